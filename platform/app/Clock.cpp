@@ -1,0 +1,26 @@
+#include "platform/app/Clock.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace app {
+namespace {
+QMutex g_lock;
+std::function<QDateTime()> g_clock;
+}  // namespace
+
+QDateTime agora() {
+  std::function<QDateTime()> c;
+  {
+    QMutexLocker lock(&g_lock);
+    c = g_clock;
+  }
+  return c ? c() : QDateTime::currentDateTime();
+}
+
+void setClock(std::function<QDateTime()> clock) {
+  QMutexLocker lock(&g_lock);
+  g_clock = std::move(clock);
+}
+
+}  // namespace app

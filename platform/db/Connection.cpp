@@ -1,0 +1,363 @@
+#include "platform/db/Connection.h"
+
+#include <libpq-fe.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <QTimeZone>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace db {
+
+// ---------------------------------------------------------------- Result
+
+Result::Result(pg_result* r) : r_(r) {}
+Result::~Result() {
+  if (r_) PQclear(r_);
+}
+int Result::rows() const { return PQntuples(r_); }
+int Result::columns() const { return PQnfields(r_); }
+QString Result::columnName(int c) const { return QString::fromUtf8(PQfname(r_, c)); }
+unsigned Result::columnType(int c) const { return PQftype(r_, c); }
+int Result::columnModifier(int c) const { return PQfmod(r_, c); }
+unsigned Result::columnTable(int c) const { return PQftable(r_, c); }
+int Result::columnTableAttr(int c) const { return PQftablecol(r_, c); }
+bool Result::isNull(int r, int c) const { return PQgetisnull(r_, r, c) != 0; }
+QByteArray Result::raw(int r, int c) const { return QByteArray(PQgetvalue(r_, r, c), PQgetlength(r_, r, c)); }
+QVariant Result::value(int r, int c) const {
+  if (isNull(r, c)) return QVariant();
+  return fromPgText(columnType(c), raw(r, c));
+}
+long long Result::rowsAffected() const {
+  const char* t = PQcmdTuples(r_);
+  return (t && *t) ? std::atoll(t) : 0;
+}
+
+namespace {
+
+QDateTime parseTimestamp(const QByteArray& text, bool withZone) {
+  // "2026-12-18 19:20:00[.123456][+00[:30]]"
+  QString s = QString::fromLatin1(text);
+  QString zone;
+  if (withZone) {
+    int p = s.lastIndexOf(QLatin1Char('+'));
+    const int m = s.lastIndexOf(QLatin1Char('-'));
+    if (m > 10 && m > p) p = m;
+    if (p > 10) {
+      zone = s.mid(p);
+      s = s.left(p);
+    }
+  }
+  const int dot = s.indexOf(QLatin1Char('.'));
+  int msec = 0;
+  if (dot >= 0) {
+    QString frac = s.mid(dot + 1).left(3);
+    while (frac.size() < 3) frac += QLatin1Char('0');
+    msec = frac.toInt();
+    s = s.left(dot);
+  }
+  QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  if (!dt.isValid()) return QDateTime();
+  dt = dt.addMSecs(msec);
+  if (withZone && !zone.isEmpty()) {
+    const int sign = zone[0] == QLatin1Char('-') ? -1 : 1;
+    const QStringList parts = zone.mid(1).split(QLatin1Char(':'));
+    int offset = parts.value(0).toInt() * 3600 + parts.value(1).toInt() * 60 + parts.value(2).toInt();
+    QDateTime utc(dt.date(), dt.time(), QTimeZone(sign * offset));
+    return utc.toLocalTime();
+  }
+  return dt;
+}
+
+}  // namespace
+
+QVariant fromPgText(unsigned type, const QByteArray& text) {
+  switch (type) {
+    case oid::Bool:
+      return QVariant(text == "t");
+    case oid::Int2:
+    case oid::Int4:
+      return QVariant(text.toInt());
+    case oid::Int8:
+    case oid::Oid:
+      return QVariant(text.toLongLong());
+    case oid::Float4:
+    case oid::Float8:
+    case oid::Numeric: {
+      if (text == "NaN") return QVariant(std::nan(""));
+      if (text == "Infinity") return QVariant(HUGE_VAL);
+      if (text == "-Infinity") return QVariant(-HUGE_VAL);
+      return QVariant(text.toDouble());
+    }
+    case oid::Date:
+      return QVariant(QDate::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd")));
+    case oid::Time: {
+      QString s = QString::fromLatin1(text);
+      const int dot = s.indexOf(QLatin1Char('.'));
+      int msec = 0;
+      if (dot >= 0) {
+        QString frac = s.mid(dot + 1).left(3);
+        while (frac.size() < 3) frac += QLatin1Char('0');
+        msec = frac.toInt();
+        s = s.left(dot);
+      }
+      return QVariant(QTime::fromString(s, QStringLiteral("HH:mm:ss")).addMSecs(msec));
+    }
+    case oid::Timestamp:
+      return QVariant(parseTimestamp(text, false));
+    case oid::TimestampTz:
+      return QVariant(parseTimestamp(text, true));
+    case oid::Bytea: {
+      // hex output format: \x0102...
+      if (text.startsWith("\\x")) return QVariant(QByteArray::fromHex(text.mid(2)));
+      return QVariant(text);
+    }
+    case oid::Bpchar: {
+      QString s = QString::fromUtf8(text);
+      while (s.endsWith(QLatin1Char(' '))) s.chop(1);
+      return QVariant(s);
+    }
+    default:
+      return QVariant(QString::fromUtf8(text));
+  }
+}
+
+// ---------------------------------------------------------------- Connection
+
+Connection::Connection() = default;
+Connection::Connection(const ConnectionSettings& settings) : settings_(settings) {}
+Connection::~Connection() { Disconnect(); }
+
+void Connection::Connect() {
+  if (Connected()) return;
+  Disconnect();
+  std::vector<QByteArray> keys, values;
+  auto add = [&](const char* k, const QString& v) {
+    if (v.isEmpty()) return;
+    keys.emplace_back(k);
+    values.emplace_back(v.toUtf8());
+  };
+  add("host", settings_.server);
+  add("port", QString::number(settings_.port));
+  add("dbname", settings_.database);
+  add("user", settings_.username);
+  add("passfile", settings_.passFile);
+  add("connect_timeout", QString::number(settings_.connectTimeoutSeconds));
+  add("application_name", settings_.applicationName);
+  add("client_encoding", QStringLiteral("UTF8"));
+  std::vector<const char*> k, v;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    k.push_back(keys[i].constData());
+    v.push_back(values[i].constData());
+  }
+  k.push_back(nullptr);
+  v.push_back(nullptr);
+  conn_ = PQconnectdbParams(k.data(), v.data(), 0);
+  if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+    QString msg = conn_ ? QString::fromUtf8(PQerrorMessage(conn_)).trimmed() : QStringLiteral("out of memory");
+    Disconnect();
+    throw ConnectionLost(msg);
+  }
+  inTransaction_ = false;
+  // Notices ("table does not exist, skipping") are not errors: keep them off the console.
+  PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+  // Server messages stay in English (callers look for their texts) and dates in ISO.
+  PQclear(PQexec(conn_, "SET lc_messages TO 'C'"));
+  PQclear(PQexec(conn_, "SET datestyle TO 'ISO, DMY'"));
+  PQclear(PQexec(conn_, "SET bytea_output TO 'hex'"));
+  PQclear(PQexec(conn_, "SET extra_float_digits TO 1"));
+}
+
+void Connection::Disconnect() {
+  if (conn_) {
+    PQfinish(conn_);
+    conn_ = nullptr;
+  }
+  inTransaction_ = false;
+}
+
+bool Connection::Connected() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
+
+int Connection::backendPid() const { return conn_ ? PQbackendPID(conn_) : 0; }
+
+void Connection::checkLost() {
+  if (conn_ && PQstatus(conn_) == CONNECTION_BAD) {
+    inTransaction_ = false;
+    if (OnConnectionLost) OnConnectionLost();
+    throw ConnectionLost(QString::fromUtf8(PQerrorMessage(conn_)).trimmed());
+  }
+}
+
+void Connection::fail(pg_result* res) {
+  QString msg, state, detail;
+  if (res) {
+    const char* primary = PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY);
+    const char* st = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+    const char* det = PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL);
+    msg = QString::fromUtf8(primary ? primary : PQresultErrorMessage(res)).trimmed();
+    state = QString::fromLatin1(st ? st : "");
+    detail = QString::fromUtf8(det ? det : "");
+    PQclear(res);
+  }
+  if (msg.isEmpty() && conn_) msg = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+  checkLost();
+  throw Error(msg, state, detail);
+}
+
+namespace {
+
+QByteArray paramText(const QVariant& v, unsigned& type, int& format) {
+  format = 0;
+  switch (v.typeId()) {
+    case QMetaType::Bool:
+      type = type ? type : oid::Bool;
+      return v.toBool() ? "t" : "f";
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+      type = type ? type : oid::Int4;
+      return QByteArray::number(v.toInt());
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong: {
+      const qlonglong x = v.toLongLong();
+      if (!type) type = (x >= INT32_MIN && x <= INT32_MAX) ? oid::Int4 : oid::Int8;
+      return QByteArray::number(x);
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+      type = type ? type : oid::Numeric;
+      const double d = v.toDouble();
+      if (std::isnan(d)) return "NaN";
+      if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
+      return QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+    case QMetaType::QDate:
+      type = type ? type : oid::Date;
+      return v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+    case QMetaType::QTime:
+      type = type ? type : oid::Time;
+      return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+    case QMetaType::QDateTime: {
+      type = type ? type : oid::Timestamp;
+      const QDateTime dt = v.toDateTime().toLocalTime();
+      return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
+    }
+    case QMetaType::QByteArray:
+      if (!type || type == oid::Bytea) {
+        type = oid::Bytea;
+        format = 1;
+        return v.toByteArray();
+      }
+      return v.toByteArray();
+    default:
+      // Texts go untyped, so the server reads them as the type the statement needs
+      // (a text bound to an integer column is taken as that integer).
+      return v.toString().toUtf8();
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<Result> Connection::exec(const QString& sql, const QVector<QVariant>& params,
+                                         const QVector<unsigned>& types) {
+  if (!conn_) throw ConnectionLost(QStringLiteral("Not connected"));
+  const QByteArray text = sql.toUtf8();
+  pg_result* res = nullptr;
+  if (params.isEmpty()) {
+    res = PQexecParams(conn_, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+  } else {
+    const int n = params.size();
+    std::vector<QByteArray> data(n);
+    std::vector<const char*> ptrs(n);
+    std::vector<int> lengths(n), formats(n);
+    std::vector<Oid> oids(n);
+    for (int i = 0; i < n; ++i) {
+      unsigned t = i < types.size() ? types[i] : 0u;
+      if (params[i].isNull() && params[i].typeId() != QMetaType::QByteArray) {
+        ptrs[i] = nullptr;
+        lengths[i] = 0;
+        formats[i] = 0;
+        oids[i] = t;
+        continue;
+      }
+      int fmt = 0;
+      data[i] = paramText(params[i], t, fmt);
+      ptrs[i] = data[i].constData();
+      lengths[i] = data[i].size();
+      formats[i] = fmt;
+      oids[i] = t;
+    }
+    res = PQexecParams(conn_, text.constData(), n, oids.data(), ptrs.data(), lengths.data(), formats.data(), 0);
+  }
+  if (!res) fail(nullptr);
+  const ExecStatusType st = PQresultStatus(res);
+  if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && st != PGRES_EMPTY_QUERY) fail(res);
+  return std::make_shared<Result>(res);
+}
+
+void Connection::execScript(const QString& sql) {
+  if (!conn_) throw ConnectionLost(QStringLiteral("Not connected"));
+  pg_result* res = PQexec(conn_, sql.toUtf8().constData());
+  if (!res) fail(nullptr);
+  const ExecStatusType st = PQresultStatus(res);
+  if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && st != PGRES_EMPTY_QUERY) fail(res);
+  PQclear(res);
+}
+
+void Connection::StartTransaction() {
+  if (inTransaction_) throw Error(QStringLiteral("Transaction is already active"));
+  exec(QStringLiteral("BEGIN"));
+  inTransaction_ = true;
+}
+
+void Connection::Commit() {
+  if (!inTransaction_) throw Error(QStringLiteral("Transaction is not active"));
+  inTransaction_ = false;
+  exec(QStringLiteral("COMMIT"));
+}
+
+void Connection::Rollback() {
+  if (!inTransaction_) return;
+  inTransaction_ = false;
+  if (Connected()) exec(QStringLiteral("ROLLBACK"));
+}
+
+std::unique_ptr<Connection> makeConnection(const ConnectionSettings& settings) {
+  auto c = std::make_unique<Connection>(settings);
+  c->Connect();
+  return c;
+}
+
+// ---------------------------------------------------------------- TransactionScope
+
+TransactionScope::TransactionScope(Connection& c) : c_(c) {
+  if (!c_.InTransaction()) {
+    c_.StartTransaction();
+    owner_ = true;
+  }
+}
+
+TransactionScope::~TransactionScope() {
+  if (owner_ && !done_) {
+    try {
+      c_.Rollback();
+    } catch (...) {
+    }
+  }
+}
+
+void TransactionScope::commit() {
+  if (owner_ && !done_) c_.Commit();
+  done_ = true;
+}
+
+}  // namespace db

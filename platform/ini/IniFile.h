@@ -1,0 +1,86 @@
+#pragma once
+// Windows profile files (config.ini, configuracao.ini, impressoras.ini ...).
+//
+// Behaves like Delphi's TIniFile over GetPrivateProfileString and friends:
+// - "[SECAO]" lines open a section, "CHAVE=valor" lines hold the values;
+//   section and key names match without regard to letter case and the first
+//   spelling written stays in the file;
+// - a value is the text after the first '=', blanks around it trimmed and a
+//   pair of surrounding quotes (" or ') removed;
+// - lines starting with ';' or '#' are comments; comments, lines without '=',
+//   "=x" lines and lines before the first section are kept as they are;
+// - readers never raise: a missing file, section or key, or a value that does
+//   not convert, gives the default;
+// - every write goes to disk at once (the whole file is read, changed and
+//   written back through a temporary file in the same folder and a rename);
+// - files are read as UTF-8 when the bytes are valid UTF-8 and as
+//   Windows-1252 otherwise, and written in Windows-1252 with CRLF line ends.
+//
+// Each call opens the file itself; a process-wide lock keeps two threads from
+// losing each other's writes.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace ini {
+
+// A write that did not reach the file. message() is Portuguese and names the file.
+class IniError : public std::runtime_error {
+ public:
+  explicit IniError(const QString& message, const QString& fileName = QString(), const QString& detail = QString())
+      : std::runtime_error(message.toStdString()), message_(message), fileName_(fileName), detail_(detail) {}
+  const QString& message() const { return message_; }
+  const QString& fileName() const { return fileName_; }
+  // The system's reason, when there is one.
+  const QString& detail() const { return detail_; }
+
+ private:
+  QString message_;
+  QString fileName_;
+  QString detail_;
+};
+
+class IniFile {
+ public:
+  explicit IniFile(const QString& fileName);
+
+  const QString& FileName() const { return fileName_; }
+
+  QString ReadString(const QString& section, const QString& key, const QString& def) const;
+  // Whole value as a 32-bit integer: decimal with optional sign, or hex as
+  // "$1F" / "0x1F"; anything else ("12abc", "") gives def.
+  int ReadInteger(const QString& section, const QString& key, int def) const;
+  // True when the value is a non-zero integer (see ReadInteger); def when it is not an integer.
+  bool ReadBool(const QString& section, const QString& key, bool def) const;
+  // Decimal comma or decimal point, whatever the process locale.
+  double ReadFloat(const QString& section, const QString& key, double def) const;
+  // "dd/mm/yyyy[ hh:nn[:ss]]" or "yyyy-mm-dd[ hh:nn[:ss]]".
+  QDateTime ReadDateTime(const QString& section, const QString& key, const QDateTime& def) const;
+
+  // Writers raise IniError when the file cannot be written (or an existing
+  // file cannot be read, which would otherwise wipe its other keys).
+  void WriteString(const QString& section, const QString& key, const QString& value);
+  void WriteInteger(const QString& section, const QString& key, int value);
+  void WriteBool(const QString& section, const QString& key, bool value);  // "1" / "0"
+  void WriteFloat(const QString& section, const QString& key, double value);  // decimal comma, round trip
+  void WriteDateTime(const QString& section, const QString& key, const QDateTime& value);  // "dd/mm/yyyy hh:nn:ss"
+
+  // As Delphi: a section counts as existing when it holds at least one key.
+  bool SectionExists(const QString& section) const;
+  bool ValueExists(const QString& section, const QString& key) const;
+  // Key names of the section, in file order and spelling.
+  QStringList ReadSection(const QString& section) const;
+  // Section names, in file order and spelling (each name once).
+  QStringList ReadSections() const;
+  // Removes the section (every section of that name) with its lines.
+  void EraseSection(const QString& section);
+  void DeleteKey(const QString& section, const QString& key);
+  // Writes are immediate; kept for the callers that flush after writing.
+  void UpdateFile() {}
+
+ private:
+  QString fileName_;
+};
+
+}  // namespace ini

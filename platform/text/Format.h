@@ -1,0 +1,60 @@
+#pragma once
+// Brazilian number and date formatting, independent of the process locale.
+//
+// The program was written for Brazilian regional settings: decimal comma,
+// thousands point, dates as dd/mm/yyyy. Every routine here gives that result
+// whatever LANG/LC_ALL or QLocale::setDefault say.
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace txt {
+
+// Delphi-style FormatFloat: "0.00", "#,##0.00", "#,##0.###", "000000", "0.00;-0.00;zero",
+// literal text in quotes. "." in the pattern is the decimal point, "," the
+// thousands separator; they print as "," and "." respectively.
+QString FormatFloat(const QString& pattern, double value);
+
+// Delphi-style FormatDateTime: d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz,
+// am/pm, "/" and ":" separators, quoted literals, "c" (short date + long time).
+// Day and month names are Portuguese; patterns are taken exactly as Delphi takes them.
+QString FormatDateTime(const QString& pattern, const QDateTime& value);
+
+// Delphi-style Format: %d %u %s %f %e %g %n %m %x with width, precision and
+// "-" alignment ("%.2f", "%5.1f", "%-10s", "%.4d", "%3d"). Floats use the
+// decimal comma; %n adds thousands points; %m is money ("R$ 1.234,56").
+// A missing or wrong-typed argument raises std::invalid_argument.
+QString Format(const QString& format, const QVariantList& args);
+
+// Shortest text that reads back to the same double, with a decimal comma ("1,5", "10", "0,1").
+QString FloatToStr(double value);
+
+// Reads a number written with a decimal comma or a decimal point ("1,5", "1.5",
+// " 2 ", "-3,25"). No thousands separators. Empty or bad text gives false.
+bool TryStrToFloat(const QString& text, double& out);
+double StrToFloatDef(const QString& text, double def);
+bool TryStrToInt(const QString& text, int& out);  // decimal, optional sign, surrounding blanks
+int StrToIntDef(const QString& text, int def);
+
+// dd/mm/yyyy, dd/mm/yyyy hh:nn:ss (Delphi DateTimeToStr: time left out at midnight), hh:nn:ss.
+QString DateToStr(const QDate& d);
+QString DateTimeToStr(const QDateTime& dt);
+QString TimeToStr(const QTime& t);
+// Reads dd/mm/yyyy[ hh:nn[:ss]] (also yyyy-mm-dd[ hh:nn[:ss]]); false when it is not a valid date.
+bool TryStrToDateTime(const QString& text, QDateTime& out);
+
+// Rounds to the given number of decimals, exact halves to the even digit, reading
+// the value as its shortest decimal text (so 2.675 is a half and gives 2.68,
+// 0.125 gives 0.12).
+double Arredondar(double value, int decimals);
+// Money: two decimals, halves to even.
+double ArredondarMoeda(double value);
+
+// The amount-received rule: short when the received amount, rounded to two
+// decimals, falls more than 0.001 below the total.
+bool ValorInsuficiente(double recebido, double total);
+// Two amounts are the same money when they differ by at most 0.001.
+bool MesmoValor(double a, double b);
+
+}  // namespace txt

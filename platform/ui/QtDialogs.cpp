@@ -1,0 +1,132 @@
+#include "platform/ui/QtDialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+#include <stdexcept>
+#include <string>
+
+namespace ui {
+namespace {
+
+struct ButtonSpec {
+  Button button;
+  QMessageBox::StandardButton standard;
+  const char16_t* text;
+};
+
+// In the order the buttons are added; QMessageBox lays them out by role.
+const ButtonSpec kButtons[] = {
+    {Ok, QMessageBox::Ok, u"OK"},           {Yes, QMessageBox::Yes, u"Sim"},
+    {No, QMessageBox::No, u"Não"},          {AbortButton, QMessageBox::Abort, u"Abortar"},
+    {Retry, QMessageBox::Retry, u"Repetir"}, {Ignore, QMessageBox::Ignore, u"Ignorar"},
+    {Cancel, QMessageBox::Cancel, u"Cancelar"},
+};
+
+QMessageBox::Icon toQt(Icon icon) {
+  switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Error: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QWidget* parentWindow() { return QApplication::activeWindow(); }
+
+}  // namespace
+
+int escapeButton(int buttons) {
+  if (buttons & Cancel) return Cancel;
+  if (buttons & No) return No;
+  if (buttons & Ok) return Ok;
+  for (int b = 1; b <= Ignore; b <<= 1) {
+    if (buttons & b) return b;
+  }
+  return Cancel;
+}
+
+void requireGuiThread(const char* what) {
+  QCoreApplication* app = QCoreApplication::instance();
+  const bool onGuiThread = app != nullptr && QThread::currentThread() == app->thread();
+  Q_ASSERT_X(onGuiThread, what, "dialogs must be shown on the GUI thread of a running QApplication");
+  if (!onGuiThread) {
+    throw std::logic_error(std::string(what) + ": dialogs must be shown on the GUI thread of a running QApplication");
+  }
+}
+
+int QtDialogService::message(const MessageRequest& request) {
+  requireGuiThread("ui::QtDialogService::message");
+  const int buttons = request.buttons == NoButton ? int(Ok) : request.buttons;
+
+  QMessageBox box(parentWindow());
+  box.setWindowTitle(request.caption);
+  box.setText(request.text);
+  box.setIcon(toQt(request.icon));
+
+  QAbstractButton* escape = nullptr;
+  QPushButton* fallbackDefault = nullptr;
+  const int escapeId = escapeButton(buttons);
+  for (const ButtonSpec& spec : kButtons) {
+    if (!(buttons & spec.button)) continue;
+    QPushButton* b = box.addButton(spec.standard);
+    b->setText(QString::fromUtf16(spec.text));
+    if (!fallbackDefault) fallbackDefault = b;
+    if (spec.button == request.defaultButton) box.setDefaultButton(b);
+    if (spec.button == escapeId) escape = b;
+  }
+  if (!(buttons & request.defaultButton) && fallbackDefault) box.setDefaultButton(fallbackDefault);
+  if (escape) box.setEscapeButton(escape);
+
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  if (clicked) {
+    const QMessageBox::StandardButton standard = box.standardButton(clicked);
+    for (const ButtonSpec& spec : kButtons) {
+      if (spec.standard == standard) return spec.button;
+    }
+  }
+  return escapeId;
+}
+
+bool QtDialogService::input(const InputRequest& request, QString& value) {
+  requireGuiThread("ui::QtDialogService::input");
+  QInputDialog dialog(parentWindow());
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setWindowTitle(request.caption);
+  dialog.setLabelText(request.prompt);
+  dialog.setTextValue(request.value);
+  dialog.setTextEchoMode(request.password ? QLineEdit::Password : QLineEdit::Normal);
+  dialog.setOkButtonText(QStringLiteral("OK"));
+  dialog.setCancelButtonText(QStringLiteral("Cancelar"));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  value = dialog.textValue();
+  return true;
+}
+
+QString QtDialogService::file(const FileRequest& request) {
+  requireGuiThread("ui::QtDialogService::file");
+  QString start = request.directory;
+  if (!request.fileName.isEmpty()) {
+    start = start.isEmpty() ? request.fileName : QDir(start).filePath(request.fileName);
+  }
+  switch (request.kind) {
+    case FileRequest::Open:
+      return QFileDialog::getOpenFileName(parentWindow(), request.caption, start, request.filter);
+    case FileRequest::Save:
+      return QFileDialog::getSaveFileName(parentWindow(), request.caption, start, request.filter);
+    case FileRequest::Directory:
+      return QFileDialog::getExistingDirectory(parentWindow(), request.caption, start);
+  }
+  return QString();
+}
+
+}  // namespace ui

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts a throw-away PostgreSQL cluster on a
+# private port, builds the template database, runs every test and stops the cluster.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+bash scripts/install-deps.sh
+bash scripts/build.sh
+
+port=55432
+while (echo >"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done
+data="$(mktemp -d /tmp/kestrova-test-pg.XXXXXX)"
+cleanup() { bash scripts/pg-cluster.sh stop "$data"; rm -rf "$data"; }
+trap cleanup EXIT
+bash scripts/pg-cluster.sh init "$data"
+bash scripts/pg-cluster.sh start "$data" "$port" fast
+
+export KV_SOURCE_DIR="$root" KV_TEST_PGHOST=127.0.0.1 KV_TEST_PGPORT="$port" KV_TEST_PGUSER=postgres KV_TEST_TEMPLATE=kv_template
+"$root/build/bin/kv_dbtool" --host 127.0.0.1 --port "$port" --user postgres \
+  --create-template kv_template --base-schema "$root/db/base_schema.sql"
+
+ctest --test-dir "$root/build" -j "$(nproc)" --output-on-failure --timeout 300

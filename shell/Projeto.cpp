@@ -1,0 +1,3 @@
+#include "shell/Projeto.h"
+
+TProjeto Projeto;

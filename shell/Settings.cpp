@@ -1,0 +1,261 @@
+#include "shell/Settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include "platform/app/AppPaths.h"
+#include "platform/db/MemTable.h"
+#include "platform/ini/IniFile.h"
+#include "shell/MenuServices.h"
+#include "shell/Projeto.h"
+#include "shell/SqlHelpers.h"
+
+namespace {
+
+const QString GERAL = QStringLiteral("GERAL");
+
+ini::IniFile configuracao() { return ini::IniFile(ArquivoConfiguracao()); }
+
+// Reads one field of the row NOME = key (upper case) of an older XML store.
+// No file, no row: false and the caller keeps its default.
+bool lerXml(const QString& arquivo, const QString& chave, const QString& campo, db::Field** out, db::MemTable& tabela) {
+  if (arquivo.isEmpty()) return false;
+  const QString caminho = QFileInfo(arquivo).isAbsolute() ? arquivo : app::resolve(arquivo);
+  if (!QFileInfo::exists(caminho)) return false;
+  tabela.LoadFromFile(caminho);
+  if (!tabela.Locate(QStringLiteral("NOME"), QVariant(chave.toUpper()))) return false;
+  *out = &tabela.FieldByName(campo);
+  return true;
+}
+
+bool lerEmpresa(const QString& sql) {
+  bool valor = false;
+  BuscarPermissao(valor, sql);
+  return valor;
+}
+
+}  // namespace
+
+QString ArquivoConfiguracao() { return app::resolve(QStringLiteral("configuracao.ini")); }
+QString ArquivoConfig() { return app::resolve(QStringLiteral("config.ini")); }
+QString ArquivoImpressoras() { return app::resolve(QStringLiteral("impressoras.ini")); }
+QString ArquivoConfiguracaoImpressoras() { return app::resolve(QStringLiteral("ConfiguracaoImpressoras.ini")); }
+
+// ---------------------------------------------------------------- generic readers
+
+QString LerConfiguracaoTexto(const QString& sChave, const QString& sArquivoXML, const QString& sPadrao, bool bXML) {
+  if (bXML) {
+    db::MemTable t;
+    db::Field* f = nullptr;
+    return lerXml(sArquivoXML, sChave, QStringLiteral("TEXTO"), &f, t) ? f->AsString() : sPadrao;
+  }
+  return configuracao().ReadString(GERAL, sChave, sPadrao);
+}
+
+int LerConfiguracaoInteiro(const QString& sChave, const QString& sArquivoXML, int iPadrao, bool bXML) {
+  if (bXML) {
+    db::MemTable t;
+    db::Field* f = nullptr;
+    return lerXml(sArquivoXML, sChave, QStringLiteral("NUMERO"), &f, t) ? f->AsInteger() : iPadrao;
+  }
+  // The printing modes of these sectors are fixed: always direct printing.
+  static const QStringList fixos{QStringLiteral("CXMODOIMPCAIXA"), QStringLiteral("CXMODOIMPBALCAO"),
+                                 QStringLiteral("CXMODOIMPCOZINHA"), QStringLiteral("CXMODOIMPBAR")};
+  if (fixos.contains(sChave, Qt::CaseSensitive)) return 1;
+  return configuracao().ReadInteger(GERAL, sChave, iPadrao);
+}
+
+double LerConfiguracaoDecimal(const QString& sChave, const QString& sArquivoXML, double dPadrao, bool bXML) {
+  if (bXML) {
+    db::MemTable t;
+    db::Field* f = nullptr;
+    return lerXml(sArquivoXML, sChave, QStringLiteral("NUMERO"), &f, t) ? f->AsFloat() : dPadrao;
+  }
+  return configuracao().ReadFloat(GERAL, sChave, dPadrao);
+}
+
+bool LerConfiguracaoBoolean(const QString& sChave, const QString& sArquivoXML, bool bPadrao, bool bXML) {
+  if (bXML) {
+    db::MemTable t;
+    db::Field* f = nullptr;
+    return lerXml(sArquivoXML, sChave, QStringLiteral("LOGICO"), &f, t) ? f->AsBoolean() : bPadrao;
+  }
+  // The service fee is one switch for the whole establishment.
+  if (sChave == QLatin1String("TAXAADICIONAL")) return LerTaxaComissaoEmpresa();
+  return configuracao().ReadBool(GERAL, sChave, bPadrao);
+}
+
+// ---------------------------------------------------------------- generic writers
+
+void GravarConfiguracaoTexto(const QString& sChave, const QString& sValor, const QString&) {
+  configuracao().WriteString(GERAL, sChave, sValor);
+}
+
+void GravarConfiguracaoInteiro(const QString& sChave, int iValor, const QString&) {
+  configuracao().WriteInteger(GERAL, sChave, iValor);
+}
+
+void GravarConfiguracaoDecimal(const QString& sChave, double dValor, const QString&) {
+  configuracao().WriteFloat(GERAL, sChave, dValor);
+}
+
+void GravarConfiguracaoBoolean(const QString& sChave, bool bValor, const QString&) {
+  if (sChave == QLatin1String("TAXAADICIONAL")) {
+    GravarTaxaComissaoEmpresa(bValor);
+    return;
+  }
+  configuracao().WriteBool(GERAL, sChave, bValor);
+}
+
+void GravarOpcaoImprimir(const QString& sChave, bool bValor) {
+  configuracao().WriteBool(QStringLiteral("IMPRIMIR"), sChave, bValor);
+}
+
+// ---------------------------------------------------------------- config.ini
+
+QString LerServidorBanco() { return ini::IniFile(ArquivoConfig()).ReadString(QStringLiteral("BANCO_DADOS"), QStringLiteral("SERVER"), QString()); }
+QString LerNomeBanco() { return ini::IniFile(ArquivoConfig()).ReadString(QStringLiteral("BANCO_DADOS"), QStringLiteral("NOMEBD"), QString()); }
+bool LerTerminalServidor() {
+  return ini::IniFile(ArquivoConfig()).ReadInteger(QStringLiteral("SISTEMA_TIPOPC"), QStringLiteral("TIPOPC"), 0) == 0;
+}
+
+// ---------------------------------------------------------------- printers
+
+int LerColunasImpressora(const QString& sImpressora) {
+  return ini::IniFile(ArquivoImpressoras()).ReadInteger(sImpressora, QStringLiteral("COLUNAS"), 48);
+}
+
+bool LerImpressora58mm(const QString& sImpressora) {
+  return ini::IniFile(ArquivoImpressoras()).ReadBool(sImpressora, QStringLiteral("IMP_58"), false);
+}
+
+QString CaminhoImpressora(const QString& sImpressora) {
+  ini::IniFile f(ArquivoImpressoras());
+  const QString servidor = f.ReadString(sImpressora, QStringLiteral("SERVIDOR"), QString());
+  if (f.ReadInteger(sImpressora, QStringLiteral("MODELO"), 0) > 0)
+    return QStringLiteral("\\\\") + servidor + QStringLiteral("\\") + f.ReadString(sImpressora, QStringLiteral("IMPRESSORA"), QString());
+  return servidor;
+}
+
+QString LerNomeNovaImpressora(int iNumero) {
+  if (iNumero <= 0) return QString();
+  const QString section = QStringLiteral("NOVAS_IMPRESSORAS");
+  const QString key = QStringLiteral("IMP%1").arg(iNumero);
+  // The printer screen keeps the names in configuracao.ini; older installations
+  // kept them in ConfiguracaoImpressoras.ini.
+  ini::IniFile atual(ArquivoConfiguracao());
+  if (atual.ValueExists(section, key)) return atual.ReadString(section, key, QString());
+  return ini::IniFile(ArquivoConfiguracaoImpressoras()).ReadString(section, key, QString());
+}
+
+QString NomeSetorImpressao(int iSetor) {
+  QStringList setores{QStringLiteral("Nenhum"), QStringLiteral("Pizza"),   QStringLiteral("Cozinha"),
+                      QStringLiteral("Bar"),    QStringLiteral("Espetos"), QStringLiteral("Outros")};
+  for (int i = 1; i <= 10; ++i) {
+    const QString nome = LerNomeNovaImpressora(i);
+    if (!nome.isEmpty()) setores << nome;
+  }
+  return (iSetor >= 0 && iSetor < setores.size()) ? setores[iSetor] : QString();
+}
+
+// ---------------------------------------------------------------- company switches
+
+bool LerTaxaComissaoEmpresa() {
+  // One value for the establishment: company 1, the first company row.
+  return lerEmpresa(QStringLiteral("SELECT TAXA_COMISSAO FROM EMPRESAS ORDER BY EMP_001 LIMIT 1"));
+}
+
+void GravarTaxaComissaoEmpresa(bool bValor) {
+  ExecutarSQLParametros(QStringLiteral("UPDATE EMPRESAS SET TAXA_COMISSAO = :TAX"), QVariant(bValor));
+}
+
+bool IfoodAtivo() { return lerEmpresa(QStringLiteral("select IFOOD_ATIVO from empresas where emp_001 = 1")); }
+bool ComandaWebAtivo() { return lerEmpresa(QStringLiteral("select comandaweb_ativo from empresas where emp_001 = 1")); }
+bool PdvColetivo() {
+  return lerEmpresa(QStringLiteral("select b_pdv_coletivo from empresas where emp_001 = ") + QString::number(Projeto.iEmp));
+}
+bool AbrirObsAutomatico() {
+  return lerEmpresa(QStringLiteral("select ABRIR_OBS_AUTOMATICO from empresas where emp_001 = ") + QString::number(Projeto.iEmp));
+}
+bool HappyHourAtivo() {
+  return lerEmpresa(QStringLiteral("select b_happy_hour from empresas where emp_001 = ") + QString::number(Projeto.iEmp));
+}
+
+// ---------------------------------------------------------------- getters
+
+namespace {
+bool geral(const char* chave, bool padrao = false) { return frmmenu().LerBoolean(QString::fromLatin1(chave), padrao); }
+double geralFloat(const char* chave) { return frmmenu().LerFloat(QString::fromLatin1(chave), 0.0); }
+bool imprimir(const char* chave) {
+  return ini::IniFile(ArquivoConfiguracao()).ReadBool(QStringLiteral("IMPRIMIR"), QString::fromLatin1(chave), true);
+}
+}  // namespace
+
+bool LerImprimirCancelamentos() { return geral("IMPRIMIR_CANCELAMENTOS"); }
+bool LerMesasLogoff() { return geral("MESAS_LOGOFF"); }
+int LerTamanhoGradeMesas() {
+  bool ok = false;
+  const int v = frmmenu().LerString(QStringLiteral("TAMANHO_GRID_MESAS"), QStringLiteral("200")).trimmed().toInt(&ok);
+  return ok ? v : 200;
+}
+bool LerMesaCliente() { return geral("MESA_CLIENTE"); }
+QString LerLogoPdv() { return frmmenu().LerString(QStringLiteral("LOGO_PDV"), QString()); }
+QString LerMesaTextoPadrao() { return frmmenu().LerString(QStringLiteral("MESA_TEXTO_PADRAO"), QString()); }
+bool LerPerguntaImprimirProd() { return geral("PERGUNTA_IMPRIMIR_PROD"); }
+bool LerMesaUltGarcom() { return geral("MESA_ULTGARCOM"); }
+bool LerImprimirFechamentoMesaBalcao() { return imprimir("MESA_BALCAO"); }
+bool LerImprimirFechamentoDelivery() { return imprimir("DELIVERY"); }
+bool LerImprimirFechamentoPdv() { return imprimir("PDV"); }
+bool LerImprimirDespacho() { return imprimir("DESPACHAR"); }
+bool LerImprimirProducaoAutomatico() { return geral("IMPRIMIR_PRODUCAO_AUTOMATICO"); }
+bool LerNfceAntecipado() { return geral("NFCE_ANTECIPADO"); }
+bool LerCaixaTotaisModulo() { return geral("CAIXA_TOTAISMODULO"); }
+bool LerCaixaQtdeModulo() { return geral("CAIXA_QTDEMODULO"); }
+bool LerProducaoTicket() { return geral("PRODUCAO_TICKET"); }
+bool LerImpMobileAtivo() { return geral("IMPMOBILE_ATIVO"); }
+bool LerBalcaoClienteFechamento() { return geral("BALCAO_CLIENTE_FECHAMENTO"); }
+bool LerPainelAbrirAuto() { return geral("PAINEL_ABRIR_AUTO"); }
+bool LerPainelZerarDia() { return geral("PAINEL_ZERAR_DIA"); }
+bool LerNfceConfigTerminal() { return geral("NFCE_CONFIG_TERMINAL"); }
+bool LerUtilizaSAT() { return geral("ckUtilizaSAT"); }
+bool LerDeliveryEncomendas() { return geral("DELIVERY_ENCOMENDAS"); }
+bool LerHabilitarGuiaMesa() { return geral("HABILITAR_GUIA_MESA"); }
+bool LerMesasLivres() { return geral("MESAS_LIVRES"); }
+bool LerUtilizarVales() { return geral("UTILIZAR_VALES"); }
+bool LerMesasGuiaComissaoPerso() { return geral("MESAS_GUIA_COMISSAO_PERSO"); }
+double LerMesasGuiaPercentualComissaoPerso() { return geralFloat("MESAS_GUIA_PERCENTUAL_COMISSAO_PERSO"); }
+double LerMesasGuiaPercentualComissaoMostrar() { return geralFloat("MESAS_GUIA_PERCENTUAL_COMISSAO_MOSTRAR"); }
+bool LerMesasFinalizarFechamento() { return geral("MESAS_FINALIZAR_FECHAMENTO"); }
+bool LerUtilizaNFe() { return geral("CKUTILIZANFE"); }
+bool LerFlagComissaoPersonalizadaGarcom() { return geral("FLAG_COMISSAO_PERSONALIZADA_GARCOM"); }
+double LerComissaoPersonalizadaPercentualGarcom() { return geralFloat("COMISSAO_PERSONALIZADA_PERCENTUAL_GARCOM"); }
+double LerComissaoPersonalizadaPercentualGarcomMostrar() {
+  return geralFloat("COMISSAO_PERSONALIZADA_PERCENTUAL_GARCOM_MOSTRAR");
+}
+bool LerEnviarRelatorioCxWhats() { return geral("ENVIAR_RELATORIO_CX_WHATS"); }
+bool LerModoPacoteNovo() { return geral("MODO_PACOTE_NOVO"); }
+bool LerImpressoraReplicarProducao() { return geral("IMPRESSORA_REPLICAR_PRODUCAO"); }
+bool LerCaixaImprimirFechamento() { return geral("CAIXA_IMPRIMIR_FECHAMENTO"); }
+
+bool LerUtilizaGaveta() { return LerConfiguracaoBoolean(QStringLiteral("CKUTILIZAGAVETA"), QString(), false); }
+bool LerSuprimirCabecalhoRodapeDelivery() {
+  return LerConfiguracaoBoolean(QStringLiteral("CKSUPRIMIRCABECALHORODAPEDELIVERY"), QString(), false);
+}
+bool LerIntegracaoAceitaAutomatico() {
+  return LerConfiguracaoBoolean(QStringLiteral("INTEGRACAO_ACEITA_AUTOMATICO"), QString(), false);
+}
+bool LerIntegracaoImpMotoboy() { return LerConfiguracaoBoolean(QStringLiteral("INTEGRACAO_IMP_MOTOBOY"), QString(), false); }
+
+db::ConnectionSettings ConfiguracaoConexaoBanco() {
+  ini::IniFile f(ArquivoConfig());
+  const QString s = QStringLiteral("BANCO_DADOS");
+  db::ConnectionSettings c;
+  c.server = f.ReadString(s, QStringLiteral("SERVER"), QString());
+  c.database = f.ReadString(s, QStringLiteral("NOMEBD"), QString());
+  c.port = f.ReadInteger(s, QStringLiteral("PORTA"), 5432);
+  c.username = f.ReadString(s, QStringLiteral("USUARIO"), QStringLiteral("postgres"));
+  const QString pass = app::resolve(QStringLiteral("pgpass"));
+  if (QFileInfo::exists(pass)) c.passFile = pass;
+  return c;
+}

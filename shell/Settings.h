@@ -1,0 +1,102 @@
+#pragma once
+// The settings of this computer (ini files in the program folder) and the
+// company-wide switches kept in EMPRESAS.
+//
+// Nothing is cached: every read opens the file or runs the query again and
+// every write reaches the file at once, so a value saved by the settings screen
+// is seen by the next read anywhere in the program.
+#include <QString>
+
+// ----- files of the program folder
+QString ArquivoConfiguracao();            // configuracao.ini
+QString ArquivoConfig();                  // config.ini
+QString ArquivoImpressoras();             // impressoras.ini
+QString ArquivoConfiguracaoImpressoras(); // ConfiguracaoImpressoras.ini
+
+// ----- generic readers of configuracao.ini [GERAL]; with bXML set the value comes
+// from the older XML store sArquivoXML instead (row NOME = the key in upper case).
+QString LerConfiguracaoTexto(const QString& sChave, const QString& sArquivoXML, const QString& sPadrao, bool bXML = false);
+int LerConfiguracaoInteiro(const QString& sChave, const QString& sArquivoXML, int iPadrao, bool bXML = false);
+double LerConfiguracaoDecimal(const QString& sChave, const QString& sArquivoXML, double dPadrao, bool bXML = false);
+bool LerConfiguracaoBoolean(const QString& sChave, const QString& sArquivoXML, bool bPadrao, bool bXML = false);
+
+// ----- generic writers of configuracao.ini [GERAL] (the XML file name is ignored)
+void GravarConfiguracaoTexto(const QString& sChave, const QString& sValor, const QString& sArquivoXML = QString());
+void GravarConfiguracaoInteiro(const QString& sChave, int iValor, const QString& sArquivoXML = QString());
+void GravarConfiguracaoDecimal(const QString& sChave, double dValor, const QString& sArquivoXML = QString());
+void GravarConfiguracaoBoolean(const QString& sChave, bool bValor, const QString& sArquivoXML = QString());
+
+// ----- print choices, configuracao.ini [IMPRIMIR]
+void GravarOpcaoImprimir(const QString& sChave, bool bValor);
+
+// ----- config.ini
+QString LerServidorBanco();
+QString LerNomeBanco();
+bool LerTerminalServidor();
+
+// ----- printers
+int LerColunasImpressora(const QString& sImpressora);
+bool LerImpressora58mm(const QString& sImpressora);
+QString CaminhoImpressora(const QString& sImpressora);
+QString LerNomeNovaImpressora(int iNumero);
+QString NomeSetorImpressao(int iSetor);
+
+// ----- company-wide switches (EMPRESAS)
+bool LerTaxaComissaoEmpresa();
+void GravarTaxaComissaoEmpresa(bool bValor);
+bool IfoodAtivo();
+bool ComandaWebAtivo();
+bool PdvColetivo();
+bool AbrirObsAutomatico();
+bool HappyHourAtivo();
+
+// ----- one key each
+bool LerImprimirCancelamentos();
+bool LerMesasLogoff();
+int LerTamanhoGradeMesas();
+bool LerMesaCliente();
+QString LerLogoPdv();
+QString LerMesaTextoPadrao();
+bool LerPerguntaImprimirProd();
+bool LerMesaUltGarcom();
+bool LerImprimirFechamentoMesaBalcao();
+bool LerImprimirFechamentoDelivery();
+bool LerImprimirFechamentoPdv();
+bool LerImprimirDespacho();
+bool LerImprimirProducaoAutomatico();
+bool LerNfceAntecipado();
+bool LerCaixaTotaisModulo();
+bool LerCaixaQtdeModulo();
+bool LerProducaoTicket();
+bool LerImpMobileAtivo();
+bool LerBalcaoClienteFechamento();
+bool LerPainelAbrirAuto();
+bool LerPainelZerarDia();
+bool LerNfceConfigTerminal();
+bool LerUtilizaSAT();
+bool LerDeliveryEncomendas();
+bool LerHabilitarGuiaMesa();
+bool LerMesasLivres();
+bool LerUtilizarVales();
+bool LerMesasGuiaComissaoPerso();
+double LerMesasGuiaPercentualComissaoPerso();
+double LerMesasGuiaPercentualComissaoMostrar();
+bool LerMesasFinalizarFechamento();
+bool LerUtilizaNFe();
+bool LerFlagComissaoPersonalizadaGarcom();
+double LerComissaoPersonalizadaPercentualGarcom();
+double LerComissaoPersonalizadaPercentualGarcomMostrar();
+bool LerEnviarRelatorioCxWhats();
+bool LerModoPacoteNovo();
+bool LerImpressoraReplicarProducao();
+bool LerCaixaImprimirFechamento();
+bool LerUtilizaGaveta();
+bool LerSuprimirCabecalhoRodapeDelivery();
+bool LerIntegracaoAceitaAutomatico();
+bool LerIntegracaoImpMotoboy();
+
+// ----- connection of this computer: config.ini [BANCO_DADOS] SERVER and NOMEBD, with
+// PORTA (default 5432) and USUARIO (default postgres); the password comes from
+// libpq's password file "pgpass" in the program folder (mode 0600), never from an ini file.
+#include "platform/db/Connection.h"
+db::ConnectionSettings ConfiguracaoConexaoBanco();

@@ -1,0 +1,207 @@
+#include "shell/SqlHelpers.h"
+
+#include "platform/ui/Dialogs.h"
+#include "shell/MenuServices.h"
+
+namespace {
+
+db::Connection* principal() { return &MenuServices::instance().Conexao(); }
+
+void naoEncontrado(const QString& descricao, bool bMensagem) {
+  if (bMensagem) ui::Aviso(descricao + QStringLiteral(" não encontrada(o)!"));
+}
+
+// Runs the lookup and hands the first field of the first row to `ler`.
+template <typename F>
+bool buscar(const QString& sql, const QString& descricao, bool bMensagem, F ler) {
+  auto q = NovaQuery();
+  if (AbrirSQL(*q, sql)) {
+    ler(q->Fields(0));
+    return true;
+  }
+  naoEncontrado(descricao, bMensagem);
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<db::Query> NovaQuery(db::Connection* connection) {
+  return std::make_unique<db::Query>(connection ? connection : principal());
+}
+
+void DefinirSQL(db::Query& query, const QString& sql) {
+  query.Close();
+  query.SQL.Clear();
+  query.SQL.Add(sql);
+}
+
+bool AbrirSQL(db::Query& query, const QString& sql) {
+  DefinirSQL(query, sql);
+  query.Open();
+  return !query.IsEmpty();
+}
+
+int ExecutarSQL(const QString& sql) {
+  auto q = NovaQuery();
+  DefinirSQL(*q, sql);
+  q->ExecSQL();
+  return static_cast<int>(q->RowsAffected());
+}
+
+int ExecutarSQLParametros(const QString& sql, const QVariantList& valores) {
+  auto q = NovaQuery();
+  DefinirSQL(*q, sql);
+  for (int i = 0; i < valores.size(); ++i) q->Params(i).setValue(valores[i]);  // more values than parameters raises
+  q->ExecSQL();
+  return static_cast<int>(q->RowsAffected());
+}
+
+int ExecutarSQLParametros(const QString& sql, const QVariant& valor) {
+  auto q = NovaQuery();
+  DefinirSQL(*q, sql);
+  if (q->ParamCount() > 0) q->Params(0).setValue(valor);
+  q->ExecSQL();
+  return static_cast<int>(q->RowsAffected());
+}
+
+void ExecutaSQLTexto(const QString& sql) {
+  auto q = NovaQuery();
+  q->SQL.setText(sql);
+  q->ExecSQL();
+}
+
+bool BuscarTexto(QString& valor, const QString& sql, const QString& descricao, bool bMensagem) {
+  valor.clear();
+  return buscar(sql, descricao, bMensagem, [&](db::Field& f) { valor = f.AsString(); });
+}
+
+bool BuscarInteiro(int& valor, const QString& sql, const QString& descricao, bool bMensagem) {
+  return buscar(sql, descricao, bMensagem, [&](db::Field& f) { valor = f.AsInteger(); });
+}
+
+bool BuscarDecimal(double& valor, const QString& sql, const QString& descricao, bool bMensagem) {
+  return buscar(sql, descricao, bMensagem, [&](db::Field& f) { valor = f.AsFloat(); });
+}
+
+bool BuscarDataHora(QDateTime& valor, const QString& sql, const QString& descricao, bool bMensagem) {
+  return buscar(sql, descricao, bMensagem, [&](db::Field& f) { valor = f.AsDateTime(); });
+}
+
+bool BuscarVariant(QVariant& valor, const QString& sql, const QString& descricao, bool bMensagem) {
+  valor = QVariant();
+  return buscar(sql, descricao, bMensagem, [&](db::Field& f) { valor = f.Value(); });
+}
+
+bool BuscarPermissao(bool& valor, const QString& sql, const QString& descricao, bool bMensagem) {
+  return buscar(sql, descricao, bMensagem, [&](db::Field& f) { valor = f.AsBoolean(); });
+}
+
+int ProximoCodigo(const QString& tabela, const QString& campoId, int valorChave, const QString& campoChave,
+                  const QString& condicao) {
+  const QString extra = condicao.trimmed().isEmpty() ? QStringLiteral(" true ") : condicao;
+  const QString sql = QStringLiteral("select coalesce(max(%1) ,0)+1 from %2 where %3=%4 and %5")
+                          .arg(campoId, tabela, campoChave, QString::number(valorChave), extra);
+  auto q = NovaQuery();
+  if (!AbrirSQL(*q, sql)) return 0;
+  return q->Fields(0).AsInteger();
+}
+
+int InserirComProximoCodigo(const QString& tabela, const QString& campoId, int valorChave, const QString& campoChave,
+                            const QString& condicao, const std::function<void(int codigo)>& inserir) {
+  db::Connection& c = MenuServices::instance().Conexao();
+  db::TransactionScope tx(c);
+  // One lock per table and key value, held until the transaction ends.
+  c.exec(QStringLiteral("select pg_advisory_xact_lock(hashtext(lower($1)), $2)"),
+         {QVariant(tabela.trimmed()), QVariant(valorChave)});
+  const int codigo = ProximoCodigo(tabela, campoId, valorChave, campoChave, condicao);
+  inserir(codigo);
+  tx.commit();
+  return codigo;
+}
+
+QDateTime DataHoraServidor(db::Connection* connection) {
+  db::Query q(connection ? connection : principal());
+  AbrirSQL(q, QStringLiteral(" SELECT NOW()::TIMESTAMP(0) AS DATA"));
+  return q.FieldByName(QStringLiteral("DATA")).AsDateTime();
+}
+
+double EstoqueSetorMaterial(db::Connection* connection, int idMaterial) {
+  db::Query q(connection ? connection : principal());
+  if (!AbrirSQL(q, QStringLiteral("select * from setor_estoque_material where id_material = ") + QString::number(idMaterial)))
+    return 0.0;
+  return q.FieldByName(QStringLiteral("Quantidade")).AsFloat();
+}
+
+bool EmpresaVendeEstoqueNegativo(db::Connection* connection, int idEmpresa) {
+  db::Query q(connection ? connection : principal());
+  if (!AbrirSQL(q, QStringLiteral("select * from empresas where emp_001 = ") + QString::number(idEmpresa))) return false;
+  return q.FieldByName(QStringLiteral("config_vende_estoque_negativo")).AsBoolean();
+}
+
+bool CopiarDataSetParaTabela(db::DataSet& origem, const QString& tabela) {
+  const int n = origem.FieldCount();
+  QStringList nomes, pars;
+  for (int i = 0; i < n; ++i) {
+    nomes << origem.Fields(i).FieldName();
+    pars << QStringLiteral(":par%1").arg(i);
+  }
+  const QString sql = QStringLiteral(" insert into ") + tabela + QStringLiteral(" ( ") + nomes.join(QLatin1Char(',')) +
+                      QStringLiteral(") values (") + pars.join(QLatin1Char(',')) + QStringLiteral(")");
+  bool resultado = false;
+  origem.First();
+  while (!origem.Eof()) {
+    QVariantList valores;
+    for (int i = 0; i < n; ++i) valores << origem.Fields(i).Value();
+    resultado = ExecutarSQLParametros(sql, valores) > 0;
+    origem.Next();
+  }
+  return resultado;
+}
+
+void CopiarDataSet(db::DataSet& origem, db::MemTable& destino) {
+  destino.EmptyDataSet();
+  origem.First();
+  while (!origem.Eof()) {
+    destino.Append();
+    for (int i = 0; i < origem.FieldCount(); ++i) {
+      db::Field& f = origem.Fields(i);
+      if (db::Field* alvo = destino.FindField(f.FieldName())) alvo->setValue(f.Value());
+    }
+    destino.Post();
+    origem.Next();
+  }
+}
+
+double SomarCampoValor(db::DataSet& dataSet) {
+  double total = 0;
+  dataSet.First();
+  while (!dataSet.Eof()) {
+    total += dataSet.FieldByName(QStringLiteral("valor")).AsFloat();
+    dataSet.Next();
+  }
+  dataSet.First();
+  return total;
+}
+
+QStringList ArrayDeTexto(std::initializer_list<QString> valores) { return QStringList(valores); }
+QVector<int> ArrayDeInteiros(std::initializer_list<int> valores) { return QVector<int>(valores); }
+
+QString JuntarInteiros(const QVector<int>& valores, const QString& separador) {
+  QStringList partes;
+  for (int v : valores) partes << QString::number(v);
+  return partes.join(separador).trimmed();
+}
+
+QString JuntarLinhas(const QStringList& linhas, bool quebraLinha, const QString& separador) {
+  return linhas.join(quebraLinha ? QStringLiteral("\r\n") : separador).trimmed();
+}
+
+bool InteiroNaLista(int valor, std::initializer_list<int> lista) {
+  for (int v : lista)
+    if (v == valor) return true;
+  return false;
+}
+
+bool InteiroNoArray(int valor, const QVector<int>& lista) { return lista.contains(valor); }
+QVector<int> CopiarArrayInteiros(const QVector<int>& lista) { return QVector<int>(lista.begin(), lista.end()); }
+QStringList CopiarArrayTexto(const QStringList& lista) { return QStringList(lista.begin(), lista.end()); }

@@ -1,0 +1,85 @@
+#pragma once
+// The small routines nearly every form and shared routine uses to talk to the
+// database: make a query, open or run a SQL text, read one value, take the next
+// code of a table, read the server clock, copy rows between data sets and build
+// value lists. They keep no state: each call that needs a query makes its own on
+// the main connection (or the one given) and frees it.
+#include <QDateTime>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+
+#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+
+// ----- queries and statements
+std::unique_ptr<db::Query> NovaQuery(db::Connection* connection = nullptr);
+void DefinirSQL(db::Query& query, const QString& sql);
+bool AbrirSQL(db::Query& query, const QString& sql);
+int ExecutarSQL(const QString& sql);
+int ExecutarSQLParametros(const QString& sql, const QVariantList& valores);
+int ExecutarSQLParametros(const QString& sql, const QVariant& valor);
+void ExecutaSQLTexto(const QString& sql);
+
+// ----- one-value lookups: the first column of the first row; true when a row came back.
+// With bMensagem set and no row, a warning "<descricao> não encontrada(o)!" is shown.
+bool BuscarTexto(QString& valor, const QString& sql, const QString& descricao = QString(), bool bMensagem = false);
+bool BuscarInteiro(int& valor, const QString& sql, const QString& descricao = QString(), bool bMensagem = false);
+bool BuscarDecimal(double& valor, const QString& sql, const QString& descricao = QString(), bool bMensagem = false);
+bool BuscarDataHora(QDateTime& valor, const QString& sql, const QString& descricao = QString(), bool bMensagem = false);
+bool BuscarVariant(QVariant& valor, const QString& sql, const QString& descricao = QString(), bool bMensagem = false);
+bool BuscarPermissao(bool& valor, const QString& sql, const QString& descricao = QString(), bool bMensagem = false);
+
+// ----- identifiers, server clock, stock values
+// Highest id plus one for the key value (usually the company). An empty or blank
+// extra condition means no condition.
+int ProximoCodigo(const QString& tabela, const QString& campoId, int valorChave, const QString& campoChave,
+                  const QString& condicao = QString());
+// Takes the next code and inserts with it while holding a lock on the table and
+// key, so two terminals never take the same code. Runs in a transaction of the
+// main connection (joining the caller's when one is open); returns the code used.
+int InserirComProximoCodigo(const QString& tabela, const QString& campoId, int valorChave, const QString& campoChave,
+                            const QString& condicao, const std::function<void(int codigo)>& inserir);
+QDateTime DataHoraServidor(db::Connection* connection = nullptr);
+double EstoqueSetorMaterial(db::Connection* connection, int idMaterial);
+bool EmpresaVendeEstoqueNegativo(db::Connection* connection, int idEmpresa);
+
+// ----- data set copies
+bool CopiarDataSetParaTabela(db::DataSet& origem, const QString& tabela);
+void CopiarDataSet(db::DataSet& origem, db::MemTable& destino);
+double SomarCampoValor(db::DataSet& dataSet);
+
+// ----- value lists
+QStringList ArrayDeTexto(std::initializer_list<QString> valores);
+QVector<int> ArrayDeInteiros(std::initializer_list<int> valores);
+namespace detail {
+inline QVariant paraVariant(const QVariant& v) { return v; }
+inline QVariant paraVariant(int v) { return QVariant(v); }
+inline QVariant paraVariant(long long v) { return QVariant(static_cast<qlonglong>(v)); }
+inline QVariant paraVariant(bool v) { return QVariant(v); }
+inline QVariant paraVariant(double v) { return QVariant(v); }
+inline QVariant paraVariant(const QString& v) { return QVariant(v); }
+inline QVariant paraVariant(const char* v) { return QVariant(QString::fromUtf8(v)); }
+inline QVariant paraVariant(QChar v) { return QVariant(QString(v)); }
+inline QVariant paraVariant(char v) { return QVariant(QString(QLatin1Char(v))); }
+inline QVariant paraVariant(const QDateTime& v) { return QVariant(v); }
+inline QVariant paraVariant(const QDate& v) { return QVariant(v); }
+// Any other kind of value stays an empty variant.
+template <typename T>
+QVariant paraVariant(const T&) {
+  return QVariant();
+}
+}  // namespace detail
+template <typename... T>
+QVariantList ArrayDeVariant(const T&... valores) {
+  return QVariantList{detail::paraVariant(valores)...};
+}
+QString JuntarInteiros(const QVector<int>& valores, const QString& separador);
+QString JuntarLinhas(const QStringList& linhas, bool quebraLinha, const QString& separador);
+bool InteiroNaLista(int valor, std::initializer_list<int> lista);
+bool InteiroNoArray(int valor, const QVector<int>& lista);
+QVector<int> CopiarArrayInteiros(const QVector<int>& lista);
+QStringList CopiarArrayTexto(const QStringList& lista);

@@ -1,0 +1,246 @@
+// Queries, parameters, editing and transactions against the real server.
+#include <gtest/gtest.h>
+
+#include "TestDatabase.h"
+#include "platform/db/Query.h"
+
+namespace {
+
+using db::FieldType;
+
+class QueryTest : public kvtest::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    conn().execScript(QStringLiteral(
+        "drop table if exists qt_item; "
+        "create table qt_item (id serial primary key, nome varchar(20) not null, preco numeric(15,3), "
+        "  qtd integer default 1, ativo boolean, criado timestamp default now(), dia date, foto bytea, obs text);"
+        "insert into qt_item (nome, preco, qtd, ativo, dia) values ('Pizza', 42.5, 2, true, '2026-12-18'), "
+        "  ('Suco', 7.25, 1, false, null);"));
+  }
+  int count(const QString& where) {
+    db::Query q(&conn());
+    q.SQL.setText(QStringLiteral("select count(*) from qt_item where ") + where);
+    q.Open();
+    return q.Fields(0).AsInteger();
+  }
+};
+
+TEST_F(QueryTest, FieldsByNameWithTypesAndNulls) {
+  db::Query q(&conn());
+  q.SQL << QStringLiteral("select id, nome, preco, qtd, ativo, criado, dia, foto, obs") << QStringLiteral("from qt_item order by id");
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 2);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("Pizza"));
+  EXPECT_EQ(q.FieldByName(QStringLiteral("nome")).Size(), 20);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("nome")).DataType(), FieldType::String);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Preco")).DataType(), FieldType::Numeric);
+  EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("preco")).AsFloat(), 42.5);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("preco")).AsString(), QStringLiteral("42,5"));
+  EXPECT_EQ(q.FieldByName(QStringLiteral("qtd")).DataType(), FieldType::Integer);
+  EXPECT_TRUE(q.FieldByName(QStringLiteral("ativo")).AsBoolean());
+  EXPECT_EQ(q.FieldByName(QStringLiteral("dia")).AsDate(), QDate(2026, 12, 18));
+  EXPECT_EQ(q.FieldByName(QStringLiteral("dia")).AsString(), QStringLiteral("18/12/2026"));
+  EXPECT_TRUE(q.FieldByName(QStringLiteral("criado")).AsDateTime().isValid());
+  EXPECT_TRUE(q.FieldByName(QStringLiteral("foto")).IsNull());
+  EXPECT_EQ(q.FieldByName(QStringLiteral("obs")).AsString(), QString());
+  q.Next();
+  EXPECT_FALSE(q.FieldByName(QStringLiteral("ativo")).AsBoolean());
+  EXPECT_TRUE(q.FieldByName(QStringLiteral("dia")).IsNull());
+  EXPECT_EQ(q.FieldByName(QStringLiteral("dia")).AsString(), QString());
+  EXPECT_THROW(q.FieldByName(QStringLiteral("naoexiste")), db::DataSetError);
+  EXPECT_EQ(q.FindField(QStringLiteral("naoexiste")), nullptr);
+}
+
+TEST_F(QueryTest, ParametersAreBoundNeverFormatted) {
+  db::Query q(&conn());
+  q.SQL.setText(QStringLiteral("insert into qt_item (nome, preco, qtd, ativo, dia, foto, obs) "
+                               "values (:nome, :preco, :qtd, :ativo, :dia, :foto, :obs)"));
+  ASSERT_EQ(q.ParamCount(), 7);
+  const QString hostil = QStringLiteral("x'); drop table qt_item; --");
+  q.ParamByName(QStringLiteral("NOME")).setAsString(hostil.left(20));
+  q.ParamByName(QStringLiteral("preco")).setAsFloat(0.1);
+  q.ParamByName(QStringLiteral("qtd")).setAsString(QStringLiteral("5"));  // a text into an integer column
+  q.ParamByName(QStringLiteral("ativo")).setAsBoolean(true);
+  q.ParamByName(QStringLiteral("dia")).setAsDate(QDate(2027, 1, 2));
+  q.ParamByName(QStringLiteral("foto")).setAsBytes(QByteArray("\x00\x01\xff", 3));
+  q.ParamByName(QStringLiteral("obs")).setAsString(QStringLiteral("ação :nao ' \" %"));
+  q.ExecSQL();
+  EXPECT_EQ(q.RowsAffected(), 1);
+
+  db::Query r(&conn());
+  r.SQL.setText(QStringLiteral("select * from qt_item where nome = :n and qtd = :q"));
+  r.ParamByName(QStringLiteral("n")).setAsString(hostil.left(20));
+  r.ParamByName(QStringLiteral("q")).setAsInteger(5);
+  r.Open();
+  ASSERT_EQ(r.RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(r.FieldByName(QStringLiteral("preco")).AsFloat(), 0.1);
+  EXPECT_EQ(r.FieldByName(QStringLiteral("foto")).AsBytes(), QByteArray("\x00\x01\xff", 3));
+  EXPECT_EQ(r.FieldByName(QStringLiteral("obs")).AsString(), QStringLiteral("ação :nao ' \" %"));
+  EXPECT_EQ(r.FieldByName(QStringLiteral("dia")).AsDate(), QDate(2027, 1, 2));
+}
+
+TEST_F(QueryTest, ParameterValuesSurviveReopeningAndNullsBind) {
+  db::Query q(&conn());
+  q.SQL.setText(QStringLiteral("select count(*) from qt_item where dia is not distinct from :d"));
+  q.ParamByName(QStringLiteral("d")).Clear();
+  q.Open();
+  EXPECT_EQ(q.Fields(0).AsInteger(), 1);
+  q.Close();
+  q.ParamByName(QStringLiteral("d")).setAsDate(QDate(2026, 12, 18));
+  q.Open();
+  EXPECT_EQ(q.Fields(0).AsInteger(), 1);
+  // same name kept when the text changes
+  q.SQL.setText(QStringLiteral("select :D::date"));
+  q.Open();
+  EXPECT_EQ(q.Fields(0).AsDate(), QDate(2026, 12, 18));
+}
+
+TEST_F(QueryTest, IntegersGoAsIntegersSoFunctionsResolve) {
+  conn().execScript(QStringLiteral("create or replace function qt_dobro(integer) returns integer language sql as $$ select $1 * 2 $$;"));
+  db::Query q(&conn());
+  q.SQL.setText(QStringLiteral("select qt_dobro(:x) as r, :a + :b as soma"));
+  q.ParamByName(QStringLiteral("x")).setAsInteger(21);
+  q.ParamByName(QStringLiteral("a")).setAsInteger(1);
+  q.ParamByName(QStringLiteral("b")).setAsFloat(0.5);
+  q.Open();
+  EXPECT_EQ(q.FieldByName(QStringLiteral("r")).AsInteger(), 42);
+  EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("soma")).AsFloat(), 1.5);
+}
+
+TEST_F(QueryTest, ServerErrorsCarryStateAndEnglishText) {
+  db::Query q(&conn());
+  q.SQL.setText(QStringLiteral("insert into qt_item (id, nome) values (1, 'dup')"));
+  try {
+    q.ExecSQL();
+    FAIL() << "duplicate key accepted";
+  } catch (const db::Error& e) {
+    EXPECT_EQ(e.sqlState(), QStringLiteral("23505"));
+    EXPECT_TRUE(e.message().contains(QStringLiteral("duplicate key value violates unique constraint"))) << qPrintable(e.message());
+  }
+  q.SQL.setText(QStringLiteral("select * from tabela_que_nao_existe"));
+  EXPECT_THROW(q.Open(), db::Error);
+  EXPECT_FALSE(q.Active());
+}
+
+TEST_F(QueryTest, GeneratedStatementsInsertUpdateAndDelete) {
+  db::Query q(&conn());
+  q.SQL.setText(QStringLiteral("select id, nome, preco, qtd, criado from qt_item order by id"));
+  q.Open();
+  q.Append();
+  q.FieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("Água"));
+  q.FieldByName(QStringLiteral("preco")).setAsFloat(3);
+  q.Post();
+  // id (serial) and the defaults come back from the server
+  EXPECT_GT(q.FieldByName(QStringLiteral("id")).AsInteger(), 2);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("qtd")).AsInteger(), 1);
+  EXPECT_FALSE(q.FieldByName(QStringLiteral("criado")).IsNull());
+  EXPECT_EQ(count(QStringLiteral("nome = 'Água'")), 1);
+
+  ASSERT_TRUE(q.Locate(QStringLiteral("nome"), QVariant(QStringLiteral("Pizza"))));
+  q.Edit();
+  q.FieldByName(QStringLiteral("preco")).setAsFloat(45);
+  q.Post();
+  EXPECT_EQ(count(QStringLiteral("nome = 'Pizza' and preco = 45 and qtd = 2")), 1);
+
+  ASSERT_TRUE(q.Locate(QStringLiteral("nome"), QVariant(QStringLiteral("Suco"))));
+  q.Delete();
+  EXPECT_EQ(count(QStringLiteral("nome = 'Suco'")), 0);
+  EXPECT_EQ(q.RecordCount(), 2);
+}
+
+TEST_F(QueryTest, UpdateOfARowDeletedElsewhereFails) {
+  db::Query q(&conn());
+  q.SQL.setText(QStringLiteral("select id, nome from qt_item order by id"));
+  q.Open();
+  auto other = database().connect();
+  other->exec(QStringLiteral("delete from qt_item where nome = 'Pizza'"));
+  q.Edit();
+  q.FieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("Calzone"));
+  EXPECT_THROW(q.Post(), db::DataSetError);
+  EXPECT_EQ(q.State(), db::DataSetState::Edit);
+  q.Cancel();
+}
+
+TEST_F(QueryTest, CustomStatementsSeeNewAndOldValues) {
+  db::Query q(&conn());
+  q.SQL.setText(QStringLiteral("select id, nome as descricao from qt_item order by id"));
+  q.ModifySQL = QStringLiteral("update qt_item set nome = :descricao where id = :OLD_id");
+  q.InsertSQL = QStringLiteral("insert into qt_item (nome) values (:descricao) returning id");
+  q.DeleteSQL = QStringLiteral("delete from qt_item where id = :OLD_ID");
+  q.Open();
+  q.Edit();
+  q.FieldByName(QStringLiteral("descricao")).setAsString(QStringLiteral("Pizza G"));
+  q.Post();
+  EXPECT_EQ(count(QStringLiteral("nome = 'Pizza G'")), 1);
+  q.Append();
+  q.FieldByName(QStringLiteral("descricao")).setAsString(QStringLiteral("Chá"));
+  q.Post();
+  EXPECT_GT(q.FieldByName(QStringLiteral("id")).AsInteger(), 0);
+  q.Delete();
+  EXPECT_EQ(count(QStringLiteral("nome = 'Chá'")), 0);
+}
+
+TEST_F(QueryTest, RefreshRereadsKeepingThePosition) {
+  db::Query q(&conn());
+  q.SQL.setText(QStringLiteral("select id, nome from qt_item order by id"));
+  q.Open();
+  q.Next();
+  conn().exec(QStringLiteral("update qt_item set nome = 'Suco de uva' where nome = 'Suco'"));
+  q.Refresh();
+  EXPECT_EQ(q.RecNo(), 2);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("Suco de uva"));
+}
+
+TEST_F(QueryTest, TransactionsAreAllOrNothing) {
+  {
+    db::TransactionScope tx(conn());
+    conn().exec(QStringLiteral("insert into qt_item (nome) values ('t1')"));
+    // an inner scope joins the outer transaction
+    {
+      db::TransactionScope inner(conn());
+      conn().exec(QStringLiteral("insert into qt_item (nome) values ('t2')"));
+      inner.commit();
+    }
+    EXPECT_TRUE(conn().InTransaction());
+    // no commit: leaving the scope rolls both back
+  }
+  EXPECT_FALSE(conn().InTransaction());
+  EXPECT_EQ(count(QStringLiteral("nome in ('t1','t2')")), 0);
+
+  try {
+    db::TransactionScope tx(conn());
+    conn().exec(QStringLiteral("insert into qt_item (nome) values ('t3')"));
+    conn().exec(QStringLiteral("insert into qt_item (id, nome) values (1, 'dup')"));
+    tx.commit();
+  } catch (const db::Error&) {
+  }
+  EXPECT_EQ(count(QStringLiteral("nome = 't3'")), 0);
+
+  conn().StartTransaction();
+  conn().exec(QStringLiteral("insert into qt_item (nome) values ('t4')"));
+  conn().Commit();
+  EXPECT_EQ(count(QStringLiteral("nome = 't4'")), 1);
+}
+
+TEST_F(QueryTest, ALostLinkIsReported) {
+  auto c = database().connect();
+  int lost = 0;
+  c->OnConnectionLost = [&] { ++lost; };
+  const int pid = c->backendPid();
+  conn().exec(QStringLiteral("select pg_terminate_backend($1)"), {QVariant(pid)});
+  db::Query q(c.get());
+  q.SQL.setText(QStringLiteral("select 1"));
+  EXPECT_THROW(q.Open(), db::ConnectionLost);
+  EXPECT_EQ(lost, 1);
+  EXPECT_FALSE(c->Connected());
+}
+
+TEST_F(QueryTest, ConnectingToAMissingDatabaseFails) {
+  db::ConnectionSettings s = database().settings();
+  s.database = QStringLiteral("banco_que_nao_existe");
+  EXPECT_THROW(db::makeConnection(s), db::ConnectionLost);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include "TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <atomic>
+#include <unistd.h>
+
+#include "platform/app/AppPaths.h"
+#include "platform/app/Clock.h"
+#include "shell/MenuServices.h"
+#include "shell/Projeto.h"
+
+namespace kvtest {
+namespace {
+
+QString env(const char* name, const char* def) {
+  const QString v = qEnvironmentVariable(name);
+  return v.isEmpty() ? QString::fromLatin1(def) : v;
+}
+
+QString quoteIdent(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
+
+}  // namespace
+
+db::ConnectionSettings TestDatabase::adminSettings() {
+  db::ConnectionSettings s;
+  s.server = env("KV_TEST_PGHOST", "127.0.0.1");
+  s.port = env("KV_TEST_PGPORT", "55432").toInt();
+  s.username = env("KV_TEST_PGUSER", "postgres");
+  s.database = QStringLiteral("postgres");
+  s.applicationName = QStringLiteral("kestrova-tests");
+  return s;
+}
+
+TestDatabase::TestDatabase() {
+  static std::atomic<int> counter{0};
+  name_ = QStringLiteral("kvt_%1_%2").arg(getpid()).arg(counter++);
+  const QString templ = env("KV_TEST_TEMPLATE", "kv_template");
+  auto admin = db::makeConnection(adminSettings());
+  admin->exec(QStringLiteral("drop database if exists %1").arg(quoteIdent(name_)));
+  admin->exec(QStringLiteral("create database %1 template %2 strategy file_copy").arg(quoteIdent(name_), quoteIdent(templ)));
+}
+
+TestDatabase::~TestDatabase() {
+  try {
+    auto admin = db::makeConnection(adminSettings());
+    admin->exec(QStringLiteral("drop database if exists %1 with (force)").arg(quoteIdent(name_)));
+  } catch (...) {
+  }
+}
+
+db::ConnectionSettings TestDatabase::settings() const {
+  db::ConnectionSettings s = adminSettings();
+  s.database = name_;
+  return s;
+}
+
+std::unique_ptr<db::Connection> TestDatabase::connect() const { return db::makeConnection(settings()); }
+
+// ---------------------------------------------------------------- DbTest
+
+std::unique_ptr<TestDatabase> DbTest::db_;
+std::unique_ptr<db::Connection> DbTest::connection_;
+
+void DbTest::SetUpTestSuite() {
+  db_ = std::make_unique<TestDatabase>();
+  connection_ = db_->connect();
+}
+
+void DbTest::TearDownTestSuite() {
+  MenuServices::instance().setConexao(nullptr);
+  connection_.reset();
+  db_.reset();
+}
+
+void DbTest::SetUp() {
+  dir_ = std::make_unique<QTemporaryDir>();
+  ASSERT_TRUE(dir_->isValid());
+  app::setProgramDir(dir_->path());
+  if (connection_->InTransaction()) connection_->Rollback();
+  MenuServices::instance().setConexao(connection_.get());
+  MenuServices::instance().setConnectionSettings(db_->settings());
+  Projeto = TProjeto{};
+  Projeto.iEmp = 1;
+  Projeto.iUsuario = 1;
+}
+
+void DbTest::TearDown() {
+  app::setClock({});
+  app::setProgramDir(QString());
+  dir_.reset();
+}
+
+// ---------------------------------------------------------------- ProgramDirTest
+
+void ProgramDirTest::SetUp() {
+  dir_ = std::make_unique<QTemporaryDir>();
+  ASSERT_TRUE(dir_->isValid());
+  app::setProgramDir(dir_->path());
+}
+
+void ProgramDirTest::TearDown() {
+  app::setClock({});
+  app::setProgramDir(QString());
+  dir_.reset();
+}
+
+void ProgramDirTest::writeFile(const QString& relative, const QByteArray& bytes) {
+  const QString path = dir_->path() + QLatin1Char('/') + relative;
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(path);
+  f.write(bytes);
+}
+
+QByteArray ProgramDirTest::readFile(const QString& relative) const {
+  QFile f(dir_->path() + QLatin1Char('/') + relative);
+  if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+  return f.readAll();
+}
+
+}  // namespace kvtest
