@@ -38,6 +38,16 @@ long long Result::rowsAffected() const {
 
 namespace {
 
+// Splits the fraction of seconds off "...hh:mm:ss.ffffff"; returns the milliseconds.
+int takeMilliseconds(QString& s) {
+  const int dot = s.indexOf(QLatin1Char('.'));
+  if (dot < 0) return 0;
+  QString frac = s.mid(dot + 1).left(3);
+  while (frac.size() < 3) frac += QLatin1Char('0');
+  s = s.left(dot);
+  return frac.toInt();
+}
+
 QDateTime parseTimestamp(const QByteArray& text, bool withZone) {
   // "2026-12-18 19:20:00[.123456][+00[:30]]"
   QString s = QString::fromLatin1(text);
@@ -51,14 +61,7 @@ QDateTime parseTimestamp(const QByteArray& text, bool withZone) {
       s = s.left(p);
     }
   }
-  const int dot = s.indexOf(QLatin1Char('.'));
-  int msec = 0;
-  if (dot >= 0) {
-    QString frac = s.mid(dot + 1).left(3);
-    while (frac.size() < 3) frac += QLatin1Char('0');
-    msec = frac.toInt();
-    s = s.left(dot);
-  }
+  const int msec = takeMilliseconds(s);
   QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   if (!dt.isValid()) return QDateTime();
   dt = dt.addMSecs(msec);
@@ -96,14 +99,7 @@ QVariant fromPgText(unsigned type, const QByteArray& text) {
       return QVariant(QDate::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd")));
     case oid::Time: {
       QString s = QString::fromLatin1(text);
-      const int dot = s.indexOf(QLatin1Char('.'));
-      int msec = 0;
-      if (dot >= 0) {
-        QString frac = s.mid(dot + 1).left(3);
-        while (frac.size() < 3) frac += QLatin1Char('0');
-        msec = frac.toInt();
-        s = s.left(dot);
-      }
+      const int msec = takeMilliseconds(s);
       return QVariant(QTime::fromString(s, QStringLiteral("HH:mm:ss")).addMSecs(msec));
     }
     case oid::Timestamp:

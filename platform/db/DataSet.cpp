@@ -804,29 +804,20 @@ double DataSet::Sum(const QString& field) {
   return s;
 }
 
-QVariant DataSet::Min(const QString& field) {
+QVariant DataSet::extreme(const QString& field, int sign) {
   const int fi = fieldIndex(field);
   if (fi < 0) throw DataSetError(QStringLiteral("Campo '%1' não encontrado").arg(field));
   QVariant best;
   for (int r : view_) {
     const QVariant& v = rows_[r][fi];
     if (v.isNull()) continue;
-    if (best.isNull() || compareValues(v, best) < 0) best = v;
+    if (best.isNull() || compareValues(v, best) * sign > 0) best = v;
   }
   return best;
 }
 
-QVariant DataSet::Max(const QString& field) {
-  const int fi = fieldIndex(field);
-  if (fi < 0) throw DataSetError(QStringLiteral("Campo '%1' não encontrado").arg(field));
-  QVariant best;
-  for (int r : view_) {
-    const QVariant& v = rows_[r][fi];
-    if (v.isNull()) continue;
-    if (best.isNull() || compareValues(v, best) > 0) best = v;
-  }
-  return best;
-}
+QVariant DataSet::Min(const QString& field) { return extreme(field, -1); }
+QVariant DataSet::Max(const QString& field) { return extreme(field, 1); }
 
 double DataSet::Avg(const QString& field) {
   const int fi = fieldIndex(field);

@@ -234,6 +234,7 @@ class DataSet {
   void scrolled();
   bool recordMatches(int storageRow, const QList<int>& fields, const QVariantList& values, bool ci, bool partial) const;
   void keepFieldSettings();
+  QVariant extreme(const QString& field, int sign);
 
   std::vector<std::unique_ptr<Field>> fields_;
   DataSetState state_ = DataSetState::Inactive;

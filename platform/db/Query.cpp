@@ -212,6 +212,19 @@ std::shared_ptr<Result> Query::runUpdate(const QString& sql, const Row& newRow, 
   return conn().exec(s.text, values);
 }
 
+QString Query::keyCondition(const Row& row, QVector<QVariant>& values) const {
+  QStringList where;
+  for (const QString& k : keys_) {
+    int fi = -1;
+    for (int i = 0; i < defs_.size(); ++i)
+      if (defs_[i].name.compare(k, Qt::CaseInsensitive) == 0) fi = i;
+    if (fi < 0) throw DataSetError(QStringLiteral("Campo-chave '%1' não está na consulta").arg(k));
+    values << row[fi];
+    where << QStringLiteral("%1 = $%2").arg(quoteIdent(defs_[fi].name)).arg(values.size());
+  }
+  return where.join(QLatin1String(" and "));
+}
+
 void Query::readBack(Row& row, const std::shared_ptr<Result>& r) const {
   if (!r || r->rows() < 1) return;
   for (int c = 0; c < r->columns(); ++c) {
@@ -250,7 +263,7 @@ void Query::doUpdate(const Row& oldRow, Row& row, const std::vector<bool>& chang
     readBack(row, runUpdate(ModifySQL, row, &oldRow));
   } else {
     resolveTable();
-    QStringList sets, where;
+    QStringList sets;
     QVector<QVariant> values;
     for (int i = 0; i < defs_.size(); ++i) {
       if (!changed[i]) continue;
@@ -260,16 +273,9 @@ void Query::doUpdate(const Row& oldRow, Row& row, const std::vector<bool>& chang
       sets << QStringLiteral("%1 = $%2").arg(quoteIdent(defs_[i].name)).arg(values.size());
     }
     if (sets.isEmpty()) return;
-    for (const QString& k : keys_) {
-      int fi = -1;
-      for (int i = 0; i < defs_.size(); ++i)
-        if (defs_[i].name.compare(k, Qt::CaseInsensitive) == 0) fi = i;
-      if (fi < 0) throw DataSetError(QStringLiteral("Campo-chave '%1' não está na consulta").arg(k));
-      values << oldRow[fi];
-      where << QStringLiteral("%1 = $%2").arg(quoteIdent(defs_[fi].name)).arg(values.size());
-    }
+    const QString where = keyCondition(oldRow, values);
     const QString sql = QStringLiteral("update %1 set %2 where %3 returning *")
-                            .arg(table_, sets.join(QLatin1String(", ")), where.join(QLatin1String(" and ")));
+                            .arg(table_, sets.join(QLatin1String(", ")), where);
     auto r = conn().exec(sql, values);
     if (r->rowsAffected() == 0) throw DataSetError(QStringLiteral("Update failed. Found 0 records"));
     readBack(row, r);
@@ -284,17 +290,9 @@ void Query::doDelete(const Row& row) {
     return;
   }
   resolveTable();
-  QStringList where;
   QVector<QVariant> values;
-  for (const QString& k : keys_) {
-    int fi = -1;
-    for (int i = 0; i < defs_.size(); ++i)
-      if (defs_[i].name.compare(k, Qt::CaseInsensitive) == 0) fi = i;
-    if (fi < 0) throw DataSetError(QStringLiteral("Campo-chave '%1' não está na consulta").arg(k));
-    values << row[fi];
-    where << QStringLiteral("%1 = $%2").arg(quoteIdent(defs_[fi].name)).arg(values.size());
-  }
-  auto r = conn().exec(QStringLiteral("delete from %1 where %2").arg(table_, where.join(QLatin1String(" and "))), values);
+  const QString where = keyCondition(row, values);
+  auto r = conn().exec(QStringLiteral("delete from %1 where %2").arg(table_, where), values);
   if (r->rowsAffected() == 0) throw DataSetError(QStringLiteral("Delete failed. Found 0 records"));
 }
 

@@ -111,6 +111,8 @@ class Query : public DataSet {
   std::shared_ptr<Result> runUpdate(const QString& sql, const Row& newRow, const Row* oldRow) const;
   void resolveTable();
   void readBack(Row& row, const std::shared_ptr<Result>& r) const;
+  // "k1 = $n and k2 = $m" for the key fields, their values appended to `values`.
+  QString keyCondition(const Row& row, QVector<QVariant>& values) const;
 
   Connection* conn_;
   QVector<Param> params_;
