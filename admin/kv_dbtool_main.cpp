@@ -5,15 +5,24 @@
 //       the tests copy their databases from it.
 //   kv_dbtool --host H --port P --user U --ensure-database NAME --base-schema FILE
 //       creates NAME from the base schema when it does not exist yet.
+//   --upgrade (with either of them)
+//       then brings the database to the current schema version, as the
+//       program does at its start, and prints the time it took. Settings that
+//       the versions write go to a temporary program folder (with a copy of the
+//       config.ini beside the tool, for the installation settings).
 //
 // The password, when one is needed, comes from libpq's password file (PGPASSFILE).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cstdio>
 
+#include "admin/SchemaUpgrade.h"
+#include "platform/app/AppPaths.h"
 #include "platform/db/Connection.h"
+#include "shell/MenuServices.h"
 
 namespace {
 
@@ -36,6 +45,33 @@ void loadBase(const db::ConnectionSettings& target, const QString& schemaFile) {
   if (QFileInfo::exists(seed)) c->execScript(readText(seed));
 }
 
+// Runs the schema upgrade on the database as the main connection of this process.
+void upgrade(const db::ConnectionSettings& target) {
+  const QString ferramenta = app::programDir();
+  QTemporaryDir pasta;
+  if (!pasta.isValid()) throw std::runtime_error("não foi possível criar uma pasta temporária");
+  const QString config = ferramenta + QStringLiteral("/config.ini");
+  if (QFileInfo::exists(config)) QFile::copy(config, pasta.path() + QStringLiteral("/config.ini"));
+  app::setProgramDir(pasta.path());
+  auto c = db::makeConnection(target);
+  MenuServices& menu = MenuServices::instance();
+  menu.setConexao(c.get());
+  menu.setConnectionSettings(target);
+  QElapsedTimer timer;
+  timer.start();
+  try {
+    AtualizaBancoDados();
+  } catch (...) {
+    menu.setConexao(nullptr);
+    app::setProgramDir(QString());
+    throw;
+  }
+  menu.setConexao(nullptr);
+  app::setProgramDir(QString());
+  std::printf("kv_dbtool: banco %s atualizado até a versão %d em %lld ms\n", qPrintable(target.database),
+              VERSAO_BANCO_ATUAL, static_cast<long long>(timer.elapsed()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,6 +83,7 @@ int main(int argc, char** argv) {
   s.applicationName = QStringLiteral("kv_dbtool");
   s.passFile = qEnvironmentVariable("PGPASSFILE");
   QString createTemplate, ensure, schema;
+  bool atualizar = false;
   for (int i = 1; i < args.size(); ++i) {
     const QString a = args[i];
     const QString v = i + 1 < args.size() ? args[i + 1] : QString();
@@ -56,6 +93,7 @@ int main(int argc, char** argv) {
     else if (a == QLatin1String("--create-template")) createTemplate = v, ++i;
     else if (a == QLatin1String("--ensure-database")) ensure = v, ++i;
     else if (a == QLatin1String("--base-schema")) schema = v, ++i;
+    else if (a == QLatin1String("--upgrade")) atualizar = true;
     else {
       std::fprintf(stderr, "kv_dbtool: argumento desconhecido: %s\n", qPrintable(a));
       return 2;
@@ -73,6 +111,7 @@ int main(int argc, char** argv) {
       loadBase(t, schema);
       std::printf("kv_dbtool: banco modelo %s criado em %lld ms\n", qPrintable(createTemplate),
                   static_cast<long long>(timer.elapsed()));
+      if (atualizar) upgrade(t);
     }
     if (!ensure.isEmpty()) {
       auto r = admin->exec(QStringLiteral("select 1 from pg_database where datname = $1"), {QVariant(ensure)});
@@ -82,6 +121,11 @@ int main(int argc, char** argv) {
         t.database = ensure;
         loadBase(t, schema);
         std::printf("kv_dbtool: banco %s criado\n", qPrintable(ensure));
+      }
+      if (atualizar) {
+        db::ConnectionSettings t = s;
+        t.database = ensure;
+        upgrade(t);
       }
     }
   } catch (const std::exception& e) {

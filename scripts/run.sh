@@ -33,5 +33,5 @@ if [ ! -f "$bindir/config.ini" ]; then
   printf '[BANCO_DADOS]\r\nSERVER=127.0.0.1\r\nNOMEBD=%s\r\nPORTA=%s\r\nUSUARIO=postgres\r\n' "$dbname" "$port" >"$bindir/config.ini"
 fi
 PGPASSFILE="$bindir/pgpass" "$bindir/kv_dbtool" --host 127.0.0.1 --port "$port" --user postgres \
-  --ensure-database "$dbname" --base-schema "$root/db/base_schema.sql"
+  --ensure-database "$dbname" --base-schema "$root/db/base_schema.sql" --upgrade
 exec "$bindir/kestrova"

@@ -17,6 +17,6 @@ bash scripts/pg-cluster.sh start "$data" "$port" fast
 
 export KV_SOURCE_DIR="$root" KV_TEST_PGHOST=127.0.0.1 KV_TEST_PGPORT="$port" KV_TEST_PGUSER=postgres KV_TEST_TEMPLATE=kv_template
 "$root/build/bin/kv_dbtool" --host 127.0.0.1 --port "$port" --user postgres \
-  --create-template kv_template --base-schema "$root/db/base_schema.sql"
+  --create-template kv_template --base-schema "$root/db/base_schema.sql" --upgrade
 
 ctest --test-dir "$root/build" -j "$(nproc)" --output-on-failure --timeout 300

@@ -269,7 +269,9 @@ std::shared_ptr<Result> Connection::exec(const QString& sql, const QVector<QVari
   const QByteArray text = sql.toUtf8();
   pg_result* res = nullptr;
   if (params.isEmpty()) {
-    res = PQexecParams(conn_, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    // Without parameters the simple protocol runs the text as it is, so a text
+    // holding several statements works (the result is the last statement's).
+    res = PQexec(conn_, text.constData());
   } else {
     const int n = params.size();
     std::vector<QByteArray> data(n);

@@ -244,3 +244,14 @@ TEST_F(QueryTest, ConnectingToAMissingDatabaseFails) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QueryTest, ATextWithSeveralStatementsRunsWhole) {
+  db::Query q(&conn());
+  q.SQL << QStringLiteral("update qt_item set qtd = 9 where nome = 'Pizza';") << QStringLiteral("update qt_item set qtd = 8 where nome = 'Suco';");
+  q.ExecSQL();
+  EXPECT_EQ(count(QStringLiteral("qtd in (8, 9)")), 2);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#pragma once
+// The numbered schema versions as data: one ordered list of steps per version,
+// walked by the upgrade runner (SchemaUpgrade.cpp).
+//
+// A step is
+//  - a SQL text, run at once and committed on its own; values that come from
+//    settings are read when the step runs and bound as parameters;
+//  - a routine (seed rows, data fixes, settings writes) that gets the
+//    connection of the upgrade;
+//  - a guarded group: its steps run in order and a database error skips the
+//    rest of the group;
+//  - the VERSAO row of the version (added at the end of every version that
+//    does not place it itself).
+// A guarded step ignores its database error; every other failing step stops
+// the upgrade.
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "platform/db/Query.h"
+
+namespace versoes {
+
+using Rotina = std::function<void(db::Connection&)>;
+using Valores = std::function<QVariantList()>;
+
+struct Passo {
+  enum class Tipo { Sql, Rotina, Grupo, Registro };
+  Tipo tipo = Tipo::Sql;
+  QString sql;
+  Valores valores;  // parameters of the SQL text, read when the step runs
+  Rotina rotina;
+  bool protegido = false;  // database errors of this step are ignored
+  std::vector<Passo> grupo;
+};
+
+struct Versao {
+  int numero = 0;
+  std::vector<Passo> passos;
+};
+
+// A column of an ALTER TABLE ... ADD IF NOT EXISTS: name and type with its
+// default ("boolean default false").
+using Coluna = std::pair<const char*, const char*>;
+
+// Builds the step list of one version.
+class Bloco {
+ public:
+  explicit Bloco(int numero) { v_.numero = numero; }
+
+  Bloco& sql(const QString& texto);
+  Bloco& sql(const QString& texto, Valores valores);
+  Bloco& protegido(const QString& texto);
+  // One ALTER TABLE public.<tabela> ADD IF NOT EXISTS per column, in order.
+  Bloco& colunas(const char* tabela, std::initializer_list<Coluna> cols);
+  Bloco& rotina(Rotina r);
+  // The steps of `g` as one guarded group.
+  Bloco& grupoProtegido(Bloco g);
+  // The VERSAO row, for the one version that writes it before its last step.
+  Bloco& registro();
+
+  Versao fim() { return std::move(v_); }
+
+ private:
+  Versao v_;
+};
+
+// Every version, 0 to VERSAO_BANCO_ATUAL, in ascending order.
+const std::vector<Versao>& Versoes();
+
+// The parts of the list, one per data file.
+void VersaoZero(std::vector<Versao>& lista);
+void Versoes1a67(std::vector<Versao>& lista);
+void Versoes68a134(std::vector<Versao>& lista);
+
+// ----- helpers for the steps
+
+// Runs one SQL text on the connection of the upgrade, committed on its own
+// (ExecutaSQLTexto, or ExecutarSQLParametros with values, when it is the main
+// connection). Values bind to the :NAME parameters in order of appearance.
+void ExecutarTexto(db::Connection& c, const QString& sql, const QVariantList& valores = {});
+// Opens a query on the connection; false when it returns no row.
+bool Abrir(db::Query& q, const QString& sql, const QVariantList& valores = {});
+// The company-wide service-fee switch TAXAADICIONAL (EMPRESAS.TAXA_COMISSAO),
+// through the settings store when c is the main connection.
+bool TaxaAdicional(db::Connection& c);
+// True when c is the program's main connection.
+bool EhConexaoPrincipal(const db::Connection& c);
+
+}  // namespace versoes

@@ -1,0 +1,278 @@
+#include "shell/Caixa.h"
+
+#include <QMutex>
+#include <QVariant>
+#include <QtGlobal>
+
+#include "platform/db/Query.h"
+#include "platform/text/Format.h"
+#include "shell/MenuServices.h"
+#include "shell/Projeto.h"
+#include "shell/SqlHelpers.h"
+
+namespace {
+
+QMutex g_relogioLock;
+RelogioServidor g_relogio;
+
+db::Connection& principal() { return MenuServices::instance().Conexao(); }
+
+QVariant idOuNulo(int id) { return id != 0 ? QVariant(id) : QVariant(); }
+
+double somaCaixa(const QString& sql, int idCaixa) {
+  auto q = NovaQuery();
+  DefinirSQL(*q, sql);
+  q->ParamByName(QStringLiteral("CAIXA")).setAsInteger(idCaixa);
+  q->Open();
+  return q->IsEmpty() ? 0.0 : txt::ArredondarMoeda(q->Fields(0).AsFloat());
+}
+
+}  // namespace
+
+void setRelogioServidor(RelogioServidor relogio) {
+  QMutexLocker lock(&g_relogioLock);
+  g_relogio = std::move(relogio);
+}
+
+QDateTime AgoraServidor(db::Connection& conexao) {
+  RelogioServidor relogio;
+  {
+    QMutexLocker lock(&g_relogioLock);
+    relogio = g_relogio;
+  }
+  return relogio ? relogio(conexao) : DataHoraServidor(&conexao);
+}
+
+QDateTime AgoraServidor() { return AgoraServidor(principal()); }
+
+int InserirItemCaixa(db::Connection& conexao, int idEmpresa, int idCaixa, int idFormaPgto,
+                     const QString& sTipoMovimento, double dValor, const QString& sObservacao, int idVenda,
+                     int idEncerraVenda, int iItemEncerraVenda, bool bAntecipado, const QString& sClassificacao,
+                     int idCPagar, int idCReceber, bool bViaEncomenda) {
+  const QDateTime agora = AgoraServidor(conexao);
+  db::TransactionScope tx(conexao);
+  // The lock comes in a statement of its own: the INSERT below then reads the
+  // highest number with a snapshot taken after the other poster committed.
+  conexao.exec(QStringLiteral("select pg_advisory_xact_lock(hashtext('caixaitem'), $1)"), {QVariant(idCaixa)});
+  db::Query q(&conexao);
+  q.SQL.setText(QStringLiteral(
+      "INSERT INTO CAIXAITEM (ID_CAIXA, ID_EMPRESA, ITEM, TIPO_MOVIMENTO, VALOR, DATA, HORA, OBSERVACAO, "
+      "  ID_FORMAPGTO, ID_VENDA, ITEM_ENCERRAVENDA, ID_ENCERRAVENDA, CLASSIFICACAO, ANTECIPADO, ID_CPAGAR, "
+      "  ID_CRECEBER, VIA_ENCOMENDA) "
+      "SELECT :CAIXA, :EMP, COALESCE(MAX(ITEM), 0) + 1, :TIPO, :VALOR, :DATA, :HORA, :OBS, :FORMA, :VEN, :ITEMENC, "
+      "  :ENC, :CLASS, :ANTECIPADO, :CPAGAR, :CRECEBER, :ENCOMENDA "
+      "  FROM CAIXAITEM WHERE ID_CAIXA = :CAIXA AND ID_EMPRESA = :EMP "
+      "RETURNING ITEM"));
+  q.ParamByName(QStringLiteral("CAIXA")).setAsInteger(idCaixa);
+  q.ParamByName(QStringLiteral("EMP")).setAsInteger(idEmpresa);
+  q.ParamByName(QStringLiteral("TIPO")).setAsString(sTipoMovimento.toUpper());
+  q.ParamByName(QStringLiteral("VALOR")).setAsFloat(txt::ArredondarMoeda(dValor));
+  q.ParamByName(QStringLiteral("DATA")).setAsDateTime(agora);
+  q.ParamByName(QStringLiteral("HORA")).setAsTime(agora.time());
+  q.ParamByName(QStringLiteral("OBS")).setAsString(sObservacao);
+  q.ParamByName(QStringLiteral("FORMA")).setAsInteger(idFormaPgto);
+  q.ParamByName(QStringLiteral("VEN")).setValue(idOuNulo(idVenda));
+  q.ParamByName(QStringLiteral("ITEMENC")).setValue(idOuNulo(iItemEncerraVenda));
+  q.ParamByName(QStringLiteral("ENC")).setValue(idOuNulo(idEncerraVenda));
+  q.ParamByName(QStringLiteral("CLASS")).setAsString(sClassificacao);
+  q.ParamByName(QStringLiteral("ANTECIPADO")).setAsBoolean(bAntecipado);
+  q.ParamByName(QStringLiteral("CPAGAR")).setValue(idOuNulo(idCPagar));
+  q.ParamByName(QStringLiteral("CRECEBER")).setValue(idOuNulo(idCReceber));
+  q.ParamByName(QStringLiteral("ENCOMENDA")).setAsBoolean(bViaEncomenda);
+  q.Open();
+  const int item = q.Fields(0).AsInteger();
+  tx.commit();
+  return item;
+}
+
+void LancarItemCaixa(int idCaixa, int idFormaPgto, const QString& sTipoMovimento, double dValor,
+                     const QString& sObservacao, int idVenda, int idEncerraVenda, int iItemEncerraVenda, bool bAntecipado,
+                     const QString& sClassificacao, int idCPagar, int idCReceber, bool bViaEncomenda) {
+  InserirItemCaixa(principal(), Projeto.iEmp, idCaixa, idFormaPgto, sTipoMovimento, dValor, sObservacao, idVenda,
+                   idEncerraVenda, iItemEncerraVenda, bAntecipado, sClassificacao, idCPagar, idCReceber, bViaEncomenda);
+  if (idVenda > 0) {
+    // The sale belongs to the cash session that received its latest money. Sale
+    // numbers repeat between companies: only the session company's sale moves.
+    auto q = NovaQuery();
+    DefinirSQL(*q, QStringLiteral("UPDATE VENDA SET ID_CAIXA_ABERTURA = :CAIXA WHERE VEN_001 = :VEN AND EMP_001 = :EMP"));
+    q->ParamByName(QStringLiteral("CAIXA")).setAsInteger(idCaixa);
+    q->ParamByName(QStringLiteral("VEN")).setAsInteger(idVenda);
+    q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
+    q->ExecSQL();
+  }
+}
+
+bool EstornarMovimentoCaixa(int idCaixa, int iItem, int idEmpresa) {
+  auto q = NovaQuery();
+  DefinirSQL(*q, QStringLiteral(
+                     "SELECT CI.ID_FORMAPGTO, CI.VALOR, CI.ID_CPAGAR, CI.ID_CRECEBER, CI.ITEM_ENCERRAVENDA, "
+                     "       CI.ID_ENCERRAVENDA, CI.ANTECIPADO, CI.TIPO_MOVIMENTO, CI.ID_VENDA, CI.CLASSIFICACAO "
+                     "  FROM CAIXAITEM CI "
+                     "  JOIN CAIXA C ON C.ID_CAIXA = CI.ID_CAIXA AND C.ID_EMPRESA = CI.ID_EMPRESA "
+                     " WHERE CI.ID_CAIXA = :CAIXA AND CI.ITEM = :ITEM AND CI.ID_EMPRESA = :EMP AND C.ID_SITUACAO = 4"));
+  q->ParamByName(QStringLiteral("CAIXA")).setAsInteger(idCaixa);
+  q->ParamByName(QStringLiteral("ITEM")).setAsInteger(iItem);
+  q->ParamByName(QStringLiteral("EMP")).setAsInteger(idEmpresa);
+  q->Open();
+  if (q->IsEmpty()) return false;
+
+  auto campo = [&](const char* nome) -> db::Field& { return q->FieldByName(QString::fromLatin1(nome)); };
+  QString tipo, classificacao;
+  if (campo("TIPO_MOVIMENTO").AsString().toUpper() == QLatin1String("S")) {
+    tipo = QStringLiteral("E");
+    classificacao = QStringLiteral("C");
+  } else {
+    tipo = QStringLiteral("S");
+    classificacao = campo("CLASSIFICACAO").AsString().toUpper() == QLatin1String("V") ? QStringLiteral("E")
+                                                                                      : QStringLiteral("D");
+  }
+  LancarItemCaixa(idCaixa, campo("ID_FORMAPGTO").AsInteger(), tipo, qAbs(campo("VALOR").AsFloat()),
+                  QStringLiteral("Estorno do movimento %1").arg(iItem), campo("ID_VENDA").AsInteger(),
+                  campo("ID_ENCERRAVENDA").AsInteger(), campo("ITEM_ENCERRAVENDA").AsInteger(),
+                  campo("ANTECIPADO").AsBoolean(), classificacao, campo("ID_CPAGAR").AsInteger(),
+                  campo("ID_CRECEBER").AsInteger(), false);
+  return true;
+}
+
+double SaldoCaixaAtual() {
+  auto q = NovaQuery();
+  DefinirSQL(*q, QStringLiteral(
+                     "SELECT COALESCE((SELECT C.VALOR_INICIAL FROM CAIXA C "
+                     "                  WHERE C.ID_CAIXA = :CAIXA AND C.ID_EMPRESA = :EMP), 0.00) "
+                     "     + COALESCE((SELECT SUM(CI.VALOR) FROM CAIXAITEM CI "
+                     "                   JOIN VENDA V ON V.VEN_001 = CI.ID_VENDA AND V.EMP_001 = CI.ID_EMPRESA "
+                     "                  WHERE CI.ID_CAIXA = :CAIXA AND CI.ID_EMPRESA = :EMP "
+                     "                    AND CI.TIPO_MOVIMENTO = 'E' AND CI.CLASSIFICACAO = 'V' "
+                     "                    AND V.VEN_024 IN ('M', 'D', 'B', 'C', 'P') "
+                     "                    AND EXISTS (SELECT 1 FROM ENCERRAVENDA EV "
+                     "                                  JOIN ENCERRAVENDAITEM EI "
+                     "                                    ON EI.ENC_001 = EV.ENC_001 AND EI.EMP_001 = EV.EMP_001 "
+                     "                                 WHERE EV.VEN_001 = V.VEN_001 AND EV.EMP_001 = V.EMP_001 "
+                     "                                   AND EV.SIT_001 = 1 AND EI.ITE_001 = CI.ITEM_ENCERRAVENDA)), 0.00) "
+                     "     + COALESCE((SELECT SUM(CI.VALOR) FROM CAIXAITEM CI "
+                     "                  WHERE CI.ID_CAIXA = :CAIXA AND CI.ID_EMPRESA = :EMP "
+                     "                    AND CI.TIPO_MOVIMENTO = 'E' AND CI.CLASSIFICACAO IN ('S', 'C')), 0.00) "
+                     "     - COALESCE((SELECT SUM(CI.VALOR) FROM CAIXAITEM CI "
+                     "                  WHERE CI.ID_CAIXA = :CAIXA AND CI.ID_EMPRESA = :EMP "
+                     "                    AND CI.TIPO_MOVIMENTO = 'S' AND CI.CLASSIFICACAO IN ('R', 'D')), 0.00) AS SALDO"));
+  q->ParamByName(QStringLiteral("CAIXA")).setAsInteger(Projeto.iIDCaixa);
+  q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
+  q->Open();
+  return txt::ArredondarMoeda(q->Fields(0).AsFloat());
+}
+
+void TotaisCaixaPorForma(int idCaixa, double& dDinheiro, double& dCheque, double& dDebito, double& dCredito,
+                         double& dOutros, double& dTransferencia, double& dOnline) {
+  dDinheiro = dCheque = dDebito = dCredito = dOutros = dTransferencia = dOnline = 0;
+  auto q = NovaQuery();
+  DefinirSQL(*q, QStringLiteral("SELECT F.SFI_CODIGO, SUM(CI.VALOR) AS TOTAL "
+                                "  FROM CAIXAITEM CI "
+                                "  LEFT JOIN FORMAPGTO F ON F.FOR_001 = CI.ID_FORMAPGTO AND F.EMP_001 = CI.ID_EMPRESA "
+                                " WHERE CI.ID_CAIXA = :CAIXA AND CI.TIPO_MOVIMENTO = 'E' AND CI.VALOR > 0 "
+                                "   AND CI.ID_CRECEBER IS NOT NULL "
+                                " GROUP BY F.SFI_CODIGO"));
+  q->ParamByName(QStringLiteral("CAIXA")).setAsInteger(idCaixa);
+  q->Open();
+  while (!q->Eof()) {
+    const double total = txt::ArredondarMoeda(q->Fields(1).AsFloat());
+    if (!q->Fields(0).IsNull()) {
+      switch (q->Fields(0).AsInteger()) {
+        case 1: dDinheiro = total; break;
+        case 2: dCheque = total; break;
+        case 4: dDebito = total; break;
+        case 3: dCredito = total; break;
+        case 10: dOutros = total; break;
+        case 11:
+        case 17: dTransferencia = txt::ArredondarMoeda(dTransferencia + total); break;
+        case 12: dOnline = total; break;
+        default: break;
+      }
+    }
+    q->Next();
+  }
+}
+
+double TotalVendasCaixa(int idCaixa) {
+  return somaCaixa(QStringLiteral("SELECT COALESCE(SUM(VEN_009), 0) FROM VENDA "
+                                  " WHERE ID_CAIXA_ABERTURA = :CAIXA AND SIT_001 = 1"),
+                   idCaixa);
+}
+
+double TotalDescontoCaixa(int idCaixa) {
+  return somaCaixa(QStringLiteral("SELECT COALESCE(SUM(COALESCE(DESCONTO_TOTAL, 0.00)), 0) FROM VENDA "
+                                  " WHERE ID_CAIXA_ABERTURA = :CAIXA AND SIT_001 <> 2"),
+                   idCaixa);
+}
+
+double TotalAcrescimoCaixa(int idCaixa) {
+  return somaCaixa(QStringLiteral("SELECT COALESCE(SUM(COALESCE(VEN_008, 0.0) - COALESCE(VALOR_COUVERT_F, 0.0) "
+                                  "                    - COALESCE(VALOR_COUVERT_M, 0.0)), 0) FROM VENDA "
+                                  " WHERE ID_CAIXA_ABERTURA = :CAIXA AND SIT_001 <> 2"),
+                   idCaixa);
+}
+
+double TotalComissaoCaixa(int idCaixa) {
+  // One amount per waiter, summed over the waiters (equal amounts of two
+  // waiters both count).
+  return somaCaixa(QStringLiteral(
+                       "SELECT COALESCE(SUM(G.VALOR), 0) FROM ( "
+                       "  SELECT VI.GAR_001, "
+                       "         CASE WHEN COALESCE(U.PERC_COMISSAO_VENDEDOR, 0) > 0 "
+                       "              THEN SUM(COALESCE(VI.VALOR_COMISSAO, 0)) * U.PERC_COMISSAO_VENDEDOR / 100 "
+                       "              ELSE SUM(COALESCE(VI.VALOR_COMISSAO, 0)) END AS VALOR "
+                       "    FROM VENDA V "
+                       "    JOIN VENDAITEM VI ON VI.VEN_001 = V.VEN_001 AND VI.EMP_001 = V.EMP_001 "
+                       "    LEFT JOIN USUARIOS U ON U.USU_001 = VI.GAR_001 "
+                       "   WHERE V.ID_CAIXA_ABERTURA = :CAIXA AND V.SIT_001 <> 2 AND VI.SIT_001 <> 2 "
+                       "     AND VI.GAR_001 IS NOT NULL AND VI.ITE_005 > 0 "
+                       "   GROUP BY VI.GAR_001, U.PERC_COMISSAO_VENDEDOR) G"),
+                   idCaixa);
+}
+
+double TotalRecebidoCodigo19Caixa(int idCaixa) {
+  return somaCaixa(QStringLiteral("SELECT COALESCE(SUM(COALESCE(CI.VALOR, 0.00)), 0) "
+                                  "  FROM CAIXAITEM CI "
+                                  "  JOIN FORMAPGTO F ON F.FOR_001 = CI.ID_FORMAPGTO AND F.EMP_001 = CI.ID_EMPRESA "
+                                  " WHERE CI.ID_CAIXA = :CAIXA AND CI.TIPO_MOVIMENTO = 'E' AND CI.CLASSIFICACAO = 'V' "
+                                  "   AND F.SFI_CODIGO = 19"),
+                   idCaixa);
+}
+
+double TotalRecebidoPeriodo(const QDateTime& dInicio, const QDateTime& dFim) {
+  auto q = NovaQuery();
+  DefinirSQL(*q, QStringLiteral("SELECT COALESCE(SUM(COALESCE(CI.VALOR, 0.00)), 0) "
+                                "  FROM CAIXAITEM CI "
+                                "  JOIN FORMAPGTO F ON F.FOR_001 = CI.ID_FORMAPGTO AND F.EMP_001 = CI.ID_EMPRESA "
+                                " WHERE CI.DATA BETWEEN :INICIO AND :FIM AND CI.TIPO_MOVIMENTO = 'E' "
+                                "   AND CI.CLASSIFICACAO = 'V' AND F.SFI_CODIGO = 19"));
+  q->ParamByName(QStringLiteral("INICIO")).setAsDateTime(dInicio);
+  q->ParamByName(QStringLiteral("FIM")).setAsDateTime(dFim);
+  q->Open();
+  return q->IsEmpty() ? 0.0 : txt::ArredondarMoeda(q->Fields(0).AsFloat());
+}
+
+void SomarRecebimentoFiadoCaixa(int idCaixa, int idEmpresa, double dValor) {
+  auto q = NovaQuery();
+  DefinirSQL(*q, QStringLiteral("UPDATE CAIXA SET QTDE_RECEBIMENTO_FIADO = COALESCE(QTDE_RECEBIMENTO_FIADO, 0) + 1, "
+                                "  TOTAL_RECEBIMENTO_FIADO = ROUND(CAST(COALESCE(TOTAL_RECEBIMENTO_FIADO, 0) AS NUMERIC) "
+                                "                                  + CAST(:VALOR AS NUMERIC), 2) "
+                                " WHERE ID_CAIXA = :CAIXA AND ID_EMPRESA = :EMP"));
+  q->ParamByName(QStringLiteral("VALOR")).setAsFloat(txt::ArredondarMoeda(dValor));
+  q->ParamByName(QStringLiteral("CAIXA")).setAsInteger(idCaixa);
+  q->ParamByName(QStringLiteral("EMP")).setAsInteger(idEmpresa);
+  q->ExecSQL();
+}
+
+void SomarSangriaSuprimentoCaixa(int idCaixa, int idEmpresa, bool bSangria, double dValor) {
+  const QString coluna = bSangria ? QStringLiteral("TOTAL_SANGRIAS") : QStringLiteral("TOTAL_SUPRIMENTOS");
+  auto q = NovaQuery();
+  DefinirSQL(*q, QStringLiteral("UPDATE CAIXA SET %1 = ROUND(CAST(COALESCE(%1, 0) AS NUMERIC) + CAST(:VALOR AS NUMERIC), 2) "
+                                " WHERE ID_CAIXA = :CAIXA AND ID_EMPRESA = :EMP")
+                     .arg(coluna));
+  q->ParamByName(QStringLiteral("VALOR")).setAsFloat(txt::ArredondarMoeda(dValor));
+  q->ParamByName(QStringLiteral("CAIXA")).setAsInteger(idCaixa);
+  q->ParamByName(QStringLiteral("EMP")).setAsInteger(idEmpresa);
+  q->ExecSQL();
+}
+
+void RotinaVaziaCaixa(int, int, int, double) {}

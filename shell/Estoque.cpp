@@ -1,0 +1,248 @@
+#include "shell/Estoque.h"
+
+#include <QVariant>
+#include <vector>
+
+#include "platform/app/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "shell/MenuServices.h"
+#include "shell/Projeto.h"
+#include "shell/SqlHelpers.h"
+
+namespace {
+
+QVariant idOuNulo(int id) { return id > 0 ? QVariant(id) : QVariant(); }
+
+struct ChavesComposicao {
+  bool bAtualizaCusto = false;       // b_atualiza_custo_material_composicao
+  bool bConsideraRendimento = false;  // b_considera_rendimento_entrada_composicao
+};
+
+ChavesComposicao lerChavesEmpresa() {
+  ChavesComposicao chaves;
+  auto q = NovaQuery();
+  DefinirSQL(*q, QStringLiteral("SELECT B_ATUALIZA_CUSTO_MATERIAL_COMPOSICAO, B_CONSIDERA_RENDIMENTO_ENTRADA_COMPOSICAO "
+                                "  FROM EMPRESAS WHERE EMP_001 = :EMP"));
+  q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
+  q->Open();
+  if (!q->IsEmpty()) {
+    chaves.bAtualizaCusto = q->Fields(0).AsBoolean();
+    chaves.bConsideraRendimento = q->Fields(1).AsBoolean();
+  }
+  return chaves;
+}
+
+int atualizarSetor(int idMaterial, int idSetor, double dDelta) {
+  auto q = NovaQuery();
+  DefinirSQL(*q, QStringLiteral("UPDATE SETOR_ESTOQUE_MATERIAL SET QUANTIDADE = COALESCE(QUANTIDADE, 0.0) + :QTDE "
+                                " WHERE ID_MATERIAL = :MAT AND ID_SETOR = :SETOR AND ID_EMPRESA = :EMP"));
+  q->ParamByName(QStringLiteral("QTDE")).setAsFloat(dDelta);
+  q->ParamByName(QStringLiteral("MAT")).setAsInteger(idMaterial);
+  q->ParamByName(QStringLiteral("SETOR")).setAsInteger(idSetor);
+  q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
+  q->ExecSQL();
+  return static_cast<int>(q->RowsAffected());
+}
+
+// Adds the signed quantity to the item's row of the sector, creating the row
+// when there is none. The additive UPDATE lets movements of several terminals
+// add up; the creation path runs under a lock per item, so two terminals that
+// both find no row do not create it twice (the second one waits and then
+// updates the row the first one created).
+void alterarEstoqueSetor(int idMaterial, int idSetor, double dDelta) {
+  if (atualizarSetor(idMaterial, idSetor, dDelta) > 0) return;
+  db::Connection& c = MenuServices::instance().Conexao();
+  db::TransactionScope tx(c);
+  c.exec(QStringLiteral("select pg_advisory_xact_lock(hashtext('setor_estoque_material'), $1)"), {QVariant(idMaterial)});
+  if (atualizarSetor(idMaterial, idSetor, dDelta) == 0) {
+    auto q = NovaQuery();
+    DefinirSQL(*q, QStringLiteral("INSERT INTO SETOR_ESTOQUE_MATERIAL (ID_MATERIAL, ID_SETOR, ID_EMPRESA, QUANTIDADE) "
+                                  "VALUES (:MAT, :SETOR, :EMP, 0.0 + :QTDE)"));
+    q->ParamByName(QStringLiteral("MAT")).setAsInteger(idMaterial);
+    q->ParamByName(QStringLiteral("SETOR")).setAsInteger(idSetor);
+    q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
+    q->ParamByName(QStringLiteral("QTDE")).setAsFloat(dDelta);
+    q->ExecSQL();
+  }
+  tx.commit();
+}
+
+struct IngredienteFicha {
+  int idComposicao = 0;
+  double dQuantidade = 0;
+  int idSetor = 0;
+};
+
+std::vector<IngredienteFicha> fichaTecnica(int idProduto) {
+  auto q = NovaQuery();
+  // An ingredient without a MATERIAIS row reads sector 0.
+  DefinirSQL(*q, QStringLiteral("SELECT MC.ID_COMPOSICAO, MC.QUANTIDADE, COALESCE(M.ID_SETOR, 0) AS ID_SETOR "
+                                "  FROM MATERIAIS_COMPOSICAO MC "
+                                "  LEFT JOIN MATERIAIS M ON M.MAT_001 = MC.ID_COMPOSICAO AND M.EMP_001 = MC.ID_EMPRESA "
+                                " WHERE MC.ID_MATERIAL = :MAT AND MC.ID_EMPRESA = :EMP "
+                                " ORDER BY MC.ID_COMPOSICAO"));
+  q->ParamByName(QStringLiteral("MAT")).setAsInteger(idProduto);
+  q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
+  q->Open();
+  std::vector<IngredienteFicha> linhas;
+  while (!q->Eof()) {
+    linhas.push_back({q->Fields(0).AsInteger(), q->Fields(1).AsFloat(), q->Fields(2).AsInteger()});
+    q->Next();
+  }
+  return linhas;
+}
+
+}  // namespace
+
+QDateTime DataHoraAtualMovimento() { return QDateTime(QDate(1899, 12, 31), QTime(0, 0)); }
+
+void LancarMovimentoEstoque(int idMaterial, const QString& sTipoMovimento, const QString& sObservacao, double dQuantidade,
+                            int /*idUsuario*/, int idVenda, int idVendaItem, const QString& sTipo, bool bMovimentarComposicao,
+                            int idFornecedor, double dValorCusto, double dValorVenda, const QDateTime& dData,
+                            bool bAtualizarPrecoVenda, int idSetor, int idSetorDestino, int idNotaEntrada) {
+  const QString tipoMovimento = sTipoMovimento.toUpper();
+  const bool bEntrada = tipoMovimento == QLatin1String("E");
+  const bool bProduto = sTipo.toUpper() == QLatin1String("M");
+  // b_considera_rendimento_entrada_composicao is read with the other switch but
+  // changes nothing stored: the movement keeps the cost it was given.
+  const ChavesComposicao chaves = lerChavesEmpresa();
+
+  const QDateTime data = dData == DataHoraAtualMovimento() ? app::agora() : dData;
+
+  auto q = NovaQuery();
+  DefinirSQL(*q, QStringLiteral(
+                     "INSERT INTO MOVIMENTOESTOQUE (ID_EMPRESA, ID_MATERIAL, QUANTIDADE, ID_USUARIO, OBSERVACAO, "
+                     "  TIPO_MOVIMENTO, DATA, ID_FORNECEDOR, VALOR_VENDA, VALOR_CUSTO, ID_VENDA, ID_VENDAITEM, "
+                     "  ID_SETOR, ID_SETOR_DESTINO, ID_NOTA_ENTRADA) "
+                     "VALUES (:EMP, :MAT, :QTDE, :USU, :OBS, :TIPO, :DATA, :FORN, :VENDA_VALOR, :CUSTO, :VEN, :ITEM, "
+                     "  :SETOR, :DESTINO, :NOTA)"));
+  q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
+  q->ParamByName(QStringLiteral("MAT")).setAsInteger(idMaterial);
+  q->ParamByName(QStringLiteral("QTDE")).setAsFloat(dQuantidade);
+  q->ParamByName(QStringLiteral("USU")).setAsInteger(Projeto.iUsuario);
+  q->ParamByName(QStringLiteral("OBS")).setAsString(sObservacao);
+  q->ParamByName(QStringLiteral("TIPO")).setAsString(tipoMovimento);
+  q->ParamByName(QStringLiteral("DATA")).setAsDateTime(data);
+  q->ParamByName(QStringLiteral("FORN")).setValue(idOuNulo(idFornecedor));
+  q->ParamByName(QStringLiteral("VENDA_VALOR")).setAsFloat(dValorVenda);
+  q->ParamByName(QStringLiteral("CUSTO")).setAsFloat(dValorCusto);
+  q->ParamByName(QStringLiteral("VEN")).setValue(idOuNulo(idVenda));
+  q->ParamByName(QStringLiteral("ITEM")).setValue(idOuNulo(idVendaItem));
+  q->ParamByName(QStringLiteral("SETOR")).setValue(idOuNulo(idSetor));
+  q->ParamByName(QStringLiteral("DESTINO")).setValue(idOuNulo(idSetorDestino));
+  q->ParamByName(QStringLiteral("NOTA")).setAsInteger(idNotaEntrada);
+  q->ExecSQL();
+
+  if (bProduto) {
+    QString sets = QStringLiteral("EMP_001 = EMP_001");
+    if (bAtualizarPrecoVenda && dValorVenda > 0) sets += QStringLiteral(", MAT_008 = :PRECO");
+    if (dValorCusto > 0) sets += QStringLiteral(", MAT_012 = :CUSTO");
+    DefinirSQL(*q, QStringLiteral("UPDATE MATERIAIS SET ") + sets +
+                       QStringLiteral(" WHERE MAT_001 = :MAT AND EMP_001 = :EMP"));
+    if (bAtualizarPrecoVenda && dValorVenda > 0) q->ParamByName(QStringLiteral("PRECO")).setAsFloat(dValorVenda);
+    if (dValorCusto > 0) q->ParamByName(QStringLiteral("CUSTO")).setAsFloat(dValorCusto);
+    q->ParamByName(QStringLiteral("MAT")).setAsInteger(idMaterial);
+    q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
+    q->ExecSQL();
+  }
+
+  // A movement without a sector keeps its quantity in the sector-0 row.
+  alterarEstoqueSetor(idMaterial, idSetor > 0 ? idSetor : 0, bEntrada ? dQuantidade : -dQuantidade);
+
+  if (chaves.bAtualizaCusto && !bProduto && bEntrada) RecalcularCustoComposicao(idMaterial);
+  if (bEntrada && bProduto && idVenda <= 0) AtualizarMargemProduto(idMaterial);
+
+  if (bMovimentarComposicao) {
+    // Only the product's own sheet: ingredients of ingredients are not followed.
+    for (const IngredienteFicha& i : fichaTecnica(idMaterial))
+      LancarMovimentoEstoque(i.idComposicao, tipoMovimento, sObservacao, i.dQuantidade * dQuantidade, Projeto.iUsuario,
+                             idVenda, idVendaItem, QStringLiteral("C"), false, idFornecedor, 0, 0, data, false,
+                             i.idSetor, 0, 0);
+  }
+}
+
+void RegistrarHistoricoEstoque(const QString& sTipo, const QString& sModulo, int idProduto, double dQuantidade,
+                               double dTotal, double dCusto, int idFornecedor, int idVenda, int idVendaItem,
+                               const QString& sObservacao) {
+  auto q = NovaQuery();
+  DefinirSQL(*q, QStringLiteral("INSERT INTO HISTORICO_ESTOQUE (TIPO, MODULO, QTDE, ID_PRODUTO, TOTAL, CUSTO, FORNECEDOR, "
+                                "  ID_VENDA, ID_VENDAITEM, USUARIO, DATA, OBS) "
+                                "VALUES (:TIPO, :MODULO, :QTDE, :PROD, :TOTAL, :CUSTO, :FORN, :VEN, :ITEM, :USU, :DATA, :OBS)"));
+  q->ParamByName(QStringLiteral("TIPO")).setAsString(sTipo);
+  q->ParamByName(QStringLiteral("MODULO")).setAsString(sModulo);
+  q->ParamByName(QStringLiteral("QTDE")).setAsFloat(dQuantidade);
+  q->ParamByName(QStringLiteral("PROD")).setAsInteger(idProduto);
+  q->ParamByName(QStringLiteral("TOTAL")).setAsFloat(dTotal);
+  q->ParamByName(QStringLiteral("CUSTO")).setAsFloat(dCusto);
+  q->ParamByName(QStringLiteral("FORN")).setAsInteger(idFornecedor);
+  q->ParamByName(QStringLiteral("VEN")).setAsInteger(idVenda);
+  q->ParamByName(QStringLiteral("ITEM")).setAsInteger(idVendaItem);
+  q->ParamByName(QStringLiteral("USU")).setAsInteger(Projeto.iUsuario);
+  q->ParamByName(QStringLiteral("DATA")).setAsDateTime(app::agora());
+  q->ParamByName(QStringLiteral("OBS")).setAsString(sObservacao.left(200));
+  q->ExecSQL();
+}
+
+void AtualizarMargemProduto(int idProduto) {
+  auto q = NovaQuery();
+  DefinirSQL(*q, QStringLiteral("SELECT MAT_006, MAT_008, MAT_012 FROM MATERIAIS WHERE MAT_001 = :MAT AND EMP_001 = :EMP"));
+  q->ParamByName(QStringLiteral("MAT")).setAsInteger(idProduto);
+  q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
+  q->Open();
+  if (q->IsEmpty()) return;
+  const double custo = q->FieldByName(QStringLiteral("MAT_012")).AsFloat() + q->FieldByName(QStringLiteral("MAT_006")).AsFloat();
+  const double preco = q->FieldByName(QStringLiteral("MAT_008")).AsFloat();
+  if (custo <= 0 || preco <= 0) return;
+  DefinirSQL(*q, QStringLiteral("UPDATE MATERIAIS SET MAT_018 = :MARGEM WHERE MAT_001 = :MAT AND EMP_001 = :EMP"));
+  q->ParamByName(QStringLiteral("MARGEM")).setAsFloat((preco / custo - 1) * 100);
+  q->ParamByName(QStringLiteral("MAT")).setAsInteger(idProduto);
+  q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
+  q->ExecSQL();
+}
+
+void RecalcularCustoComposicao(int idComposicao) {
+  auto produtos = NovaQuery();
+  DefinirSQL(*produtos, QStringLiteral(
+                            "SELECT DISTINCT M.MAT_001, M.MAT_008, M.MAT_012 "
+                            "  FROM MATERIAIS_COMPOSICAO MC "
+                            "  JOIN MATERIAIS M ON M.MAT_001 = MC.ID_MATERIAL AND M.EMP_001 = MC.ID_EMPRESA "
+                            "  JOIN COMPOSICAO C ON C.ID_COMPOSICAO = MC.ID_COMPOSICAO AND C.ID_EMPRESA = MC.ID_EMPRESA "
+                            " WHERE MC.ID_COMPOSICAO = :COMP AND MC.ID_EMPRESA = :EMP "
+                            " ORDER BY M.MAT_001"));
+  produtos->ParamByName(QStringLiteral("COMP")).setAsInteger(idComposicao);
+  produtos->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
+  produtos->Open();
+
+  auto upd = NovaQuery();
+  DefinirSQL(*upd, QStringLiteral("UPDATE MATERIAIS SET MAT_018 = :MARGEM, MAT_006 = :CUSTO "
+                                  " WHERE MAT_001 = :MAT AND EMP_001 = :EMP"));
+  while (!produtos->Eof()) {
+    const int idProduto = produtos->Fields(0).AsInteger();
+    const double preco = produtos->Fields(1).AsFloat();
+    const double custoFicha = CustoComposicao(idProduto);
+    const double total = produtos->Fields(2).AsFloat() + custoFicha;
+    if (total > 0 && preco > 0) {
+      upd->ParamByName(QStringLiteral("MARGEM")).setAsFloat((preco / total - 1) * 100);
+      upd->ParamByName(QStringLiteral("CUSTO")).setAsFloat(custoFicha);
+      upd->ParamByName(QStringLiteral("MAT")).setAsInteger(idProduto);
+      upd->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
+      upd->ExecSQL();
+    }
+    produtos->Next();
+  }
+}
+
+double CustoComposicao(int idProduto) {
+  auto q = NovaQuery();
+  DefinirSQL(*q, QStringLiteral("SELECT COALESCE(SUM(M.MAT_008 * MC.QUANTIDADE), 0) "
+                                "  FROM MATERIAIS_COMPOSICAO MC "
+                                "  JOIN MATERIAIS M ON M.MAT_001 = MC.ID_COMPOSICAO AND M.EMP_001 = MC.ID_EMPRESA "
+                                " WHERE MC.ID_MATERIAL = :MAT AND MC.ID_EMPRESA = :EMP"));
+  q->ParamByName(QStringLiteral("MAT")).setAsInteger(idProduto);
+  q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
+  q->Open();
+  return q->IsEmpty() ? 0.0 : q->Fields(0).AsFloat();
+}
+
+bool BloquearEstoqueNegativo() { return EmpresaVendeEstoqueNegativo(nullptr, Projeto.iEmp); }
