@@ -770,6 +770,11 @@ CREATE TABLE materiais (
     mat_aliqmunicipal           double precision,
     mat_aliqestadual            double precision,
     mat_aliqfederal             double precision,
+    -- Upload flags of the companion program, which adds them itself with ADD IF NOT
+    -- EXISTS; present here because Kestrova clears them when a product is saved,
+    -- also on a database the companion never touched.
+    integrado                   boolean DEFAULT false,
+    sincronizado                integer DEFAULT 0,
     PRIMARY KEY (mat_001, emp_001)
 );
 

@@ -1,36 +1,28 @@
 // Kestrova: the point-of-sale program.
-#include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
-#include <QStatusBar>
-
-#include "platform/ui/Dialogs.h"
 #include "shell/MenuServices.h"
-#include "shell/Settings.h"
+#include "shell/ProgramStart.h"
+#include "shell/Sessao.h"
+#include "shell/Utilidades.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Kestrova"));
+  AplicacaoKestrova app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("Kestrova"));
+  QCoreApplication::setApplicationVersion(VersaoProgramaAtual());
+  // The program ends only through the main window's exit question, a failed
+  // connection or a refused reconnection, never because a window closed.
+  QApplication::setQuitOnLastWindowClosed(false);
 
-  db::Connection conexao(ConfiguracaoConexaoBanco());
-  try {
-    conexao.Connect();
-  } catch (const db::Error&) {
-    ui::Erro(QStringLiteral("Erro ao conectar no banco de dados!"));
-    return 1;
+  int codigo = 0;
+  {
+    ProgramStart inicio;
+    inicio.aoCriarJanela = [](QWidget* janela) { InstalarSessao(janela); };
+    if (inicio.Iniciar()) {
+      MenuServices::instance().setLacoMensagens(true);
+      codigo = QApplication::exec();
+      MenuServices::instance().setLacoMensagens(false);
+    } else
+      codigo = inicio.codigoSaida();
   }
-  MenuServices::instance().setConexao(&conexao);
-  MenuServices::instance().setConnectionSettings(conexao.settings());
-
-  QMainWindow janela;
-  janela.setWindowTitle(QStringLiteral("Kestrova"));
-  auto* rotulo = new QLabel(QStringLiteral("Conectado a %1 em %2").arg(conexao.settings().database, conexao.settings().server));
-  rotulo->setAlignment(Qt::AlignCenter);
-  janela.setCentralWidget(rotulo);
-  janela.statusBar()->showMessage(QStringLiteral("Kestrova"));
-  janela.resize(1024, 700);
-  janela.show();
-  const int rc = QApplication::exec();
-  MenuServices::instance().setConexao(nullptr);
-  return rc;
+  MenuServices::instance().reiniciar();
+  return codigo;
 }

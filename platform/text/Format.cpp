@@ -471,8 +471,8 @@ void appendDateTime(QString& out, const QString& f, const QDate& date, const QTi
 
 // ---- Format ----------------------------------------------------------------
 
-[[noreturn]] void badFormat(const QString& spec) {
-  throw std::invalid_argument(QStringLiteral("Formato '%1' inválido ou incompatível com o argumento").arg(spec).toStdString());
+[[noreturn]] void badFormat(const QString& campo) {
+  throw std::invalid_argument(QStringLiteral("Formato '%1' inválido ou incompatível com o argumento").arg(campo).toStdString());
 }
 
 bool isIntegerVariant(const QVariant& v) {
@@ -557,8 +557,8 @@ QString Format(const QString& format, const QVariantList& args) {
   qsizetype argIndex = 0;
   qsizetype i = 0;
   const qsizetype n = format.size();
-  auto nextArg = [&](const QString& spec) -> const QVariant& {
-    if (argIndex >= args.size()) badFormat(spec);
+  auto nextArg = [&](const QString& campo) -> const QVariant& {
+    if (argIndex >= args.size()) badFormat(campo);
     return args[argIndex++];
   };
   while (i < n) {
@@ -617,16 +617,16 @@ QString Format(const QString& format, const QVariantList& args) {
     }
     if (i >= n) badFormat(format.mid(start));
     const QChar type = format[i].toLower();
-    const QString spec = format.mid(start, i + 1 - start);
+    const QString campo = format.mid(start, i + 1 - start);
     ++i;
-    const QVariant& arg = nextArg(spec);
+    const QVariant& arg = nextArg(campo);
 
     QString text;
     switch (type.toLatin1()) {
       case 'd':
       case 'u':
       case 'x': {
-        if (!isIntegerVariant(arg)) badFormat(spec);
+        if (!isIntegerVariant(arg)) badFormat(campo);
         QString digits;
         bool negative = false;
         const bool isUnsigned64 = arg.metaType().id() == QMetaType::ULongLong || arg.metaType().id() == QMetaType::ULong;
@@ -651,11 +651,11 @@ QString Format(const QString& format, const QVariantList& args) {
       }
       case 'f':
       case 'n':
-        if (!isFloatVariant(arg)) badFormat(spec);
+        if (!isFloatVariant(arg)) badFormat(campo);
         text = fixed(arg.toDouble(), precision < 0 ? 2 : precision, type == QLatin1Char('n'));
         break;
       case 'm': {
-        if (!isFloatVariant(arg)) badFormat(spec);
+        if (!isFloatVariant(arg)) badFormat(campo);
         const double v = arg.toDouble();
         text = fixed(v, precision < 0 ? 2 : precision, true);
         if (!std::isfinite(v)) break;
@@ -663,11 +663,11 @@ QString Format(const QString& format, const QVariantList& args) {
         break;
       }
       case 'e':
-        if (!isFloatVariant(arg)) badFormat(spec);
+        if (!isFloatVariant(arg)) badFormat(campo);
         text = exponential(arg.toDouble(), precision < 0 ? 15 : precision);
         break;
       case 'g': {
-        if (!isFloatVariant(arg)) badFormat(spec);
+        if (!isFloatVariant(arg)) badFormat(campo);
         const double v = arg.toDouble();
         if (!std::isfinite(v)) {
           text = nonFinite(v);
@@ -679,13 +679,13 @@ QString Format(const QString& format, const QVariantList& args) {
         break;
       }
       case 's': {
-        if (!isStringVariant(arg)) badFormat(spec);
+        if (!isStringVariant(arg)) badFormat(campo);
         text = arg.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(arg.toByteArray()) : arg.toString();
         if (precision >= 0 && precision < text.size()) text.truncate(precision);
         break;
       }
       default:
-        badFormat(spec);
+        badFormat(campo);
     }
     out += pad(text, width, left);
   }

@@ -75,13 +75,13 @@ int QtDialogService::message(const MessageRequest& request) {
   QAbstractButton* escape = nullptr;
   QPushButton* fallbackDefault = nullptr;
   const int escapeId = escapeButton(buttons);
-  for (const ButtonSpec& spec : kButtons) {
-    if (!(buttons & spec.button)) continue;
-    QPushButton* b = box.addButton(spec.standard);
-    b->setText(QString::fromUtf16(spec.text));
+  for (const ButtonSpec& botao : kButtons) {
+    if (!(buttons & botao.button)) continue;
+    QPushButton* b = box.addButton(botao.standard);
+    b->setText(QString::fromUtf16(botao.text));
     if (!fallbackDefault) fallbackDefault = b;
-    if (spec.button == request.defaultButton) box.setDefaultButton(b);
-    if (spec.button == escapeId) escape = b;
+    if (botao.button == request.defaultButton) box.setDefaultButton(b);
+    if (botao.button == escapeId) escape = b;
   }
   if (!(buttons & request.defaultButton) && fallbackDefault) box.setDefaultButton(fallbackDefault);
   if (escape) box.setEscapeButton(escape);
@@ -90,8 +90,8 @@ int QtDialogService::message(const MessageRequest& request) {
   QAbstractButton* clicked = box.clickedButton();
   if (clicked) {
     const QMessageBox::StandardButton standard = box.standardButton(clicked);
-    for (const ButtonSpec& spec : kButtons) {
-      if (spec.standard == standard) return spec.button;
+    for (const ButtonSpec& botao : kButtons) {
+      if (botao.standard == standard) return botao.button;
     }
   }
   return escapeId;

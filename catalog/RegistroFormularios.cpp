@@ -1,0 +1,40 @@
+#include "catalog/RegistroFormularios.h"
+
+#include "catalog/Bairros.h"
+#include "catalog/Categorias.h"
+#include "catalog/Fornecedores.h"
+#include "catalog/Ncm.h"
+#include "catalog/SetoresEstoque.h"
+#include "catalog/Unidades.h"
+#include "shell/forms/FormFactory.h"
+
+namespace {
+
+// A list opened by the menu: the owner is all it needs.
+template <typename F>
+CriadorFormulario lista() {
+  return [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> { return std::make_unique<F>(owner); };
+}
+
+// A record form: the first argument is the record's id (0: a new record).
+template <typename F>
+CriadorFormulario cadastro() {
+  return [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+    return std::make_unique<F>(owner, args.value(0).toInt());
+  };
+}
+
+}  // namespace
+
+void RegistrarFormulariosCatalogo() {
+  RegistrarFormulario(QStringLiteral("TfrmConsCategoria"), lista<TfrmConsCategoria>());
+  RegistrarFormulario(QStringLiteral("TfrmDetalheCategoria"), cadastro<TfrmDetalheCategoria>());
+  RegistrarFormulario(QStringLiteral("TfrmConsUnidade"), lista<TfrmConsUnidade>());
+  RegistrarFormulario(QStringLiteral("TfrmDetalheUnidade"), cadastro<TfrmDetalheUnidade>());
+  RegistrarFormulario(QStringLiteral("TfrmConsSetor"), lista<TfrmConsSetor>());
+  RegistrarFormulario(QStringLiteral("TfrmDetalheSetor"), cadastro<TfrmDetalheSetor>());
+  RegistrarFormulario(QStringLiteral("TfrmDetalhencm"), lista<TfrmDetalhencm>());
+  RegistrarFormulario(QStringLiteral("TfrmConsFornecedor"), lista<TfrmConsFornecedor>());
+  RegistrarFormulario(QStringLiteral("TfrmDetalheFornecedor"), cadastro<TfrmDetalheFornecedor>());
+  RegistrarFormulario(QStringLiteral("TfrmDetalheBairro"), cadastro<TfrmDetalheBairro>());
+}

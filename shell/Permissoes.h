@@ -1,0 +1,89 @@
+#pragma once
+// Access rights of the signed-in user and supervisor identification.
+//
+// A right is a boolean column of USUARIOS (catalog/DireitosUsuario.h). Every
+// routine here takes the right's column name from that catalogue only: any
+// other name raises direitos::DireitoDesconhecido before a query is built.
+// A guarded action asks VerificaPermissao; when the user lacks the right a
+// supervisor who holds it may identify in TfrmConfirmacaoSenha, and
+// Projeto.iUsuarioRetornado names who authorised the action.
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "shell/forms/TfrmModelo.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// The administrator holds every right: the user with id 1, and any user whose
+// name in upper case is ADMINISTRADOR. The one place of this rule.
+bool UsuarioAdministrador(int idUsuario, const QString& nome);
+
+// True when the action guarded by the right may proceed: the signed-in user is
+// the administrator or holds the right, or a supervisor holding it identified
+// himself. Sets Projeto.iUsuarioRetornado to who authorised it (0 when nobody).
+bool VerificaPermissao(const QString& campo);
+bool PermiteReabrirMesaComanda();  // b_reabrir_mesa_comanda
+bool PermiteRevogarComissao();     // b_revogar_comissao
+// USUARIOS.b_logoff_pagar of the signed-in user, without a dialog; false when
+// the row is missing.
+bool PermiteLogoffPagar();
+
+// Always asks for a user holding the right (also when the signed-in user holds
+// it). idUsuario receives the identified user (0 when none); Projeto is not touched.
+bool IdentificarUsuario(const QString& campo, int& idUsuario);
+
+// The signed-in user types his password again.
+bool ConfirmarSenhaUsuarioAtual();
+
+// Tfrmmenu.VerificaPermissaoAcesso: with flag false, "Acesso negado para o
+// usuário <name>!" and the quiet cancellation of the current action
+// (ui::AbortException); true does nothing.
+void VerificaPermissaoAcesso(bool flag);
+
+// The justification prompt: `texto` receives the typed justification, empty
+// when the prompt was cancelled.
+void SolicitarJustificativa(const QString& nomeJanela, const QString& titulo, const QString& corpoTitulo, int idMesa,
+                            QString& texto);
+
+// "Justificativa": the justification and history dialog. Tag 1 when confirmed.
+class TfrmMemo : public TfrmModelo {
+ public:
+  // The justification: an empty memo to type in; a table above 0 shows
+  // "N° MESA: <table>" in the title strip, which otherwise shows the caption.
+  static std::unique_ptr<TfrmMemo> Criar_Justificativa(const QString& Nome_Janela, const QString& Titulo,
+                                                       const QString& Corpo_Titulo, int pIdMesa, QWidget* owner = nullptr);
+  // The history: the same captions, "Histórico", and the history read-only.
+  static std::unique_ptr<TfrmMemo> Criar_Historico(const QString& Nome_Janela, const QString& Titulo,
+                                                   const QString& Corpo_Titulo, const QString& Historico,
+                                                   QWidget* owner = nullptr);
+
+  QLabel* lbTitulo = nullptr;
+  QLineEdit* edTitulo = nullptr;
+  QLabel* lbObs = nullptr;
+  QLabel* lbNumCaracteres = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+  QPushButton* btConfirma = nullptr;  // "Confirmar"
+  QPushButton* btCancela = nullptr;   // "Cancelar"
+
+  void FormShow() override;
+  void btConfirmaClick();
+  void btCancelaClick();
+  void Memo1Click();  // refreshes the character counter
+
+  // Shows the dialog modally and returns Tag; tests replace the showing.
+  int ShowModal();
+  using Exibicao = std::function<void(TfrmMemo&)>;
+  static Exibicao setExibicao(Exibicao exibicao);
+
+ protected:
+  void ControlKeyDown(QObject* control, int& Key, Qt::KeyboardModifiers Shift) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void reject() override;
+
+ private:
+  explicit TfrmMemo(QWidget* owner);
+};

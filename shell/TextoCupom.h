@@ -1,0 +1,63 @@
+#pragma once
+// The blocks and the column layout shared by every printed text (receipts,
+// bills, delivery slips, production tickets): texts in the POS printer's tag
+// language ("</zera>", "<n>", "<e>", "</ce>" ...), lines ended by CR LF.
+//
+// The layout helpers are exact to the character: the receipts are built from them.
+#include <QString>
+
+namespace db {
+class DataSet;
+}
+
+// ----- layout helpers (no database)
+
+// The character repeated; empty for a count of 0 or less.
+QString RepetirCaractere(QChar caractere, int quantidade);
+// Pads the text to the width with the first character of the fill: "E" text
+// then fill, "D" fill then text, "C" centred with the smaller half on the left;
+// any other letter leaves the text as it is. The result is then cut to its
+// first `largura` characters, whatever the alignment.
+QString AlinharTexto(const QString& texto, const QString& alinhamento, int largura,
+                     const QString& preenchimento = QStringLiteral(" "));
+// A long text as a column: the first line is prefixo + the first `largura`
+// characters padded to the width + sufixo; each further chunk of `largura`
+// characters goes on its own line (CR LF before it) with blanks in place of the
+// prefix and the suffix. No final line break.
+QString FormatarTextoColunas(const QString& texto, int largura, const QString& prefixo, const QString& sufixo);
+// The text character by character for diagnostics: printable characters as
+// themselves and a blank; control characters, the quotes, the grave accent and
+// everything above "~" as "#" + the decimal code and a blank.
+QString TextoComCodigos(const QString& texto);
+
+// ----- receipt blocks (database)
+
+// The customer block of a receipt. tipoCupom: "P" checkout, "D" delivery,
+// empty for counter and table receipts. qrVenda is the caller's sale query and
+// must have a text field "bairro" (the sale's district); without it only the
+// closing "</n>" is written. Empty for a sale without customer.
+QString MontarDadosClienteCupom(int idVenda, db::DataSet* qrVenda, const QString& tipoCupom);
+// "ENDEREÇO: " street "," number " - " district " " complement " " city " "
+// reference, in lines of at most 24 characters broken at blanks.
+QString MontarEnderecoCupom(const QString& rua, const QString& complemento, const QString& numero,
+                            const QString& referencia, const QString& cidade, const QString& bairro);
+// With garcons: appends CR LF "Garçom: " + the waiters' names joined by "," +
+// CR LF (nothing when the sale has none). Without: replaces the text with the
+// attendant line of the user who opened the sale, after a dashed line when
+// comSeparador is set.
+void MontarGarconsAtendenteCupom(int idVenda, bool garcons, bool comSeparador, QString& texto);
+// The order channel line: "Pedido IFOOD - <id>" (channel 1) or "Pedido SITE - <id>"
+// (channel 2) with CR LF, when the sale carries an online order number; the
+// flags tell the channel.
+void MontarLinhaOrigemPedido(int idVenda, bool& bIfood, bool& bSite, QString& texto);
+// "** 2a. VIA" centred to the width and CR LF for a reprint; empty otherwise.
+QString MontarLinhaSegundaVia(bool reimpressao, int largura);
+// Walks the payments (field ID_FORMAPGTO) from the first row and stops on the
+// first paid in cash (kind 1); false when none. The data set stays where the walk stopped.
+bool PossuiPagamentoDinheiro(db::DataSet& pagamentos);
+// The same walk, stopping on the first payment method whose receipt carries the
+// card-machine part (IMPRIMIR_MAQUINETA).
+bool ImprimeMaquinetaPagamento(db::DataSet& pagamentos);
+bool VendaComTaxaEntrega(int idVenda);
+// CLIENTES.QTDE_COMPRA of the customer; 0 for an id of 0 or less.
+int BuscarQuantidadeComprasCliente(int idCliente);

@@ -1,0 +1,418 @@
+#include "shell/VendaRotinas.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
+
+#include "platform/app/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/text/Format.h"
+#include "shell/MenuServices.h"
+#include "shell/Projeto.h"
+#include "shell/SqlHelpers.h"
+
+namespace {
+
+QString num(long long v) { return QString::number(v); }
+
+int inteiro(const QString& sql) {
+  int v = 0;
+  BuscarInteiro(v, sql);
+  return v;
+}
+
+double decimal(const QString& sql) {
+  double v = 0;
+  BuscarDecimal(v, sql);
+  return v;
+}
+
+QString texto(const QString& sql) {
+  QString v;
+  BuscarTexto(v, sql);
+  return v;
+}
+
+bool booleano(const QString& sql) {
+  bool v = false;
+  BuscarPermissao(v, sql);
+  return v;
+}
+
+// One value of the sale row.
+QString daVenda(const QString& coluna, int idVenda) {
+  return QStringLiteral("select ") + coluna + QStringLiteral(" from venda where ven_001 = ") + num(idVenda);
+}
+
+QString doProduto(const QString& coluna, int idProduto) {
+  return QStringLiteral("select ") + coluna + QStringLiteral(" from materiais where mat_001 = ") + num(idProduto);
+}
+
+QString daEmpresa1(const QString& coluna) {
+  return QStringLiteral("select ") + coluna + QStringLiteral(" from empresas where emp_001 = 1");
+}
+
+QString daForma(const QString& coluna, int idForma) {
+  return QStringLiteral("select ") + coluna + QStringLiteral(" from formapgto where for_001 = ") + num(idForma);
+}
+
+// ----- the sale-id sequence
+//
+// A no-op change of the sequence takes its lock (SHARE ROW EXCLUSIVE) until the
+// transaction ends: every nextval of another session, the companion program's
+// default ids among them, waits for it, and so does another terminal doing the
+// same. The sequence is then read and restarted without anyone in between.
+void bloquearSequencia(db::Connection& c) { c.exec(QStringLiteral("alter sequence public.seq_venda_id increment 1")); }
+
+// The value the sequence's nextval would give now.
+long long proximoDaSequencia(db::Connection& c) {
+  auto r = c.exec(
+      QStringLiteral("select case when is_called then last_value + 1 else last_value end from public.seq_venda_id"));
+  return r->rows() > 0 ? r->value(0, 0).toLongLong() : 1;
+}
+
+// Restarts the sequence after `valor`, never below where it stands (lock held).
+void reiniciarSequencia(db::Connection& c, long long valor) {
+  const long long proximo = std::max(valor + 1, proximoDaSequencia(c));
+  c.exec(QStringLiteral("alter sequence public.seq_venda_id increment 1 minvalue 1 maxvalue 9223372036854775807 "
+                        "start 1 restart %1 cache 1 no cycle")
+             .arg(proximo));
+}
+
+bool vendaExiste(long long id) {
+  int achou = 0;
+  return BuscarInteiro(achou, QStringLiteral("select 1 from venda where ven_001 = ") + num(id));
+}
+
+}  // namespace
+
+// ----------------------------------------------------------------- sale ids
+
+int ProximoIdVenda() {
+  while (true) {
+    const int id = inteiro(QStringLiteral("select coalesce(max(ven_001), 0) + 1 from venda"));
+    if (!vendaExiste(id)) return id;
+  }
+}
+
+void ReiniciarSequenciaVenda(long long valor) {
+  if (valor <= 0) return;
+  db::Connection& c = frmmenu().Conexao();
+  db::TransactionScope tx(c);
+  bloquearSequencia(c);
+  reiniciarSequencia(c, valor);
+  tx.commit();
+}
+
+int InserirVendaComProximoId(const std::function<void(int idVenda)>& inserir) {
+  db::Connection& c = frmmenu().Conexao();
+  db::TransactionScope tx(c);
+  // The same lock InserirComProximoCodigo takes for the table, then the sequence's.
+  c.exec(QStringLiteral("select pg_advisory_xact_lock(hashtext(lower($1)), $2)"),
+         {QVariant(QStringLiteral("venda")), QVariant(0)});
+  bloquearSequencia(c);
+  long long id = std::max<long long>(ProximoIdVenda(), proximoDaSequencia(c));
+  while (vendaExiste(id)) ++id;
+  inserir(static_cast<int>(id));
+  reiniciarSequencia(c, id);
+  tx.commit();
+  return static_cast<int>(id);
+}
+
+// ----------------------------------------------------------------- sale record routines
+
+void MarcarVendaConta(int idVenda) {
+  ExecutarSQLParametros(QStringLiteral("update venda set sit_001 = 21, dat_001_2 = :data, usu_001_2 = :usuario "
+                                       "where ven_001 = :venda and emp_001 = :empresa"),
+                        ArrayDeVariant(DataHoraServidor(), Projeto.iUsuario, idVenda, Projeto.iEmp));
+}
+
+void AtualizarStatusIntegracaoVenda(int idVenda, bool enviado) {
+  for (const char* tabela : {"venda", "vendaitem"}) {
+    const QString t = QString::fromLatin1(tabela);
+    if (enviado)
+      ExecutarSQLParametros(
+          QStringLiteral("update %1 set status_integracao = 1 where ven_001 = :venda and emp_001 = :empresa").arg(t),
+          ArrayDeVariant(idVenda, Projeto.iEmp));
+    else
+      ExecutarSQLParametros(QStringLiteral("update %1 set status_integracao = 0, data_atualizacao_integracao = :agora "
+                                           "where ven_001 = :venda and emp_001 = :empresa")
+                                .arg(t),
+                            ArrayDeVariant(app::agora(), idVenda, Projeto.iEmp));
+  }
+}
+
+void EncerrarDeliveriesAntigos() {
+  const QDateTime agora = app::agora();
+  ExecutarSQLParametros(QStringLiteral("update venda set sit_001 = 8 where ven_024 = 'D' and sit_001 = 0 "
+                                       "and ven_004 between :inicio and :fim"),
+                        ArrayDeVariant(agora.addDays(-5), agora.addDays(1)));
+}
+
+void MarcarProdutoNaoIntegrado(int idProduto) {
+  ExecutarSQLParametros(QStringLiteral("update materiais set integrado = false, sincronizado = 0 where mat_001 = :id"),
+                        QVariant(idProduto));
+}
+
+void IncrementarComprasCliente(int idCliente) {
+  if (idCliente <= 0) return;
+  ExecutarSQLParametros(
+      QStringLiteral("update clientes set qtde_compra = coalesce(qtde_compra, 1) + 1 where cli_001 = :id"),
+      QVariant(idCliente));
+}
+
+int ProximoNumeroChamadaPainel() { return inteiro(daEmpresa1(QStringLiteral("painel_numero_chamada"))) + 1; }
+
+void AvancarNumeroChamadaPainel() {
+  ExecutarSQLParametros(QStringLiteral("update empresas set painel_numero_chamada = :numero"),
+                        QVariant(ProximoNumeroChamadaPainel()));
+}
+
+// ----------------------------------------------------------------- form and text helpers
+
+void BuscarDescricaoCodigo(int& codigo, QLineEdit* edtCodigo, QLabel* lblDescricao, bool bMensagem,
+                           const QString& mensagem, const QString& sql) {
+  const QString digitado = edtCodigo->text().trimmed();
+  if (digitado.isEmpty()) {
+    lblDescricao->clear();
+    codigo = 0;
+    return;
+  }
+  codigo = txt::StrToIntDef(digitado, 0);
+  QString descricao;
+  if (BuscarTexto(descricao, txt::Format(sql, {codigo}), mensagem, bMensagem)) {
+    lblDescricao->setText(descricao);
+  } else {
+    edtCodigo->setFocus();
+    lblDescricao->clear();
+    codigo = 0;
+  }
+}
+
+QString FormatarNumeroPonto(int casasDecimais, double valor) {
+  QString r = txt::Format(QStringLiteral("%.") + QString::number(casasDecimais) + QStringLiteral("f"), {valor});
+  r.replace(QLatin1Char(','), QLatin1Char('.'));
+  r.remove(QLatin1Char(' '));
+  return r;
+}
+
+bool ContemBits(int valor, int mascara) { return (valor & mascara) == mascara; }
+
+// ----------------------------------------------------------------- lookups of a sale
+
+int BuscarClienteVenda(int idVenda) { return inteiro(daVenda(QStringLiteral("cli_001"), idVenda)); }
+
+QString BuscarNomeClienteVenda(int idVenda) { return texto(daVenda(QStringLiteral("nome_cliente"), idVenda)); }
+
+void BuscarCpfClienteVenda(int idVenda, QString& cpf) {
+  const QString daPropria = texto(daVenda(QStringLiteral("cpf_cliente"), idVenda));
+  if (!daPropria.trimmed().isEmpty()) {
+    cpf = daPropria;
+    return;
+  }
+  const QString doCliente =
+      texto(QStringLiteral("select c.cli_004 from venda v join clientes c on c.cli_001 = v.cli_001 "
+                           "where v.ven_001 = ") +
+            num(idVenda));
+  if (!doCliente.trimmed().isEmpty()) cpf = doCliente;
+}
+
+QString BuscarTipoVenda(int idVenda) { return texto(daVenda(QStringLiteral("ven_024"), idVenda)); }
+
+int BuscarCanalVenda(int idVenda) { return inteiro(daVenda(QStringLiteral("canal"), idVenda)); }
+
+int BuscarMesaVenda(int idVenda) { return inteiro(daVenda(QStringLiteral("ven_025"), idVenda)); }
+
+int BuscarGuiaVenda(int idVenda) { return inteiro(daVenda(QStringLiteral("id_guia"), idVenda)); }
+
+QString BuscarNomeGuiaVenda(int idVenda) {
+  return texto(
+      QStringLiteral("select u.usu_002 from venda v join usuarios u on u.usu_001 = v.id_guia where v.ven_001 = ") +
+      num(idVenda));
+}
+
+QString BuscarUsuarioContaVenda(int idVenda) {
+  return texto(
+      QStringLiteral(
+          "select u.usu_003 from venda v join usuarios u on u.usu_001 = v.id_usuario_conta where v.ven_001 = ") +
+      num(idVenda));
+}
+
+void BuscarNomeEntregadorVenda(int idVenda, QString& nome) {
+  QString achado;
+  if (BuscarTexto(achado, QStringLiteral("select u.usu_002 from venda v join usuarios u on u.usu_001 = v.id_entregador "
+                                         "where v.ven_001 = ") +
+                              num(idVenda)))
+    nome = achado;
+}
+
+QString BuscarNomesGarconsVenda(int idVenda) {
+  return texto(QStringLiteral("select u.usu_002 from vendaitem i join usuarios u on u.usu_001 = i.gar_001 "
+                              "where i.ven_001 = ") +
+               num(idVenda) + QStringLiteral(" and i.gar_001 is not null order by i.ite_001 desc limit 1"));
+}
+
+QString BuscarMotivoVenda(int idVenda) { return texto(daVenda(QStringLiteral("ven_027"), idVenda)); }
+
+int BuscarNumeroPessoas(int idVenda) { return inteiro(daVenda(QStringLiteral("nro_pessoas"), idVenda)); }
+
+double BuscarTotalVenda(int idVenda) { return decimal(daVenda(QStringLiteral("ven_009"), idVenda)); }
+
+double BuscarAcrescimoVenda(int idVenda) { return decimal(daVenda(QStringLiteral("ven_008"), idVenda)); }
+
+double ObterAcrescimoVenda(int idVenda) { return BuscarAcrescimoVenda(idVenda); }
+
+double BuscarDescontoVenda(int idVenda) { return decimal(daVenda(QStringLiteral("ven_007"), idVenda)); }
+
+double BuscarDescontoTotalVenda(int idVenda) { return decimal(daVenda(QStringLiteral("desconto_total"), idVenda)); }
+
+double BuscarTotalDescontosVenda(int idVenda) {
+  return decimal(QStringLiteral("select coalesce(sum(valor), 0.00) from vendadesconto where id_venda = ") +
+                 num(idVenda));
+}
+
+double BuscarTrocoVenda(int idVenda) { return decimal(daVenda(QStringLiteral("troco_novo"), idVenda)); }
+
+double BuscarTotalPagamentoAntecipado(int idVenda) {
+  return decimal(daVenda(QStringLiteral("coalesce(total_pgto_antecipado, 0)"), idVenda));
+}
+
+double BuscarSaldoMesa(int idVenda) {
+  // In numeric, so that 10.10 - 3.30 is 6.80 and not 6.7999999.
+  return decimal(QStringLiteral("select coalesce(v.ven_009::numeric, 0) - coalesce((select sum(p.valor::numeric) "
+                                "from venda_pag_antecipado p where p.id_venda = v.ven_001 "
+                                "and p.id_empresa = v.emp_001 and p.id_situacao = 4), 0) "
+                                "from venda v where v.ven_001 = ") +
+                 num(idVenda));
+}
+
+double BuscarDescontoIfood(int idVenda) {
+  if (idVenda <= 0) return 0;
+  return decimal(daVenda(QStringLiteral("total_desconto_ifood"), idVenda));
+}
+
+double BuscarTaxaAdicionalIfood(int idVenda) {
+  if (idVenda <= 0) return 0;
+  return decimal(daVenda(QStringLiteral("taxa_adicional_ifood"), idVenda));
+}
+
+double TotalItensVenda(int idVenda) {
+  const double total = decimal(QStringLiteral("select fn_total_itens_venda(%1, %2)").arg(idVenda).arg(Projeto.iEmp));
+  return total > 0 ? total : 0;
+}
+
+QString QuantidadeItensAtivosVenda(int idVenda) {
+  return QString::number(inteiro(QStringLiteral("select count(*) from vendaitem where ven_001 = %1 and emp_001 = %2 "
+                                                "and sit_001 <> 2")
+                                     .arg(idVenda)
+                                     .arg(Projeto.iEmp)));
+}
+
+QString DataAberturaVendaTexto(int idVenda) {
+  QDateTime data;
+  if (!BuscarDataHora(data, daVenda(QStringLiteral("data_abertura_novo"), idVenda))) data = app::agora();
+  return data.isValid() ? txt::FormatDateTime(QStringLiteral("dd/mm/yy hh:nn"), data) : QString();
+}
+
+QString DataFechamentoVendaTexto(int idVenda) {
+  QDateTime data;
+  BuscarDataHora(data, daVenda(QStringLiteral("data_fechamento_novo"), idVenda));
+  return data.isValid() ? txt::FormatDateTime(QStringLiteral("dd/mm/yy hh:nn"), data) : QString();
+}
+
+double BuscarDescontoItem(int idVenda, int item) {
+  return decimal(
+      QStringLiteral("select desconto from vendaitem where ven_001 = %1 and ite_001 = %2").arg(idVenda).arg(item));
+}
+
+int BuscarTipoProdutoItem(int idVenda, int item) {
+  return inteiro(
+      QStringLiteral("select tipo_produto from vendaitem where ven_001 = %1 and ite_001 = %2").arg(idVenda).arg(item));
+}
+
+// ----------------------------------------------------------------- lookups of a product
+
+int BuscarTipoProduto(int idProduto) { return inteiro(doProduto(QStringLiteral("tipo_produto"), idProduto)); }
+
+int BuscarSetorProduto(int idProduto) { return inteiro(doProduto(QStringLiteral("id_setor"), idProduto)); }
+
+int BuscarMat021Produto(int idProduto) { return inteiro(doProduto(QStringLiteral("mat_021"), idProduto)); }
+
+QString BuscarNcmProduto(int idProduto) { return texto(doProduto(QStringLiteral("ncm"), idProduto)); }
+
+double BuscarPesoProduto(int idProduto) { return decimal(doProduto(QStringLiteral("peso"), idProduto)); }
+
+bool ProdutoTrabalhaGrade(int idProduto) { return booleano(doProduto(QStringLiteral("trabalha_grade"), idProduto)); }
+
+QString BuscarCsosnProduto(const QString& produto) {
+  auto q = NovaQuery();
+  int id = 0;
+  if (txt::TryStrToInt(produto, id) && id != -1) {
+    DefinirSQL(*q, QStringLiteral("select cso_codigo from materiais where mat_001 = :id"));
+    q->ParamByName(QStringLiteral("id")).setAsInteger(id);
+  } else {
+    DefinirSQL(*q, QStringLiteral("select cso_codigo from materiais where mat_004 = :codigo"));
+    q->ParamByName(QStringLiteral("codigo")).setAsString(produto);
+  }
+  q->Open();
+  return q->IsEmpty() ? QString() : q->Fields(0).AsString();
+}
+
+bool ProdutoDescricaoDuplicada(int idProduto, const QString& nome) {
+  auto q = NovaQuery();
+  DefinirSQL(*q, QStringLiteral("select 1 from materiais where mat_001 <> :id and mat_003 = :nome limit 1"));
+  q->ParamByName(QStringLiteral("id")).setAsInteger(idProduto);
+  q->ParamByName(QStringLiteral("nome")).setAsString(nome);
+  q->Open();
+  return !q->IsEmpty();
+}
+
+bool ProdutoDescricaoExiste(const QString& nome) {
+  auto q = NovaQuery();
+  DefinirSQL(*q, QStringLiteral("select 1 from materiais where mat_003 = :nome limit 1"));
+  q->ParamByName(QStringLiteral("nome")).setAsString(nome);
+  q->Open();
+  return !q->IsEmpty();
+}
+
+// ----------------------------------------------------------------- company, payment methods, users, tables
+
+QString BuscarCnpjEmpresa() { return texto(daEmpresa1(QStringLiteral("emp_004"))); }
+
+QString BuscarInscricaoEstadualEmpresa() { return texto(daEmpresa1(QStringLiteral("emp_005"))); }
+
+QString BuscarInscricaoMunicipalEmpresa() { return texto(daEmpresa1(QStringLiteral("emp_006"))); }
+
+int BuscarContaPadraoNFe() {
+  return txt::StrToIntDef(texto(daEmpresa1(QStringLiteral("id_conta_padrao_cpagar_nfe"))), 0);
+}
+
+bool EmpresaEhMercado() { return inteiro(daEmpresa1(QStringLiteral("ramo_atividade"))) == 1; }
+
+QString BuscarNomeFormaPagamento(int idFormaPagamento) {
+  return texto(daForma(QStringLiteral("for_002"), idFormaPagamento));
+}
+
+bool FormaPagamentoCodigo12(int idFormaPagamento) {
+  return inteiro(daForma(QStringLiteral("sfi_codigo"), idFormaPagamento)) == 12;
+}
+
+int BuscarBandeiraFormaPagamento(int idFormaPagamento) {
+  QVariant v;
+  BuscarVariant(v, daForma(QStringLiteral("bandeira_index"), idFormaPagamento));
+  return v.isNull() || !v.isValid() ? -1 : v.toInt() + 1;
+}
+
+int BuscarFormaPagamentoVoucherIfood() {
+  int id = 0;
+  if (BuscarInteiro(id, QStringLiteral("select for_001 from formapgto where for_002 = 'IFOOD_VOUCHER'"))) return id;
+  return 10000000;
+}
+
+bool UsuarioEhGarcom() {
+  return booleano(QStringLiteral("select b_funcao_garcom from usuarios where usu_001 = ") + num(Projeto.iUsuario));
+}
+
+int BuscarIdMesaPorNumero(int numeroMesa) {
+  return inteiro(QStringLiteral("select mes_001 from mesa where mes_003 = ") + num(numeroMesa));
+}

@@ -1,0 +1,135 @@
+#pragma once
+// The shared record routines of a sale (the next sale id and the sale-id
+// sequence, the bill asked for, the upload flag of the companion program, new
+// deliveries into production, the customer's purchase count, the order-call
+// panel number) and the one-line lookups of a sale, a product, a payment
+// method, the company, a user and a table.
+//
+// Each runs on the main connection and opens no transaction of its own, except
+// ReiniciarSequenciaVenda and InserirVendaComProximoId (which join the caller's
+// when one is open). A missing row or a NULL column reads as 0, an empty text or
+// false unless noted.
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+
+// ----- sale ids
+//
+// VENDA.ven_001 has two sources: the sale screens take the highest id plus one,
+// the companion program inserts with the default of the column, the sequence
+// seq_venda_id. InserirVendaComProximoId keeps them apart.
+
+// The highest VENDA.ven_001 plus 1 (1 for an empty table), looked at again until
+// no row has that id.
+int ProximoIdVenda();
+// Restarts seq_venda_id (increment 1, minimum 1, no cycle, cache 1) so that its
+// next value is the one after `valor`, the id just inserted; never moves the
+// sequence back. Nothing for a value of 0 or less.
+void ReiniciarSequenciaVenda(long long valor);
+// Takes a new sale id and inserts the sale with it, safe against other
+// terminals and against the companion program: under a transaction-scoped lock
+// (joining the caller's transaction when one is open) it takes the next free id
+// (ProximoIdVenda, but never below the sequence's next value), calls `inserir`
+// with it and moves the sequence past it. Returns the id used. The companion
+// program's inserts wait until that transaction ends, so keep it short.
+int InserirVendaComProximoId(const std::function<void(int idVenda)>& inserir);
+
+// ----- sale record routines
+// The bill was asked for: state 21, the server's date and time and the session user.
+void MarcarVendaConta(int idVenda);
+// sent: STATUS_INTEGRACAO 1 on the sale and its items; not sent: 0 and
+// DATA_ATUALIZACAO_INTEGRACAO now, so the companion program sends it again.
+void AtualizarStatusIntegracaoVenda(int idVenda, bool enviado);
+// New delivery orders (type 'D', state 0) from five days ago to tomorrow go
+// into production (state 8).
+void EncerrarDeliveriesAntigos();
+// The companion program sends the product again.
+void MarcarProdutoNaoIntegrado(int idProduto);
+// One more purchase of the customer (a customer without a count gets 2).
+void IncrementarComprasCliente(int idCliente);
+// EMPRESAS.PAINEL_NUMERO_CHAMADA of company 1 plus 1.
+int ProximoNumeroChamadaPainel();
+// Writes ProximoNumeroChamadaPainel into every company.
+void AvancarNumeroChamadaPainel();
+
+// ----- form and text helpers
+// The code typed in the edit looked up with the SQL text (one %d); found: the
+// label shows the text; not found: the focus goes back to the edit. codigo is
+// 0 when the edit is empty, not a number or not found.
+void BuscarDescricaoCodigo(int& codigo, QLineEdit* edtCodigo, QLabel* lblDescricao, bool bMensagem,
+                           const QString& mensagem, const QString& sql);
+// The value with that many decimals and a point as decimal separator ("12.50").
+QString FormatarNumeroPonto(int casasDecimais, double valor);
+// True when every bit of the mask is set in the value.
+bool ContemBits(int valor, int mascara);
+
+// ----- lookups of a sale (argument: VEN_001)
+int BuscarClienteVenda(int idVenda);
+QString BuscarNomeClienteVenda(int idVenda);
+// VENDA.CPF_CLIENTE, else CLI_004 of the sale's customer; cpf is left as it is when both are empty.
+void BuscarCpfClienteVenda(int idVenda, QString& cpf);
+QString BuscarTipoVenda(int idVenda);
+int BuscarCanalVenda(int idVenda);
+int BuscarMesaVenda(int idVenda);
+int BuscarGuiaVenda(int idVenda);
+QString BuscarNomeGuiaVenda(int idVenda);
+// Login of the user who asked for the bill.
+QString BuscarUsuarioContaVenda(int idVenda);
+// Name of the courier; nome is left as it is when the sale has none.
+void BuscarNomeEntregadorVenda(int idVenda, QString& nome);
+// Name of the waiter of the sale's highest-numbered item that has one.
+QString BuscarNomesGarconsVenda(int idVenda);
+QString BuscarMotivoVenda(int idVenda);
+int BuscarNumeroPessoas(int idVenda);
+double BuscarTotalVenda(int idVenda);
+double BuscarAcrescimoVenda(int idVenda);
+double ObterAcrescimoVenda(int idVenda);
+double BuscarDescontoVenda(int idVenda);
+double BuscarDescontoTotalVenda(int idVenda);
+double BuscarTotalDescontosVenda(int idVenda);
+double BuscarTrocoVenda(int idVenda);
+double BuscarTotalPagamentoAntecipado(int idVenda);
+// The total minus the advance payments in force (ID_SITUACAO 4): what is left to pay.
+double BuscarSaldoMesa(int idVenda);
+double BuscarDescontoIfood(int idVenda);
+double BuscarTaxaAdicionalIfood(int idVenda);
+// fn_total_itens_venda of the sale in the session company; 0 when not above 0.
+double TotalItensVenda(int idVenda);
+// The number of items of the sale (session company) not cancelled, as text.
+QString QuantidadeItensAtivosVenda(int idVenda);
+// DATA_ABERTURA_NOVO as "dd/mm/yy hh:nn"; now when the sale is missing.
+QString DataAberturaVendaTexto(int idVenda);
+// DATA_FECHAMENTO_NOVO as "dd/mm/yy hh:nn"; empty when there is none.
+QString DataFechamentoVendaTexto(int idVenda);
+double BuscarDescontoItem(int idVenda, int item);
+int BuscarTipoProdutoItem(int idVenda, int item);
+
+// ----- lookups of a product (argument: MAT_001)
+int BuscarTipoProduto(int idProduto);
+int BuscarSetorProduto(int idProduto);
+int BuscarMat021Produto(int idProduto);
+QString BuscarNcmProduto(int idProduto);
+double BuscarPesoProduto(int idProduto);
+bool ProdutoTrabalhaGrade(int idProduto);
+// A whole number other than -1 is the product id, anything else the barcode (MAT_004).
+QString BuscarCsosnProduto(const QString& produto);
+// Another product (another MAT_001) has that name.
+bool ProdutoDescricaoDuplicada(int idProduto, const QString& nome);
+bool ProdutoDescricaoExiste(const QString& nome);
+
+// ----- lookups of the company, payment methods, users and tables
+QString BuscarCnpjEmpresa();
+QString BuscarInscricaoEstadualEmpresa();
+QString BuscarInscricaoMunicipalEmpresa();
+int BuscarContaPadraoNFe();
+bool EmpresaEhMercado();
+QString BuscarNomeFormaPagamento(int idFormaPagamento);
+bool FormaPagamentoCodigo12(int idFormaPagamento);
+// BANDEIRA_INDEX + 1; -1 when there is none.
+int BuscarBandeiraFormaPagamento(int idFormaPagamento);
+// The payment method named "IFOOD_VOUCHER"; 10000000 (no method) when there is none.
+int BuscarFormaPagamentoVoucherIfood();
+bool UsuarioEhGarcom();
+int BuscarIdMesaPorNumero(int numeroMesa);

@@ -1,0 +1,31 @@
+#include "shell/forms/Teclas.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "platform/ui/db/Acao.h"
+
+PreVisualizacaoTeclas::PreVisualizacaoTeclas(QWidget* formulario, Tratador tratador)
+    : QObject(formulario), form_(formulario), tratador_(std::move(tratador)) {
+  instalar();
+}
+
+void PreVisualizacaoTeclas::instalar() {
+  form_->installEventFilter(this);
+  for (QWidget* w : form_->findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+bool PreVisualizacaoTeclas::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+  auto* w = qobject_cast<QWidget*>(o);
+  if (!w || w->window() != form_) return false;
+  // A key the focused control ignores travels up to its parents: hand it over once.
+  QWidget* primeiro = QApplication::focusWidget();
+  if (!primeiro || primeiro->window() != form_) primeiro = form_;
+  if (w != primeiro) return false;
+  auto* k = static_cast<QKeyEvent*>(e);
+  int key = k->key();
+  dbui::ExecutarAcao([&] { tratador_(o, key, k->modifiers(), e->type() == QEvent::KeyPress); });
+  return key == 0;
+}

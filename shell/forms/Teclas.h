@@ -1,0 +1,27 @@
+#pragma once
+// Key preview: the form sees every key before the focused control, as the
+// older forms with KeyPreview did. The filter is installed on the form and on
+// all its child widgets; each key event is handed to the form once, for the
+// widget that received it first (the focused one, or the form itself).
+// The handler sets the key to 0 to consume it.
+#include <QObject>
+#include <functional>
+
+class QWidget;
+
+class PreVisualizacaoTeclas : public QObject {
+  Q_OBJECT
+ public:
+  // pressed: true for a key press, false for a release.
+  using Tratador = std::function<void(QObject* alvo, int& Key, Qt::KeyboardModifiers Shift, bool pressed)>;
+  PreVisualizacaoTeclas(QWidget* formulario, Tratador tratador);
+  // Installs the filter on the children created since the last call.
+  void instalar();
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  QWidget* form_;
+  Tratador tratador_;
+};

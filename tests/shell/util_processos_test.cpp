@@ -1,0 +1,252 @@
+// Processes, companion programs, this computer's names and addresses and the network tests.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <cerrno>
+#include <stdexcept>
+
+#include "ScriptedDialogs.h"
+#include "TestDatabase.h"
+#include "platform/app/AppPaths.h"
+#include "platform/ini/IniFile.h"
+#include "shell/Settings.h"
+#include "shell/Utilidades.h"
+#include "util_apoio.h"
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+class UtilProcessos : public kvtest::ProgramDirTest {
+ protected:
+  kvtest::SistemaFalso sistema;
+};
+
+TEST_F(UtilProcessos, ProcessoEmExecucaoComparesTheFileNameIgnoringCase) {
+  sistema.processo(10, u("/opt/kestrova/Sinkora"));
+  sistema.processo(11, u("/usr/bin/sinkora-helper"));
+  EXPECT_TRUE(ProcessoEmExecucao(u("sinkora")));
+  EXPECT_TRUE(ProcessoEmExecucao(u("SINKORA")));
+  EXPECT_TRUE(ProcessoEmExecucao(u("Sinkora-Helper")));
+  EXPECT_FALSE(ProcessoEmExecucao(u("sink")));
+  EXPECT_FALSE(ProcessoEmExecucao(u("/opt/kestrova/Sinkora")));  // a name, not a path
+  EXPECT_FALSE(ProcessoEmExecucao(QString()));
+}
+
+TEST_F(UtilProcessos, EncerrarProcessoEndsEveryMatchByNameOrPath) {
+  sistema.processo(20, u("/home/caixa/kestrova/zandripainel"));
+  sistema.processo(21, u("/outra/pasta/ZANDRIPAINEL"));
+  sistema.processo(22, u("/usr/bin/bash"));
+  EXPECT_TRUE(EncerrarProcesso(u("zandripainel")));
+  EXPECT_EQ(sistema.encerrados, (QList<qint64>{20, 21}));
+
+  sistema.encerrados.clear();
+  EXPECT_TRUE(EncerrarProcesso(u("/OUTRA/pasta/zandripainel")));
+  EXPECT_EQ(sistema.encerrados, QList<qint64>{21});
+
+  sistema.encerrados.clear();
+  EXPECT_FALSE(EncerrarProcesso(u("anydesk")));
+  EXPECT_TRUE(sistema.encerrados.isEmpty());
+}
+
+TEST_F(UtilProcessos, EncerrarProcessoGivesTheOutcomeOfTheLastTermination) {
+  sistema.processo(30, u("/a/sinkora"));
+  sistema.processo(31, u("/b/sinkora"));
+  sistema.recusados = {31};
+  EXPECT_FALSE(EncerrarProcesso(u("sinkora")));
+  sistema.recusados = {30};
+  EXPECT_TRUE(EncerrarProcesso(u("sinkora")));
+}
+
+TEST_F(UtilProcessos, CompanionProgramNamesComeFromTheSettings) {
+  EXPECT_EQ(ExecutavelPrograma(ProgramaExterno::Integracao), u("sinkora"));
+  EXPECT_EQ(ExecutavelPrograma(ProgramaExterno::PainelChamada), u("zandripainel"));
+  EXPECT_EQ(ExecutavelPrograma(ProgramaExterno::Sincronizador), u("zandrisync"));
+  EXPECT_EQ(ExecutavelPrograma(ProgramaExterno::Suporte), u("anydesk"));
+  GravarConfiguracaoTexto(u("EXECUTAVEL_INTEGRACAO"), u("Sinkora.bin"));
+  GravarConfiguracaoTexto(u("EXECUTAVEL_PAINEL"), u("  "));
+  EXPECT_EQ(ExecutavelPrograma(ProgramaExterno::Integracao), u("Sinkora.bin"));
+  EXPECT_EQ(ExecutavelPrograma(ProgramaExterno::PainelChamada), u("zandripainel"));
+}
+
+TEST_F(UtilProcessos, IniciarProgramaIntegracaoStartsItOnceFromTheProgramFolder) {
+  IniciarProgramaIntegracao();  // no file: nothing
+  EXPECT_TRUE(sistema.iniciados.isEmpty());
+
+  writeFile(u("Sinkora"), QByteArray("#!"));  // found without regard to letter case
+  IniciarProgramaIntegracao();
+  ASSERT_EQ(sistema.iniciados.size(), 1);
+  EXPECT_EQ(sistema.iniciados[0].programa, programDir() + u("/Sinkora"));
+  EXPECT_TRUE(sistema.iniciados[0].argumentos.isEmpty());
+  EXPECT_EQ(sistema.iniciados[0].pasta, programDir());
+
+  sistema.processo(40, u("/elsewhere/sinkora"));
+  IniciarProgramaIntegracao();  // already running
+  EXPECT_EQ(sistema.iniciados.size(), 1);
+
+  // The setting may name another file, also with its full path.
+  writeFile(u("integracao/sk-linux"), QByteArray("#!"));
+  GravarConfiguracaoTexto(u("EXECUTAVEL_INTEGRACAO"), programDir() + u("/integracao/sk-linux"));
+  IniciarProgramaIntegracao();
+  ASSERT_EQ(sistema.iniciados.size(), 2);
+  EXPECT_EQ(sistema.iniciados[1].programa, programDir() + u("/integracao/sk-linux"));
+}
+
+TEST_F(UtilProcessos, IniciarProgramaPassesTheArgumentsAsAVector) {
+  EXPECT_TRUE(IniciarPrograma(u("/opt/anydesk"), {u("/s"), u("a b; rm -rf x")}));
+  ASSERT_EQ(sistema.iniciados.size(), 1);
+  EXPECT_EQ(sistema.iniciados[0].argumentos, (QStringList{u("/s"), u("a b; rm -rf x")}));
+  EXPECT_EQ(sistema.iniciados[0].pasta, programDir());
+}
+
+TEST_F(UtilProcessos, NamesAndAddressesOfThisComputer) {
+  EXPECT_EQ(NomeComputador(), u("caixa01"));
+  EXPECT_EQ(NomeTerminal(), u("caixa01"));
+  EXPECT_EQ(NomeHost(), u("caixa01"));
+  EXPECT_EQ(EnderecoIPLocal(), u("192.168.10.20"));
+}
+
+TEST_F(UtilProcessos, ResolverEnderecoIP) {
+  sistema.enderecos[u("servidor")] = {u("10.0.0.5"), u("10.0.0.6")};
+  EXPECT_EQ(ResolverEnderecoIP(u("servidor")), u("10.0.0.5"));
+  EXPECT_EQ(ResolverEnderecoIP(u(" servidor ")), u("10.0.0.5"));
+  // localhost and this computer's own name: the address on the network.
+  EXPECT_EQ(ResolverEnderecoIP(u("localhost")), u("192.168.10.20"));
+  EXPECT_EQ(ResolverEnderecoIP(u("LocalHost")), u("192.168.10.20"));
+  EXPECT_EQ(ResolverEnderecoIP(u("CAIXA01")), u("192.168.10.20"));
+  EXPECT_THROW(ResolverEnderecoIP(u("sem-nome")), std::runtime_error);
+}
+
+// A local listening port for the connection tests.
+struct Escuta {
+  int fd = -1;
+  int porta = 0;
+  explicit Escuta(int fila) {
+    fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd, fila);
+    socklen_t n = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+    porta = ntohs(a.sin_port);
+  }
+  ~Escuta() { ::close(fd); }
+};
+
+TEST_F(UtilProcessos, TestarConexaoTCPToAnOpenAndAClosedPort) {
+  Escuta aberta(4);
+  EXPECT_EQ(TestarConexaoTCP(2000, u("127.0.0.1"), aberta.porta), 0);
+
+  int fechada = 0;
+  {
+    Escuta temporaria(1);
+    fechada = temporaria.porta;
+  }
+  QElapsedTimer t;
+  t.start();
+  EXPECT_EQ(TestarConexaoTCP(5000, u("127.0.0.1"), fechada), ECONNREFUSED);
+  EXPECT_LT(t.elapsed(), 2000);
+
+  sistema.enderecos[u("servidor")] = {u("127.0.0.1")};
+  EXPECT_EQ(TestarConexaoTCP(2000, u("servidor"), aberta.porta), 0);
+  EXPECT_EQ(TestarConexaoTCP(2000, u("sem-nome"), aberta.porta), kConexaoHostDesconhecido);
+}
+
+TEST_F(UtilProcessos, TestarConexaoTCPGivesUpAfterTheTimeOut) {
+  // Nobody accepts: once the queue holds a connection the kernel ignores new ones.
+  Escuta cheia(0);
+  std::vector<int> ocupantes;
+  for (int i = 0; i < 4; ++i) {
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(cheia.porta));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ocupantes.push_back(s);
+  }
+  ::usleep(50 * 1000);
+  QElapsedTimer t;
+  t.start();
+  EXPECT_EQ(TestarConexaoTCP(300, u("127.0.0.1"), cheia.porta), kConexaoTempoEsgotado);
+  EXPECT_GE(t.elapsed(), 300);
+  EXPECT_LT(t.elapsed(), 3000);
+  for (int s : ocupantes) ::close(s);
+}
+
+TEST_F(UtilProcessos, TestarConexaoTCPRefusesAnEmptyHostOrPort) {
+  ScriptedDialogs d;
+  d.expectMessage(u("Atenção"), u("Host inválido"));
+  EXPECT_THROW(TestarConexaoTCP(100, u("  "), 80), ui::AbortException);
+  d.expectMessage(u("Atenção"), u("Porta inválida"));
+  EXPECT_THROW(TestarConexaoTCP(100, u("127.0.0.1"), 0), ui::AbortException);
+}
+
+TEST_F(UtilProcessos, InternetDisponivelProbesTheConfiguredSiteAndNeverRaises) {
+  EXPECT_EQ(SiteTesteInternet(), u("www.google.com"));
+  GravarConfiguracaoTexto(u("SITE_TESTE_INTERNET"), u("sonda.exemplo"));
+  EXPECT_FALSE(InternetDisponivel());  // the name does not resolve here
+  EXPECT_EQ(sistema.consultados.last(), u("sonda.exemplo"));
+}
+
+// A one-shot HTTP server answering HEAD with a fixed status line and headers.
+class ServidorHttp : public QObject {
+ public:
+  explicit ServidorHttp(QByteArray resposta) : resposta_(std::move(resposta)) {
+    servidor_.listen(QHostAddress::LocalHost);
+    QObject::connect(&servidor_, &QTcpServer::newConnection, this, [this] {
+      QTcpSocket* s = servidor_.nextPendingConnection();
+      QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+        pedido_ += s->readAll();
+        if (pedido_.contains("\r\n\r\n")) {
+          s->write(resposta_);
+          s->disconnectFromHost();
+        }
+      });
+    });
+  }
+  QString url(const char* caminho) const {
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(servidor_.serverPort()).arg(QString::fromLatin1(caminho));
+  }
+  QByteArray pedido_;
+
+ private:
+  QTcpServer servidor_;
+  QByteArray resposta_;
+};
+
+TEST_F(UtilProcessos, UrlDisponivelSendsAHeadRequest) {
+  kvtest::garantirAplicacao();
+  qint64 tamanho = 0;
+  {
+    ServidorHttp s("HTTP/1.1 200 OK\r\nContent-Length: 1234\r\nConnection: close\r\n\r\n");
+    EXPECT_TRUE(UrlDisponivel(s.url("/Kestrova/extra.zip"), tamanho));
+    EXPECT_EQ(tamanho, 1234);
+    EXPECT_TRUE(s.pedido_.startsWith("HEAD /Kestrova/extra.zip HTTP/1.1\r\n"));
+  }
+  {
+    ServidorHttp s("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    EXPECT_FALSE(UrlDisponivel(s.url("/vazio"), tamanho));
+    EXPECT_EQ(tamanho, 0);
+  }
+  {
+    ServidorHttp s("HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\n");
+    EXPECT_FALSE(UrlDisponivel(s.url("/faltando"), tamanho));
+  }
+  int fechada = 0;
+  {
+    Escuta temporaria(1);
+    fechada = temporaria.porta;
+  }
+  EXPECT_THROW(UrlDisponivel(QStringLiteral("http://127.0.0.1:%1/x").arg(fechada), tamanho), std::runtime_error);
+}
+
+}  // namespace
