@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "admin/forms/IdentificacaoSenha.h"
 #include "catalog/DireitosUsuario.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/MenuServices.h"
@@ -54,25 +55,7 @@ void TfrmConfirmacaoSenha::montar() {
   lbUsuario = new QLabel(QStringLiteral("Usuário"), this);
   DBLookupComboBox1 = new QComboBox(this);
   DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
-  lbSenha = new QLabel(QStringLiteral("Senha"), this);
-  edSenha = new QLineEdit(this);
-  edSenha->setObjectName(QStringLiteral("edSenha"));
-  edSenha->setMaxLength(30);
-  edSenha->setEchoMode(QLineEdit::Password);
-  edSenha->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-
-  btConfirma = new QPushButton(QStringLiteral("CONFIRMAR"), this);
-  btConfirma->setObjectName(QStringLiteral("btConfirma"));
-  btCancela = new QPushButton(QStringLiteral("SAIR"), this);
-  btCancela->setObjectName(QStringLiteral("btCancela"));
-  // Enter is handled by the form's key preview, not by a default button.
-  for (QPushButton* b : {btConfirma, btCancela}) {
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    b->setMinimumHeight(36);
-  }
-  QObject::connect(btConfirma, &QPushButton::clicked, this, [this] { btConfirmaClick(); });
-  QObject::connect(btCancela, &QPushButton::clicked, this, [this] { btCancelaClick(); });
+  senha::MontarSenhaEBotoes(*this);
 
   auto* campos = new QVBoxLayout;
   campos->addWidget(lbUsuario);
@@ -95,24 +78,11 @@ TfrmConfirmacaoSenha::Exibicao TfrmConfirmacaoSenha::setExibicao(Exibicao exibic
   return anterior;
 }
 
-int TfrmConfirmacaoSenha::ShowModal() {
-  fechado_ = false;
-  if (exibicaoAtual()) {
-    mostrado_ = true;
-    FormShow();
-    exibicaoAtual()(*this);
-    return Tag;
-  }
-  frmmenu().ExibirModal(*this);
-  return Tag;
-}
+int TfrmConfirmacaoSenha::ShowModal() { return senha::ExibirModal(*this, exibicaoAtual(), fechado_, mostrado_); }
 
 void TfrmConfirmacaoSenha::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!mostrado_) {
-    mostrado_ = true;
-    FormShow();
-  }
+  senha::FormShowUmaVez(*this, mostrado_);
 }
 
 void TfrmConfirmacaoSenha::FormShow() {
@@ -146,13 +116,7 @@ int TfrmConfirmacaoSenha::KeyValue() const {
 void TfrmConfirmacaoSenha::setKeyValue(int usuario) { DBLookupComboBox1->setCurrentIndex(DBLookupComboBox1->findData(usuario)); }
 
 void TfrmConfirmacaoSenha::keyPressEvent(QKeyEvent* event) {
-  const int key = event->key();
-  if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-    FormKeyDown(key, focusWidget());
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!senha::TeclaDoFormulario(*this, event)) QDialog::keyPressEvent(event);
 }
 
 void TfrmConfirmacaoSenha::FormKeyDown(int key, QWidget* foco) {

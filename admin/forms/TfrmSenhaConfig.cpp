@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "admin/forms/IdentificacaoSenha.h"
 #include "platform/ini/IniFile.h"
 #include "platform/security/PasswordHash.h"
 #include "shell/MenuServices.h"
@@ -34,23 +35,7 @@ TfrmSenhaConfig::TfrmSenhaConfig(QWidget* owner) : QDialog(owner) {
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   setModal(true);
 
-  lbSenha = new QLabel(QStringLiteral("Senha"), this);
-  edSenha = new QLineEdit(this);
-  edSenha->setObjectName(QStringLiteral("edSenha"));
-  edSenha->setMaxLength(30);
-  edSenha->setEchoMode(QLineEdit::Password);
-  edSenha->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-  btConfirma = new QPushButton(QStringLiteral("CONFIRMAR"), this);
-  btConfirma->setObjectName(QStringLiteral("btConfirma"));
-  btCancela = new QPushButton(QStringLiteral("SAIR"), this);
-  btCancela->setObjectName(QStringLiteral("btCancela"));
-  for (QPushButton* b : {btConfirma, btCancela}) {
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    b->setMinimumHeight(36);
-  }
-  QObject::connect(btConfirma, &QPushButton::clicked, this, [this] { btConfirmaClick(); });
-  QObject::connect(btCancela, &QPushButton::clicked, this, [this] { btCancelaClick(); });
+  senha::MontarSenhaEBotoes(*this);
 
   auto* geral = new QVBoxLayout(this);
   geral->addWidget(lbSenha);
@@ -68,36 +53,17 @@ TfrmSenhaConfig::Exibicao TfrmSenhaConfig::setExibicao(Exibicao exibicao) {
   return anterior;
 }
 
-int TfrmSenhaConfig::ShowModal() {
-  fechado_ = false;
-  if (exibicaoAtual()) {
-    mostrado_ = true;
-    FormShow();
-    exibicaoAtual()(*this);
-    return Tag;
-  }
-  frmmenu().ExibirModal(*this);
-  return Tag;
-}
+int TfrmSenhaConfig::ShowModal() { return senha::ExibirModal(*this, exibicaoAtual(), fechado_, mostrado_); }
 
 void TfrmSenhaConfig::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!mostrado_) {
-    mostrado_ = true;
-    FormShow();
-  }
+  senha::FormShowUmaVez(*this, mostrado_);
 }
 
 void TfrmSenhaConfig::FormShow() { edSenha->setFocus(); }
 
 void TfrmSenhaConfig::keyPressEvent(QKeyEvent* event) {
-  const int key = event->key();
-  if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-    FormKeyDown(key, focusWidget());
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!senha::TeclaDoFormulario(*this, event)) QDialog::keyPressEvent(event);
 }
 
 void TfrmSenhaConfig::FormKeyDown(int key, QWidget* foco) {

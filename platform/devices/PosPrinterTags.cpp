@@ -50,6 +50,23 @@ struct Comandos {
   bool modoPagina = false;
 };
 
+// Bold, wide, condensed, underline and italic: Bematech and Daruma take the
+// same character commands.
+Comandos caracteresBematechDaruma() {
+  Comandos c;
+  c.negritoLiga = B({ESC, 'E'});
+  c.negritoDesliga = B({ESC, 'F'});
+  c.expandidoLiga = B({ESC, 'W', 1});
+  c.expandidoDesliga = B({ESC, 'W', 0});
+  c.condensadoLiga = B({SI});
+  c.condensadoDesliga = B({DC2});
+  c.sublinhadoLiga = B({ESC, '-', 1});
+  c.sublinhadoDesliga = B({ESC, '-', 0});
+  c.italicoLiga = B({ESC, '4'});
+  c.italicoDesliga = B({ESC, '5'});
+  return c;
+}
+
 const Comandos& comandos(Familia f) {
   static const Comandos epson = [] {
     Comandos c;
@@ -75,19 +92,9 @@ const Comandos& comandos(Familia f) {
     return c;
   }();
   static const Comandos bematech = [] {
-    Comandos c;
-    c.negritoLiga = B({ESC, 'E'});
-    c.negritoDesliga = B({ESC, 'F'});
-    c.expandidoLiga = B({ESC, 'W', 1});
-    c.expandidoDesliga = B({ESC, 'W', 0});
-    c.condensadoLiga = B({SI});
-    c.condensadoDesliga = B({DC2});
-    c.sublinhadoLiga = B({ESC, '-', 1});
-    c.sublinhadoDesliga = B({ESC, '-', 0});
+    Comandos c = caracteresBematechDaruma();
     c.invertidoLiga = B({GS, 'B', 1});
     c.invertidoDesliga = B({GS, 'B', 0});
-    c.italicoLiga = B({ESC, '4'});
-    c.italicoDesliga = B({ESC, '5'});
     c.fonteA = B({ESC, 'M', 0});
     c.fonteB = B({ESC, 'M', 1});
     c.alinhar[0] = B({ESC, 'a', 0});
@@ -98,17 +105,7 @@ const Comandos& comandos(Familia f) {
     return c;
   }();
   static const Comandos daruma = [] {
-    Comandos c;
-    c.negritoLiga = B({ESC, 'E'});
-    c.negritoDesliga = B({ESC, 'F'});
-    c.expandidoLiga = B({ESC, 'W', 1});
-    c.expandidoDesliga = B({ESC, 'W', 0});
-    c.condensadoLiga = B({SI});
-    c.condensadoDesliga = B({DC2});
-    c.sublinhadoLiga = B({ESC, '-', 1});
-    c.sublinhadoDesliga = B({ESC, '-', 0});
-    c.italicoLiga = B({ESC, '4'});
-    c.italicoDesliga = B({ESC, '5'});
+    Comandos c = caracteresBematechDaruma();
     c.alinhar[0] = B({ESC, 'j', 0});
     c.alinhar[1] = B({ESC, 'j', 1});
     c.alinhar[2] = B({ESC, 'j', 2});

@@ -131,6 +131,26 @@ void PortaArquivo::fechar() {
   if (d_->file.isOpen()) d_->file.close();
 }
 
+namespace {
+
+// Reads up to `maximo` bytes, waiting for more while the time lasts; what came
+// before the time ran out is returned.
+QByteArray lerAte(QIODevice& s, int maximo, int timeoutMs) {
+  QByteArray out;
+  QElapsedTimer t;
+  t.start();
+  while (out.size() < maximo) {
+    if (s.bytesAvailable() == 0) {
+      const int resta = timeoutMs - static_cast<int>(t.elapsed());
+      if (resta <= 0 || !s.waitForReadyRead(resta)) break;
+    }
+    out += s.read(maximo - out.size());
+  }
+  return out;
+}
+
+}  // namespace
+
 // ------------------------------------------------------------ serial port
 
 struct PortaSerial::Impl {
@@ -182,17 +202,7 @@ void PortaSerial::escrever(const QByteArray& bytes) {
 QByteArray PortaSerial::ler(int maximo, int timeoutMs) {
   QSerialPort& s = d_->serial;
   if (!s.isOpen()) return QByteArray();
-  QByteArray out;
-  QElapsedTimer t;
-  t.start();
-  while (out.size() < maximo) {
-    if (s.bytesAvailable() == 0) {
-      const int resta = timeoutMs - static_cast<int>(t.elapsed());
-      if (resta <= 0 || !s.waitForReadyRead(resta)) break;
-    }
-    out += s.read(maximo - out.size());
-  }
-  return out;
+  return lerAte(s, maximo, timeoutMs);
 }
 
 void PortaSerial::fechar() {
@@ -239,17 +249,7 @@ void PortaTcp::escrever(const QByteArray& bytes) {
 QByteArray PortaTcp::ler(int maximo, int timeoutMs) {
   QTcpSocket& s = d_->socket;
   if (!aberta()) return QByteArray();
-  QByteArray out;
-  QElapsedTimer t;
-  t.start();
-  while (out.size() < maximo) {
-    if (s.bytesAvailable() == 0) {
-      const int resta = timeoutMs - static_cast<int>(t.elapsed());
-      if (resta <= 0 || !s.waitForReadyRead(resta)) break;
-    }
-    out += s.read(maximo - out.size());
-  }
-  return out;
+  return lerAte(s, maximo, timeoutMs);
 }
 
 void PortaTcp::fechar() {

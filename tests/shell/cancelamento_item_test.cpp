@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
-#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <functional>
@@ -9,6 +7,7 @@
 #include "QtApp.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
+#include "cancelamento_apoio.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
 #include "sales/tables/TfrmCancelarItem.h"
@@ -27,7 +26,7 @@ const QString kDesconto =
 //   1 pizza x1 at 25; 2 juice x3 at 10; 3 half pizza x0.5 at 40;
 //   package 77: 4 pizza x1 at 0, 5 juice x2 at 5, 6 (cancelled before);
 //   7 of another package (88); 8 cancelled.
-class CancelarItemTest : public kvtest::DbTest {
+class CancelarItemTest : public kvtest::CancelamentoDbTest {
  protected:
   void SetUp() override {
     DbTest::SetUp();
@@ -58,21 +57,6 @@ class CancelarItemTest : public kvtest::DbTest {
 
   void exigirJustificativa(bool exige) {
     frmmenu().GravaBoolean(QStringLiteral("CKEXIGEJUSTIFICATIVACANCITEMMESA"), exige);
-  }
-
-  QVariant valor(const QString& sql) { return conn().exec(sql)->value(0, 0); }
-  int contar(const QString& tabela, const QString& condicao = QStringLiteral("true")) {
-    return valor(QStringLiteral("select count(*) from %1 where %2").arg(tabela, condicao)).toInt();
-  }
-  QString logDoDia() {
-    QString tudo;
-    QDirIterator it(programDir() + QStringLiteral("/Logs"), {QStringLiteral("*.log")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      QFile f(it.next());
-      if (f.open(QIODevice::ReadOnly)) tudo += QString::fromLatin1(f.readAll());
-    }
-    return tudo;
   }
 };
 

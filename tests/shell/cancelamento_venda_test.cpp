@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,6 +8,7 @@
 #include "QtApp.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
+#include "cancelamento_apoio.h"
 #include "common/IntegracaoEcommerce.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
@@ -33,7 +32,7 @@ const QDateTime kLocal(QDate(2026, 7, 20), QTime(22, 16, 30));
 //  - receivable 1 open (instalments 1 and 2 open, 3 paid), receivable 2 paid;
 //  - 20 put on the customer's account (balance -20);
 //  - table 5 holds it, with a reservation name.
-class CancelarVendaTest : public kvtest::DbTest {
+class CancelarVendaTest : public kvtest::CancelamentoDbTest {
  protected:
   void SetUp() override {
     DbTest::SetUp();
@@ -80,11 +79,6 @@ class CancelarVendaTest : public kvtest::DbTest {
     DbTest::TearDown();
   }
 
-  QVariant valor(const QString& sql) { return conn().exec(sql)->value(0, 0); }
-  int contar(const QString& tabela, const QString& condicao = QStringLiteral("true")) {
-    return valor(QStringLiteral("select count(*) from %1 where %2").arg(tabela, condicao)).toInt();
-  }
-
   // Everything a cancellation may touch, as text.
   QString retrato() {
     QString r;
@@ -99,17 +93,6 @@ class CancelarVendaTest : public kvtest::DbTest {
            QLatin1Char('\n');
     }
     return r;
-  }
-
-  QString logDoDia() {
-    QString tudo;
-    QDirIterator it(programDir() + QStringLiteral("/Logs"), {QStringLiteral("*.log")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      QFile f(it.next());
-      if (f.open(QIODevice::ReadOnly)) tudo += QString::fromLatin1(f.readAll());
-    }
-    return tudo;
   }
 
   bool cancelar(const QString& justificativa, int usuario = 0) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
+#include "QtApp.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStringList>
@@ -16,13 +18,7 @@
 
 namespace sessaotest {
 
-inline void garantirQApplication() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char nome[] = "kv_test";
-  static char* argv[] = {nome, nullptr};
-  static QApplication app(argc, argv);
-}
+inline void garantirQApplication() { kvtest::ensureQApplication(); }
 
 // A user row: active, employee, with the stored password as given (a hash or
 // the text of a row saved before hashing) and extra columns ("col = value").

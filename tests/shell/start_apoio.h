@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
+#include "QtApp.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -29,16 +31,7 @@
 
 namespace starttest {
 
-inline void garantirQApplication() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char nome[] = "kv_test";
-  static char* argv[] = {nome, nullptr};
-  // Never destroyed: Qt's own globals (input devices of synthesized key
-  // events) are gone by the time static objects are destroyed at exit.
-  static QApplication* app = new QApplication(argc, argv);
-  (void)app;
-}
+inline void garantirQApplication() { kvtest::ensureQApplication(); }
 
 // This computer as the tests see it.
 class ComputadorFixo : public os::SystemService {

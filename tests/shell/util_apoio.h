@@ -3,6 +3,8 @@
 // receipt blocks: a scripted operating system, the columns those routines read
 // and a QApplication for the tests that create widgets.
 #include <QApplication>
+
+#include "QtApp.h"
 #include <QList>
 #include <QMap>
 #include <QStringList>
@@ -114,14 +116,7 @@ inline void garantirEsquemaVenda(db::Connection& c) {
   )SQL"));
 }
 
-// One QApplication for the tests that create widgets. It is never destroyed:
-// taken down among the exit handlers it would outlive parts of Qt it needs.
-inline void garantirAplicacao() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char nome[] = "test_shell";
-  static char* argv[] = {nome, nullptr};
-  new QApplication(argc, argv);
-}
+// One QApplication for the tests that create widgets.
+inline void garantirAplicacao() { ensureQApplication(); }
 
 }  // namespace kvtest

@@ -8,25 +8,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "QtApp.h"
 #include "admin/dialogs/TfrmCarregandoSistema.h"
 #include "admin/dialogs/TfrmMensagem.h"
 
 namespace {
 
-void garantirQApplication() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char nome[] = "kv_test";
-  static char* argv[] = {nome, nullptr};
-  // Never destroyed: Qt's own globals (input devices of synthesized key
-  // events) are gone by the time static objects are destroyed at exit.
-  static QApplication* app = new QApplication(argc, argv);
-  (void)app;
-}
-
 class DialogosPequenosTest : public ::testing::Test {
  protected:
-  void SetUp() override { garantirQApplication(); }
+  void SetUp() override { kvtest::ensureQApplication(); }
 };
 
 TEST_F(DialogosPequenosTest, MensagemComQuebrasDeLinhaFicaEmLinhasCentralizadas) {

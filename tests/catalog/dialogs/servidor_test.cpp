@@ -5,23 +5,13 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
+#include "QtApp.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 #include "catalog/dialogs/TfrmServidor.h"
 #include "platform/db/CdsXml.h"
 
 namespace {
-
-void garantirQApplication() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char nome[] = "kv_test";
-  static char* argv[] = {nome, nullptr};
-  // Never destroyed: Qt's own globals (input devices of synthesized key
-  // events) are gone by the time static objects are destroyed at exit.
-  static QApplication* app = new QApplication(argc, argv);
-  (void)app;
-}
 
 const QByteArray kServerXml =
     "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD "
@@ -32,7 +22,7 @@ class ServidorTest : public kvtest::ProgramDirTest {
  protected:
   void SetUp() override {
     kvtest::ProgramDirTest::SetUp();
-    garantirQApplication();
+    kvtest::ensureQApplication();
   }
   QString arquivo() const { return programDir() + QStringLiteral("/CONF/SERVER.XML"); }
 };
