@@ -53,7 +53,7 @@ int InserirItemCaixa(db::Connection& conexao, int idEmpresa, int idCaixa, int id
   db::TransactionScope tx(conexao);
   // The lock comes in a statement of its own: the INSERT below then reads the
   // highest number with a snapshot taken after the other poster committed.
-  conexao.exec(QStringLiteral("select pg_advisory_xact_lock(hashtext('caixaitem'), $1)"), {QVariant(idCaixa)});
+  BloquearTabelaChave(conexao, QStringLiteral("caixaitem"), idCaixa);
   db::Query q(&conexao);
   q.SQL.setText(QStringLiteral(
       "INSERT INTO CAIXAITEM (ID_CAIXA, ID_EMPRESA, ITEM, TIPO_MOVIMENTO, VALOR, DATA, HORA, OBSERVACAO, "

@@ -54,7 +54,7 @@ void alterarEstoqueSetor(int idMaterial, int idSetor, double dDelta) {
   if (atualizarSetor(idMaterial, idSetor, dDelta) > 0) return;
   db::Connection& c = MenuServices::instance().Conexao();
   db::TransactionScope tx(c);
-  c.exec(QStringLiteral("select pg_advisory_xact_lock(hashtext('setor_estoque_material'), $1)"), {QVariant(idMaterial)});
+  BloquearTabelaChave(c, QStringLiteral("setor_estoque_material"), idMaterial);
   if (atualizarSetor(idMaterial, idSetor, dDelta) == 0) {
     auto q = NovaQuery();
     DefinirSQL(*q, QStringLiteral("INSERT INTO SETOR_ESTOQUE_MATERIAL (ID_MATERIAL, ID_SETOR, ID_EMPRESA, QUANTIDADE) "

@@ -18,6 +18,7 @@
 #include "shell/SqlHelpers.h"
 #include "shell/Terminal.h"
 #include "shell/Utilidades.h"
+#include "shell/forms/FormFactory.h"
 
 namespace {
 
@@ -71,7 +72,8 @@ GanchosMenu GanchosMenu::padrao() {
   g.AbrirDadosEmpresa = [](int) {};
   g.ReindexaTabelasVenda = reindexarTabelasVenda;
   g.Encerrar = [](int codigo) { MenuServices::instance().marcarEncerramento(codigo); };
-  g.ExibirModal = [](QDialog& form) { return form.exec(); };
+  // One way to show a form modally: the form factory's, which tests replace.
+  g.ExibirModal = [](QDialog& form) { return ::ExibirModal(form); };
   return g;
 }
 

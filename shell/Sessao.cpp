@@ -227,8 +227,7 @@ int AbrirCaixaAutomatico(db::Connection& c, int iEmp, int iUsuario, bool bIndivi
   db::TransactionScope tx(c);
   // The lock every insert of a new code into caixa takes (see InserirComProximoCodigo):
   // a second terminal waits here until this insert is committed.
-  c.exec(QStringLiteral("select pg_advisory_xact_lock(hashtext(lower($1)), $2)"),
-         {QVariant(QStringLiteral("caixa")), QVariant(iEmp)});
+  BloquearTabelaChave(c, QStringLiteral("caixa"), iEmp);
   if (!bIndividual) {
     // Shared mode: one open session serves everybody; another terminal may
     // have opened it while this one waited.

@@ -110,13 +110,16 @@ int InserirComProximoCodigo(const QString& tabela, const QString& campoId, int v
                             const QString& condicao, const std::function<void(int codigo)>& inserir) {
   db::Connection& c = MenuServices::instance().Conexao();
   db::TransactionScope tx(c);
-  // One lock per table and key value, held until the transaction ends.
-  c.exec(QStringLiteral("select pg_advisory_xact_lock(hashtext(lower($1)), $2)"),
-         {QVariant(tabela.trimmed()), QVariant(valorChave)});
+  BloquearTabelaChave(c, tabela, valorChave);
   const int codigo = ProximoCodigo(tabela, campoId, valorChave, campoChave, condicao);
   inserir(codigo);
   tx.commit();
   return codigo;
+}
+
+void BloquearTabelaChave(db::Connection& conexao, const QString& tabela, int chave) {
+  conexao.exec(QStringLiteral("select pg_advisory_xact_lock(hashtext(lower($1)), $2)"),
+               {QVariant(tabela.trimmed()), QVariant(chave)});
 }
 
 QDateTime DataHoraServidor(db::Connection* connection) {

@@ -43,6 +43,10 @@ int ProximoCodigo(const QString& tabela, const QString& campoId, int valorChave,
 // main connection (joining the caller's when one is open); returns the code used.
 int InserirComProximoCodigo(const QString& tabela, const QString& campoId, int valorChave, const QString& campoChave,
                             const QString& condicao, const std::function<void(int codigo)>& inserir);
+// Takes the lock of a table and key value (a transaction-scoped advisory lock on
+// the lower-cased table name and the key), held until the caller's transaction ends.
+// Every take-and-insert of a new number for that table and key takes this same lock.
+void BloquearTabelaChave(db::Connection& conexao, const QString& tabela, int chave);
 QDateTime DataHoraServidor(db::Connection* connection = nullptr);
 double EstoqueSetorMaterial(db::Connection* connection, int idMaterial);
 bool EmpresaVendeEstoqueNegativo(db::Connection* connection, int idEmpresa);

@@ -108,8 +108,7 @@ int InserirVendaComProximoId(const std::function<void(int idVenda)>& inserir) {
   db::Connection& c = frmmenu().Conexao();
   db::TransactionScope tx(c);
   // The same lock InserirComProximoCodigo takes for the table, then the sequence's.
-  c.exec(QStringLiteral("select pg_advisory_xact_lock(hashtext(lower($1)), $2)"),
-         {QVariant(QStringLiteral("venda")), QVariant(0)});
+  BloquearTabelaChave(c, QStringLiteral("venda"), 0);
   bloquearSequencia(c);
   long long id = std::max<long long>(ProximoIdVenda(), proximoDaSequencia(c));
   while (vendaExiste(id)) ++id;
