@@ -7,7 +7,7 @@ cd "$root"
 bash scripts/install-deps.sh
 bash scripts/build.sh
 
-port=55432
+port="${KV_TEST_PORT_BASE:-55432}"
 while (echo >"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done
 data="$(mktemp -d /tmp/kestrova-test-pg.XXXXXX)"
 cleanup() { bash scripts/pg-cluster.sh stop "$data"; rm -rf "$data"; }
