@@ -1,18 +1,10 @@
 #include "common/IntegracaoEcommerce.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
-#include <QSslConfiguration>
-#include <QTimer>
-#include <QUrl>
-#include <exception>
 
 #include "platform/app/AppPaths.h"
+#include "platform/http/HttpClient.h"
 #include "platform/ini/IniFile.h"
 #include "shell/SqlHelpers.h"
 
@@ -76,43 +68,14 @@ bool TIntegracaoEcommerce::MudarStatus(int idPedido, int situacao) {
 
 bool TIntegracaoEcommerce::Consumir(const QString& endereco, QByteArray& resposta) {
   resposta.clear();
-  if (FConfig.URL.isEmpty() || !QCoreApplication::instance()) return false;
-  try {
-    const QUrl url = QUrl::fromEncoded(endereco.toUtf8(), QUrl::TolerantMode);
-    const QString esquema = url.scheme().toLower();
-    if (!url.isValid() || (esquema != QLatin1String("http") && esquema != QLatin1String("https"))) return false;
-
-    QNetworkRequest pedido(url);
-    pedido.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    pedido.setRawHeader("Accept", "application/json");
-    pedido.setRawHeader("cache-control", "no-cache");
-    pedido.setTransferTimeout(kTempoLimiteSegundos * 1000);
-    if (esquema == QLatin1String("https")) {
-      // The store's certificate must be valid for its host name.
-      QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-      ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
-      pedido.setSslConfiguration(ssl);
-    }
-
-    QNetworkAccessManager rede;
-    QNetworkReply* reply = rede.get(pedido);
-    QEventLoop espera;
-    QObject::connect(reply, &QNetworkReply::finished, &espera, &QEventLoop::quit);
-    // A second guard in case the transfer timeout does not fire (no data at all).
-    QTimer limite;
-    limite.setSingleShot(true);
-    QObject::connect(&limite, &QTimer::timeout, reply, &QNetworkReply::abort);
-    limite.start((kTempoLimiteSegundos + 5) * 1000);
-    if (!reply->isFinished()) espera.exec(QEventLoop::ExcludeUserInputEvents);
-    limite.stop();
-
-    // An HTTP error status is an answer like any other; a request that got no
-    // HTTP answer at all (refused, timed out, certificate refused) is a failure.
-    const bool respondeu = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    if (respondeu) resposta = reply->readAll();
-    reply->deleteLater();
-    return respondeu;
-  } catch (const std::exception&) {
-    return false;
-  }
+  if (FConfig.URL.isEmpty()) return false;
+  http::Request pedido;
+  pedido.url = endereco;
+  pedido.headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}, {"cache-control", "no-cache"}};
+  pedido.timeoutMs = kTempoLimiteSegundos * 1000;
+  // An HTTP error status is an answer like any other; a request that got no
+  // HTTP answer at all (refused, timed out, certificate refused) is a failure.
+  const http::Response r = http::send(pedido);
+  if (r.answered()) resposta = r.body();
+  return r.answered();
 }

@@ -1,0 +1,186 @@
+// The HTTP client against local servers: what goes out, what comes back, and
+// every way of getting no answer.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <thread>
+
+#include "ServidorHttpLocal.h"
+#include "platform/http/HttpClient.h"
+
+namespace {
+
+int portaLivre() {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in e{};
+  e.sin_family = AF_INET;
+  e.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(s, reinterpret_cast<sockaddr*>(&e), sizeof e);
+  socklen_t t = sizeof e;
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&e), &t);
+  ::close(s);
+  return ntohs(e.sin_port);
+}
+
+TEST(HttpClient, RequestGoesOutWholeAndTheAnswerComesBack) {
+  kvtest::ServidorHttpLocal servidor;
+  servidor.responder(201, "{\"ok\":true}", {{"X-Pedido", "42"}});
+  http::Request q;
+  q.method = "POST";
+  q.url = servidor.endereco() + "/api/WhatsGw/Send?x=" + http::encodeQueryValue("a b&c");
+  q.headers = {{"Content-Type", "application/json"}, {"Authorization", "Bearer abc"}};
+  q.body = QByteArray("{\"texto\":\"ação\"}\0fim", 24);
+  const http::Response r = http::send(q);
+  ASSERT_TRUE(r.answered()) << r.error().toStdString();
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(r.status(), 201);
+  EXPECT_EQ(r.body(), "{\"ok\":true}");
+  EXPECT_EQ(r.header("x-pedido"), "42");
+  const auto pedidos = servidor.pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0].metodo, "POST");
+  EXPECT_EQ(pedidos[0].caminho, "/api/WhatsGw/Send?x=a%20b%26c");
+  EXPECT_EQ(pedidos[0].cabecalho("authorization"), "Bearer abc");
+  EXPECT_EQ(pedidos[0].corpo, q.body);  // bytes as given, the zero byte included
+  EXPECT_TRUE(pedidos[0].cabecalho("expect").isEmpty());
+}
+
+TEST(HttpClient, MethodsAndErrorStatusesAreAnswers) {
+  kvtest::ServidorHttpLocal servidor;
+  servidor.tratar([](const kvtest::PedidoHttp& p) {
+    return kvtest::RespostaHttp{p.metodo == "DELETE" ? 404 : 500, "metodo " + p.metodo, {}};
+  });
+  for (const QByteArray& metodo : {QByteArray("GET"), QByteArray("PUT"), QByteArray("PATCH"), QByteArray("DELETE")}) {
+    http::Request q;
+    q.method = metodo;
+    q.url = servidor.endereco() + "/x";
+    if (metodo != "GET") q.body = "corpo";
+    const http::Response r = http::send(q);
+    ASSERT_TRUE(r.answered()) << metodo.constData();
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.status(), metodo == "DELETE" ? 404 : 500);
+    EXPECT_EQ(r.body(), "metodo " + metodo);
+    EXPECT_TRUE(r.error().isEmpty());
+  }
+  const auto pedidos = servidor.pedidos();
+  ASSERT_EQ(pedidos.size(), 4u);
+  EXPECT_EQ(pedidos[1].corpo, "corpo");
+}
+
+TEST(HttpClient, NoAnswerIsReportedNotRaised) {
+  kvtest::ServidorHttpLocal mudo;
+  mudo.silencio();
+  struct Caso {
+    const char* nome;
+    QString url;
+    int tempoMs;
+  } casos[] = {
+      {"conexao recusada", QStringLiteral("http://127.0.0.1:%1/").arg(portaLivre()), 5000},
+      {"tempo esgotado", mudo.endereco() + "/", 300},
+      {"protocolo de arquivo", QStringLiteral("file:///etc/passwd"), 5000},
+      {"endereco vazio", QString(), 5000},
+  };
+  for (const Caso& c : casos) {
+    http::Request q;
+    q.url = c.url;
+    q.timeoutMs = c.tempoMs;
+    const http::Response r = http::send(q);
+    EXPECT_FALSE(r.answered()) << c.nome;
+    EXPECT_FALSE(r.ok()) << c.nome;
+    EXPECT_TRUE(r.body().isEmpty()) << c.nome;
+    EXPECT_TRUE(r.error().startsWith("Erro de comunicação")) << c.nome << ": " << r.error().toStdString();
+  }
+}
+
+TEST(HttpClient, WorksFromWorkerThreadsAtOnce) {
+  kvtest::ServidorHttpLocal servidor;
+  servidor.tratar([](const kvtest::PedidoHttp& p) { return kvtest::RespostaHttp{200, p.caminho, {}}; });
+  std::vector<std::thread> threads;
+  std::atomic<int> certos{0};
+  for (int i = 0; i < 6; ++i)
+    threads.emplace_back([&, i] {
+      const http::Response r = http::get(servidor.endereco() + "/t" + QString::number(i));
+      if (r.ok() && r.body() == "/t" + QByteArray::number(i)) ++certos;
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(certos.load(), 6);
+}
+
+// A TLS server of openssl's own, with a certificate made for the test.
+class HttpsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    const QString cfg = dir_.filePath("san.cnf");
+    QFile f(cfg);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[req]\ndistinguished_name=dn\nx509_extensions=ext\nprompt=no\n[dn]\nCN=127.0.0.1\n"
+            "[ext]\nsubjectAltName=IP:127.0.0.1\nbasicConstraints=CA:TRUE\n");
+    f.close();
+    ASSERT_EQ(QProcess::execute("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-keyout",
+                                            key(), "-out", cert(), "-config", cfg}),
+              0);
+    port_ = portaLivre();
+    server_.setProcessChannelMode(QProcess::MergedChannels);
+    server_.start("openssl", {"s_server", "-quiet", "-www", "-accept", QStringLiteral("127.0.0.1:%1").arg(port_),
+                              "-cert", cert(), "-key", key()});
+    ASSERT_TRUE(server_.waitForStarted());
+    // Ready once it accepts a connection.
+    for (int i = 0; i < 100; ++i) {
+      const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in e{};
+      e.sin_family = AF_INET;
+      e.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      e.sin_port = htons(static_cast<uint16_t>(port_));
+      const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&e), sizeof e) == 0;
+      ::close(s);
+      if (ok) return;
+      server_.waitForFinished(50);
+    }
+    FAIL() << "openssl s_server did not start";
+  }
+  void TearDown() override {
+    server_.kill();
+    server_.waitForFinished();
+  }
+  QString cert() const { return dir_.filePath("cert.pem"); }
+  QString key() const { return dir_.filePath("key.pem"); }
+  QString url(const QString& host = "127.0.0.1") const { return QStringLiteral("https://%1:%2/").arg(host).arg(port_); }
+
+  QTemporaryDir dir_;
+  QProcess server_;
+  int port_ = 0;
+};
+
+TEST_F(HttpsTest, AnUnknownCertificateIsRefused) {
+  const http::Response r = http::get(url(), {}, 5000);
+  EXPECT_FALSE(r.answered());
+  EXPECT_TRUE(r.error().contains("certificado")) << r.error().toStdString();
+}
+
+TEST_F(HttpsTest, ATrustedCertificateIsAccepted) {
+  http::Request q;
+  q.url = url();
+  q.caFile = cert();
+  q.timeoutMs = 5000;
+  const http::Response r = http::send(q);
+  ASSERT_TRUE(r.answered()) << r.error().toStdString();
+  EXPECT_EQ(r.status(), 200);
+}
+
+TEST_F(HttpsTest, TheHostNameIsChecked) {
+  // Same trusted certificate, reached under a name it was not made for.
+  http::Request q;
+  q.url = url("localhost");
+  q.caFile = cert();
+  q.timeoutMs = 5000;
+  const http::Response r = http::send(q);
+  EXPECT_FALSE(r.answered()) << r.status();
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+#pragma once
+// A small HTTP/1.1 server on 127.0.0.1 for the tests of the web clients. It
+// runs on its own thread, reads each request whole (headers and a
+// Content-Length body), records it, answers with the status, headers and body
+// set for it (or by a handler) and closes the connection. With silencio() it
+// accepts and never answers, for time-out cases.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace kvtest {
+
+struct PedidoHttp {
+  QByteArray metodo;
+  QByteArray caminho;  // path and query, as sent
+  QList<QPair<QByteArray, QByteArray>> cabecalhos;
+  QByteArray corpo;
+  QByteArray cabecalho(const QByteArray& nome) const {
+    for (const auto& h : cabecalhos)
+      if (h.first.compare(nome, Qt::CaseInsensitive) == 0) return h.second;
+    return {};
+  }
+};
+
+struct RespostaHttp {
+  int status = 200;
+  QByteArray corpo;
+  QList<QPair<QByteArray, QByteArray>> cabecalhos;
+};
+
+class ServidorHttpLocal {
+ public:
+  using Tratador = std::function<RespostaHttp(const PedidoHttp&)>;
+
+  ServidorHttpLocal() {
+    escuta_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (escuta_ < 0) throw std::runtime_error("socket");
+    int um = 1;
+    ::setsockopt(escuta_, SOL_SOCKET, SO_REUSEADDR, &um, sizeof um);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(escuta_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 || ::listen(escuta_, 16) != 0)
+      throw std::runtime_error("bind/listen");
+    socklen_t tamanho = sizeof endereco;
+    ::getsockname(escuta_, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
+    porta_ = ntohs(endereco.sin_port);
+    thread_ = std::thread([this] { atender(); });
+  }
+  ~ServidorHttpLocal() {
+    parar_ = true;
+    if (thread_.joinable()) thread_.join();
+    for (int s : silenciosos_) ::close(s);
+    ::close(escuta_);
+  }
+  ServidorHttpLocal(const ServidorHttpLocal&) = delete;
+  ServidorHttpLocal& operator=(const ServidorHttpLocal&) = delete;
+
+  int porta() const { return porta_; }
+  QString endereco() const { return QStringLiteral("http://127.0.0.1:%1").arg(porta_); }
+
+  void responder(int status, const QByteArray& corpo, const QList<QPair<QByteArray, QByteArray>>& cabecalhos = {}) {
+    std::lock_guard<std::mutex> l(lock_);
+    tratador_ = [r = RespostaHttp{status, corpo, cabecalhos}](const PedidoHttp&) { return r; };
+  }
+  void tratar(Tratador t) {
+    std::lock_guard<std::mutex> l(lock_);
+    tratador_ = std::move(t);
+  }
+  // Accepts connections and never answers them.
+  void silencio(bool ligado = true) { silencio_ = ligado; }
+
+  std::vector<PedidoHttp> pedidos() const {
+    std::lock_guard<std::mutex> l(lock_);
+    return pedidos_;
+  }
+
+ private:
+  void atender() {
+    while (!parar_) {
+      pollfd p{escuta_, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) continue;
+      const int s = ::accept(escuta_, nullptr, nullptr);
+      if (s < 0) continue;
+      if (silencio_) {
+        silenciosos_.push_back(s);
+        continue;
+      }
+      PedidoHttp pedido;
+      if (!ler(s, pedido)) {
+        ::close(s);
+        continue;
+      }
+      RespostaHttp resposta;
+      {
+        std::lock_guard<std::mutex> l(lock_);
+        pedidos_.push_back(pedido);
+        if (tratador_) resposta = tratador_(pedido);
+      }
+      QByteArray saida = "HTTP/1.1 " + QByteArray::number(resposta.status) + " X\r\n";
+      for (const auto& h : resposta.cabecalhos) saida += h.first + ": " + h.second + "\r\n";
+      saida += "Content-Length: " + QByteArray::number(resposta.corpo.size()) + "\r\nConnection: close\r\n\r\n";
+      saida += resposta.corpo;
+      qsizetype enviado = 0;
+      while (enviado < saida.size()) {
+        const ssize_t n = ::send(s, saida.constData() + enviado, static_cast<size_t>(saida.size() - enviado), MSG_NOSIGNAL);
+        if (n <= 0) break;
+        enviado += n;
+      }
+      ::close(s);
+    }
+  }
+
+  static bool ler(int s, PedidoHttp& pedido) {
+    QByteArray dados;
+    char buf[4096];
+    qsizetype fimCabecalho = -1;
+    while (fimCabecalho < 0) {
+      pollfd p{s, POLLIN, 0};
+      if (::poll(&p, 1, 2000) <= 0) return false;
+      const ssize_t n = ::recv(s, buf, sizeof buf, 0);
+      if (n <= 0) return false;
+      dados.append(buf, n);
+      fimCabecalho = dados.indexOf("\r\n\r\n");
+    }
+    const QList<QByteArray> linhas = dados.left(fimCabecalho).split('\n');
+    const QList<QByteArray> primeira = linhas.value(0).trimmed().split(' ');
+    pedido.metodo = primeira.value(0);
+    pedido.caminho = primeira.value(1);
+    qsizetype tamanho = 0;
+    for (int i = 1; i < linhas.size(); ++i) {
+      const QByteArray l = linhas[i].trimmed();
+      const qsizetype dp = l.indexOf(':');
+      if (dp <= 0) continue;
+      pedido.cabecalhos.append({l.left(dp).trimmed(), l.mid(dp + 1).trimmed()});
+      if (l.left(dp).trimmed().compare("content-length", Qt::CaseInsensitive) == 0)
+        tamanho = l.mid(dp + 1).trimmed().toLongLong();
+    }
+    pedido.corpo = dados.mid(fimCabecalho + 4);
+    while (pedido.corpo.size() < tamanho) {
+      pollfd p{s, POLLIN, 0};
+      if (::poll(&p, 1, 2000) <= 0) return false;
+      const ssize_t n = ::recv(s, buf, sizeof buf, 0);
+      if (n <= 0) return false;
+      pedido.corpo.append(buf, n);
+    }
+    return true;
+  }
+
+  int escuta_ = -1;
+  int porta_ = 0;
+  std::atomic<bool> parar_{false};
+  std::atomic<bool> silencio_{false};
+  std::vector<int> silenciosos_;
+  mutable std::mutex lock_;
+  Tratador tratador_ = [](const PedidoHttp&) { return RespostaHttp{}; };
+  std::vector<PedidoHttp> pedidos_;
+  std::thread thread_;
+};
+
+}  // namespace kvtest
