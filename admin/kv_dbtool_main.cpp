@@ -86,6 +86,17 @@ void upgrade(const db::ConnectionSettings& target) {
   timer.start();
   try {
     AtualizaBancoDados();
+  } catch (const std::exception& e) {
+    menu.setConexao(nullptr);
+    app::setProgramDir(QString());
+    // Which version stopped it: each is recorded as it completes.
+    QString parada = QStringLiteral("?");
+    try {
+      parada = c->exec(QStringLiteral("select coalesce(max(versao_bd), -1) + 1 from versao"))->value(0, 0).toString();
+    } catch (const std::exception&) {
+    }
+    falha(QStringLiteral("a atualização do banco %1 (como %2) parou na versão %3: %4")
+              .arg(target.database, target.username, parada, QString::fromUtf8(e.what())));
   } catch (...) {
     menu.setConexao(nullptr);
     app::setProgramDir(QString());
@@ -248,6 +259,7 @@ void escreverConfig(const QString& arquivo, const db::ConnectionSettings& s) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // its lines and the error lines in the order they happen
   QStringList args = app.arguments();
   db::ConnectionSettings s;
   s.server = QStringLiteral("127.0.0.1");
