@@ -191,13 +191,16 @@ void garantirDono(db::Connection& admin, const db::ConnectionSettings& conexaoDo
   admin.exec(QStringLiteral("%1 ROLE %2 LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS PASSWORD %3")
                  .arg(existe ? QStringLiteral("ALTER") : QStringLiteral("CREATE"), quoteIdent(dono),
                       quoteLiteral(segredo)));
+  // Every connection of the program sets lc_messages (it reads some server texts),
+  // which only a superuser may do unless granted (PostgreSQL 15 and later).
+  if (admin.exec(QStringLiteral("select current_setting('server_version_num')::int >= 150000"))->value(0, 0).toBool())
+    admin.exec(QStringLiteral("GRANT SET ON PARAMETER lc_messages TO %1").arg(quoteIdent(dono)));
 }
 
 // Hands a database made before it had its own owner over to that owner: the
 // database and every object of schema public that someone else owns (the
 // sequences of serial columns follow their tables).
 void entregarAoDono(db::Connection& admin, const db::ConnectionSettings& noBanco, const QString& dono) {
-  admin.exec(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(quoteIdent(noBanco.database), quoteIdent(dono)));
   auto c = db::makeConnection(noBanco);
   auto r = c->exec(QStringLiteral(
       "with d as (select oid from pg_roles where rolname = $1) "
@@ -221,6 +224,8 @@ void entregarAoDono(db::Connection& admin, const db::ConnectionSettings& noBanco
   for (int i = 0; i < r->rows(); ++i)
     c->exec(QStringLiteral("ALTER %1 OWNER TO %2").arg(r->value(i, 0).toString(), quoteIdent(dono)));
   tx.commit();
+  // Last, so a handover that fails half-way is taken up again by the next call.
+  admin.exec(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(quoteIdent(noBanco.database), quoteIdent(dono)));
   std::printf("kv_dbtool: banco %s entregue a %s (%d objetos)\n", qPrintable(noBanco.database), qPrintable(dono),
               r->rows());
 }

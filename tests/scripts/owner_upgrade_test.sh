@@ -22,6 +22,7 @@ cleanup() {
   q postgres "drop database if exists $novo" >/dev/null
   q postgres "drop database if exists ${novo}_kv_dbtool_novo" >/dev/null
   q postgres "drop database if exists $antigo" >/dev/null
+  q postgres "drop owned by $role" >/dev/null 2>&1
   q postgres "drop role if exists $role" >/dev/null
   rm -rf "$work"
 }
@@ -61,6 +62,9 @@ check_database "$novo"
   fail "$role devia poder entrar e nada mais"
 [ "$(q postgres "select rolpassword like 'SCRAM-SHA-256\$4096:%' from pg_authid where rolname = '$role'")" = t ] ||
   fail "a senha de $role devia estar guardada como segredo SCRAM"
+# The program's connections set lc_messages, a superuser's setting unless granted.
+"$psql" -X -q -w -v ON_ERROR_STOP=1 -h "$host" -p "$port" -U "$role" -d "$novo" -c "set lc_messages to 'C'" ||
+  fail "$role não consegue ajustar lc_messages"
 
 # ---- a database of the superuser (as an installation made before the owner role): handed over
 q postgres "create database $antigo template ${KV_TEST_TEMPLATE:-kv_template}"
