@@ -14,8 +14,8 @@
 # program signs in as: its password is random and kept only in build/bin/pgpass;
 # the superuser's stays in pg-password beside the cluster, for this script.
 #
-# Environment: KV_PG_PORT (port of a new cluster, default the first free from
-# 5433; later runs reuse the port recorded beside it), KV_PG_DATABASE (kestrova),
+# Environment: KV_PG_PORT (the port to start the cluster on; by default the one
+# it had, recorded beside it, and on the first run the first free from 5433), KV_PG_DATABASE (kestrova),
 # KV_PG_OWNER (kestrova). For the tests: KV_SKIP_BUILD=1 uses the programs
 # already in build/bin; KV_RUN_PROGRAM names the command started in place of Kestrova.
 set -euo pipefail
