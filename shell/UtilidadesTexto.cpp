@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/db/DataSet.h"
+#include "platform/text/CheckDigits.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/Format.h"
 #include "shell/Utilidades.h"
@@ -12,14 +13,6 @@
 namespace {
 
 bool ehDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
-// Check digit of the modulo-11 rule shared by CPF and CNPJ.
-int digitoModulo11(const QString& digitos, const int* pesos, int quantos) {
-  int soma = 0;
-  for (int i = 0; i < quantos; ++i) soma += (digitos[i].unicode() - '0') * pesos[i];
-  const int r = soma % 11;
-  return r < 2 ? 0 : 11 - r;
-}
 
 // The value of a JSON member as the lookup gives it.
 QString textoValor(const nlohmann::ordered_json& v) {
@@ -114,21 +107,9 @@ QString IncluirBarraFinal(const QString& caminho) {
   return caminho + QLatin1Char('/');
 }
 
-bool CPFValido(const QString& texto) {
-  const QString d = SomenteDigitos(texto);
-  if (d.size() != 11 || d == QStringLiteral("00000000000")) return false;
-  static const int p1[] = {10, 9, 8, 7, 6, 5, 4, 3, 2};
-  static const int p2[] = {11, 10, 9, 8, 7, 6, 5, 4, 3, 2};
-  return digitoModulo11(d, p1, 9) == d[9].unicode() - '0' && digitoModulo11(d, p2, 10) == d[10].unicode() - '0';
-}
+bool CPFValido(const QString& texto) { return txt::CPFValido(texto); }
 
-bool CNPJValido(const QString& texto) {
-  const QString d = SomenteDigitos(texto);
-  if (d.size() != 14) return false;
-  static const int p1[] = {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-  static const int p2[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-  return digitoModulo11(d, p1, 12) == d[12].unicode() - '0' && digitoModulo11(d, p2, 13) == d[13].unicode() - '0';
-}
+bool CNPJValido(const QString& texto) { return txt::CNPJValido(texto); }
 
 void FormatarCampoDocumento(db::Field& campo, const QString& mascara) {
   const db::DataSetState estado = campo.dataSet().State();

@@ -1,0 +1,151 @@
+#include "fiscal/dfe/TextoXML.h"
+
+#include <QStringView>
+
+#include "platform/text/Cp1252.h"
+
+namespace dfe {
+namespace {
+
+// The plain letter of each Windows-1252 byte from 0xC0 (À) to 0xFF (ÿ).
+constexpr char kSemAcento[] =
+    "AAAAAAACEEEEIIII"   // À Á Â Ã Ä Å Æ Ç È É Ê Ë Ì Í Î Ï
+    "DNOOOOOx0UUUUYbB"   // Ð Ñ Ò Ó Ô Õ Ö × Ø Ù Ú Û Ü Ý Þ ß
+    "aaaaaaaceeeeiiii"   // à á â ã ä å æ ç è é ê ë ì í î ï
+    "onooooo/0uuuuyby";  // ð ñ ò ó ô õ ö ÷ ø ù ú û ü ý þ ÿ
+static_assert(sizeof(kSemAcento) == 65);
+
+QByteArray retirarAcentosCp1252(QByteArray bytes) {
+  for (char& b : bytes) {
+    const auto u = static_cast<unsigned char>(b);
+    if (u >= 0xC0) b = kSemAcento[u - 0xC0];
+    const auto c = static_cast<unsigned char>(b);
+    if (c != 8 && c != '\n' && c != '\r' && (c < 32 || c > 126)) b = ' ';
+  }
+  return bytes;
+}
+
+QString escaparXML(const QString& texto) {
+  QString r;
+  r.reserve(texto.size());
+  for (QChar c : texto) {
+    switch (c.unicode()) {
+      case '&':
+        r += QLatin1StringView("&amp;");
+        break;
+      case '<':
+        r += QLatin1StringView("&lt;");
+        break;
+      case '>':
+        r += QLatin1StringView("&gt;");
+        break;
+      case '"':
+        r += QLatin1StringView("&quot;");
+        break;
+      case '\'':
+        r += QLatin1StringView("&#39;");
+        break;
+      default:
+        r += c;
+    }
+  }
+  return r;
+}
+
+QString colapsarBrancos(const QString& texto) {
+  QString r;
+  r.reserve(texto.size());
+  for (QChar c : texto)
+    if (c != QLatin1Char(' ') || !r.endsWith(QLatin1Char(' '))) r += c;
+  return r;
+}
+
+bool ehBrancoOuControle(QChar c) { return c.unicode() <= ' '; }
+
+// The character a reference names ("amp", "#233", "#xE9"); false when it names none.
+bool decodificarReferencia(QStringView nome, QString& saida) {
+  static constexpr struct {
+    const char* nome;
+    char caractere;
+  } kEntidades[] = {{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+  for (const auto& e : kEntidades) {
+    if (nome == QLatin1StringView(e.nome)) {
+      saida += QLatin1Char(e.caractere);
+      return true;
+    }
+  }
+  if (nome.size() < 2 || nome[0] != QLatin1Char('#')) return false;
+  const bool hexa = nome[1] == QLatin1Char('x') || nome[1] == QLatin1Char('X');
+  const QStringView digitos = nome.mid(hexa ? 2 : 1);
+  if (digitos.isEmpty() || digitos.size() > 8) return false;
+  for (QChar c : digitos) {
+    const char16_t u = c.unicode();
+    const bool decimal = u >= '0' && u <= '9';
+    if (!(decimal || (hexa && ((u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F'))))) return false;
+  }
+  bool ok = false;
+  const uint codigo = digitos.toUInt(&ok, hexa ? 16 : 10);
+  // Code points XML allows in a document: no NUL, no surrogates, nothing past U+10FFFF.
+  if (!ok || codigo == 0 || codigo > 0x10FFFF || (codigo >= 0xD800 && codigo <= 0xDFFF)) return false;
+  const char32_t cp = codigo;
+  saida += QString::fromUcs4(&cp, 1);
+  return true;
+}
+
+}  // namespace
+
+QString TrimControle(const QString& texto) {
+  qsizetype ini = 0;
+  qsizetype fim = texto.size();
+  while (ini < fim && ehBrancoOuControle(texto[ini])) ++ini;
+  while (fim > ini && ehBrancoOuControle(texto[fim - 1])) --fim;
+  return texto.mid(ini, fim - ini);
+}
+
+QString PrepararTextoXML(bool retirarEspacos, const QString& texto, bool retirarAcentos, bool substituirQuebras,
+                         const QString& quebraLinha) {
+  QByteArray bytes = txt::ToCp1252(texto);
+  if (retirarAcentos) bytes = retirarAcentosCp1252(bytes);
+  QString r = escaparXML(txt::FromCp1252(bytes));
+  if (retirarEspacos) r = colapsarBrancos(r);
+  if (substituirQuebras && !r.trimmed().isEmpty()) {
+    r.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (quebraLinha != QLatin1StringView("\n")) r.replace(QLatin1Char('\n'), quebraLinha);
+  }
+  return TrimControle(r);
+}
+
+QString DecodificarTextoXML(const QString& texto) {
+  static const QString kInicioCData = QStringLiteral("<![CDATA[");
+  if (texto.contains(kInicioCData)) {
+    QString r = texto;
+    r.remove(r.indexOf(kInicioCData), kInicioCData.size());
+    const qsizetype fim = r.indexOf(QLatin1StringView("]]>"));
+    if (fim >= 0) r.remove(fim, 3);
+    return TrimControle(r);
+  }
+  QString r;
+  r.reserve(texto.size());
+  qsizetype i = 0;
+  while (i < texto.size()) {
+    const QChar c = texto[i];
+    if (c == QLatin1Char('&')) {
+      const qsizetype fim = texto.indexOf(QLatin1Char(';'), i + 1);
+      // Names and references are short; a far ";" belongs to something else.
+      if (fim > i + 1 && fim - i <= 12 && decodificarReferencia(QStringView(texto).mid(i + 1, fim - i - 1), r)) {
+        i = fim + 1;
+        continue;
+      }
+    }
+    r += c;
+    ++i;
+  }
+  return TrimControle(r);
+}
+
+QString PreencherComZeros(qint64 numero, int largura) {
+  if (largura <= 0) return QString();
+  return QString::number(numero).rightJustified(largura, QLatin1Char('0')).right(largura);
+}
+
+}  // namespace dfe
