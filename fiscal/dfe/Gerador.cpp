@@ -33,22 +33,6 @@ QString preencherZeros(const QString& s, int min) {
   return QString(s).insert(sinal, QString(falta, QLatin1Char('0')));
 }
 
-// Decimal places of the decimal types; 0 for every other type.
-int casasDecimais(TvvnTipoCampo tipo) {
-  switch (tipo) {
-    case tcDe1: return 1;
-    case tcDe2: return 2;
-    case tcDe3: return 3;
-    case tcDe4: return 4;
-    case tcDe5: return 5;
-    case tcDe6: return 6;
-    case tcDe7: return 7;
-    case tcDe8: return 8;
-    case tcDe10: return 10;
-    default: return 0;
-  }
-}
-
 // "|a|b|" lists: does the tag text begin with one of the entries?
 bool combina(const QString& lista, const QString& tag) {
   for (const QStringView entrada : QStringView(lista).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
@@ -189,7 +173,7 @@ TGerador::Conteudo TGerador::formatar(TvvnTipoCampo tipo, const Valor& valor, in
     default:
       break;
   }
-  if (const int casas = casasDecimais(tipo)) {
+  if (const int casas = CasasDecimais(tipo)) {
     if (!Opcoes.SuprimirDecimais) {
       ++min;  // the separator counts
       ++max;

@@ -80,20 +80,6 @@ qsizetype acharAte(const QString& texto, const QString& agulha, qsizetype de, qs
 
 // ---- decimals and dates as the layouts write them --------------------------
 
-int casasLeitura(TvvnTipoCampo tipo) {
-  switch (tipo) {
-    case tcDe2: return 2;
-    case tcDe3: return 3;
-    case tcDe4: return 4;
-    case tcDe5: return 5;
-    case tcDe6: return 6;
-    case tcDe7: return 7;
-    case tcDe8: return 8;
-    case tcDe10: return 10;
-    default: return 0;
-  }
-}
-
 double lerDecimal(const QString& conteudo, bool inteiroImplicito, int casas) {
   std::string s;
   QString t = TrimControle(conteudo);
@@ -287,7 +273,7 @@ Valor TLeitor::rCampo(TvvnTipoCampo Tipo, const QString& TAG, const QString& TAG
     default:
       break;
   }
-  if (const int casas = casasLeitura(Tipo)) return conteudo.isEmpty() ? 0.0 : lerDecimal(conteudo, FloatIsIntString, casas);
+  if (const int casas = CasasDecimais(Tipo)) return conteudo.isEmpty() ? 0.0 : lerDecimal(conteudo, FloatIsIntString, casas);
   return lerData(Tipo, tag, conteudo);
 }
 

@@ -1,6 +1,5 @@
 #include "fiscal/dfe/Valor.h"
 
-#include <QRegularExpression>
 #include <cmath>
 #include <stdexcept>
 
@@ -15,36 +14,22 @@ namespace {
                                   .toStdString());
 }
 
-// dd/mm/yyyy or yyyy-mm-dd, optionally followed by hh:nn[:ss] (a "T" or
-// blanks between), read as wall-clock values: never through local time.
-bool lerDataHora(const QString& texto, DataHora& out) {
-  static const QRegularExpression br(
-      QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{4})(?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?$)"));
-  static const QRegularExpression iso(
-      QStringLiteral(R"(^(\d{4})-(\d{1,2})-(\d{1,2})(?:[\sT]+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?$)"));
-  const QString t = texto.trimmed();
-  QRegularExpressionMatch m = br.match(t);
-  int dia = 0, mes = 0, ano = 0;
-  if (m.hasMatch()) {
-    dia = m.captured(1).toInt();
-    mes = m.captured(2).toInt();
-    ano = m.captured(3).toInt();
-  } else {
-    m = iso.match(t);
-    if (!m.hasMatch()) return false;
-    ano = m.captured(1).toInt();
-    mes = m.captured(2).toInt();
-    dia = m.captured(3).toInt();
-  }
-  const QDate data(ano, mes, dia);
-  QTime hora(0, 0);
-  if (m.hasCaptured(4)) hora = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
-  if (!data.isValid() || !hora.isValid()) return false;
-  out = DataHora(data, hora);
-  return true;
-}
-
 }  // namespace
+
+int CasasDecimais(TvvnTipoCampo tipo) {
+  switch (tipo) {
+    case tcDe1: return 1;
+    case tcDe2: return 2;
+    case tcDe3: return 3;
+    case tcDe4: return 4;
+    case tcDe5: return 5;
+    case tcDe6: return 6;
+    case tcDe7: return 7;
+    case tcDe8: return 8;
+    case tcDe10: return 10;
+    default: return 0;
+  }
+}
 
 QString Valor::AsString() const {
   switch (tipo()) {
@@ -155,8 +140,10 @@ DataHora Valor::AsDataHora() const {
   if (EhVazio()) return DataHora();
   if (const DataHora* d = SeData()) return *d;
   if (const QString* t = SeTexto()) {
-    DataHora d;
-    if (t->trimmed().isEmpty() || lerDataHora(*t, d)) return d;
+    if (t->trimmed().isEmpty()) return DataHora();
+    QDate data;
+    QTime hora;
+    if (txt::TryStrToDateAndTime(*t, data, hora)) return DataHora(data, hora);
   }
   naoConverte(*this, "data e hora");
 }

@@ -10,10 +10,14 @@
 #include <type_traits>
 #include <variant>
 
+#include "fiscal/dfe/Conversao.h"
 #include "fiscal/dfe/Currency.h"
 #include "fiscal/dfe/DataHora.h"
 
 namespace dfe {
+
+// Decimal places of the decimal field types (tcDe1 to tcDe10); 0 for the others.
+int CasasDecimais(TvvnTipoCampo tipo);
 
 class Valor {
  public:
