@@ -119,6 +119,46 @@ class CadeadoFechamento {
 
 QString ChaveOpcaoImprimir(VarianteFechamento) { return QStringLiteral("MESA_BALCAO"); }
 
+int InserirEncerraVenda(db::Connection& conexao, const EncerraVenda& e) {
+  db::TransactionScope tx(conexao);
+  // The lock in a statement of its own: the insert then reads the highest
+  // number with a snapshot taken after the other closing committed.
+  BloquearTabelaChave(conexao, QStringLiteral("encerravenda"), e.idEmpresa);
+  db::Query q(&conexao);
+  q.SQL.setText(
+      QStringLiteral("insert into encerravenda (enc_001, emp_001, ven_001, cli_001, enc_002, enc_003, "
+                     "  for_001, sit_001, enc_006, enc_007, ven_cpfconsum) "
+                     "select coalesce(max(enc_001), 0) + 1, :EMP, :VEN, 0, localtimestamp, :TOTAL, :FORMA, 1, "
+                     "  :ACRESCIMOS, :DESCONTOS, :CPF from encerravenda where emp_001 = :EMP "
+                     "returning enc_001"));
+  q.ParamByName(QStringLiteral("EMP")).setAsInteger(e.idEmpresa);
+  q.ParamByName(QStringLiteral("VEN")).setAsInteger(e.idVenda);
+  q.ParamByName(QStringLiteral("TOTAL")).setAsFloat(e.total);
+  q.ParamByName(QStringLiteral("FORMA")).setValue(idOuNulo(e.idFormaPgto));
+  q.ParamByName(QStringLiteral("ACRESCIMOS")).setAsFloat(e.acrescimos);
+  q.ParamByName(QStringLiteral("DESCONTOS")).setAsFloat(e.descontos);
+  q.ParamByName(QStringLiteral("CPF")).setAsString(e.cpf);
+  q.Open();
+  const int id = q.Fields(0).AsInteger();
+  tx.commit();
+  return id;
+}
+
+int AtualizaNumeroCupom(db::Connection& conexao, int idEmpresa, int idVenda) {
+  db::TransactionScope tx(conexao);
+  BloquearTabelaChave(conexao, QStringLiteral("venda.numero_cupom"), idEmpresa);
+  db::Query q(&conexao);
+  q.SQL.setText(
+      QStringLiteral("update venda set numero_cupom = (select coalesce(max(numero_cupom), 0) + 1 from venda "
+                     "  where emp_001 = :EMP) where ven_001 = :VEN and emp_001 = :EMP returning numero_cupom"));
+  q.ParamByName(QStringLiteral("EMP")).setAsInteger(idEmpresa);
+  q.ParamByName(QStringLiteral("VEN")).setAsInteger(idVenda);
+  q.Open();
+  const int numero = q.IsEmpty() ? 0 : q.Fields(0).AsInteger();
+  tx.commit();
+  return numero;
+}
+
 struct TFechamentoVenda::Estado {
   VarianteFechamento variante;
   VendaFechamento venda;
@@ -424,24 +464,9 @@ void TFechamentoVenda::Estado::gravarCabecalho() {
 }
 
 void TFechamentoVenda::Estado::inserirEncerraVenda() {
-  db::Connection& c = conexao();
-  // The number is taken inside the insert, under the lock every closing of the
-  // company takes first, and read back from the insert itself.
-  BloquearTabelaChave(c, QStringLiteral("encerravenda"), emp);
-  auto q =
-      abrir(QStringLiteral("insert into encerravenda (enc_001, emp_001, ven_001, cli_001, enc_002, enc_003, "
-                           "  for_001, sit_001, enc_006, enc_007, ven_cpfconsum) "
-                           "select coalesce(max(enc_001), 0) + 1, :EMP, :VEN, 0, localtimestamp, :TOTAL, :FORMA, 1, "
-                           "  :ACRESCIMOS, :DESCONTOS, :CPF from encerravenda where emp_001 = :EMP "
-                           "returning enc_001"),
-            {{"EMP", emp},
-             {"VEN", venda.id_venda},
-             {"TOTAL", centavos(venda.total)},
-             {"FORMA", parcelas.isEmpty() ? QVariant() : QVariant(parcelas.first().id_formapgto)},
-             {"ACRESCIMOS", centavos(venda.acrescimos)},
-             {"DESCONTOS", centavos(venda.descontos)},
-             {"CPF", venda.cpf_cliente}});
-  idEncerraVenda = q->Fields(0).AsInteger();
+  idEncerraVenda = InserirEncerraVenda(
+      conexao(), {emp, venda.id_venda, centavos(venda.total), parcelas.isEmpty() ? 0 : parcelas.first().id_formapgto,
+                  centavos(venda.acrescimos), centavos(venda.descontos), venda.cpf_cliente});
   resultado.idEncerraVenda = idEncerraVenda;
 }
 
@@ -784,14 +809,7 @@ void TFechamentoVenda::Estado::gravarSucesso(const ValoresSucesso& v) {
   const int ven = venda.id_venda;
   if (!justificativaContingencia.isEmpty()) GravarJustificativaContingencia(justificativaContingencia, ven);
   if (!comDocumento()) {
-    // The receipt number: the company's highest plus one, under the lock every
-    // numbering of it takes.
-    BloquearTabelaChave(conexao(), QStringLiteral("venda.numero_cupom"), emp);
-    auto q =
-        abrir(QStringLiteral("update venda set numero_cupom = (select coalesce(max(numero_cupom), 0) + 1 from venda "
-                             "  where emp_001 = :EMP) where ven_001 = :VEN and emp_001 = :EMP returning numero_cupom"),
-              {{"EMP", emp}, {"VEN", ven}});
-    resultado.numero_cupom = q->Fields(0).AsInteger();
+    resultado.numero_cupom = AtualizaNumeroCupom(conexao(), emp, ven);
   }
   if (!mesa() && LerPainelZerarDia()) {
     BloquearTabelaChave(conexao(), QStringLiteral("empresas.painel_numero_chamada"), 1);
@@ -804,21 +822,29 @@ void TFechamentoVenda::Estado::gravarSucesso(const ValoresSucesso& v) {
                                 app::agora(), QVariant(ven), false, v.contaFiado, false, false);
   rodar(QStringLiteral("update vendaitem set ite_012 = 'S' where ven_001 = :VEN and emp_001 = :EMP"),
         {{"VEN", ven}, {"EMP", emp}});
-  rodar(mesa()
-            ? QStringLiteral("update venda set sit_001 = 1, ven_009 = :TOTAL, valor_comissao = :COMISSAO, "
-                             "ven_015 = :LIBERACAO, ven_008 = :ACRESCIMOS, ven_007 = :DESCONTOS, troco_novo = :TROCO "
-                             "where ven_001 = :VEN and emp_001 = :EMP")
-            : QStringLiteral("update venda set sit_001 = 1, ven_009 = :TOTAL, ven_015 = :LIBERACAO, "
-                             "ven_008 = :ACRESCIMOS, ven_007 = :DESCONTOS, troco_novo = :TROCO, "
-                             "desconto_total = :DESCONTOS where ven_001 = :VEN and emp_001 = :EMP"),
-        {{"TOTAL", v.total},
-         {"COMISSAO", v.valor_comissao},
-         {"LIBERACAO", opcoes.b_aguarda_liberacao ? 1 : 0},
-         {"ACRESCIMOS", v.acrescimos},
-         {"DESCONTOS", v.descontos},
-         {"TROCO", v.troco},
-         {"VEN", ven},
-         {"EMP", emp}});
+  if (mesa())
+    rodar(QStringLiteral("update venda set sit_001 = 1, ven_009 = :TOTAL, valor_comissao = :COMISSAO, "
+                         "ven_015 = :LIBERACAO, ven_008 = :ACRESCIMOS, ven_007 = :DESCONTOS, troco_novo = :TROCO "
+                         "where ven_001 = :VEN and emp_001 = :EMP"),
+          {{"TOTAL", v.total},
+           {"COMISSAO", v.valor_comissao},
+           {"LIBERACAO", opcoes.b_aguarda_liberacao ? 1 : 0},
+           {"ACRESCIMOS", v.acrescimos},
+           {"DESCONTOS", v.descontos},
+           {"TROCO", v.troco},
+           {"VEN", ven},
+           {"EMP", emp}});
+  else
+    rodar(QStringLiteral("update venda set sit_001 = 1, ven_009 = :TOTAL, ven_015 = :LIBERACAO, ven_008 = :ACRESCIMOS, "
+                         "ven_007 = :DESCONTOS, troco_novo = :TROCO, desconto_total = :DESCONTOS "
+                         "where ven_001 = :VEN and emp_001 = :EMP"),
+          {{"TOTAL", v.total},
+           {"LIBERACAO", opcoes.b_aguarda_liberacao ? 1 : 0},
+           {"ACRESCIMOS", v.acrescimos},
+           {"DESCONTOS", v.descontos},
+           {"TROCO", v.troco},
+           {"VEN", ven},
+           {"EMP", emp}});
   if (mesa()) comissoesMesa(v);
   ratearDesconto();
   if (!mesa()) estoqueBalcao();

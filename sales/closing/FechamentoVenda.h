@@ -43,6 +43,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/db/Connection.h"
 #include "sales/closing/ListaPagamentos.h"
 
 enum class VarianteFechamento {
@@ -143,6 +144,28 @@ class TFechamentoVenda {
   struct Estado;
   std::unique_ptr<Estado> e_;
 };
+
+// The closing header of a sale, one ENCERRAVENDA row (customer 0, state 1, the
+// server's timestamp): enc_001 is the company's highest plus one, taken inside
+// the insert under the table-and-key lock ("encerravenda", company) and
+// returned by it, so closings written at the same moment on other terminals
+// get other numbers. Runs in a transaction of the connection (joining the
+// caller's, whose end releases the lock).
+struct EncerraVenda {
+  int idEmpresa = 0;
+  int idVenda = 0;
+  double total = 0.0;       // enc_003
+  int idFormaPgto = 0;      // for_001, the first payment's method (0: none, stored as NULL)
+  double acrescimos = 0.0;  // enc_006
+  double descontos = 0.0;   // enc_007
+  QString cpf;              // VEN_CPFCONSUM
+};
+int InserirEncerraVenda(db::Connection& conexao, const EncerraVenda& encerramento);
+
+// AtualizaNumeroCupom: the sale's next receipt number (the company's highest
+// numero_cupom plus one), written to the sale under the table-and-key lock
+// ("venda.numero_cupom", company) and returned. Same transaction rules.
+int AtualizaNumeroCupom(db::Connection& conexao, int idEmpresa, int idVenda);
 
 // The key under which the "Imprimir" tick of the variant is remembered.
 QString ChaveOpcaoImprimir(VarianteFechamento variante);
