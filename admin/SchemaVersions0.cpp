@@ -33,7 +33,7 @@ void novosObjetos(Bloco& b) {
                           "RETURNS character varying LANGUAGE sql VOLATILE COST 100 AS "
                           "$BODY$ SELECT TRANSLATE(upper($1), "
                           "'ÁÉÍÓÚÀÈÌÒÙÃÕÂÊÎÔÛÄËÏÖÜÇ', 'AEIOUAEIOUAOAEIOUAEIOUC') $BODY$"))
-      .sql(QStringLiteral("ALTER FUNCTION public.remove_acentos(character varying) OWNER TO postgres"))
+      .sql(QStringLiteral("ALTER FUNCTION public.remove_acentos(character varying) OWNER TO CURRENT_USER"))
       .sql(QStringLiteral("CREATE TABLE IF NOT EXISTS public.clientes_enderecos ("
                           "ID serial NOT NULL PRIMARY KEY, CLIENTE integer NOT NULL, CEP varchar(20), UF varchar(2), "
                           "ENDERECO varchar(200), NUMERO varchar(20), BAIRRO integer, COMPLEMENTO varchar(200), "

@@ -239,7 +239,7 @@ void Versoes101a134(std::vector<Versao>& l) {
                                       "  RETURN v_perc;\n"
                                       "END;\n"
                                       "$BODY$"))
-                  .sql(QStringLiteral("ALTER FUNCTION public.fn_percentual_comissao(integer) OWNER TO postgres"))
+                  .sql(QStringLiteral("ALTER FUNCTION public.fn_percentual_comissao(integer) OWNER TO CURRENT_USER"))
                   .fim());
   l.push_back(Bloco(109).fim());
   l.push_back(Bloco(110).fim());

@@ -4,31 +4,50 @@
 //       drops and recreates NAME from the base schema (and the seed beside it);
 //       the tests copy their databases from it.
 //   kv_dbtool --host H --port P --user U --ensure-database NAME --base-schema FILE
-//       creates NAME from the base schema when it does not exist yet.
-//   --upgrade (with either of them)
+//       creates NAME from the base schema when it does not exist yet. The new
+//       database is filled under a passing name and renamed at the end, so a
+//       failed creation never leaves a half-made NAME behind.
+//   --owner ROLE --owner-passfile FILE (with --ensure-database)
+//       the database belongs to ROLE, a login role without superuser rights,
+//       created when missing. Its password is the one FILE (a libpq password
+//       file) holds for it, set on every call; the base schema and the upgrade
+//       run connected as ROLE through FILE. U must be a superuser. A database
+//       that exists with another owner (an installation made before the owner
+//       role) is handed over, with every object of its schema public.
+//   --upgrade (with --create-template or --ensure-database)
 //       then brings the database to the current schema version, as the
 //       program does at its start, and prints the time it took. Settings that
 //       the versions write go to a temporary program folder (with a copy of the
 //       config.ini beside the tool, for the installation settings).
+//   --write-config FILE (with --ensure-database)
+//       at the end, writes [BANCO_DADOS] SERVER, NOMEBD, PORTA and USUARIO of
+//       that database (and its owner) into FILE, keeping every other key, and
+//       leaves FILE with mode 0600.
 //
-// The password, when one is needed, comes from libpq's password file (PGPASSFILE).
+// The password of U, when one is needed, comes from libpq's password file (PGPASSFILE).
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
 
 #include "admin/SchemaUpgrade.h"
 #include "platform/app/AppPaths.h"
 #include "platform/db/Connection.h"
+#include "platform/ini/IniFile.h"
 #include "shell/MenuServices.h"
 
 namespace {
 
+[[noreturn]] void falha(const QString& mensagem) { throw std::runtime_error(mensagem.toStdString()); }
+
 QString readText(const QString& path) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(("não foi possível ler " + path).toStdString());
+  if (!f.open(QIODevice::ReadOnly)) falha(QStringLiteral("não foi possível ler ") + path);
   return QString::fromUtf8(f.readAll());
 }
 
@@ -36,6 +55,12 @@ QString quoteIdent(const QString& s) {
   QString q = s;
   q.replace(QLatin1Char('"'), QLatin1String("\"\""));
   return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString quoteLiteral(const QString& s) {
+  QString q = s;
+  q.replace(QLatin1Char('\''), QLatin1String("''"));
+  return QLatin1Char('\'') + q + QLatin1Char('\'');
 }
 
 void loadBase(const db::ConnectionSettings& target, const QString& schemaFile) {
@@ -61,6 +86,17 @@ void upgrade(const db::ConnectionSettings& target) {
   timer.start();
   try {
     AtualizaBancoDados();
+  } catch (const std::exception& e) {
+    menu.setConexao(nullptr);
+    app::setProgramDir(QString());
+    // Which version stopped it: each is recorded as it completes.
+    QString parada = QStringLiteral("?");
+    try {
+      parada = c->exec(QStringLiteral("select coalesce(max(versao_bd), -1) + 1 from versao"))->value(0, 0).toString();
+    } catch (const std::exception&) {
+    }
+    falha(QStringLiteral("a atualização do banco %1 (como %2) parou na versão %3: %4")
+              .arg(target.database, target.username, parada, QString::fromUtf8(e.what())));
   } catch (...) {
     menu.setConexao(nullptr);
     app::setProgramDir(QString());
@@ -68,21 +104,174 @@ void upgrade(const db::ConnectionSettings& target) {
   }
   menu.setConexao(nullptr);
   app::setProgramDir(QString());
-  std::printf("kv_dbtool: banco %s atualizado até a versão %d em %lld ms\n", qPrintable(target.database),
-              VERSAO_BANCO_ATUAL, static_cast<long long>(timer.elapsed()));
+  std::printf("kv_dbtool: banco %s atualizado até a versão %d em %lld ms, conectado como %s\n",
+              qPrintable(target.database), VERSAO_BANCO_ATUAL, static_cast<long long>(timer.elapsed()),
+              qPrintable(target.username));
+}
+
+// ---------------------------------------------------------------- the owner role
+
+// The fields of one line of a libpq password file; backslash escapes ':' and '\'.
+QStringList camposSenha(const QString& linha) {
+  QStringList campos{QString()};
+  for (int i = 0; i < linha.size(); ++i) {
+    const QChar ch = linha[i];
+    if (ch == QLatin1Char('\\') && i + 1 < linha.size()) {
+      campos.last() += linha[++i];
+    } else if (ch == QLatin1Char(':') && campos.size() < 5) {
+      campos.append(QString());
+    } else {
+      campos.last() += ch;
+    }
+  }
+  return campos;
+}
+
+// The password the file gives for these settings, matched as libpq matches it.
+QString senhaNoArquivo(const QString& arquivo, const db::ConnectionSettings& s) {
+  const QStringList linhas = readText(arquivo).split(QLatin1Char('\n'));
+  const QString alvo[4] = {s.server, QString::number(s.port), s.database, s.username};
+  for (QString linha : linhas) {
+    if (linha.endsWith(QLatin1Char('\r'))) linha.chop(1);
+    if (linha.isEmpty() || linha.startsWith(QLatin1Char('#'))) continue;
+    const QStringList c = camposSenha(linha);
+    if (c.size() < 5) continue;
+    bool casa = true;
+    for (int i = 0; i < 4 && casa; ++i) casa = c[i] == QLatin1String("*") || c[i] == alvo[i];
+    if (casa) return c[4];
+  }
+  falha(QStringLiteral("o arquivo de senhas %1 não tem a senha de %2").arg(arquivo, s.username));
+}
+
+// The SCRAM-SHA-256 secret of a password (RFC 5802/7677, as the server stores
+// it), built here so the password itself never travels in a statement that the
+// server could write to its log. Printable ASCII only: for it SASLprep changes nothing.
+QString segredoScram(const QString& senha) {
+  for (const QChar ch : senha) {
+    if (ch.unicode() < 0x21 || ch.unicode() > 0x7e) falha(QStringLiteral("a senha do dono do banco só pode ter letras, algarismos e sinais ASCII"));
+  }
+  if (senha.isEmpty()) falha(QStringLiteral("a senha do dono do banco está vazia"));
+  constexpr int iteracoes = 4096;
+  QByteArray sal(16, '\0');
+  QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(sal.data()), sal.size() / 4);
+  // PBKDF2-HMAC-SHA-256 with a single block: the key is as long as the hash.
+  QMessageAuthenticationCode mac(QCryptographicHash::Sha256, senha.toUtf8());
+  mac.addData(sal + QByteArray("\x00\x00\x00\x01", 4));
+  QByteArray u = mac.result();
+  QByteArray salgada = u;
+  for (int i = 1; i < iteracoes; ++i) {
+    mac.reset();
+    mac.addData(u);
+    u = mac.result();
+    for (int b = 0; b < u.size(); ++b) salgada[b] = static_cast<char>(salgada[b] ^ u[b]);
+  }
+  const QByteArray chaveCliente =
+      QMessageAuthenticationCode::hash("Client Key", salgada, QCryptographicHash::Sha256);
+  const QByteArray chaveServidor =
+      QMessageAuthenticationCode::hash("Server Key", salgada, QCryptographicHash::Sha256);
+  const QByteArray guardada = QCryptographicHash::hash(chaveCliente, QCryptographicHash::Sha256);
+  return QStringLiteral("SCRAM-SHA-256$%1:%2$%3:%4")
+      .arg(iteracoes)
+      .arg(QString::fromLatin1(sal.toBase64()), QString::fromLatin1(guardada.toBase64()),
+           QString::fromLatin1(chaveServidor.toBase64()));
+}
+
+// Creates the owner role, or puts an existing one back to a plain login role,
+// with the password that its password file holds for it.
+void garantirDono(db::Connection& admin, const db::ConnectionSettings& conexaoDono) {
+  const QString& dono = conexaoDono.username;
+  auto eu = admin.exec(QStringLiteral("select current_user::text, rolsuper from pg_roles where rolname = current_user"));
+  if (eu->rows() == 0 || !eu->value(0, 1).toBool())
+    falha(QStringLiteral("%1 não é superusuário: não pode criar o dono do banco").arg(eu->value(0, 0).toString()));
+  if (eu->value(0, 0).toString() == dono)
+    falha(QStringLiteral("o dono do banco (%1) precisa ser outro papel que não o superusuário").arg(dono));
+  const QString segredo = segredoScram(senhaNoArquivo(conexaoDono.passFile, conexaoDono));
+  const bool existe =
+      admin.exec(QStringLiteral("select 1 from pg_roles where rolname = $1"), {QVariant(dono)})->rows() > 0;
+  admin.exec(QStringLiteral("%1 ROLE %2 LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS PASSWORD %3")
+                 .arg(existe ? QStringLiteral("ALTER") : QStringLiteral("CREATE"), quoteIdent(dono),
+                      quoteLiteral(segredo)));
+  // Every connection of the program sets lc_messages (it reads some server texts),
+  // which only a superuser may do unless granted (PostgreSQL 15 and later).
+  if (admin.exec(QStringLiteral("select current_setting('server_version_num')::int >= 150000"))->value(0, 0).toBool())
+    admin.exec(QStringLiteral("GRANT SET ON PARAMETER lc_messages TO %1").arg(quoteIdent(dono)));
+}
+
+// Hands a database made before it had its own owner over to that owner: the
+// database and every object of schema public that someone else owns (the
+// sequences of serial columns follow their tables).
+void entregarAoDono(db::Connection& admin, const db::ConnectionSettings& noBanco, const QString& dono) {
+  auto c = db::makeConnection(noBanco);
+  auto r = c->exec(QStringLiteral(
+      "with d as (select oid from pg_roles where rolname = $1) "
+      "select case c.relkind when 'S' then 'SEQUENCE' when 'v' then 'VIEW' when 'm' then 'MATERIALIZED VIEW' "
+      "  when 'f' then 'FOREIGN TABLE' else 'TABLE' end || ' ' || c.oid::regclass::text "
+      "from pg_class c, d where c.relnamespace = 'public'::regnamespace and c.relowner <> d.oid "
+      "  and c.relkind in ('r', 'p', 'v', 'm', 'S', 'f') and not exists (select 1 from pg_depend x "
+      "    where x.classid = 'pg_class'::regclass and x.objid = c.oid and x.refclassid = 'pg_class'::regclass "
+      "      and x.deptype in ('a', 'i')) "
+      "union all select case p.prokind when 'p' then 'PROCEDURE' when 'a' then 'AGGREGATE' else 'FUNCTION' end "
+      "  || ' ' || p.oid::regprocedure::text "
+      "from pg_proc p, d where p.pronamespace = 'public'::regnamespace and p.proowner <> d.oid "
+      "union all select case t.typtype when 'd' then 'DOMAIN' else 'TYPE' end || ' ' || t.oid::regtype::text "
+      "from pg_type t, d where t.typnamespace = 'public'::regnamespace and t.typowner <> d.oid "
+      "  and (t.typtype in ('d', 'e', 'r') or t.typtype = 'c' "
+      "    and exists (select 1 from pg_class k where k.oid = t.typrelid and k.relkind = 'c')) "
+      "union all select 'SCHEMA public' from pg_namespace n, d where n.nspname = 'public' "
+      "  and n.nspowner not in (d.oid, 'pg_database_owner'::regrole)"),
+                   {QVariant(dono)});
+  db::TransactionScope tx(*c);
+  for (int i = 0; i < r->rows(); ++i)
+    c->exec(QStringLiteral("ALTER %1 OWNER TO %2").arg(r->value(i, 0).toString(), quoteIdent(dono)));
+  tx.commit();
+  // Last, so a handover that fails half-way is taken up again by the next call.
+  admin.exec(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(quoteIdent(noBanco.database), quoteIdent(dono)));
+  std::printf("kv_dbtool: banco %s entregue a %s (%d objetos)\n", qPrintable(noBanco.database), qPrintable(dono),
+              r->rows());
+}
+
+// Creates the database owned by the role of `dono` and fills it from the base
+// scripts as that role. The work is done under a passing name, renamed once
+// complete; a leftover of a failed earlier try is dropped first.
+void criarBanco(db::Connection& admin, const db::ConnectionSettings& dono, const QString& schema) {
+  const QString passageiro = dono.database + QStringLiteral("_kv_dbtool_novo");
+  if (passageiro.toUtf8().size() > 63) falha(QStringLiteral("nome de banco longo demais: ") + dono.database);
+  admin.exec(QStringLiteral("drop database if exists %1").arg(quoteIdent(passageiro)));
+  admin.exec(QStringLiteral("create database %1 owner %2 encoding 'UTF8' template template0")
+                 .arg(quoteIdent(passageiro), quoteIdent(dono.username)));
+  db::ConnectionSettings t = dono;
+  t.database = passageiro;
+  loadBase(t, schema);
+  admin.exec(QStringLiteral("alter database %1 rename to %2").arg(quoteIdent(passageiro), quoteIdent(dono.database)));
+  std::printf("kv_dbtool: banco %s criado\n", qPrintable(dono.database));
+}
+
+void escreverConfig(const QString& arquivo, const db::ConnectionSettings& s) {
+  ini::IniFile f(arquivo);
+  const QString secao = QStringLiteral("BANCO_DADOS");
+  const std::pair<const char*, QString> chaves[] = {
+      {"SERVER", s.server}, {"NOMEBD", s.database}, {"PORTA", QString::number(s.port)}, {"USUARIO", s.username}};
+  // Only what differs is written: a run that changes nothing leaves the file as it is.
+  for (const auto& [chave, valor] : chaves) {
+    const QString k = QString::fromLatin1(chave);
+    if (!f.ValueExists(secao, k) || f.ReadString(secao, k, QString()) != valor) f.WriteString(secao, k, valor);
+  }
+  if (!QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    falha(QStringLiteral("não foi possível restringir as permissões de ") + arquivo);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // its lines and the error lines in the order they happen
   QStringList args = app.arguments();
   db::ConnectionSettings s;
   s.server = QStringLiteral("127.0.0.1");
   s.database = QStringLiteral("postgres");
   s.applicationName = QStringLiteral("kv_dbtool");
   s.passFile = qEnvironmentVariable("PGPASSFILE");
-  QString createTemplate, ensure, schema;
+  QString createTemplate, ensure, schema, owner, ownerPassFile, config;
   bool atualizar = false;
   for (int i = 1; i < args.size(); ++i) {
     const QString a = args[i];
@@ -93,11 +282,22 @@ int main(int argc, char** argv) {
     else if (a == QLatin1String("--create-template")) createTemplate = v, ++i;
     else if (a == QLatin1String("--ensure-database")) ensure = v, ++i;
     else if (a == QLatin1String("--base-schema")) schema = v, ++i;
+    else if (a == QLatin1String("--owner")) owner = v, ++i;
+    else if (a == QLatin1String("--owner-passfile")) ownerPassFile = v, ++i;
+    else if (a == QLatin1String("--write-config")) config = v, ++i;
     else if (a == QLatin1String("--upgrade")) atualizar = true;
     else {
       std::fprintf(stderr, "kv_dbtool: argumento desconhecido: %s\n", qPrintable(a));
       return 2;
     }
+  }
+  if ((!owner.isEmpty() || !config.isEmpty()) && ensure.isEmpty()) {
+    std::fprintf(stderr, "kv_dbtool: --owner e --write-config valem só com --ensure-database\n");
+    return 2;
+  }
+  if (owner.isEmpty() != ownerPassFile.isEmpty()) {
+    std::fprintf(stderr, "kv_dbtool: --owner e --owner-passfile andam juntos\n");
+    return 2;
   }
   try {
     QElapsedTimer timer;
@@ -114,19 +314,25 @@ int main(int argc, char** argv) {
       if (atualizar) upgrade(t);
     }
     if (!ensure.isEmpty()) {
-      auto r = admin->exec(QStringLiteral("select 1 from pg_database where datname = $1"), {QVariant(ensure)});
+      // The database's own connection: its owner role, or the connecting user when it has none.
+      db::ConnectionSettings dono = s;
+      dono.database = ensure;
+      if (!owner.isEmpty()) {
+        dono.username = owner;
+        dono.passFile = QFileInfo(ownerPassFile).absoluteFilePath();
+        garantirDono(*admin, dono);
+      }
+      auto r = admin->exec(QStringLiteral("select pg_get_userbyid(datdba)::text from pg_database where datname = $1"),
+                           {QVariant(ensure)});
       if (r->rows() == 0) {
-        admin->exec(QStringLiteral("create database %1 encoding 'UTF8' template template0").arg(quoteIdent(ensure)));
-        db::ConnectionSettings t = s;
-        t.database = ensure;
-        loadBase(t, schema);
-        std::printf("kv_dbtool: banco %s criado\n", qPrintable(ensure));
+        criarBanco(*admin, dono, schema);
+      } else if (!owner.isEmpty() && r->value(0, 0).toString() != owner) {
+        db::ConnectionSettings noBanco = s;
+        noBanco.database = ensure;
+        entregarAoDono(*admin, noBanco, owner);
       }
-      if (atualizar) {
-        db::ConnectionSettings t = s;
-        t.database = ensure;
-        upgrade(t);
-      }
+      if (atualizar) upgrade(dono);
+      if (!config.isEmpty()) escreverConfig(config, dono);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kv_dbtool: %s\n", e.what());

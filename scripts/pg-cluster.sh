@@ -4,6 +4,7 @@
 #   pg-cluster.sh start DATADIR PORT [fast] start it on 127.0.0.1:PORT (fast: no fsync, for tests)
 #   pg-cluster.sh stop  DATADIR            stop it
 #   pg-cluster.sh running DATADIR          exit 0 when it runs
+#   pg-cluster.sh bindir                   prints the folder of the PostgreSQL programs
 # initdb and postgres refuse to run as root: as root the cluster belongs to the
 # unprivileged system user kestrova-pg.
 set -euo pipefail
@@ -17,9 +18,10 @@ pgbin() {
 BIN="$(pgbin)"
 PGUSER_OS=kestrova-pg
 
+# From the root folder: the current one may be closed to the cluster's owner.
 as_owner() {
   if [ "$(id -u)" -eq 0 ]; then
-    runuser -u "$PGUSER_OS" -- "$@"
+    (cd / && runuser -u "$PGUSER_OS" -- "$@")
   else
     "$@"
   fi
@@ -32,6 +34,7 @@ ensure_os_user() {
 }
 
 cmd="${1:-}"; shift || true
+if [ -n "${1:-}" ]; then set -- "$(realpath -m -- "$1")" "${@:2}"; fi
 case "$cmd" in
   init)
     dir="$1"; pwfile="${2:-}"
@@ -55,7 +58,12 @@ case "$cmd" in
     ;;
   start)
     dir="$1"; port="$2"; mode="${3:-}"
-    opts="-p $port -k $dir -c listen_addresses=127.0.0.1 -c lc_messages=C"
+    # Clients come through 127.0.0.1. The Unix socket goes into the data folder
+    # when its path fits the system's limit (107 bytes), and is left out otherwise.
+    # pg_ctl hands the options to a shell: the folder is quoted for it.
+    sock="'${dir//\'/\'\\\'\'}'"
+    if [ $(( $(printf %s "$dir" | wc -c) + 15 )) -gt 107 ]; then sock="''"; fi
+    opts="-p $port -k $sock -c listen_addresses=127.0.0.1 -c lc_messages=C"
     if [ "$mode" = fast ]; then
       opts="$opts -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300"
     fi
@@ -69,6 +77,9 @@ case "$cmd" in
     dir="$1"
     as_owner "$BIN/pg_ctl" -D "$dir" status >/dev/null 2>&1
     ;;
+  bindir)
+    echo "$BIN"
+    ;;
   *)
-    echo "uso: $0 init|start|stop|running DATADIR ..." >&2; exit 2;;
+    echo "uso: $0 init|start|stop|running|bindir DATADIR ..." >&2; exit 2;;
 esac
