@@ -1,4 +1,6 @@
 #pragma once
+// Checks of the code tables.
+//
 // The rules every code table obeys through the generic pair: each row's text
 // reads back as its value unless a later row has the same text; each row's
 // value writes as its text unless a later row has the same value; an unknown
@@ -7,6 +9,7 @@
 
 #include <QString>
 #include <cstddef>
+#include <utility>
 
 #include "fiscal/dfe/TabelaCodigos.h"
 
@@ -39,6 +42,14 @@ void verificarTabela(const dfe::CodigoEnum<E> (&tabela)[N], const char* nome) {
   bool ok = true;
   EXPECT_EQ(dfe::StrToEnumerado(ok, QString::fromUtf8("\x01 nenhum código"), tabela), tabela[0].valor);
   EXPECT_FALSE(ok);
+}
+
+// A converter's value and ok flag for a text.
+template <typename E>
+std::pair<E, bool> ler(E (*conversor)(bool&, const QString&), const char* texto) {
+  bool ok = false;
+  const E valor = conversor(ok, QString::fromUtf8(texto));
+  return {valor, ok};
 }
 
 }  // namespace kvtest

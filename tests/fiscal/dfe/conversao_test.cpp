@@ -10,18 +10,11 @@
 #include "fiscal/dfe/Excecoes.h"
 
 using namespace dfe;
+using kvtest::ler;
 
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-// A converter's value and ok flag for a text.
-template <typename E>
-std::pair<E, bool> ler(E (*conversor)(bool&, const QString&), const char* texto) {
-  bool ok = false;
-  const E valor = conversor(ok, u(texto));
-  return {valor, ok};
-}
 
 }  // namespace
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 
 #include "../dfe/ImpressaoTeste.h"
@@ -12,17 +11,11 @@
 #include "fiscal/nfe/ConversaoNFeItens.h"
 
 using namespace vvnNFe;
+using kvtest::ler;
 
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-template <typename E>
-std::pair<E, bool> ler(E (*conversor)(bool&, const QString&), const char* texto) {
-  bool ok = false;
-  const E valor = conversor(ok, u(texto));
-  return {valor, ok};
-}
 
 }  // namespace
 
