@@ -1,7 +1,6 @@
 #include "shell/MenuServices.h"
 
 #include <QCoreApplication>
-#include <QDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -72,8 +71,6 @@ GanchosMenu GanchosMenu::padrao() {
   g.AbrirDadosEmpresa = [](int) {};
   g.ReindexaTabelasVenda = reindexarTabelasVenda;
   g.Encerrar = [](int codigo) { MenuServices::instance().marcarEncerramento(codigo); };
-  // One way to show a form modally: the form factory's, which tests replace.
-  g.ExibirModal = [](QDialog& form) { return ::ExibirModal(form); };
   return g;
 }
 
@@ -292,8 +289,6 @@ void MenuServices::marcarEncerramento(int codigo) {
   // During the start there is no loop yet: the start sees encerrando() and stops.
   if (lacoMensagens_) QCoreApplication::exit(codigo);
 }
-
-int MenuServices::ExibirModal(QDialog& form) { return ganchos_.ExibirModal(form); }
 
 void MenuServices::restaurarGanchos() { ganchos_ = GanchosMenu::padrao(); }
 

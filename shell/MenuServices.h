@@ -18,8 +18,6 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 
-class QDialog;
-
 // Work of the main form that belongs to other parts of the program (sign-in,
 // cash session, menus, timers, updater, company screen, processes ...). Where
 // the routine exists the default calls it (processes, the network, the
@@ -59,9 +57,6 @@ struct GanchosMenu {
   std::function<void()> ReindexaTabelasVenda;
   // Ends the program (default: marks the end and leaves the message loop).
   std::function<void(int codigo)> Encerrar;
-  // Shows a form modally and returns its result (default QDialog::exec()).
-  // Tests drive the form through its handlers instead.
-  std::function<int(QDialog& form)> ExibirModal;
 
   static GanchosMenu padrao();
 };
@@ -157,9 +152,6 @@ class MenuServices {
   void marcarEncerramento(int codigo);
   // The program entry tells when its message loop runs (around QApplication::exec).
   void setLacoMensagens(bool ativo) { lacoMensagens_ = ativo; }
-
-  // Shows a form modally through the hook ExibirModal.
-  int ExibirModal(QDialog& form);
 
   GanchosMenu& ganchos() { return ganchos_; }
   void restaurarGanchos();

@@ -15,6 +15,7 @@
 #include "shell/Projeto.h"
 #include "shell/Sessao.h"
 #include "shell/SqlHelpers.h"
+#include "shell/forms/FormFactory.h"
 
 // ----------------------------------------------------------------- rights
 
@@ -84,15 +85,6 @@ void SolicitarJustificativa(const QString& nomeJanela, const QString& titulo, co
 
 // ----------------------------------------------------------------- TfrmMemo
 
-namespace {
-
-TfrmMemo::Exibicao& exibicaoMemo() {
-  static TfrmMemo::Exibicao e;
-  return e;
-}
-
-}  // namespace
-
 TfrmMemo::TfrmMemo(QWidget* owner) : TfrmModelo(owner) {
   setCaption(QStringLiteral("Justificativa"));
   lbTitulo = new QLabel(QStringLiteral("Título"), PnlDados);
@@ -146,19 +138,8 @@ std::unique_ptr<TfrmMemo> TfrmMemo::Criar_Historico(const QString& Nome_Janela, 
   return f;
 }
 
-TfrmMemo::Exibicao TfrmMemo::setExibicao(Exibicao exibicao) {
-  Exibicao anterior = std::move(exibicaoMemo());
-  exibicaoMemo() = std::move(exibicao);
-  return anterior;
-}
-
 int TfrmMemo::ShowModal() {
-  if (exibicaoMemo()) {
-    FormShow();
-    exibicaoMemo()(*this);
-    return Tag;
-  }
-  frmmenu().ExibirModal(*this);
+  ExibirModal(*this);
   return Tag;
 }
 

@@ -74,10 +74,8 @@ class TfrmMemo : public TfrmModelo {
   void btCancelaClick();
   void Memo1Click();  // refreshes the character counter
 
-  // Shows the dialog modally and returns Tag; tests replace the showing.
+  // Shows the dialog modally (ExibirModal) and returns Tag.
   int ShowModal();
-  using Exibicao = std::function<void(TfrmMemo&)>;
-  static Exibicao setExibicao(Exibicao exibicao);
 
  protected:
   void ControlKeyDown(QObject* control, int& Key, Qt::KeyboardModifiers Shift) override;

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QHBoxLayout>
-#include <QMutex>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -13,17 +12,7 @@
 #include "platform/text/Cp1252.h"
 #include "shell/MenuImpressao.h"
 #include "shell/Settings.h"
-
-namespace {
-QMutex& lockExecutor() {
-  static QMutex m;
-  return m;
-}
-TfrmVisualizaRelatorioTexto::ExecutorModal& executor() {
-  static TfrmVisualizaRelatorioTexto::ExecutorModal e;
-  return e;
-}
-}  // namespace
+#include "shell/forms/FormFactory.h"
 
 TfrmVisualizaRelatorioTexto::TfrmVisualizaRelatorioTexto(QWidget* sender, const QString& impressora,
                                                          const QString& str_impressao)
@@ -101,17 +90,4 @@ void TfrmVisualizaRelatorioTexto::btConfirmaClick() {
 
 void TfrmVisualizaRelatorioTexto::btCancelarClick() { done(QDialog::Rejected); }
 
-int TfrmVisualizaRelatorioTexto::ShowModal() {
-  ExecutorModal e;
-  {
-    QMutexLocker l(&lockExecutor());
-    e = executor();
-  }
-  if (e) return e(*this);
-  return exec();
-}
-
-void TfrmVisualizaRelatorioTexto::setExecutorModal(ExecutorModal e) {
-  QMutexLocker l(&lockExecutor());
-  executor() = std::move(e);
-}
+int TfrmVisualizaRelatorioTexto::ShowModal() { return ExibirModal(*this); }

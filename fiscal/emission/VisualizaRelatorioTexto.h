@@ -7,7 +7,6 @@
 //   frm.ShowModal();
 #include <QDialog>
 #include <QString>
-#include <functional>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -33,11 +32,8 @@ class TfrmVisualizaRelatorioTexto : public QDialog {
   const QString& textoImpressao() const { return str_impressao_; }
   int numero_colunas() const { return numero_colunas_; }
 
-  // Shows the form modally. Tests replace the runner so nothing blocks
-  // (the runner gets the form and returns the dialog result).
+  // Shows the form modally (ExibirModal) and returns the dialog result.
   int ShowModal();
-  using ExecutorModal = std::function<int(TfrmVisualizaRelatorioTexto&)>;
-  static void setExecutorModal(ExecutorModal executor);
 
  private:
   QString str_impressao_;

@@ -1,6 +1,8 @@
 #include "shell/forms/FormFactory.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QShowEvent>
 #include <stdexcept>
 
 #include "catalog/RegistroFormularios.h"
@@ -74,8 +76,12 @@ std::unique_ptr<QDialog> CriarFormulario(const QString& classe, QWidget* owner, 
 }
 
 int ExibirModal(QDialog& formulario) {
-  if (exibidor()) return exibidor()(formulario);
-  return formulario.exec();
+  if (!exibidor()) return formulario.exec();
+  // As the real showing does: the form sees its show event (its FormShow runs)
+  // before the one who drives it takes over.
+  QShowEvent mostrar;
+  QCoreApplication::sendEvent(&formulario, &mostrar);
+  return exibidor()(formulario);
 }
 
 ExibidorModal DefinirExibidorModal(ExibidorModal novo) {

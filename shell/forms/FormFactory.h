@@ -6,9 +6,11 @@
 // builds it as the menu does; the arguments a record form takes (its id, ...)
 // go in `args`. Tests replace a registration to put a stand-in in place.
 //
-// ExibirModal shows a form modally (QDialog::exec). Tests install their own
-// exibidor, which drives the form through its handlers instead of waiting for
-// a user, so nothing blocks.
+// ExibirModal is the one way a form is shown modally (QDialog::exec). Tests
+// install their own exibidor (kvtest::ModalScript), which drives the form
+// through its handlers instead of waiting for a user, so nothing blocks. Either
+// way the form first gets its show event, so its FormShow has run once when the
+// exibidor receives it.
 #include <QDialog>
 #include <QString>
 #include <QStringList>

@@ -271,10 +271,11 @@ TEST_F(CancelarVendaTest, AnEmptyJustificationIsAskedForAndWithoutOneNothingIsCa
   kvtest::ensureQApplication();
   QString resposta;
   QStringList janelas;
-  auto anterior = TfrmMemo::setExibicao([&](TfrmMemo& f) {
+  auto modal = kvtest::ModalScript::of<TfrmMemo>([&](TfrmMemo& f) {
     janelas << f.windowTitle() + QLatin1Char('|') + f.lbTitulo->text() + QLatin1Char('|') + f.edTitulo->text();
     f.Memo1->setPlainText(resposta);
     f.Tag = resposta.isEmpty() ? 0 : 1;
+    return f.Tag;
   });
 
   {
@@ -297,7 +298,6 @@ TEST_F(CancelarVendaTest, AnEmptyJustificationIsAskedForAndWithoutOneNothingIsCa
   EXPECT_EQ(valor(QStringLiteral("select justificativa from cancelamentos")).toString(), QStringLiteral("mesa errada"));
   ASSERT_EQ(janelas.size(), 2);
   EXPECT_EQ(janelas[0], QStringLiteral("Justificativa de Cancelamento|Venda|500"));
-  TfrmMemo::setExibicao(anterior);
 }
 
 TEST_F(CancelarVendaTest, QuietFlagsAndUserChooseWhatIsDone) {

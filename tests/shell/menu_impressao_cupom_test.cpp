@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include "QtApp.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 #include "fiscal/emission/VisualizaRelatorioTexto.h"
@@ -427,7 +428,6 @@ class CupomImpressaoTest : public CupomTest {
   void TearDown() override {
     DefinirPosPrinterPrincipal(nullptr);
     DefinirAvisoBarraStatus(nullptr);
-    TfrmVisualizaRelatorioTexto::setExecutorModal(nullptr);
     CupomTest::TearDown();
   }
   // What the printer of the CAIXA section makes of a text.
@@ -517,7 +517,7 @@ TEST_F(CupomImpressaoTest, PreVisualizacaoMostraOTextoSemTagsENaoImprime) {
   const QString texto = montar(antes, 0, QStringLiteral("Couvert"), QString(), QString(), false, QString(), false);
   Conjuntos c = conjuntosMesa();
   QString mostrado, impressora, recebido;
-  TfrmVisualizaRelatorioTexto::setExecutorModal([&](TfrmVisualizaRelatorioTexto& f) {
+  auto modal = kvtest::ModalScript::of<TfrmVisualizaRelatorioTexto>([&](TfrmVisualizaRelatorioTexto& f) {
     mostrado = f.Memo1->toPlainText().remove(QLatin1Char('\r'));
     impressora = f.impressora();
     recebido = f.textoImpressao();

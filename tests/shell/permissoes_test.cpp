@@ -199,20 +199,23 @@ TEST_F(Justificativa, PromptReturnsTheTypedTextOrNothing) {
     for (int i = 0; i < c.recusas; ++i)
       dialogos.expectMessage(QStringLiteral("Atenção"), QStringLiteral("É necessário informar uma justificativa."));
     std::vector<bool> abertoApos;
-    auto anterior = TfrmMemo::setExibicao([&](TfrmMemo& f) {
-      EXPECT_EQ(f.windowTitle(), QStringLiteral("Cancelamento"));
-      EXPECT_EQ(f.lbObs->text(), QStringLiteral("Justificativa"));
-      EXPECT_EQ(f.Label6->text(), QStringLiteral("N° MESA: 12"));
-      for (const QString& t : c.digitados) {
-        f.Memo1->setPlainText(t);
-        f.btConfirmaClick();
-        abertoApos.push_back(!f.Fechado());
-      }
-      if (!c.confirmar) f.btCancelaClick();
-    });
     QString texto = QStringLiteral("antes");
-    SolicitarJustificativa(QStringLiteral("Cancelamento"), QStringLiteral("Item"), QStringLiteral("COCA-COLA"), 12, texto);
-    TfrmMemo::setExibicao(std::move(anterior));
+    {
+      auto modal = kvtest::ModalScript::of<TfrmMemo>([&](TfrmMemo& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Cancelamento"));
+        EXPECT_EQ(f.lbObs->text(), QStringLiteral("Justificativa"));
+        EXPECT_EQ(f.Label6->text(), QStringLiteral("N° MESA: 12"));
+        for (const QString& t : c.digitados) {
+          f.Memo1->setPlainText(t);
+          f.btConfirmaClick();
+          abertoApos.push_back(!f.Fechado());
+        }
+        if (!c.confirmar) f.btCancelaClick();
+        return f.Tag;
+      });
+      SolicitarJustificativa(QStringLiteral("Cancelamento"), QStringLiteral("Item"), QStringLiteral("COCA-COLA"), 12,
+                             texto);
+    }
     EXPECT_EQ(texto, c.esperado);
     ASSERT_EQ(abertoApos.size(), c.digitados.size());
     for (int i = 0; i < c.recusas; ++i) EXPECT_TRUE(abertoApos[i]);  // refused: the dialog stays open

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStringList>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -59,9 +60,11 @@ class RoteiroIdentificacao {
 
   explicit RoteiroIdentificacao(std::vector<Tentativa> tentativas = {}) : tentativas_(std::move(tentativas)) {
     garantirQApplication();
-    anterior_ = TfrmConfirmacaoSenha::setExibicao([this](TfrmConfirmacaoSenha& f) { conduzir(f); });
+    modal_ = kvtest::ModalScript::of<TfrmConfirmacaoSenha>([this](TfrmConfirmacaoSenha& f) {
+      conduzir(f);
+      return f.Tag;
+    });
   }
-  ~RoteiroIdentificacao() { TfrmConfirmacaoSenha::setExibicao(std::move(anterior_)); }
   RoteiroIdentificacao(const RoteiroIdentificacao&) = delete;
   RoteiroIdentificacao& operator=(const RoteiroIdentificacao&) = delete;
 
@@ -89,7 +92,7 @@ class RoteiroIdentificacao {
 
   std::vector<Tentativa> tentativas_;
   std::vector<Exibicao> exibicoes_;
-  TfrmConfirmacaoSenha::Exibicao anterior_;
+  std::unique_ptr<kvtest::ModalScript> modal_;
 };
 
 }  // namespace sessaotest

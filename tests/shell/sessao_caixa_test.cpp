@@ -141,12 +141,14 @@ TEST_F(SessaoCaixa, SelectedSessionClosedMeanwhileIsDroppedAndTheChoiceOffered) 
   caixa(2, 10, "2024-05-02 09:00", "09:00", 1);
   int selecoes = 0, status = 0;
   frmmenu().ganchos().AtualizarBarraStatus = [&] { ++status; };
-  auto anterior = TfrmSelecionaCaixa::setExibicao([&](TfrmSelecionaCaixa& f) {
+  auto modal = kvtest::ModalScript::of<TfrmSelecionaCaixa>([&](TfrmSelecionaCaixa& f) {
     ++selecoes;
     EXPECT_EQ(Projeto.iIDCaixa, 0);  // already dropped when the choice opens
-    ASSERT_EQ(f.BotoesCaixa.size(), 1);
+    EXPECT_EQ(f.BotoesCaixa.size(), 1);
+    if (f.BotoesCaixa.size() != 1) return 0;
     dialogos.expectQuestion(QStringLiteral("Confirma seleção deste caixa?")).answer(ui::Yes);
     f.btonclick(f.BotoesCaixa[0]);
+    return f.result();
   });
 
   Projeto.iIDCaixa = 1;  // still open: nothing happens
@@ -159,7 +161,7 @@ TEST_F(SessaoCaixa, SelectedSessionClosedMeanwhileIsDroppedAndTheChoiceOffered) 
   config().WriteInteger(QStringLiteral("ANA"), QStringLiteral("CAIXA"), 2);
   dialogos.expectMessage(QStringLiteral("Atenção"), QStringLiteral("Este caixa encontra-se FECHADO, por favor selecione um novo caixa"));
   VerificaCaixaSelecionadoAberto();
-  TfrmSelecionaCaixa::setExibicao(std::move(anterior));
+  modal.reset();
   EXPECT_EQ(selecoes, 1);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(Projeto.iIDCaixa, 1);  // the session chosen, loaded again from config.ini
@@ -170,10 +172,12 @@ TEST_F(SessaoCaixa, SwitchingInSharedModeOnlyTellsSo) {
   modoColetivo(true);
   caixa(1, 11, "2024-05-01 10:00", "10:00");
   int selecoes = 0;
-  auto anterior = TfrmSelecionaCaixa::setExibicao([&](TfrmSelecionaCaixa&) { ++selecoes; });
+  kvtest::ModalScript modal([&](QDialog&) {
+    ++selecoes;
+    return 0;
+  });
   dialogos.expectMessage(QStringLiteral("Atenção"), QStringLiteral("Opção liberada somente para uso de PDV individual."));
   BtnSelecionarCaixaClick();
-  TfrmSelecionaCaixa::setExibicao(std::move(anterior));
   EXPECT_EQ(selecoes, 0);
   EXPECT_EQ(Projeto.iIDCaixa, 1);
   EXPECT_FALSE(config().SectionExists(QStringLiteral("ANA")));

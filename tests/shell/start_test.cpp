@@ -84,10 +84,10 @@ TEST_F(ConexaoInicioTest, ServidorInalcancavelAvisaEEncerra) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     MenuServices::instance().reiniciar();
-    MenuServices::instance().ganchos().ExibirModal = [](QDialog&) {
+    kvtest::ModalScript semPrompt([](QDialog&) {
       ADD_FAILURE() << "the server prompt is only for a missing server";
       return 0;
-    };
+    });
     configurarBanco(c.servidor, c.semBanco ? QString() : banco.name(), c.fechada ? starttest::portaFechada() : -1);
     ScriptedDialogs d;
     d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("Erro ao conectar no banco de dados!"));
