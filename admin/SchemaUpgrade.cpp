@@ -37,7 +37,8 @@ class BloqueioAtualizacao {
 };
 
 void registrarVersao(db::Connection& c, int numero) {
-  ExecutarTexto(c, QStringLiteral("INSERT INTO VERSAO(VERSAO_BD, DATA) VALUES (%1, CURRENT_TIMESTAMP)").arg(numero));
+  ExecutarTexto(c, QStringLiteral("INSERT INTO VERSAO(VERSAO_BD, DATA) VALUES (:VERSAO, CURRENT_TIMESTAMP)"),
+                db::toParams(numero));
 }
 
 void executarPasso(db::Connection& c, const versoes::Passo& p, int numero);
@@ -170,7 +171,7 @@ bool ExisteVersaoBanco(int versao) { return ExisteVersaoBanco(principal(), versa
 
 bool ExisteVersaoBanco(db::Connection& conexao, int versao) {
   db::Query q(&conexao);
-  return Abrir(q, QStringLiteral("SELECT * FROM VERSAO WHERE VERSAO_BD = %1").arg(versao));
+  return Abrir(q, QStringLiteral("SELECT * FROM VERSAO WHERE VERSAO_BD = :VERSAO"), db::toParams(versao));
 }
 
 // ---------------------------------------------------------------- version 0 routines

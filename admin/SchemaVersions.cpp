@@ -111,14 +111,14 @@ void ExecutarTexto(db::Connection& c, const QString& sql, const QVariantList& va
   }
   db::Query q(&c);
   q.SQL.setText(sql);
-  for (int i = 0; i < valores.size(); ++i) q.Params(i).setValue(valores[i]);
+  q.setParams(valores);
   q.ExecSQL();
 }
 
 bool Abrir(db::Query& q, const QString& sql, const QVariantList& valores) {
   q.Close();
   q.SQL.setText(sql);
-  for (int i = 0; i < valores.size(); ++i) q.Params(i).setValue(valores[i]);
+  q.setParams(valores);
   q.Open();
   return !q.IsEmpty();
 }

@@ -17,7 +17,6 @@ RelogioServidor g_relogio;
 
 db::Connection& principal() { return MenuServices::instance().Conexao(); }
 
-QVariant idOuNulo(int id) { return id != 0 ? QVariant(id) : QVariant(); }
 
 double somaCaixa(const QString& sql, int idCaixa) {
   auto q = NovaQuery();

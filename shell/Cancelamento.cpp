@@ -34,21 +34,13 @@ constexpr int kTamanhoJustificativa = 400;  // CANCELAMENTOS(_ITEM).justificativ
 
 const QString kJustificativaItemPadrao = QStringLiteral("Cancelamento item MESAS");
 
-std::unique_ptr<db::Query> AbrirComParametros(const QString& sql, const QVariantList& valores) {
-  auto q = NovaQuery();
-  DefinirSQL(*q, sql);
-  for (int i = 0; i < valores.size(); ++i) q->Params(i).setValue(valores[i]);
-  q->Open();
-  return q;
-}
-
 bool MesmaQuantidade(double a, double b) { return std::fabs(a - b) < 1e-9; }
 
 // ---------------------------------------------------------------- sale
 
 // Why the sale cannot be cancelled (empty: it can).
 QString RecusaCancelamentoVenda(int idVenda) {
-  auto q = AbrirComParametros(QStringLiteral("SELECT SIT_001 FROM VENDA WHERE VEN_001 = :VENDA AND EMP_001 = :EMP"),
+  auto q = AbrirConsulta(QStringLiteral("SELECT SIT_001 FROM VENDA WHERE VEN_001 = :VENDA AND EMP_001 = :EMP"),
                               ArrayDeVariant(idVenda, Projeto.iEmp));
   if (q->IsEmpty()) return QStringLiteral("Venda %1 não encontrada!").arg(idVenda);
   if (q->FieldByName(QStringLiteral("SIT_001")).AsInteger() == 2)
@@ -100,7 +92,7 @@ void CancelarContasReceber(int idVenda, int usuario, const QDateTime& agoraServi
 // reversed already (EstornarMovimentoCaixa writes "Estorno do movimento <n>"
 // into the session of movement n). Movements of closed sessions stay.
 void EstornarCaixaVenda(int idVenda) {
-  auto q = AbrirComParametros(
+  auto q = AbrirConsulta(
       QStringLiteral("SELECT CI.ID_CAIXA, CI.ITEM FROM CAIXAITEM CI "
                      " WHERE CI.ID_VENDA = :VENDA AND CI.ID_EMPRESA = :EMP "
                      "   AND NOT EXISTS (SELECT 1 FROM CAIXAITEM E "
@@ -119,7 +111,7 @@ void EstornarCaixaVenda(int idVenda) {
 // The active items go back to stock sector 1 (their ingredients to their own
 // sectors), each with its line in the stock history.
 void RetornarEstoqueVenda(int idVenda, const QString& justificativa) {
-  auto q = AbrirComParametros(QStringLiteral("SELECT MAT_001, ITE_002, ITE_006, ID_VENDAITEM FROM VENDAITEM "
+  auto q = AbrirConsulta(QStringLiteral("SELECT MAT_001, ITE_002, ITE_006, ID_VENDAITEM FROM VENDAITEM "
                                              " WHERE VEN_001 = :VENDA AND EMP_001 = :EMP AND SIT_001 = 4 "
                                              " ORDER BY ITE_001"),
                               ArrayDeVariant(idVenda, Projeto.iEmp));
@@ -140,7 +132,7 @@ void RetornarEstoqueVenda(int idVenda, const QString& justificativa) {
 // What the sale put on the customer's account comes back (and its unpaid
 // receivables are cancelled once more).
 void EstornarContaClienteVenda(int idVenda) {
-  auto q = AbrirComParametros(QStringLiteral("SELECT ID_CLIENTE, VALOR FROM MOVIMENTOCONTACLIENTE "
+  auto q = AbrirConsulta(QStringLiteral("SELECT ID_CLIENTE, VALOR FROM MOVIMENTOCONTACLIENTE "
                                              " WHERE ID_VENDA = :VENDA AND ID_EMPRESA = :EMP AND TIPO_MOVIMENTO = 'S'"),
                               ArrayDeVariant(idVenda, Projeto.iEmp));
   for (q->First(); !q->Eof(); q->Next())
@@ -152,7 +144,7 @@ void EstornarContaClienteVenda(int idVenda) {
 
 VendaCancelada LerVendaCancelada(int idVenda) {
   VendaCancelada v;
-  auto q = AbrirComParametros(QStringLiteral("SELECT VEN_009, CANAL, PEDIDO_IFOOD FROM VENDA "
+  auto q = AbrirConsulta(QStringLiteral("SELECT VEN_009, CANAL, PEDIDO_IFOOD FROM VENDA "
                                              " WHERE VEN_001 = :VENDA AND EMP_001 = :EMP"),
                               ArrayDeVariant(idVenda, Projeto.iEmp));
   if (!q->IsEmpty()) {
@@ -176,7 +168,7 @@ struct ItemVenda {
 
 bool LerItemVenda(int iItem, int idVenda, ItemVenda& item) {
   auto q =
-      AbrirComParametros(QStringLiteral("SELECT VI.ITE_001, VI.MAT_001, VI.ITE_002, VI.ITE_003, VI.TOUCH_PAI, "
+      AbrirConsulta(QStringLiteral("SELECT VI.ITE_001, VI.MAT_001, VI.ITE_002, VI.ITE_003, VI.TOUCH_PAI, "
                                         "       M.MAT_003 AS DESCRICAO "
                                         "  FROM VENDAITEM VI "
                                         "  LEFT JOIN MATERIAIS M ON M.MAT_001 = VI.MAT_001 AND M.EMP_001 = VI.EMP_001 "
@@ -245,7 +237,7 @@ Escolha PerguntarQuantidade(const ItemVenda& item, double& n, QString& justifica
 // The sale's discount goes away with any item cancellation; true when there
 // was one (the operator has to enter it again).
 bool DesfazerDescontoVenda(int idVenda) {
-  auto q = AbrirComParametros(QStringLiteral("SELECT ID, VALOR FROM VENDADESCONTO WHERE ID_VENDA = :VENDA ORDER BY ID"),
+  auto q = AbrirConsulta(QStringLiteral("SELECT ID, VALOR FROM VENDADESCONTO WHERE ID_VENDA = :VENDA ORDER BY ID"),
                               ArrayDeVariant(idVenda));
   if (q->IsEmpty()) return false;
   const int id = q->FieldByName(QStringLiteral("ID")).AsInteger();
@@ -435,7 +427,7 @@ void RegistrarCancelamentoItem(int idVenda, int iItem, int idMaterial, double dQ
 }
 
 void RegistrarCancelamentoItensVenda(int idVenda, const QString& sJustificativa) {
-  auto q = AbrirComParametros(QStringLiteral("SELECT ITE_001, MAT_001, ITE_002, ITE_005 FROM VENDAITEM "
+  auto q = AbrirConsulta(QStringLiteral("SELECT ITE_001, MAT_001, ITE_002, ITE_005 FROM VENDAITEM "
                                              " WHERE VEN_001 = :VENDA AND EMP_001 = :EMP "
                                              "   AND SIT_001 IS DISTINCT FROM 2 "
                                              " ORDER BY ITE_001"),

@@ -140,7 +140,7 @@ void CalcularDescontoPercentualItem(double& dDesconto, double& dTotal, double dP
 
 double PercentualTaxaServico() {
   bool taxa = false;
-  BuscarPermissao(taxa, QStringLiteral("SELECT TAXA_COMISSAO FROM EMPRESAS WHERE EMP_001 = ") + QString::number(Projeto.iEmp));
+  BuscarPermissao(taxa, QStringLiteral("SELECT TAXA_COMISSAO FROM EMPRESAS WHERE EMP_001 = :EMP"), ArrayDeVariant(Projeto.iEmp));
   return taxa ? 10 : 0;
 }
 
@@ -159,8 +159,8 @@ bool VendaAlterouComissao(int idVenda) { return colunaVenda("ALTEROU_COMISSAO", 
 
 bool ComissionamentoTipo1(int idUsuario) {
   int tipo = 0;
-  BuscarInteiro(tipo, QStringLiteral("SELECT COALESCE(TIPO_COMISSIONAMENTO, 0) FROM USUARIOS WHERE USU_001 = ") +
-                          QString::number(idUsuario));
+  BuscarInteiro(tipo, QStringLiteral("SELECT COALESCE(TIPO_COMISSIONAMENTO, 0) FROM USUARIOS WHERE USU_001 = :USU"),
+                ArrayDeVariant(idUsuario));
   return tipo == 1;
 }
 

@@ -12,7 +12,6 @@
 
 namespace {
 
-QVariant idOuNulo(int id) { return id != 0 ? QVariant(id) : QVariant(); }
 
 // A sale given as a variant: 0, empty or not a number is no sale.
 int idVendaDe(const QVariant& v) {

@@ -12,7 +12,6 @@
 
 namespace {
 
-QVariant idOuNulo(int id) { return id > 0 ? QVariant(id) : QVariant(); }
 
 struct ChavesComposicao {
   bool bAtualizaCusto = false;       // b_atualiza_custo_material_composicao

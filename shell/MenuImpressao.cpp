@@ -111,9 +111,9 @@ QString CupomConferencia(Parametros& p) {
   // 2. company
   if (!p.suprimir) {
     auto emp = NovaQuery();
-    AbrirSQL(*emp, QStringLiteral("select emp_003, emp_004, cep_004, emp_007, cep_003, emp_013 from empresas "
-                                  "where emp_001 = %1")
-                       .arg(Projeto.iEmp));
+    AbrirSQL(*emp,
+             QStringLiteral("select emp_003, emp_004, cep_004, emp_007, cep_003, emp_013 from empresas where emp_001 = :EMP"),
+             ArrayDeVariant(Projeto.iEmp));
     t += QStringLiteral("</ae>") + texto(*emp, "emp_003") + CRLF;
     t += QStringLiteral("CNPJ: ") + E(texto(*emp, "emp_004"), 40) + CRLF;
     t += E(texto(*emp, "cep_004"), 34) + E(texto(*emp, "emp_007"), 8) + CRLF;
@@ -498,20 +498,18 @@ void AvisaEsoqueMinimo(int id_material, const QString& tipo_venda, double qtd_mo
   else if (tipo == QLatin1String("B")) chave = QStringLiteral("CKAVISAESTOQUEMINIMOBALCAO");
   if (!LerConfiguracaoBoolean(chave, QString(), false)) return;
 
+  // The quantity as the decimal it shows (three places), so the comparison is the one the user reads.
   const QString qtd = txt::FormatFloat(QStringLiteral("0.###"), qtd_mov).replace(QLatin1Char(','), QLatin1Char('.'));
   auto q = NovaQuery();
-  const QString sql =
-      QStringLiteral(
-          " select ((coalesce(stm.quantidade,0.0)-%1<=coalesce(m.mat_014,0.0)) and (m.mat_014>0.0)) as atingiu_minimo, "
-          " m.mat_014 as minimo, coalesce(stm.quantidade, 0.0) as estoque, m.mat_003 as descricao "
-          " from materiais m "
-          " left join setor_estoque_material stm on stm.id_material=m.mat_001 and stm.id_empresa=m.emp_001 and "
-          "stm.id_setor=m.id_setor "
-          " where m.mat_001=%2 and m.emp_001=%3 ")
-          .arg(qtd)
-          .arg(id_material)
-          .arg(Projeto.iEmp);
-  if (!AbrirSQL(*q, sql)) return;
+  const QString sql = QStringLiteral(
+      " select ((coalesce(stm.quantidade,0.0)-cast(:QTD as numeric)<=coalesce(m.mat_014,0.0)) and (m.mat_014>0.0)) "
+      "as atingiu_minimo, "
+      " m.mat_014 as minimo, coalesce(stm.quantidade, 0.0) as estoque, m.mat_003 as descricao "
+      " from materiais m "
+      " left join setor_estoque_material stm on stm.id_material=m.mat_001 and stm.id_empresa=m.emp_001 and "
+      "stm.id_setor=m.id_setor "
+      " where m.mat_001=:MAT and m.emp_001=:EMP ");
+  if (!AbrirSQL(*q, sql, ArrayDeVariant(qtd, id_material, Projeto.iEmp))) return;
   if (!q->FieldByName(QStringLiteral("atingiu_minimo")).AsBoolean()) return;
   ui::Mensagem(txt::Format(QStringLiteral("O produto %s atingiu seu estoque mínimo!%sEstoque atual: %.3f%sEstoque mínimo: %.3f"),
                            {q->FieldByName(QStringLiteral("descricao")).AsString(), CRLF,

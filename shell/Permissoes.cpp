@@ -28,8 +28,8 @@ namespace {
 // The right of the signed-in user as stored (NULL and a missing row read as false).
 bool direitoDoUsuario(const QString& coluna) {
   bool valor = false;
-  BuscarPermissao(valor, QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM USUARIOS WHERE USU_001 = ") +
-                             QString::number(Projeto.iUsuario));
+  BuscarPermissao(valor, QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM USUARIOS WHERE USU_001 = :USU"),
+                  ArrayDeVariant(Projeto.iUsuario));
   return valor;
 }
 

@@ -72,16 +72,15 @@ void definirAbertura(const QDateTime& data, const QDateTime& hora) {
   Projeto.dDataAberturaCaixa = data.isValid() ? QDateTime(data.date(), hora.isValid() ? hora.time() : data.time()) : QDateTime();
 }
 
-QString sqlCaixaColetivo(int iEmp) {
-  return QStringLiteral(
-             "select c.id_caixa, c.data_abertura, c.hora_abertura, u.usu_002 as usuario_caixa, u.b_estornar_fechamento "
-             "from caixa c join usuarios u on u.usu_001=c.id_usuario where c.id_situacao = 4 and c.id_empresa = ") +
-         QString::number(iEmp) + QStringLiteral(" order by c.data_abertura desc, c.hora_abertura desc limit 1");
-}
+// The newest open cash session of the company (parameter: the company).
+const QString SQL_CAIXA_COLETIVO = QStringLiteral(
+    "select c.id_caixa, c.data_abertura, c.hora_abertura, u.usu_002 as usuario_caixa, u.b_estornar_fechamento "
+    "from caixa c join usuarios u on u.usu_001=c.id_usuario where c.id_situacao = 4 and c.id_empresa = :EMP "
+    "order by c.data_abertura desc, c.hora_abertura desc limit 1");
 
 void carregarCaixaColetivo() {
   auto q = NovaQuery();
-  if (!AbrirSQL(*q, sqlCaixaColetivo(Projeto.iEmp))) {
+  if (!AbrirSQL(*q, SQL_CAIXA_COLETIVO, ArrayDeVariant(Projeto.iEmp))) {
     Projeto.iIDCaixa = 0;
     Projeto.sUsuarioCaixa.clear();
     return;
@@ -184,7 +183,8 @@ void btLogOffClick() {
 
 bool CaixaIndividual() {
   bool coletivo = false;
-  BuscarPermissao(coletivo, QStringLiteral("select b_pdv_coletivo from empresas where emp_001=") + QString::number(Projeto.iEmp));
+  BuscarPermissao(coletivo, QStringLiteral("select b_pdv_coletivo from empresas where emp_001=:EMP"),
+                  ArrayDeVariant(Projeto.iEmp));
   return !coletivo;
 }
 
@@ -232,7 +232,7 @@ int AbrirCaixaAutomatico(db::Connection& c, int iEmp, int iUsuario, bool bIndivi
     // Shared mode: one open session serves everybody; another terminal may
     // have opened it while this one waited.
     db::Query aberto(&c);
-    if (AbrirSQL(aberto, sqlCaixaColetivo(iEmp))) {
+    if (AbrirSQL(aberto, SQL_CAIXA_COLETIVO, ArrayDeVariant(iEmp))) {
       const int id = aberto.Fields(0).AsInteger();
       tx.commit();
       return id;

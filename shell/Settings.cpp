@@ -29,9 +29,9 @@ bool lerXml(const QString& arquivo, const QString& chave, const QString& campo, 
   return true;
 }
 
-bool lerEmpresa(const QString& sql) {
+bool lerEmpresa(const QString& sql, const QVariantList& parametros = {}) {
   bool valor = false;
-  BuscarPermissao(valor, sql);
+  BuscarPermissao(valor, sql, parametros);
   return valor;
 }
 
@@ -173,13 +173,14 @@ void GravarTaxaComissaoEmpresa(bool bValor) {
 bool IfoodAtivo() { return lerEmpresa(QStringLiteral("select IFOOD_ATIVO from empresas where emp_001 = 1")); }
 bool ComandaWebAtivo() { return lerEmpresa(QStringLiteral("select comandaweb_ativo from empresas where emp_001 = 1")); }
 bool PdvColetivo() {
-  return lerEmpresa(QStringLiteral("select b_pdv_coletivo from empresas where emp_001 = ") + QString::number(Projeto.iEmp));
+  return lerEmpresa(QStringLiteral("select b_pdv_coletivo from empresas where emp_001 = :EMP"), ArrayDeVariant(Projeto.iEmp));
 }
 bool AbrirObsAutomatico() {
-  return lerEmpresa(QStringLiteral("select ABRIR_OBS_AUTOMATICO from empresas where emp_001 = ") + QString::number(Projeto.iEmp));
+  return lerEmpresa(QStringLiteral("select ABRIR_OBS_AUTOMATICO from empresas where emp_001 = :EMP"),
+                    ArrayDeVariant(Projeto.iEmp));
 }
 bool HappyHourAtivo() {
-  return lerEmpresa(QStringLiteral("select b_happy_hour from empresas where emp_001 = ") + QString::number(Projeto.iEmp));
+  return lerEmpresa(QStringLiteral("select b_happy_hour from empresas where emp_001 = :EMP"), ArrayDeVariant(Projeto.iEmp));
 }
 
 // ---------------------------------------------------------------- getters

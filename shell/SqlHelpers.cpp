@@ -13,9 +13,9 @@ void naoEncontrado(const QString& descricao, bool bMensagem) {
 
 // Runs the lookup and hands the first field of the first row to `ler`.
 template <typename F>
-bool buscar(const QString& sql, const QString& descricao, bool bMensagem, F ler) {
+bool buscar(const QString& sql, const QVariantList& parametros, const QString& descricao, bool bMensagem, F ler) {
   auto q = NovaQuery();
-  if (AbrirSQL(*q, sql)) {
+  if (AbrirSQL(*q, sql, parametros)) {
     ler(q->Fields(0));
     return true;
   }
@@ -35,10 +35,19 @@ void DefinirSQL(db::Query& query, const QString& sql) {
   query.SQL.Add(sql);
 }
 
-bool AbrirSQL(db::Query& query, const QString& sql) {
+bool AbrirSQL(db::Query& query, const QString& sql) { return AbrirSQL(query, sql, QVariantList()); }
+
+bool AbrirSQL(db::Query& query, const QString& sql, const QVariantList& valores) {
   DefinirSQL(query, sql);
+  query.setParams(valores);
   query.Open();
   return !query.IsEmpty();
+}
+
+std::unique_ptr<db::Query> AbrirConsulta(const QString& sql, const QVariantList& valores) {
+  auto q = NovaQuery();
+  AbrirSQL(*q, sql, valores);
+  return q;
 }
 
 int ExecutarSQL(const QString& sql) {
@@ -51,7 +60,7 @@ int ExecutarSQL(const QString& sql) {
 int ExecutarSQLParametros(const QString& sql, const QVariantList& valores) {
   auto q = NovaQuery();
   DefinirSQL(*q, sql);
-  for (int i = 0; i < valores.size(); ++i) q->Params(i).setValue(valores[i]);  // more values than parameters raises
+  q->setParams(valores);  // more values than parameters raises
   q->ExecSQL();
   return static_cast<int>(q->RowsAffected());
 }
@@ -71,38 +80,64 @@ void ExecutaSQLTexto(const QString& sql) {
 }
 
 bool BuscarTexto(QString& valor, const QString& sql, const QString& descricao, bool bMensagem) {
-  valor.clear();
-  return buscar(sql, descricao, bMensagem, [&](db::Field& f) { valor = f.AsString(); });
+  return BuscarTexto(valor, sql, QVariantList(), descricao, bMensagem);
 }
-
 bool BuscarInteiro(int& valor, const QString& sql, const QString& descricao, bool bMensagem) {
-  return buscar(sql, descricao, bMensagem, [&](db::Field& f) { valor = f.AsInteger(); });
+  return BuscarInteiro(valor, sql, QVariantList(), descricao, bMensagem);
 }
-
 bool BuscarDecimal(double& valor, const QString& sql, const QString& descricao, bool bMensagem) {
-  return buscar(sql, descricao, bMensagem, [&](db::Field& f) { valor = f.AsFloat(); });
+  return BuscarDecimal(valor, sql, QVariantList(), descricao, bMensagem);
 }
-
 bool BuscarDataHora(QDateTime& valor, const QString& sql, const QString& descricao, bool bMensagem) {
-  return buscar(sql, descricao, bMensagem, [&](db::Field& f) { valor = f.AsDateTime(); });
+  return BuscarDataHora(valor, sql, QVariantList(), descricao, bMensagem);
 }
-
 bool BuscarVariant(QVariant& valor, const QString& sql, const QString& descricao, bool bMensagem) {
-  valor = QVariant();
-  return buscar(sql, descricao, bMensagem, [&](db::Field& f) { valor = f.Value(); });
+  return BuscarVariant(valor, sql, QVariantList(), descricao, bMensagem);
+}
+bool BuscarPermissao(bool& valor, const QString& sql, const QString& descricao, bool bMensagem) {
+  return BuscarPermissao(valor, sql, QVariantList(), descricao, bMensagem);
 }
 
-bool BuscarPermissao(bool& valor, const QString& sql, const QString& descricao, bool bMensagem) {
-  return buscar(sql, descricao, bMensagem, [&](db::Field& f) { valor = f.AsBoolean(); });
+bool BuscarTexto(QString& valor, const QString& sql, const QVariantList& parametros, const QString& descricao,
+                 bool bMensagem) {
+  valor.clear();
+  return buscar(sql, parametros, descricao, bMensagem, [&](db::Field& f) { valor = f.AsString(); });
+}
+
+bool BuscarInteiro(int& valor, const QString& sql, const QVariantList& parametros, const QString& descricao,
+                   bool bMensagem) {
+  return buscar(sql, parametros, descricao, bMensagem, [&](db::Field& f) { valor = f.AsInteger(); });
+}
+
+bool BuscarDecimal(double& valor, const QString& sql, const QVariantList& parametros, const QString& descricao,
+                   bool bMensagem) {
+  return buscar(sql, parametros, descricao, bMensagem, [&](db::Field& f) { valor = f.AsFloat(); });
+}
+
+bool BuscarDataHora(QDateTime& valor, const QString& sql, const QVariantList& parametros, const QString& descricao,
+                    bool bMensagem) {
+  return buscar(sql, parametros, descricao, bMensagem, [&](db::Field& f) { valor = f.AsDateTime(); });
+}
+
+bool BuscarVariant(QVariant& valor, const QString& sql, const QVariantList& parametros, const QString& descricao,
+                   bool bMensagem) {
+  valor = QVariant();
+  return buscar(sql, parametros, descricao, bMensagem, [&](db::Field& f) { valor = f.Value(); });
+}
+
+bool BuscarPermissao(bool& valor, const QString& sql, const QVariantList& parametros, const QString& descricao,
+                     bool bMensagem) {
+  return buscar(sql, parametros, descricao, bMensagem, [&](db::Field& f) { valor = f.AsBoolean(); });
 }
 
 int ProximoCodigo(const QString& tabela, const QString& campoId, int valorChave, const QString& campoChave,
                   const QString& condicao) {
   const QString extra = condicao.trimmed().isEmpty() ? QStringLiteral(" true ") : condicao;
-  const QString sql = QStringLiteral("select coalesce(max(%1) ,0)+1 from %2 where %3=%4 and %5")
-                          .arg(campoId, tabela, campoChave, QString::number(valorChave), extra);
+  // Table and column names are the caller's own texts; the key value is bound.
+  const QString sql = QStringLiteral("select coalesce(max(%1) ,0)+1 from %2 where %3=:CHAVE and %4")
+                          .arg(campoId, tabela, campoChave, extra);
   auto q = NovaQuery();
-  if (!AbrirSQL(*q, sql)) return 0;
+  if (!AbrirSQL(*q, sql, ArrayDeVariant(valorChave))) return 0;
   return q->Fields(0).AsInteger();
 }
 
@@ -130,14 +165,14 @@ QDateTime DataHoraServidor(db::Connection* connection) {
 
 double EstoqueSetorMaterial(db::Connection* connection, int idMaterial) {
   db::Query q(connection ? connection : principal());
-  if (!AbrirSQL(q, QStringLiteral("select * from setor_estoque_material where id_material = ") + QString::number(idMaterial)))
+  if (!AbrirSQL(q, QStringLiteral("select * from setor_estoque_material where id_material = :MAT"), ArrayDeVariant(idMaterial)))
     return 0.0;
   return q.FieldByName(QStringLiteral("Quantidade")).AsFloat();
 }
 
 bool EmpresaVendeEstoqueNegativo(db::Connection* connection, int idEmpresa) {
   db::Query q(connection ? connection : principal());
-  if (!AbrirSQL(q, QStringLiteral("select * from empresas where emp_001 = ") + QString::number(idEmpresa))) return false;
+  if (!AbrirSQL(q, QStringLiteral("select * from empresas where emp_001 = :EMP"), ArrayDeVariant(idEmpresa))) return false;
   return q.FieldByName(QStringLiteral("config_vende_estoque_negativo")).AsBoolean();
 }
 

@@ -13,12 +13,18 @@
 #include <memory>
 
 #include "platform/db/MemTable.h"
+#include "platform/db/ParamValue.h"
 #include "platform/db/Query.h"
 
 // ----- queries and statements
 std::unique_ptr<db::Query> NovaQuery(db::Connection* connection = nullptr);
 void DefinirSQL(db::Query& query, const QString& sql);
 bool AbrirSQL(db::Query& query, const QString& sql);
+// The same with the statement's parameters given their values by position.
+bool AbrirSQL(db::Query& query, const QString& sql, const QVariantList& valores);
+// A new query on the main connection, opened with the SQL text and the values
+// of its parameters (possibly empty).
+std::unique_ptr<db::Query> AbrirConsulta(const QString& sql, const QVariantList& valores);
 int ExecutarSQL(const QString& sql);
 int ExecutarSQLParametros(const QString& sql, const QVariantList& valores);
 int ExecutarSQLParametros(const QString& sql, const QVariant& valor);
@@ -32,6 +38,23 @@ bool BuscarDecimal(double& valor, const QString& sql, const QString& descricao =
 bool BuscarDataHora(QDateTime& valor, const QString& sql, const QString& descricao = QString(), bool bMensagem = false);
 bool BuscarVariant(QVariant& valor, const QString& sql, const QString& descricao = QString(), bool bMensagem = false);
 bool BuscarPermissao(bool& valor, const QString& sql, const QString& descricao = QString(), bool bMensagem = false);
+// The same with the statement's parameters bound by position (ArrayDeVariant):
+// values never go into the SQL text.
+bool BuscarTexto(QString& valor, const QString& sql, const QVariantList& parametros,
+                 const QString& descricao = QString(), bool bMensagem = false);
+bool BuscarInteiro(int& valor, const QString& sql, const QVariantList& parametros, const QString& descricao = QString(),
+                   bool bMensagem = false);
+bool BuscarDecimal(double& valor, const QString& sql, const QVariantList& parametros,
+                   const QString& descricao = QString(), bool bMensagem = false);
+bool BuscarDataHora(QDateTime& valor, const QString& sql, const QVariantList& parametros,
+                    const QString& descricao = QString(), bool bMensagem = false);
+bool BuscarVariant(QVariant& valor, const QString& sql, const QVariantList& parametros,
+                   const QString& descricao = QString(), bool bMensagem = false);
+bool BuscarPermissao(bool& valor, const QString& sql, const QVariantList& parametros,
+                     const QString& descricao = QString(), bool bMensagem = false);
+
+// The value of an optional reference column: an id of 0 or less is NULL.
+inline QVariant idOuNulo(int id) { return id > 0 ? QVariant(id) : QVariant(); }
 
 // ----- identifiers, server clock, stock values
 // Highest id plus one for the key value (usually the company). An empty or blank
@@ -59,27 +82,12 @@ double SomarCampoValor(db::DataSet& dataSet);
 // ----- value lists
 QStringList ArrayDeTexto(std::initializer_list<QString> valores);
 QVector<int> ArrayDeInteiros(std::initializer_list<int> valores);
-namespace detail {
-inline QVariant paraVariant(const QVariant& v) { return v; }
-inline QVariant paraVariant(int v) { return QVariant(v); }
-inline QVariant paraVariant(long long v) { return QVariant(static_cast<qlonglong>(v)); }
-inline QVariant paraVariant(bool v) { return QVariant(v); }
-inline QVariant paraVariant(double v) { return QVariant(v); }
-inline QVariant paraVariant(const QString& v) { return QVariant(v); }
-inline QVariant paraVariant(const char* v) { return QVariant(QString::fromUtf8(v)); }
-inline QVariant paraVariant(QChar v) { return QVariant(QString(v)); }
-inline QVariant paraVariant(char v) { return QVariant(QString(QLatin1Char(v))); }
-inline QVariant paraVariant(const QDateTime& v) { return QVariant(v); }
-inline QVariant paraVariant(const QDate& v) { return QVariant(v); }
-// Any other kind of value stays an empty variant.
-template <typename T>
-QVariant paraVariant(const T&) {
-  return QVariant();
-}
-}  // namespace detail
-template <typename... T>
+// Integers, booleans, reals, texts, single characters, dates, times and
+// variants become variants of their kind (db::toParam); any other kind of value
+// does not compile.
+template <db::Bindable... T>
 QVariantList ArrayDeVariant(const T&... valores) {
-  return QVariantList{detail::paraVariant(valores)...};
+  return db::toParams(valores...);
 }
 QString JuntarInteiros(const QVector<int>& valores, const QString& separador);
 QString JuntarLinhas(const QStringList& linhas, bool quebraLinha, const QString& separador);

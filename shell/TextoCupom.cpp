@@ -30,14 +30,15 @@ QString enderecoCliente(db::DataSet& c) {
 // sale has none (or the address row is gone).
 bool blocoEnderecoEntrega(int idVenda, db::DataSet& cliente, int compras, QString& texto) {
   int idEndereco = 0;
-  if (!BuscarInteiro(idEndereco, QStringLiteral("select coalesce(cliente_endereco, 0) from venda where ven_001 = ") +
-                                     num(idVenda)) ||
+  if (!BuscarInteiro(idEndereco, QStringLiteral("select coalesce(cliente_endereco, 0) from venda where ven_001 = :VEN"),
+                     ArrayDeVariant(idVenda)) ||
       idEndereco < 1)
     return false;
   auto q = NovaQuery();
-  if (!AbrirSQL(*q, QStringLiteral("select e.*, b.bai_002 from clientes_enderecos e "
-                                   "left join bairro b on b.bai_001 = e.bairro where e.id = ") +
-                        num(idEndereco)))
+  if (!AbrirSQL(*q,
+                QStringLiteral("select e.*, b.bai_002 from clientes_enderecos e "
+                               "left join bairro b on b.bai_001 = e.bairro where e.id = :ID"),
+                ArrayDeVariant(idEndereco)))
     return false;
   const QString endereco = MontarEnderecoCupom(
       q->FieldByName(QStringLiteral("ENDERECO")).AsString(), q->FieldByName(QStringLiteral("COMPLEMENTO")).AsString(),
@@ -134,9 +135,10 @@ QString MontarDadosClienteCupom(int idVenda, db::DataSet* qrVenda, const QString
   if (idCliente == 0) return QString();
   QString texto;
   auto c = NovaQuery();
-  const bool existe = AbrirSQL(*c, QStringLiteral("select c.*, b.bai_002 from clientes c "
-                                                  "left join bairro b on b.bai_001 = c.bai_001 where c.cli_001 = ") +
-                                       num(idCliente));
+  const bool existe = AbrirSQL(*c,
+                               QStringLiteral("select c.*, b.bai_002 from clientes c "
+                                              "left join bairro b on b.bai_001 = c.bai_001 where c.cli_001 = :CLI"),
+                               ArrayDeVariant(idCliente));
   if (existe && qrVenda) {
     const QString nome = c->FieldByName(QStringLiteral("CLI_002")).AsString();
     const QString bairroVenda = qrVenda->FieldByName(QStringLiteral("bairro")).AsString();
@@ -172,10 +174,10 @@ QString MontarDadosClienteCupom(int idVenda, db::DataSet* qrVenda, const QString
 void MontarGarconsAtendenteCupom(int idVenda, bool garcons, bool comSeparador, QString& texto) {
   if (garcons) {
     auto q = NovaQuery();
-    if (!AbrirSQL(*q, QStringLiteral("select distinct u.usu_002 from vendaitem i "
-                                     "join usuarios u on u.usu_001 = i.gar_001 "
-                                     "where i.ven_001 = ") +
-                          num(idVenda) + QStringLiteral(" and i.gar_001 is not null order by 1")))
+    if (!AbrirSQL(*q,
+                  QStringLiteral("select distinct u.usu_002 from vendaitem i join usuarios u on u.usu_001 = i.gar_001 "
+                                 "where i.ven_001 = :VEN and i.gar_001 is not null order by 1"),
+                  ArrayDeVariant(idVenda)))
       return;
     QStringList nomes;
     for (q->First(); !q->Eof(); q->Next()) nomes << q->Fields(0).AsString();
@@ -183,9 +185,10 @@ void MontarGarconsAtendenteCupom(int idVenda, bool garcons, bool comSeparador, Q
     return;
   }
   QString nome;
-  BuscarTexto(nome, QStringLiteral("select u.usu_002 from venda v join usuarios u on u.usu_001 = v.usu_001_1 "
-                                   "where v.ven_001 = ") +
-                        num(idVenda));
+  BuscarTexto(nome,
+              QStringLiteral("select u.usu_002 from venda v join usuarios u on u.usu_001 = v.usu_001_1 "
+                             "where v.ven_001 = :VEN"),
+              ArrayDeVariant(idVenda));
   if (comSeparador)
     texto = QStringLiteral("--------------------------------") + kCrLf + QStringLiteral("Atendente: ") + nome + kCrLf;
   else
@@ -197,8 +200,8 @@ void MontarLinhaOrigemPedido(int idVenda, bool& bIfood, bool& bSite, QString& te
   bSite = false;
   texto.clear();
   auto q = NovaQuery();
-  if (!AbrirSQL(*q,
-                QStringLiteral("select pedido_ifood, id_ifood_novo, canal from venda where ven_001 = ") + num(idVenda)))
+  if (!AbrirSQL(*q, QStringLiteral("select pedido_ifood, id_ifood_novo, canal from venda where ven_001 = :VEN"),
+                ArrayDeVariant(idVenda)))
     return;
   const int canal = q->FieldByName(QStringLiteral("canal")).AsInteger();
   const bool temPedido = !q->FieldByName(QStringLiteral("pedido_ifood")).AsString().isEmpty();
@@ -227,15 +230,15 @@ bool ImprimeMaquinetaPagamento(db::DataSet& pagamentos) {
 
 bool VendaComTaxaEntrega(int idVenda) {
   bool valor = false;
-  BuscarPermissao(valor,
-                  QStringLiteral("select coalesce(b_taxa_entrega, false) from venda where ven_001 = ") + num(idVenda));
+  BuscarPermissao(valor, QStringLiteral("select coalesce(b_taxa_entrega, false) from venda where ven_001 = :VEN"),
+                  ArrayDeVariant(idVenda));
   return valor;
 }
 
 int BuscarQuantidadeComprasCliente(int idCliente) {
   if (idCliente <= 0) return 0;
   int valor = 0;
-  BuscarInteiro(valor,
-                QStringLiteral("select coalesce(qtde_compra, 0) from clientes where cli_001 = ") + num(idCliente));
+  BuscarInteiro(valor, QStringLiteral("select coalesce(qtde_compra, 0) from clientes where cli_001 = :CLI"),
+                ArrayDeVariant(idCliente));
   return valor;
 }

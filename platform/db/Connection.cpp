@@ -220,10 +220,16 @@ QByteArray paramText(const QVariant& v, unsigned& type, int& format) {
     case QMetaType::UChar:
       type = type ? type : oid::Int4;
       return QByteArray::number(v.toInt());
-    case QMetaType::LongLong:
     case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong: {
+    case QMetaType::ULong:
+      if (v.toULongLong() > static_cast<qulonglong>(INT64_MAX)) {
+        // Above the signed range: the whole number as numeric, not wrapped round.
+        type = type ? type : oid::Numeric;
+        return QByteArray::number(v.toULongLong());
+      }
+      [[fallthrough]];
+    case QMetaType::LongLong:
+    case QMetaType::Long: {
       const qlonglong x = v.toLongLong();
       if (!type) type = (x >= INT32_MIN && x <= INT32_MAX) ? oid::Int4 : oid::Int8;
       return QByteArray::number(x);
