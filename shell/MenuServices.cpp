@@ -252,17 +252,30 @@ QString MenuServices::TextoExcecao(const std::exception& E) {
   return QString::fromUtf8(E.what());
 }
 
-void MenuServices::ApplicationEvents1Exception(const std::exception& E) { ApplicationEvents1Exception(TextoExcecao(E)); }
+void MenuServices::ApplicationEvents1Exception(const std::exception& E) {
+  const auto* erro = dynamic_cast<const db::Error*>(&E);
+  tratarExcecao(TextoExcecao(E), erro ? erro->sqlState() : QString());
+}
 
-void MenuServices::ApplicationEvents1Exception(const QString& mensagem) {
+void MenuServices::ApplicationEvents1Exception(const QString& mensagem) { tratarExcecao(mensagem, QString()); }
+
+void MenuServices::tratarExcecao(const QString& mensagem, const QString& sqlState) {
   const QString maiusculas = mensagem.toUpper();
   GravarLogDiario(QStringLiteral("Erro no sistema. Detalhe: ") + maiusculas, 1);
   // The program is ending (a refused reconnection): the operations still
   // running only report the lost connection.
   if (encerrando_) return;
+  // A server error is known by its SQLSTATE: its text may come in the server's
+  // language (only a superuser may ask for English). The texts stay as the
+  // fallback for errors without a state.
+  if (sqlState == QLatin1String("22012")) return;  // division by zero
   for (const char* texto : kMensagensSilenciosas)
     if (maiusculas.contains(QLatin1String(texto))) return;
-  if (maiusculas.contains(QLatin1String("PAGE AT BLOCK")) || maiusculas.contains(QLatin1String("INSERT OR UPDATE ON TABLE"))) {
+  const bool indiceDanificado = sqlState == QLatin1String("XX001") || sqlState == QLatin1String("XX002") ||
+                                maiusculas.contains(QLatin1String("PAGE AT BLOCK"));
+  const bool chaveEstrangeira =
+      sqlState == QLatin1String("23503") || maiusculas.contains(QLatin1String("INSERT OR UPDATE ON TABLE"));
+  if (indiceDanificado || chaveEstrangeira) {
     // A damaged index or a foreign key the indexes no longer see: rebuild the
     // sale indexes. The operation failed all the same, so the user is told.
     try {

@@ -131,7 +131,10 @@ class MenuServices {
   // message loop. Logs "Erro no sistema. Detalhe: " + the message in upper
   // case; messages of known harmless failures stop there; a damaged index or a
   // foreign-key violation reindexes the sale tables; every other message, and
-  // those that reindexed (the operation did fail), is shown as raised.
+  // those that reindexed (the operation did fail), is shown as raised. A
+  // database error is known by its SQLSTATE (22012 division by zero, XX001 and
+  // XX002 damaged data or index, 23503 foreign key), whatever the language of
+  // its text; the texts decide for the other errors.
   void ApplicationEvents1Exception(const std::exception& E);
   void ApplicationEvents1Exception(const QString& mensagem);
   // The text of an exception as the user sees it.
@@ -164,6 +167,7 @@ class MenuServices {
  private:
   MenuServices();
   db::Connection& conexaoPrincipal();
+  void tratarExcecao(const QString& mensagem, const QString& sqlState);
   db::Query& consulta(db::Query& q);
 
   db::Connection* conexao_ = nullptr;

@@ -62,6 +62,37 @@ TEST_F(GanchoExcecaoTest, RegrasDoTexto) {
   }
 }
 
+// A server error in the server's language (a user who is not a superuser
+// cannot ask for English) is known by its SQLSTATE.
+TEST_F(GanchoExcecaoTest, ErrosDoBancoValemPeloSqlstate) {
+  struct Caso {
+    QString mensagem;
+    const char* estado;
+    bool mostra;
+    bool reindexa;
+  };
+  const Caso casos[] = {
+      {QStringLiteral("inserção ou atualização em tabela \"vendaitem\" viola restrição de chave estrangeira"), "23503",
+       true, true},
+      {QStringLiteral("página inválida no bloco 12 da relação base/16384/2619"), "XX001", true, true},
+      {QStringLiteral("índice \"pk_venda\" contém tupla inesperadamente vazia"), "XX002", true, true},
+      {QStringLiteral("divisão por zero"), "22012", false, false},
+      {QStringLiteral("valor duplicado viola restrição de unicidade"), "23505", true, false},
+      // without a state the texts decide
+      {QStringLiteral("insert or update on table \"caixaitem\" violates foreign key constraint"), "", true, true},
+  };
+  int reindexacoes = 0;
+  MenuServices::instance().ganchos().ReindexaTabelasVenda = [&] { ++reindexacoes; };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.mensagem.toStdString());
+    reindexacoes = 0;
+    ScriptedDialogs d;
+    if (c.mostra) d.expectMessage(QStringLiteral("Vabro Food"), c.mensagem);
+    MenuServices::instance().ApplicationEvents1Exception(db::Error(c.mensagem, QString::fromLatin1(c.estado)));
+    EXPECT_EQ(reindexacoes, c.reindexa ? 1 : 0);
+  }
+}
+
 TEST_F(GanchoExcecaoTest, ReindexacaoQueFalhaNaoEscondeOErro) {
   MenuServices::instance().ganchos().ReindexaTabelasVenda = [] { throw db::Error(QStringLiteral("sem conexão")); };
   ScriptedDialogs d;
