@@ -41,7 +41,7 @@ bool MesmaQuantidade(double a, double b) { return std::fabs(a - b) < 1e-9; }
 // Why the sale cannot be cancelled (empty: it can).
 QString RecusaCancelamentoVenda(int idVenda) {
   auto q = AbrirConsulta(QStringLiteral("SELECT SIT_001 FROM VENDA WHERE VEN_001 = :VENDA AND EMP_001 = :EMP"),
-                              ArrayDeVariant(idVenda, Projeto.iEmp));
+                         ArrayDeVariant(idVenda, Projeto.iEmp));
   if (q->IsEmpty()) return QStringLiteral("Venda %1 não encontrada!").arg(idVenda);
   if (q->FieldByName(QStringLiteral("SIT_001")).AsInteger() == 2)
     return QStringLiteral("A venda %1 já está cancelada!").arg(idVenda);
@@ -112,18 +112,23 @@ void EstornarCaixaVenda(int idVenda) {
 // sectors), each with its line in the stock history.
 void RetornarEstoqueVenda(int idVenda, const QString& justificativa) {
   auto q = AbrirConsulta(QStringLiteral("SELECT MAT_001, ITE_002, ITE_006, ID_VENDAITEM FROM VENDAITEM "
-                                             " WHERE VEN_001 = :VENDA AND EMP_001 = :EMP AND SIT_001 = 4 "
-                                             " ORDER BY ITE_001"),
-                              ArrayDeVariant(idVenda, Projeto.iEmp));
+                                        " WHERE VEN_001 = :VENDA AND EMP_001 = :EMP AND SIT_001 = 4 "
+                                        " ORDER BY ITE_001"),
+                         ArrayDeVariant(idVenda, Projeto.iEmp));
   for (q->First(); !q->Eof(); q->Next()) {
     const int material = q->FieldByName(QStringLiteral("MAT_001")).AsInteger();
     const double quantidade = q->FieldByName(QStringLiteral("ITE_002")).AsFloat();
     const int idVendaItem = q->FieldByName(QStringLiteral("ID_VENDAITEM")).AsInteger();
-    LancarMovimentoEstoque(
-        material, QStringLiteral("E"),
-        QStringLiteral("ESTORNO DE VENDA ") + q->FieldByName(QStringLiteral("ITE_006")).AsString().trimmed(),
-        quantidade, Projeto.iUsuario, idVenda, idVendaItem, QStringLiteral("M"), true, 0, 0.0, 0.0,
-        DataHoraAtualMovimento(), false, 1, 0, 0);
+    LancarMovimentoEstoque(ConexaoPrincipal(),
+                           {.idMaterial = material,
+                            .sTipoMovimento = QStringLiteral("E"),
+                            .sObservacao = QStringLiteral("ESTORNO DE VENDA ") +
+                                           q->FieldByName(QStringLiteral("ITE_006")).AsString().trimmed(),
+                            .dQuantidade = quantidade,
+                            .idVenda = idVenda,
+                            .idVendaItem = idVendaItem,
+                            .bMovimentarComposicao = true,
+                            .idSetor = 1});
     RegistrarHistoricoEstoque(QStringLiteral("ENTRADA"), QStringLiteral("CANCELAMENTO"), material, quantidade, 0.0, 0.0,
                               -1, idVenda, idVendaItem, justificativa);
   }
@@ -133,8 +138,8 @@ void RetornarEstoqueVenda(int idVenda, const QString& justificativa) {
 // receivables are cancelled once more).
 void EstornarContaClienteVenda(int idVenda) {
   auto q = AbrirConsulta(QStringLiteral("SELECT ID_CLIENTE, VALOR FROM MOVIMENTOCONTACLIENTE "
-                                             " WHERE ID_VENDA = :VENDA AND ID_EMPRESA = :EMP AND TIPO_MOVIMENTO = 'S'"),
-                              ArrayDeVariant(idVenda, Projeto.iEmp));
+                                        " WHERE ID_VENDA = :VENDA AND ID_EMPRESA = :EMP AND TIPO_MOVIMENTO = 'S'"),
+                         ArrayDeVariant(idVenda, Projeto.iEmp));
   for (q->First(); !q->Eof(); q->Next())
     LancarMovimentoContaCliente(Projeto.iEmp, q->FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger(),
                                 Projeto.iUsuario, q->FieldByName(QStringLiteral("VALOR")).AsFloat(),
@@ -145,8 +150,8 @@ void EstornarContaClienteVenda(int idVenda) {
 VendaCancelada LerVendaCancelada(int idVenda) {
   VendaCancelada v;
   auto q = AbrirConsulta(QStringLiteral("SELECT VEN_009, CANAL, PEDIDO_IFOOD FROM VENDA "
-                                             " WHERE VEN_001 = :VENDA AND EMP_001 = :EMP"),
-                              ArrayDeVariant(idVenda, Projeto.iEmp));
+                                        " WHERE VEN_001 = :VENDA AND EMP_001 = :EMP"),
+                         ArrayDeVariant(idVenda, Projeto.iEmp));
   if (!q->IsEmpty()) {
     v.dTotal = q->FieldByName(QStringLiteral("VEN_009")).AsFloat();
     v.iCanal = q->FieldByName(QStringLiteral("CANAL")).AsInteger();
@@ -169,12 +174,12 @@ struct ItemVenda {
 bool LerItemVenda(int iItem, int idVenda, ItemVenda& item) {
   auto q =
       AbrirConsulta(QStringLiteral("SELECT VI.ITE_001, VI.MAT_001, VI.ITE_002, VI.ITE_003, VI.TOUCH_PAI, "
-                                        "       M.MAT_003 AS DESCRICAO "
-                                        "  FROM VENDAITEM VI "
-                                        "  LEFT JOIN MATERIAIS M ON M.MAT_001 = VI.MAT_001 AND M.EMP_001 = VI.EMP_001 "
-                                        " WHERE VI.EMP_001 = :EMP AND VI.VEN_001 = :VENDA AND VI.ITE_001 = :ITEM "
-                                        "   AND VI.SIT_001 NOT IN (0, 1, 2, 3)"),
-                         ArrayDeVariant(Projeto.iEmp, idVenda, iItem));
+                                   "       M.MAT_003 AS DESCRICAO "
+                                   "  FROM VENDAITEM VI "
+                                   "  LEFT JOIN MATERIAIS M ON M.MAT_001 = VI.MAT_001 AND M.EMP_001 = VI.EMP_001 "
+                                   " WHERE VI.EMP_001 = :EMP AND VI.VEN_001 = :VENDA AND VI.ITE_001 = :ITEM "
+                                   "   AND VI.SIT_001 NOT IN (0, 1, 2, 3)"),
+                    ArrayDeVariant(Projeto.iEmp, idVenda, iItem));
   if (q->IsEmpty()) return false;
   item.iItem = q->FieldByName(QStringLiteral("ITE_001")).AsInteger();
   item.idMaterial = q->FieldByName(QStringLiteral("MAT_001")).AsInteger();
@@ -238,7 +243,7 @@ Escolha PerguntarQuantidade(const ItemVenda& item, double& n, QString& justifica
 // was one (the operator has to enter it again).
 bool DesfazerDescontoVenda(int idVenda) {
   auto q = AbrirConsulta(QStringLiteral("SELECT ID, VALOR FROM VENDADESCONTO WHERE ID_VENDA = :VENDA ORDER BY ID"),
-                              ArrayDeVariant(idVenda));
+                         ArrayDeVariant(idVenda));
   if (q->IsEmpty()) return false;
   const int id = q->FieldByName(QStringLiteral("ID")).AsInteger();
   const double valor = q->FieldByName(QStringLiteral("VALOR")).AsFloat();
@@ -428,10 +433,10 @@ void RegistrarCancelamentoItem(int idVenda, int iItem, int idMaterial, double dQ
 
 void RegistrarCancelamentoItensVenda(int idVenda, const QString& sJustificativa) {
   auto q = AbrirConsulta(QStringLiteral("SELECT ITE_001, MAT_001, ITE_002, ITE_005 FROM VENDAITEM "
-                                             " WHERE VEN_001 = :VENDA AND EMP_001 = :EMP "
-                                             "   AND SIT_001 IS DISTINCT FROM 2 "
-                                             " ORDER BY ITE_001"),
-                              ArrayDeVariant(idVenda, Projeto.iEmp));
+                                        " WHERE VEN_001 = :VENDA AND EMP_001 = :EMP "
+                                        "   AND SIT_001 IS DISTINCT FROM 2 "
+                                        " ORDER BY ITE_001"),
+                         ArrayDeVariant(idVenda, Projeto.iEmp));
   const QString justificativa = QStringLiteral("Cancelamento Total Venda: ") + sJustificativa;
   for (q->First(); !q->Eof(); q->Next())
     RegistrarCancelamentoItem(idVenda, q->FieldByName(QStringLiteral("ITE_001")).AsInteger(),

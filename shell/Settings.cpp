@@ -29,9 +29,9 @@ bool lerXml(const QString& arquivo, const QString& chave, const QString& campo, 
   return true;
 }
 
-bool lerEmpresa(const QString& sql, const QVariantList& parametros = {}) {
+bool lerEmpresa(db::Connection& conexao, const QString& sql, const QVariantList& parametros = {}) {
   bool valor = false;
-  BuscarPermissao(valor, sql, parametros);
+  BuscarPermissao(conexao, valor, sql, parametros);
   return valor;
 }
 
@@ -161,27 +161,37 @@ QString NomeSetorImpressao(int iSetor) {
 
 // ---------------------------------------------------------------- company switches
 
-bool LerTaxaComissaoEmpresa() {
+bool LerTaxaComissaoEmpresa(db::Connection& c) {
   // One value for the establishment: company 1, the first company row.
-  return lerEmpresa(QStringLiteral("SELECT TAXA_COMISSAO FROM EMPRESAS ORDER BY EMP_001 LIMIT 1"));
+  return lerEmpresa(c, QStringLiteral("SELECT TAXA_COMISSAO FROM EMPRESAS ORDER BY EMP_001 LIMIT 1"));
 }
 
-void GravarTaxaComissaoEmpresa(bool bValor) {
-  ExecutarSQLParametros(QStringLiteral("UPDATE EMPRESAS SET TAXA_COMISSAO = :TAX"), QVariant(bValor));
+void GravarTaxaComissaoEmpresa(db::Connection& c, bool bValor) {
+  ExecutarSQLParametros(c, QStringLiteral("UPDATE EMPRESAS SET TAXA_COMISSAO = :TAX"), QVariant(bValor));
 }
 
-bool IfoodAtivo() { return lerEmpresa(QStringLiteral("select IFOOD_ATIVO from empresas where emp_001 = 1")); }
-bool ComandaWebAtivo() { return lerEmpresa(QStringLiteral("select comandaweb_ativo from empresas where emp_001 = 1")); }
-bool PdvColetivo() {
-  return lerEmpresa(QStringLiteral("select b_pdv_coletivo from empresas where emp_001 = :EMP"), ArrayDeVariant(Projeto.iEmp));
+bool IfoodAtivo(db::Connection& c) { return lerEmpresa(c, QStringLiteral("select IFOOD_ATIVO from empresas where emp_001 = 1")); }
+bool ComandaWebAtivo(db::Connection& c) {
+  return lerEmpresa(c, QStringLiteral("select comandaweb_ativo from empresas where emp_001 = 1"));
 }
-bool AbrirObsAutomatico() {
-  return lerEmpresa(QStringLiteral("select ABRIR_OBS_AUTOMATICO from empresas where emp_001 = :EMP"),
+bool PdvColetivo(db::Connection& c) {
+  return lerEmpresa(c, QStringLiteral("select b_pdv_coletivo from empresas where emp_001 = :EMP"), ArrayDeVariant(Projeto.iEmp));
+}
+bool AbrirObsAutomatico(db::Connection& c) {
+  return lerEmpresa(c, QStringLiteral("select ABRIR_OBS_AUTOMATICO from empresas where emp_001 = :EMP"),
                     ArrayDeVariant(Projeto.iEmp));
 }
-bool HappyHourAtivo() {
-  return lerEmpresa(QStringLiteral("select b_happy_hour from empresas where emp_001 = :EMP"), ArrayDeVariant(Projeto.iEmp));
+bool HappyHourAtivo(db::Connection& c) {
+  return lerEmpresa(c, QStringLiteral("select b_happy_hour from empresas where emp_001 = :EMP"), ArrayDeVariant(Projeto.iEmp));
 }
+
+bool LerTaxaComissaoEmpresa() { return LerTaxaComissaoEmpresa(ConexaoPrincipal()); }
+void GravarTaxaComissaoEmpresa(bool bValor) { GravarTaxaComissaoEmpresa(ConexaoPrincipal(), bValor); }
+bool IfoodAtivo() { return IfoodAtivo(ConexaoPrincipal()); }
+bool ComandaWebAtivo() { return ComandaWebAtivo(ConexaoPrincipal()); }
+bool PdvColetivo() { return PdvColetivo(ConexaoPrincipal()); }
+bool AbrirObsAutomatico() { return AbrirObsAutomatico(ConexaoPrincipal()); }
+bool HappyHourAtivo() { return HappyHourAtivo(ConexaoPrincipal()); }
 
 // ---------------------------------------------------------------- getters
 

@@ -7,6 +7,8 @@
 // is seen by the next read anywhere in the program.
 #include <QString>
 
+#include "platform/db/Connection.h"
+
 // ----- files of the program folder
 QString ArquivoConfiguracao();            // configuracao.ini
 QString ArquivoConfig();                  // config.ini
@@ -41,7 +43,16 @@ QString CaminhoImpressora(const QString& sImpressora);
 QString LerNomeNovaImpressora(int iNumero);
 QString NomeSetorImpressao(int iSetor);
 
-// ----- company-wide switches (EMPRESAS)
+// ----- company-wide switches (EMPRESAS), on the connection given or the main one
+// (TAXAADICIONAL of the readers and writers above is TAXA_COMISSAO, read and
+// written on the main connection)
+bool LerTaxaComissaoEmpresa(db::Connection& conexao);
+void GravarTaxaComissaoEmpresa(db::Connection& conexao, bool bValor);
+bool IfoodAtivo(db::Connection& conexao);
+bool ComandaWebAtivo(db::Connection& conexao);
+bool PdvColetivo(db::Connection& conexao);
+bool AbrirObsAutomatico(db::Connection& conexao);
+bool HappyHourAtivo(db::Connection& conexao);
 bool LerTaxaComissaoEmpresa();
 void GravarTaxaComissaoEmpresa(bool bValor);
 bool IfoodAtivo();
@@ -98,5 +109,4 @@ bool LerIntegracaoImpMotoboy();
 // ----- connection of this computer: config.ini [BANCO_DADOS] SERVER and NOMEBD, with
 // PORTA (default 5432) and USUARIO (default postgres); the password comes from
 // libpq's password file "pgpass" in the program folder (mode 0600), never from an ini file.
-#include "platform/db/Connection.h"
 db::ConnectionSettings ConfiguracaoConexaoBanco();

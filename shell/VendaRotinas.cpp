@@ -300,8 +300,11 @@ double BuscarTaxaAdicionalIfood(int idVenda) {
   return decimal(daVenda(QStringLiteral("taxa_adicional_ifood"), idVenda));
 }
 
-double TotalItensVenda(int idVenda) {
-  const double total = decimal({QStringLiteral("select fn_total_itens_venda(:VEN, :EMP)"), ArrayDeVariant(idVenda, Projeto.iEmp)});
+double TotalItensVenda(int idVenda) { return TotalItensVenda(ConexaoPrincipal(), idVenda); }
+
+double TotalItensVenda(db::Connection& conexao, int idVenda) {
+  double total = 0;
+  BuscarDecimal(conexao, total, QStringLiteral("select fn_total_itens_venda(:VEN, :EMP)"), ArrayDeVariant(idVenda, Projeto.iEmp));
   return total > 0 ? total : 0;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ini/IniFile.h"
 #include "shell/Caixa.h"
+#include "shell/SqlHelpers.h"
 #include "shell/Cancelamento.h"
 #include "shell/Permissoes.h"
 #include "shell/Projeto.h"
