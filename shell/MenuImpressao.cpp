@@ -77,170 +77,163 @@ void PercorrerDetalhe(db::DataSet& mestre, db::DataSet& detalhe, const VinculoDe
 
 bool TemLinhas(db::DataSet* ds) { return ds && ds->Active() && !ds->IsEmpty(); }
 
-// ---------------------------------------------------------------- conference receipt (42)
+// The order-slip message (when there is one) and the cut that end every receipt.
+QString FimCupom(const QString& mensagemComanda) {
+  QString t;
+  if (!mensagemComanda.trimmed().isEmpty()) t += CRLF + QStringLiteral("<ce><e><n>") + mensagemComanda + CRLF;
+  return t + CRLF + QStringLiteral("</corte>");
+}
 
-struct Parametros {
-  db::DataSet& venda;
-  db::DataSet* cliente;
-  db::DataSet& item;
-  db::DataSet& itemOpcional;
-  db::DataSet& fracionado;
-  db::DataSet& fracionadoOpcional;
-  db::DataSet& parcelas;
-  db::DataSet& creceber;
-  int variacao;
-  QString mensagemCouvert, mensagemFinal, mensagemComanda;
-  bool suprimir;
-  QString entregador;
-  bool preFechamento;
-  VinculosCupomPOS vinculos;
+// ---------------------------------------------------------------- conference receipt (42)
+//
+// The receipt is composed from the data sets and the context alone: the
+// sections below read fields, never the database.
+
+struct Cupom {
+  const DadosCupomPOS& d;
+  const ContextoCupomPOS& ctx;
+  db::DataSet& v;
+  QString K;  // kind of sale, upper case
+  Cupom(const DadosCupomPOS& dados, const ContextoCupomPOS& contexto)
+      : d(dados), ctx(contexto), v(*dados.dsVenda), K(texto(*dados.dsVenda, "tipo_venda").toUpper()) {}
+  bool mesa() const { return K == QLatin1String("M") || K == QLatin1String("C"); }
+  bool delivery() const { return K == QLatin1String("D"); }
 };
 
-QString CupomConferencia(Parametros& p) {
-  db::DataSet& v = p.venda;
-  const QString K = texto(v, "tipo_venda").toUpper();
-  const QString usuario = Projeto.sUsuario;
-  const int idVenda = v.FieldByName(QStringLiteral("id_venda")).AsInteger();
+const QString kInicioConferencia = QStringLiteral("</zera>") + CRLF +
+                                   QStringLiteral("</ce><n>*** CUPOM PARA SIMPLES CONFERENCIA ***") + CRLF +
+                                   QStringLiteral("</ce>*** NAO É DOCUMENTO FISCAL *** </n>") + CRLF;
 
-  // 1. conference lines
-  const QString inicio = QStringLiteral("</zera>") + CRLF +
-                         QStringLiteral("</ce><n>*** CUPOM PARA SIMPLES CONFERENCIA ***") + CRLF +
-                         QStringLiteral("</ce>*** NAO É DOCUMENTO FISCAL *** </n>") + CRLF;
-  QString t = inicio;
+QString EmpresaConferencia(const Cupom& c) {
+  if (c.d.suprimir_cabecalho_rodape_cupom) return QString();
+  const ContextoCupomPOS& e = c.ctx;
+  return QStringLiteral("</ae>") + e.empresaFantasia + CRLF + QStringLiteral("CNPJ: ") + E(e.empresaCnpj, 40) + CRLF +
+         E(e.empresaEndereco, 34) + E(e.empresaNumero, 8) + CRLF + E(e.empresaBairro, 40) + CRLF +
+         QStringLiteral("FONE: ") + E(e.empresaFone, 40) + CRLF + REGRA;
+}
 
-  // 2. company
-  if (!p.suprimir) {
-    auto emp = NovaQuery();
-    AbrirSQL(*emp,
-             QStringLiteral("select emp_003, emp_004, cep_004, emp_007, cep_003, emp_013 from empresas where emp_001 = :EMP"),
-             ArrayDeVariant(Projeto.iEmp));
-    t += QStringLiteral("</ae>") + texto(*emp, "emp_003") + CRLF;
-    t += QStringLiteral("CNPJ: ") + E(texto(*emp, "emp_004"), 40) + CRLF;
-    t += E(texto(*emp, "cep_004"), 34) + E(texto(*emp, "emp_007"), 8) + CRLF;
-    t += E(texto(*emp, "cep_003"), 40) + CRLF;
-    t += QStringLiteral("FONE: ") + E(texto(*emp, "emp_013"), 40) + CRLF;
-    t += REGRA;
-  }
-
-  // 3. sale header
-  if (K == QLatin1String("M") || K == QLatin1String("C")) {
+QString CabecalhoVendaConferencia(const Cupom& c) {
+  db::DataSet& v = c.v;
+  QString t;
+  if (c.mesa()) {
     t += QStringLiteral("<n>") + texto(v, "descricao_mesa") + QStringLiteral("</n>") + CRLF;
-    t += QStringLiteral("Abertura: ") + DataAberturaVendaTexto(idVenda) + CRLF;
-    t += QStringLiteral("Fechamento: ") + DataFechamentoVendaTexto(idVenda) + CRLF;
-  } else if (K == QLatin1String("D")) {
-    if (!p.suprimir) {
+    t += QStringLiteral("Abertura: ") + c.ctx.abertura + CRLF;
+    t += QStringLiteral("Fechamento: ") + c.ctx.fechamento + CRLF;
+  } else if (c.delivery()) {
+    if (!c.d.suprimir_cabecalho_rodape_cupom) {
       t += QStringLiteral("<n>Venda: ") + texto(v, "nro_venda") + QStringLiteral("</n>") + CRLF;
       t += QStringLiteral("Data: ") + dataHora(v, "data_abertura") + CRLF;
       t += QStringLiteral("Cupom: ") + texto(v, "numero_cupom") + CRLF;
     }
-  } else if (K == QLatin1String("P")) {
+  } else if (c.K == QLatin1String("P")) {
     t += QStringLiteral("<n>Venda:") + texto(v, "nro_venda") + QStringLiteral("</n>") + CRLF;
     t += QStringLiteral("Cupom: ") + texto(v, "numero_cupom") + CRLF;
     t += QStringLiteral("Data: ") + dataHora(v, "data_abertura") + CRLF;
-    t += QStringLiteral("Operador: ") + usuario + CRLF;
+    t += QStringLiteral("Operador: ") + c.ctx.operador + CRLF;
     t += QStringLiteral("Vendedor: ") + texto(v, "nome_vendedor") + CRLF;
     t += REGRA;
   } else {
     t += QStringLiteral("<n>Cupom: ") + texto(v, "numero_cupom") + QStringLiteral("</n>") + CRLF;
-    t += QStringLiteral("Operador: ") + usuario + CRLF;
+    t += QStringLiteral("Operador: ") + c.ctx.operador + CRLF;
     t += REGRA;
   }
+  return t;
+}
 
-  // 4. customer
-  if (TemLinhas(p.cliente)) {
-    db::DataSet& c = *p.cliente;
-    if (K != QLatin1String("D")) {
-      t += QStringLiteral("Cliente:  ") + texto(c, "nome") + CRLF;
-      t += QStringLiteral("Endereço: ") + texto(c, "endereco") + CRLF;
-      t += QStringLiteral("Bairro:   ") + texto(c, "bairro") + CRLF;
-      t += QStringLiteral("Cidade:   ") + texto(c, "cidade_desc") + CRLF;
-      t += QStringLiteral("Telefone: ") + texto(c, "telefone1") + CRLF;
-      t += QStringLiteral("CPF:      ") + texto(c, "cpf") + CRLF;
-      t += REGRA;
-    } else {
-      // A delivery with a customer: the delivery block takes the place of company and header.
-      t = inicio + QStringLiteral("</ae>");
-      if (!v.FieldByName(QStringLiteral("b_taxa_entrega")).AsBoolean()) t += QStringLiteral("RETIRADA NO BALCÃO") + CRLF;
-      t += REGRA;
-      t += QStringLiteral("<n>CLIENTE: </n>") + texto(v, "nome_cliente") + CRLF;
-      t += QStringLiteral("<n>END.: </n>") + texto(v, "endereco") + CRLF;
-      t += QStringLiteral("<n>NRO.: </n>") + E(texto(c, "endereco_numero"), 10) + QStringLiteral("<n>COMPL.: </n>") +
-           E(texto(c, "endereco_complemento"), 10) + CRLF;
-      t += QStringLiteral("<n>BAIRRO: </n>") + E(texto(c, "bairro"), 38) + CRLF;
-      t += QStringLiteral("<n>CIDADE: </n>") + E(texto(c, "cidade_desc"), 38) + CRLF;
-      t += QStringLiteral("<n>PONTO DE REFERÊNCIA: </n>") + texto(c, "endereco_referencia") + CRLF;
-      t += QStringLiteral("<n>TELEFONES.: </n>") + CRLF;
-      t += E(texto(c, "telefone1"), 14) + QStringLiteral(" ") + E(texto(c, "telefone2"), 14) + QStringLiteral(" ") +
-           texto(c, "celular1") + CRLF;
-      if (v.FindField(QStringLiteral("observacoes")))
-        t += QStringLiteral("<n>OBS.: ") + texto(v, "observacoes") + CRLF;
-      t += QStringLiteral("</n></linha_simples>") + CRLF;
-    }
-  }
+// The customer lines of a sale that is not a delivery.
+QString ClienteConferencia(db::DataSet& cli) {
+  return QStringLiteral("Cliente:  ") + texto(cli, "nome") + CRLF + QStringLiteral("Endereço: ") + texto(cli, "endereco") +
+         CRLF + QStringLiteral("Bairro:   ") + texto(cli, "bairro") + CRLF + QStringLiteral("Cidade:   ") +
+         texto(cli, "cidade_desc") + CRLF + QStringLiteral("Telefone: ") + texto(cli, "telefone1") + CRLF +
+         QStringLiteral("CPF:      ") + texto(cli, "cpf") + CRLF + REGRA;
+}
 
-  // 5. column header
-  t += (p.variacao == 1 ? QStringLiteral("Descrição do item   Valor   Qtde.  Total")
-                        : QStringLiteral("Qtde.  Descrição do item   Valor   Total")) +
-       CRLF + REGRA;
+// A delivery with a customer: this block takes the place of company and header.
+QString EntregaConferencia(const Cupom& c, db::DataSet& cli) {
+  db::DataSet& v = c.v;
+  QString t = kInicioConferencia + QStringLiteral("</ae>");
+  if (!v.FieldByName(QStringLiteral("b_taxa_entrega")).AsBoolean()) t += QStringLiteral("RETIRADA NO BALCÃO") + CRLF;
+  t += REGRA;
+  t += QStringLiteral("<n>CLIENTE: </n>") + texto(v, "nome_cliente") + CRLF;
+  t += QStringLiteral("<n>END.: </n>") + texto(v, "endereco") + CRLF;
+  t += QStringLiteral("<n>NRO.: </n>") + E(texto(cli, "endereco_numero"), 10) + QStringLiteral("<n>COMPL.: </n>") +
+       E(texto(cli, "endereco_complemento"), 10) + CRLF;
+  t += QStringLiteral("<n>BAIRRO: </n>") + E(texto(cli, "bairro"), 38) + CRLF;
+  t += QStringLiteral("<n>CIDADE: </n>") + E(texto(cli, "cidade_desc"), 38) + CRLF;
+  t += QStringLiteral("<n>PONTO DE REFERÊNCIA: </n>") + texto(cli, "endereco_referencia") + CRLF;
+  t += QStringLiteral("<n>TELEFONES.: </n>") + CRLF;
+  t += E(texto(cli, "telefone1"), 14) + QStringLiteral(" ") + E(texto(cli, "telefone2"), 14) + QStringLiteral(" ") +
+       texto(cli, "celular1") + CRLF;
+  if (v.FindField(QStringLiteral("observacoes"))) t += QStringLiteral("<n>OBS.: ") + texto(v, "observacoes") + CRLF;
+  t += QStringLiteral("</n></linha_simples>") + CRLF;
+  return t;
+}
 
-  // 6. items and their add-ons
-  auto linhaItem = [&](db::DataSet& ds, const QString& qtde) {
-    if (p.variacao == 1)
-      return Colunas(texto(ds, "descricao_item"), 17, QString(),
-                     D(valor(ds, "vlrvenda"), 9) + D(qtde, 7) + D(valor(ds, "valor_total"), 9));
-    return Colunas(texto(ds, "descricao_item"), 17, E(qtde, 7),
-                   D(valor(ds, "vlrvenda"), 9) + D(valor(ds, "valor_total"), 9));
-  };
-  for (p.item.First(); !p.item.Eof(); p.item.Next()) {
-    t += linhaItem(p.item, quantidade(p.item, "qtdevenda")) + CRLF;
-    PercorrerDetalhe(p.item, p.itemOpcional, p.vinculos.opcionaisItem, false, [&](db::DataSet& o) {
+// One item line in the column order of the variation.
+QString LinhaItemConferencia(const Cupom& c, db::DataSet& ds, const QString& qtde) {
+  if (c.d.variacao_relatorio == 1)
+    return Colunas(texto(ds, "descricao_item"), 17, QString(),
+                   D(valor(ds, "vlrvenda"), 9) + D(qtde, 7) + D(valor(ds, "valor_total"), 9));
+  return Colunas(texto(ds, "descricao_item"), 17, E(qtde, 7), D(valor(ds, "vlrvenda"), 9) + D(valor(ds, "valor_total"), 9));
+}
+
+QString ItensConferencia(const Cupom& c) {
+  QString t = (c.d.variacao_relatorio == 1 ? QStringLiteral("Descrição do item   Valor   Qtde.  Total")
+                                           : QStringLiteral("Qtde.  Descrição do item   Valor   Total")) +
+              CRLF + REGRA;
+  db::DataSet& item = *c.d.dsVendaItem;
+  for (item.First(); !item.Eof(); item.Next()) {
+    t += LinhaItemConferencia(c, item, quantidade(item, "qtdevenda")) + CRLF;
+    PercorrerDetalhe(item, *c.d.dsVendaItemOpcional, c.d.vinculos.opcionaisItem, false, [&](db::DataSet& o) {
       t += QStringLiteral("<n>") + Colunas(texto(o, "descricao"), 40, QStringLiteral("    ")) + QStringLiteral("</n>") +
            CRLF;
     });
   }
+  return t;
+}
 
-  // 7. fractioned items
-  if (p.fracionado.Active() && !p.fracionado.IsEmpty()) {
-    t += REGRA;
-    int anterior = 0;
-    p.fracionado.First();
-    while (!p.fracionado.Eof()) {
-      const int grupo = p.fracionado.FieldByName(QStringLiteral("item_fracionado")).AsInteger();
-      if (grupo != anterior)
-        t += QStringLiteral("</ce><n>") + QString(42, QLatin1Char('-')) + QStringLiteral("</n></ae>") + CRLF;
-      t += linhaItem(p.fracionado, texto(p.fracionado, "qtd_fracao")) + CRLF;
-      PercorrerDetalhe(p.fracionado, p.fracionadoOpcional, p.vinculos.opcionaisFracionado, true, [&](db::DataSet& o) {
-        t += QStringLiteral("<n>") + Colunas(texto(o, "descricao"), 44, QStringLiteral("    ")) +
-             QStringLiteral("</n>") + CRLF;
-      });
-      anterior = grupo;
-      p.fracionado.Next();
-      if (!p.fracionado.Eof() && p.fracionado.FieldByName(QStringLiteral("item_fracionado")).AsInteger() != grupo)
-        t += REGRA;
-    }
+QString FracionadosConferencia(const Cupom& c) {
+  db::DataSet& f = *c.d.dsVendaItemFracionadoRep;
+  if (!f.Active() || f.IsEmpty()) return QString();
+  QString t = REGRA;
+  int anterior = 0;
+  f.First();
+  while (!f.Eof()) {
+    const int grupo = f.FieldByName(QStringLiteral("item_fracionado")).AsInteger();
+    if (grupo != anterior) t += QStringLiteral("</ce><n>") + QString(42, QLatin1Char('-')) + QStringLiteral("</n></ae>") + CRLF;
+    t += LinhaItemConferencia(c, f, texto(f, "qtd_fracao")) + CRLF;
+    PercorrerDetalhe(f, *c.d.dsVendaItemFracionadoOpcional, c.d.vinculos.opcionaisFracionado, true, [&](db::DataSet& o) {
+      t += QStringLiteral("<n>") + Colunas(texto(o, "descricao"), 44, QStringLiteral("    ")) + QStringLiteral("</n>") +
+           CRLF;
+    });
+    anterior = grupo;
+    f.Next();
+    if (!f.Eof() && f.FieldByName(QStringLiteral("item_fracionado")).AsInteger() != grupo) t += REGRA;
   }
+  return t;
+}
 
-  // 8. fee label and the table lines
+QString TotaisConferencia(const Cupom& c) {
+  db::DataSet& v = c.v;
+  // The fee label and the table lines of the kind of sale.
   QString F, linhaCouvert, linhaPessoas, linhaPorPessoa;
-  if (K == QLatin1String("M") || K == QLatin1String("C")) {
+  if (c.mesa()) {
     F = QStringLiteral("Taxa de serviço (+)");
-    linhaCouvert = Epontos(p.mensagemCouvert, 32) + QStringLiteral(":") + D(valor(v, "total_couvert"), 9) + CRLF;
+    linhaCouvert = Epontos(c.d.mensagem_couvert, 32) + QStringLiteral(":") + D(valor(v, "total_couvert"), 9) + CRLF;
     linhaPessoas = QStringLiteral("Qtde. de pessoas: ") + texto(v, "nro_pessoas") + CRLF;
     linhaPorPessoa = QStringLiteral("Total por pessoa: ") +
                      txt::Format(QStringLiteral("R$%.2f"), {v.FieldByName(QStringLiteral("valor_pessoa")).AsFloat()}) +
                      CRLF;
-  } else if (K == QLatin1String("D")) {
+  } else if (c.delivery()) {
     F = QStringLiteral("Taxa de Entrega (+)");
   } else {
     F = QStringLiteral("Acréscimos (+)");
   }
-
-  // 9. to 11. totals
-  t += REGRA;
+  QString t = REGRA;
   t += QStringLiteral("Sub total.....................:") + D(valor(v, "total_itens"), 9) + CRLF;
   if (v.FieldByName(QStringLiteral("valor_desconto_itens")).AsFloat() > 0)
     t += QStringLiteral("    Desconto nos itens: ") + valor(v, "valor_desconto_itens") + CRLF;
-  if (v.FieldByName(QStringLiteral("desconto")).AsFloat() > 0 && !p.preFechamento)
+  if (v.FieldByName(QStringLiteral("desconto")).AsFloat() > 0 && !c.d.Pre_Fechamento)
     t += QStringLiteral("Desconto (-)...................:") + D(valor(v, "desconto"), 9) + CRLF;
   t += Epontos(F, 32) + QStringLiteral(":") + D(valor(v, "valor_tx"), 9) + CRLF;
   t += linhaCouvert;
@@ -252,72 +245,84 @@ QString CupomConferencia(Parametros& p) {
   t += linhaPessoas;
   t += linhaPorPessoa;
   t += REGRA;
-
-  // 12. payments
-  const bool delivery = K == QLatin1String("D");
-  const QString T = delivery ? QStringLiteral("TROCO SOLICITADO") : QStringLiteral("TROCO");
-  const QString prefixo = delivery ? QStringLiteral("TOTAL EM ") : QString();
-  for (p.parcelas.First(); !p.parcelas.Eof(); p.parcelas.Next())
-    t += E(prefixo + texto(p.parcelas, "desc_formapag"), 31) + D(valor(p.parcelas, "valor"), 9) + CRLF;
-
-  // 13. change
-  if (!p.preFechamento)
-    t += QStringLiteral("<n><e>") + E(T, 12) + D(valor(v, "valor_troco"), 8) + QStringLiteral("</e></n>") + CRLF;
-
-  // 14. instalments on the customer's account
-  if (!p.preFechamento && p.creceber.Active() && !p.creceber.IsEmpty()) {
-    t += REGRA;
-    t += QStringLiteral("Documento         Vencimento         Valor") + CRLF;
-    for (; !p.creceber.Eof(); p.creceber.Next()) {
-      t += Epontos(texto(p.creceber, "documento"), 18) +
-           txt::FormatDateTime(QStringLiteral("dd/mm/yyyy"),
-                               p.creceber.FieldByName(QStringLiteral("data_vencimento")).AsDateTime()) +
-           Dpontos(valor(p.creceber, "valor"), 14) + CRLF;
-    }
-    t += REGRA + CRLF + CRLF + QStringLiteral("</ce>") + QString(40, QLatin1Char('_')) + CRLF +
-         QStringLiteral("Assinatura do Cliente") + CRLF + QStringLiteral("</zera>");
-  }
-
-  // 15. final message
-  if (!p.mensagemFinal.trimmed().isEmpty())
-    t += REGRA + QStringLiteral("</ce><n>") + p.mensagemFinal + QStringLiteral("</n>") + CRLF;
-
-  // 16. courier
-  if (!p.preFechamento && !p.entregador.trimmed().isEmpty())
-    t += REGRA + QStringLiteral("Entregador: ") + p.entregador + CRLF;
-
-  // 17. footer
-  t += REGRA;
-  if (!p.suprimir) {
-    t += C(QStringLiteral("Zandri Food"), 48) + CRLF;
-    t += C(SiteRodapeCupom(), 48) + CRLF;
-    t += REGRA;
-  }
-
-  // 18. and 19.
-  if (!p.mensagemComanda.trimmed().isEmpty()) t += CRLF + QStringLiteral("<ce><e><n>") + p.mensagemComanda + CRLF;
-  t += CRLF + QStringLiteral("</corte>");
   return t;
+}
+
+// The payments and the change.
+QString PagamentosConferencia(const Cupom& c) {
+  const QString T = c.delivery() ? QStringLiteral("TROCO SOLICITADO") : QStringLiteral("TROCO");
+  const QString prefixo = c.delivery() ? QStringLiteral("TOTAL EM ") : QString();
+  db::DataSet& p = *c.d.dsParcelasPagamentos;
+  QString t;
+  for (p.First(); !p.Eof(); p.Next())
+    t += E(prefixo + texto(p, "desc_formapag"), 31) + D(valor(p, "valor"), 9) + CRLF;
+  if (!c.d.Pre_Fechamento)
+    t += QStringLiteral("<n><e>") + E(T, 12) + D(valor(c.v, "valor_troco"), 8) + QStringLiteral("</e></n>") + CRLF;
+  return t;
+}
+
+// The instalments on the customer's account, with the signature line.
+QString ParcelasFiadoConferencia(const Cupom& c) {
+  db::DataSet& r = *c.d.dsCreceberFiado;
+  if (c.d.Pre_Fechamento || !r.Active() || r.IsEmpty()) return QString();
+  QString t = REGRA + QStringLiteral("Documento         Vencimento         Valor") + CRLF;
+  for (; !r.Eof(); r.Next()) {
+    t += Epontos(texto(r, "documento"), 18) +
+         txt::FormatDateTime(QStringLiteral("dd/mm/yyyy"), r.FieldByName(QStringLiteral("data_vencimento")).AsDateTime()) +
+         Dpontos(valor(r, "valor"), 14) + CRLF;
+  }
+  return t + REGRA + CRLF + CRLF + QStringLiteral("</ce>") + QString(40, QLatin1Char('_')) + CRLF +
+         QStringLiteral("Assinatura do Cliente") + CRLF + QStringLiteral("</zera>");
+}
+
+// Final message, courier, footer and the order-slip message before the cut.
+QString RodapeConferencia(const Cupom& c) {
+  QString t;
+  if (!c.d.mensagem_final.trimmed().isEmpty())
+    t += REGRA + QStringLiteral("</ce><n>") + c.d.mensagem_final + QStringLiteral("</n>") + CRLF;
+  if (!c.d.Pre_Fechamento && !c.d.entregador_delivery.trimmed().isEmpty())
+    t += REGRA + QStringLiteral("Entregador: ") + c.d.entregador_delivery + CRLF;
+  t += REGRA;
+  if (!c.d.suprimir_cabecalho_rodape_cupom) {
+    t += C(QStringLiteral("Zandri Food"), 48) + CRLF;
+    t += C(c.ctx.siteRodape, 48) + CRLF;
+    t += REGRA;
+  }
+  return t + FimCupom(c.d.mensagem_comanda);
+}
+
+QString CupomConferencia(const DadosCupomPOS& dados, const ContextoCupomPOS& contexto) {
+  const Cupom c(dados, contexto);
+  QString t = kInicioConferencia + EmpresaConferencia(c) + CabecalhoVendaConferencia(c);
+  if (TemLinhas(dados.dsDadosCliente)) {
+    if (c.delivery())
+      t = EntregaConferencia(c, *dados.dsDadosCliente);
+    else
+      t += ClienteConferencia(*dados.dsDadosCliente);
+  }
+  return t + ItensConferencia(c) + FracionadosConferencia(c) + TotaisConferencia(c) + PagamentosConferencia(c) +
+         ParcelasFiadoConferencia(c) + RodapeConferencia(c);
 }
 
 // ---------------------------------------------------------------- short receipt (48)
 
-QString CupomResumido(Parametros& p) {
-  db::DataSet& v = p.venda;
-  const QString K = texto(v, "tipo_venda").toUpper();
-  const QString usuario = Projeto.sUsuario;
+QString CupomResumido(const DadosCupomPOS& dados, const ContextoCupomPOS& contexto) {
+  const Cupom c(dados, contexto);
+  db::DataSet& v = c.v;
+  const QString& usuario = contexto.operador;
+  const bool suprimir = dados.suprimir_cabecalho_rodape_cupom;
   QString t;
 
   // 1. header
-  if (K == QLatin1String("D") || K == QLatin1String("DELIVERY")) {
-    if (!p.suprimir) {
+  if (c.delivery() || c.K == QLatin1String("DELIVERY")) {
+    if (!suprimir) {
       t += QStringLiteral("<n>Venda: </n>") + texto(v, "nro_venda") + QString(6, QLatin1Char(' ')) +
            QStringLiteral("<n>Data: </n>") + dataHora(v, "data_abertura") + CRLF;
       t += QStringLiteral("<n>Cupom: </n> ") + texto(v, "numero_cupom") + QString(6, QLatin1Char(' ')) +
            QStringLiteral("<n>Operador: </n>") + usuario + CRLF;
       t += REGRA;
     }
-  } else if (K == QLatin1String("P")) {
+  } else if (c.K == QLatin1String("P")) {
     t += QStringLiteral("<n>Venda:") + texto(v, "nro_venda") + QStringLiteral("</n>") + CRLF;
     t += QStringLiteral("<n>Cupom: ") + texto(v, "numero_cupom") + QStringLiteral("</n>") + CRLF;
     t += QStringLiteral("Data: ") + dataHora(v, "data_abertura") + CRLF;
@@ -327,16 +332,15 @@ QString CupomResumido(Parametros& p) {
   } else {
     t += QStringLiteral("</zera><n>Venda </n>: ") + texto(v, "nro_venda") + QStringLiteral(" <n>Cupom</n>: ") +
          texto(v, "numero_cupom") + CRLF;
-    t += QStringLiteral("<n>Data: </n>") +
-         DataAberturaVendaTexto(v.FieldByName(QStringLiteral("id_venda")).AsInteger()) + CRLF;
+    t += QStringLiteral("<n>Data: </n>") + contexto.abertura + CRLF;
     t += QStringLiteral("<n>Operador: </n> ") + usuario + CRLF;
     t += REGRA;
   }
 
   // 2. customer
-  if (TemLinhas(p.cliente)) {
-    if (K != QLatin1String("D")) {
-      t += QStringLiteral("Cliente:  ") + texto(*p.cliente, "nome") + CRLF + REGRA;
+  if (TemLinhas(dados.dsDadosCliente)) {
+    if (!c.delivery()) {
+      t += QStringLiteral("Cliente:  ") + texto(*dados.dsDadosCliente, "nome") + CRLF + REGRA;
     } else {
       t += QStringLiteral("</zera>") + REGRA + QStringLiteral("<n>CLIENTE: </n>") + texto(v, "nome_cliente") + CRLF +
            QStringLiteral("</n></linha_simples>") + CRLF + REGRA;
@@ -349,34 +353,32 @@ QString CupomResumido(Parametros& p) {
     t += QStringLiteral("<n>") + Colunas(texto(o, "descricao"), 44, QStringLiteral("    ")) + QStringLiteral("</n>") +
          CRLF;
   };
-  for (p.item.First(); !p.item.Eof(); p.item.Next()) {
-    t += QStringLiteral("<n>") + E(D(quantidade(p.item, "qtdevenda"), 6), 10) +
-         RemoverAcentos(texto(p.item, "descricao_item")) + QStringLiteral("</n>") + CRLF;
-    PercorrerDetalhe(p.item, p.itemOpcional, p.vinculos.opcionaisItem, false, opcional);
+  db::DataSet& item = *dados.dsVendaItem;
+  for (item.First(); !item.Eof(); item.Next()) {
+    t += QStringLiteral("<n>") + E(D(quantidade(item, "qtdevenda"), 6), 10) +
+         RemoverAcentos(texto(item, "descricao_item")) + QStringLiteral("</n>") + CRLF;
+    PercorrerDetalhe(item, *dados.dsVendaItemOpcional, dados.vinculos.opcionaisItem, false, opcional);
   }
 
   // 5. fractioned items
-  if (p.fracionado.Active() && !p.fracionado.IsEmpty()) {
+  db::DataSet& f = *dados.dsVendaItemFracionadoRep;
+  if (f.Active() && !f.IsEmpty()) {
     t += REGRA;
-    p.fracionado.First();
-    while (!p.fracionado.Eof()) {
-      const int grupo = p.fracionado.FieldByName(QStringLiteral("item_fracionado")).AsInteger();
-      t += Colunas(RemoverAcentos(texto(p.fracionado, "descricao_item")), 23, E(texto(p.fracionado, "qtd_fracao"), 7),
-                   D(valor(p.fracionado, "vlrvenda"), 9) + D(valor(p.fracionado, "valor_total"), 9)) +
+    f.First();
+    while (!f.Eof()) {
+      const int grupo = f.FieldByName(QStringLiteral("item_fracionado")).AsInteger();
+      t += Colunas(RemoverAcentos(texto(f, "descricao_item")), 23, E(texto(f, "qtd_fracao"), 7),
+                   D(valor(f, "vlrvenda"), 9) + D(valor(f, "valor_total"), 9)) +
            CRLF;
-      PercorrerDetalhe(p.fracionado, p.fracionadoOpcional, p.vinculos.opcionaisFracionado, true, opcional);
-      p.fracionado.Next();
-      if (!p.fracionado.Eof() && p.fracionado.FieldByName(QStringLiteral("item_fracionado")).AsInteger() != grupo)
-        t += REGRA;
+      PercorrerDetalhe(f, *dados.dsVendaItemFracionadoOpcional, dados.vinculos.opcionaisFracionado, true, opcional);
+      f.Next();
+      if (!f.Eof() && f.FieldByName(QStringLiteral("item_fracionado")).AsInteger() != grupo) t += REGRA;
     }
   }
 
   // 6. end. (A pre-bill prints nothing more here: no caller asks the short
   // receipt for one, and a fee label without its amount says nothing.)
-  t += REGRA;
-  if (!p.mensagemComanda.trimmed().isEmpty()) t += CRLF + QStringLiteral("<ce><e><n>") + p.mensagemComanda + CRLF;
-  t += CRLF + QStringLiteral("</corte>");
-  return t;
+  return t + REGRA + FimCupom(dados.mensagem_comanda);
 }
 
 // ---------------------------------------------------------------- printer and status bar
@@ -635,47 +637,50 @@ QString SiteRodapeCupom() {
   return LerConfiguracaoTexto(QStringLiteral("SITE_RODAPE_CUPOM"), QString(), QStringLiteral("www.zandrifood.com.br"));
 }
 
-QString MontarCupomPOSCozinha(db::DataSet& dsVenda, db::DataSet* dsDadosCliente, db::DataSet& dsVendaItem,
-                              db::DataSet& dsVendaItemOpcional, db::DataSet& dsVendaItemFracionadoRep,
-                              db::DataSet& dsVendaItemFracionadoOpcional, db::DataSet& dsParcelasPagamentos,
-                              db::DataSet& dsCreceberFiado, int variacao_relatorio, const QString& mensagem_couvert,
-                              const QString& mensagem_final, const QString& mensagem_comanda,
-                              bool suprimir_cabecalho_rodape_cupom, const QString& entregador_delivery,
-                              bool Pre_Fechamento, const VinculosCupomPOS& vinculos) {
-  Parametros p{dsVenda,
-               dsDadosCliente,
-               dsVendaItem,
-               dsVendaItemOpcional,
-               dsVendaItemFracionadoRep,
-               dsVendaItemFracionadoOpcional,
-               dsParcelasPagamentos,
-               dsCreceberFiado,
-               variacao_relatorio,
-               mensagem_couvert,
-               mensagem_final,
-               mensagem_comanda,
-               suprimir_cabecalho_rodape_cupom,
-               entregador_delivery,
-               Pre_Fechamento,
-               vinculos};
-  const int colunas = LerConfiguracaoInteiro(QStringLiteral("COLUNAS"), QString(), 48);
-  if (colunas == 42) return CupomConferencia(p);
-  if (colunas == 48) return CupomResumido(p);
+ContextoCupomPOS LerContextoCupomPOS(const DadosCupomPOS& dados) {
+  ContextoCupomPOS c;
+  c.colunas = LerConfiguracaoInteiro(QStringLiteral("COLUNAS"), QString(), 48);
+  c.operador = Projeto.sUsuario;
+  c.siteRodape = SiteRodapeCupom();
+  db::DataSet& v = *dados.dsVenda;
+  const QString K = texto(v, "tipo_venda").toUpper();
+  const bool mesa = K == QLatin1String("M") || K == QLatin1String("C");
+  // What each receipt shows of the database, and nothing more.
+  const bool conferencia = c.colunas == 42;
+  const bool dataResumido = c.colunas == 48 && K != QLatin1String("D") && K != QLatin1String("DELIVERY") &&
+                            K != QLatin1String("P");
+  if (conferencia && !dados.suprimir_cabecalho_rodape_cupom) {
+    auto emp = AbrirConsulta(
+        QStringLiteral("select emp_003, emp_004, cep_004, emp_007, cep_003, emp_013 from empresas where emp_001 = :EMP"),
+        ArrayDeVariant(Projeto.iEmp));
+    c.empresaFantasia = texto(*emp, "emp_003");
+    c.empresaCnpj = texto(*emp, "emp_004");
+    c.empresaEndereco = texto(*emp, "cep_004");
+    c.empresaNumero = texto(*emp, "emp_007");
+    c.empresaBairro = texto(*emp, "cep_003");
+    c.empresaFone = texto(*emp, "emp_013");
+  }
+  if ((conferencia && mesa) || dataResumido) {
+    const int idVenda = v.FieldByName(QStringLiteral("id_venda")).AsInteger();
+    c.abertura = DataAberturaVendaTexto(idVenda);
+    if (conferencia) c.fechamento = DataFechamentoVendaTexto(idVenda);
+  }
+  return c;
+}
+
+QString MontarCupomPOSCozinha(const DadosCupomPOS& dados, const ContextoCupomPOS& contexto) {
+  if (contexto.colunas == 42) return CupomConferencia(dados, contexto);
+  if (contexto.colunas == 48) return CupomResumido(dados, contexto);
   return QString();
 }
 
-void ImprimeCupomPOSCozinha(db::DataSet& dsVenda, db::DataSet* dsDadosCliente, db::DataSet& dsVendaItem,
-                            db::DataSet& dsVendaItemOpcional, db::DataSet& dsVendaItemFracionadoRep,
-                            db::DataSet& dsVendaItemFracionadoOpcional, db::DataSet& dsParcelasPagamentos,
-                            db::DataSet& dsCreceberFiado, int variacao_relatorio, const QString& mensagem_couvert,
-                            const QString& mensagem_final, const QString& mensagem_comanda,
-                            bool suprimir_cabecalho_rodape_cupom, const QString& entregador_delivery,
-                            const QString& impressora, int numero_vias, bool Pre_Fechamento,
-                            bool pre_visualizar_relatorio, const VinculosCupomPOS& vinculos) {
-  const QString texto = MontarCupomPOSCozinha(
-      dsVenda, dsDadosCliente, dsVendaItem, dsVendaItemOpcional, dsVendaItemFracionadoRep,
-      dsVendaItemFracionadoOpcional, dsParcelasPagamentos, dsCreceberFiado, variacao_relatorio, mensagem_couvert,
-      mensagem_final, mensagem_comanda, suprimir_cabecalho_rodape_cupom, entregador_delivery, Pre_Fechamento, vinculos);
+QString MontarCupomPOSCozinha(const DadosCupomPOS& dados) {
+  return MontarCupomPOSCozinha(dados, LerContextoCupomPOS(dados));
+}
+
+void ImprimeCupomPOSCozinha(const DadosCupomPOS& dados, const QString& impressora, int numero_vias,
+                            bool pre_visualizar_relatorio) {
+  const QString texto = MontarCupomPOSCozinha(dados);
   if (pre_visualizar_relatorio) {
     TfrmVisualizaRelatorioTexto frm(nullptr, impressora, texto);
     frm.ShowModal();
@@ -690,6 +695,33 @@ void ImprimeCupomPOSCozinha(db::DataSet& dsVenda, db::DataSet* dsDadosCliente, d
     throw;
   }
   p.Desativar();
+}
+
+void ImprimeCupomPOSCozinha(db::DataSet& dsVenda, db::DataSet* dsDadosCliente, db::DataSet& dsVendaItem,
+                            db::DataSet& dsVendaItemOpcional, db::DataSet& dsVendaItemFracionadoRep,
+                            db::DataSet& dsVendaItemFracionadoOpcional, db::DataSet& dsParcelasPagamentos,
+                            db::DataSet& dsCreceberFiado, int variacao_relatorio, const QString& mensagem_couvert,
+                            const QString& mensagem_final, const QString& mensagem_comanda,
+                            bool suprimir_cabecalho_rodape_cupom, const QString& entregador_delivery,
+                            const QString& impressora, int numero_vias, bool Pre_Fechamento,
+                            bool pre_visualizar_relatorio, const VinculosCupomPOS& vinculos) {
+  ImprimeCupomPOSCozinha({.dsVenda = &dsVenda,
+                          .dsDadosCliente = dsDadosCliente,
+                          .dsVendaItem = &dsVendaItem,
+                          .dsVendaItemOpcional = &dsVendaItemOpcional,
+                          .dsVendaItemFracionadoRep = &dsVendaItemFracionadoRep,
+                          .dsVendaItemFracionadoOpcional = &dsVendaItemFracionadoOpcional,
+                          .dsParcelasPagamentos = &dsParcelasPagamentos,
+                          .dsCreceberFiado = &dsCreceberFiado,
+                          .variacao_relatorio = variacao_relatorio,
+                          .mensagem_couvert = mensagem_couvert,
+                          .mensagem_final = mensagem_final,
+                          .mensagem_comanda = mensagem_comanda,
+                          .suprimir_cabecalho_rodape_cupom = suprimir_cabecalho_rodape_cupom,
+                          .entregador_delivery = entregador_delivery,
+                          .Pre_Fechamento = Pre_Fechamento,
+                          .vinculos = vinculos},
+                         impressora, numero_vias, pre_visualizar_relatorio);
 }
 
 // ---------------------------------------------------------------- production ticket notes

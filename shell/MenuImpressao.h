@@ -73,29 +73,66 @@ void GravarConfigWeb();
 // campoDetalhe equals the master's campoMestre. Without field names the detail
 // is taken as the caller keeps it (already following the master).
 struct VinculoDetalhe {
-  QString campoMestre;
-  QString campoDetalhe;
+  QString campoMestre{};
+  QString campoDetalhe{};
   bool vazio() const { return campoMestre.isEmpty() || campoDetalhe.isEmpty(); }
 };
 
 struct VinculosCupomPOS {
-  VinculoDetalhe opcionaisItem;        // dsVendaItemOpcional of dsVendaItem
-  VinculoDetalhe opcionaisFracionado;  // dsVendaItemFracionadoOpcional of dsVendaItemFracionadoRep
+  VinculoDetalhe opcionaisItem{};        // dsVendaItemOpcional of dsVendaItem
+  VinculoDetalhe opcionaisFracionado{};  // dsVendaItemFracionadoOpcional of dsVendaItemFracionadoRep
 };
 
+// The receipt of one sale: the data sets the caller has open and the choices
+// of the call. dsDadosCliente may be null; every other data set is required.
+//   ImprimeCupomPOSCozinha({.dsVenda = &venda, .dsDadosCliente = &cliente, .dsVendaItem = &itens, ...,
+//                           .variacao_relatorio = 1, .Pre_Fechamento = true}, "CAIXA", 1, false);
+struct DadosCupomPOS {
+  db::DataSet* dsVenda = nullptr;
+  db::DataSet* dsDadosCliente = nullptr;
+  db::DataSet* dsVendaItem = nullptr;
+  db::DataSet* dsVendaItemOpcional = nullptr;
+  db::DataSet* dsVendaItemFracionadoRep = nullptr;
+  db::DataSet* dsVendaItemFracionadoOpcional = nullptr;
+  db::DataSet* dsParcelasPagamentos = nullptr;
+  db::DataSet* dsCreceberFiado = nullptr;
+  int variacao_relatorio = 0;  // 1: value and quantity columns swapped
+  QString mensagem_couvert{};
+  QString mensagem_final{};
+  QString mensagem_comanda{};
+  bool suprimir_cabecalho_rodape_cupom = false;
+  QString entregador_delivery{};
+  bool Pre_Fechamento = false;
+  VinculosCupomPOS vinculos{};
+};
+
+// What the receipt shows besides its data sets, read before it is composed:
+// the column setting (configuracao.ini COLUNAS), the operator (the session
+// user), the session company of the conference receipt's header, the opening
+// and closing of the sale ("dd/mm/yy hh:nn") and the footer site.
+struct ContextoCupomPOS {
+  int colunas = 48;
+  QString operador{};
+  QString empresaFantasia{}, empresaCnpj{}, empresaEndereco{}, empresaNumero{}, empresaBairro{}, empresaFone{};
+  QString abertura{};
+  QString fechamento{};
+  QString siteRodape{};
+};
+// Reads what the receipt of these data will show (only that: the company when
+// the header is printed, the dates where the kind of sale shows them).
+ContextoCupomPOS LerContextoCupomPOS(const DadosCupomPOS& dados);
+
 // The receipt text in the printer tag language: the conference receipt for a
-// column setting (configuracao.ini COLUNAS) of 42, the short receipt for 48,
-// nothing for any other value. dsDadosCliente may be null.
-QString MontarCupomPOSCozinha(db::DataSet& dsVenda, db::DataSet* dsDadosCliente, db::DataSet& dsVendaItem,
-                              db::DataSet& dsVendaItemOpcional, db::DataSet& dsVendaItemFracionadoRep,
-                              db::DataSet& dsVendaItemFracionadoOpcional, db::DataSet& dsParcelasPagamentos,
-                              db::DataSet& dsCreceberFiado, int variacao_relatorio, const QString& mensagem_couvert,
-                              const QString& mensagem_final, const QString& mensagem_comanda,
-                              bool suprimir_cabecalho_rodape_cupom, const QString& entregador_delivery,
-                              bool Pre_Fechamento, const VinculosCupomPOS& vinculos = VinculosCupomPOS());
+// column setting of 42, the short receipt for 48, nothing for any other value.
+// With the context given, composing runs no query.
+QString MontarCupomPOSCozinha(const DadosCupomPOS& dados, const ContextoCupomPOS& contexto);
+QString MontarCupomPOSCozinha(const DadosCupomPOS& dados);
 
 // Composes the receipt and prints it numero_vias times on the printer section
 // `impressora`, or shows it in the text preview.
+void ImprimeCupomPOSCozinha(const DadosCupomPOS& dados, const QString& impressora, int numero_vias,
+                            bool pre_visualizar_relatorio);
+// The same with the receipt's data as separate arguments.
 void ImprimeCupomPOSCozinha(db::DataSet& dsVenda, db::DataSet* dsDadosCliente, db::DataSet& dsVendaItem,
                             db::DataSet& dsVendaItemOpcional, db::DataSet& dsVendaItemFracionadoRep,
                             db::DataSet& dsVendaItemFracionadoOpcional, db::DataSet& dsParcelasPagamentos,

@@ -17,6 +17,7 @@
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
 #include "shell/MenuImpressao.h"
+#include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/Settings.h"
 
@@ -166,11 +167,30 @@ class CupomTest : public kvtest::DbTest {
 
   QString montar(Conjuntos& c, int variacao, const QString& couvert, const QString& final, const QString& comanda,
                  bool suprimir, const QString& entregador, bool pre, bool comCliente = true) {
-    return MontarCupomPOSCozinha(*c.venda, comCliente ? c.cliente.get() : nullptr, *c.item, *c.opcional,
-                                 *c.fracionado, *c.fracOpcional, *c.parcelas, *c.creceber, variacao, couvert, final,
-                                 comanda, suprimir, entregador, pre, vinculos());
+    return MontarCupomPOSCozinha(dados(c, comCliente, variacao, couvert, final, comanda, suprimir, entregador, pre));
   }
 
+  static DadosCupomPOS dados(Conjuntos& c, bool comCliente, int variacao, const QString& couvert, const QString& final,
+                             const QString& comanda, bool suprimir, const QString& entregador, bool pre) {
+    return {.dsVenda = c.venda.get(),
+            .dsDadosCliente = comCliente ? c.cliente.get() : nullptr,
+            .dsVendaItem = c.item.get(),
+            .dsVendaItemOpcional = c.opcional.get(),
+            .dsVendaItemFracionadoRep = c.fracionado.get(),
+            .dsVendaItemFracionadoOpcional = c.fracOpcional.get(),
+            .dsParcelasPagamentos = c.parcelas.get(),
+            .dsCreceberFiado = c.creceber.get(),
+            .variacao_relatorio = variacao,
+            .mensagem_couvert = couvert,
+            .mensagem_final = final,
+            .mensagem_comanda = comanda,
+            .suprimir_cabecalho_rodape_cupom = suprimir,
+            .entregador_delivery = entregador,
+            .Pre_Fechamento = pre,
+            .vinculos = vinculos()};
+  }
+
+  // The receipt's own printing routine, with its data as separate arguments.
   void imprimir(Conjuntos& c, const QString& impressora, int vias, bool preVisualizar = false) {
     ImprimeCupomPOSCozinha(*c.venda, c.cliente.get(), *c.item, *c.opcional, *c.fracionado, *c.fracOpcional,
                            *c.parcelas, *c.creceber, 0, QStringLiteral("Couvert"), QString(), QString(), false,
@@ -250,6 +270,25 @@ TEST_F(CupomTest, ConferenciaDeMesa) {
   EXPECT_TEXTO(montar(c, 0, QStringLiteral("Couvert artístico"), QStringLiteral("Taxa de serviço opcional"), QString(),
                       false, QString(), false),
                conferenciaMesaEsperada(false));
+}
+
+// With its context read, the receipt is composed from the data alone: the
+// same text without a database to ask.
+TEST_F(CupomTest, ComOContextoLidoOCupomSeMontaSemConsulta) {
+  GravarConfiguracaoInteiro(QStringLiteral("COLUNAS"), 42);
+  Conjuntos antes = conjuntosMesa();
+  const DadosCupomPOS d = dados(antes, true, 0, QStringLiteral("Couvert artístico"),
+                                QStringLiteral("Taxa de serviço opcional"), QString(), false, QString(), false);
+  const ContextoCupomPOS contexto = LerContextoCupomPOS(d);
+  EXPECT_EQ(contexto.colunas, 42);
+  EXPECT_EQ(contexto.operador, QStringLiteral("MARIA"));
+  EXPECT_EQ(contexto.abertura, QStringLiteral("14/03/26 19:05"));
+  EXPECT_EQ(contexto.fechamento, QStringLiteral("14/03/26 21:40"));
+  frmmenu().setConexao(nullptr);
+  QString texto;
+  EXPECT_NO_THROW(texto = MontarCupomPOSCozinha(d, contexto));
+  frmmenu().setConexao(&conn());
+  EXPECT_TEXTO(texto, conferenciaMesaEsperada(false));
 }
 
 TEST_F(CupomTest, PreContaNaoTemDescontoTrocoParcelasNemEntregador) {
@@ -402,8 +441,14 @@ TEST_F(CupomMemoriaTest, TipoDELIVERYTemCabecalhoDeDeliveryELinhaDeCliente) {
   vazio.addField(QStringLiteral("descricao"), db::FieldType::String);
   vazio.CreateDataSet();
   Projeto.sUsuario = QStringLiteral("MARIA");
-  const QString t = MontarCupomPOSCozinha(venda, &cliente, item, vazio, vazio, vazio, vazio, vazio, 0, QString(),
-                                          QString(), QString(), false, QString(), false);
+  const QString t = MontarCupomPOSCozinha({.dsVenda = &venda,
+                                           .dsDadosCliente = &cliente,
+                                           .dsVendaItem = &item,
+                                           .dsVendaItemOpcional = &vazio,
+                                           .dsVendaItemFracionadoRep = &vazio,
+                                           .dsVendaItemFracionadoOpcional = &vazio,
+                                           .dsParcelasPagamentos = &vazio,
+                                           .dsCreceberFiado = &vazio});
   EXPECT_EQ(t, QStringLiteral("<n>Venda: </n>9      <n>Data: </n>02/01/2026 08:05\r\n"
                               "<n>Cupom: </n> 3      <n>Operador: </n>MARIA\r\n") +
                    R + QStringLiteral("Cliente:  JOSÉ\r\n") + R + QStringLiteral("Qtde.     Descrição do item\r\n") + R +
