@@ -1,22 +1,18 @@
 #include "shell/Cancelamento.h"
 
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QVariant>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
-#include "common/IntegracaoEcommerce.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
-#include "printing/CancelamentoImpressao.h"
-#include "printing/DailyLog.h"
-#include "sales/tables/TMesaExecute.h"
-#include "sales/tables/TfrmCancelarItem.h"
 #include "shell/Caixa.h"
 #include "shell/ContaCliente.h"
+#include "shell/DailyLog.h"
 #include "shell/Estoque.h"
 #include "shell/MenuServices.h"
 #include "shell/Permissoes.h"
@@ -24,7 +20,6 @@
 #include "shell/Settings.h"
 #include "shell/SqlHelpers.h"
 #include "shell/VendaRotinas.h"
-#include "shell/forms/FormFactory.h"
 
 namespace {
 
@@ -33,6 +28,16 @@ constexpr int kTamanhoTextoVenda = 500;     // VENDA.ven_027
 constexpr int kTamanhoJustificativa = 400;  // CANCELAMENTOS(_ITEM).justificativa, VENDAITEM.justificativa_cancelamento
 
 const QString kJustificativaItemPadrao = QStringLiteral("Cancelamento item MESAS");
+
+ServicosCancelamento& servicos() {
+  static ServicosCancelamento s;
+  return s;
+}
+
+// A service the cancellation may use, checked before anything is written.
+void exigir(bool instalado, const char* nome) {
+  if (!instalado) throw std::logic_error(std::string("serviço de cancelamento não instalado: ") + nome);
+}
 
 bool MesmaQuantidade(double a, double b) { return std::fabs(a - b) < 1e-9; }
 
@@ -229,12 +234,8 @@ Escolha PerguntarQuantidade(const ItemVenda& item, double& n, QString& justifica
     return MesmaQuantidade(n, q) ? Escolha::ItemInteiro : Escolha::Parte;
   }
 
-  TfrmCancelarItem dialogo;
-  dialogo.edtQtde->setText(txt::FloatToStr(q));
-  ExibirModal(dialogo);
-  if (!dialogo.FConfirmouProcedimento) return Escolha::Nada;
-  n = dialogo.FQtdeConfirmada;
-  justificativa = dialogo.edtJustificativa->toPlainText().trimmed();
+  if (!servicos().DialogoCancelarItem(q, n, justificativa)) return Escolha::Nada;
+  justificativa = justificativa.trimmed();
   if (n <= 0 || (n > q && !MesmaQuantidade(n, q))) return Escolha::Nada;
   return MesmaQuantidade(n, q) ? Escolha::ItemInteiro : Escolha::Parte;
 }
@@ -263,10 +264,20 @@ bool DesfazerDescontoVenda(int idVenda) {
 
 }  // namespace
 
+ServicosCancelamento DefinirServicosCancelamento(ServicosCancelamento novos) {
+  ServicosCancelamento anteriores = std::move(servicos());
+  servicos() = std::move(novos);
+  return anteriores;
+}
+
 // ==================================================================== CancelarVenda
 
 bool CancelarVenda(int idVenda, int idUsuario, const QString& sJustificativa, bool bEstornarCaixa,
                    bool bRetornarEstoque, bool bEstornarContaCliente, bool bSilencioso, int iMesa) {
+  const ServicosCancelamento& s = servicos();
+  exigir(bool(s.LiberarMesa), "LiberarMesa");
+  exigir(bool(s.ImprimirTicketVenda), "ImprimirTicketVenda");
+  exigir(bool(s.AvisarLojaCancelamento), "AvisarLojaCancelamento");
   const int usuario = idUsuario < 1 ? Projeto.iUsuario : idUsuario;
 
   // A sale cancelled twice would reverse its cash and raise the customer's
@@ -305,7 +316,7 @@ bool CancelarVenda(int idVenda, int idUsuario, const QString& sJustificativa, bo
       if (bEstornarCaixa) EstornarCaixaVenda(idVenda);
       if (bRetornarEstoque) RetornarEstoqueVenda(idVenda, justificativa);
       if (bEstornarContaCliente) EstornarContaClienteVenda(idVenda);
-      TMesaExecute::LiberarMesaPeloIdVenda(Projeto.iEmp, idVenda);
+      s.LiberarMesa(Projeto.iEmp, idVenda);
 
       venda = LerVendaCancelada(idVenda);
       RegistrarCancelamentoVenda(idVenda, justificativa, venda.dTotal);
@@ -326,13 +337,12 @@ bool CancelarVenda(int idVenda, int idUsuario, const QString& sJustificativa, bo
     return false;
   }
 
-  ImprimirTicketCancelamentoVenda(idVenda, justificativa, QStringLiteral("CAIXA"), venda.dTotal);
+  s.ImprimirTicketVenda(idVenda, justificativa, QStringLiteral("CAIXA"), venda.dTotal);
   GravarLogDiario(txt::Format(QStringLiteral("Cancelou Venda: %d, Justificativa: %s"), {idVenda, justificativa}), 0);
   if (!bSilencioso) ui::Informacao(QStringLiteral("Venda cancelada com sucesso!"));
   if (venda.iCanal == 2) {
     // The sale stays cancelled whatever the store answers.
-    TIntegracaoEcommerce loja;
-    loja.StatusCancelado(txt::StrToIntDef(venda.sPedidoLoja, 0));
+    s.AvisarLojaCancelamento(txt::StrToIntDef(venda.sPedidoLoja, 0));
   }
   return true;
 }
@@ -340,6 +350,8 @@ bool CancelarVenda(int idVenda, int idUsuario, const QString& sJustificativa, bo
 // ==================================================================== CancelarItemVenda
 
 double CancelarItemVenda(int iItem, int idVenda, const QString& sOrigem, double& dQtdeCancelada) {
+  exigir(bool(servicos().DialogoCancelarItem), "DialogoCancelarItem");
+  exigir(bool(servicos().ImprimirTicketItem), "ImprimirTicketItem");
   dQtdeCancelada = 0.0;
   ItemVenda item;
   if (!LerItemVenda(iItem, idVenda, item)) return 0.0;
@@ -402,8 +414,8 @@ double CancelarItemVenda(int iItem, int idVenda, const QString& sOrigem, double&
     GravarLogDiario(txt::Format(QStringLiteral("Cancelou Item: %d, Venda: %d, Justificativa: %s"),
                                 {item.iItem, idVenda, justificativaItem}),
                     0);
-  ImprimirTicketCancelamentoItem(idVenda, item.iItem, item.idMaterial, sOrigem, item.sDescricao, justificativa,
-                                 valorCancelado, cancelada);
+  servicos().ImprimirTicketItem(idVenda, item.iItem, item.idMaterial, sOrigem, item.sDescricao, justificativa,
+                                valorCancelado, cancelada);
   if (descontoDesfeito)
     ui::Informacao(QStringLiteral("Ao cancelar item, o desconto será cancelado e precisa ser informado novamente."));
 

@@ -6,18 +6,18 @@
 #include <QMetaObject>
 #include <QMutexLocker>
 
-#include "catalog/dialogs/TfrmServidor.h"
 #include "platform/app/AppPaths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Dialogs.h"
-#include "printing/DailyLog.h"
+#include "shell/DailyLog.h"
+#include "shell/dialogs/TfrmServidor.h"
+#include "shell/forms/FormFactory.h"
 #include "shell/MigracaoXml.h"
 #include "shell/Projeto.h"
 #include "shell/Settings.h"
 #include "shell/SqlHelpers.h"
 #include "shell/Terminal.h"
 #include "shell/Utilidades.h"
-#include "shell/forms/FormFactory.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 // cash session, menus, timers, updater, company screen, processes ...). Where
 // the routine exists the default calls it (processes, the network, the
 // reindex); the parts installed on top of the start replace the others when
-// they are set up (the sign-in: InstalarSessao of shell/Sessao.h). Until then
+// they are set up (the sign-in: InstalarSessao of app/Sessao.h). Until then
 // such a default does nothing (or answers "nothing to do"), so the start runs
 // without pretending that the missing part exists. Tests replace single
 // entries to see that the start calls them.

@@ -8,14 +8,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "admin/forms/TfrmConfirmacaoSenha.h"
-#include "catalog/DireitosUsuario.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/DireitosUsuario.h"
+#include "shell/forms/FormFactory.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
-#include "shell/Sessao.h"
+#include "shell/SessaoCaixa.h"
 #include "shell/SqlHelpers.h"
-#include "shell/forms/FormFactory.h"
 
 // ----------------------------------------------------------------- rights
 
@@ -33,15 +32,26 @@ bool direitoDoUsuario(const QString& coluna) {
   return valor;
 }
 
-// Shows the identification dialog for the right (or "true"); Tag and the identified user.
+DialogoIdentificacao& dialogoIdentificacao() {
+  static DialogoIdentificacao d;
+  return d;
+}
+
+// Shows the identification dialog for the right (or "true"): whether it was
+// confirmed, and the identified user.
 bool identificar(const QString& campo, int& idUsuario) {
-  TfrmConfirmacaoSenha f(acoesMenuSessao().dono, campo);
-  f.ShowModal();
-  idUsuario = f.id_usuario_retorno;
-  return f.Tag == 1;
+  idUsuario = 0;
+  const DialogoIdentificacao& dialogo = dialogoIdentificacao();
+  return dialogo && dialogo(acoesMenuSessao().dono, campo, idUsuario);
 }
 
 }  // namespace
+
+DialogoIdentificacao DefinirDialogoIdentificacao(DialogoIdentificacao dialogo) {
+  DialogoIdentificacao anterior = std::move(dialogoIdentificacao());
+  dialogoIdentificacao() = std::move(dialogo);
+  return anterior;
+}
 
 bool VerificaPermissao(const QString& campo) {
   const QString coluna = direitos::ColunaDireito(campo);

@@ -9,12 +9,12 @@
 #include <QVBoxLayout>
 
 #include "admin/forms/IdentificacaoSenha.h"
-#include "catalog/DireitosUsuario.h"
+#include "admin/Usuarios.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/DireitosUsuario.h"
+#include "shell/forms/FormFactory.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
-#include "shell/Sessao.h"
-#include "shell/forms/FormFactory.h"
 
 namespace {
 

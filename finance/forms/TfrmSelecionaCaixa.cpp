@@ -9,10 +9,10 @@
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/forms/FormFactory.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
-#include "shell/Sessao.h"
-#include "shell/forms/FormFactory.h"
+#include "shell/SessaoCaixa.h"
 
 namespace {
 

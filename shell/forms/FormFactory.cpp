@@ -5,13 +5,12 @@
 #include <QShowEvent>
 #include <stdexcept>
 
-#include "catalog/RegistroFormularios.h"
-
 namespace {
 
 struct Registro {
   QHash<QString, CriadorFormulario> criadores;  // by class name in lower case (names ignore case)
   QHash<QString, QString> nomes;                // the name as registered
+  std::function<void()> registrar;              // the program's registration of every subsystem's forms
   bool iniciado = false;
 };
 
@@ -21,12 +20,11 @@ Registro& registro() {
 }
 
 // The forms of every subsystem, registered the first time a name is looked up.
-// A subsystem with forms adds its registration routine here.
 void iniciar() {
   Registro& r = registro();
-  if (r.iniciado) return;
+  if (r.iniciado || !r.registrar) return;
   r.iniciado = true;
-  RegistrarFormulariosCatalogo();
+  r.registrar();
 }
 
 ExibidorModal& exibidor() {
@@ -35,6 +33,11 @@ ExibidorModal& exibidor() {
 }
 
 }  // namespace
+
+void DefinirRegistroFormularios(std::function<void()> registrar) {
+  registro().registrar = std::move(registrar);
+  registro().iniciado = false;
+}
 
 void RegistrarFormulario(const QString& classe, CriadorFormulario criador) {
   iniciar();

@@ -20,14 +20,14 @@
 #include <memory>
 #include <unistd.h>
 
-#include "ScriptedDialogs.h"
-#include "TestDatabase.h"
-#include "catalog/dialogs/TfrmServidor.h"
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
 #include "platform/os/SystemService.h"
+#include "ScriptedDialogs.h"
+#include "shell/dialogs/TfrmServidor.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
+#include "TestDatabase.h"
 
 namespace starttest {
 
