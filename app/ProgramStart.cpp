@@ -55,7 +55,7 @@ bool ProgramStart::Iniciar() {
   menu.setTituloAplicacao(QStringLiteral("Vabro Food"));
 
   frmmenu_ = std::make_unique<Tfrmmenu>();
-  frmmenu_->setSplash(splash_);
+  frmmenu_->FecharSplash = [this] { fecharSplash(); };
   if (aoCriarJanela) aoCriarJanela(frmmenu_.get());
   ExecutarProtegido([this] { frmmenu_->FormCreate(); });
   if (menu.encerrando()) {

@@ -15,7 +15,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "admin/dialogs/TfrmCarregandoSistema.h"
 #include "admin/SchemaUpgrade.h"
 #include "platform/app/AppPaths.h"
 #include "platform/ui/Dialogs.h"
@@ -50,8 +49,6 @@ Tfrmmenu::Tfrmmenu(QWidget* parent) : QMainWindow(parent) {
 }
 
 Tfrmmenu::~Tfrmmenu() = default;
-
-void Tfrmmenu::setSplash(TfrmCarregandoSistema* splash) { splash_ = splash; }
 
 void Tfrmmenu::montarTela() {
   // The classic main menu and the command bar are never shown.
@@ -240,10 +237,7 @@ void Tfrmmenu::FormShow() {
   // Computer names do not differ by letter case (the older terminals report them in upper case).
   Projeto.ModoFiscal = NomeTerminal().compare(QLatin1String("SERVIDOR"), Qt::CaseInsensitive) == 0;
 
-  if (splash_) {
-    splash_->close();
-    delete splash_;
-  }
+  if (FecharSplash) FecharSplash();
 
   g.AtivarTimer(QStringLiteral("TimerMensagens"));
   g.GravarConfigWeb();

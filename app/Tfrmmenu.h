@@ -11,15 +11,14 @@
 // main menu; this window holds the commands whose visibility the start and the
 // line of business decide.
 #include <QMainWindow>
-#include <QPointer>
 #include <exception>
+#include <functional>
 
 class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
 class QToolButton;
-class TfrmCarregandoSistema;
 
 class Tfrmmenu : public QMainWindow {
   Q_OBJECT
@@ -63,8 +62,9 @@ class Tfrmmenu : public QMainWindow {
   QLabel* lblVersao = nullptr;   // the information line
   QLabel* lblBKP = nullptr;      // backup warning
 
-  // The splash to close at the end of the first showing.
-  void setSplash(TfrmCarregandoSistema* splash);
+  // Closes the start-up splash at its place in the first showing; the start
+  // that owns the splash sets it (empty: there is none).
+  std::function<void()> FecharSplash;
 
   // ----- life cycle
   void FormCreate();
@@ -92,5 +92,4 @@ class Tfrmmenu : public QMainWindow {
  private:
   void montarTela();
   void arredondarRodape();
-  QPointer<TfrmCarregandoSistema> splash_;
 };

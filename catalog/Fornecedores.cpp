@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 
-#include "platform/app/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
@@ -144,11 +143,11 @@ void TfrmDetalheFornecedor::qrCadastroAfterOpen() {
 }
 
 void TfrmDetalheFornecedor::qrCadastroNewRecord() {
-  qrCadastro->FieldByName(QStringLiteral("id_empresa")).setAsInteger(Projeto.iEmp);
-  qrCadastro->FieldByName(QStringLiteral("id_usuario_cadastro")).setAsInteger(Projeto.iUsuario);
+  PreencherAuditoria({.empresa = QStringLiteral("id_empresa"),
+                      .usuario = QStringLiteral("id_usuario_cadastro"),
+                      .data = QStringLiteral("data_cadastro"),
+                      .situacao = QStringLiteral("id_situacao")});
   qrCadastro->FieldByName(QStringLiteral("tipo_pessoa")).setAsString(QStringLiteral("J"));
-  qrCadastro->FieldByName(QStringLiteral("id_situacao")).setAsInteger(4);
-  qrCadastro->FieldByName(QStringLiteral("data_cadastro")).setAsDateTime(app::agora());
 }
 
 void TfrmDetalheFornecedor::qrCadastroBeforePost() {

@@ -212,33 +212,13 @@ void MenuServices::MigrarImpressorasXML() { ::MigrarImpressorasXML(cdsImpressora
 
 // ---------------------------------------------------------------- settings
 
-bool MenuServices::LerBoolean(const QString& sNome, bool Default) {
-  return ini::IniFile(ArquivoConfiguracao()).ReadBool(QStringLiteral("GERAL"), sNome, Default);
-}
-
-int MenuServices::LerInteger(const QString& sNome, int Default) {
-  return ini::IniFile(ArquivoConfiguracao()).ReadInteger(QStringLiteral("GERAL"), sNome, Default);
-}
-
-double MenuServices::LerFloat(const QString& sNome, double Default) {
-  return ini::IniFile(ArquivoConfiguracao()).ReadFloat(QStringLiteral("GERAL"), sNome, Default);
-}
-
-QString MenuServices::LerString(const QString& sNome, const QString& Default) {
-  return ini::IniFile(ArquivoConfiguracao()).ReadString(QStringLiteral("GERAL"), sNome, Default);
-}
-
-void MenuServices::GravaBoolean(const QString& sNome, bool sValor) {
-  ini::IniFile(ArquivoConfiguracao()).WriteBool(QStringLiteral("GERAL"), sNome, sValor);
-}
-
-void MenuServices::GravaInteger(const QString& sNome, int sValor) {
-  ini::IniFile(ArquivoConfiguracao()).WriteInteger(QStringLiteral("GERAL"), sNome, sValor);
-}
-
-void MenuServices::GravaString(const QString& sNome, const QString& sValor) {
-  ini::IniFile(ArquivoConfiguracao()).WriteString(QStringLiteral("GERAL"), sNome, sValor);
-}
+bool MenuServices::LerBoolean(const QString& sNome, bool Default) { return LerGeralBoolean(sNome, Default); }
+int MenuServices::LerInteger(const QString& sNome, int Default) { return LerGeralInteiro(sNome, Default); }
+double MenuServices::LerFloat(const QString& sNome, double Default) { return LerGeralDecimal(sNome, Default); }
+QString MenuServices::LerString(const QString& sNome, const QString& Default) { return LerGeralTexto(sNome, Default); }
+void MenuServices::GravaBoolean(const QString& sNome, bool sValor) { GravarGeralBoolean(sNome, sValor); }
+void MenuServices::GravaInteger(const QString& sNome, int sValor) { GravarGeralInteiro(sNome, sValor); }
+void MenuServices::GravaString(const QString& sNome, const QString& sValor) { GravarGeralTexto(sNome, sValor); }
 
 QString MenuServices::TelefoneSuporte() const {
   return ini::IniFile(ArquivoConfig()).ReadString(QStringLiteral("INSTALACAO"), QStringLiteral("FONE_SUPORTE"), QString());

@@ -115,7 +115,7 @@ class MenuServices {
   void MigrarImpressorasXML();
 
   // ---------------------------------------------------------------- settings
-  // configuracao.ini [GERAL], read and written directly (no key exceptions).
+  // configuracao.ini [GERAL] as stored, no key exceptions (LerGeralBoolean ... of shell/Settings.h).
   bool LerBoolean(const QString& sNome, bool Default);
   int LerInteger(const QString& sNome, int Default);
   double LerFloat(const QString& sNome, double Default);

@@ -15,6 +15,18 @@ QString ArquivoConfig();                  // config.ini
 QString ArquivoImpressoras();             // impressoras.ini
 QString ArquivoConfiguracaoImpressoras(); // ConfiguracaoImpressoras.ini
 
+// ----- configuracao.ini [GERAL] as stored, without the key exceptions below: the
+// one reader and writer of the section (the main form's LerBoolean ... and the
+// generic readers and writers go through them)
+bool LerGeralBoolean(const QString& sChave, bool bPadrao);
+int LerGeralInteiro(const QString& sChave, int iPadrao);
+double LerGeralDecimal(const QString& sChave, double dPadrao);
+QString LerGeralTexto(const QString& sChave, const QString& sPadrao);
+void GravarGeralBoolean(const QString& sChave, bool bValor);
+void GravarGeralInteiro(const QString& sChave, int iValor);
+void GravarGeralDecimal(const QString& sChave, double dValor);
+void GravarGeralTexto(const QString& sChave, const QString& sValor);
+
 // ----- generic readers of configuracao.ini [GERAL]; with bXML set the value comes
 // from the older XML store sArquivoXML instead (row NOME = the key in upper case).
 QString LerConfiguracaoTexto(const QString& sChave, const QString& sArquivoXML, const QString& sPadrao, bool bXML = false);
