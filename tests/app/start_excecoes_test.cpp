@@ -25,11 +25,15 @@ using starttest::InicioTest;
 
 class GanchoExcecaoTest : public InicioTest {};
 
+// The texts of the failures, and the server errors by their SQLSTATE: their
+// text may come in the server's language (a user who is not a superuser cannot
+// ask for English).
 TEST_F(GanchoExcecaoTest, RegrasDoTexto) {
   enum Efeito { Silencio, Mostra, ReindexaEMostra };
   struct Caso {
     QString mensagem;
     Efeito efeito;
+    const char* estado = nullptr;  // a database error with this SQLSTATE; null: any other exception
   };
   const Caso casos[] = {
       {QStringLiteral("Access violation at address 0040F2A1"), Silencio},
@@ -44,6 +48,13 @@ TEST_F(GanchoExcecaoTest, RegrasDoTexto) {
       {QStringLiteral("could not read page at block 12 of relation base/16384/2619"), ReindexaEMostra},
       {QStringLiteral("Cliente não encontrado!"), Mostra},
       {QStringLiteral("duplicate key value violates unique constraint \"pk_materiais\""), Mostra},
+      {QStringLiteral("inserção ou atualização em tabela \"vendaitem\" viola restrição de chave estrangeira"),
+       ReindexaEMostra, "23503"},
+      {QStringLiteral("página inválida no bloco 12 da relação base/16384/2619"), ReindexaEMostra, "XX001"},
+      {QStringLiteral("índice \"pk_venda\" contém tupla inesperadamente vazia"), ReindexaEMostra, "XX002"},
+      {QStringLiteral("divisão por zero"), Silencio, "22012"},
+      {QStringLiteral("valor duplicado viola restrição de unicidade"), Mostra, "23505"},
+      {QStringLiteral("insert or update on table \"caixaitem\" violates foreign key constraint"), ReindexaEMostra, ""},
   };
   int reindexacoes = 0;
   MenuServices::instance().ganchos().ReindexaTabelasVenda = [&] { ++reindexacoes; };
@@ -53,43 +64,15 @@ TEST_F(GanchoExcecaoTest, RegrasDoTexto) {
     ScriptedDialogs d;
     if (c.efeito != Silencio) d.expectMessage(QStringLiteral("Vabro Food"), c.mensagem);
     const int antes = linhasLog().size();
-    MenuServices::instance().ApplicationEvents1Exception(std::runtime_error(c.mensagem.toStdString()));
+    if (c.estado)
+      MenuServices::instance().ApplicationEvents1Exception(db::Error(c.mensagem, QString::fromLatin1(c.estado)));
+    else
+      MenuServices::instance().ApplicationEvents1Exception(std::runtime_error(c.mensagem.toStdString()));
     EXPECT_EQ(reindexacoes, c.efeito == ReindexaEMostra ? 1 : 0);
     const QStringList log = linhasLog();
     ASSERT_EQ(log.size(), antes + 1);
     EXPECT_TRUE(log.last().endsWith(QStringLiteral("[ERRO]: Erro no sistema. Detalhe: ") + c.mensagem.toUpper()))
         << log.last().toStdString();
-  }
-}
-
-// A server error in the server's language (a user who is not a superuser
-// cannot ask for English) is known by its SQLSTATE.
-TEST_F(GanchoExcecaoTest, ErrosDoBancoValemPeloSqlstate) {
-  struct Caso {
-    QString mensagem;
-    const char* estado;
-    bool mostra;
-    bool reindexa;
-  };
-  const Caso casos[] = {
-      {QStringLiteral("inserção ou atualização em tabela \"vendaitem\" viola restrição de chave estrangeira"), "23503",
-       true, true},
-      {QStringLiteral("página inválida no bloco 12 da relação base/16384/2619"), "XX001", true, true},
-      {QStringLiteral("índice \"pk_venda\" contém tupla inesperadamente vazia"), "XX002", true, true},
-      {QStringLiteral("divisão por zero"), "22012", false, false},
-      {QStringLiteral("valor duplicado viola restrição de unicidade"), "23505", true, false},
-      // without a state the texts decide
-      {QStringLiteral("insert or update on table \"caixaitem\" violates foreign key constraint"), "", true, true},
-  };
-  int reindexacoes = 0;
-  MenuServices::instance().ganchos().ReindexaTabelasVenda = [&] { ++reindexacoes; };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.mensagem.toStdString());
-    reindexacoes = 0;
-    ScriptedDialogs d;
-    if (c.mostra) d.expectMessage(QStringLiteral("Vabro Food"), c.mensagem);
-    MenuServices::instance().ApplicationEvents1Exception(db::Error(c.mensagem, QString::fromLatin1(c.estado)));
-    EXPECT_EQ(reindexacoes, c.reindexa ? 1 : 0);
   }
 }
 
