@@ -44,7 +44,8 @@ class ProgramStart {
   // may run; false when the start ended the program (see codigoSaida()).
   bool Iniciar();
   // Called with the main window right after it is created, before FormCreate;
-  // the program installs the sign-in there (tests leave it empty).
+  // the program installs what the shared services need of it there
+  // (InstalarKestrova; tests may leave it empty).
   std::function<void(QWidget*)> aoCriarJanela;
   int codigoSaida() const;
 

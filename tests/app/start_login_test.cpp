@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "admin/sessao_apoio.h"
+#include "app/Instalacao.h"
 #include "app/ProgramStart.h"
 #include "app/Sessao.h"
 #include "app/Tfrmmenu.h"
@@ -27,7 +28,7 @@ TEST_F(InicioComLoginTest, OUsuarioEntraAntesDaJanelaAparecer) {
   // first a wrong password, then the right one
   sessaotest::RoteiroIdentificacao login({{1, QStringLiteral("errada")}, {1, QStringLiteral("s3nh@")}});
   ProgramStart inicio;
-  inicio.aoCriarJanela = [](QWidget* janela) { InstalarSessao(janela); };
+  inicio.aoCriarJanela = InstalarKestrova;  // as the program entry does
   ASSERT_TRUE(inicio.Iniciar());
   ASSERT_EQ(login.exibicoes().size(), 1u);
   EXPECT_EQ(login.exibicoes()[0].fechadoApos, (std::vector<bool>{false, true}));
@@ -44,7 +45,7 @@ TEST_F(InicioComLoginTest, SairDoLoginEncerraOInicio) {
   d.allowAll();
   sessaotest::RoteiroIdentificacao login;  // no attempt: the dialog is left with SAIR
   ProgramStart inicio;
-  inicio.aoCriarJanela = [](QWidget* janela) { InstalarSessao(janela); };
+  inicio.aoCriarJanela = InstalarKestrova;  // as the program entry does
   EXPECT_FALSE(inicio.Iniciar());
   EXPECT_TRUE(frmmenu().encerrando());
   EXPECT_EQ(Projeto.iUsuario, 0);
