@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <array>
 #include <mutex>
 #include <optional>
@@ -42,6 +43,13 @@ bool temBytesAltos(const QByteArray& b) {
 }
 
 bool cabeEmCp1252(const QString& text) { return txt::FromCp1252(txt::ToCp1252(text)) == text; }
+
+// One line of a UTF-8 file. A U+FEFF at the start of a line is a character of
+// that line (only the file's first bytes can be a byte order mark).
+QString deUtf8(const QByteArray& linha) {
+  QStringDecoder d(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  return d.decode(linha);
+}
 
 // ---- file model -----------------------------------------------------------
 
@@ -93,7 +101,7 @@ Lines load(const QString& path) {
     if (l.endsWith('\r')) l.chop(1);
     // A line of the file is never null, also when empty: null marks changed lines.
     if (l.isNull()) l = QByteArray("");
-    doc.lines.append(doc.encoding == Codificacao::Cp1252 ? txt::FromCp1252(l) : QString::fromUtf8(l));
+    doc.lines.append(doc.encoding == Codificacao::Cp1252 ? txt::FromCp1252(l) : deUtf8(l));
     doc.raw.append(l);
   }
   return doc;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <clocale>
 #include <string>
@@ -249,19 +250,27 @@ TEST_F(IniFileTest, AWriteKeepsTheEncodingAndEveryOtherKey) {
        QStringLiteral("Ã©"), "[GERAL]\r\nOBS=\xC3\x83\xC2\xA9\r\n", {{"GERAL", "OBS", QStringLiteral("Ã©")}}},
       {"a new file is Windows-1252", "", "GERAL", "NOME", QStringLiteral("João"), "[GERAL]\r\nNOME=Jo\xE3o\r\n",
        {{"GERAL", "NOME", QStringLiteral("João")}}},
+      {"U+FEFF at the start of a line other than the first is part of the key", "[GERAL]\r\n\xEF\xBB\xBFX=1\r\n",
+       "GERAL", "\xEF\xBB\xBFY", QStringLiteral("2"), "[GERAL]\r\n\xEF\xBB\xBFX=1\r\n\xEF\xBB\xBFY=2\r\n",
+       {{"GERAL", "\xEF\xBB\xBFX", QStringLiteral("1")}, {"GERAL", "\xEF\xBB\xBFY", QStringLiteral("2")},
+        {"GERAL", "X", QStringLiteral("?")}}},
       {"unassigned Windows-1252 bytes stay as they are", "[GERAL]\r\nX=\x81\x8D\r\n", "GERAL", "Y",
        QStringLiteral("é"), "[GERAL]\r\nX=\x81\x8D\r\nY=\xE9\r\n", {{"GERAL", "Y", QStringLiteral("é")}}},
+  };
+  // The names as written, a leading U+FEFF included (QString::fromUtf8 would drop it).
+  auto u = [](const char* s) {
+    QStringDecoder d(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return QString(d.decode(QByteArray(s)));
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     QFile::remove(path());
     if (!c.antes.isEmpty()) writeRaw(c.antes);
     ini::IniFile ini(path());
-    ini.WriteString(QString::fromUtf8(c.secao), QString::fromUtf8(c.chave), c.valor);
+    ini.WriteString(u(c.secao), u(c.chave), c.valor);
     EXPECT_EQ(readRaw(), c.depois);
     for (const Leitura& l : c.leituras)
-      EXPECT_EQ(ini.ReadString(QString::fromUtf8(l.secao), QString::fromUtf8(l.chave), QStringLiteral("?")), l.valor)
-          << l.chave;
+      EXPECT_EQ(ini.ReadString(u(l.secao), u(l.chave), QStringLiteral("?")), l.valor) << l.chave;
   }
 }
 
