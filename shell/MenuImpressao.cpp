@@ -498,20 +498,19 @@ void AvisaEsoqueMinimo(int id_material, const QString& tipo_venda, double qtd_mo
   else if (tipo == QLatin1String("B")) chave = QStringLiteral("CKAVISAESTOQUEMINIMOBALCAO");
   if (!LerConfiguracaoBoolean(chave, QString(), false)) return;
 
-  const QString qtd = txt::FormatFloat(QStringLiteral("0.###"), qtd_mov).replace(QLatin1Char(','), QLatin1Char('.'));
   auto q = NovaQuery();
-  const QString sql =
-      QStringLiteral(
-          " select ((coalesce(stm.quantidade,0.0)-%1<=coalesce(m.mat_014,0.0)) and (m.mat_014>0.0)) as atingiu_minimo, "
+  DefinirSQL(*q, QStringLiteral(
+          " select ((coalesce(stm.quantidade,0.0)-:QTD<=coalesce(m.mat_014,0.0)) and (m.mat_014>0.0)) as atingiu_minimo, "
           " m.mat_014 as minimo, coalesce(stm.quantidade, 0.0) as estoque, m.mat_003 as descricao "
           " from materiais m "
           " left join setor_estoque_material stm on stm.id_material=m.mat_001 and stm.id_empresa=m.emp_001 and "
           "stm.id_setor=m.id_setor "
-          " where m.mat_001=%2 and m.emp_001=%3 ")
-          .arg(qtd)
-          .arg(id_material)
-          .arg(Projeto.iEmp);
-  if (!AbrirSQL(*q, sql)) return;
+          " where m.mat_001=:MATERIAL and m.emp_001=:EMP "));
+  q->ParamByName(QStringLiteral("QTD")).setAsFloat(qtd_mov);  // bound: a negative amount is a number, not "--"
+  q->ParamByName(QStringLiteral("MATERIAL")).setAsInteger(id_material);
+  q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
+  q->Open();
+  if (q->IsEmpty()) return;
   if (!q->FieldByName(QStringLiteral("atingiu_minimo")).AsBoolean()) return;
   ui::Mensagem(txt::Format(QStringLiteral("O produto %s atingiu seu estoque mínimo!%sEstoque atual: %.3f%sEstoque mínimo: %.3f"),
                            {q->FieldByName(QStringLiteral("descricao")).AsString(), CRLF,
