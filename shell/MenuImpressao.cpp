@@ -47,7 +47,10 @@ QString valor(db::DataSet& ds, const char* campo) {
 QString quantidade(db::DataSet& ds, const char* campo) {
   return txt::Format(QStringLiteral("%.3f"), {ds.FieldByName(QString::fromLatin1(campo)).AsFloat()});
 }
-QString texto(db::DataSet& ds, const char* campo) { return ds.FieldByName(QString::fromLatin1(campo)).AsString(); }
+// A field as it joins a ticket: data, so its tags print as text (dev::EscaparTagsPos).
+QString texto(db::DataSet& ds, const char* campo) {
+  return dev::EscaparTagsPos(ds.FieldByName(QString::fromLatin1(campo)).AsString());
+}
 QString dataHora(db::DataSet& ds, const char* campo) {
   return txt::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), ds.FieldByName(QString::fromLatin1(campo)).AsDateTime());
 }
@@ -99,7 +102,7 @@ struct Parametros {
 QString CupomConferencia(Parametros& p) {
   db::DataSet& v = p.venda;
   const QString K = texto(v, "tipo_venda").toUpper();
-  const QString usuario = Projeto.sUsuario;
+  const QString usuario = dev::EscaparTagsPos(Projeto.sUsuario);
   const int idVenda = v.FieldByName(QStringLiteral("id_venda")).AsInteger();
 
   // 1. conference lines
@@ -284,7 +287,7 @@ QString CupomConferencia(Parametros& p) {
 
   // 16. courier
   if (!p.preFechamento && !p.entregador.trimmed().isEmpty())
-    t += REGRA + QStringLiteral("Entregador: ") + p.entregador + CRLF;
+    t += REGRA + QStringLiteral("Entregador: ") + dev::EscaparTagsPos(p.entregador) + CRLF;
 
   // 17. footer
   t += REGRA;
@@ -305,7 +308,7 @@ QString CupomConferencia(Parametros& p) {
 QString CupomResumido(Parametros& p) {
   db::DataSet& v = p.venda;
   const QString K = texto(v, "tipo_venda").toUpper();
-  const QString usuario = Projeto.sUsuario;
+  const QString usuario = dev::EscaparTagsPos(Projeto.sUsuario);
   QString t;
 
   // 1. header
@@ -769,9 +772,10 @@ void DefineObs(db::DataSet& qrImpressaoCozinhaObs, bool pDescAntiga, QString& te
     const QString antiga = qrImpressaoCozinhaObs.FieldByName(QStringLiteral("descricaoantiga")).AsString();
     if (!antiga.isEmpty()) s = antiga;
   }
-  texto = QuebrarObservacao(s);
+  texto = dev::EscaparTagsPos(QuebrarObservacao(s));
 }
 
 void DefineObsAntigo(db::DataSet& qrImpressaoCozinhaObsAntigo, QString& texto) {
-  texto = QuebrarObservacao(qrImpressaoCozinhaObsAntigo.FieldByName(QStringLiteral("observacao")).AsString());
+  texto = dev::EscaparTagsPos(
+      QuebrarObservacao(qrImpressaoCozinhaObsAntigo.FieldByName(QStringLiteral("observacao")).AsString()));
 }

@@ -31,6 +31,8 @@ QString FormatarTextoColunas(const QString& texto, int largura, const QString& p
 QString TextoComCodigos(const QString& texto);
 
 // ----- receipt blocks (database)
+// The data in them (names, addresses, phones, order numbers) goes through
+// dev::EscaparTagsPos: its tags print as text. MontarEnderecoCupom leaves that to its caller.
 
 // The customer block of a receipt. tipoCupom: "P" checkout, "D" delivery,
 // empty for counter and table receipts. qrVenda is the caller's sale query and
