@@ -5,6 +5,7 @@
 
 #include "catalog/RegistroFormularios.h"
 #include "sales/entry/RegistroFormularios.h"
+#include "sales/tables/RegistroFormularios.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ void iniciar() {
   r.iniciado = true;
   RegistrarFormulariosCatalogo();
   RegistrarFormulariosLancamentoVenda();
+  RegistrarFormulariosMesas();
 }
 
 ExibidorModal& exibidor() {
