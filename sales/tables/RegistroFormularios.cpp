@@ -1,6 +1,7 @@
 #include "sales/tables/RegistroFormularios.h"
 
 #include "sales/tables/TfrmAtalhos.h"
+#include "sales/tables/TfrmPDVCliente.h"
 #include "sales/tables/TfrmSelecionaDesconto.h"
 #include "sales/tables/TfrmVendaSelecaoPreco.h"
 #include "sales/tables/TfrmVendaSelecaoVendedor.h"
@@ -31,4 +32,10 @@ void RegistrarFormulariosMesas() {
   RegistrarFormulario(QStringLiteral("TfrmVendaSelecaoVendedor"), semArgumentos<TfrmVendaSelecaoVendedor>());
   RegistrarFormulario(QStringLiteral("TfrmSelecionaDesconto"), semArgumentos<TfrmSelecionaDesconto>());
   RegistrarFormulario(QStringLiteral("TfrmAtalhos"), semArgumentos<TfrmAtalhos>());
+  // (sender, idcliente, cpfcliente, nomecliente)
+  RegistrarFormulario(QStringLiteral("TfrmPDVCliente"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmPDVCliente>(owner, args.value(0).toInt(), args.value(1).toString(),
+                                                                args.value(2).toString());
+                      });
 }
