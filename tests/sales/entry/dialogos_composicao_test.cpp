@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <functional>
 #include <QKeyEvent>
 
 #include "platform/ui/db/Acao.h"
@@ -183,20 +184,21 @@ TEST_F(ObservacaoTest, TypedLettersBecomeCapitalsAndEnterInTheMemoConfirms) {
 }
 
 TEST_F(ObservacaoTest, TheCallersNoteChangesOnlyWhenConfirmed) {
-  enum class Saida { Confirmar, Enter, Cancelar, Esc, Fechar };
+  using Saida = std::function<void(TfrmObservacaoTouch&)>;
+  const Saida confirmar = [](TfrmObservacaoTouch& f) { f.btConfirmaClick(); };
   struct Caso {
     const char* nome;
     bool limpar;  // the memo is emptied before leaving
-    Saida saida;
+    Saida sair;
     bool trocou;
     const char* resultado;
   } casos[] = {
-      {"confirmar", false, Saida::Confirmar, true, "SEM CEBOLA BEM PASSADO"},
-      {"enter", false, Saida::Enter, true, "SEM CEBOLA BEM PASSADO"},
-      {"vazio", true, Saida::Confirmar, true, ""},
-      {"cancelar", false, Saida::Cancelar, false, "SEM CEBOLA"},
-      {"esc", false, Saida::Esc, false, "SEM CEBOLA"},
-      {"imagem", true, Saida::Fechar, false, "SEM CEBOLA"},
+      {"confirmar", false, confirmar, true, "SEM CEBOLA BEM PASSADO"},
+      {"enter", false, [](TfrmObservacaoTouch& f) { tecla(f, Qt::Key_Enter); }, true, "SEM CEBOLA BEM PASSADO"},
+      {"vazio", true, confirmar, true, ""},
+      {"cancelar", false, [](TfrmObservacaoTouch& f) { f.btCancelaClick(); }, false, "SEM CEBOLA"},
+      {"esc", false, [](TfrmObservacaoTouch& f) { tecla(f, Qt::Key_Escape); }, false, "SEM CEBOLA"},
+      {"imagem", true, [](TfrmObservacaoTouch& f) { f.cxImage1Click(); }, false, "SEM CEBOLA"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -209,23 +211,7 @@ TEST_F(ObservacaoTest, TheCallersNoteChangesOnlyWhenConfirmed) {
         f.edObservacaoItem->clear();
       else
         digitar(f.edObservacaoItem, QStringLiteral(" bem passado"));
-      switch (c.saida) {
-        case Saida::Confirmar:
-          f.btConfirmaClick();
-          break;
-        case Saida::Enter:
-          tecla(f, Qt::Key_Enter);
-          break;
-        case Saida::Cancelar:
-          f.btCancelaClick();
-          break;
-        case Saida::Esc:
-          tecla(f, Qt::Key_Escape);
-          break;
-        case Saida::Fechar:
-          f.cxImage1Click();
-          break;
-      }
+      c.sair(f);
       EXPECT_TRUE(f.Fechado());
       return f.result();
     });

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <functional>
 
 #include "sales/tables/TfrmAtalhos.h"
 #include "sales/tables/TfrmSelecionaDesconto.h"
@@ -237,37 +238,24 @@ TEST_F(DialogosVendaTest, SellerChoicePreselectsTheUserWhenHeIsASeller) {
 // ---------------------------------------------------------------- discount kind and shortcuts
 
 TEST_F(DialogosVendaTest, DiscountChoiceAnswersItemUnlessTotalWasPressed) {
-  enum class Saida { Item, Total, EnterNoItem, Esc, Fechar };
   struct Caso {
-    Saida saida;
+    const char* nome;
+    std::function<void(TfrmSelecionaDesconto&)> sair;
     int tipo;
   } casos[] = {
-      {Saida::Item, tdItem}, {Saida::Total, tdTotal}, {Saida::EnterNoItem, tdItem},
-      {Saida::Esc, tdItem},  {Saida::Fechar, tdItem},
+      {"item", [](TfrmSelecionaDesconto& f) { f.BtnDescontoItem->click(); }, tdItem},
+      {"total", [](TfrmSelecionaDesconto& f) { f.BtnDescontoTotal->click(); }, tdTotal},
+      {"enter no item", [](TfrmSelecionaDesconto& f) { tecla(f, Qt::Key_Return); }, tdItem},
+      {"esc", [](TfrmSelecionaDesconto& f) { tecla(f, Qt::Key_Escape); }, tdItem},
+      {"imagem", [](TfrmSelecionaDesconto& f) { f.cxImage1Click(); }, tdItem},
   };
   for (const Caso& c : casos) {
-    SCOPED_TRACE(static_cast<int>(c.saida));
+    SCOPED_TRACE(c.nome);
     kvtest::ModalScript modal([&](QDialog& d) {
       auto& f = dynamic_cast<TfrmSelecionaDesconto&>(d);
       f.FormShow();
       EXPECT_EQ(f.ControleAtivo(), f.BtnDescontoItem);
-      switch (c.saida) {
-        case Saida::Item:
-          f.BtnDescontoItem->click();
-          break;
-        case Saida::Total:
-          f.BtnDescontoTotal->click();
-          break;
-        case Saida::EnterNoItem:
-          tecla(f, Qt::Key_Return);
-          break;
-        case Saida::Esc:
-          tecla(f, Qt::Key_Escape);
-          break;
-        case Saida::Fechar:
-          f.cxImage1Click();
-          break;
-      }
+      c.sair(f);
       EXPECT_TRUE(f.Fechado());
       return f.result();
     });
