@@ -202,8 +202,15 @@ TfrmPDVCliente::Busca TfrmPDVCliente::PesquisarCliente() {
   return Busca::NaoEncontrado;
 }
 
+TfrmPDVCliente::~TfrmPDVCliente() {
+  // Leaving the code field as the window goes looks nothing up.
+  disconnect(edIDCliente, nullptr, this, nullptr);
+}
+
+bool TfrmPDVCliente::CodigoPendente() const { return edIDCliente->text() != codigoPesquisado_; }
+
 void TfrmPDVCliente::edIDClienteExit() {
-  if (edIDCliente->text() != codigoPesquisado_) PesquisarCliente();
+  if (!Fechado() && CodigoPendente()) PesquisarCliente();
 }
 
 void TfrmPDVCliente::FormShow() {
@@ -243,6 +250,11 @@ void TfrmPDVCliente::btCadastrarClick() {
 }
 
 void TfrmPDVCliente::btConfirmaClick() {
+  // A code typed and not yet looked up is looked up first; confirming goes on only with its customer.
+  if (CodigoPendente()) {
+    const Busca b = PesquisarCliente();
+    if (b == Busca::NaoEncontrado || b == Busca::Bloqueado) return;
+  }
   id_cliente = qrCliente->Active() && !qrCliente->IsEmpty()
                    ? qrCliente->FieldByName(QStringLiteral("id_cliente")).AsInteger()
                    : 0;

@@ -28,6 +28,7 @@ class TfrmPDVCliente : public TfrmDialogoVenda {
   Q_PROPERTY(bool Obrigatorio MEMBER Obrigatorio)
  public:
   TfrmPDVCliente(QWidget* sender, int idcliente, const QString& cpfcliente, const QString& nomecliente);
+  ~TfrmPDVCliente() override;
 
   int id_cliente = 0;
   QString cpf;
@@ -63,8 +64,10 @@ class TfrmPDVCliente : public TfrmDialogoVenda {
   void btPesquisarClienteClick();  // F2
   void btCadastrarClick();
   void btConfirmaClick() override;
-  // Leaving the code field after typing another code looks it up.
+  // Leaving the code field after typing another code looks it up (so does
+  // confirming with such a code).
   void edIDClienteExit();
+  bool CodigoPendente() const;
 
   // Open receivables of the customer in the session's company.
   static int ContasPendentes(int idCliente);

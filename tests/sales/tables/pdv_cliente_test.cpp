@@ -274,4 +274,26 @@ TEST_F(PDVClienteTest, AnUnknownCodeClearsTheCustomer) {
   EXPECT_EQ(f->Tag, 1);
 }
 
+TEST_F(PDVClienteTest, ACodeTypedAndConfirmedIsLookedUpFirst) {
+  auto f = abrir();
+  f->edIDCliente->setText(QStringLiteral("301"));
+  f->btConfirmaClick();
+  EXPECT_EQ(f->Tag, 1);
+  EXPECT_EQ(f->id_cliente, 301);
+  EXPECT_EQ(f->nome_cliente, QStringLiteral("MARIA SOUZA"));
+  f->edIDCliente->setText(QStringLiteral("303"));
+  f->edIDClienteExit();  // the focus leaving a closed dialog looks nothing up
+  EXPECT_EQ(f->id_cliente, 301);
+
+  auto g = abrir();
+  g->edIDCliente->setText(QStringLiteral("999"));
+  ScriptedDialogs d;
+  d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("Cliente não encontrado!"));
+  g->btConfirmaClick();  // stays open on the message
+  EXPECT_FALSE(g->Fechado());
+  g->btConfirmaClick();  // now without a customer
+  EXPECT_EQ(g->Tag, 1);
+  EXPECT_EQ(g->id_cliente, 0);
+}
+
 }  // namespace
