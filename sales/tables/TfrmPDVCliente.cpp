@@ -74,6 +74,7 @@ TfrmPDVCliente::TfrmPDVCliente(QWidget* sender, int idcliente, const QString& cp
   btPesquisarCliente = new QPushButton(QStringLiteral("..."), PnlDados);
   btPesquisarCliente->setFocusPolicy(Qt::NoFocus);
   btPesquisarCliente->setAutoDefault(false);
+  btPesquisarCliente->setFixedWidth(32);
   btPesquisarCliente->setToolTip(QStringLiteral("Pesquisar cliente [F2]"));
   edNomeCliente = new QLineEdit(PnlDados);
   edNomeCliente->setObjectName(QStringLiteral("edNomeCliente"));
