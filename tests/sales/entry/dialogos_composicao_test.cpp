@@ -5,10 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <functional>
 #include <QKeyEvent>
+#include <functional>
 
 #include "platform/ui/db/Acao.h"
+#include "sales/entry/RegistroFormularios.h"
 #include "sales/entry/TfrmObservacaoTouch.h"
 #include "sales/entry/TfrmVendaSelecaoTamanho.h"
 #include "shell/Projeto.h"
@@ -35,6 +36,7 @@ class SelecaoTamanhoTest : public kvtest::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     kvtest::ensureQApplication();
+    RegistrarFormulariosLancamentoVenda();
     ExecutaSQLTexto(QStringLiteral(
         "delete from desc_tamanho_material where id_empresa in (1, 2, 3);"
         "delete from materiais where mat_001 between 9001 and 9010;"
@@ -164,7 +166,10 @@ TEST_F(SelecaoTamanhoTest, AProductOutsideTheCompanyIsRefusedBeforeAnyFormExists
 
 class ObservacaoTest : public ::testing::Test {
  protected:
-  void SetUp() override { kvtest::ensureQApplication(); }
+  void SetUp() override {
+    kvtest::ensureQApplication();
+    RegistrarFormulariosLancamentoVenda();
+  }
 };
 
 TEST_F(ObservacaoTest, TypedLettersBecomeCapitalsAndEnterInTheMemoConfirms) {

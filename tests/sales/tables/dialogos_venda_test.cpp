@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <functional>
 
+#include "sales/tables/RegistroFormularios.h"
 #include "sales/tables/TfrmAtalhos.h"
 #include "sales/tables/TfrmSelecionaDesconto.h"
 #include "sales/tables/TfrmVendaSelecaoPreco.h"
@@ -40,6 +41,7 @@ class DialogosVendaTest : public kvtest::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     kvtest::ensureQApplication();
+    RegistrarFormulariosMesas();
     ExecutaSQLTexto(QStringLiteral(
         "delete from materiais where mat_001 between 9101 and 9120;"
         "insert into materiais (mat_001, emp_001, mat_003, id_setor, sit_001, mat_008, valor_tabela2, b_peso_balanca,"

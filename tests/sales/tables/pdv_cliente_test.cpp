@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/db/Acao.h"
+#include "sales/tables/RegistroFormularios.h"
 #include "sales/tables/TfrmPDVCliente.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
@@ -43,6 +44,7 @@ class PDVClienteTest : public kvtest::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     kvtest::ensureQApplication();
+    RegistrarFormulariosMesas();
     ExecutaSQLTexto(QStringLiteral(
         "delete from creceber; delete from clientes; delete from empresas where emp_001 = 2;"
         "insert into empresas (emp_001, emp_002, emp_004) values (2, 'FILIAL', '12345678000271');"
