@@ -254,8 +254,7 @@ TEST_F(DialogosVendaTest, DiscountChoiceAnswersItemUnlessTotalWasPressed) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     kvtest::ModalScript modal([&](QDialog& d) {
-      auto& f = dynamic_cast<TfrmSelecionaDesconto&>(d);
-      f.FormShow();
+      auto& f = dynamic_cast<TfrmSelecionaDesconto&>(d);  // shown: FormShow has run
       EXPECT_EQ(f.ControleAtivo(), f.BtnDescontoItem);
       c.sair(f);
       EXPECT_TRUE(f.Fechado());
