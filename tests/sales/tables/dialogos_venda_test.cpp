@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <functional>
 
-#include "sales/tables/RegistroFormularios.h"
+#include "dialogos_apoio.h"
 #include "sales/tables/TfrmAtalhos.h"
 #include "sales/tables/TfrmSelecionaDesconto.h"
 #include "sales/tables/TfrmVendaSelecaoPreco.h"
@@ -18,7 +18,6 @@
 #include "shell/forms/FormFactory.h"
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"
-#include "support/TestDatabase.h"
 
 namespace {
 
@@ -36,12 +35,10 @@ class ContadorTeclas : public QObject {
   }
 };
 
-class DialogosVendaTest : public kvtest::DbTest {
+class DialogosVendaTest : public kvtest::DialogoVendaTest {
  protected:
   void SetUp() override {
-    DbTest::SetUp();
-    kvtest::ensureQApplication();
-    RegistrarFormulariosMesas();
+    DialogoVendaTest::SetUp();
     ExecutaSQLTexto(QStringLiteral(
         "delete from materiais where mat_001 between 9101 and 9120;"
         "insert into materiais (mat_001, emp_001, mat_003, id_setor, sit_001, mat_008, valor_tabela2, b_peso_balanca,"

@@ -4,8 +4,8 @@
 // and the CPF and name the caller gave or the operator typed.
 #include <gtest/gtest.h>
 
+#include "dialogos_apoio.h"
 #include "platform/ui/db/Acao.h"
-#include "sales/tables/RegistroFormularios.h"
 #include "sales/tables/TfrmPDVCliente.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
@@ -14,7 +14,6 @@
 #include "shell/forms/TfrmModeloCadastroSimples.h"
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"
-#include "support/TestDatabase.h"
 
 namespace {
 
@@ -39,12 +38,10 @@ class CadastroClienteTeste : public TfrmModeloCadastroSimples {
   }
 };
 
-class PDVClienteTest : public kvtest::DbTest {
+class PDVClienteTest : public kvtest::DialogoVendaTest {
  protected:
   void SetUp() override {
-    DbTest::SetUp();
-    kvtest::ensureQApplication();
-    RegistrarFormulariosMesas();
+    DialogoVendaTest::SetUp();
     ExecutaSQLTexto(QStringLiteral(
         "delete from creceber; delete from clientes; delete from empresas where emp_001 = 2;"
         "insert into empresas (emp_001, emp_002, emp_004) values (2, 'FILIAL', '12345678000271');"
