@@ -12,6 +12,7 @@
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
+#include "printing/MenuImpressao.h"
 #include "sales/closing/GeradoresFiscais.h"
 #include "sales/closing/TfrmVendaFiadoCrediario.h"
 #include "sales/tables/TMesaExecute.h"
@@ -19,7 +20,6 @@
 #include "shell/ContaCliente.h"
 #include "shell/DocumentoFiscalVenda.h"
 #include "shell/Estoque.h"
-#include "shell/MenuImpressao.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/Settings.h"
@@ -53,8 +53,6 @@ long long rodar(const QString& sql, Parametros parametros) {
   q->ExecSQL();
   return q->RowsAffected();
 }
-
-QVariant idOuNulo(int id) { return id > 0 ? QVariant(id) : QVariant(); }
 
 double centavos(double v) { return txt::ArredondarMoeda(v); }
 
@@ -332,7 +330,7 @@ bool TFechamentoVenda::Estado::verificarFiado() {
     if (!seguir) return false;
   }
   double saldo = 0.0, limite = 0.0;
-  if (!VerificaLimiteCreditoCliente(saldo, limite, cliente, emp, totalFiado)) {
+  if (!VerificaLimiteCreditoCliente(conexao(), saldo, limite, cliente, emp, totalFiado)) {
     aviso(txt::Format(QStringLiteral("O cliente %s não possui saldo suficente!\r\nSaldo: %m\r\nLimite: %m"),
                       {nome, saldo, limite}));
     return false;
@@ -487,7 +485,7 @@ void TFechamentoVenda::Estado::inserirItens() {
 }
 
 void TFechamentoVenda::Estado::gravarReceber() {
-  if (totalFiado <= 0 || VendaPossuiContasReceber(venda.id_venda)) return;
+  if (totalFiado <= 0 || VendaPossuiContasReceber(conexao(), venda.id_venda)) return;
   for (const ParcelaFiado& parcela : parcelasFiado) {
     if (parcela.parcela_saldo_cliente) continue;
     auto q = abrir(QStringLiteral("insert into creceber (id_empresa, data, id_cliente, id_conta, id_usuario, id_venda, "
@@ -560,8 +558,15 @@ void TFechamentoVenda::Estado::lancarMovimentos() {
       }
     }
     marcarCaixa();
-    LancarItemCaixa(Projeto.iIDCaixa, p.id_formapgto, QStringLiteral("E"), valor, p.nro_autorizacao, venda.id_venda,
-                    idEncerraVenda, n, false, QStringLiteral("V"), 0, 0, false);
+    LancarItemCaixa(conexao(), {.idCaixa = Projeto.iIDCaixa,
+                                .idFormaPgto = p.id_formapgto,
+                                .sTipoMovimento = QStringLiteral("E"),
+                                .dValor = valor,
+                                .sObservacao = p.nro_autorizacao,
+                                .idVenda = venda.id_venda,
+                                .idEncerraVenda = idEncerraVenda,
+                                .iItemEncerraVenda = n,
+                                .sClassificacao = QStringLiteral("V")});
   }
 }
 
@@ -785,9 +790,9 @@ void TFechamentoVenda::Estado::estoqueBalcao() {
                                     "and sit_001 not in (0, 1, 2, 3) order by ite_001"),
                      {{"VEN", venda.id_venda}, {"EMP", emp}});
   for (; !itens->Eof(); itens->Next())
-    RegistrarHistoricoEstoque(QStringLiteral("SAIDA"), QStringLiteral("BALCAO"), itens->Fields(1).AsInteger(),
-                              itens->Fields(2).AsFloat(), itens->Fields(3).AsFloat(), 0.0, -1, venda.id_venda,
-                              itens->Fields(0).AsInteger(), QString());
+    RegistrarHistoricoEstoque(conexao(), QStringLiteral("SAIDA"), QStringLiteral("BALCAO"),
+                              itens->Fields(1).AsInteger(), itens->Fields(2).AsFloat(), itens->Fields(3).AsFloat(), 0.0,
+                              -1, venda.id_venda, itens->Fields(0).AsInteger(), QString());
   auto opcionais = abrir(QStringLiteral("select coalesce(id_vendaitem, 0), coalesce(id_opcional, 0), "
                                         "  coalesce(qtde, 0), coalesce(valor, 0) "
                                         "from vendaitemopcional where id_venda = :VEN and id_empresa = :EMP"),
@@ -797,10 +802,13 @@ void TFechamentoVenda::Estado::estoqueBalcao() {
     if (BuscarTipoProduto(produto) != 0) continue;
     const int item = opcionais->Fields(0).AsInteger();
     const double quantidade = opcionais->Fields(2).AsFloat();
-    LancarMovimentoEstoque(produto, QStringLiteral("S"), QString(), quantidade, Projeto.iUsuario, venda.id_venda, item,
-                           QStringLiteral("M"), false, 0, 0.0, 0.0, DataHoraAtualMovimento(), false,
-                           BuscarSetorProduto(produto), 0, 0);
-    RegistrarHistoricoEstoque(QStringLiteral("SAIDA"), QStringLiteral("BALCAO"), produto, quantidade,
+    LancarMovimentoEstoque(conexao(), {.idMaterial = produto,
+                                       .sTipoMovimento = QStringLiteral("S"),
+                                       .dQuantidade = quantidade,
+                                       .idVenda = venda.id_venda,
+                                       .idVendaItem = item,
+                                       .idSetor = BuscarSetorProduto(produto)});
+    RegistrarHistoricoEstoque(conexao(), QStringLiteral("SAIDA"), QStringLiteral("BALCAO"), produto, quantidade,
                               opcionais->Fields(3).AsFloat(), 0.0, -1, venda.id_venda, item, QString());
   }
 }
@@ -812,14 +820,12 @@ void TFechamentoVenda::Estado::gravarSucesso(const ValoresSucesso& v) {
     resultado.numero_cupom = AtualizaNumeroCupom(conexao(), emp, ven);
   }
   if (!mesa() && LerPainelZerarDia()) {
-    BloquearTabelaChave(conexao(), QStringLiteral("empresas.painel_numero_chamada"), 1);
     rodar(QStringLiteral("update venda set painel_numero_chamada = :NUM where ven_001 = :VDA and emp_001 = :EMP"),
-          {{"NUM", ProximoNumeroChamadaPainel()}, {"VDA", ven}, {"EMP", emp}});
-    AvancarNumeroChamadaPainel();
+          {{"NUM", AvancarNumeroChamadaPainel()}, {"VDA", ven}, {"EMP", emp}});
   }
   if (v.totalFiado > 0 && v.cliente > 0)
-    LancarMovimentoContaCliente(emp, v.cliente, Projeto.iUsuario, v.totalFiado, QStringLiteral("S"), QString(),
-                                app::agora(), QVariant(ven), false, v.contaFiado, false, false);
+    LancarMovimentoContaCliente(conexao(), emp, v.cliente, Projeto.iUsuario, v.totalFiado, QStringLiteral("S"),
+                                QString(), app::agora(), QVariant(ven), false, v.contaFiado, false, false);
   rodar(QStringLiteral("update vendaitem set ite_012 = 'S' where ven_001 = :VEN and emp_001 = :EMP"),
         {{"VEN", ven}, {"EMP", emp}});
   if (mesa())

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "platform/app/Clock.h"
-#include "shell/Caixa.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
 #include "shell/forms/TfrmBuscaRegistro.h"
