@@ -340,6 +340,8 @@ bool TFechamentoVenda::Estado::verificarFiado() {
   try {
     forma =
         CriarFormulario(QStringLiteral("TfrmVendaFiadoCrediario"), passos.owner, {venda.id_venda, cliente, totalFiado});
+  } catch (const ui::AbortException&) {
+    return false;  // the dialog refused to serve and said why
   } catch (const std::runtime_error& e) {
     aviso(textoErro(e));
     return false;
