@@ -201,7 +201,9 @@ struct TFechamentoVenda::Estado {
 
   // ----- 2. transaction 1
   bool travarVendaAberta();
+  void removerFechamento(int idEncerraVenda);
   void removerFechamentosAnteriores();
+  void escreverCabecalho(const Cabecalho& valores);
   void gravarCabecalho();
   void inserirEncerraVenda();
   void inserirItens();
@@ -417,50 +419,59 @@ bool TFechamentoVenda::Estado::travarVendaAberta() {
   return true;
 }
 
+void TFechamentoVenda::Estado::removerFechamento(int enc) {
+  // Its own movements go, the advance movements it linked are unlinked, then its rows.
+  rodar(QStringLiteral("delete from caixaitem where id_encerravenda = :ENC and id_empresa = :EMP and id_venda = :VEN "
+                       "and antecipado is not true"),
+        {{"ENC", enc}, {"EMP", emp}, {"VEN", venda.id_venda}});
+  rodar(QStringLiteral("update caixaitem set id_encerravenda = null, item_encerravenda = null "
+                       "where id_encerravenda = :ENC and id_empresa = :EMP and antecipado"),
+        {{"ENC", enc}, {"EMP", emp}});
+  rodar(QStringLiteral("delete from encerravendaitem where enc_001 = :ENC and emp_001 = :EMP"),
+        {{"ENC", enc}, {"EMP", emp}});
+  rodar(QStringLiteral("delete from encerravenda where enc_001 = :ENC and emp_001 = :EMP"),
+        {{"ENC", enc}, {"EMP", emp}});
+}
+
 void TFechamentoVenda::Estado::removerFechamentosAnteriores() {
   auto q = abrir(QStringLiteral("select enc_001 from encerravenda where ven_001 = :VEN and emp_001 = :EMP"),
                  {{"VEN", venda.id_venda}, {"EMP", emp}});
   if (q->IsEmpty()) return;
-  for (; !q->Eof(); q->Next()) {
-    const QVariant enc = q->Fields(0).Value();
-    // Everything such a closing wrote, as an undo removes it.
-    rodar(QStringLiteral("delete from caixaitem where id_encerravenda = :ENC and id_empresa = :EMP "
-                         "and id_venda = :VEN and antecipado is not true"),
-          {{"ENC", enc}, {"EMP", emp}, {"VEN", venda.id_venda}});
-    rodar(QStringLiteral("update caixaitem set id_encerravenda = null, item_encerravenda = null "
-                         "where id_encerravenda = :ENC and id_empresa = :EMP and antecipado"),
-          {{"ENC", enc}, {"EMP", emp}});
-    rodar(QStringLiteral("delete from encerravendaitem where enc_001 = :ENC and emp_001 = :EMP"),
-          {{"ENC", enc}, {"EMP", emp}});
-    rodar(QStringLiteral("delete from encerravenda where enc_001 = :ENC and emp_001 = :EMP"),
-          {{"ENC", enc}, {"EMP", emp}});
-  }
+  // Everything such a closing wrote, as an undo removes it.
+  for (; !q->Eof(); q->Next()) removerFechamento(q->Fields(0).AsInteger());
   // Its receivables too, as long as nothing of them was paid.
   rodar(QStringLiteral("delete from creceber where id_venda = :VEN and id_empresa = :EMP and id_situacao = 4 "
                        "and coalesce(valor_pago, 0) = 0"),
         {{"VEN", venda.id_venda}, {"EMP", emp}});
 }
 
+void TFechamentoVenda::Estado::escreverCabecalho(const Cabecalho& c) {
+  rodar(QStringLiteral("update venda set cpf_cliente = :CPF, cli_001 = :CLI, nome_cliente = :NOME, "
+                       "id_caixa_abertura = :CAIXA, ven_004 = :V4, dat_001_1 = :D1, data_fechamento_novo = :DF, "
+                       "valor_couvert_f = :CF, valor_couvert_m = :CM where ven_001 = :VEN and emp_001 = :EMP"),
+        {{"CPF", c.cpf_cliente},
+         {"CLI", c.cli_001},
+         {"NOME", c.nome_cliente},
+         {"CAIXA", c.id_caixa_abertura},
+         {"V4", c.ven_004},
+         {"D1", c.dat_001_1},
+         {"DF", c.data_fechamento_novo},
+         {"CF", c.valor_couvert_f},
+         {"CM", c.valor_couvert_m},
+         {"VEN", venda.id_venda},
+         {"EMP", emp}});
+}
+
 void TFechamentoVenda::Estado::gravarCabecalho() {
-  const QDateTime agora = app::agora();
+  const QVariant agora = app::agora();
   QString nome = venda.nome_cliente;
   if (!mesa()) {
     if (!venda.nome_painel.trimmed().isEmpty()) nome = venda.nome_painel;
     if (venda.nome_cliente.trimmed().toUpper() == QLatin1String("NAO IDENTIFICADO")) nome.clear();
   }
-  rodar(QStringLiteral("update venda set cpf_cliente = :CPF, cli_001 = :CLI, nome_cliente = :NOME, "
-                       "id_caixa_abertura = :CAIXA, ven_004 = :AGORA, dat_001_1 = :AGORA, "
-                       "data_fechamento_novo = :AGORA, valor_couvert_f = :CF, valor_couvert_m = :CM "
-                       "where ven_001 = :VEN and emp_001 = :EMP"),
-        {{"CPF", venda.cpf_cliente},
-         {"CLI", idOuNulo(cliente)},
-         {"NOME", nome},
-         {"CAIXA", Projeto.iIDCaixa},
-         {"AGORA", agora},
-         {"CF", mesa() ? anterior.valor_couvert_f : QVariant(venda.valor_couvert_f)},
-         {"CM", mesa() ? anterior.valor_couvert_m : QVariant(venda.valor_couvert_m)},
-         {"VEN", venda.id_venda},
-         {"EMP", emp}});
+  escreverCabecalho({venda.cpf_cliente, idOuNulo(cliente), nome, Projeto.iIDCaixa, agora, agora, agora,
+                     mesa() ? anterior.valor_couvert_f : QVariant(venda.valor_couvert_f),
+                     mesa() ? anterior.valor_couvert_m : QVariant(venda.valor_couvert_m)});
 }
 
 void TFechamentoVenda::Estado::inserirEncerraVenda() {
@@ -665,31 +676,9 @@ void TFechamentoVenda::Estado::desfazer() {
     rodar(QStringLiteral("update caixaitem set id_encerravenda = null, item_encerravenda = null "
                          "where id_caixa = :CAIXA and id_empresa = :EMP and item = :ITEM"),
           {{"CAIXA", v.idCaixa}, {"EMP", emp}, {"ITEM", v.item}});
-  rodar(QStringLiteral("delete from caixaitem where id_encerravenda = :ENC and id_empresa = :EMP and id_venda = :VEN "
-                       "and antecipado is not true"),
-        {{"ENC", idEncerraVenda}, {"EMP", emp}, {"VEN", venda.id_venda}});
-  rodar(QStringLiteral("update caixaitem set id_encerravenda = null, item_encerravenda = null "
-                       "where id_encerravenda = :ENC and id_empresa = :EMP and antecipado"),
-        {{"ENC", idEncerraVenda}, {"EMP", emp}});
-  rodar(QStringLiteral("delete from encerravendaitem where enc_001 = :ENC and emp_001 = :EMP"),
-        {{"ENC", idEncerraVenda}, {"EMP", emp}});
-  rodar(QStringLiteral("delete from encerravenda where enc_001 = :ENC and emp_001 = :EMP"),
-        {{"ENC", idEncerraVenda}, {"EMP", emp}});
+  removerFechamento(idEncerraVenda);
   for (int id : receberGravados) rodar(QStringLiteral("delete from creceber where id_creceber = :ID"), {{"ID", id}});
-  rodar(QStringLiteral("update venda set cpf_cliente = :CPF, cli_001 = :CLI, nome_cliente = :NOME, "
-                       "id_caixa_abertura = :CAIXA, ven_004 = :V4, dat_001_1 = :D1, data_fechamento_novo = :DF, "
-                       "valor_couvert_f = :CF, valor_couvert_m = :CM where ven_001 = :VEN and emp_001 = :EMP"),
-        {{"CPF", anterior.cpf_cliente},
-         {"CLI", anterior.cli_001},
-         {"NOME", anterior.nome_cliente},
-         {"CAIXA", anterior.id_caixa_abertura},
-         {"V4", anterior.ven_004},
-         {"D1", anterior.dat_001_1},
-         {"DF", anterior.data_fechamento_novo},
-         {"CF", anterior.valor_couvert_f},
-         {"CM", anterior.valor_couvert_m},
-         {"VEN", venda.id_venda},
-         {"EMP", emp}});
+  escreverCabecalho(anterior);
   tx.commit();
 }
 
