@@ -394,7 +394,7 @@ bool TFechamentoVenda::Estado::verificar() {
   }
   // A document number the tax authority would refuse stops here, before anything is written.
   const QString cpf = venda.cpf_cliente.trimmed();
-  if (fiscal != Fiscal::Nenhum && !cpf.isEmpty() && !CPFValido(cpf) && !CNPJValido(cpf)) {
+  if ((fiscal == Fiscal::SAT || fiscal == Fiscal::NFCe) && !cpf.isEmpty() && !CPFValido(cpf) && !CNPJValido(cpf)) {
     aviso(QStringLiteral("CPF/CNPJ inválido"));
     return false;
   }
