@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "catalog/RegistroFormularios.h"
+#include "stock/RegistroFormularios.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ void iniciar() {
   if (r.iniciado) return;
   r.iniciado = true;
   RegistrarFormulariosCatalogo();
+  RegistrarFormulariosEstoque();
 }
 
 ExibidorModal& exibidor() {
