@@ -1,0 +1,94 @@
+#pragma once
+// TfrmDetalheProduto ("Cadastro de produtos"): the product record of the
+// restaurant line of business, with the pages "Dados cadastrais" and
+// "Informações Fiscais", the production printers, the size prices with the
+// company's size names, and the save of a restaurant product (a sale price
+// above 0, a cost of at least 0,01, the printer and the commission).
+#include <QGroupBox>
+#include <QTabWidget>
+
+#include "catalog/CadastroProdutoBase.h"
+
+class TfrmDetalheProduto : public TfrmCadastroProdutoBase {
+  Q_OBJECT
+ public:
+  // id_material 0: a new product.
+  TfrmDetalheProduto(QWidget* owner, int id_material);
+
+  QTabWidget* pcPrincipal;  // "Dados cadastrais" (0), "Informações Fiscais" (1)
+
+  dbui::DBEdit* edId;
+  dbui::DBEdit* edDiscriminacao;
+  dbui::DBLookupComboBox* cbCategoria;
+  dbui::DBLookupComboBox* cbSetor;
+  dbui::DBEdit* edFornecedor;
+  dbui::DBEdit* edNomeFornecedor;
+  QPushButton* btPesquisarFornecedor = nullptr;
+  QPushButton* btIncluirFornecedor = nullptr;
+  QComboBox* cbTipoProduto;  // PRODUTO, PACOTE, OPCIONAL
+  dbui::DBLookupComboBox* cbUnidade;
+  dbui::DBComboBox* cbTipoProducao;
+  dbui::DBEdit* edTempoProducao;
+  QComboBox* cbImpressora;   // production printer list: fixed entries, then the named extra printers
+  QComboBox* cbImpressora2;  // the second printer (hidden)
+  QGroupBox* gbBalanca;
+  dbui::DBCheckBox* ckPesoBalanca;
+  dbui::DBCheckBox* ckExportaPesoBalanca;
+  dbui::DBEdit* edTara;
+  dbui::DBCheckBox* ckAlteraValorUnitario;
+  dbui::DBCheckBox* ckInvisivel;
+  QCheckBox* ckComissao;  // "Calcula Comissão 10%?"
+  dbui::DBCheckBox* ckControlarEstoque;
+  dbui::DBEdit* edQtdeAtacado;
+  dbui::DBEdit* edPeso;
+  dbui::DBEdit* edEstoqueMinimo;
+  dbui::DBEdit* edEstoqueMaximo;
+  dbui::DBEdit* edCusto;
+  dbui::DBEdit* edCustoFicha;
+  dbui::DBEdit* edLucro;
+  dbui::DBEdit* edValorVenda;
+  dbui::DBEdit* edValorPrazo;
+  dbui::DBEdit* edValorAtacado;
+  QGroupBox* gbTamanhos = nullptr;  // shown only for products sold by size
+  dbui::DBEdit* edNomeTamanho[5];
+  dbui::DBEdit* edValorTamanho[5];
+  dbui::DBComboBox* cbTamanhoPadrao;
+
+  dbui::DBEdit* edNcm;
+  dbui::DBEdit* edCest;
+  dbui::DBLookupComboBox* cbOrigem;
+  dbui::DBLookupComboBox* cbCstIcms;
+  dbui::DBLookupComboBox* cbCsosn;
+  dbui::DBLookupComboBox* cbCstPis;
+  dbui::DBLookupComboBox* cbCstCofins;
+  dbui::DBEdit* edIcms;
+  dbui::DBEdit* edPis;
+  dbui::DBEdit* edCofins;
+  dbui::DBLookupComboBox* cbCfop[6];  // sale, sale out of state, return, return out of state, warranty, warranty out of state
+  dbui::DBEdit* edCodigoAnp;
+  QPushButton* btDefinirIsento;
+  QPushButton* btDefinirTributado;
+  QPushButton* btDefinirST;
+
+  void FormShow() override;
+  void btSalvarClick() override;
+  void btPesquisarFornecedorClick();
+  void btIncluirFornecedorClick();
+  void AtualizaComboTamamhoPadrao();
+  void ValidaBotoes() override;
+  // Import mode: an emptied code or name takes the invoice's again.
+  void edCodigoExit();
+  void edDescricaoEnter();
+  void edDescricaoExit();
+
+ protected:
+  void AtivarDadosCadastrais() override;
+  void TamanhosGravados() override;
+
+ private:
+  void montarDados(QWidget* pagina);
+  void montarFiscal(QWidget* pagina);
+  void preencherImpressoras();
+  void atualizarTamanhos();
+  void recuperarImportacao(dbui::DBEdit* edit, const QString& valor);
+};
