@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QValidator>
 #include <QVBoxLayout>
 
 #include "platform/ui/db/Acao.h"
@@ -12,22 +11,8 @@
 #include "shell/SqlHelpers.h"
 #include "shell/VendaRotinas.h"
 #include "shell/forms/FormFactory.h"
-
-namespace {
-
-// Typed letters become upper case.
-class Maiusculas : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& input, int&) const override {
-    input = input.toUpper();
-    return Acceptable;
-  }
-};
-
-}  // namespace
-
-QValidator* ValidadorMaiusculas(QObject* pai) { return new Maiusculas(pai); }
+#include "shell/forms/Teclas.h"
+#include "shell/forms/TfrmModeloCadastroSimples.h"
 
 TfrmCadastroProdutoBase::TfrmCadastroProdutoBase(QWidget* owner, RamoProduto ramo, int id_material)
     : TfrmModelo(owner), TRegistroProduto(ramo, id_material) {
@@ -51,10 +36,52 @@ TfrmCadastroProdutoBase::TfrmCadastroProdutoBase(QWidget* owner, RamoProduto ram
   btPesquisarNcm = botao(QStringLiteral("..."), nullptr, &TfrmCadastroProdutoBase::btPesquisarNcmClick);
   btPesquisarCest = botao(QStringLiteral("..."), nullptr, &TfrmCadastroProdutoBase::btPesquisarCestClick);
 
+  const bool varejo = ramo == RamoProduto::Varejo;
+  edId = editar(QStringLiteral("mat_001"));
+  edId->setReadOnly(true);
+  edId->setFocusPolicy(Qt::NoFocus);
   edCodigo = editarMaiusculas(QStringLiteral("mat_004"));
   edDescricao = editarMaiusculas(QStringLiteral("mat_003"));
+  edDiscriminacao = editarMaiusculas(QStringLiteral("discriminacao"));
+  cbCategoria = lista(QStringLiteral("cat_001"), qrCategorias);
+  cbSetor = lista(QStringLiteral("id_setor"), qrSetores);
+  cbUnidade = lista(QStringLiteral("uni_001"), qrUnidades);
+  edEstoqueMinimo = editarNumero(QStringLiteral("mat_014"));
+  edEstoqueMaximo = editarNumero(QStringLiteral("mat_015"));
   edEstoque = editarNumero(QStringLiteral("estoque"));
   aoSair(edEstoque, [this] { edEstoqueExit(); });
+  edQtdeAtacado = editar(QStringLiteral("qtdeatacado"));
+  edCusto = editarNumero(QStringLiteral("mat_012"));
+  edLucro = editarNumero(QStringLiteral("mat_018"));
+  edValorVenda = editarNumero(QStringLiteral("mat_008"));
+  edValorPrazo = editar(QStringLiteral("valor_tabela2"));
+  edValorAtacado = editarNumero(QStringLiteral("valor_atacado"));
+  edNcm = editar(QStringLiteral("ncm"));
+  edCest = editar(QStringLiteral("cest"));
+  edIcms = editarNumero(QStringLiteral("icms"));
+  edPis = editarNumero(QStringLiteral("pis"));
+  edCofins = editarNumero(QStringLiteral("cofins"));
+  cbCstIcms = lista(QStringLiteral("cst_consumidor"), qrCstIcms);
+  cbCsosn = lista(QStringLiteral("cso_codigo"), qrCsosn);
+  cbCstPis = lista(QStringLiteral("pis_codigo_saida"), qrCstPis);
+  cbCstCofins = lista(QStringLiteral("cof_codigo_saida"), qrCstCofins);
+  cbCfopVenda = lista(QStringLiteral("cfop_consumidor"), qrCfop);
+  cbCfopVendaOutraUf = lista(QStringLiteral("cfop_venda_outra_uf"), qrCfop);
+  btDefinirIsento = botao(varejo ? QStringLiteral("Isento") : QStringLiteral("Definir como Isento"), nullptr,
+                          &TfrmCadastroProdutoBase::btDefinirIsentoClick);
+  btDefinirTributado = botao(varejo ? QStringLiteral("Tributado") : QStringLiteral("Definir como Tributado"), nullptr,
+                             &TfrmCadastroProdutoBase::btDefinirTributadoClick);
+  btDefinirST = botao(varejo ? QStringLiteral("ST") : QStringLiteral("Definir como ST"), nullptr,
+                      &TfrmCadastroProdutoBase::btDefinirSTClick);
+  {
+    QGridLayout* b = novoGrupo(gbBalanca, QStringLiteral("Balança"));
+    ckPesoBalanca = marcar(QStringLiteral("b_peso_balanca"), QStringLiteral("Habilita venda por peso na balança"));
+    ckExportaPesoBalanca = marcar(QStringLiteral("b_exporta_peso_balanca"), QStringLiteral("Exporta peso para balança"));
+    edTara = editar(QStringLiteral("tara_balanca"));
+    colocar(b, ckPesoBalanca, QString(), 0, 0);
+    colocar(b, ckExportaPesoBalanca, QString(), 1, 0);
+    colocar(b, edTara, QStringLiteral("Tara:"), 2, 0);
+  }
 
   dsDetalhe->OnStateChange = [this](dbui::DataSource&) { ValidaBotoes(); };
   dsDetalhe->OnDataChange = [this](dbui::DataSource&, db::Field* f) {
@@ -68,19 +95,22 @@ TfrmCadastroProdutoBase::~TfrmCadastroProdutoBase() = default;
 
 // ---------------------------------------------------------------- controls
 
+QGridLayout* TfrmCadastroProdutoBase::novaGrade(QWidget* w) {
+  auto* g = new QGridLayout(w);
+  g->setContentsMargins(8, 6, 8, 6);
+  g->setHorizontalSpacing(8);
+  g->setVerticalSpacing(4);
+  return g;
+}
+
+QGridLayout* TfrmCadastroProdutoBase::novoGrupo(QGroupBox*& grupo, const QString& titulo) {
+  grupo = new QGroupBox(titulo);
+  return novaGrade(grupo);
+}
+
 void TfrmCadastroProdutoBase::colocar(QGridLayout* grade, QWidget* controle, const QString& rotulo, int linha,
                                       int coluna, int colunas) {
-  auto* caixa = new QWidget();
-  auto* v = new QVBoxLayout(caixa);
-  v->setContentsMargins(0, 0, 0, 0);
-  v->setSpacing(1);
-  if (!rotulo.isEmpty()) {
-    auto* l = new QLabel(rotulo, caixa);
-    l->setBuddy(controle);
-    v->addWidget(l);
-  }
-  v->addWidget(controle);
-  grade->addWidget(caixa, linha, coluna, 1, colunas, Qt::AlignTop);
+  ColocarComRotulo(grade, controle, rotulo, linha, coluna, colunas);
 }
 
 dbui::DBEdit* TfrmCadastroProdutoBase::editar(const QString& campo, dbui::DataSource* fonte) {

@@ -11,6 +11,7 @@
 // form. Callers that offer both forms use CriarCadastroProduto.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QSet>
 #include <memory>
@@ -21,10 +22,6 @@
 #include "shell/forms/TfrmModelo.h"
 
 class QGridLayout;
-class QValidator;
-
-// Typed letters become upper case (the edits of codes and names).
-QValidator* ValidadorMaiusculas(QObject* pai);
 
 class TfrmCadastroProdutoBase : public TfrmModelo, public TRegistroProduto {
   Q_OBJECT
@@ -41,14 +38,46 @@ class TfrmCadastroProdutoBase : public TfrmModelo, public TRegistroProduto {
   TBotaoPainel* btSalvar;    // "Confirmar" (restaurant), "Salvar" (shop)
   TBotaoPainel* btCancelar;
 
-  QCheckBox* ckSituacao;
-  QPushButton* btIncluirCategoria;
-  QPushButton* btIncluirUnidade;
-  QPushButton* btPesquisarNcm;
-  QPushButton* btPesquisarCest;
+  // The controls both forms show (each form lays them out).
+  dbui::DBEdit* edId;            // mat_001, read only
   dbui::DBEdit* edCodigo;        // mat_004
   dbui::DBEdit* edDescricao;     // mat_003
-  dbui::DBEdit* edEstoque;       // estoque
+  dbui::DBEdit* edDiscriminacao;
+  QCheckBox* ckSituacao;
+  dbui::DBLookupComboBox* cbCategoria;
+  QPushButton* btIncluirCategoria;
+  dbui::DBLookupComboBox* cbSetor;
+  dbui::DBLookupComboBox* cbUnidade;
+  QPushButton* btIncluirUnidade;
+  dbui::DBEdit* edEstoqueMinimo;
+  dbui::DBEdit* edEstoqueMaximo;
+  dbui::DBEdit* edEstoque;       // estoque, the quantity in the product's sector
+  dbui::DBEdit* edQtdeAtacado;
+  dbui::DBEdit* edCusto;
+  dbui::DBEdit* edLucro;
+  dbui::DBEdit* edValorVenda;
+  dbui::DBEdit* edValorPrazo;
+  dbui::DBEdit* edValorAtacado;
+  dbui::DBEdit* edNcm;
+  QPushButton* btPesquisarNcm;
+  dbui::DBEdit* edCest;
+  QPushButton* btPesquisarCest;
+  dbui::DBEdit* edIcms;
+  dbui::DBEdit* edPis;
+  dbui::DBEdit* edCofins;
+  dbui::DBLookupComboBox* cbCstIcms;
+  dbui::DBLookupComboBox* cbCsosn;
+  dbui::DBLookupComboBox* cbCstPis;
+  dbui::DBLookupComboBox* cbCstCofins;
+  dbui::DBLookupComboBox* cbCfopVenda;
+  dbui::DBLookupComboBox* cbCfopVendaOutraUf;
+  QPushButton* btDefinirIsento;
+  QPushButton* btDefinirTributado;
+  QPushButton* btDefinirST;
+  QGroupBox* gbBalanca;          // "Balança"
+  dbui::DBCheckBox* ckPesoBalanca;
+  dbui::DBCheckBox* ckExportaPesoBalanca;
+  dbui::DBEdit* edTara;
 
   // ----- handlers
   void FormShow() override;
@@ -73,6 +102,9 @@ class TfrmCadastroProdutoBase : public TfrmModelo, public TRegistroProduto {
 
  protected:
   // ----- building the controls
+  static QGridLayout* novaGrade(QWidget* w);
+  // A group box with its grid.
+  static QGridLayout* novoGrupo(QGroupBox*& grupo, const QString& titulo);
   // A labelled control in a grid (label above it).
   void colocar(QGridLayout* grade, QWidget* controle, const QString& rotulo, int linha, int coluna, int colunas = 1);
   dbui::DBEdit* editar(const QString& campo, dbui::DataSource* fonte = nullptr);

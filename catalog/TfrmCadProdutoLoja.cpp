@@ -11,17 +11,6 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/forms/FormFactory.h"
 
-namespace {
-
-QGridLayout* grade(QWidget* w) {
-  auto* g = new QGridLayout(w);
-  g->setContentsMargins(8, 6, 8, 6);
-  g->setHorizontalSpacing(8);
-  g->setVerticalSpacing(4);
-  return g;
-}
-
-}  // namespace
 
 TfrmCadProdutoLoja::TfrmCadProdutoLoja(QWidget* owner, int id_material)
     : TfrmCadastroProdutoBase(owner, RamoProduto::Varejo, id_material) {
@@ -32,21 +21,18 @@ TfrmCadProdutoLoja::TfrmCadProdutoLoja(QWidget* owner, int id_material)
 
   auto* raiz = new QVBoxLayout(PnlDados);
   raiz->setContentsMargins(4, 4, 4, 4);
-  auto* pagina = new QGroupBox(QStringLiteral("Dados Cadastrais"), PnlDados);
+  QGroupBox* pagina = nullptr;
+  QGridLayout* g = novoGrupo(pagina, QStringLiteral("Dados Cadastrais"));
   raiz->addWidget(pagina);
-  QGridLayout* g = grade(pagina);
 
-  edId = editar(QStringLiteral("mat_001"));
-  edId->setReadOnly(true);
-  edId->setFocusPolicy(Qt::NoFocus);
-  cbCategoria = lista(QStringLiteral("cat_001"), qrCategorias);
-  cbSetor = lista(QStringLiteral("id_setor"), qrSetores);
-  cbUnidade = lista(QStringLiteral("uni_001"), qrUnidades);
-  edDiscriminacao = editarMaiusculas(QStringLiteral("discriminacao"));
   ckTrabalhaGrade = marcar(QStringLiteral("trabalha_grade"), QStringLiteral("Trabalha com GRADE"));
   edDataValidade = editar(QStringLiteral("data_validade"));
   edDataFabricacao = editar(QStringLiteral("data_fabricacao"));
   for (auto* e : {edDataValidade, edDataFabricacao}) e->setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+  imgProduto = new QLabel();
+  imgProduto->setFixedSize(140, 140);
+  imgProduto->setScaledContents(true);
+  btSelecionarImagem = botao(QStringLiteral("Selecionar a imagem"), nullptr, [this] { btSelecionarImagemClick(); });
 
   int l = 0;
   colocar(g, edId, QStringLiteral("ID"), l, 0);
@@ -64,83 +50,36 @@ TfrmCadProdutoLoja::TfrmCadProdutoLoja(QWidget* owner, int id_material)
   colocar(g, edDataFabricacao, QStringLiteral("Data de Fabricação"), l, 1);
   ++l;
 
-  auto* gbEstoque = new QGroupBox(QStringLiteral("   Estoque   "));
-  {
-    QGridLayout* e = grade(gbEstoque);
-    edEstoqueMinimo = editarNumero(QStringLiteral("mat_014"));
-    edEstoqueMaximo = editarNumero(QStringLiteral("mat_015"));
-    edQtdeAtacado = editar(QStringLiteral("qtdeatacado"));
-    colocar(e, edEstoqueMinimo, QStringLiteral("Mínimo"), 0, 0);
-    colocar(e, edEstoqueMaximo, QStringLiteral("Máximo"), 0, 1);
-    colocar(e, edEstoque, QStringLiteral("Estoque Atual"), 1, 0);
-    colocar(e, edQtdeAtacado, QStringLiteral("Min Atacado"), 1, 1);
-  }
-  auto* gbPreco = new QGroupBox(QStringLiteral("  Preço  "));
-  {
-    QGridLayout* p = grade(gbPreco);
-    edCusto = editarNumero(QStringLiteral("mat_012"));
-    edLucro = editarNumero(QStringLiteral("mat_018"));
-    edValorAtacado = editarNumero(QStringLiteral("valor_atacado"));
-    edValorVenda = editarNumero(QStringLiteral("mat_008"));
-    edValorPrazo = editar(QStringLiteral("valor_tabela2"));
-    colocar(p, edCusto, QStringLiteral("Custo"), 0, 0);
-    colocar(p, edLucro, QStringLiteral("Lucro (%)"), 0, 1);
-    colocar(p, edValorAtacado, QStringLiteral("Atacado"), 0, 2);
-    colocar(p, edValorVenda, QStringLiteral("Venda"), 1, 0);
-    colocar(p, edValorPrazo, QStringLiteral("À Prazo"), 1, 1);
-  }
-  auto* gbBalanca = new QGroupBox(QStringLiteral("Balança"));
-  {
-    QGridLayout* b = grade(gbBalanca);
-    ckPesoBalanca = marcar(QStringLiteral("b_peso_balanca"), QStringLiteral("Habilita venda por peso na balança"));
-    ckExportaPesoBalanca = marcar(QStringLiteral("b_exporta_peso_balanca"), QStringLiteral("Exporta peso para balança"));
-    edTara = editar(QStringLiteral("tara_balanca"));
-    colocar(b, ckPesoBalanca, QString(), 0, 0);
-    colocar(b, ckExportaPesoBalanca, QString(), 1, 0);
-    colocar(b, edTara, QStringLiteral("Tara:"), 2, 0);
-  }
-  auto* gbImpostos = new QGroupBox(QStringLiteral("  Impostos  "));
-  {
-    QGridLayout* t = grade(gbImpostos);
-    edNcm = editar(QStringLiteral("ncm"));
-    edCest = editar(QStringLiteral("cest"));
-    edIcms = editarNumero(QStringLiteral("icms"));
-    edPis = editarNumero(QStringLiteral("pis"));
-    edCofins = editarNumero(QStringLiteral("cofins"));
-    cbCstIcms = lista(QStringLiteral("cst_consumidor"), qrCstIcms);
-    cbCsosn = lista(QStringLiteral("cso_codigo"), qrCsosn);
-    cbCstPis = lista(QStringLiteral("pis_codigo_saida"), qrCstPis);
-    cbCstCofins = lista(QStringLiteral("cof_codigo_saida"), qrCstCofins);
-    cbCfopVenda = lista(QStringLiteral("cfop_consumidor"), qrCfop);
-    cbCfopVendaOutraUf = lista(QStringLiteral("cfop_venda_outra_uf"), qrCfop);
-    btIsento = botao(QStringLiteral("Isento"), nullptr, &TfrmCadastroProdutoBase::btDefinirIsentoClick);
-    btTributado = botao(QStringLiteral("Tributado"), nullptr, &TfrmCadastroProdutoBase::btDefinirTributadoClick);
-    btST = botao(QStringLiteral("ST"), nullptr, &TfrmCadastroProdutoBase::btDefinirSTClick);
-    imgProduto = new QLabel();
-    imgProduto->setFixedSize(140, 140);
-    imgProduto->setScaledContents(true);
-    btSelecionarImagem = botao(QStringLiteral("Selecionar a imagem"), nullptr, [this] { btSelecionarImagemClick(); });
-    colocar(t, comBotoes(edNcm, {btPesquisarNcm}), QStringLiteral("NCM"), 0, 0);
-    colocar(t, comBotoes(edCest, {btPesquisarCest}), QStringLiteral("CEST"), 0, 1);
-    colocar(t, edIcms, QStringLiteral("% ICMS"), 0, 2);
-    colocar(t, edPis, QStringLiteral("% PIS"), 0, 3);
-    colocar(t, edCofins, QStringLiteral("% COFINS"), 0, 4);
-    colocar(t, cbCstIcms, QStringLiteral("CFT (CST)"), 1, 0, 2);
-    colocar(t, cbCsosn, QStringLiteral("CSOSN"), 1, 2, 3);
-    colocar(t, cbCstPis, QStringLiteral("CST PIS"), 2, 0, 2);
-    colocar(t, cbCstCofins, QStringLiteral("CST COFINS"), 2, 2, 3);
-    colocar(t, cbCfopVenda, QStringLiteral("CFOP de Venda"), 3, 0, 2);
-    colocar(t, cbCfopVendaOutraUf, QStringLiteral("CFOP de Venda fora do estado"), 3, 2, 3);
-    auto* presets = new QWidget();
-    auto* h = new QHBoxLayout(presets);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(btIsento);
-    h->addWidget(btTributado);
-    h->addWidget(btST);
-    t->addWidget(presets, 4, 0, 1, 5);
-    t->addWidget(imgProduto, 0, 5, 4, 1, Qt::AlignCenter);
-    t->addWidget(btSelecionarImagem, 4, 5);
-  }
+  QGroupBox* gbEstoque = nullptr;
+  QGridLayout* e = novoGrupo(gbEstoque, QStringLiteral("   Estoque   "));
+  colocar(e, edEstoqueMinimo, QStringLiteral("Mínimo"), 0, 0);
+  colocar(e, edEstoqueMaximo, QStringLiteral("Máximo"), 0, 1);
+  colocar(e, edEstoque, QStringLiteral("Estoque Atual"), 1, 0);
+  colocar(e, edQtdeAtacado, QStringLiteral("Min Atacado"), 1, 1);
+  QGroupBox* gbPreco = nullptr;
+  QGridLayout* p = novoGrupo(gbPreco, QStringLiteral("  Preço  "));
+  colocar(p, edCusto, QStringLiteral("Custo"), 0, 0);
+  colocar(p, edLucro, QStringLiteral("Lucro (%)"), 0, 1);
+  colocar(p, edValorAtacado, QStringLiteral("Atacado"), 0, 2);
+  colocar(p, edValorVenda, QStringLiteral("Venda"), 1, 0);
+  colocar(p, edValorPrazo, QStringLiteral("À Prazo"), 1, 1);
+  QGroupBox* gbImpostos = nullptr;
+  QGridLayout* t = novoGrupo(gbImpostos, QStringLiteral("  Impostos  "));
+  colocar(t, comBotoes(edNcm, {btPesquisarNcm}), QStringLiteral("NCM"), 0, 0);
+  colocar(t, comBotoes(edCest, {btPesquisarCest}), QStringLiteral("CEST"), 0, 1);
+  colocar(t, edIcms, QStringLiteral("% ICMS"), 0, 2);
+  colocar(t, edPis, QStringLiteral("% PIS"), 0, 3);
+  colocar(t, edCofins, QStringLiteral("% COFINS"), 0, 4);
+  colocar(t, cbCstIcms, QStringLiteral("CFT (CST)"), 1, 0, 2);
+  colocar(t, cbCsosn, QStringLiteral("CSOSN"), 1, 2, 3);
+  colocar(t, cbCstPis, QStringLiteral("CST PIS"), 2, 0, 2);
+  colocar(t, cbCstCofins, QStringLiteral("CST COFINS"), 2, 2, 3);
+  colocar(t, cbCfopVenda, QStringLiteral("CFOP de Venda"), 3, 0, 2);
+  colocar(t, cbCfopVendaOutraUf, QStringLiteral("CFOP de Venda fora do estado"), 3, 2, 3);
+  t->addWidget(comBotoes(btDefinirIsento, {btDefinirTributado, btDefinirST}), 4, 0, 1, 5);
+  t->addWidget(imgProduto, 0, 5, 4, 1, Qt::AlignCenter);
+  t->addWidget(btSelecionarImagem, 4, 5);
+
   g->addWidget(gbEstoque, l, 0, 1, 2, Qt::AlignTop);
   g->addWidget(gbPreco, l, 2, 1, 3, Qt::AlignTop);
   g->addWidget(gbBalanca, l, 5, 1, 2, Qt::AlignTop);

@@ -17,41 +17,11 @@ class TfrmCadProdutoLoja : public TfrmCadastroProdutoBase {
   // id_material 0: a new product.
   TfrmCadProdutoLoja(QWidget* owner, int id_material);
 
-  dbui::DBEdit* edId;
-  dbui::DBLookupComboBox* cbCategoria;
-  dbui::DBLookupComboBox* cbSetor;
-  dbui::DBLookupComboBox* cbUnidade;
-  dbui::DBEdit* edDiscriminacao;  // "Discriminação / Grade"
   dbui::DBCheckBox* ckTrabalhaGrade;
   dbui::DBEdit* edDataValidade;
   dbui::DBEdit* edDataFabricacao;
-  dbui::DBEdit* edEstoqueMinimo;
-  dbui::DBEdit* edEstoqueMaximo;
-  dbui::DBEdit* edQtdeAtacado;
-  dbui::DBEdit* edCusto;
-  dbui::DBEdit* edLucro;
-  dbui::DBEdit* edValorAtacado;
-  dbui::DBEdit* edValorVenda;
-  dbui::DBEdit* edValorPrazo;
-  dbui::DBEdit* edNcm;
-  dbui::DBEdit* edCest;
-  dbui::DBEdit* edIcms;
-  dbui::DBEdit* edPis;
-  dbui::DBEdit* edCofins;
-  dbui::DBLookupComboBox* cbCstIcms;
-  dbui::DBLookupComboBox* cbCsosn;
-  dbui::DBLookupComboBox* cbCstPis;
-  dbui::DBLookupComboBox* cbCstCofins;
-  dbui::DBLookupComboBox* cbCfopVenda;
-  dbui::DBLookupComboBox* cbCfopVendaOutraUf;
-  QPushButton* btIsento;
-  QPushButton* btTributado;
-  QPushButton* btST;
   QLabel* imgProduto;
   QPushButton* btSelecionarImagem;
-  dbui::DBCheckBox* ckPesoBalanca;
-  dbui::DBCheckBox* ckExportaPesoBalanca;
-  dbui::DBEdit* edTara;
   TBotaoPainel* btMovEstoque = nullptr;  // "Mov. Estoque"
 
   void FormShow() override;

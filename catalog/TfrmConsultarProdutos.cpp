@@ -10,6 +10,7 @@
 #include "shell/Projeto.h"
 #include "shell/VendaRotinas.h"
 #include "shell/forms/FormFactory.h"
+#include "shell/forms/Teclas.h"
 
 TfrmConsultarProdutos::TfrmConsultarProdutos(QWidget* owner) : TfrmModelo(owner) {
   setCaption(QStringLiteral("Consulta de Produtos"));

@@ -10,20 +10,6 @@ namespace {
 
 const char* const kColunasTamanho[5] = {"valor_tam_p", "valor_tam_m", "valor_tam_g", "valor_tam_gg", "valor_tam_extra"};
 const char* const kNomesTamanho[5] = {"tamanho_p", "tamanho_m", "tamanho_g", "tamanho_gg", "tamanho_extra"};
-const char* const kCfops[6] = {"cfop_consumidor", "cfop_devolucao", "cfop_garantia",
-                               "cfop_venda_outra_uf", "cfop_devolucao_outra_uf", "cfop_garantia_outra_uf"};
-const char* const kRotulosCfop[6] = {"CFOP de Venda", "CFOP de Devolução", "CFOP de Garantia",
-                                     "CFOP de Venda fora do estado", "CFOP de Devolução fora do estado",
-                                     "CFOP de Garantia fora do estado"};
-
-QGridLayout* grade(QWidget* w) {
-  auto* g = new QGridLayout(w);
-  g->setContentsMargins(8, 6, 8, 6);
-  g->setHorizontalSpacing(8);
-  g->setVerticalSpacing(4);
-  return g;
-}
-
 }  // namespace
 
 TfrmDetalheProduto::TfrmDetalheProduto(QWidget* owner, int id_material)
@@ -61,13 +47,7 @@ TfrmDetalheProduto::TfrmDetalheProduto(QWidget* owner, int id_material)
 }
 
 void TfrmDetalheProduto::montarDados(QWidget* pagina) {
-  QGridLayout* g = grade(pagina);
-  edId = editar(QStringLiteral("mat_001"));
-  edId->setReadOnly(true);
-  edId->setFocusPolicy(Qt::NoFocus);
-  edDiscriminacao = editarMaiusculas(QStringLiteral("discriminacao"));
-  cbCategoria = lista(QStringLiteral("cat_001"), qrCategorias);
-  cbSetor = lista(QStringLiteral("id_setor"), qrSetores);
+  QGridLayout* g = novaGrade(pagina);
   edFornecedor = editar(QStringLiteral("id_fornecedor"));
   edNomeFornecedor = editar(QStringLiteral("nome_fantasia"));
   edNomeFornecedor->setReadOnly(true);
@@ -76,7 +56,6 @@ void TfrmDetalheProduto::montarDados(QWidget* pagina) {
   btIncluirFornecedor = botao(QStringLiteral("Incluir fornecedor"), nullptr, [this] { btIncluirFornecedorClick(); });
   cbTipoProduto = new QComboBox();
   cbTipoProduto->addItems({QStringLiteral("PRODUTO"), QStringLiteral("PACOTE"), QStringLiteral("OPCIONAL")});
-  cbUnidade = lista(QStringLiteral("uni_001"), qrUnidades);
   cbTipoProducao = new dbui::DBComboBox(dsDetalhe, QStringLiteral("tipo_producao"));
   cbTipoProducao->setItems({QStringLiteral("Próprio"), QStringLiteral("Terceiros")},
                            {QStringLiteral("P"), QStringLiteral("T")});
@@ -88,8 +67,10 @@ void TfrmDetalheProduto::montarDados(QWidget* pagina) {
   ckInvisivel = marcar(QStringLiteral("fracionado"), QStringLiteral("Invisível ?"));
   ckComissao = new QCheckBox(QStringLiteral("Calcula Comissão 10%?"));
   ckControlarEstoque = marcar(QStringLiteral("controlar_estoque"), QStringLiteral("Controlar Estoque"));
-  edQtdeAtacado = editar(QStringLiteral("qtdeatacado"));
   edPeso = editarNumero(QStringLiteral("peso"));
+  edCustoFicha = editar(QStringLiteral("mat_006"));
+  edCustoFicha->setReadOnly(true);
+  edCustoFicha->setFocusPolicy(Qt::NoFocus);
 
   int l = 0;
   colocar(g, edId, QStringLiteral("ID"), l, 0);
@@ -118,55 +99,28 @@ void TfrmDetalheProduto::montarDados(QWidget* pagina) {
   colocar(g, ckControlarEstoque, QString(), l, 3);
   ++l;
 
-  gbBalanca = new QGroupBox(QStringLiteral("Balança"));
-  {
-    QGridLayout* b = grade(gbBalanca);
-    ckPesoBalanca = marcar(QStringLiteral("b_peso_balanca"), QStringLiteral("Habilita venda por peso na balança"));
-    ckExportaPesoBalanca = marcar(QStringLiteral("b_exporta_peso_balanca"), QStringLiteral("Exporta peso para balança"));
-    edTara = editar(QStringLiteral("tara_balanca"));
-    colocar(b, ckPesoBalanca, QString(), 0, 0);
-    colocar(b, ckExportaPesoBalanca, QString(), 1, 0);
-    colocar(b, edTara, QStringLiteral("Tara:"), 2, 0);
+  QGroupBox* gbEstoque = nullptr;
+  QGridLayout* e = novoGrupo(gbEstoque, QStringLiteral("Estoque"));
+  colocar(e, edEstoqueMinimo, QStringLiteral("Estoque Mínimo"), 0, 0);
+  colocar(e, edEstoqueMaximo, QStringLiteral("Estoque Máximo"), 1, 0);
+  colocar(e, edEstoque, QStringLiteral("Estoque no Setor"), 2, 0);
+  QGroupBox* gbPreco = nullptr;
+  QGridLayout* p = novoGrupo(gbPreco, QStringLiteral("Composição do preço"));
+  colocar(p, edCusto, QStringLiteral("Custo Total"), 0, 0);
+  colocar(p, edCustoFicha, QStringLiteral("Custo Ficha"), 0, 1);
+  colocar(p, edLucro, QStringLiteral("Lucro (%)"), 1, 0);
+  colocar(p, edValorVenda, QStringLiteral("Valor de venda"), 1, 1);
+  colocar(p, edValorPrazo, QStringLiteral("Valor a prazo"), 2, 0);
+  colocar(p, edValorAtacado, QStringLiteral("Valor Atacado"), 2, 1);
+  QGridLayout* t = novoGrupo(gbTamanhos, QStringLiteral("Tamanhos"));
+  for (int i = 0; i < 5; ++i) {
+    edNomeTamanho[i] = editarNumero(QLatin1String(kNomesTamanho[i]), dsTamanho);
+    edValorTamanho[i] = editarNumero(QLatin1String(kColunasTamanho[i]));
+    t->addWidget(edNomeTamanho[i], i, 0);
+    t->addWidget(edValorTamanho[i], i, 1);
   }
-  auto* gbEstoque = new QGroupBox(QStringLiteral("Estoque"));
-  {
-    QGridLayout* e = grade(gbEstoque);
-    edEstoqueMinimo = editarNumero(QStringLiteral("mat_014"));
-    edEstoqueMaximo = editarNumero(QStringLiteral("mat_015"));
-    colocar(e, edEstoqueMinimo, QStringLiteral("Estoque Mínimo"), 0, 0);
-    colocar(e, edEstoqueMaximo, QStringLiteral("Estoque Máximo"), 1, 0);
-    colocar(e, edEstoque, QStringLiteral("Estoque no Setor"), 2, 0);
-  }
-  auto* gbPreco = new QGroupBox(QStringLiteral("Composição do preço"));
-  {
-    QGridLayout* p = grade(gbPreco);
-    edCusto = editarNumero(QStringLiteral("mat_012"));
-    edCustoFicha = editar(QStringLiteral("mat_006"));
-    edCustoFicha->setReadOnly(true);
-    edCustoFicha->setFocusPolicy(Qt::NoFocus);
-    edLucro = editarNumero(QStringLiteral("mat_018"));
-    edValorVenda = editarNumero(QStringLiteral("mat_008"));
-    edValorPrazo = editar(QStringLiteral("valor_tabela2"));
-    edValorAtacado = editarNumero(QStringLiteral("valor_atacado"));
-    colocar(p, edCusto, QStringLiteral("Custo Total"), 0, 0);
-    colocar(p, edCustoFicha, QStringLiteral("Custo Ficha"), 0, 1);
-    colocar(p, edLucro, QStringLiteral("Lucro (%)"), 1, 0);
-    colocar(p, edValorVenda, QStringLiteral("Valor de venda"), 1, 1);
-    colocar(p, edValorPrazo, QStringLiteral("Valor a prazo"), 2, 0);
-    colocar(p, edValorAtacado, QStringLiteral("Valor Atacado"), 2, 1);
-  }
-  gbTamanhos = new QGroupBox(QStringLiteral("Tamanhos"));
-  {
-    QGridLayout* t = grade(gbTamanhos);
-    for (int i = 0; i < 5; ++i) {
-      edNomeTamanho[i] = editarNumero(QLatin1String(kNomesTamanho[i]), dsTamanho);
-      edValorTamanho[i] = editarNumero(QLatin1String(kColunasTamanho[i]));
-      t->addWidget(edNomeTamanho[i], i, 0);
-      t->addWidget(edValorTamanho[i], i, 1);
-    }
-    cbTamanhoPadrao = new dbui::DBComboBox(dsDetalhe, QStringLiteral("tamanho_padrao"));
-    colocar(t, cbTamanhoPadrao, QStringLiteral("Tamanho padrão"), 5, 0, 2);
-  }
+  cbTamanhoPadrao = new dbui::DBComboBox(dsDetalhe, QStringLiteral("tamanho_padrao"));
+  colocar(t, cbTamanhoPadrao, QStringLiteral("Tamanho padrão"), 5, 0, 2);
   g->addWidget(gbBalanca, l, 0, 1, 2, Qt::AlignTop);
   g->addWidget(gbEstoque, l, 2, 1, 1, Qt::AlignTop);
   g->addWidget(gbPreco, l, 3, 1, 2, Qt::AlignTop);
@@ -180,20 +134,13 @@ void TfrmDetalheProduto::montarDados(QWidget* pagina) {
 }
 
 void TfrmDetalheProduto::montarFiscal(QWidget* pagina) {
-  QGridLayout* g = grade(pagina);
-  edNcm = editar(QStringLiteral("ncm"));
-  edCest = editar(QStringLiteral("cest"));
+  QGridLayout* g = novaGrade(pagina);
   cbOrigem = lista(QStringLiteral("orm_codigo"), qrOrigem);
-  cbCstIcms = lista(QStringLiteral("cst_consumidor"), qrCstIcms);
-  cbCsosn = lista(QStringLiteral("cso_codigo"), qrCsosn);
-  cbCstPis = lista(QStringLiteral("pis_codigo_saida"), qrCstPis);
-  cbCstCofins = lista(QStringLiteral("cof_codigo_saida"), qrCstCofins);
-  for (int i = 0; i < 6; ++i) cbCfop[i] = lista(QLatin1String(kCfops[i]), qrCfop);
+  cbCfopDevolucao = lista(QStringLiteral("cfop_devolucao"), qrCfop);
+  cbCfopDevolucaoOutraUf = lista(QStringLiteral("cfop_devolucao_outra_uf"), qrCfop);
+  cbCfopGarantia = lista(QStringLiteral("cfop_garantia"), qrCfop);
+  cbCfopGarantiaOutraUf = lista(QStringLiteral("cfop_garantia_outra_uf"), qrCfop);
   edCodigoAnp = editar(QStringLiteral("codigo_anp"));
-  btDefinirIsento = botao(QStringLiteral("Definir como Isento"), nullptr, &TfrmCadastroProdutoBase::btDefinirIsentoClick);
-  btDefinirTributado =
-      botao(QStringLiteral("Definir como Tributado"), nullptr, &TfrmCadastroProdutoBase::btDefinirTributadoClick);
-  btDefinirST = botao(QStringLiteral("Definir como ST"), nullptr, &TfrmCadastroProdutoBase::btDefinirSTClick);
 
   colocar(g, comBotoes(edNcm, {btPesquisarNcm}), QStringLiteral("NCM"), 0, 0);
   colocar(g, comBotoes(edCest, {btPesquisarCest}), QStringLiteral("CEST"), 0, 1);
@@ -202,31 +149,22 @@ void TfrmDetalheProduto::montarFiscal(QWidget* pagina) {
   colocar(g, cbCsosn, QStringLiteral("CSOSN"), 1, 2, 2);
   colocar(g, cbCstPis, QStringLiteral("CST PIS"), 2, 0, 2);
   colocar(g, cbCstCofins, QStringLiteral("CST COFINS"), 2, 2, 2);
-  auto* gbAliquotas = new QGroupBox(QStringLiteral("Alíquotas (%)"));
-  {
-    QGridLayout* a = grade(gbAliquotas);
-    edIcms = editarNumero(QStringLiteral("icms"));
-    edPis = editarNumero(QStringLiteral("pis"));
-    edCofins = editarNumero(QStringLiteral("cofins"));
-    colocar(a, edIcms, QStringLiteral("ICMS"), 0, 0);
-    colocar(a, edPis, QStringLiteral("PIS"), 0, 1);
-    colocar(a, edCofins, QStringLiteral("COFINS"), 0, 2);
-  }
+  QGroupBox* gbAliquotas = nullptr;
+  QGridLayout* a = novoGrupo(gbAliquotas, QStringLiteral("Alíquotas (%)"));
+  colocar(a, edIcms, QStringLiteral("ICMS"), 0, 0);
+  colocar(a, edPis, QStringLiteral("PIS"), 0, 1);
+  colocar(a, edCofins, QStringLiteral("COFINS"), 0, 2);
   g->addWidget(gbAliquotas, 3, 0, 1, 4);
-  for (int i = 0; i < 6; ++i) colocar(g, cbCfop[i], QString::fromUtf8(kRotulosCfop[i]), 4 + i % 3, i / 3 * 2, 2);
-  auto* gbOutros = new QGroupBox(QStringLiteral("Outros"));
-  {
-    QGridLayout* o = grade(gbOutros);
-    colocar(o, edCodigoAnp, QStringLiteral("Código ANP"), 0, 0);
-  }
+  colocar(g, cbCfopVenda, QStringLiteral("CFOP de Venda"), 4, 0, 2);
+  colocar(g, cbCfopVendaOutraUf, QStringLiteral("CFOP de Venda fora do estado"), 4, 2, 2);
+  colocar(g, cbCfopDevolucao, QStringLiteral("CFOP de Devolução"), 5, 0, 2);
+  colocar(g, cbCfopDevolucaoOutraUf, QStringLiteral("CFOP de Devolução fora do estado"), 5, 2, 2);
+  colocar(g, cbCfopGarantia, QStringLiteral("CFOP de Garantia"), 6, 0, 2);
+  colocar(g, cbCfopGarantiaOutraUf, QStringLiteral("CFOP de Garantia fora do estado"), 6, 2, 2);
+  QGroupBox* gbOutros = nullptr;
+  colocar(novoGrupo(gbOutros, QStringLiteral("Outros")), edCodigoAnp, QStringLiteral("Código ANP"), 0, 0);
   g->addWidget(gbOutros, 7, 0, 1, 2);
-  auto* presets = new QWidget();
-  auto* h = new QHBoxLayout(presets);
-  h->setContentsMargins(0, 0, 0, 0);
-  h->addWidget(btDefinirIsento);
-  h->addWidget(btDefinirTributado);
-  h->addWidget(btDefinirST);
-  g->addWidget(presets, 7, 2, 1, 2, Qt::AlignBottom);
+  g->addWidget(comBotoes(btDefinirIsento, {btDefinirTributado, btDefinirST}), 7, 2, 1, 2, Qt::AlignBottom);
   g->setRowStretch(8, 1);
 }
 

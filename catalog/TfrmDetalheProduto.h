@@ -17,58 +17,32 @@ class TfrmDetalheProduto : public TfrmCadastroProdutoBase {
 
   QTabWidget* pcPrincipal;  // "Dados cadastrais" (0), "Informações Fiscais" (1)
 
-  dbui::DBEdit* edId;
-  dbui::DBEdit* edDiscriminacao;
-  dbui::DBLookupComboBox* cbCategoria;
-  dbui::DBLookupComboBox* cbSetor;
   dbui::DBEdit* edFornecedor;
   dbui::DBEdit* edNomeFornecedor;
   QPushButton* btPesquisarFornecedor = nullptr;
   QPushButton* btIncluirFornecedor = nullptr;
   QComboBox* cbTipoProduto;  // PRODUTO, PACOTE, OPCIONAL
-  dbui::DBLookupComboBox* cbUnidade;
   dbui::DBComboBox* cbTipoProducao;
   dbui::DBEdit* edTempoProducao;
   QComboBox* cbImpressora;   // production printer list: fixed entries, then the named extra printers
   QComboBox* cbImpressora2;  // the second printer (hidden)
-  QGroupBox* gbBalanca;
-  dbui::DBCheckBox* ckPesoBalanca;
-  dbui::DBCheckBox* ckExportaPesoBalanca;
-  dbui::DBEdit* edTara;
   dbui::DBCheckBox* ckAlteraValorUnitario;
   dbui::DBCheckBox* ckInvisivel;
   QCheckBox* ckComissao;  // "Calcula Comissão 10%?"
   dbui::DBCheckBox* ckControlarEstoque;
-  dbui::DBEdit* edQtdeAtacado;
   dbui::DBEdit* edPeso;
-  dbui::DBEdit* edEstoqueMinimo;
-  dbui::DBEdit* edEstoqueMaximo;
-  dbui::DBEdit* edCusto;
   dbui::DBEdit* edCustoFicha;
-  dbui::DBEdit* edLucro;
-  dbui::DBEdit* edValorVenda;
-  dbui::DBEdit* edValorPrazo;
-  dbui::DBEdit* edValorAtacado;
   QGroupBox* gbTamanhos = nullptr;  // shown only for products sold by size
   dbui::DBEdit* edNomeTamanho[5];
   dbui::DBEdit* edValorTamanho[5];
   dbui::DBComboBox* cbTamanhoPadrao;
 
-  dbui::DBEdit* edNcm;
-  dbui::DBEdit* edCest;
   dbui::DBLookupComboBox* cbOrigem;
-  dbui::DBLookupComboBox* cbCstIcms;
-  dbui::DBLookupComboBox* cbCsosn;
-  dbui::DBLookupComboBox* cbCstPis;
-  dbui::DBLookupComboBox* cbCstCofins;
-  dbui::DBEdit* edIcms;
-  dbui::DBEdit* edPis;
-  dbui::DBEdit* edCofins;
-  dbui::DBLookupComboBox* cbCfop[6];  // sale, sale out of state, return, return out of state, warranty, warranty out of state
+  dbui::DBLookupComboBox* cbCfopDevolucao;
+  dbui::DBLookupComboBox* cbCfopDevolucaoOutraUf;
+  dbui::DBLookupComboBox* cbCfopGarantia;
+  dbui::DBLookupComboBox* cbCfopGarantiaOutraUf;
   dbui::DBEdit* edCodigoAnp;
-  QPushButton* btDefinirIsento;
-  QPushButton* btDefinirTributado;
-  QPushButton* btDefinirST;
 
   void FormShow() override;
   void btSalvarClick() override;
