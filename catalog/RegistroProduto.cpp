@@ -5,7 +5,6 @@
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Estoque.h"
-#include "shell/MenuServices.h"
 #include "shell/Permissoes.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
@@ -60,28 +59,12 @@ QStringList colunas(RamoProduto ramo) {
   return c;
 }
 
-db::Connection& conexao() { return MenuServices::instance().Conexao(); }
-
-// A query opened with its parameters bound in order.
-std::unique_ptr<db::Query> consulta(const QString& sql, const QVariantList& valores) {
-  auto q = std::make_unique<db::Query>(&conexao());
-  q->SQL.setText(sql);
-  for (int i = 0; i < valores.size(); ++i) q->Params(i).setValue(valores[i]);
-  q->Open();
-  return q;
-}
+db::Connection& conexao() { return ConexaoPrincipal(); }
 
 // The first column of the first row; an invalid value when no row came back.
 QVariant primeiroValor(const QString& sql, const QVariantList& valores) {
-  auto q = consulta(sql, valores);
-  return q->IsEmpty() ? QVariant() : q->Fields(0).Value();
-}
-
-void executar(const QString& sql, const QVariantList& valores) {
-  db::Query q(&conexao());
-  q.SQL.setText(sql);
-  for (int i = 0; i < valores.size(); ++i) q.Params(i).setValue(valores[i]);
-  q.ExecSQL();
+  QVariant v;
+  return BuscarVariant(v, sql, valores) ? v : QVariant();
 }
 
 std::shared_ptr<db::Query> lista(const QString& sql) {
@@ -155,8 +138,8 @@ QString TRegistroProduto::SqlInsercao(RamoProduto ramo) {
 TRegistroProduto::TRegistroProduto(RamoProduto ramo, int id_material) : ramo_(ramo) {
   // Access first: nothing is opened for a user without the right.
   bool permitido = false;
-  BuscarPermissao(permitido, QStringLiteral("select b_acesso_produtos from usuarios where usu_001 = %1")
-                                 .arg(Projeto.iUsuario));
+  BuscarPermissao(permitido, QStringLiteral("select b_acesso_produtos from usuarios where usu_001 = :usu"),
+                  QVariantList{Projeto.iUsuario});
   VerificaPermissaoAcesso(permitido);
 
   FQuantidadeAtual = 0.0;
@@ -179,7 +162,7 @@ TRegistroProduto::TRegistroProduto(RamoProduto ramo, int id_material) : ramo_(ra
   }
   bNovoReg = id_material == 0;
 
-  auto q = consulta(QStringLiteral("select b_utiliza_margem_preco_prazo, margem_preco_prazo from empresas"
+  auto q = AbrirConsulta(QStringLiteral("select b_utiliza_margem_preco_prazo, margem_preco_prazo from empresas"
                                    " where emp_001 = :emp"),
                     {empresa()});
   if (!q->IsEmpty()) {
@@ -323,7 +306,7 @@ void TRegistroProduto::AtribuirSemRegras(const QString& campo, const QVariant& v
 
 QString TRegistroProduto::produtoComCodigo(const QString& codigo) const {
   const bool editando = qrDetalhe->State() == db::DataSetState::Edit;
-  auto q = consulta(QStringLiteral("select mat_001, mat_003 from materiais where emp_001 = :emp and mat_004 = :codigo"
+  auto q = AbrirConsulta(QStringLiteral("select mat_001, mat_003 from materiais where emp_001 = :emp and mat_004 = :codigo"
                                    " and (not :editando or mat_001 <> :id) order by mat_001 limit 1"),
                     {empresa(), codigo, editando, qrDetalhe->FieldByName(QStringLiteral("mat_001")).AsInteger()});
   if (q->IsEmpty()) return QString();
@@ -504,13 +487,13 @@ void TRegistroProduto::VerificarEstoqueSetor() {
   {
     // Reset and entry together: a failure leaves the sector as it was.
     db::TransactionScope tx(conexao());
-    executar(QStringLiteral("update setor_estoque_material set quantidade = 0 where id_material = :mat"
+    ExecutarSQLParametros(QStringLiteral("update setor_estoque_material set quantidade = 0 where id_material = :mat"
                             " and id_setor = :setor and id_empresa = :emp"),
              {produto, setor, empresa()});
     RegistrarHistoricoEstoque(QStringLiteral("ZERAR"), QStringLiteral("CAD. PRODUTO"), produto, 0, 0, 0, -1, -1, -1,
                               QString());
-    LancarMovimentoEstoque(produto, QStringLiteral("E"), QString(), q, Projeto.iUsuario, 0, 0, QStringLiteral("M"), false,
-                           0, 0, 0, DataHoraAtualMovimento(), false, setor, 0, 0);
+    LancarMovimentoEstoque(conexao(), {.idMaterial = produto, .sTipoMovimento = QStringLiteral("E"), .dQuantidade = q,
+                                       .sTipo = QStringLiteral("M"), .idSetor = setor});
     RegistrarHistoricoEstoque(QStringLiteral("ENTRADA"), QStringLiteral("CAD. PRODUTO"), produto, q, 0, 0, -1, -1, -1,
                               QString());
     tx.commit();
@@ -529,19 +512,11 @@ void TRegistroProduto::gravarEstoqueNovoProduto(int idProduto) {
   const int setor = Campo(QStringLiteral("id_setor")).AsInteger();
   // A row left for this product and sector takes the typed quantity too, so the
   // stock matches the history line below.
-  const int alteradas = [&] {
-    db::Query q(&conexao());
-    q.SQL.setText(QStringLiteral("update setor_estoque_material set quantidade = :qtde where id_material = :mat"
-                                 " and id_setor = :setor and id_empresa = :emp"));
-    q.Params(0).setAsFloat(quantidade);
-    q.Params(1).setAsInteger(idProduto);
-    q.Params(2).setAsInteger(setor);
-    q.Params(3).setAsInteger(empresa());
-    q.ExecSQL();
-    return static_cast<int>(q.RowsAffected());
-  }();
+  const int alteradas = ExecutarSQLParametros(QStringLiteral("update setor_estoque_material set quantidade = :qtde"
+                                                            " where id_material = :mat and id_setor = :setor and id_empresa = :emp"),
+                                             {quantidade, idProduto, setor, empresa()});
   if (alteradas == 0)
-    executar(QStringLiteral("insert into setor_estoque_material (id_material, id_setor, id_empresa, quantidade)"
+    ExecutarSQLParametros(QStringLiteral("insert into setor_estoque_material (id_material, id_setor, id_empresa, quantidade)"
                             " values (:mat, :setor, :emp, :qtde)"),
              {idProduto, setor, empresa(), quantidade});
   RegistrarHistoricoEstoque(QStringLiteral("ENTRADA"), QStringLiteral("CAD. PRODUTO"), idProduto, quantidade, 0, 0, -1, -1,
@@ -711,7 +686,7 @@ void TRegistroProduto::Excluir() {
         ui::Mensagem(QStringLiteral("Erro ao excluir o registro. A exclusão não é possível caso o item já tenha sido "
                                     "usado no sistema. Gostaria de inativar o item?"),
                      QStringLiteral("Atenção"), ui::Yes | ui::No, ui::Icon::Error, ui::No) == ui::Yes)
-      executar(QStringLiteral("update materiais set sit_001 = 3 where mat_001 = :id and emp_001 = :emp"), {id, empresa()});
+      ExecutarSQLParametros(QStringLiteral("update materiais set sit_001 = 3 where mat_001 = :id and emp_001 = :emp"), {id, empresa()});
   }
   qrDetalhe->Close();
 }

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "catalog/CadastroProdutoBase.h"
-#include "shell/MenuImpressao.h"
+#include "printing/MenuImpressao.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/VendaRotinas.h"

@@ -10,30 +10,16 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/db/Acao.h"
 #include "shell/Estoque.h"
-#include "shell/MenuServices.h"
 #include "shell/Permissoes.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
 #include "shell/VendaRotinas.h"
 #include "shell/forms/FormFactory.h"
 
-namespace {
-
-// The first row of a statement with its values bound in order (empty when none).
-std::unique_ptr<db::Query> abrir(const QString& sql, const QVariantList& valores) {
-  auto q = std::make_unique<db::Query>(&frmmenu().Conexao());
-  q->SQL.setText(sql);
-  for (int i = 0; i < valores.size(); ++i) q->Params(i).setValue(valores[i]);
-  q->Open();
-  return q;
-}
-
-}  // namespace
-
 TfrmMovimentoEstoque::TfrmMovimentoEstoque(QWidget* owner, int id, const QString& tipo) : TfrmModelo(owner) {
   bool permitido = false;
-  BuscarPermissao(permitido, QStringLiteral("select b_alteracao_estoque from usuarios where usu_001 = %1")
-                                 .arg(Projeto.iUsuario));
+  BuscarPermissao(permitido, QStringLiteral("select b_alteracao_estoque from usuarios where usu_001 = :usu"),
+                  QVariantList{Projeto.iUsuario});
   VerificaPermissaoAcesso(permitido);
 
   setCaption(QStringLiteral("Movimento de Estoque"));
@@ -99,9 +85,9 @@ TfrmMovimentoEstoque::TfrmMovimentoEstoque(QWidget* owner, int id, const QString
   // The item handed in is shown (code, name and cost) as if it had been typed.
   if (id > 0) {
     auto q = ingrediente()
-                 ? abrir(QStringLiteral("select id_composicao from composicao where id_composicao = :id and id_empresa = :emp"),
+                 ? AbrirConsulta(QStringLiteral("select id_composicao from composicao where id_composicao = :id and id_empresa = :emp"),
                          {id, Projeto.iEmp})
-                 : abrir(QStringLiteral("select coalesce(nullif(mat_004, ''), cast(mat_001 as varchar)) from materiais"
+                 : AbrirConsulta(QStringLiteral("select coalesce(nullif(mat_004, ''), cast(mat_001 as varchar)) from materiais"
                                         " where mat_001 = :id and emp_001 = :emp"),
                          {id, Projeto.iEmp});
     if (!q->IsEmpty()) {
@@ -155,22 +141,22 @@ bool TfrmMovimentoEstoque::localizar(const QString& texto) {
   const int n = texto.trimmed().toInt(&numero);
   std::unique_ptr<db::Query> q;
   if (ingrediente()) {
-    q = numero ? abrir(QStringLiteral("select id_composicao, descricao, valor_custo from composicao"
+    q = numero ? AbrirConsulta(QStringLiteral("select id_composicao, descricao, valor_custo from composicao"
                                       " where id_composicao = :id and id_empresa = :emp"),
                        {n, Projeto.iEmp})
-               : abrir(QStringLiteral("select id_composicao, descricao, valor_custo from composicao"
+               : AbrirConsulta(QStringLiteral("select id_composicao, descricao, valor_custo from composicao"
                                       " where descricao like :texto and id_empresa = :emp order by id_composicao limit 1"),
                        {QStringLiteral("% ") + texto + QLatin1Char('%'), Projeto.iEmp});
   } else if (numero) {
     // The barcode before the id.
-    q = abrir(QStringLiteral("select mat_001, mat_003, mat_012 from materiais where emp_001 = :emp and mat_004 = :codigo"
+    q = AbrirConsulta(QStringLiteral("select mat_001, mat_003, mat_012 from materiais where emp_001 = :emp and mat_004 = :codigo"
                              " order by mat_001 limit 1"),
               {Projeto.iEmp, texto.trimmed()});
     if (q->IsEmpty())
-      q = abrir(QStringLiteral("select mat_001, mat_003, mat_012 from materiais where emp_001 = :emp and mat_001 = :id"),
+      q = AbrirConsulta(QStringLiteral("select mat_001, mat_003, mat_012 from materiais where emp_001 = :emp and mat_001 = :id"),
                 {Projeto.iEmp, n});
   } else {
-    q = abrir(QStringLiteral("select mat_001, mat_003, mat_012 from materiais where emp_001 = :emp"
+    q = AbrirConsulta(QStringLiteral("select mat_001, mat_003, mat_012 from materiais where emp_001 = :emp"
                              " and mat_003 like :texto order by mat_001 limit 1"),
               {Projeto.iEmp, QLatin1Char('%') + texto + QLatin1Char('%')});
   }
@@ -261,10 +247,15 @@ void TfrmMovimentoEstoque::btConfirmarClick() {
   const QString observacao = mmObservacao->toPlainText();
   {
     // The movement and its history line together.
-    db::TransactionScope tx(frmmenu().Conexao());
-    LancarMovimentoEstoque(id_produto, saida ? QStringLiteral("S") : QStringLiteral("E"), observacao, quantidade,
-                           Projeto.iUsuario, 0, 0, tipo_item_mov, false, 0, custo, 0, QDateTime(edData->date(), QTime(0, 0)),
-                           false, 1, 0, 0);
+    db::TransactionScope tx(ConexaoPrincipal());
+    LancarMovimentoEstoque(ConexaoPrincipal(), {.idMaterial = id_produto,
+                                                .sTipoMovimento = saida ? QStringLiteral("S") : QStringLiteral("E"),
+                                                .sObservacao = observacao,
+                                                .dQuantidade = quantidade,
+                                                .sTipo = tipo_item_mov,
+                                                .dValorCusto = custo,
+                                                .dData = QDateTime(edData->date(), QTime(0, 0)),
+                                                .idSetor = 1});
     RegistrarHistoricoEstoque(saida ? QStringLiteral("SAIDA") : QStringLiteral("ENTRADA"),
                               QStringLiteral("MOVIMENTO ESTOQUE"), id_produto, quantidade, 0, custo, 0, -1, -1,
                               observacao);

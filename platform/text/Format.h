@@ -24,7 +24,11 @@ QString FormatDateTime(const QString& pattern, const QDateTime& value);
 // Delphi-style Format: %d %u %s %f %e %g %n %m %x with width, precision and
 // "-" alignment ("%.2f", "%5.1f", "%-10s", "%.4d", "%3d"). Floats use the
 // decimal comma; %n adds thousands points; %m is money ("R$ 1.234,56").
-// A missing or wrong-typed argument raises std::invalid_argument.
+// "%1:s" takes argument 1 (the index may come from an argument: "%*:s").
+// A missing or wrong-typed argument, an argument index outside the list, or a
+// width or precision outside 0 to LIMITE_LARGURA_FORMATO raises
+// std::invalid_argument with a Portuguese message.
+constexpr int LIMITE_LARGURA_FORMATO = 4096;
 QString Format(const QString& format, const QVariantList& args);
 
 // Shortest text that reads back to the same double, with a decimal comma ("1,5", "10", "0,1").
@@ -43,6 +47,9 @@ QString DateTimeToStr(const QDateTime& dt);
 QString TimeToStr(const QTime& t);
 // Reads dd/mm/yyyy[ hh:nn[:ss]] (also yyyy-mm-dd[ hh:nn[:ss]]); false when it is not a valid date.
 bool TryStrToDateTime(const QString& text, QDateTime& out);
+// The same text as the date and the time of day written (00:00 when there is
+// none), with no time zone: a wall-clock time a local clock skipped stays as it is.
+bool TryStrToDateAndTime(const QString& text, QDate& date, QTime& time);
 
 // Rounds to the given number of decimals, exact halves to the even digit, reading
 // the value as its shortest decimal text (so 2.675 is a half and gives 2.68,

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "catalog/RegistroFormularios.h"
 #include "catalog/TfrmCadProdutoLoja.h"
 #include "catalog/TfrmConsultarProdutos.h"
 #include "catalog/TfrmDetalheProduto.h"
@@ -23,6 +24,7 @@ class ConsultarProdutosTest : public kvtest::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     kvtest::ensureQApplication();
+    RegistrarFormulariosCatalogo();
     Projeto.iUsuario = 1;
     ExecutaSQLTexto(QStringLiteral(
         "delete from materiais; update empresas set ramo_atividade = 0;"

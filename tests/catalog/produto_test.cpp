@@ -2,7 +2,7 @@
 // restaurant, TfrmCadProdutoLoja for a shop) against the real server: new
 // products and their ids, the field rules, the price composition, the stock
 // question, the save rules, delete or inactivate, import mode, the access right,
-// the picture and the stock movement.
+// the picture.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,12 +10,12 @@
 
 #include "catalog/Categorias.h"
 #include "catalog/Fornecedores.h"
+#include "catalog/RegistroFormularios.h"
 #include "catalog/TfrmCadProdutoLoja.h"
 #include "catalog/TfrmDetalheProduto.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
-#include "stock/TfrmMovimentoEstoque.h"
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
@@ -57,6 +57,7 @@ class ProdutoTest : public kvtest::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     kvtest::ensureQApplication();
+    RegistrarFormulariosCatalogo();
     Projeto.iUsuario = 1;
     Projeto.sUsuario = QStringLiteral("administrador");
     ExecutaSQLTexto(QStringLiteral(
@@ -580,7 +581,7 @@ TEST_F(ProdutoTest, ImportModeLeavesAnEanOfAnotherProductOutAndGivesItBackWhenEm
   EXPECT_EQ(f.Campo(QStringLiteral("mat_003")).AsString(), QStringLiteral("AGUA MINERAL"));
 }
 
-// ---------------------------------------------------------------- access, picture, stock movement, quick-add
+// ---------------------------------------------------------------- access, picture, quick-add and search buttons
 
 TEST_F(ProdutoTest, WithoutTheProductRightNothingOpens) {
   ExecutaSQLTexto(QStringLiteral("insert into usuarios (usu_001, usu_002, usu_003, b_acesso_produtos) values (8, 'JOAO', 'joao', false)"));
@@ -615,30 +616,6 @@ TEST_F(ProdutoTest, AChosenPictureIsCopiedIntoTheImagesFolder) {
   EXPECT_EQ(f.Campo(QStringLiteral("arquivo_img")).AsString(), copia);
   f.btSalvarClick();
   EXPECT_EQ(texto(QStringLiteral("select arquivo_img from materiais where mat_001 = 1")), copia);
-}
-
-TEST_F(ProdutoTest, MovEstoqueOpensTheStockMovementForTheProductAndReReadsIt) {
-  inserirProduto(1, QStringLiteral("1"), QStringLiteral("SABONETE"), 4, 2, 5);
-  TfrmCadProdutoLoja f(nullptr, 1);
-  EXPECT_FALSE(f.btMovEstoque->isEnabled());  // only while browsing
-  f.btCancelarClick();
-  ASSERT_TRUE(f.btMovEstoque->isEnabled());
-  ScriptedDialogs d;
-  d.expectMessage(kAtencao, QStringLiteral("Movimento de estoque inserido com sucesso!"));
-  kvtest::ModalScript modal([](QDialog& dlg) {
-    auto& mov = dynamic_cast<TfrmMovimentoEstoque&>(dlg);
-    EXPECT_EQ(mov.id_produto, 1);
-    EXPECT_EQ(mov.tipo_item_mov, QStringLiteral("M"));
-    mov.edQuantidade->setValue(4);
-    mov.btConfirmarClick();
-    mov.btCancelarClick();
-    return 0;
-  });
-  f.btMovEstoqueClick();
-  EXPECT_EQ(modal.shown(), QStringList{QStringLiteral("TfrmMovimentoEstoque")});
-  EXPECT_DOUBLE_EQ(f.Campo(QStringLiteral("estoque")).AsFloat(), 9);
-  EXPECT_EQ(texto(QStringLiteral("select tipo || ' ' || modulo || ' ' || qtde from historico_estoque")),
-            QStringLiteral("ENTRADA MOVIMENTO ESTOQUE 4"));
 }
 
 TEST_F(ProdutoTest, QuickAddButtonsOpenTheRegistersAndTakeWhatWasSaved) {

@@ -1,14 +1,17 @@
 // The manual stock movement: its right, its refusals, the item lookup, the
 // movement and history line of an entry or exit, and the single-movement mode
-// of ingredients.
+// of ingredients, and the shop record's "Mov. Estoque" that opens it.
 #include <gtest/gtest.h>
 
+#include "catalog/RegistroFormularios.h"
+#include "catalog/TfrmCadProdutoLoja.h"
 #include "platform/app/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
 #include "shell/forms/FormFactory.h"
 #include "shell/forms/TfrmBuscaRegistro.h"
+#include "stock/RegistroFormularios.h"
 #include "stock/TfrmMovimentoEstoque.h"
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"
@@ -29,6 +32,8 @@ class MovimentoEstoqueTest : public kvtest::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     kvtest::ensureQApplication();
+    RegistrarFormulariosCatalogo();
+    RegistrarFormulariosEstoque();
     Projeto.iUsuario = 1;
     Projeto.sUsuario = QStringLiteral("administrador");
     ExecutaSQLTexto(QStringLiteral(
@@ -172,6 +177,30 @@ TEST_F(MovimentoEstoqueTest, TheProductSearchPutsTheChosenBarcodeIntoTheCode) {
   EXPECT_EQ(f.edCodigo->text(), QStringLiteral("99"));
   EXPECT_EQ(f.id_produto, 20);
   EXPECT_EQ(f.lbNomeProduto->text(), QStringLiteral("OVOS"));
+}
+
+TEST_F(MovimentoEstoqueTest, MovEstoqueOfTheShopRecordPostsThroughTheMovementFormAndReReadsTheProduct) {
+  ExecutaSQLTexto(QStringLiteral("update setor_estoque_material set quantidade = 5 where id_material = 10"));
+  TfrmCadProdutoLoja f(nullptr, 10);
+  EXPECT_FALSE(f.btMovEstoque->isEnabled());  // only while browsing
+  f.btCancelarClick();
+  ASSERT_TRUE(f.btMovEstoque->isEnabled());
+  ScriptedDialogs d;
+  d.expectMessage(kAtencao, QStringLiteral("Movimento de estoque inserido com sucesso!"));
+  kvtest::ModalScript modal([](QDialog& dlg) {
+    auto& mov = dynamic_cast<TfrmMovimentoEstoque&>(dlg);
+    EXPECT_EQ(mov.id_produto, 10);
+    EXPECT_EQ(mov.tipo_item_mov, QStringLiteral("M"));
+    mov.edQuantidade->setValue(4);
+    mov.btConfirmarClick();
+    mov.btCancelarClick();
+    return 0;
+  });
+  f.btMovEstoqueClick();
+  EXPECT_EQ(modal.shown(), QStringList{QStringLiteral("TfrmMovimentoEstoque")});
+  EXPECT_DOUBLE_EQ(f.Campo(QStringLiteral("estoque")).AsFloat(), 9);
+  EXPECT_EQ(texto(QStringLiteral("select tipo || ' ' || modulo || ' ' || qtde from historico_estoque")),
+            QStringLiteral("ENTRADA MOVIMENTO ESTOQUE 4"));
 }
 
 }  // namespace

@@ -1,0 +1,10 @@
+#include "app/RegistroFormularios.h"
+
+#include "catalog/RegistroFormularios.h"
+#include "stock/RegistroFormularios.h"
+
+// A subsystem with forms adds its registration routine here.
+void RegistrarFormulariosKestrova() {
+  RegistrarFormulariosCatalogo();
+  RegistrarFormulariosEstoque();
+}
