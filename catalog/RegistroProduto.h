@@ -18,7 +18,8 @@
 // the save steps of their line of business and give the record the hooks below
 // (focus, page).
 //
-// All statements run on the main connection; every value is bound.
+// All statements run on the main connection; typed and stored values are
+// always bound.
 #include <QString>
 #include <QStringList>
 #include <memory>
