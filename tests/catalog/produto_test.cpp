@@ -149,6 +149,13 @@ TEST_F(ProdutoTest, AnIdTakenByAnotherTerminalMeanwhileIsTakenAgainAndTheCodeFol
     EXPECT_EQ(inteiro(QStringLiteral("select count(*) from historico_estoque where id_produto = 2")), 1);
     EXPECT_EQ(f.Campo(QStringLiteral("mat_001")).AsInteger(), 2);  // re-read by the id taken
   }
+  // Taken between the creation and the showing: the untouched record gives way to one with the next id.
+  TfrmCadProdutoLoja g(nullptr, 0);
+  ASSERT_EQ(g.Campo(QStringLiteral("mat_001")).AsInteger(), 3);
+  outro->exec(QStringLiteral("insert into materiais (mat_001, emp_001, mat_003, mat_004, id_setor) values (3, 1, 'OUTRO', '3', 1)"));
+  g.FormShow();
+  EXPECT_EQ(g.Campo(QStringLiteral("mat_001")).AsInteger(), 4);
+  EXPECT_EQ(g.Campo(QStringLiteral("mat_004")).AsString(), QStringLiteral("4"));
 }
 
 TEST_F(ProdutoTest, NamesAndCodesAlreadyUsedAreRefused) {
@@ -316,15 +323,17 @@ TEST_F(ProdutoTest, TheRestaurantSaveRefusesWhatTheShopAccepts) {
               QStringLiteral("0.01|9.000"));
   }
   // Shop: 0 is a price and a cost; what a shop does not use is cleared.
+  ExecutaSQLTexto(QStringLiteral("update materiais set peso = 0.25 where mat_001 = 1"));
   {
     TfrmCadProdutoLoja f(nullptr, 1);
     f.FormShow();
+    EXPECT_EQ(f.qrDetalhe->FindField(QStringLiteral("peso")), nullptr);  // the shop record leaves the portion weight alone
     f.Campo(QStringLiteral("mat_012")).setAsFloat(0);
     f.Campo(QStringLiteral("mat_008")).setAsFloat(0);
     f.btSalvarClick();
     EXPECT_EQ(texto(QStringLiteral("select concat_ws('|', mat_012, mat_008, mat_021, impressora_producao, impressao2,"
-                                   " calcula_comissao, trabalha_pacote, fracionado) from materiais where mat_001 = 1")),
-              QStringLiteral("0|0.000|0|||f|f|f"));
+                                   " calcula_comissao, trabalha_pacote, fracionado, peso) from materiais where mat_001 = 1")),
+              QStringLiteral("0|0.000|0|||f|f|f|0.25"));
   }
   {
     TfrmCadProdutoLoja f(nullptr, 1);
@@ -438,6 +447,22 @@ TEST_F(ProdutoTest, AFailureInsideTheStockAdjustmentChangesNothing) {
   EXPECT_EQ(g.qrDetalhe->State(), db::DataSetState::Insert);
   EXPECT_EQ(inteiro(QStringLiteral("select count(*) from materiais")), 1);
   EXPECT_EQ(inteiro(QStringLiteral("select count(*) from setor_estoque_material")), 1);
+}
+
+TEST_F(ProdutoTest, TheShopChecksTheRecordWhenTheAdjustmentReReadsIt) {
+  inserirProduto(1, QStringLiteral("1"), QStringLiteral("FEIJAO"), 10, 5, 5);
+  ScriptedDialogs d;
+  TfrmCadProdutoLoja f(nullptr, 1);
+  ASSERT_TRUE(f.edDescricao->typeText(QString()));
+  f.edDescricao->commit();
+  ASSERT_TRUE(f.edEstoque->typeText(QStringLiteral("7")));
+  d.expectQuestion(QStringLiteral("Deseja adicionar 7,00 ao estoque?")).answer(ui::Yes);
+  d.expectMessage(kAtencao, QStringLiteral("Favor informar a Descrição."));
+  EXPECT_THROW(f.edEstoqueExit(), ui::AbortException);
+  EXPECT_EQ(inteiro(QStringLiteral("select quantidade from setor_estoque_material where id_material = 1")), 7);
+  EXPECT_EQ(texto(QStringLiteral("select mat_003 from materiais where mat_001 = 1")), QStringLiteral("FEIJAO"));
+  EXPECT_EQ(f.qrDetalhe->State(), db::DataSetState::Edit);
+  EXPECT_TRUE(f.FValidacao);
 }
 
 TEST_F(ProdutoTest, ANewProductStartsWithTheTypedStockWhetherOrNotASectorRowIsLeft) {
