@@ -3,10 +3,12 @@
 #include "catalog/RegistroFormularios.h"
 #include "sales/entry/RegistroFormularios.h"
 #include "sales/tables/RegistroFormularios.h"
+#include "stock/RegistroFormularios.h"
 
 // A subsystem with forms adds its registration routine here.
 void RegistrarFormulariosKestrova() {
   RegistrarFormulariosCatalogo();
+  RegistrarFormulariosEstoque();
   RegistrarFormulariosLancamentoVenda();
   RegistrarFormulariosMesas();
 }

@@ -5,6 +5,9 @@
 #include "catalog/Fornecedores.h"
 #include "catalog/Ncm.h"
 #include "catalog/SetoresEstoque.h"
+#include "catalog/TfrmCadProdutoLoja.h"
+#include "catalog/TfrmConsultarProdutos.h"
+#include "catalog/TfrmDetalheProduto.h"
 #include "catalog/Unidades.h"
 #include "shell/forms/FormFactory.h"
 
@@ -37,4 +40,7 @@ void RegistrarFormulariosCatalogo() {
   RegistrarFormulario(QStringLiteral("TfrmConsFornecedor"), lista<TfrmConsFornecedor>());
   RegistrarFormulario(QStringLiteral("TfrmDetalheFornecedor"), cadastro<TfrmDetalheFornecedor>());
   RegistrarFormulario(QStringLiteral("TfrmDetalheBairro"), cadastro<TfrmDetalheBairro>());
+  RegistrarFormulario(QStringLiteral("TfrmDetalheProduto"), cadastro<TfrmDetalheProduto>());
+  RegistrarFormulario(QStringLiteral("TfrmCadProdutoLoja"), cadastro<TfrmCadProdutoLoja>());
+  RegistrarFormulario(QStringLiteral("TfrmConsultarProdutos"), lista<TfrmConsultarProdutos>());
 }
