@@ -997,31 +997,25 @@ void TfrmMesa::btJuntarClick() {
 }
 
 void TfrmMesa::AlterarTituloMesaClick() {
-  PausaAtualizacao pausa(*this);
   const Alvo a = alvoSelecionado();
-  if (a.idVenda < 1) return;
-  if (auto f = criar(QStringLiteral("TfrmControleMesaRenomear"), QStringLiteral("O título da mesa"), {a.idVenda}))
-    ExibirModal(*f);
-  reabrirMapa();
+  if (a.idVenda > 0) abrirTela(QStringLiteral("TfrmControleMesaRenomear"), QStringLiteral("O título da mesa"), {a.idVenda});
 }
 
 void TfrmMesa::btGuiaMesasClick() {
-  PausaAtualizacao pausa(*this);
-  if (auto f = criar(QStringLiteral("TfrmGuiaVariasMesas"), QStringLiteral("O vínculo de guia em várias mesas")))
-    ExibirModal(*f);
-  reabrirMapa();
+  abrirTela(QStringLiteral("TfrmGuiaVariasMesas"), QStringLiteral("O vínculo de guia em várias mesas"));
 }
 
 void TfrmMesa::btDeliveryClick() {
-  PausaAtualizacao pausa(*this);
-  if (auto f = criar(QStringLiteral("TfrmControleDelivery"), QStringLiteral("O painel de delivery"))) ExibirModal(*f);
-  reabrirMapa();
+  abrirTela(QStringLiteral("TfrmControleDelivery"), QStringLiteral("O painel de delivery"));
 }
 
 void TfrmMesa::btVendaRapidaClick() {
+  abrirTela(QStringLiteral("TfrmVendaBalcaoTouch"), QStringLiteral("A venda rápida de balcão"));
+}
+
+void TfrmMesa::abrirTela(const QString& classe, const QString& funcao, const QVariantList& args) {
   PausaAtualizacao pausa(*this);
-  if (auto f = criar(QStringLiteral("TfrmVendaBalcaoTouch"), QStringLiteral("A venda rápida de balcão")))
-    ExibirModal(*f);
+  if (auto f = criar(classe, funcao, args)) ExibirModal(*f);
   reabrirMapa();
 }
 

@@ -159,6 +159,8 @@ class TfrmMesa : public TfrmModelo, public THospedeMesa {
   void abrirDetalhes();
   // The form of the class, or a message and null when it is not registered yet.
   std::unique_ptr<QDialog> criar(const QString& classe, const QString& funcao, const QVariantList& args = {});
+  // Shows the form of the class modally (or says it is not there yet) and refreshes afterwards.
+  void abrirTela(const QString& classe, const QString& funcao, const QVariantList& args = {});
 
   friend class PausaAtualizacao;
   ModeloMapaMesas* modelo_ = nullptr;

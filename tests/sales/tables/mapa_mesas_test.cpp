@@ -572,30 +572,29 @@ TEST_F(AcoesMapaTest, CancelarCancelsDeletesOrRefuses) {
     m.btConfirmaClick();
     return m.Tag;
   };
-  {
-    SCOPED_TRACE("with items: the shared cancellation");
+  // Confirmed, the cancellation says so and the table shows free.
+  auto cancelar = [&](int numero) {
     auto mapa = abrirMapa();
-    ASSERT_TRUE(mapa->SelecionarMesaPorNumero(2));
+    ASSERT_TRUE(mapa->SelecionarMesaPorNumero(numero));
     ScriptedDialogs d;
-    d.expectQuestion(QStringLiteral("Deseja cancelar a Mesa 2 ?")).answer(ui::Yes);
+    d.expectQuestion(QStringLiteral("Deseja cancelar a Mesa %1 ?").arg(numero)).answer(ui::Yes);
     d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("Venda cancelada com sucesso!"));
     mapa->ImgCancelarMesaClick();
-    EXPECT_EQ(inteiro(QStringLiteral("select sit_001 from venda where ven_001 = 201")), 2);
-    EXPECT_EQ(vendaDaMesa(2), 0);
-    EXPECT_EQ(ticketsCancelamento, std::vector<int>{201});
+    EXPECT_EQ(vendaDaMesa(numero), 0);
     EXPECT_EQ(mapa->qrVendaMesa->FieldByName(QStringLiteral("status")).AsInteger(), 4);
+  };
+  {
+    SCOPED_TRACE("with items: the shared cancellation");
+    cancelar(2);
+    EXPECT_EQ(inteiro(QStringLiteral("select sit_001 from venda where ven_001 = 201")), 2);
+    EXPECT_EQ(ticketsCancelamento, std::vector<int>{201});
   }
   {
     SCOPED_TRACE("without items: deleted with its movements");
-    auto mapa = abrirMapa();
-    ASSERT_TRUE(mapa->SelecionarMesaPorNumero(6));
-    ScriptedDialogs d;
-    d.expectQuestion(QStringLiteral("Deseja cancelar a Mesa 6 ?")).answer(ui::Yes);
-    d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("Venda cancelada com sucesso!"));
-    mapa->ImgCancelarMesaClick();
+    cancelar(6);
     EXPECT_EQ(inteiro(QStringLiteral("select count(*) from venda where ven_001 = 203")), 0);
-    EXPECT_EQ(vendaDaMesa(6), 0);
     EXPECT_EQ(inteiro(QStringLiteral("select count(*) from movimentoestoque where id_venda = 203")), 1);  // company 2's
+    EXPECT_EQ(ticketsCancelamento, std::vector<int>{201});
   }
 }
 
