@@ -358,12 +358,11 @@ void TfrmMesa::FormShow() {
   modelo_->colunas = colunasGrade_;
   modelo_->recarregar();
   if (lembrada < 0 || !SelecionarMesaPorNumero(lembrada)) selecionarLinha(qrVendaMesa->IsEmpty() ? 0 : 1);
-  AtualizarPainelInfo();
+  CalcularTotalizadores();
   Timer1->setEnabled(true);
   TimerRelogio->setEnabled(true);
   TimerRelogioTimer();
   edMesa->setFocus();
-  CalcularTotalizadores();
   if (QScreen* tela = QGuiApplication::primaryScreen()) {
     const QRect area = tela->availableGeometry();
     resize(area.width() - 20, area.height() - 65);
@@ -371,7 +370,6 @@ void TfrmMesa::FormShow() {
   cxGridMesas->verticalHeader()->setDefaultSectionSize(std::max(40, cxGridMesas->viewport()->height() / linhasGrade_));
   ArredondarFormulario(this);
   ArredondarGrade(cxGridMesas, 12);
-  Timer1Timer();
   btGuiaMesas->setVisible(LerHabilitarGuiaMesa());
 }
 
@@ -410,8 +408,11 @@ bool TfrmMesa::TemMesaSelecionada() const { return qrVendaMesa->Active() && qrVe
 
 void TfrmMesa::selecionarLinha(int recNo) {
   if (recNo > 0) qrVendaMesa->setRecNo(recNo);
-  cxGridMesas->setCurrentIndex(modelo_->celula(recNo));
-  linhaEscolhida(recNo);
+  const QModelIndex celula = modelo_->celula(recNo);
+  // A cell that becomes current tells the grid's signal, which takes the row.
+  const bool outra = celula.isValid() && cxGridMesas->currentIndex() != celula;
+  cxGridMesas->setCurrentIndex(celula);
+  if (!outra) linhaEscolhida(recNo);
 }
 
 void TfrmMesa::linhaEscolhida(int recNo) {
