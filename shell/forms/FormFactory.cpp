@@ -3,6 +3,7 @@
 #include <QHash>
 #include <stdexcept>
 
+#include "admin/RegistroFormularios.h"
 #include "catalog/RegistroFormularios.h"
 
 namespace {
@@ -24,6 +25,7 @@ void iniciar() {
   Registro& r = registro();
   if (r.iniciado) return;
   r.iniciado = true;
+  RegistrarFormulariosAdmin();
   RegistrarFormulariosCatalogo();
 }
 

@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QGridLayout>
-#include <QValidator>
 #include <QVBoxLayout>
 
 #include "platform/text/Format.h"
 #include "shell/MenuServices.h"
 #include "shell/Settings.h"
 #include "shell/forms/FormFactory.h"
+#include "shell/forms/Maiusculas.h"
 
 namespace {
 
@@ -20,16 +20,6 @@ QString escaparLike(QString texto) {
   texto.replace(QLatin1Char('_'), QLatin1String("\\_"));
   return texto;
 }
-
-// Typed letters become upper case.
-class MaiusculasValidator : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& input, int&) const override {
-    input = input.toUpper();
-    return Acceptable;
-  }
-};
 
 }  // namespace
 
@@ -88,7 +78,7 @@ TfrmBuscaRegistro::TfrmBuscaRegistro(QWidget* sender, const QString& sql_consult
   btCancelar = adicionarBotao(QStringLiteral("Cancelar"), [this] { btCancelaClick(); });
 
   connect(btPesquisar, &QPushButton::clicked, this, [this] { executar([this] { btPesquisarClick(); }); });
-  edBusca->setValidator(new MaiusculasValidator(edBusca));
+  MaiusculasAoDigitar(edBusca);
   connect(edBusca, &QLineEdit::textChanged, this, [this] { executar([this] { edBuscaChange(); }); });
 
   // ----- CreateForm

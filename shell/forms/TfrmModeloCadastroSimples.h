@@ -85,6 +85,11 @@ class TfrmModeloCadastroSimples : public TfrmModelo {
   }
   QGridLayout* gradeDados;
 
+  // Puts a control (with its label above, when given) into a cell of any grid
+  // (the pages and group boxes of a larger record form).
+  static void ColocarCampo(QGridLayout* grade, QWidget* controle, const QString& rotulo, int linha, int coluna,
+                           int colunas = 1);
+
  protected:
   // Posts the record (with the code lock for a new automatic code).
   void gravarRegistro();

@@ -5,7 +5,9 @@
 #include <stdexcept>
 
 #include "ScriptedDialogs.h"
+#include "QtApp.h"
 #include "TestDatabase.h"
+#include "admin/dialogs/TfrmMensagem.h"
 #include "platform/app/Clock.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/db/DBControls.h"
@@ -48,12 +50,21 @@ TEST_F(UtilDialogos, PerguntaSimNaoChoosesTheDefaultButton) {
   EXPECT_EQ(shown[1].defaultButton, ui::No);
 }
 
-TEST_F(UtilDialogos, ExibirMensagemInformaLogsThenShows) {
+TEST_F(UtilDialogos, ExibirMensagemInformaLogsThenShowsTheMessageWindow) {
+  kvtest::ensureQApplication();
   app::setClock([] { return QDateTime(QDate(2026, 5, 4), QTime(8, 30, 0)); });
-  ScriptedDialogs d;
-  d.expectMessage(u("Tremolin Food - INFORMA"), u("Não é permitido alteração deste usuário."));
+  ScriptedDialogs d;  // no message box
+  QString mostrado;
+  kvtest::ModalScript modal([&](QDialog& f) {
+    auto& mensagem = dynamic_cast<TfrmMensagem&>(f);
+    mostrado = mensagem.Msg();
+    EXPECT_EQ(mensagem.windowTitle(), u("Tremolin Food - INFORMA"));
+    mensagem.btConfirmaClick();
+    return 1;
+  });
   ExibirMensagemInforma(u("Não é permitido alteração deste usuário."));
-  EXPECT_EQ(d.shown().at(0).icon, ui::Icon::Information);
+  EXPECT_EQ(modal.shown(), QStringList{u("TfrmMensagem")});
+  EXPECT_EQ(mostrado, u("Não é permitido alteração deste usuário."));
   const QByteArray log = readFile(u("Logs/2026/05.Maio/04/ZandriFood.log"));
   EXPECT_TRUE(log.contains("[INFORMACAO]: N\xe3o \xe9 permitido altera\xe7\xe3o deste usu\xe1rio.")) << log.constData();
 }
