@@ -2,18 +2,9 @@
 
 #include "platform/db/Errors.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/MenuServices.h"
 #include "shell/SqlHelpers.h"
 #include "shell/forms/FormFactory.h"
 #include "shell/forms/TfrmBuscaRegistro.h"
-
-std::unique_ptr<db::Query> AbrirConsultaCadastro(const QString& sql, const QVariantList& valores) {
-  auto q = std::make_unique<db::Query>(&frmmenu().Conexao());
-  q->SQL.setText(sql);
-  for (int i = 0; i < valores.size() && i < q->ParamCount(); ++i) q->Params(i).setValue(valores[i]);
-  q->Open();
-  return q;
-}
 
 bool ExcluirRegistroInativando(const QString& sql, const QVariantList& valores) {
   if (ui::Mensagem(QStringLiteral("Confirma a exclusão do registro? Esta ação não pode ser desfeita"),
@@ -32,7 +23,7 @@ bool ExcluirRegistroInativando(const QString& sql, const QVariantList& valores) 
 
 void AplicarCidade(db::Field& cidade, db::Field& nome, db::Field& uf) {
   if (cidade.IsNull()) return;
-  auto q = AbrirConsultaCadastro(QStringLiteral("select cid.cid_002, est.est_003 from cidades cid"
+  auto q = AbrirConsulta(QStringLiteral("select cid.cid_002, est.est_003 from cidades cid"
                                                 " left join estados est on est.est_001 = cid.est_001"
                                                 " where cid.cid_001 = :cidade"),
                                  {cidade.AsInteger()});

@@ -2,9 +2,8 @@
 // Small pieces the register forms of the catalogue share.
 #include <QString>
 #include <QVariantList>
-#include <memory>
 
-#include "platform/db/Query.h"
+#include "platform/db/DataSet.h"
 
 class QWidget;
 
@@ -14,10 +13,6 @@ class QWidget;
 // offers to inactivate the record instead and runs the same statement again
 // on Yes. False when the first question was answered No (nothing ran).
 bool ExcluirRegistroInativando(const QString& sql, const QVariantList& valores);
-
-// A query on the main connection, opened with the SQL text and the values of
-// its parameters in order of appearance (bound, never put into the text).
-std::unique_ptr<db::Query> AbrirConsultaCadastro(const QString& sql, const QVariantList& valores = {});
 
 // The city rule of the address forms: a city code set in `cidade` writes the
 // city's name and its state's abbreviation into `nome` and `uf`; a code of no

@@ -6,12 +6,12 @@
 #include <QVBoxLayout>
 
 #include "catalog/ApoioCadastros.h"
-#include "catalog/DireitosUsuario.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/ContaCliente.h"
+#include "shell/DireitosUsuario.h"
 #include "shell/MenuServices.h"
 #include "shell/Permissoes.h"
 #include "shell/Projeto.h"
@@ -112,7 +112,7 @@ TfrmDetalheCliente::TfrmDetalheCliente(QWidget* owner, int id_cliente)
     : TfrmModeloCadastroSimples(owner), qrDetalhe(qrCadastro.get()) {
   // The right first: without it no form is made.
   {
-    auto q = AbrirConsultaCadastro(QStringLiteral("select ") + direitos::ColunaDireito(QStringLiteral("b_acesso_clientes")) +
+    auto q = AbrirConsulta(QStringLiteral("select ") + direitos::ColunaDireito(QStringLiteral("b_acesso_clientes")) +
                                        QStringLiteral(" from usuarios where usu_001 = :usuario"),
                                    {Projeto.iUsuario});
     VerificaPermissaoAcesso(!q->IsEmpty() && q->Fields(0).AsBoolean());
@@ -462,7 +462,7 @@ void TfrmDetalheCliente::qrCadastroNewRecord() {
   // Active from the start: the sale and delivery screens list active customers only.
   campo("sit_001").setAsInteger(4);
   if (campo("cidade_desc").AsString().isEmpty()) {
-    auto q = AbrirConsultaCadastro(QStringLiteral("select cid_001 from empresas where emp_001 = :empresa"), {Projeto.iEmp});
+    auto q = AbrirConsulta(QStringLiteral("select cid_001 from empresas where emp_001 = :empresa"), {Projeto.iEmp});
     if (!q->IsEmpty() && !q->Fields(0).IsNull()) campo("cid_001").setValue(q->Fields(0).Value());
   }
 }
@@ -477,7 +477,7 @@ void TfrmDetalheCliente::CpfCnpjChange() {
   db::Field& f = campo("cli_004");
   const QString digitado = semPontuacao(f.AsString());
   if (digitado.isEmpty()) return;
-  auto q = AbrirConsultaCadastro(QStringLiteral("select cli_001, cli_002 from clientes where emp_001 = :empresa and ") +
+  auto q = AbrirConsulta(QStringLiteral("select cli_001, cli_002 from clientes where emp_001 = :empresa and ") +
                                      QLatin1String(kSqlDocumentoSemPontuacao) +
                                      QStringLiteral(" = :documento and cli_001 <> :proprio order by cli_001 limit 1"),
                                  {Projeto.iEmp, digitado, campo("cli_001").AsInteger()});
@@ -495,7 +495,7 @@ void TfrmDetalheCliente::CpfCnpjChange() {
 void TfrmDetalheCliente::BairroChange() {
   db::Field& f = campo("bai_001");
   if (f.IsNull()) return;
-  auto q = AbrirConsultaCadastro(
+  auto q = AbrirConsulta(
       QStringLiteral("select bai_002 from bairro where bai_001 = :bairro and emp_001 = :empresa"),
       {f.AsInteger(), Projeto.iEmp});
   if (q->IsEmpty()) {
@@ -511,7 +511,7 @@ void TfrmDetalheCliente::CidadeChange() { AplicarCidade(campo("cid_001"), campo(
 void TfrmDetalheCliente::CepChange() {
   const QString cep = campo("cep_002").AsString();
   if (cep.isEmpty()) return;
-  auto q = AbrirConsultaCadastro(QStringLiteral("select cep.cid_001, cep.cep_004, cid.cid_002 from ceps cep"
+  auto q = AbrirConsulta(QStringLiteral("select cep.cid_001, cep.cep_004, cid.cid_002 from ceps cep"
                                                 " left join cidades cid on cid.cid_001 = cep.cid_001"
                                                 " left join estados est on est.est_001 = cid.est_001"
                                                 " left join paises pai on pai.pai_001 = est.pai_001"
@@ -551,7 +551,7 @@ void TfrmDetalheCliente::SituacaoChange() {
   btBloquear->setEnabled(editando && s == 4);
   btDesbloquear->setEnabled(editando && s == 5);
   if (!editando) return;
-  auto q = AbrirConsultaCadastro(QStringLiteral("select cast(fn_situacoes(:situacao) as varchar(40))"), {sit.Value()});
+  auto q = AbrirConsulta(QStringLiteral("select cast(fn_situacoes(:situacao) as varchar(40))"), {sit.Value()});
   campo("situacao").setValue(q->IsEmpty() ? QVariant() : q->Fields(0).Value());
 }
 
@@ -605,7 +605,7 @@ void TfrmDetalheCliente::verificarNome() {
 void TfrmDetalheCliente::qrCadastroBeforePost() { verificarNome(); }
 
 int TfrmDetalheCliente::cidadePeloNome() const {
-  auto q = AbrirConsultaCadastro(QStringLiteral("select cid.cid_001 from cidades cid"
+  auto q = AbrirConsulta(QStringLiteral("select cid.cid_001 from cidades cid"
                                                 " join estados est on est.est_001 = cid.est_001"
                                                 " where cid.cid_002 = :nome and est.est_003 = :uf"
                                                 " order by cid.cid_001 limit 1"),
@@ -740,7 +740,7 @@ void TfrmDetalheCliente::btEditarBairroClick() {
     if (auto* cadastro = dynamic_cast<TfrmModeloCadastroSimples*>(f.get())) cadastro->btEditarClick();
     ExibirModal(*f);
   }
-  auto q = AbrirConsultaCadastro(QStringLiteral("select bai_002 from bairro where bai_001 = :bairro and emp_001 = :empresa"),
+  auto q = AbrirConsulta(QStringLiteral("select bai_002 from bairro where bai_001 = :bairro and emp_001 = :empresa"),
                                  {bairro, Projeto.iEmp});
   if (!q->IsEmpty()) campo("cep_003").setValue(q->Fields(0).Value());
 }

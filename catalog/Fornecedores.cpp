@@ -3,10 +3,10 @@
 #include <QHBoxLayout>
 
 #include "catalog/ApoioCadastros.h"
-#include "platform/app/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
+#include "shell/SqlHelpers.h"
 #include "shell/Utilidades.h"
 #include "shell/forms/FormFactory.h"
 
@@ -140,11 +140,11 @@ void TfrmDetalheFornecedor::qrCadastroAfterOpen() {
 }
 
 void TfrmDetalheFornecedor::qrCadastroNewRecord() {
-  qrCadastro->FieldByName(QStringLiteral("id_empresa")).setAsInteger(Projeto.iEmp);
-  qrCadastro->FieldByName(QStringLiteral("id_usuario_cadastro")).setAsInteger(Projeto.iUsuario);
+  PreencherAuditoria({.empresa = QStringLiteral("id_empresa"),
+                      .usuario = QStringLiteral("id_usuario_cadastro"),
+                      .data = QStringLiteral("data_cadastro"),
+                      .situacao = QStringLiteral("id_situacao")});
   qrCadastro->FieldByName(QStringLiteral("tipo_pessoa")).setAsString(QStringLiteral("J"));
-  qrCadastro->FieldByName(QStringLiteral("id_situacao")).setAsInteger(4);
-  qrCadastro->FieldByName(QStringLiteral("data_cadastro")).setAsDateTime(app::agora());
 }
 
 void TfrmDetalheFornecedor::qrCadastroBeforePost() {
@@ -190,7 +190,7 @@ void TfrmDetalheFornecedor::documentoChange(const QString& campo, bool cnpj) {
   // The same number, punctuation aside, on another supplier of the company.
   const QString digitos = SomenteDigitos(valor);
   if (digitos.isEmpty()) return;
-  auto q = AbrirConsultaCadastro(QStringLiteral("select id_fornecedor, nome_fantasia from fornecedor where id_empresa = :empresa"
+  auto q = AbrirConsulta(QStringLiteral("select id_fornecedor, nome_fantasia from fornecedor where id_empresa = :empresa"
                                 " and regexp_replace(coalesce(%1, ''), '[^0-9]', '', 'g') = :digitos"
                                 " and id_fornecedor is distinct from :proprio order by id_fornecedor limit 1")
                      .arg(campo),
@@ -212,7 +212,7 @@ void TfrmDetalheFornecedor::CpfChange() { documentoChange(QStringLiteral("cpf"),
 void TfrmDetalheFornecedor::CepChange() {
   db::Field& cep = qrCadastro->FieldByName(QStringLiteral("endereco_cep"));
   if (cep.IsNull()) return;
-  auto q = AbrirConsultaCadastro(QStringLiteral("select CEP.CID_001, CEP.CEP_004, CEP.CEP_003, CID.CID_002, EST.EST_003 from CEPS CEP"
+  auto q = AbrirConsulta(QStringLiteral("select CEP.CID_001, CEP.CEP_004, CEP.CEP_003, CID.CID_002, EST.EST_003 from CEPS CEP"
                                 " left join CIDADES CID on CID.CID_001 = CEP.CID_001"
                                 " left join ESTADOS EST on EST.EST_001 = CID.EST_001"
                                 " left join PAISES PAI on PAI.PAI_001 = EST.PAI_001 where CEP.CEP_002 = :cep"),

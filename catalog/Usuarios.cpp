@@ -6,15 +6,15 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
+#include "admin/Usuarios.h"
 #include "catalog/ApoioCadastros.h"
-#include "catalog/DireitosUsuario.h"
 #include "platform/db/Connection.h"
 #include "platform/security/PasswordHash.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/DireitosUsuario.h"
 #include "shell/MenuServices.h"
 #include "shell/Permissoes.h"
 #include "shell/Projeto.h"
-#include "shell/Sessao.h"
 #include "shell/SqlHelpers.h"
 #include "shell/Utilidades.h"
 #include "shell/forms/FormFactory.h"
@@ -68,7 +68,7 @@ QString paginaNome(Pagina p) {
 // ================================================================ shared
 
 int ProximoCodigoUsuario() {
-  auto q = AbrirConsultaCadastro(QStringLiteral("select coalesce(max(usu_001), 0) + 1 from usuarios"));
+  auto q = AbrirConsulta(QStringLiteral("select coalesce(max(usu_001), 0) + 1 from usuarios"), {});
   return q->Fields(0).AsInteger();
 }
 
@@ -347,7 +347,7 @@ void TfrmDetalheUsuario::verificar() {
 QString TfrmDetalheUsuario::recusaSobTrava() {
   // Logins are unique without regard to letter case, whatever the row's situation.
   const bool editando = qrCadastro->State() == db::DataSetState::Edit;
-  auto q = AbrirConsultaCadastro(
+  auto q = AbrirConsulta(
       QStringLiteral("select 1 from usuarios where upper(usu_003) = upper(:login) and (not :editando or usu_001 <> :proprio)"),
       {qrCadastro->FieldByName(QStringLiteral("usu_003")).AsString().trimmed(), editando,
        qrCadastro->FieldByName(QStringLiteral("usu_001")).AsInteger()});
@@ -372,7 +372,7 @@ void TfrmDetalheUsuario::btCopiarPermissoesClick() {
                           0, 0);
   ExibirModal(busca);
   if (busca.Tag != 1 || !busca.valor_retorno.isValid() || busca.valor_retorno.isNull()) return;
-  auto origem = AbrirConsultaCadastro(QStringLiteral("select * from usuarios where usu_001 = :usuario"),
+  auto origem = AbrirConsulta(QStringLiteral("select * from usuarios where usu_001 = :usuario"),
                                       {busca.valor_retorno.toInt()});
   if (origem->IsEmpty()) return;
   if (!ui::Pergunta(QStringLiteral("Deseja copiar as permissões do usuário %1?")

@@ -3,7 +3,7 @@
 // (employees, waiters, sellers) with their rights, and what the list forms of
 // users and of couriers and guides share.
 //
-// The rights are the columns of the rights catalogue (catalog/DireitosUsuario.h):
+// The rights are the columns of the rights catalogue (shell/DireitosUsuario.h):
 // the record form's check boxes, the two default sets and "Copiar Permissões"
 // come from it. Passwords are stored through platform/security (HashSenha).
 //

@@ -48,16 +48,17 @@ void GravarXMLNFCeVenda(int idVenda) {
 
 bool VendaPossuiXMLNFCe(int idVenda) {
   int n = 0;
-  BuscarInteiro(n,
-                QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE VEN_001 = %1 AND XML_NFCE IS NOT NULL").arg(idVenda));
+  BuscarInteiro(n, QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE VEN_001 = :VEN AND XML_NFCE IS NOT NULL"),
+                ArrayDeVariant(idVenda));
   return n > 0;
 }
 
 bool VendaPossuiChaveNFCe(int idVenda) {
   int n = 0;
-  BuscarInteiro(n, QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE VEN_001 = %1 AND COALESCE(TRIM(VEN_038), '') <> '' "
-                                  "AND COALESCE(NUMERO_CUPOM, 0) > 0")
-                       .arg(idVenda));
+  BuscarInteiro(n,
+                QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE VEN_001 = :VEN AND COALESCE(TRIM(VEN_038), '') <> '' "
+                               "AND COALESCE(NUMERO_CUPOM, 0) > 0"),
+                ArrayDeVariant(idVenda));
   return n > 0;
 }
 
@@ -75,8 +76,8 @@ void GravarJustificativaContingencia(const QString& sJustificativa, int idVenda)
 
 bool VendaNfceAntecipado(int idVenda) {
   bool antecipado = false;
-  BuscarPermissao(antecipado,
-                  QStringLiteral("SELECT COALESCE(NFCE_ANTECIPADO, FALSE) FROM VENDA WHERE VEN_001 = %1").arg(idVenda));
+  BuscarPermissao(antecipado, QStringLiteral("SELECT COALESCE(NFCE_ANTECIPADO, FALSE) FROM VENDA WHERE VEN_001 = :VEN"),
+                  ArrayDeVariant(idVenda));
   return antecipado;
 }
 
@@ -107,7 +108,7 @@ int EmpresaEmissoraVenda(int idVenda) {
     BuscarInteiro(empresas, QStringLiteral("SELECT COUNT(*) FROM EMPRESAS"));
     if (empresas <= 1) return empresa;
     QString merchantVenda;
-    BuscarTexto(merchantVenda, QStringLiteral("SELECT MERCHANT_ID FROM VENDA WHERE VEN_001 = %1").arg(idVenda));
+    BuscarTexto(merchantVenda, QStringLiteral("SELECT MERCHANT_ID FROM VENDA WHERE VEN_001 = :VEN"), ArrayDeVariant(idVenda));
     // The store of the main company: its online-channel merchant identifier.
     QString merchantPrincipal;
     BuscarTexto(merchantPrincipal, QStringLiteral("SELECT IFOOD_MERCHANTID FROM EMPRESAS WHERE EMP_001 = 1"));
@@ -119,7 +120,8 @@ int EmpresaEmissoraVenda(int idVenda) {
 }
 
 void BuscarMensagemFiscal(QString& sMensagem) {
-  BuscarTexto(sMensagem, QStringLiteral("SELECT MENSAGEM_FISCAL FROM EMPRESAS WHERE EMP_001 = %1").arg(Projeto.iEmp));
+  BuscarTexto(sMensagem, QStringLiteral("SELECT MENSAGEM_FISCAL FROM EMPRESAS WHERE EMP_001 = :EMP"),
+              ArrayDeVariant(Projeto.iEmp));
 }
 
 void ImportarXMLNFCePendentes() {

@@ -14,6 +14,9 @@
 
 class QLabel;
 class QLineEdit;
+namespace db {
+class Connection;
+}
 
 // ----- sale ids
 //
@@ -96,6 +99,7 @@ double BuscarSaldoMesa(int idVenda);
 double BuscarDescontoIfood(int idVenda);
 double BuscarTaxaAdicionalIfood(int idVenda);
 // fn_total_itens_venda of the sale in the session company; 0 when not above 0.
+double TotalItensVenda(db::Connection& conexao, int idVenda);
 double TotalItensVenda(int idVenda);
 // The number of items of the sale (session company) not cancelled, as text.
 QString QuantidadeItensAtivosVenda(int idVenda);

@@ -9,13 +9,13 @@
 namespace dfe {
 namespace {
 
-const QString kC14N = QStringLiteral("http://www.w3.org/TR/2001/REC-xml-c14n-20010315");
-
 QString algoritmo(const QString& elemento, const QString& uri) {
   return QStringLiteral("<%1 Algorithm=\"%2\" />").arg(elemento, uri);
 }
 
-QString metodoAssinatura(TSSLDgst digest) {
+}  // namespace
+
+QString MetodoAssinatura(TSSLDgst digest) {
   switch (digest) {
     case dgstSHA256:
       return QStringLiteral("http://www.w3.org/2001/04/xmldsig-more#rsa-sha256");
@@ -26,7 +26,7 @@ QString metodoAssinatura(TSSLDgst digest) {
   }
 }
 
-QString metodoDigest(TSSLDgst digest) {
+QString MetodoDigest(TSSLDgst digest) {
   switch (digest) {
     case dgstSHA256:
       return QStringLiteral("http://www.w3.org/2001/04/xmlenc#sha256");
@@ -36,8 +36,6 @@ QString metodoDigest(TSSLDgst digest) {
       return QStringLiteral("http://www.w3.org/2000/09/xmldsig#sha1");
   }
 }
-
-}  // namespace
 
 QString CalcularHashCSRT(const QString& csrt, const QString& chave) {
   const QByteArray digest = QCryptographicHash::hash(txt::ToCp1252(csrt + chave), QCryptographicHash::Sha1);
@@ -84,14 +82,14 @@ QString ExtrairDocumentoComNamespace(const QString& xml, const QString& elemento
 QString MontarModeloAssinatura(const QString& uri, bool incluirCertificado, const QString& atributosSignature,
                                const QString& atributosSignatureValue, TSSLDgst digest) {
   QString r =
-      QStringLiteral("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"") + atributosSignature +
-      QStringLiteral("><SignedInfo>") + algoritmo(QStringLiteral("CanonicalizationMethod"), kC14N) +
-      algoritmo(QStringLiteral("SignatureMethod"), metodoAssinatura(digest)) +
+      QStringLiteral("<Signature xmlns=\"") + kNamespaceXmlDsig + QLatin1Char('"') + atributosSignature +
+      QStringLiteral("><SignedInfo>") + algoritmo(QStringLiteral("CanonicalizationMethod"), kAlgoritmoC14N) +
+      algoritmo(QStringLiteral("SignatureMethod"), MetodoAssinatura(digest)) +
       QStringLiteral("<Reference URI=\"%1\">").arg(uri.isEmpty() ? QString() : QLatin1Char('#') + uri) +
       QStringLiteral("<Transforms>") +
-      algoritmo(QStringLiteral("Transform"), QStringLiteral("http://www.w3.org/2000/09/xmldsig#enveloped-signature")) +
-      algoritmo(QStringLiteral("Transform"), kC14N) + QStringLiteral("</Transforms>") +
-      algoritmo(QStringLiteral("DigestMethod"), metodoDigest(digest)) +
+      algoritmo(QStringLiteral("Transform"), kAlgoritmoEnveloped) +
+      algoritmo(QStringLiteral("Transform"), kAlgoritmoC14N) + QStringLiteral("</Transforms>") +
+      algoritmo(QStringLiteral("DigestMethod"), MetodoDigest(digest)) +
       QStringLiteral("<DigestValue></DigestValue></Reference></SignedInfo><SignatureValue") + atributosSignatureValue +
       QStringLiteral("></SignatureValue><KeyInfo>");
   if (incluirCertificado) r += QStringLiteral("<X509Data><X509Certificate></X509Certificate></X509Data>");

@@ -21,6 +21,17 @@ bool XmlEstaAssinado(const QString& xml);
 // tag are dropped; a prefixed element is found too). Empty when there is none.
 QString ExtrairDocumentoComNamespace(const QString& xml, const QString& elemento, const QString& nameSpace);
 
+// The identifiers the signature block is made of (the template below and the
+// block the document writers write): its namespace, Canonical XML 1.0 without
+// comments, the enveloped-signature transform, and the SignatureMethod and
+// DigestMethod of a digest (RSA-SHA256 and SHA-256, RSA-SHA512 and SHA-512,
+// RSA-SHA1 and SHA-1 for any other).
+inline const QString kNamespaceXmlDsig = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
+inline const QString kAlgoritmoC14N = QStringLiteral("http://www.w3.org/TR/2001/REC-xml-c14n-20010315");
+inline const QString kAlgoritmoEnveloped = QStringLiteral("http://www.w3.org/2000/09/xmldsig#enveloped-signature");
+QString MetodoAssinatura(TSSLDgst digest);
+QString MetodoDigest(TSSLDgst digest);
+
 // The XML-DSig template to be filled by the signer, without blanks between the
 // elements. The attribute texts are inserted as given (with their leading blank).
 QString MontarModeloAssinatura(const QString& uri, bool incluirCertificado, const QString& atributosSignature,

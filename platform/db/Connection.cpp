@@ -160,11 +160,29 @@ void Connection::Connect() {
   inTransaction_ = false;
   // Notices ("table does not exist, skipping") are not errors: keep them off the console.
   PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
-  // Server messages stay in English (callers look for their texts) and dates in ISO.
-  PQclear(PQexec(conn_, "SET lc_messages TO 'C'"));
-  PQclear(PQexec(conn_, "SET datestyle TO 'ISO, DMY'"));
-  PQclear(PQexec(conn_, "SET bytea_output TO 'hex'"));
-  PQclear(PQexec(conn_, "SET extra_float_digits TO 1"));
+  // Dates in ISO, bytes in hex, reals with all their digits: the conversions
+  // of this layer rely on them, so a session that refuses one is no session.
+  // Server messages in English where the user may ask for it: lc_messages is
+  // for superusers only, so another user keeps the server's language (callers
+  // match errors by SQLSTATE first).
+  struct Ajuste {
+    const char* sql;
+    bool obrigatorio;
+  };
+  static const Ajuste ajustes[] = {{"SET lc_messages TO 'C'", false},
+                                   {"SET datestyle TO 'ISO, DMY'", true},
+                                   {"SET bytea_output TO 'hex'", true},
+                                   {"SET extra_float_digits TO 1", true}};
+  for (const Ajuste& a : ajustes) {
+    pg_result* res = PQexec(conn_, a.sql);
+    const bool ok = res && PQresultStatus(res) == PGRES_COMMAND_OK;
+    const QString msg = ok ? QString() : QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn_)).trimmed();
+    PQclear(res);
+    if (!ok && a.obrigatorio) {
+      Disconnect();
+      throw ConnectionLost(QStringLiteral("%1: %2").arg(QString::fromLatin1(a.sql), msg));
+    }
+  }
 }
 
 void Connection::Disconnect() {
@@ -220,10 +238,16 @@ QByteArray paramText(const QVariant& v, unsigned& type, int& format) {
     case QMetaType::UChar:
       type = type ? type : oid::Int4;
       return QByteArray::number(v.toInt());
-    case QMetaType::LongLong:
     case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong: {
+    case QMetaType::ULong:
+      if (v.toULongLong() > static_cast<qulonglong>(INT64_MAX)) {
+        // Above the signed range: the whole number as numeric, not wrapped round.
+        type = type ? type : oid::Numeric;
+        return QByteArray::number(v.toULongLong());
+      }
+      [[fallthrough]];
+    case QMetaType::LongLong:
+    case QMetaType::Long: {
       const qlonglong x = v.toLongLong();
       if (!type) type = (x >= INT32_MIN && x <= INT32_MAX) ? oid::Int4 : oid::Int8;
       return QByteArray::number(x);

@@ -789,6 +789,14 @@ QString TimeToStr(const QTime& t) {
 }
 
 bool TryStrToDateTime(const QString& text, QDateTime& out) {
+  QDate date;
+  QTime time;
+  if (!TryStrToDateAndTime(text, date, time)) return false;
+  out = QDateTime(date, time);
+  return true;
+}
+
+bool TryStrToDateAndTime(const QString& text, QDate& outDate, QTime& outTime) {
   static const QRegularExpression br(
       QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{4})(?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?$)"));
   static const QRegularExpression iso(
@@ -814,7 +822,8 @@ bool TryStrToDateTime(const QString& text, QDateTime& out) {
     time = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.hasCaptured(6) ? m.captured(6).toInt() : 0);
     if (!time.isValid()) return false;
   }
-  out = QDateTime(date, time);
+  outDate = date;
+  outTime = time;
   return true;
 }
 

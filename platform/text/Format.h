@@ -43,6 +43,9 @@ QString DateTimeToStr(const QDateTime& dt);
 QString TimeToStr(const QTime& t);
 // Reads dd/mm/yyyy[ hh:nn[:ss]] (also yyyy-mm-dd[ hh:nn[:ss]]); false when it is not a valid date.
 bool TryStrToDateTime(const QString& text, QDateTime& out);
+// The same text as the date and the time of day written (00:00 when there is
+// none), with no time zone: a wall-clock time a local clock skipped stays as it is.
+bool TryStrToDateAndTime(const QString& text, QDate& date, QTime& time);
 
 // Rounds to the given number of decimals, exact halves to the even digit, reading
 // the value as its shortest decimal text (so 2.675 is a half and gives 2.68,

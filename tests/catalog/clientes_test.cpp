@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 
 #include "catalog/Clientes.h"
+#include "catalog/RegistroFormularios.h"
 #include "platform/app/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Permissoes.h"
@@ -29,22 +30,21 @@ QString texto(const QString& sql) {
 // Answers the justification prompt with a text (empty: the prompt is cancelled).
 class Justificativa {
  public:
-  explicit Justificativa(const QString& motivo) {
-    anterior_ = TfrmMemo::setExibicao([this, motivo](TfrmMemo& m) {
-      titulos << m.windowTitle() + QLatin1Char('|') + m.lbTitulo->text() + QLatin1Char('|') + m.edTitulo->text();
-      if (motivo.isEmpty()) {
-        m.btCancelaClick();
-        return;
-      }
-      m.Memo1->setPlainText(motivo);
-      m.btConfirmaClick();
-    });
-  }
-  ~Justificativa() { TfrmMemo::setExibicao(std::move(anterior_)); }
+  explicit Justificativa(const QString& motivo)
+      : modal_(kvtest::ModalScript::of<TfrmMemo>([this, motivo](TfrmMemo& m) {
+          titulos << m.windowTitle() + QLatin1Char('|') + m.lbTitulo->text() + QLatin1Char('|') + m.edTitulo->text();
+          if (motivo.isEmpty()) {
+            m.btCancelaClick();
+          } else {
+            m.Memo1->setPlainText(motivo);
+            m.btConfirmaClick();
+          }
+          return m.Tag;
+        })) {}
   QStringList titulos;
 
  private:
-  TfrmMemo::Exibicao anterior_;
+  std::unique_ptr<kvtest::ModalScript> modal_;
 };
 
 class ClienteTest : public kvtest::DbTest {
@@ -52,6 +52,7 @@ class ClienteTest : public kvtest::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     kvtest::ensureQApplication();
+    RegistrarFormulariosCatalogo();
     app::setClock([] { return QDateTime(QDate(2026, 3, 10), QTime(15, 20, 0)); });
     Projeto.iUsuario = 1;
     Projeto.sUsuario = QStringLiteral("administrador");

@@ -3,18 +3,21 @@
 // copying rights, the administrator's protections, the lists.
 #include <gtest/gtest.h>
 
+#include "admin/RegistroFormularios.h"
+#include "admin/Usuarios.h"
 #include "admin/dialogs/TfrmMensagem.h"
-#include "catalog/DireitosUsuario.h"
+#include "admin/sessao_apoio.h"
+#include "catalog/RegistroFormularios.h"
 #include "catalog/Usuarios.h"
 #include "catalog/UsuariosTerceiros.h"
 #include "platform/db/Errors.h"
 #include "platform/security/PasswordHash.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/DireitosUsuario.h"
+#include "shell/Permissoes.h"
 #include "shell/Projeto.h"
-#include "shell/Sessao.h"
 #include "shell/SqlHelpers.h"
 #include "shell/forms/TfrmBuscaRegistro.h"
-#include "shell/sessao_apoio.h"
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
@@ -51,6 +54,15 @@ class UsuarioTest : public kvtest::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     kvtest::ensureQApplication();
+    RegistrarFormulariosAdmin();
+    RegistrarFormulariosCatalogo();
+    // The identification dialog, as the program installs it.
+    dialogoAnterior_ = DefinirDialogoIdentificacao([](QWidget* dono, const QString& campo, int& idUsuario) {
+      TfrmConfirmacaoSenha f(dono, campo);
+      f.ShowModal();
+      idUsuario = f.id_usuario_retorno;
+      return f.Tag == 1;
+    });
     conn().execScript(QStringLiteral("delete from usuarios where usu_001 <> 1;"));
     // 20 may edit users, 21 may not; 30 is a courier, 31 an inactive waiter.
     sessaotest::criarUsuario(conn(), 20, QStringLiteral("GERENTE"), senha1234(), {QStringLiteral("b_acesso_usuarios = true")});
@@ -73,9 +85,14 @@ class UsuarioTest : public kvtest::DbTest {
     f->FormShow();
     return f;
   }
+  void TearDown() override {
+    DefinirDialogoIdentificacao(std::move(dialogoAnterior_));
+    DbTest::TearDown();
+  }
   static db::Field& campo(TfrmModeloCadastroSimples& f, const char* nome) {
     return f.qrCadastro->FieldByName(QLatin1String(nome));
   }
+  DialogoIdentificacao dialogoAnterior_;
 };
 
 TEST_F(UsuarioTest, TheFormOpensOnlyAfterAHolderOfTheRightIdentified) {
@@ -226,7 +243,6 @@ TEST_F(UsuarioTest, CopyingRightsTakesTheBooleansOnly) {
   d.expectQuestion(QStringLiteral("Deseja copiar as permissões do usuário CAIXA?")).answer(ui::Yes);
   kvtest::ModalScript modal([](QDialog& dialogo) {
     auto& busca = dynamic_cast<TfrmBuscaRegistro&>(dialogo);
-    busca.FormShow();
     EXPECT_FALSE(busca.qrBusca->Locate(QStringLiteral("usu_001"), 31));  // inactive users are not offered
     EXPECT_TRUE(busca.qrBusca->Locate(QStringLiteral("usu_001"), 21));
     busca.btConfirmaClick();
@@ -292,7 +308,6 @@ TEST_F(UsuarioTest, TheListProtectsTheAdministratorAndReloadsOnesOwnUser) {
       return 1;
     }
     auto& f = dynamic_cast<TfrmDetalheUsuario&>(d);
-    f.FormShow();
     f.qrCadastro->FieldByName(QStringLiteral("usu_002")).setAsString(QStringLiteral("GERENTE GERAL"));
     f.btSalvarClick();
     return 1;

@@ -4,15 +4,15 @@
 #include <QLabel>
 #include <stdexcept>
 
-#include "ScriptedDialogs.h"
 #include "QtApp.h"
+#include "ScriptedDialogs.h"
 #include "TestDatabase.h"
-#include "admin/dialogs/TfrmMensagem.h"
 #include "platform/app/Clock.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/db/DBControls.h"
 #include "shell/Utilidades.h"
 #include "shell/UtilidadesFormularios.h"
+#include "shell/forms/FormFactory.h"
 #include "util_apoio.h"
 
 namespace {
@@ -53,18 +53,18 @@ TEST_F(UtilDialogos, PerguntaSimNaoChoosesTheDefaultButton) {
 TEST_F(UtilDialogos, ExibirMensagemInformaLogsThenShowsTheMessageWindow) {
   kvtest::ensureQApplication();
   app::setClock([] { return QDateTime(QDate(2026, 5, 4), QTime(8, 30, 0)); });
-  ScriptedDialogs d;  // no message box
-  QString mostrado;
-  kvtest::ModalScript modal([&](QDialog& f) {
-    auto& mensagem = dynamic_cast<TfrmMensagem&>(f);
-    mostrado = mensagem.Msg();
-    EXPECT_EQ(mensagem.windowTitle(), u("Tremolin Food - INFORMA"));
-    mensagem.btConfirmaClick();
-    return 1;
+  // The message window belongs to a layer above: a stand-in under its name.
+  QStringList textos;
+  const CriadorFormulario anterior = SubstituirFormulario(u("TfrmMensagem"), [&](QWidget*, const QVariantList& args) {
+    textos << args.value(0).toString();
+    return std::make_unique<QDialog>();
   });
+  ScriptedDialogs d;  // no message box
+  kvtest::ModalScript modal([](QDialog&) { return 1; });
   ExibirMensagemInforma(u("Não é permitido alteração deste usuário."));
-  EXPECT_EQ(modal.shown(), QStringList{u("TfrmMensagem")});
-  EXPECT_EQ(mostrado, u("Não é permitido alteração deste usuário."));
+  SubstituirFormulario(u("TfrmMensagem"), anterior);
+  EXPECT_EQ(textos, QStringList{u("Não é permitido alteração deste usuário.")});
+  EXPECT_EQ(modal.shown().size(), 1);
   const QByteArray log = readFile(u("Logs/2026/05.Maio/04/ZandriFood.log"));
   EXPECT_TRUE(log.contains("[INFORMACAO]: N\xe3o \xe9 permitido altera\xe7\xe3o deste usu\xe1rio.")) << log.constData();
 }

@@ -406,7 +406,7 @@ TEST_F(VendaConsultas, NumbersOfASale) {
       {"BuscarSaldoMesa", BuscarSaldoMesa, 75.50, 0, 0},
       {"BuscarDescontoIfood", BuscarDescontoIfood, 3.10, 0, 0},
       {"BuscarTaxaAdicionalIfood", BuscarTaxaAdicionalIfood, 0.99, 0, 0},
-      {"TotalItensVenda", TotalItensVenda, 100.5, 0, 0},
+      {"TotalItensVenda", static_cast<double (*)(int)>(TotalItensVenda), 100.5, 0, 0},
   };
   for (const Caso& c : casos) {
     EXPECT_DOUBLE_EQ(c.rotina(100), c.venda100) << c.nome;

@@ -1,0 +1,10 @@
+#include "app/RegistroFormularios.h"
+
+#include "admin/RegistroFormularios.h"
+#include "catalog/RegistroFormularios.h"
+
+// A subsystem with forms adds its registration routine here.
+void RegistrarFormulariosKestrova() {
+  RegistrarFormulariosAdmin();
+  RegistrarFormulariosCatalogo();
+}

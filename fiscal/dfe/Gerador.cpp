@@ -1,0 +1,365 @@
+#include "fiscal/dfe/Gerador.h"
+
+#include <QSaveFile>
+#include <cmath>
+
+#include "fiscal/dfe/ChaveAcesso.h"
+#include "fiscal/dfe/Excecoes.h"
+#include "fiscal/dfe/TextoXML.h"
+#include "fiscal/dfe/Validacoes.h"
+#include "platform/text/CheckDigits.h"
+#include "platform/text/Cp1252.h"
+#include "platform/text/Format.h"
+
+namespace dfe {
+namespace {
+
+const QString kConteudoInvalido = QStringLiteral("Conteúdo inválido");
+
+// Sizes count code points, as the schemas do (a character outside the BMP is one).
+qsizetype comprimento(QStringView s) {
+  qsizetype n = 0;
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    if (!(s[i].isLowSurrogate() && i > 0 && s[i - 1].isHighSurrogate())) ++n;
+  }
+  return n;
+}
+
+// Filled on the left with "0" up to `min` code points; a leading "-" stays in front.
+QString preencherZeros(const QString& s, int min) {
+  const qsizetype falta = min - comprimento(s);
+  if (falta <= 0) return s;
+  const qsizetype sinal = s.startsWith(QLatin1Char('-')) ? 1 : 0;
+  return QString(s).insert(sinal, QString(falta, QLatin1Char('0')));
+}
+
+// "|a|b|" lists: does the tag text begin with one of the entries?
+bool combina(const QString& lista, const QString& tag) {
+  for (const QStringView entrada : QStringView(lista).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+    if (tag.startsWith(entrada)) return true;
+  }
+  return false;
+}
+
+// An integer value of the given width; false for anything that is not one
+// (a fraction, a text that is no integer, a date, a Boolean, out of range).
+bool lerInteiro(const Valor& valor, bool de64bits, std::int64_t& n) {
+  n = 0;
+  bool ok = true;
+  if (const std::int64_t* i = valor.SeInteiro()) {
+    n = *i;
+  } else if (const double* d = valor.SeReal()) {
+    ok = std::isfinite(*d) && *d == std::trunc(*d) && std::fabs(*d) < 9223372036854775808.0;
+    if (ok) n = static_cast<std::int64_t>(*d);
+  } else if (const Currency* c = valor.SeMoeda()) {
+    ok = c->Inteiro();
+    if (ok) n = c->Bruto() / Currency::Escala;
+  } else if (const QString* t = valor.SeTexto()) {
+    const QString s = TrimControle(*t);
+    if (!s.isEmpty()) n = s.toLongLong(&ok);
+  } else if (!valor.EhVazio()) {
+    ok = false;
+  }
+  if (ok && !de64bits && (n < INT32_MIN || n > INT32_MAX)) ok = false;
+  if (!ok) n = 0;
+  return ok;
+}
+
+// The number with exactly `casas` decimals, "." as separator, half away from
+// zero: Currency and integers exactly, doubles by FormatFloat's digits. False
+// (and zero) when the value is no number; `zero` tells whether it is 0.
+bool formatarDecimal(const Valor& valor, int casas, bool suprimir, QString& texto, bool& zero) {
+  zero = false;
+  if (const Currency* c = valor.SeMoeda()) {
+    zero = c->Zero();
+    texto = suprimir && c->Inteiro() ? c->Texto(0) : c->Texto(casas);
+    return true;
+  }
+  if (const std::int64_t* n = valor.SeInteiro()) {
+    zero = *n == 0;
+    texto = QString::number(*n);
+    if (!suprimir) texto += QLatin1Char('.') + QString(casas, QLatin1Char('0'));
+    return true;
+  }
+  double d = 0;
+  bool ok = false;
+  if (const double* r = valor.SeReal()) {
+    d = *r;
+    ok = true;
+  } else if (const QString* t = valor.SeTexto()) {
+    ok = txt::TryStrToFloat(*t, d);
+  }
+  if (ok && std::isfinite(d)) {
+    zero = d == 0;
+    const bool inteiro = suprimir && d == std::trunc(d);
+    const QString mascara = inteiro ? QStringLiteral("0") : QStringLiteral("0.") + QString(casas, QLatin1Char('0'));
+    texto = txt::FormatFloat(mascara, d).replace(QLatin1Char(','), QLatin1Char('.'));
+    return true;
+  }
+  // What the layouts have always carried for an unreadable number.
+  zero = true;
+  texto = suprimir ? QStringLiteral("0") : QStringLiteral("0.00");
+  return false;
+}
+
+bool valorEmBranco(const Valor& valor) {
+  const QString* t = valor.SeTexto();
+  return valor.EhVazio() || (t && TrimControle(*t).isEmpty());
+}
+
+QString formatarData(TvvnTipoCampo tipo, const DataHora& d) {
+  switch (tipo) {
+    case tcDat: return d.Formatar(QStringLiteral("yyyy-MM-dd"));
+    case tcDatCFe: return d.Formatar(QStringLiteral("yyyyMMdd"));
+    case tcDatHor: return d.Formatar(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    case tcDatHorCFe: return d.Formatar(QStringLiteral("yyyyMMddHHmmss"));
+    case tcHor: return d.Formatar(QStringLiteral("HH:mm:ss"));
+    case tcHorCFe: return d.Formatar(QStringLiteral("HHmmss"));
+    case tcDatVcto: return d.Formatar(QStringLiteral("dd/MM/yyyy"));
+    case tcDatBol: return d.Formatar(QStringLiteral("ddMMyyyy"));  // the reader's form
+    default: return QString();
+  }
+}
+
+}  // namespace
+
+struct TGerador::Conteudo {
+  QString texto;
+  bool vazio = false;
+};
+
+TGerador::Conteudo TGerador::formatar(TvvnTipoCampo tipo, const Valor& valor, int& min, int& max, int ocorrencias,
+                                      const QString& ID, const QString& TAG, const QString& Descricao) {
+  Conteudo c;
+  auto alertarValor = [&] { wAlerta(ID, TAG, Descricao, kConteudoInvalido + QStringLiteral(" [") + valor.AsString() + QLatin1Char(']')); };
+  switch (tipo) {
+    case tcStr:
+      c.texto = TrimControle(valor.AsString());
+      c.vazio = c.texto.isEmpty();
+      return c;
+    case tcStrOrig:
+      c.texto = valor.AsString();
+      c.vazio = c.texto.isEmpty();
+      return c;
+    case tcNumStr:
+      c.texto = TrimControle(valor.AsString());
+      c.vazio = c.texto.isEmpty();
+      c.texto = preencherZeros(c.texto, min);
+      return c;
+    case tcEsp:
+      c.texto = TrimControle(valor.AsString());
+      c.vazio = c.texto.isEmpty();
+      // An empty optional field is no content to check.
+      if ((!c.vazio || ocorrencias == 1) && !TextoNumerico(c.texto)) wAlerta(ID, TAG, Descricao, kConteudoInvalido);
+      return c;
+    case tcInt:
+    case tcInt64: {
+      std::int64_t n = 0;
+      if (!lerInteiro(valor, tipo == tcInt64, n) && !valorEmBranco(valor)) alertarValor();
+      c.texto = preencherZeros(QString::number(n), min);
+      c.vazio = n == 0 && ocorrencias == 0;
+      return c;
+    }
+    case tcBoolStr: {
+      bool b = false;
+      try {
+        b = valor.AsBoolean();
+      } catch (const std::invalid_argument&) {
+        alertarValor();
+      }
+      c.texto = b ? QStringLiteral("true") : QStringLiteral("false");
+      return c;
+    }
+    default:
+      break;
+  }
+  if (const int casas = CasasDecimais(tipo)) {
+    if (!Opcoes.SuprimirDecimais) {
+      ++min;  // the separator counts
+      ++max;
+    }
+    bool zero = false;
+    if (!formatarDecimal(valor, casas, Opcoes.SuprimirDecimais, c.texto, zero) && !valorEmBranco(valor)) alertarValor();
+    if (Opcoes.DecimalChar != QLatin1Char('.')) c.texto.replace(QLatin1Char('.'), Opcoes.DecimalChar);
+    c.texto = preencherZeros(c.texto, min);
+    c.vazio = zero && ocorrencias == 0;
+    return c;
+  }
+  // Dates and times; an unreadable one raises std::invalid_argument to the writer.
+  const DataHora d = valor.AsDataHora();
+  c.vazio = (tipo == tcHor || tipo == tcHorCFe) ? d.Hora() == QTime(0, 0) : d.Data() == DataHora().Data();
+  if (!c.vazio) c.texto = formatarData(tipo, d);
+  return c;
+}
+
+void TGerador::wCampo(TvvnTipoCampo Tipo, const QString& ID, const QString& TAG, int16 min, int16 max,
+                      int16 ocorrencias, const Valor& valor, const QString& Descricao, bool ParseTextoXML,
+                      const QString& Atributo) {
+  if (ocorrencias < 0) return;
+  const QString id = TrimControle(ID);
+  const QString atributo = TrimControle(Atributo);
+  const QString tag = Prefixo + TrimControle(TAG);
+  int minimo = min, maximo = max;
+  const Conteudo c = formatar(Tipo, valor, minimo, maximo, ocorrencias, id, tag, Descricao);
+
+  QString msg;
+  const qsizetype tamanho = comprimento(c.texto);
+  const bool nenhumValor = ocorrencias == 1 && c.vazio && minimo > 0;
+  if (nenhumValor) msg = QStringLiteral("Nenhum valor informado");
+  else if (!c.texto.isEmpty() && tamanho < minimo) msg = QStringLiteral("Tamanho menor que o mínimo permitido");
+  if (tamanho > maximo) msg = QStringLiteral("Tamanho maior que o máximo permitido");
+  if (!msg.isEmpty() && !c.vazio) {  // (a) always has an empty value
+    msg += QStringLiteral(" [") + valor.AsString() + QLatin1Char(']');
+  }
+  wAlerta(id, tag, Descricao, msg);
+
+  if (Opcoes.SomenteValidar) return;
+  gtCampo(tag, c.vazio ? QString() : c.texto);
+
+  const QString abertura = atributo.isEmpty() ? tag : tag + QLatin1Char(' ') + atributo;
+  if (ocorrencias == 1 && c.vazio) {
+    escreverLinha(Opcoes.TagVaziaNoFormatoResumido ? QLatin1Char('<') + abertura + QStringLiteral("/>")
+                                                   : QLatin1Char('<') + abertura + QStringLiteral("></") + tag + QLatin1Char('>'));
+  } else if (ocorrencias == 1 || !c.vazio) {
+    const QString conteudo = ParseTextoXML ? PrepararTextoXML(Opcoes.RetirarEspacos, c.texto, Opcoes.RetirarAcentos,
+                                                              true, Opcoes.QuebraLinha)
+                                           : c.texto;
+    escreverLinha(QLatin1Char('<') + abertura + QLatin1Char('>') + conteudo + QStringLiteral("</") + tag + QLatin1Char('>'));
+  }
+}
+
+void TGerador::escreverLinha(const QString& texto) {
+  if (!Opcoes.IdentarXML) {
+    ArquivoFormatoXML += texto;
+    return;
+  }
+  const int brancos = Opcoes.TamanhoIdentacao * Opcoes.FNivelIdentacao;
+  if (brancos > 0) ArquivoFormatoXML += QString(brancos, QLatin1Char(' '));
+  ArquivoFormatoXML += texto;
+  ArquivoFormatoXML += QStringLiteral("\r\n");
+}
+
+void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar) {
+  const bool fim = TAG.startsWith(QLatin1Char('/'));
+  const QString tag = fim ? QLatin1Char('/') + Prefixo + TAG.mid(1) : Prefixo + TAG;
+  gtNivel(ID);
+
+  // A start tag with attributes gives the TXT form its first attribute.
+  const qsizetype igual = tag.indexOf(QLatin1String("=\""));
+  if (igual >= 0 || tag.contains(QLatin1String("= \""))) {
+    const qsizetype branco = tag.indexOf(QLatin1Char(' '));
+    const qsizetype sinal = tag.indexOf(QLatin1Char('='), branco + 1);
+    const qsizetype aspas1 = tag.indexOf(QLatin1Char('"'));
+    const qsizetype aspas2 = tag.indexOf(QLatin1Char('"'), aspas1 + 1);
+    if (branco >= 0 && sinal > branco && aspas2 > aspas1) {
+      gtCampo(tag.mid(branco + 1, sinal - branco - 1).trimmed(), tag.mid(aspas1 + 1, aspas2 - aspas1 - 1));
+    }
+  }
+
+  if (!combina(FIgnorarTagNivel, tag)) {
+    if (!fim) {
+      FTagNivel += QLatin1Char('<') + tag + QLatin1Char('>');
+    } else if (tag.mid(1).startsWith(QLatin1String("det"))) {
+      const qsizetype det = FTagNivel.indexOf(QLatin1String("<det"));
+      FTagNivel.truncate(det < 0 ? 0 : det);
+    } else {
+      const QString aberta = QLatin1Char('<') + tag.mid(1) + QLatin1Char('>');
+      const qsizetype p = FTagNivel.indexOf(aberta);
+      if (p >= 0) FTagNivel.remove(p, aberta.size());
+    }
+  }
+
+  if (fim && Identar) --Opcoes.FNivelIdentacao;
+  if (combina(FIgnorarTagIdentacao, tag)) --Opcoes.FNivelIdentacao;
+  escreverLinha(QLatin1Char('<') + tag + QLatin1Char('>'));
+  if (!fim && Identar) ++Opcoes.FNivelIdentacao;
+}
+
+void TGerador::wCampoCNPJCPF(const QString& ID1, const QString& ID2, const QString& CNPJCPF, bool obrigatorio,
+                             bool PreencheZeros) {
+  QString numero = txt::ApenasDigitos(TrimControle(CNPJCPF));
+  qsizetype n = numero.size();
+  const int16 ocorrencias = obrigatorio ? 1 : 0;
+  if (n == 0 || n > 11) {
+    // A longer number is written whole, so its length is alerted below
+    // instead of a different number being written.
+    if (PreencheZeros && n < 14 && (obrigatorio || n > 0)) {
+      numero = numero.rightJustified(14, QLatin1Char('0'));
+      n = 14;
+    }
+    wCampo(tcStr, ID1, QStringLiteral("CNPJ"), 0, 14, ocorrencias, numero);
+    if (n > 0 && !ValidarCNPJ(numero)) wAlerta(ID1, QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), kConteudoInvalido);
+  } else {
+    if (PreencheZeros && n != 11) {
+      numero = numero.rightJustified(11, QLatin1Char('0'));
+      n = 11;
+    }
+    wCampo(tcStr, ID2, QStringLiteral("CPF"), 0, 11, ocorrencias, numero);
+    if (!ValidarCPF(numero)) wAlerta(ID2, QStringLiteral("CPF"), QStringLiteral("CPF"), kConteudoInvalido);
+  }
+  if (n != 0 && n != 11 && n != 14) {
+    wAlerta(ID1 + QLatin1Char('-') + ID2, QStringLiteral("CNPJ-CPF"), QStringLiteral("CNPJ/CPF"), kConteudoInvalido);
+  }
+}
+
+namespace {
+
+struct Documento {
+  const char* tag;
+  std::int16_t tamanho;
+  const char* descricao;
+  bool (*validar)(const QString&);
+};
+
+void escreverDocumento(TGerador& g, const Documento& doc, const QString& ID, const QString& numero, int cPais,
+                              bool obrigatorio) {
+  const QString tag = QString::fromLatin1(doc.tag);
+  if (cPais != 1058) {
+    g.wCampo(tcStr, ID, tag, 0, 0, 1, QString());  // foreign parties carry an empty element
+    return;
+  }
+  const QString digitos = txt::ApenasDigitos(TrimControle(numero));
+  const QString descricao = QString::fromLatin1(doc.descricao);
+  g.wCampo(tcEsp, ID, tag, doc.tamanho, doc.tamanho, obrigatorio ? 1 : 0, digitos, descricao);
+  if ((!digitos.isEmpty() || obrigatorio) && !doc.validar(digitos)) g.wAlerta(ID, tag, descricao, kConteudoInvalido);
+}
+
+}  // namespace
+
+void TGerador::wCampoCNPJ(const QString& ID, const QString& CNPJ, int cPais, bool obrigatorio) {
+  escreverDocumento(*this, {"CNPJ", 14, "CNPJ(MF)", ValidarCNPJ}, ID, CNPJ, cPais, obrigatorio);
+}
+
+void TGerador::wCampoCPF(const QString& ID, const QString& CPF, int cPais, bool obrigatorio) {
+  escreverDocumento(*this, {"CPF", 11, "CPF", ValidarCPF}, ID, CPF, cPais, obrigatorio);
+}
+
+void TGerador::wAlerta(const QString& ID, const QString& TAG, const QString& Descricao, const QString& Alerta) {
+  if (TrimControle(Alerta).isEmpty()) return;
+  QString linha = Opcoes.FormatoAlerta;
+  linha.replace(QLatin1String("%TAGNIVEL%"), FTagNivel)
+      .replace(QLatin1String("%TAG%"), TAG)
+      .replace(QLatin1String("%ID%"), ID)
+      .replace(QLatin1String("%MSG%"), Alerta)
+      .replace(QLatin1String("%DESCRICAO%"), TrimControle(Descricao));
+  ListaDeAlertas.append(linha);
+}
+
+void TGerador::wTexto(const QString& Texto) { ArquivoFormatoXML += Texto; }
+
+void TGerador::gtNivel(const QString& ID) { IDNivel = ID.toUpper(); }
+
+void TGerador::gtCampo(const QString& /*Tag*/, const QString& /*ConteudoProcessado*/) {}
+
+bool TGerador::SalvarArquivo(const QString& CaminhoArquivo, TvvnFormatoGravacao FormatoGravacao) {
+  const QString texto = (FormatoGravacao == fgXML ? ArquivoFormatoXML : ArquivoFormatoTXT) + QStringLiteral("\r\n");
+  QSaveFile arquivo(CaminhoArquivo);
+  if (!arquivo.open(QIODevice::WriteOnly) ||
+      arquivo.write(FormatoGravacao == fgXML ? texto.toUtf8() : txt::ToCp1252(texto)) < 0 || !arquivo.commit()) {
+    throw EVUVeDFeException(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                                .arg(CaminhoArquivo, arquivo.errorString()));
+  }
+  return true;
+}
+
+}  // namespace dfe

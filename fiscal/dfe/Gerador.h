@@ -1,0 +1,105 @@
+#pragma once
+// The writer behind every fiscal XML document: each field goes in with its
+// layout rule (type, layout id, tag, minimum and maximum size, occurrence,
+// description); the generator formats the value by type, checks the rule,
+// lists each violation as a Portuguese alert line and appends the element.
+// It never truncates, never raises on a rule violation and never reorders:
+// the document is exactly the sequence of calls, and the writers decide
+// success from ListaDeAlertas.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "fiscal/dfe/Conversao.h"
+#include "fiscal/dfe/Valor.h"
+
+namespace dfe {
+
+inline const QString kFormatoAlertaPadrao = QStringLiteral("TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.");
+
+enum TvvnFormatoGravacao : std::uint8_t { fgXML, fgTXT };
+
+// Formatting and checking options of one generator.
+class TGeradorOpcoes {
+ public:
+  QChar DecimalChar = QLatin1Char('.');
+  bool SomenteValidar = false;  // check and alert fields without writing them (group tags are still written)
+  bool IdentarXML = false;      // each group and field on its own line, CR LF after it
+  int TamanhoIdentacao = 3;     // blanks per level
+  bool RetirarEspacos = true;   // collapse runs of blanks in text content
+  bool RetirarAcentos = true;
+  bool SuprimirDecimais = false;  // whole decimal values without decimals
+  bool TagVaziaNoFormatoResumido = true;  // <TAG/> rather than <TAG></TAG>
+  QString FormatoAlerta = kFormatoAlertaPadrao;
+  QString QuebraLinha;  // replaces line breaks inside text content
+
+  // The current indentation level. Nothing resets it: a writer that reuses a
+  // generator starts again from 0 only when it closed every group it opened.
+  int NivelIdentacao() const { return FNivelIdentacao; }
+
+ private:
+  friend class TGerador;
+  int FNivelIdentacao = 0;
+};
+
+class TGerador {
+ public:
+  using int16 = std::int16_t;
+
+  QString ArquivoFormatoXML;  // the XML written so far; every write appends to it
+  QString ArquivoFormatoTXT;  // the legacy TXT form (TXT mode only)
+  QString IDNivel;            // layout id of the last group tag, upper-cased
+  QStringList ListaDeAlertas;
+  QStringList LayoutArquivoTXT;  // the TXT record templates; empty: TXT mode off
+  TGeradorOpcoes Opcoes;
+  QString Prefixo;  // namespace prefix put before every tag name ("ns:")
+  // Tag texts left out of the group path of the alerts, and tag texts that
+  // lower the indentation one more level: "|entry|entry|", a tag text matching
+  // when it begins with an entry (exact case). Empty matches nothing.
+  QString FIgnorarTagNivel;
+  QString FIgnorarTagIdentacao;
+
+  // One element under its field rule; ocorrencias: 1 required (an empty
+  // value still writes an empty element), 0 optional (left out when empty),
+  // negative skips the field entirely.
+  void wCampo(TvvnTipoCampo Tipo, const QString& ID, const QString& TAG, int16 min, int16 max, int16 ocorrencias,
+              const Valor& valor, const QString& Descricao = QString(), bool ParseTextoXML = true,
+              const QString& Atributo = QString());
+  // A start tag, or an end tag when TAG begins with "/"; TAG may carry
+  // attribute text, and writers also pass the XML declaration here.
+  void wGrupo(const QString& TAG, const QString& ID = QString(), bool Identar = true);
+  // CNPJ (layout id ID1) or CPF (ID2), chosen by the number of digits.
+  void wCampoCNPJCPF(const QString& ID1, const QString& ID2, const QString& CNPJCPF, bool obrigatorio,
+                     bool PreencheZeros);
+  // CNPJ / CPF of a party of country cPais (checked only for Brazil, 1058).
+  void wCampoCNPJ(const QString& ID, const QString& CNPJ, int cPais, bool obrigatorio);
+  void wCampoCPF(const QString& ID, const QString& CPF, int cPais, bool obrigatorio);
+  // One alert line from FormatoAlerta; a blank Alerta adds nothing.
+  void wAlerta(const QString& ID, const QString& TAG, const QString& Descricao, const QString& Alerta);
+  // Ready XML appended unchanged (a signed document, a protocol group).
+  void wTexto(const QString& Texto);
+
+  // TXT mode. gtNivel keeps the group's layout id in IDNivel; both do nothing
+  // more while LayoutArquivoTXT is empty, the only state any writer of the
+  // XML documents uses. Filling the layout's records belongs to the TXT form.
+  void gtNivel(const QString& ID);
+  void gtCampo(const QString& Tag, const QString& ConteudoProcessado);
+
+  // Writes ArquivoFormatoXML (UTF-8, as its declaration says) or
+  // ArquivoFormatoTXT (Windows-1252) followed by a line break, replacing the
+  // file whole; raises EVUVeDFeException when the file cannot be written.
+  bool SalvarArquivo(const QString& CaminhoArquivo, TvvnFormatoGravacao FormatoGravacao = fgXML);
+
+  // The group path that alerts show as %TAGNIVEL% ("<ide><NFref>").
+  const QString& TagNivel() const { return FTagNivel; }
+
+ private:
+  struct Conteudo;
+  Conteudo formatar(TvvnTipoCampo tipo, const Valor& valor, int& min, int& max, int ocorrencias, const QString& ID,
+                    const QString& TAG, const QString& Descricao);
+  void escreverLinha(const QString& texto);
+
+  QString FTagNivel;
+};
+
+}  // namespace dfe
