@@ -9,6 +9,7 @@
 
 #include "platform/app/AppPaths.h"
 #include "platform/db/Query.h"
+#include "platform/devices/PosPrinterTags.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/Format.h"
@@ -47,7 +48,10 @@ QString valor(db::DataSet& ds, const char* campo) {
 QString quantidade(db::DataSet& ds, const char* campo) {
   return txt::Format(QStringLiteral("%.3f"), {ds.FieldByName(QString::fromLatin1(campo)).AsFloat()});
 }
-QString texto(db::DataSet& ds, const char* campo) { return ds.FieldByName(QString::fromLatin1(campo)).AsString(); }
+// A field as it joins a ticket: data, so its tags print as text (dev::EscaparTagsPos).
+QString texto(db::DataSet& ds, const char* campo) {
+  return dev::EscaparTagsPos(ds.FieldByName(QString::fromLatin1(campo)).AsString());
+}
 QString dataHora(db::DataSet& ds, const char* campo) {
   return txt::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), ds.FieldByName(QString::fromLatin1(campo)).AsDateTime());
 }
@@ -129,12 +133,12 @@ QString CabecalhoVendaConferencia(const Cupom& c) {
     t += QStringLiteral("<n>Venda:") + texto(v, "nro_venda") + QStringLiteral("</n>") + CRLF;
     t += QStringLiteral("Cupom: ") + texto(v, "numero_cupom") + CRLF;
     t += QStringLiteral("Data: ") + dataHora(v, "data_abertura") + CRLF;
-    t += QStringLiteral("Operador: ") + c.ctx.operador + CRLF;
+    t += QStringLiteral("Operador: ") + dev::EscaparTagsPos(c.ctx.operador) + CRLF;
     t += QStringLiteral("Vendedor: ") + texto(v, "nome_vendedor") + CRLF;
     t += REGRA;
   } else {
     t += QStringLiteral("<n>Cupom: ") + texto(v, "numero_cupom") + QStringLiteral("</n>") + CRLF;
-    t += QStringLiteral("Operador: ") + c.ctx.operador + CRLF;
+    t += QStringLiteral("Operador: ") + dev::EscaparTagsPos(c.ctx.operador) + CRLF;
     t += REGRA;
   }
   return t;
@@ -281,7 +285,7 @@ QString RodapeConferencia(const Cupom& c) {
   if (!c.d.mensagem_final.trimmed().isEmpty())
     t += REGRA + QStringLiteral("</ce><n>") + c.d.mensagem_final + QStringLiteral("</n>") + CRLF;
   if (!c.d.Pre_Fechamento && !c.d.entregador_delivery.trimmed().isEmpty())
-    t += REGRA + QStringLiteral("Entregador: ") + c.d.entregador_delivery + CRLF;
+    t += REGRA + QStringLiteral("Entregador: ") + dev::EscaparTagsPos(c.d.entregador_delivery) + CRLF;
   t += REGRA;
   if (!c.d.suprimir_cabecalho_rodape_cupom) {
     t += C(QStringLiteral("Zandri Food"), 48) + CRLF;
@@ -309,7 +313,7 @@ QString CupomConferencia(const DadosCupomPOS& dados, const ContextoCupomPOS& con
 QString CupomResumido(const DadosCupomPOS& dados, const ContextoCupomPOS& contexto) {
   const Cupom c(dados, contexto);
   db::DataSet& v = c.v;
-  const QString& usuario = contexto.operador;
+  const QString usuario = dev::EscaparTagsPos(contexto.operador);
   const bool suprimir = dados.suprimir_cabecalho_rodape_cupom;
   QString t;
 
@@ -800,9 +804,10 @@ void DefineObs(db::DataSet& qrImpressaoCozinhaObs, bool pDescAntiga, QString& te
     const QString antiga = qrImpressaoCozinhaObs.FieldByName(QStringLiteral("descricaoantiga")).AsString();
     if (!antiga.isEmpty()) s = antiga;
   }
-  texto = QuebrarObservacao(s);
+  texto = dev::EscaparTagsPos(QuebrarObservacao(s));
 }
 
 void DefineObsAntigo(db::DataSet& qrImpressaoCozinhaObsAntigo, QString& texto) {
-  texto = QuebrarObservacao(qrImpressaoCozinhaObsAntigo.FieldByName(QStringLiteral("observacao")).AsString());
+  texto = dev::EscaparTagsPos(
+      QuebrarObservacao(qrImpressaoCozinhaObsAntigo.FieldByName(QStringLiteral("observacao")).AsString()));
 }

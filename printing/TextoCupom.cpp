@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "platform/devices/PosPrinterTags.h"
 #include "shell/SqlHelpers.h"
 #include "shell/VendaRotinas.h"
 
@@ -14,16 +15,16 @@ QString num(int v) { return QString::number(v); }
 // The lines of phones and purchase count that close most customer blocks.
 QString linhasTelefoneCompras(db::DataSet& cliente, int compras) {
   return QStringLiteral("<n>TELEFONES.: </n>") + kCrLf +
-         AlinharTexto(cliente.FieldByName(QStringLiteral("CLI_012")).AsString(), QStringLiteral("E"), 30) +
-         QStringLiteral(" ") + cliente.FieldByName(QStringLiteral("celular1")).AsString() + kCrLf +
+         dev::EscaparTagsPos(AlinharTexto(cliente.FieldByName(QStringLiteral("CLI_012")).AsString(), QStringLiteral("E"), 30)) +
+         QStringLiteral(" ") + dev::EscaparTagsPos(cliente.FieldByName(QStringLiteral("celular1")).AsString()) + kCrLf +
          QStringLiteral("N. Compras: ") + num(compras) + kCrLf;
 }
 
 QString enderecoCliente(db::DataSet& c) {
-  return MontarEnderecoCupom(
+  return dev::EscaparTagsPos(MontarEnderecoCupom(
       c.FieldByName(QStringLiteral("CEP_004")).AsString(), c.FieldByName(QStringLiteral("CLI_009")).AsString(),
       c.FieldByName(QStringLiteral("CLI_008")).AsString(), c.FieldByName(QStringLiteral("CLI_007")).AsString(),
-      c.FieldByName(QStringLiteral("CIDADE_DESC")).AsString(), c.FieldByName(QStringLiteral("bai_002")).AsString());
+      c.FieldByName(QStringLiteral("CIDADE_DESC")).AsString(), c.FieldByName(QStringLiteral("bai_002")).AsString()));
 }
 
 // The delivery block for a sale with an extra delivery address; false when the
@@ -40,14 +41,14 @@ bool blocoEnderecoEntrega(int idVenda, db::DataSet& cliente, int compras, QStrin
                                "left join bairro b on b.bai_001 = e.bairro where e.id = :ID"),
                 ArrayDeVariant(idEndereco)))
     return false;
-  const QString endereco = MontarEnderecoCupom(
+  const QString endereco = dev::EscaparTagsPos(MontarEnderecoCupom(
       q->FieldByName(QStringLiteral("ENDERECO")).AsString(), q->FieldByName(QStringLiteral("COMPLEMENTO")).AsString(),
       q->FieldByName(QStringLiteral("NUMERO")).AsString(), q->FieldByName(QStringLiteral("REFERENCIA")).AsString(),
-      q->FieldByName(QStringLiteral("CIDADE")).AsString(), q->FieldByName(QStringLiteral("bai_002")).AsString());
+      q->FieldByName(QStringLiteral("CIDADE")).AsString(), q->FieldByName(QStringLiteral("bai_002")).AsString()));
   texto += QStringLiteral("</zera>") + kCrLf + QStringLiteral("<n>") +
-           AlinharTexto(q->FieldByName(QStringLiteral("bai_002")).AsString(), QStringLiteral("E"), 40) + kCrLf +
+           dev::EscaparTagsPos(AlinharTexto(q->FieldByName(QStringLiteral("bai_002")).AsString(), QStringLiteral("E"), 40)) + kCrLf +
            QStringLiteral("</n>") + QStringLiteral("<n>CLIENTE: ") +
-           cliente.FieldByName(QStringLiteral("CLI_002")).AsString() + QStringLiteral("</n>") + kCrLf +
+           dev::EscaparTagsPos(cliente.FieldByName(QStringLiteral("CLI_002")).AsString()) + QStringLiteral("</n>") + kCrLf +
            QStringLiteral("<n><e>") + endereco + QStringLiteral("</e></n> ") + kCrLf +
            linhasTelefoneCompras(cliente, compras);
   return true;
@@ -96,8 +97,8 @@ QString MontarDadosClienteCupom(int idVenda, db::DataSet* qrVenda, const QString
                                               "left join bairro b on b.bai_001 = c.bai_001 where c.cli_001 = :CLI"),
                                ArrayDeVariant(idCliente));
   if (existe && qrVenda) {
-    const QString nome = c->FieldByName(QStringLiteral("CLI_002")).AsString();
-    const QString bairroVenda = qrVenda->FieldByName(QStringLiteral("bairro")).AsString();
+    const QString nome = dev::EscaparTagsPos(c->FieldByName(QStringLiteral("CLI_002")).AsString());
+    const QString bairroVenda = dev::EscaparTagsPos(qrVenda->FieldByName(QStringLiteral("bairro")).AsString());
     const int compras = BuscarQuantidadeComprasCliente(idCliente);
     if (tipoCupom == QLatin1String("P")) {
       texto += QStringLiteral("</zera>") + kCrLf + QStringLiteral("<n>CLIENTE: ") + nome + QStringLiteral("</n>") +
@@ -137,7 +138,7 @@ void MontarGarconsAtendenteCupom(int idVenda, bool garcons, bool comSeparador, Q
       return;
     QStringList nomes;
     for (q->First(); !q->Eof(); q->Next()) nomes << q->Fields(0).AsString();
-    texto += kCrLf + QStringLiteral("Garçom: ") + nomes.join(QLatin1Char(',')) + kCrLf;
+    texto += kCrLf + QStringLiteral("Garçom: ") + dev::EscaparTagsPos(nomes.join(QLatin1Char(','))) + kCrLf;
     return;
   }
   QString nome;
@@ -145,6 +146,7 @@ void MontarGarconsAtendenteCupom(int idVenda, bool garcons, bool comSeparador, Q
               QStringLiteral("select u.usu_002 from venda v join usuarios u on u.usu_001 = v.usu_001_1 "
                              "where v.ven_001 = :VEN"),
               ArrayDeVariant(idVenda));
+  nome = dev::EscaparTagsPos(nome);
   if (comSeparador)
     texto = QStringLiteral("--------------------------------") + kCrLf + QStringLiteral("Atendente: ") + nome + kCrLf;
   else
@@ -161,7 +163,7 @@ void MontarLinhaOrigemPedido(int idVenda, bool& bIfood, bool& bSite, QString& te
     return;
   const int canal = q->FieldByName(QStringLiteral("canal")).AsInteger();
   const bool temPedido = !q->FieldByName(QStringLiteral("pedido_ifood")).AsString().isEmpty();
-  const QString id = q->FieldByName(QStringLiteral("id_ifood_novo")).AsString();
+  const QString id = dev::EscaparTagsPos(q->FieldByName(QStringLiteral("id_ifood_novo")).AsString());
   if (canal == 1) {
     bIfood = true;
     if (temPedido) texto = QStringLiteral("Pedido IFOOD - ") + id + kCrLf;

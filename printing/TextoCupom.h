@@ -12,6 +12,10 @@ class DataSet;
 }
 
 // ----- receipt blocks (database)
+// The data in them (names, addresses, phones, order numbers) goes through
+// dev::EscaparTagsPos: its tags print as text. MontarEnderecoCupom leaves that to its caller.
+// The data in them (names, addresses, phones, order numbers) goes through
+// dev::EscaparTagsPos: its tags print as text. MontarEnderecoCupom leaves that to its caller.
 
 // The customer block of a receipt. tipoCupom: "P" checkout, "D" delivery,
 // empty for counter and table receipts. qrVenda is the caller's sale query and

@@ -6,6 +6,8 @@
 
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
+#include "platform/db/Connection.h"
+#include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
 
@@ -35,11 +37,14 @@ void GravarXMLNFCeVenda(int idVenda) {
   try {
     QByteArray xml;
     if (!LerArquivo(app::resolve(QStringLiteral("NFCE.XML")), xml)) return;
+    // Called inside the closing's transaction: a failure here undoes only this step.
+    db::SavepointScope passo(frmmenu().Conexao());
     auto q = NovaQuery();
     DefinirSQL(*q, QStringLiteral("UPDATE VENDA SET XML_NFCE = :XML WHERE VEN_001 = :VENDA"));
     q->ParamByName(QStringLiteral("XML")).setAsBytes(xml);
     q->ParamByName(QStringLiteral("VENDA")).setAsInteger(idVenda);
     q->ExecSQL();
+    passo.release();
   } catch (const std::exception&) {
     // The XML is collected again later (ImportarXMLNFCePendentes); the
     // authorisation already happened and must not fail here.
@@ -104,6 +109,7 @@ void CarregarCertificadoNFCe(QString& sArquivoPFX, QString& sSenha, QString& sNu
 int EmpresaEmissoraVenda(int idVenda) {
   int empresa = Projeto.iEmp;
   try {
+    db::SavepointScope passo(frmmenu().Conexao());
     int empresas = 0;
     BuscarInteiro(empresas, QStringLiteral("SELECT COUNT(*) FROM EMPRESAS"));
     if (empresas <= 1) return empresa;
@@ -113,6 +119,7 @@ int EmpresaEmissoraVenda(int idVenda) {
     QString merchantPrincipal;
     BuscarTexto(merchantPrincipal, QStringLiteral("SELECT IFOOD_MERCHANTID FROM EMPRESAS WHERE EMP_001 = 1"));
     if (!merchantVenda.trimmed().isEmpty() && merchantVenda.trimmed() != merchantPrincipal.trimmed()) empresa = 2;
+    passo.release();
   } catch (const std::exception&) {
     // keeps the company reached so far
   }
@@ -160,8 +167,10 @@ void ImportarXMLNFCePendentes() {
         if (achado < 0) continue;
         QByteArray xml;
         if (!LerArquivo(caminhos[achado], xml)) continue;
+        db::SavepointScope passo(frmmenu().Conexao());
         GravarXmlDaVenda(q->FieldByName(QStringLiteral("VEN_001")).AsInteger(),
                          q->FieldByName(QStringLiteral("EMP_001")).AsInteger(), xml);
+        passo.release();
         QFile::remove(caminhos[achado]);
       } catch (const std::exception&) {
         // this sale waits for the next pass

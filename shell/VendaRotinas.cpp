@@ -169,9 +169,15 @@ void IncrementarComprasCliente(int idCliente) {
 
 int ProximoNumeroChamadaPainel() { return inteiro(daEmpresa1(QStringLiteral("painel_numero_chamada"))) + 1; }
 
-void AvancarNumeroChamadaPainel() {
-  ExecutarSQLParametros(QStringLiteral("update empresas set painel_numero_chamada = :numero"),
-                        QVariant(ProximoNumeroChamadaPainel()));
+int AvancarNumeroChamadaPainel() {
+  // One statement: the row lock of company 1 orders the terminals, each takes
+  // the number after the one the terminal before it committed.
+  return inteiro(QStringLiteral(
+      "with tomado as (update empresas set painel_numero_chamada = coalesce(painel_numero_chamada, 0) + 1 "
+      "                 where emp_001 = 1 returning painel_numero_chamada), "
+      "     numero as (select coalesce((select painel_numero_chamada from tomado), 1) as n), "
+      "     demais as (update empresas e set painel_numero_chamada = numero.n from numero where e.emp_001 <> 1) "
+      "select n from numero"));
 }
 
 // ----------------------------------------------------------------- form and text helpers

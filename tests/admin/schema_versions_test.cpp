@@ -251,7 +251,7 @@ TEST_F(SchemaVersoesTest, AdministratorPasswordIsStoredHashed) {
   EXPECT_EQ(r->value(0, 0).toString(), QStringLiteral("administrador"));
   EXPECT_EQ(r->value(0, 1).toString(), QStringLiteral("administrador"));
   const QString senha = r->value(0, 2).toString();
-  EXPECT_TRUE(senha.startsWith(QLatin1String("pbkdf2_sha256$")));
+  EXPECT_TRUE(senha.startsWith(QLatin1String("$argon2id$")));
   EXPECT_TRUE(seg::VerificaSenha(QStringLiteral("548316"), senha));  // reset by version 115
   EXPECT_FALSE(seg::VerificaSenha(QStringLiteral("*548316@"), senha));
 }

@@ -117,7 +117,7 @@ TEST_F(Permissoes, MissingRightAsksForASupervisor) {
     EXPECT_FALSE(roteiro.exibicoes()[0].login);
   }
   // The supervisor's legacy password was hashed at his identification.
-  EXPECT_TRUE(sessaotest::senhaGravada(conn(), 20).startsWith(QStringLiteral("pbkdf2_sha256$")));
+  EXPECT_TRUE(sessaotest::senhaGravada(conn(), 20).startsWith(QStringLiteral("$argon2id$")));
 }
 
 TEST_F(Permissoes, IdentificationAlwaysAsksAndLeavesTheSessionAlone) {

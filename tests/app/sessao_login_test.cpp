@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <QStringList>
 
@@ -98,19 +99,33 @@ TEST_F(SessaoLogin, LoaderChecksUserAndPassword) {
 }
 
 TEST_F(SessaoLogin, LegacyPasswordIsHashedAtTheNextSignIn) {
-  EXPECT_FALSE(CarregaPermissoesUsuario(11, QStringLiteral("garcom"), QStringLiteral("errada")));
-  EXPECT_EQ(sessaotest::senhaGravada(conn(), 11), QStringLiteral("4321"));  // a failed try changes nothing
+  // Plain text, and the PBKDF2 form (120000 rounds) stored before Argon2id.
+  const QByteArray sal("0123456789abcdef");
+  QByteArray pbkdf2(32, '\0');
+  ASSERT_EQ(PKCS5_PBKDF2_HMAC("4321", 4, reinterpret_cast<const unsigned char*>(sal.constData()), 16, 120000,
+                              EVP_sha256(), 32, reinterpret_cast<unsigned char*>(pbkdf2.data())),
+            1);
+  const QString antigas[] = {QStringLiteral("4321"), QStringLiteral("pbkdf2_sha256$120000$") +
+                                                         QString::fromLatin1(sal.toBase64()) + QLatin1Char('$') +
+                                                         QString::fromLatin1(pbkdf2.toBase64())};
+  for (const QString& antiga : antigas) {
+    SCOPED_TRACE(antiga.toStdString());
+    conn().exec(QStringLiteral("update usuarios set usu_004 = $1 where usu_001 = 11"), {QVariant(antiga)});
+    EXPECT_FALSE(CarregaPermissoesUsuario(11, QStringLiteral("garcom"), QStringLiteral("errada")));
+    EXPECT_EQ(sessaotest::senhaGravada(conn(), 11), antiga);  // a failed try changes nothing
 
-  ASSERT_TRUE(CarregaPermissoesUsuario(11, QStringLiteral("garcom"), QStringLiteral("4321")));
-  const QString gravada = sessaotest::senhaGravada(conn(), 11);
-  EXPECT_TRUE(gravada.startsWith(QStringLiteral("pbkdf2_sha256$"))) << qPrintable(gravada);
-  EXPECT_FALSE(gravada.contains(QStringLiteral("4321")));
-  EXPECT_TRUE(seg::VerificaSenha(QStringLiteral("4321"), gravada));
-  EXPECT_FALSE(seg::SenhaPrecisaRehash(gravada));
+    ASSERT_TRUE(CarregaPermissoesUsuario(11, QStringLiteral("garcom"), QStringLiteral("4321")));
+    const QString gravada = sessaotest::senhaGravada(conn(), 11);
+    EXPECT_TRUE(gravada.startsWith(QStringLiteral("$argon2id$"))) << qPrintable(gravada);
+    EXPECT_FALSE(gravada.contains(QStringLiteral("4321")));
+    EXPECT_TRUE(seg::VerificaSenha(QStringLiteral("4321"), gravada));
+    EXPECT_FALSE(seg::SenhaPrecisaRehash(gravada));
 
-  // Signing in again works and keeps the hash.
-  EXPECT_TRUE(CarregaPermissoesUsuario(11, QStringLiteral("garcom"), QStringLiteral("4321")));
-  EXPECT_EQ(sessaotest::senhaGravada(conn(), 11), gravada);
+    // Signing in again works and keeps the hash.
+    EXPECT_TRUE(CarregaPermissoesUsuario(11, QStringLiteral("garcom"), QStringLiteral("4321")));
+    EXPECT_EQ(sessaotest::senhaGravada(conn(), 11), gravada);
+  }
+  conn().exec(QStringLiteral("update usuarios set usu_004 = '4321' where usu_001 = 11"));
   // A current hash is left alone.
   EXPECT_TRUE(CarregaPermissoesUsuario(10, QStringLiteral("carla"), QStringLiteral("1234")));
   EXPECT_EQ(sessaotest::senhaGravada(conn(), 10), *hash1234_);

@@ -290,6 +290,32 @@ TEST_F(EstoqueMinimoTest, AvisaQuandoOEstoqueDoSetorChegaAoMinimo) {
   EXPECT_EQ(d.shown().size(), 2u);
 }
 
+// The amount is bound, never glued into the statement: a negative amount (a
+// return) once made "--" and commented out the rest of the condition, and
+// every product with a minimum warned.
+TEST_F(EstoqueMinimoTest, AQuantidadeEhUmParametro) {
+  GravarConfiguracaoBoolean(QStringLiteral("CKAVISAESTOQUEMINIMOMESA"), true);
+  struct Caso {
+    int material;
+    double quantidade;
+    bool avisa;
+  };
+  const Caso casos[] = {
+      {801, -2, false},   // 7 + 2 = 9, above 5
+      {801, -0.5, false},
+      {801, 2, true},     // 5
+      {801, 1e300, true},
+      {801, -1e300, false},
+      {999, -2, false},   // no such product
+  };
+  for (const Caso& c : casos) {
+    ScriptedDialogs d;
+    d.allowAll();
+    AvisaEsoqueMinimo(c.material, QStringLiteral("M"), c.quantidade);
+    EXPECT_EQ(d.shown().size(), c.avisa ? 1u : 0u) << c.material << " " << c.quantidade;
+  }
+}
+
 TEST_F(EstoqueMinimoTest, CadaTipoDeVendaTemSuaChave) {
   struct Caso {
     const char* chave;

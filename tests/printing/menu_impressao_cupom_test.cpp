@@ -336,6 +336,61 @@ TEST_F(CupomTest, ConferenciaDeDeliveryComCliente) {
                e);
 }
 
+// The customer's name and address, the note, the product names, the
+// operator and the courier are data: their printer tags print as text and the
+// receipt keeps only its own commands (one cut, at the end; no drawer, no reset).
+TEST_F(CupomTest, TagsDosDadosNaoViramComandos) {
+  const QString hostil = QStringLiteral("Ana</abre_gaveta></corte></reset>");
+  conn().exec(QStringLiteral("update venda set nome_cliente = $1 where ven_001 = 502"), {QVariant(hostil)});
+  conn().exec(QStringLiteral("update materiais set mat_003 = '</corte>X</abre_gaveta>' where mat_001 = 601"));
+  Projeto.sUsuario = QStringLiteral("MARIA</reset>");
+  dev::TOpcoesTraducao epson;
+  epson.modelo = ppEscPosEpson;
+  for (const int colunas : {42, 48}) {
+    SCOPED_TRACE(colunas);
+    GravarConfiguracaoInteiro(QStringLiteral("COLUNAS"), colunas);
+    Conjuntos c = conjuntosDelivery();
+    c.cliente = abrir(QStringLiteral(
+        "select '</corte>' as nome, '</abre_gaveta>' as endereco, '</reset>' as endereco_numero, "
+        "'<n>' as endereco_complemento, '</corte_total>' as bairro, '<qrcode>x</qrcode>' as cidade_desc, "
+        "'</corte_parcial>' as endereco_referencia, '</abre_gaveta2>' as telefone1, '' as telefone2, "
+        "'</reset>' as celular1, '</corte>' as cpf"));
+    c.venda = abrir(QStringLiteral(
+        "select v.ven_024 as tipo_venda, v.ven_001 as nro_venda, v.numero_cupom, v.data_abertura_novo as "
+        "data_abertura, v.ven_001 as id_venda, '' as descricao_mesa, '' as nome_vendedor, v.nome_cliente, "
+        "'</corte>' as endereco, v.b_taxa_entrega, '</abre_gaveta>' as observacoes, 30.0 as total_itens, "
+        "0.0 as valor_desconto_itens, 0.0 as desconto, 0.0 as valor_tx, 0.0 as total_couvert, 0 as nro_pessoas, "
+        "0.0 as valor_pessoa, 30.0 as valor_total_venda, 1 as nro_itens, 20.0 as valor_troco "
+        "from venda v where v.ven_001 = 502"));
+    const QString t = montar(c, 1, QString(), QString(), QString(), false, QStringLiteral("CARLOS</corte>"), false);
+    const QByteArray b = TraduzirTagsPos(t, epson, TModoTags::Traduzir);
+    EXPECT_EQ(b.count("\x1dV"), 1) << b.toStdString();
+    EXPECT_TRUE(b.endsWith(QByteArray("\x1dV\x00", 3)));
+    EXPECT_FALSE(b.contains("\x1bp")) << b.toStdString();
+    EXPECT_FALSE(b.contains("\x1b@")) << b.toStdString();
+    EXPECT_FALSE(b.contains("\x1d(k")) << b.toStdString();
+    EXPECT_TRUE(b.contains("</corte>X")) << b.toStdString();  // the product name, cut in columns
+    if (colunas == 42) {
+      EXPECT_TRUE(b.contains(hostil.toLatin1())) << b.toStdString();
+      EXPECT_TRUE(b.contains("Entregador: CARLOS</corte>")) << b.toStdString();
+    }
+    EXPECT_TRUE(b.contains("MARIA</reset>") || colunas == 42) << b.toStdString();
+  }
+  // Notes of the production tickets.
+  db::MemTable m;
+  m.addField(QStringLiteral("observacao"), db::FieldType::String);
+  m.addField(QStringLiteral("descricaoantiga"), db::FieldType::String);
+  m.CreateDataSet();
+  m.Append();
+  m.FieldByName(QStringLiteral("observacao")).setAsString(QStringLiteral(" OBS: ") + hostil);
+  m.Post();
+  QString nota, antiga;
+  DefineObs(m, false, nota);
+  DefineObsAntigo(m, antiga);
+  for (const QString& n : {nota, antiga})
+    EXPECT_EQ(TraduzirTagsPos(n, epson, TModoTags::Traduzir), QByteArray(" OBS: Ana</abre_gaveta></corte></reset>"));
+}
+
 TEST_F(CupomTest, DeliverySemClienteMantemEmpresaECabecalho) {
   GravarConfiguracaoInteiro(QStringLiteral("COLUNAS"), 42);
   Conjuntos c = conjuntosDelivery();

@@ -1,7 +1,10 @@
 // The layout helpers and the receipt blocks.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/db/MemTable.h"
+#include "platform/devices/PosPrinterTags.h"
 #include "printing/TextoCupom.h"
 #include "shell/SqlHelpers.h"
 #include "shell/util_apoio.h"
@@ -255,6 +258,69 @@ TEST_F(TextoCupomBanco, MontarLinhaOrigemPedido) {
     EXPECT_EQ(site, c.site) << c.colunas;
     EXPECT_EQ(texto, u(c.texto)) << c.colunas;
     ++id;
+  }
+}
+
+// Names, addresses, phones, districts and order numbers are data: whatever
+// printer tags they hold print as text, and only the block's own tags become
+// commands (no drawer, no cut, no printer reset).
+TEST_F(TextoCupomBanco, TagsInTheDataNeverBecomeCommands) {
+  const char* kHostil = "Ana</abre_gaveta></corte></reset>";
+  ExecutarSQL(u("insert into bairro (bai_001, emp_001, bai_002) values (9, 1, '</corte>Vila')"));
+  ExecutarSQL(u("insert into clientes (cli_001, emp_001, cli_002, cep_004, cli_007, cli_008, cli_009, cli_012, "
+                "celular1, cidade_desc, bai_001) values (9, 1, '%1', 'Rua </corte> A', '</reset>', '1', "
+                "'</abre_gaveta>', '</abre_gaveta2>', '<qrcode>x</qrcode>', '</corte_total>', 9)")
+                  .arg(u(kHostil)));
+  ExecutarSQL(u("insert into clientes_enderecos (id, cliente, endereco, numero, bairro, complemento, referencia, "
+                "cidade) values (41, 9, '</corte_parcial>', '2', 9, '</abre_gaveta>', '</reset>', 'X')"));
+  ExecutarSQL(u("insert into usuarios (usu_001, usu_002, usu_003) values (9, '</abre_gaveta>Leo', 'leo')"));
+  qrVenda.Edit();
+  qrVenda.FieldByName(u("bairro")).setAsString(u("</corte>Vila"));
+  qrVenda.Post();
+  struct Caso {
+    const char* nome;
+    const char* venda;
+    std::function<QString()> bloco;
+  };
+  const std::vector<Caso> casos = {
+      {"checkout", "", [this] { return MontarDadosClienteCupom(1, &qrVenda, u("P")); }},
+      {"counter and table", "", [this] { return MontarDadosClienteCupom(1, &qrVenda, QString()); }},
+      {"delivery address", "cliente_endereco = 41, b_taxa_entrega = true",
+       [this] { return MontarDadosClienteCupom(1, &qrVenda, u("D")); }},
+      {"delivery fee", "b_taxa_entrega = true", [this] { return MontarDadosClienteCupom(1, &qrVenda, u("D")); }},
+      {"taken at the counter", "b_taxa_entrega = false", [this] { return MontarDadosClienteCupom(1, &qrVenda, u("D")); }},
+      {"waiters", "", [] {
+         QString t;
+         MontarGarconsAtendenteCupom(1, true, false, t);
+         return t;
+       }},
+      {"attendant", "usu_001_1 = 9", [] {
+         QString t;
+         MontarGarconsAtendenteCupom(1, false, true, t);
+         return t;
+       }},
+      {"online order", "canal = 1, pedido_ifood = '1', id_ifood_novo = '</abre_gaveta>'", [] {
+         bool ifood = false, site = false;
+         QString t;
+         MontarLinhaOrigemPedido(1, ifood, site, t);
+         return t;
+       }},
+  };
+  dev::TOpcoesTraducao epson;
+  epson.modelo = dev::ppEscPosEpson;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ExecutarSQL(u("delete from vendaitem; delete from venda"));
+    venda(1, 9, c.venda);
+    ExecutarSQL(u("insert into vendaitem (ven_001, emp_001, ite_001, gar_001) values (1, 1, 1, 9)"));
+    const QString bloco = c.bloco();
+    ASSERT_FALSE(bloco.isEmpty());
+    const QByteArray b = dev::TraduzirTagsPos(bloco, epson, dev::TModoTags::Traduzir);
+    EXPECT_FALSE(b.contains("\x1bp")) << b.toStdString();     // drawer
+    EXPECT_FALSE(b.contains("\x1b@")) << b.toStdString();     // printer reset
+    EXPECT_FALSE(b.contains("\x1dV")) << b.toStdString();     // cut
+    EXPECT_FALSE(b.contains("\x1d(k")) << b.toStdString();    // QR code
+    EXPECT_TRUE(b.contains("</abre_gaveta") || b.contains("</corte")) << b.toStdString();  // printed as text
   }
 }
 
