@@ -901,8 +901,10 @@ void TfrmDetalheClienteMovimentoConta::btCancelarClick() {
 TfrmConsCliente::TfrmConsCliente(QWidget* owner)
     : TfrmModeloConsultaTabelaUnica(
           owner,
-          QStringLiteral("select cli_001, emp_001, cli_002, cli_012, cli_013, codigo_fidelidade, cidade_desc,"
-                         " cast(fn_situacoes(sit_001) as varchar(40)) as situacao, cli_004 from clientes"),
+          // A derived table, so the situation's text is searched like a column.
+          QStringLiteral("select * from (select cli_001, emp_001, cli_002, cli_012, cli_013, codigo_fidelidade,"
+                         " cidade_desc, cast(fn_situacoes(sit_001) as varchar(40)) as situacao, cli_004 from clientes)"
+                         " clientes"),
           {0, 2, 3, 4, 5, 6, 7, 8}, {0, 2, 3, 4, 5, 6, 7, 8},
           {QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Telefone 1"), QStringLiteral("Telefone 2"),
            QStringLiteral("Cód. Fidelidade"), QStringLiteral("Cidade"), QStringLiteral("Status"),

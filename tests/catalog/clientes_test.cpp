@@ -420,6 +420,12 @@ TEST_F(ClienteTest, TheListShowsTheCompanysCustomersAndOpensTheRecordForm) {
   linhas.sort();
   // Also the inactive one; not the other company's.
   EXPECT_EQ(linhas, (QStringList{QStringLiteral("JOAO|INATIVO"), QStringLiteral("MARIA|ATIVO")}));
+  // Every listed column may be searched, the situation's text too.
+  lista.cbCampoFiltro->setCurrentIndex(lista.cbCampoFiltro->findText(QStringLiteral("Status")));
+  lista.edBusca->setText(QStringLiteral("inat"));
+  ASSERT_EQ(lista.qrConsulta->RecordCount(), 1);
+  EXPECT_EQ(lista.qrConsulta->FieldByName(QStringLiteral("cli_002")).AsString(), QStringLiteral("JOAO"));
+  lista.cbCampoFiltro->setCurrentIndex(lista.cbCampoFiltro->findText(QStringLiteral("Nome")));
   lista.edBusca->setText(QStringLiteral("mar"));
   ASSERT_EQ(lista.qrConsulta->RecordCount(), 1);
 

@@ -187,7 +187,9 @@ TEST_F(UsuarioTest, TheSaveChecksPasswordThenLoginAndStoresTheHash) {
   EXPECT_EQ(f->qrCadastro->State(), db::DataSetState::Browse);  // stays open
   EXPECT_EQ(campo(*f, "usu_001").AsInteger(), 32);
   const QString gravada = sessaotest::senhaGravada(conn(), 32);
-  EXPECT_TRUE(gravada.startsWith(QStringLiteral("pbkdf2_sha256$"))) << qPrintable(gravada);
+  // Stored as the current hash of the password module, never as the text.
+  EXPECT_FALSE(gravada.contains(QStringLiteral("segredo")));
+  EXPECT_FALSE(seg::SenhaPrecisaRehash(gravada)) << qPrintable(gravada);
   EXPECT_TRUE(seg::VerificaSenha(QStringLiteral("segredo"), gravada));
   EXPECT_TRUE(f->edSenha->text().isEmpty());
   EXPECT_TRUE(CarregaPermissoesUsuario(32, QStringLiteral("joana"), QStringLiteral("segredo")));
@@ -296,6 +298,11 @@ TEST_F(UsuarioTest, TheListProtectsTheAdministratorAndReloadsOnesOwnUser) {
   lista.cmbFuncao->setCurrentIndex(2);  // Garçom
   lista.btPesquisarClick();
   EXPECT_EQ(mostrar(), QStringLiteral("ANTIGO/Garçom"));
+  // The situation's text is searched like a column, with the filters of the last search.
+  lista.cbCampoFiltro->setCurrentIndex(lista.cbCampoFiltro->findText(QStringLiteral("Status ")));
+  lista.edBusca->setText(QStringLiteral("inativ"));
+  EXPECT_EQ(mostrar(), QStringLiteral("ANTIGO/Garçom"));
+  lista.edBusca->clear();
   lista.cmbFuncao->setCurrentIndex(0);
   lista.ckMostrarInativos->setChecked(false);
   lista.btPesquisarClick();
