@@ -4,11 +4,13 @@
 #include "catalog/RegistroFormularios.h"
 #include "sales/entry/RegistroFormularios.h"
 #include "sales/tables/RegistroFormularios.h"
+#include "stock/RegistroFormularios.h"
 
 // A subsystem with forms adds its registration routine here.
 void RegistrarFormulariosKestrova() {
   RegistrarFormulariosAdmin();
   RegistrarFormulariosCatalogo();
+  RegistrarFormulariosEstoque();
   RegistrarFormulariosLancamentoVenda();
   RegistrarFormulariosMesas();
 }

@@ -17,7 +17,7 @@
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
 #include "shell/forms/FormFactory.h"
-#include "shell/forms/Maiusculas.h"
+#include "shell/forms/Teclas.h"
 #include "shell/forms/TfrmBuscaRegistro.h"
 
 namespace {
@@ -61,11 +61,6 @@ QString sqlAlteracao() {
   for (const QString& c : kColunasGravadas) atribuicoes << c + QStringLiteral(" = :") + c;
   return QStringLiteral("update clientes set %1 where cli_001 = :OLD_cli_001 and emp_001 = :OLD_emp_001 returning *")
       .arg(atribuicoes.join(QStringLiteral(", ")));
-}
-
-// A control with its label above it, in a cell of the grid.
-void colocar(QGridLayout* grade, QWidget* controle, const QString& rotulo, int linha, int coluna, int colunas = 1) {
-  TfrmModeloCadastroSimples::ColocarCampo(grade, controle, rotulo, linha, coluna, colunas);
 }
 
 template <typename C>
@@ -165,7 +160,7 @@ TfrmDetalheCliente::TfrmDetalheCliente(QWidget* owner, int id_cliente)
   {
     auto* g = new QGridLayout(adicionais);
     mmObservacoes = ligado(new dbui::DBMemo, dsCadastro, "observacao");
-    colocar(g, mmObservacoes, QStringLiteral("Observações"), 0, 0);
+    ColocarComRotulo(g, mmObservacoes, QStringLiteral("Observações"), 0, 0);
     g->setRowStretch(1, 1);
   }
   montarFinanceiro(financeiro);
@@ -208,52 +203,52 @@ void TfrmDetalheCliente::montarDados(QWidget* pagina) {
   g->setVerticalSpacing(4);
   int l = 0;
   edCodigo = ligado(new DBEdit, dsCadastro, "cli_001");
-  colocar(g, edCodigo, QStringLiteral("Código"), l, 0);
+  ColocarComRotulo(g, edCodigo, QStringLiteral("Código"), l, 0);
   edNome = ligado(new DBEdit, dsCadastro, "cli_002");
-  MaiusculasAoDigitar(edNome);
-  colocar(g, edNome, QStringLiteral("Nome / Razão social"), l, 1, 3);
+  edNome->setValidator(ValidadorMaiusculas(edNome));
+  ColocarComRotulo(g, edNome, QStringLiteral("Nome / Razão social"), l, 1, 3);
   ++l;
   rgTipoPessoa = new dbui::DBRadioGroup(QStringLiteral("Tipo"));
   rgTipoPessoa->setItems({QStringLiteral("Física"), QStringLiteral("Jurídica")}, {QStringLiteral("F"), QStringLiteral("J")});
   ligado(rgTipoPessoa, dsCadastro, "tipo_pessoa");
-  colocar(g, rgTipoPessoa, QString(), l, 0);
+  ColocarComRotulo(g, rgTipoPessoa, QString(), l, 0);
   cbSituacaoIE = new dbui::DBComboBox;
   cbSituacaoIE->setItems({QStringLiteral("Isento"), QStringLiteral("Contribuinte"), QStringLiteral("Não contribuinte")},
                          {QStringLiteral("I"), QStringLiteral("C"), QStringLiteral("N")});
   ligado(cbSituacaoIE, dsCadastro, "situacao_ie");
-  colocar(g, cbSituacaoIE, QStringLiteral("Situação IE"), l, 1);
+  ColocarComRotulo(g, cbSituacaoIE, QStringLiteral("Situação IE"), l, 1);
   cbSexo = new dbui::DBComboBox;
   cbSexo->setItems({QStringLiteral("Feminino"), QStringLiteral("Masculino"), QStringLiteral("Não se aplica")},
                    {QStringLiteral("F"), QStringLiteral("M"), QStringLiteral("N")});
   ligado(cbSexo, dsCadastro, "sexo");
-  colocar(g, cbSexo, QStringLiteral("Sexo"), l, 2);
+  ColocarComRotulo(g, cbSexo, QStringLiteral("Sexo"), l, 2);
   lbStatus = ligado(new dbui::DBText, dsCadastro, "situacao");
-  colocar(g, lbStatus, QStringLiteral("STATUS"), l, 3);
+  ColocarComRotulo(g, lbStatus, QStringLiteral("STATUS"), l, 3);
   ++l;
   edCpfCnpj = ligado(new DBEdit, dsCadastro, "cli_004");
-  colocar(g, edCpfCnpj, QStringLiteral("CPF / CNPJ:"), l, 0);
+  ColocarComRotulo(g, edCpfCnpj, QStringLiteral("CPF / CNPJ:"), l, 0);
   edRgIe = ligado(new DBEdit, dsCadastro, "cli_005");
-  colocar(g, edRgIe, QStringLiteral("RG / I.E:"), l, 1);
+  ColocarComRotulo(g, edRgIe, QStringLiteral("RG / I.E:"), l, 1);
   edDataNascimento = ligado(new DBEdit, dsCadastro, "data_nascimento");
-  colocar(g, edDataNascimento, QStringLiteral("Data Nascimento"), l, 2);
+  ColocarComRotulo(g, edDataNascimento, QStringLiteral("Data Nascimento"), l, 2);
   edDataCadastro = ligado(new DBEdit, dsCadastro, "dat_001_1");
-  colocar(g, edDataCadastro, QStringLiteral("Data de cadastro"), l, 3);
+  ColocarComRotulo(g, edDataCadastro, QStringLiteral("Data de cadastro"), l, 3);
   ++l;
   edCep = ligado(new DBEdit, dsCadastro, "cep_002");
-  colocar(g, comBotao(edCep, btBuscaCep, QStringLiteral("...")), QStringLiteral("Cep"), l, 0);
+  ColocarComRotulo(g, comBotao(edCep, btBuscaCep, QStringLiteral("...")), QStringLiteral("Cep"), l, 0);
   edEndereco = ligado(new DBEdit, dsCadastro, "cep_004");
-  MaiusculasAoDigitar(edEndereco);
-  colocar(g, edEndereco, QStringLiteral("Endereço"), l, 1, 2);
+  edEndereco->setValidator(ValidadorMaiusculas(edEndereco));
+  ColocarComRotulo(g, edEndereco, QStringLiteral("Endereço"), l, 1, 2);
   edNumero = ligado(new DBEdit, dsCadastro, "cli_008");
-  colocar(g, edNumero, QStringLiteral("Número"), l, 3);
+  ColocarComRotulo(g, edNumero, QStringLiteral("Número"), l, 3);
   ++l;
   edComplemento = ligado(new DBEdit, dsCadastro, "cli_009");
-  colocar(g, edComplemento, QStringLiteral("Complemento"), l, 0, 2);
+  ColocarComRotulo(g, edComplemento, QStringLiteral("Complemento"), l, 0, 2);
   edReferencia = ligado(new DBEdit, dsCadastro, "cli_007");
-  colocar(g, edReferencia, QStringLiteral("Referência"), l, 2, 2);
+  ColocarComRotulo(g, edReferencia, QStringLiteral("Referência"), l, 2, 2);
   ++l;
   edBairro = ligado(new DBEdit, dsCadastro, "bai_001");
-  colocar(g, comBotao(edBairro, btBuscaBairro, QStringLiteral("..."), &btIncluirBairro, QStringLiteral("+")),
+  ColocarComRotulo(g, comBotao(edBairro, btBuscaBairro, QStringLiteral("..."), &btIncluirBairro, QStringLiteral("+")),
           QStringLiteral("Bairro"), l, 0);
   btIncluirBairro->setToolTip(QStringLiteral("Incluir bairro"));
   edNomeBairro = ligado(new DBEdit, dsCadastro, "cep_003");
@@ -266,10 +261,10 @@ void TfrmDetalheCliente::montarDados(QWidget* pagina) {
     btEditarBairro = new TBotaoPainel(QStringLiteral("✎"), caixa);
     btEditarBairro->setToolTip(QStringLiteral("Incluir bairro"));
     h->addWidget(btEditarBairro);
-    colocar(g, caixa, QStringLiteral(" "), l, 1);
+    ColocarComRotulo(g, caixa, QStringLiteral(" "), l, 1);
   }
   edCidade = ligado(new DBEdit, dsCadastro, "cid_001");
-  colocar(g, comBotao(edCidade, btBuscaCidade, QStringLiteral("...")), QStringLiteral("Cidade"), l, 2);
+  ColocarComRotulo(g, comBotao(edCidade, btBuscaCidade, QStringLiteral("...")), QStringLiteral("Cidade"), l, 2);
   edNomeCidade = ligado(new DBEdit, dsCadastro, "cidade_desc");
   edUf = ligado(new DBEdit, dsCadastro, "uf");
   {
@@ -278,33 +273,33 @@ void TfrmDetalheCliente::montarDados(QWidget* pagina) {
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(edNomeCidade, 3);
     h->addWidget(edUf, 1);
-    colocar(g, caixa, QStringLiteral("UF"), l, 3);
+    ColocarComRotulo(g, caixa, QStringLiteral("UF"), l, 3);
   }
   ++l;
   edTelefone1 = ligado(new DBEdit, dsCadastro, "cli_012");
-  colocar(g, edTelefone1, QStringLiteral("Telefone 1"), l, 0);
+  ColocarComRotulo(g, edTelefone1, QStringLiteral("Telefone 1"), l, 0);
   edTelefone2 = ligado(new DBEdit, dsCadastro, "cli_013");
-  colocar(g, edTelefone2, QStringLiteral("Telefone 2"), l, 1);
+  ColocarComRotulo(g, edTelefone2, QStringLiteral("Telefone 2"), l, 1);
   edTelefone3 = ligado(new DBEdit, dsCadastro, "celular2");
-  colocar(g, edTelefone3, QStringLiteral("Telefone 3"), l, 2);
+  ColocarComRotulo(g, edTelefone3, QStringLiteral("Telefone 3"), l, 2);
   for (DBEdit* e : {edTelefone1, edTelefone2, edTelefone3}) e->setMaxLength(11);
   edFidelidade = ligado(new DBEdit, dsCadastro, "codigo_fidelidade");
-  colocar(g, edFidelidade, QStringLiteral("Fidelidade"), l, 3);
+  ColocarComRotulo(g, edFidelidade, QStringLiteral("Fidelidade"), l, 3);
   ++l;
   edEmail = ligado(new DBEdit, dsCadastro, "email");
-  colocar(g, edEmail, QStringLiteral("E-mail"), l, 0, 2);
+  ColocarComRotulo(g, edEmail, QStringLiteral("E-mail"), l, 0, 2);
   btAtivar = new TBotaoPainel(QStringLiteral("Desativar Cliente"));
-  colocar(g, btAtivar, QString(), l, 3);
+  ColocarComRotulo(g, btAtivar, QString(), l, 3);
   ++l;
 
   auto* conta = new QGroupBox(QStringLiteral("Conta corrente"));
   auto* gc = new QGridLayout(conta);
   edSaldo = ligado(new DBEdit, dsCadastro, "saldo_atual");
-  colocar(gc, edSaldo, QStringLiteral("Saldo"), 0, 0);
+  ColocarComRotulo(gc, edSaldo, QStringLiteral("Saldo"), 0, 0);
   edLimite = ligado(new dbui::DBCurrencyEdit, dsCadastro, "limite_credito");
-  colocar(gc, edLimite, QStringLiteral("Limite"), 0, 1);
+  ColocarComRotulo(gc, edLimite, QStringLiteral("Limite"), 0, 1);
   edSaldoDevolucao = ligado(new DBEdit, dsCadastro, "saldo_devolucao");
-  colocar(gc, edSaldoDevolucao, QStringLiteral("Saldo devolução"), 0, 2);
+  ColocarComRotulo(gc, edSaldoDevolucao, QStringLiteral("Saldo devolução"), 0, 2);
   ckLimiteFiado = ligado(new dbui::DBCheckBox(QStringLiteral("Bloquear fiado ao atingir limite")), dsCadastro,
                          "b_limite_fiado");
   gc->addWidget(ckLimiteFiado, 1, 0, 1, 2);
@@ -331,15 +326,15 @@ void TfrmDetalheCliente::montarAvancado(QWidget* pagina) {
   using dbui::DBEdit;
   auto* g = new QGridLayout(pagina);
   edCelular1 = ligado(new DBEdit, dsCadastro, "celular1");
-  colocar(g, edCelular1, QStringLiteral("CELULAR 1 (PARA SMS)"), 0, 0);
+  ColocarComRotulo(g, edCelular1, QStringLiteral("CELULAR 1 (PARA SMS)"), 0, 0);
   edCelular2 = ligado(new DBEdit, dsCadastro, "celular2");
-  colocar(g, edCelular2, QStringLiteral("CELULAR ( 2 )"), 0, 1);
+  ColocarComRotulo(g, edCelular2, QStringLiteral("CELULAR ( 2 )"), 0, 1);
   edCelular3 = ligado(new DBEdit, dsCadastro, "cli_014");
-  colocar(g, edCelular3, QStringLiteral("CELULAR ( 3 )"), 0, 2);
+  ColocarComRotulo(g, edCelular3, QStringLiteral("CELULAR ( 3 )"), 0, 2);
   for (DBEdit* e : {edCelular1, edCelular2, edCelular3}) e->setMaxLength(11);
   mmObservacao = ligado(new dbui::DBMemo, dsCadastro, "observacao");
   mmObservacao->setFixedHeight(80);
-  colocar(g, mmObservacao, QStringLiteral("Observação"), 1, 0, 3);
+  ColocarComRotulo(g, mmObservacao, QStringLiteral("Observação"), 1, 0, 3);
 
   auto* bloqueio = new QGroupBox(QStringLiteral("Bloquear cliente para delivery"));
   auto* gb = new QGridLayout(bloqueio);
@@ -349,7 +344,7 @@ void TfrmDetalheCliente::montarAvancado(QWidget* pagina) {
   gb->addWidget(btDesbloquear, 0, 1);
   lbMotivoBloqueio = ligado(new dbui::DBText, dsCadastro, "obs_bloqueio");
   lbMotivoBloqueio->setWordWrap(true);
-  colocar(gb, lbMotivoBloqueio, QStringLiteral("Motivo de bloqueio:"), 1, 0, 2);
+  ColocarComRotulo(gb, lbMotivoBloqueio, QStringLiteral("Motivo de bloqueio:"), 1, 0, 2);
   g->addWidget(bloqueio, 2, 0, 1, 3);
   g->setRowStretch(3, 1);
 }
@@ -820,13 +815,13 @@ TfrmDetalheClienteMovimentoConta::TfrmDetalheClienteMovimentoConta(QWidget* owne
   rbCredito->setChecked(FMovimento == QLatin1String("C"));
   rbDebito->setEnabled(false);
   rbCredito->setEnabled(false);
-  colocar(g, edValor, QStringLiteral("Valor"), 0, 0);
+  ColocarComRotulo(g, edValor, QStringLiteral("Valor"), 0, 0);
   auto* tipo = new QWidget(PnlDados);
   auto* h = new QHBoxLayout(tipo);
   h->addWidget(rbDebito);
   h->addWidget(rbCredito);
   g->addWidget(tipo, 0, 1);
-  colocar(g, edObservacao, QStringLiteral("Observação"), 1, 0, 2);
+  ColocarComRotulo(g, edObservacao, QStringLiteral("Observação"), 1, 0, 2);
   g->setRowStretch(2, 1);
   btConfirma = adicionarBotao(QStringLiteral("Confirma"), [this] { btConfirmaClick(); });
   btCancelar = adicionarBotao(QStringLiteral("Cancelar"), [this] { btCancelarClick(); });

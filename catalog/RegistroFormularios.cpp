@@ -6,6 +6,9 @@
 #include "catalog/Fornecedores.h"
 #include "catalog/Ncm.h"
 #include "catalog/SetoresEstoque.h"
+#include "catalog/TfrmCadProdutoLoja.h"
+#include "catalog/TfrmConsultarProdutos.h"
+#include "catalog/TfrmDetalheProduto.h"
 #include "catalog/Unidades.h"
 #include "catalog/Usuarios.h"
 #include "catalog/UsuariosTerceiros.h"
@@ -40,6 +43,9 @@ void RegistrarFormulariosCatalogo() {
   RegistrarFormulario(QStringLiteral("TfrmConsFornecedor"), lista<TfrmConsFornecedor>());
   RegistrarFormulario(QStringLiteral("TfrmDetalheFornecedor"), cadastro<TfrmDetalheFornecedor>());
   RegistrarFormulario(QStringLiteral("TfrmDetalheBairro"), cadastro<TfrmDetalheBairro>());
+  RegistrarFormulario(QStringLiteral("TfrmDetalheProduto"), cadastro<TfrmDetalheProduto>());
+  RegistrarFormulario(QStringLiteral("TfrmCadProdutoLoja"), cadastro<TfrmCadProdutoLoja>());
+  RegistrarFormulario(QStringLiteral("TfrmConsultarProdutos"), lista<TfrmConsultarProdutos>());
   RegistrarFormulario(QStringLiteral("TfrmConsCliente"), lista<TfrmConsCliente>());
   RegistrarFormulario(QStringLiteral("TfrmDetalheCliente"), cadastro<TfrmDetalheCliente>());
   RegistrarFormulario(QStringLiteral("TfrmConsultaUsuarios"), lista<TfrmConsultaUsuarios>());

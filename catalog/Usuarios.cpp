@@ -18,7 +18,7 @@
 #include "shell/SqlHelpers.h"
 #include "shell/Utilidades.h"
 #include "shell/forms/FormFactory.h"
-#include "shell/forms/Maiusculas.h"
+#include "shell/forms/Teclas.h"
 #include "shell/forms/TfrmBuscaRegistro.h"
 
 namespace {
@@ -225,7 +225,7 @@ TfrmDetalheUsuario::TfrmDetalheUsuario(QWidget* owner, int id_usuario)
     g->addWidget(edCodigo = editar("usu_001"), 0, 1);
     rotulo(QStringLiteral("Nome"), 1);
     g->addWidget(edNome = editar("usu_002"), 1, 1);
-    MaiusculasAoDigitar(edNome);
+    edNome->setValidator(ValidadorMaiusculas(edNome));
     rotulo(QStringLiteral("Login"), 2);
     g->addWidget(edLogin = editar("usu_003"), 2, 1);
     rotulo(QStringLiteral("Senha"), 3);

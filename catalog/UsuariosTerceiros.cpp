@@ -1,6 +1,6 @@
 #include "catalog/UsuariosTerceiros.h"
 
-#include "shell/forms/Maiusculas.h"
+#include "shell/forms/Teclas.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ TfrmDetalheUsuariosTerceiros::TfrmDetalheUsuariosTerceiros(QWidget* owner, int i
   ckAtivo->setText(QStringLiteral("Ativo"));
   ckAtivo->setValues(4, 3);
   edNome = AdicionarCampo<DBEdit>(QStringLiteral("Nome"), QStringLiteral("usu_002"), 1, 0, 2);
-  MaiusculasAoDigitar(edNome);
+  edNome->setValidator(ValidadorMaiusculas(edNome));
   edCelular = AdicionarCampo<DBEdit>(QStringLiteral("Celular"), QStringLiteral("celular"), 2, 0);
   cbFuncoes = new QComboBox;
   cbFuncoes->setObjectName(QStringLiteral("cbFuncoes"));
@@ -57,7 +57,7 @@ TfrmDetalheUsuariosTerceiros::TfrmDetalheUsuariosTerceiros(QWidget* owner, int i
       {QStringLiteral("Cpf / CNPJ"), QStringLiteral("E-mail"), QStringLiteral("Celular"), QStringLiteral("Aleatória")});
   colocarCampo(cbTipoChavePix, QStringLiteral("Tipo Chave Pix"), 4, 0, 1);
   edChavePix = AdicionarCampo<DBEdit>(QStringLiteral("Chave Pix"), QStringLiteral("chave_pix"), 4, 1);
-  MaiusculasAoDigitar(edChavePix);
+  edChavePix->setValidator(ValidadorMaiusculas(edChavePix));
   edCpf = AdicionarCampo<DBEdit>(QStringLiteral("CPF"), QStringLiteral("cpf"), 5, 0);
   gradeDados->setColumnStretch(0, 1);
   gradeDados->setColumnStretch(1, 1);

@@ -9,7 +9,7 @@
 #include "shell/Settings.h"
 #include "shell/forms/CondicaoBusca.h"
 #include "shell/forms/FormFactory.h"
-#include "shell/forms/Maiusculas.h"
+#include "shell/forms/Teclas.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ TfrmBuscaRegistro::TfrmBuscaRegistro(QWidget* sender, const QString& sql_consult
   btCancelar = adicionarBotao(QStringLiteral("Cancelar"), [this] { btCancelaClick(); });
 
   connect(btPesquisar, &QPushButton::clicked, this, [this] { executar([this] { btPesquisarClick(); }); });
-  MaiusculasAoDigitar(edBusca);
+  edBusca->setValidator(ValidadorMaiusculas(edBusca));
   connect(edBusca, &QLineEdit::textChanged, this, [this] { executar([this] { edBuscaChange(); }); });
 
   // ----- CreateForm

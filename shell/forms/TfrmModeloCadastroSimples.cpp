@@ -50,13 +50,7 @@ TfrmModeloCadastroSimples::TfrmModeloCadastroSimples(QWidget* owner) : TfrmModel
 
 TfrmModeloCadastroSimples::~TfrmModeloCadastroSimples() = default;
 
-void TfrmModeloCadastroSimples::colocarCampo(QWidget* controle, const QString& rotulo, int linha, int coluna,
-                                             int colunas) {
-  ColocarCampo(gradeDados, controle, rotulo, linha, coluna, colunas);
-}
-
-void TfrmModeloCadastroSimples::ColocarCampo(QGridLayout* grade, QWidget* controle, const QString& rotulo, int linha,
-                                             int coluna, int colunas) {
+void ColocarComRotulo(QGridLayout* grade, QWidget* controle, const QString& rotulo, int linha, int coluna, int colunas) {
   auto* caixa = new QWidget(grade->parentWidget());
   auto* v = new QVBoxLayout(caixa);
   v->setContentsMargins(0, 0, 0, 0);
@@ -68,6 +62,11 @@ void TfrmModeloCadastroSimples::ColocarCampo(QGridLayout* grade, QWidget* contro
   }
   v->addWidget(controle);
   grade->addWidget(caixa, linha, coluna, 1, colunas, Qt::AlignTop);
+}
+
+void TfrmModeloCadastroSimples::colocarCampo(QWidget* controle, const QString& rotulo, int linha, int coluna,
+                                             int colunas) {
+  ColocarComRotulo(gradeDados, controle, rotulo, linha, coluna, colunas);
 }
 
 void TfrmModeloCadastroSimples::DefinirCampo(const QString& nome, const QString& rotulo, bool obrigatorio,

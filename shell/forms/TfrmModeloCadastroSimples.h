@@ -22,6 +22,10 @@
 #include "platform/ui/db/DataSource.h"
 #include "shell/forms/TfrmModelo.h"
 
+// Puts a control, with its label above it when given, into a grid of a form.
+void ColocarComRotulo(QGridLayout* grade, QWidget* controle, const QString& rotulo, int linha, int coluna,
+                      int colunas = 1);
+
 class TfrmModeloCadastroSimples : public TfrmModelo {
   Q_OBJECT
  public:
@@ -95,11 +99,6 @@ class TfrmModeloCadastroSimples : public TfrmModelo {
     return c;
   }
   QGridLayout* gradeDados;
-
-  // Puts a control (with its label above, when given) into a cell of any grid
-  // (the pages and group boxes of a larger record form).
-  static void ColocarCampo(QGridLayout* grade, QWidget* controle, const QString& rotulo, int linha, int coluna,
-                           int colunas = 1);
 
  protected:
   // Posts the record (with the code lock for a new automatic code).
