@@ -1,5 +1,6 @@
 #include "app/RegistroFormularios.h"
 
+#include "admin/RegistroFormularios.h"
 #include "catalog/RegistroFormularios.h"
 #include "sales/entry/RegistroFormularios.h"
 #include "sales/tables/RegistroFormularios.h"
@@ -7,6 +8,7 @@
 
 // A subsystem with forms adds its registration routine here.
 void RegistrarFormulariosKestrova() {
+  RegistrarFormulariosAdmin();
   RegistrarFormulariosCatalogo();
   RegistrarFormulariosEstoque();
   RegistrarFormulariosLancamentoVenda();

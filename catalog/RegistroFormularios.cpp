@@ -2,6 +2,7 @@
 
 #include "catalog/Bairros.h"
 #include "catalog/Categorias.h"
+#include "catalog/Clientes.h"
 #include "catalog/Fornecedores.h"
 #include "catalog/Ncm.h"
 #include "catalog/SetoresEstoque.h"
@@ -9,6 +10,8 @@
 #include "catalog/TfrmConsultarProdutos.h"
 #include "catalog/TfrmDetalheProduto.h"
 #include "catalog/Unidades.h"
+#include "catalog/Usuarios.h"
+#include "catalog/UsuariosTerceiros.h"
 #include "shell/forms/FormFactory.h"
 
 namespace {
@@ -43,4 +46,10 @@ void RegistrarFormulariosCatalogo() {
   RegistrarFormulario(QStringLiteral("TfrmDetalheProduto"), cadastro<TfrmDetalheProduto>());
   RegistrarFormulario(QStringLiteral("TfrmCadProdutoLoja"), cadastro<TfrmCadProdutoLoja>());
   RegistrarFormulario(QStringLiteral("TfrmConsultarProdutos"), lista<TfrmConsultarProdutos>());
+  RegistrarFormulario(QStringLiteral("TfrmConsCliente"), lista<TfrmConsCliente>());
+  RegistrarFormulario(QStringLiteral("TfrmDetalheCliente"), cadastro<TfrmDetalheCliente>());
+  RegistrarFormulario(QStringLiteral("TfrmConsultaUsuarios"), lista<TfrmConsultaUsuarios>());
+  RegistrarFormulario(QStringLiteral("TfrmDetalheUsuario"), cadastro<TfrmDetalheUsuario>());
+  RegistrarFormulario(QStringLiteral("TfrmConsultaUsuariosTerceiros"), lista<TfrmConsultaUsuariosTerceiros>());
+  RegistrarFormulario(QStringLiteral("TfrmDetalheUsuariosTerceiros"), cadastro<TfrmDetalheUsuariosTerceiros>());
 }
