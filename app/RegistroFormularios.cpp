@@ -1,5 +1,6 @@
 #include "app/RegistroFormularios.h"
 
+#include "admin/printers/RegistroFormularios.h"
 #include "catalog/RegistroFormularios.h"
 #include "sales/entry/RegistroFormularios.h"
 #include "sales/tables/RegistroFormularios.h"
@@ -9,4 +10,5 @@ void RegistrarFormulariosKestrova() {
   RegistrarFormulariosCatalogo();
   RegistrarFormulariosLancamentoVenda();
   RegistrarFormulariosMesas();
+  RegistrarFormulariosImpressoras();
 }
