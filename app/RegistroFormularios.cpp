@@ -1,13 +1,17 @@
 #include "app/RegistroFormularios.h"
 
+#include "admin/RegistroFormularios.h"
 #include "admin/printers/RegistroFormularios.h"
 #include "catalog/RegistroFormularios.h"
 #include "sales/entry/RegistroFormularios.h"
 #include "sales/tables/RegistroFormularios.h"
+#include "stock/RegistroFormularios.h"
 
 // A subsystem with forms adds its registration routine here.
 void RegistrarFormulariosKestrova() {
+  RegistrarFormulariosAdmin();
   RegistrarFormulariosCatalogo();
+  RegistrarFormulariosEstoque();
   RegistrarFormulariosLancamentoVenda();
   RegistrarFormulariosMesas();
   RegistrarFormulariosImpressoras();
