@@ -139,6 +139,11 @@ TfrmConfiguracaoImpressoras::TfrmConfiguracaoImpressoras(QWidget* sender, int) :
   connect(btCancela, &QPushButton::clicked, this, [this] { dbui::ExecutarAcao([this] { btCancelaClick(); }); });
   corpo->addWidget(pnBotoes);
 
+  // The rows stay at the top of their pages.
+  for (QWidget* pagina : {tsImpressorasPadrao, tsNovasImpressoras, tsMobile}) {
+    auto* g = qobject_cast<QGridLayout*>(pagina->layout());
+    g->setRowStretch(g->rowCount(), 1);
+  }
   ligarLinhas(linhasPadrao);
   ligarLinhas(linhasNovas);
   ligarLinhas(linhasMobile);
