@@ -4,17 +4,13 @@
 #include <QStringList>
 
 #include "admin/SchemaVersions.h"
+#include "shell/Settings.h"
+#include "shell/SqlHelpers.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Query.h"
-#include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 
-using versoes::Abrir;
-using versoes::ExecutarTexto;
-
 namespace {
-
-db::Connection& principal() { return MenuServices::instance().Conexao(); }
 
 // Holds the upgrade's session advisory lock; released on every way out. When
 // the link is gone the server has already released it with the session.
@@ -37,7 +33,8 @@ class BloqueioAtualizacao {
 };
 
 void registrarVersao(db::Connection& c, int numero) {
-  ExecutarTexto(c, QStringLiteral("INSERT INTO VERSAO(VERSAO_BD, DATA) VALUES (%1, CURRENT_TIMESTAMP)").arg(numero));
+  ExecutarSQLParametros(c, QStringLiteral("INSERT INTO VERSAO(VERSAO_BD, DATA) VALUES (:VERSAO, CURRENT_TIMESTAMP)"),
+                db::toParams(numero));
 }
 
 void executarPasso(db::Connection& c, const versoes::Passo& p, int numero);
@@ -45,7 +42,7 @@ void executarPasso(db::Connection& c, const versoes::Passo& p, int numero);
 void executarSemProtecao(db::Connection& c, const versoes::Passo& p, int numero) {
   switch (p.tipo) {
     case versoes::Passo::Tipo::Sql:
-      ExecutarTexto(c, p.sql, p.valores ? p.valores() : QVariantList());
+      ExecutarSQLParametros(c, p.sql, p.valores ? p.valores() : QVariantList());
       break;
     case versoes::Passo::Tipo::Rotina:
       p.rotina(c);
@@ -78,7 +75,7 @@ void executarBloco(db::Connection& c, const versoes::Versao& v) {
 }
 
 void criarTabelaVersao(db::Connection& c) {
-  ExecutarTexto(c, QStringLiteral("CREATE TABLE IF NOT EXISTS public.versao(VERSAO_BD INTEGER, DATA TIMESTAMP)"));
+  ExecutarSQL(c, QStringLiteral("CREATE TABLE IF NOT EXISTS public.versao(VERSAO_BD INTEGER, DATA TIMESTAMP)"));
 }
 
 // Run on every ExecutaVersaoBanco call, before any block.
@@ -90,7 +87,7 @@ void preambulo(db::Connection& c) {
                                            {"NFCE_NUMEROSERIE", "varchar(50)"},
                                            {"NFCE_SENHA", "varchar(50)"}};
   for (const auto& col : colunas)
-    ExecutarTexto(c, QStringLiteral("ALTER TABLE public.EMPRESAS ADD IF NOT EXISTS %1 %2")
+    ExecutarSQL(c, QStringLiteral("ALTER TABLE public.EMPRESAS ADD IF NOT EXISTS %1 %2")
                          .arg(QString::fromLatin1(col[0]), QString::fromLatin1(col[1])));
 }
 
@@ -132,20 +129,18 @@ void inserirFormaPagamento(db::Connection& c, const QString& nome, int situacao,
 
 // ---------------------------------------------------------------- upgrade
 
-void AtualizaBancoDados() { AtualizaBancoDados(principal()); }
+void AtualizaBancoDados() { AtualizaBancoDados(ConexaoPrincipal()); }
 
 void AtualizaBancoDados(db::Connection& conexao) {
   BloqueioAtualizacao bloqueio(conexao);
   // A database without the version table would otherwise never upgrade.
   criarTabelaVersao(conexao);
   db::Query q(&conexao);
-  Abrir(q, QStringLiteral("SELECT MAX(VERSAO_BD) FROM VERSAO"));
+  AbrirSQL(q, QStringLiteral("SELECT MAX(VERSAO_BD) FROM VERSAO"));
   const int maior = q.Fields(0).AsInteger();  // NULL (no row) reads 0
   q.Close();
   for (int v = maior + 1; v <= VERSAO_BANCO_ATUAL; ++v) ExecutaVersaoBanco(conexao, v);
 }
-
-void ExecutaVersaoBanco(int versao) { ExecutaVersaoBanco(principal(), versao); }
 
 void ExecutaVersaoBanco(db::Connection& conexao, int versao) {
   preambulo(conexao);
@@ -155,7 +150,7 @@ void ExecutaVersaoBanco(db::Connection& conexao, int versao) {
   // number, so the set stays what ExisteVersaoBanco would answer.
   QSet<int> existentes;
   db::Query q(&conexao);
-  Abrir(q, QStringLiteral("SELECT DISTINCT VERSAO_BD FROM VERSAO WHERE VERSAO_BD IS NOT NULL"));
+  AbrirSQL(q, QStringLiteral("SELECT DISTINCT VERSAO_BD FROM VERSAO WHERE VERSAO_BD IS NOT NULL"));
   for (; !q.Eof(); q.Next()) existentes.insert(q.Fields(0).AsInteger());
   q.Close();
   const auto& lista = versoes::Versoes();
@@ -166,66 +161,54 @@ void ExecutaVersaoBanco(db::Connection& conexao, int versao) {
   }
 }
 
-bool ExisteVersaoBanco(int versao) { return ExisteVersaoBanco(principal(), versao); }
-
 bool ExisteVersaoBanco(db::Connection& conexao, int versao) {
   db::Query q(&conexao);
-  return Abrir(q, QStringLiteral("SELECT * FROM VERSAO WHERE VERSAO_BD = %1").arg(versao));
+  return AbrirSQL(q, QStringLiteral("SELECT * FROM VERSAO WHERE VERSAO_BD = :VERSAO"), db::toParams(versao));
 }
 
 // ---------------------------------------------------------------- version 0 routines
 
-void CriarFormaPagamentoSaldoDevolucao() { CriarFormaPagamentoSaldoDevolucao(principal()); }
-
 void CriarFormaPagamentoSaldoDevolucao(db::Connection& conexao) {
   db::Query q(&conexao);
-  if (Abrir(q, QStringLiteral("SELECT * FROM FORMAPGTO WHERE FOR_002 = 'SALDO DEVOLUCAO'"))) {
-    ExecutarTexto(conexao, QStringLiteral("UPDATE FORMAPGTO SET B_FIADO = TRUE WHERE FOR_001 = :FOR_001"),
+  if (AbrirSQL(q, QStringLiteral("SELECT * FROM FORMAPGTO WHERE FOR_002 = 'SALDO DEVOLUCAO'"))) {
+    ExecutarSQLParametros(conexao, QStringLiteral("UPDATE FORMAPGTO SET B_FIADO = TRUE WHERE FOR_001 = :FOR_001"),
                   {QVariant(q.FieldByName(QStringLiteral("FOR_001")).AsInteger())});
     return;
   }
   inserirFormaPagamento(conexao, QStringLiteral("SALDO DEVOLUCAO"), 4, true, true);
 }
 
-void CriarFormaPagamentoNaoIdentificada() { CriarFormaPagamentoNaoIdentificada(principal()); }
-
 void CriarFormaPagamentoNaoIdentificada(db::Connection& conexao) {
   db::Query q(&conexao);
-  if (Abrir(q, QStringLiteral("SELECT * FROM FORMAPGTO WHERE FOR_002 = 'NAO IDENTIFICADA'"))) return;
+  if (AbrirSQL(q, QStringLiteral("SELECT * FROM FORMAPGTO WHERE FOR_002 = 'NAO IDENTIFICADA'"))) return;
   inserirFormaPagamento(conexao, QStringLiteral("NAO IDENTIFICADA"), 1, false, false);
 }
-
-void CorrigirCidadeClientes() { CorrigirCidadeClientes(principal()); }
 
 void CorrigirCidadeClientes(db::Connection& conexao) {
   db::Query q(&conexao);
   // Without a company row there is no city to repair with.
-  if (!Abrir(q, QStringLiteral("SELECT E.CID_001, C.CID_002 AS CIDADE FROM EMPRESAS E "
+  if (!AbrirSQL(q, QStringLiteral("SELECT E.CID_001, C.CID_002 AS CIDADE FROM EMPRESAS E "
                                "LEFT OUTER JOIN CIDADES C ON C.CID_001 = E.CID_001 ORDER BY E.EMP_001")))
     return;
-  ExecutarTexto(
+  ExecutarSQLParametros(
       conexao,
       QStringLiteral("UPDATE CLIENTES SET CID_001 = :CID_001, CIDADE_DESC = :CIDADE WHERE CIDADE_DESC = '147'"),
       {q.FieldByName(QStringLiteral("CID_001")).Value(), q.FieldByName(QStringLiteral("CIDADE")).Value()});
 }
 
-void CriarClienteNaoIdentificado() { CriarClienteNaoIdentificado(principal()); }
-
 void CriarClienteNaoIdentificado(db::Connection& conexao) {
   db::Query q(&conexao);
-  if (Abrir(q, QStringLiteral("SELECT * FROM CLIENTES WHERE CLI_001 = 0"))) return;
-  ExecutarTexto(conexao,
+  if (AbrirSQL(q, QStringLiteral("SELECT * FROM CLIENTES WHERE CLI_001 = 0"))) return;
+  ExecutarSQL(conexao,
                 QStringLiteral("insert into clientes(cli_001, emp_001, cli_002) values (0, 1, 'NAO IDENTIFICADO')"));
 }
-
-void PreencherPartilhaIcms() { PreencherPartilhaIcms(principal()); }
 
 void PreencherPartilhaIcms(db::Connection& conexao) {
   static const QStringList estados{QStringLiteral("AL"), QStringLiteral("PE"), QStringLiteral("SE"),
                                    QStringLiteral("RN")};
   db::Query q(&conexao);
   for (const QString& uf : estados) {
-    if (Abrir(q, QStringLiteral("SELECT * FROM ICMS_PARTILHA WHERE UF_EMPRESA = :UF"), {QVariant(uf)})) continue;
+    if (AbrirSQL(q, QStringLiteral("SELECT * FROM ICMS_PARTILHA WHERE UF_EMPRESA = :UF"), {QVariant(uf)})) continue;
     q.Close();
     for (const QString& destino : ufsDestino()) InserirPartilhaIcms(q, uf, destino, 12, 12, 2);
   }
@@ -245,11 +228,9 @@ void InserirPartilhaIcms(db::Query& query, const QString& ufEmpresa, const QStri
   query.ExecSQL();
 }
 
-int ProximoCodigoFormaPagamento() { return ProximoCodigoFormaPagamento(principal()); }
-
 int ProximoCodigoFormaPagamento(db::Connection& conexao) {
   db::Query q(&conexao);
-  Abrir(q, QStringLiteral("select max(for_001) as UltCod from formapgto "
+  AbrirSQL(q, QStringLiteral("select max(for_001) as UltCod from formapgto "
                           "where for_001 not in (10000000, 10000001, 10000002, 10000003)"));
   return q.FieldByName(QStringLiteral("UltCod")).AsInteger() + 1;
 }

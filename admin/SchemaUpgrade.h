@@ -14,8 +14,9 @@
 // session advisory lock held for the whole upgrade; the version is read inside
 // the lock, so the second terminal finds the work done.
 //
-// The forms without a connection use the main connection (MenuServices);
-// the forms with one run every step on that connection.
+// Every routine runs on the connection it is given (the main one, a second
+// terminal's, the database tool's); AtualizaBancoDados without one is the
+// main form's call and passes the main connection.
 #include <QString>
 
 #include "platform/db/Connection.h"
@@ -34,40 +35,32 @@ constexpr long long CHAVE_BLOQUEIO_ATUALIZACAO = 0x4B56555047524144LL;
 // missing, reads its highest number m and runs ExecutaVersaoBanco for m + 1 to
 // VERSAO_BANCO_ATUAL. A database whose highest row is VERSAO_BANCO_ATUAL (or
 // above) is left alone, even when a lower number is missing.
-void AtualizaBancoDados();
 void AtualizaBancoDados(db::Connection& conexao);
+void AtualizaBancoDados();
 
 // One upgrade step: the preamble, then every version from 0 to `versao` that has
 // no row in VERSAO, in ascending order. Takes no lock (AtualizaBancoDados does).
-void ExecutaVersaoBanco(int versao);
 void ExecutaVersaoBanco(db::Connection& conexao, int versao);
 
 // True when VERSAO holds a row for the version.
-bool ExisteVersaoBanco(int versao);
 bool ExisteVersaoBanco(db::Connection& conexao, int versao);
 
 // ----- seed and repair routines of version 0
 // The payment method 'SALDO DEVOLUCAO' (on account, returns): created when
 // missing, otherwise switched to "on account".
-void CriarFormaPagamentoSaldoDevolucao();
 void CriarFormaPagamentoSaldoDevolucao(db::Connection& conexao);
 // The payment method 'NAO IDENTIFICADA', created when missing.
-void CriarFormaPagamentoNaoIdentificada();
 void CriarFormaPagamentoNaoIdentificada(db::Connection& conexao);
 // Customers whose city text is '147' get the city of the company.
-void CorrigirCidadeClientes();
 void CorrigirCidadeClientes(db::Connection& conexao);
 // Customer 0 'NAO IDENTIFICADO' of company 1, created when missing.
-void CriarClienteNaoIdentificado();
 void CriarClienteNaoIdentificado(db::Connection& conexao);
 // ICMS_PARTILHA rows of the company states AL, PE, SE and RN (26 destinations
 // each), for each state that has none yet.
-void PreencherPartilhaIcms();
 void PreencherPartilhaIcms(db::Connection& conexao);
 
 // Highest payment-method id plus one, leaving out the reserved ids 10000000 to
 // 10000003 (1 on a table without other rows).
-int ProximoCodigoFormaPagamento();
 int ProximoCodigoFormaPagamento(db::Connection& conexao);
 
 // Inserts one ICMS_PARTILHA row with the query given (its SQL is set here).

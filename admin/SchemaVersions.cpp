@@ -3,9 +3,6 @@
 #include <stdexcept>
 
 #include "admin/SchemaUpgrade.h"
-#include "shell/MenuServices.h"
-#include "shell/Settings.h"
-#include "shell/SqlHelpers.h"
 
 namespace versoes {
 
@@ -94,42 +91,6 @@ std::vector<Versao> montar() {
 const std::vector<Versao>& Versoes() {
   static const std::vector<Versao> lista = montar();
   return lista;
-}
-
-bool EhConexaoPrincipal(const db::Connection& c) {
-  MenuServices& m = MenuServices::instance();
-  return m.temConexao() && &m.Conexao() == &c;
-}
-
-void ExecutarTexto(db::Connection& c, const QString& sql, const QVariantList& valores) {
-  if (EhConexaoPrincipal(c)) {
-    if (valores.isEmpty())
-      ExecutaSQLTexto(sql);
-    else
-      ExecutarSQLParametros(sql, valores);
-    return;
-  }
-  db::Query q(&c);
-  q.SQL.setText(sql);
-  for (int i = 0; i < valores.size(); ++i) q.Params(i).setValue(valores[i]);
-  q.ExecSQL();
-}
-
-bool Abrir(db::Query& q, const QString& sql, const QVariantList& valores) {
-  q.Close();
-  q.SQL.setText(sql);
-  for (int i = 0; i < valores.size(); ++i) q.Params(i).setValue(valores[i]);
-  q.Open();
-  return !q.IsEmpty();
-}
-
-bool TaxaAdicional(db::Connection& c) {
-  if (EhConexaoPrincipal(c)) return LerConfiguracaoBoolean(QStringLiteral("TAXAADICIONAL"), QString(), false);
-  // Another connection (a second terminal's upgrade, the tools): the same
-  // company row the settings store reads.
-  db::Query q(&c);
-  return Abrir(q, QStringLiteral("SELECT TAXA_COMISSAO FROM EMPRESAS ORDER BY EMP_001 LIMIT 1")) &&
-         q.Fields(0).AsBoolean();
 }
 
 }  // namespace versoes

@@ -76,18 +76,4 @@ void VersaoZero(std::vector<Versao>& lista);
 void Versoes1a67(std::vector<Versao>& lista);
 void Versoes68a134(std::vector<Versao>& lista);
 
-// ----- helpers for the steps
-
-// Runs one SQL text on the connection of the upgrade, committed on its own
-// (ExecutaSQLTexto, or ExecutarSQLParametros with values, when it is the main
-// connection). Values bind to the :NAME parameters in order of appearance.
-void ExecutarTexto(db::Connection& c, const QString& sql, const QVariantList& valores = {});
-// Opens a query on the connection; false when it returns no row.
-bool Abrir(db::Query& q, const QString& sql, const QVariantList& valores = {});
-// The company-wide service-fee switch TAXAADICIONAL (EMPRESAS.TAXA_COMISSAO),
-// through the settings store when c is the main connection.
-bool TaxaAdicional(db::Connection& c);
-// True when c is the program's main connection.
-bool EhConexaoPrincipal(const db::Connection& c);
-
 }  // namespace versoes

@@ -4,6 +4,8 @@
 // the payments and sale items.
 #include "admin/SchemaUpgrade.h"
 #include "admin/SchemaVersions.h"
+#include "shell/Settings.h"
+#include "shell/SqlHelpers.h"
 
 namespace versoes {
 namespace {
@@ -278,7 +280,7 @@ void tiposEPadroes(Bloco& b) {
       .sql(QStringLiteral("ALTER TABLE public.VENDAITEM ALTER COLUMN tipo_produto DROP DEFAULT"))
       // The service charge of new sales: 10 % when the company adds it.
       .rotina([](db::Connection& c) {
-        ExecutarTexto(c, TaxaAdicional(c)
+        ExecutarSQL(c, LerTaxaComissaoEmpresa(c)
                              ? QStringLiteral("ALTER TABLE public.VENDA ALTER COLUMN perc_comissao SET DEFAULT 10")
                              : QStringLiteral("ALTER TABLE public.VENDA ALTER COLUMN perc_comissao SET DEFAULT 0"));
       });

@@ -3,6 +3,7 @@
 #include "admin/SchemaVersions.h"
 #include "shell/Comissao.h"
 #include "shell/Settings.h"
+#include "shell/SqlHelpers.h"
 
 namespace versoes {
 namespace {
@@ -45,7 +46,7 @@ void inserirPlanoContas(db::Connection& c) {
   // The parent is the first account with the parent's description, read as the
   // row goes in.
   for (const ContaPlano& p : PLANO_CONTAS)
-    ExecutarTexto(
+    ExecutarSQLParametros(
         c,
         QStringLiteral("INSERT INTO conta(descricao, b_pagar, b_receber, tipo, codigo_montado, sub_conta, "
                        "id_empresa, id_situacao) VALUES (:DESCRICAO, :B_PAGAR, :B_RECEBER, :TIPO, :CODIGO, "
@@ -56,17 +57,17 @@ void inserirPlanoContas(db::Connection& c) {
 
 void niveisPlanoContas(db::Connection& c) {
   for (const ContaPlano& p : PLANO_CONTAS)
-    ExecutarTexto(c,
+    ExecutarSQLParametros(c,
                   QStringLiteral("UPDATE conta SET nivel = :NIVEL, ultimo_cod = :ULTIMO WHERE descricao = :DESCRICAO "
                                  "AND id_empresa = 1"),
                   {QVariant(p.nivel), QVariant(p.ultimoCod), texto(p.descricao)});
-  ExecutarTexto(c, QStringLiteral("UPDATE conta SET ultimo_cod = 0 WHERE ultimo_cod IS NULL"));
+  ExecutarSQL(c, QStringLiteral("UPDATE conta SET ultimo_cod = 0 WHERE ultimo_cod IS NULL"));
 }
 
 void contaCompras(db::Connection& c) {
   db::Query q(&c);
-  if (Abrir(q, QStringLiteral("SELECT * FROM CONTA WHERE DESCRICAO = 'COMPRAS' and B_PAGAR = TRUE"))) return;
-  ExecutarTexto(c, QStringLiteral("INSERT INTO conta(descricao, b_pagar, b_receber, id_empresa, id_situacao) "
+  if (AbrirSQL(q, QStringLiteral("SELECT * FROM CONTA WHERE DESCRICAO = 'COMPRAS' and B_PAGAR = TRUE"))) return;
+  ExecutarSQL(c, QStringLiteral("INSERT INTO conta(descricao, b_pagar, b_receber, id_empresa, id_situacao) "
                                   "VALUES ('COMPRAS', TRUE, FALSE, 1, 4)"));
 }
 
@@ -202,7 +203,7 @@ void Versoes1a67(std::vector<Versao>& l) {
     l.push_back(b.fim());
   }
   const Rotina regravar = [](db::Connection&) { RegravarConfiguracoes(); };
-  const Rotina recalcular = [](db::Connection& c) { RecalcularComissaoItens(&c); };
+  const Rotina recalcular = [](db::Connection& c) { RecalcularComissaoItens(c); };
   l.push_back(Bloco(5).rotina(regravar).fim());
   l.push_back(Bloco(6).rotina(recalcular).rotina(regravar).fim());
   l.push_back(Bloco(7).rotina(recalcular).rotina(regravar).fim());

@@ -23,7 +23,7 @@ QString senhaAdministrador(const QString& entregue) {
 void gravarSenhaAdministrador(db::Connection& c, const QString& filtro, const QString& senha, bool renomear) {
   db::Query q(&c);
   QVector<int> ids;
-  Abrir(q, QStringLiteral("SELECT USU_001 FROM USUARIOS WHERE ") + filtro + QStringLiteral(" ORDER BY USU_001"));
+  AbrirSQL(q, QStringLiteral("SELECT USU_001 FROM USUARIOS WHERE ") + filtro + QStringLiteral(" ORDER BY USU_001"));
   for (; !q.Eof(); q.Next()) ids << q.Fields(0).AsInteger();
   q.Close();
   for (int id : ids) {
@@ -31,7 +31,7 @@ void gravarSenhaAdministrador(db::Connection& c, const QString& filtro, const QS
                                        "UPDATE USUARIOS SET USU_002 = 'administrador', USU_003 = 'administrador', "
                                        "USU_004 = :SENHA WHERE USU_001 = :ID")
                                  : QStringLiteral("UPDATE USUARIOS SET USU_004 = :SENHA WHERE USU_001 = :ID");
-    ExecutarTexto(c, sql, {QVariant(seg::HashSenha(senha)), QVariant(id)});
+    ExecutarSQLParametros(c, sql, {QVariant(seg::HashSenha(senha)), QVariant(id)});
   }
 }
 
@@ -53,19 +53,11 @@ void pastaBackup(db::Connection&) {
 }
 
 void categoriaDesconhecido(db::Connection& c) {
-  // The next category code of company 1 (ProximoCodigo, or the same reading on
-  // the upgrade's own connection).
-  int codigo = 0;
-  if (EhConexaoPrincipal(c)) {
-    codigo = ProximoCodigo(QStringLiteral("categoria"), QStringLiteral("cat_001"), 1, QStringLiteral("emp_001"));
-  } else {
-    db::Query q(&c);
-    Abrir(q, QStringLiteral("select coalesce(max(cat_001), 0) + 1 from categoria where emp_001 = 1"));
-    codigo = q.Fields(0).AsInteger();
-  }
-  ExecutarTexto(
-      c, QStringLiteral("insert into categoria(cat_001, emp_001, cat_002, cat_003) values(%1, 1, 'DESCONHECIDO', 1)")
-             .arg(codigo));
+  // The next category code of company 1.
+  const int codigo = ProximoCodigo(c, QStringLiteral("categoria"), QStringLiteral("cat_001"), 1, QStringLiteral("emp_001"));
+  ExecutarSQLParametros(
+      c, QStringLiteral("insert into categoria(cat_001, emp_001, cat_002, cat_003) values(:COD, 1, 'DESCONHECIDO', 1)"),
+      ArrayDeVariant(codigo));
 }
 
 Rotina gravarBoolean(const char* chave, bool valor) {

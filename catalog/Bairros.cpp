@@ -1,6 +1,5 @@
 #include "catalog/Bairros.h"
 
-#include "platform/app/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
@@ -32,10 +31,7 @@ TfrmDetalheBairro::TfrmDetalheBairro(QWidget* owner, int id_bairro) : TfrmModelo
 }
 
 void TfrmDetalheBairro::qrCadastroNewRecord() {
-  qrCadastro->FieldByName(QStringLiteral("emp_001")).setAsInteger(Projeto.iEmp);
-  qrCadastro->FieldByName(QStringLiteral("usu_001_1")).setAsInteger(Projeto.iUsuario);
-  qrCadastro->FieldByName(QStringLiteral("dat_001_1")).setAsDateTime(app::agora());
-  qrCadastro->FieldByName(QStringLiteral("sit_001")).setAsInteger(4);
+  PreencherAuditoria();
 }
 
 void TfrmDetalheBairro::qrCadastroBeforePost() {

@@ -2,7 +2,6 @@
 
 #include <QIntValidator>
 
-#include "platform/app/Clock.h"
 #include "shell/Projeto.h"
 
 TfrmConsCategoria::TfrmConsCategoria(QWidget* owner)
@@ -47,10 +46,7 @@ TfrmDetalheCategoria::TfrmDetalheCategoria(QWidget* owner, int id) : TfrmModeloC
 }
 
 void TfrmDetalheCategoria::qrCadastroNewRecord() {
-  qrCadastro->FieldByName(QStringLiteral("emp_001")).setAsInteger(Projeto.iEmp);
-  qrCadastro->FieldByName(QStringLiteral("usu_001_1")).setAsInteger(Projeto.iUsuario);
-  qrCadastro->FieldByName(QStringLiteral("dat_001_1")).setAsDateTime(app::agora());
-  qrCadastro->FieldByName(QStringLiteral("sit_001")).setAsInteger(4);
+  PreencherAuditoria();
   qrCadastro->FieldByName(QStringLiteral("cat_003")).setAsInteger(1);
   qrCadastro->FieldByName(QStringLiteral("b_exibir_icone")).setAsBoolean(false);
 }

@@ -2,10 +2,10 @@
 
 #include <QHBoxLayout>
 
-#include "platform/app/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
+#include "shell/SqlHelpers.h"
 #include "shell/Utilidades.h"
 #include "shell/forms/FormFactory.h"
 
@@ -19,15 +19,6 @@ const QString kSqlCep = QStringLiteral(
 const QString kSqlCidade = QStringLiteral(
     "select CID.CID_001, CID.CID_002, EST.EST_003, PAI.PAI_002 from CIDADES CID"
     " left join ESTADOS EST on EST.EST_001 = CID.EST_001 left join PAISES PAI on PAI.PAI_001 = EST.PAI_001");
-
-// The one row of a parameterised SELECT (an empty data set when none).
-std::unique_ptr<db::Query> abrir(const QString& sql, const QVariantList& valores) {
-  auto q = std::make_unique<db::Query>(&frmmenu().Conexao());
-  q->SQL.setText(sql);
-  for (int i = 0; i < valores.size(); ++i) q->Params(i).setValue(valores[i]);
-  q->Open();
-  return q;
-}
 
 }  // namespace
 
@@ -152,11 +143,11 @@ void TfrmDetalheFornecedor::qrCadastroAfterOpen() {
 }
 
 void TfrmDetalheFornecedor::qrCadastroNewRecord() {
-  qrCadastro->FieldByName(QStringLiteral("id_empresa")).setAsInteger(Projeto.iEmp);
-  qrCadastro->FieldByName(QStringLiteral("id_usuario_cadastro")).setAsInteger(Projeto.iUsuario);
+  PreencherAuditoria({.empresa = QStringLiteral("id_empresa"),
+                      .usuario = QStringLiteral("id_usuario_cadastro"),
+                      .data = QStringLiteral("data_cadastro"),
+                      .situacao = QStringLiteral("id_situacao")});
   qrCadastro->FieldByName(QStringLiteral("tipo_pessoa")).setAsString(QStringLiteral("J"));
-  qrCadastro->FieldByName(QStringLiteral("id_situacao")).setAsInteger(4);
-  qrCadastro->FieldByName(QStringLiteral("data_cadastro")).setAsDateTime(app::agora());
 }
 
 void TfrmDetalheFornecedor::qrCadastroBeforePost() {
@@ -202,7 +193,7 @@ void TfrmDetalheFornecedor::documentoChange(const QString& campo, bool cnpj) {
   // The same number, punctuation aside, on another supplier of the company.
   const QString digitos = SomenteDigitos(valor);
   if (digitos.isEmpty()) return;
-  auto q = abrir(QStringLiteral("select id_fornecedor, nome_fantasia from fornecedor where id_empresa = :empresa"
+  auto q = AbrirConsulta(QStringLiteral("select id_fornecedor, nome_fantasia from fornecedor where id_empresa = :empresa"
                                 " and regexp_replace(coalesce(%1, ''), '[^0-9]', '', 'g') = :digitos"
                                 " and id_fornecedor is distinct from :proprio order by id_fornecedor limit 1")
                      .arg(campo),
@@ -224,7 +215,7 @@ void TfrmDetalheFornecedor::CpfChange() { documentoChange(QStringLiteral("cpf"),
 void TfrmDetalheFornecedor::CepChange() {
   db::Field& cep = qrCadastro->FieldByName(QStringLiteral("endereco_cep"));
   if (cep.IsNull()) return;
-  auto q = abrir(QStringLiteral("select CEP.CID_001, CEP.CEP_004, CEP.CEP_003, CID.CID_002, EST.EST_003 from CEPS CEP"
+  auto q = AbrirConsulta(QStringLiteral("select CEP.CID_001, CEP.CEP_004, CEP.CEP_003, CID.CID_002, EST.EST_003 from CEPS CEP"
                                 " left join CIDADES CID on CID.CID_001 = CEP.CID_001"
                                 " left join ESTADOS EST on EST.EST_001 = CID.EST_001"
                                 " left join PAISES PAI on PAI.PAI_001 = EST.PAI_001 where CEP.CEP_002 = :cep"),
@@ -251,7 +242,7 @@ void TfrmDetalheFornecedor::CidadeChange() {
   if (preenchendoCep_) return;
   db::Field& cidade = qrCadastro->FieldByName(QStringLiteral("id_cidade"));
   if (cidade.IsNull()) return;
-  auto q = abrir(QStringLiteral("select CID.CID_002, EST.EST_003 from CIDADES CID"
+  auto q = AbrirConsulta(QStringLiteral("select CID.CID_002, EST.EST_003 from CIDADES CID"
                                 " left join ESTADOS EST on EST.EST_001 = CID.EST_001 where CID.CID_001 = :cidade"),
                  {cidade.AsInteger()});
   if (q->IsEmpty()) {

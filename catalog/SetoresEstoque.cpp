@@ -41,8 +41,8 @@ TfrmDetalheSetor::TfrmDetalheSetor(QWidget* owner, int id) : TfrmModeloCadastroS
 }
 
 void TfrmDetalheSetor::qrCadastroNewRecord() {
-  qrCadastro->FieldByName(QStringLiteral("id_empresa")).setAsInteger(Projeto.iEmp);
-  qrCadastro->FieldByName(QStringLiteral("id_situacao")).setAsInteger(4);
+  PreencherAuditoria(
+      {.empresa = QStringLiteral("id_empresa"), .usuario = {}, .data = {}, .situacao = QStringLiteral("id_situacao")});
 }
 
 void TfrmDetalheSetor::btExcluirClick() {

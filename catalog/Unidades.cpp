@@ -1,6 +1,5 @@
 #include "catalog/Unidades.h"
 
-#include "platform/app/Clock.h"
 #include "shell/Projeto.h"
 
 TfrmConsUnidade::TfrmConsUnidade(QWidget* owner)
@@ -39,10 +38,7 @@ TfrmDetalheUnidade::TfrmDetalheUnidade(QWidget* owner, int id) : TfrmModeloCadas
 }
 
 void TfrmDetalheUnidade::qrCadastroNewRecord() {
-  qrCadastro->FieldByName(QStringLiteral("emp_001")).setAsInteger(Projeto.iEmp);
-  qrCadastro->FieldByName(QStringLiteral("usu_001_1")).setAsInteger(Projeto.iUsuario);
-  qrCadastro->FieldByName(QStringLiteral("dat_001_1")).setAsDateTime(app::agora());
-  qrCadastro->FieldByName(QStringLiteral("sit_001")).setAsInteger(4);
+  PreencherAuditoria();
 }
 
 bool TfrmDetalheUnidade::RegistroEmUso() {

@@ -1,7 +1,7 @@
 #include "common/TDM.h"
 
-#include "catalog/dialogs/TfrmServidor.h"
 #include "platform/ini/IniFile.h"
+#include "shell/dialogs/TfrmServidor.h"
 #include "shell/Settings.h"
 
 db::ConnectionSettings TDM::ConfiguracaoConexao() {

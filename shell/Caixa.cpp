@@ -1,6 +1,5 @@
 #include "shell/Caixa.h"
 
-#include <QMutex>
 #include <QVariant>
 #include <QtGlobal>
 
@@ -12,15 +11,8 @@
 
 namespace {
 
-QMutex g_relogioLock;
-RelogioServidor g_relogio;
-
-db::Connection& principal() { return MenuServices::instance().Conexao(); }
-
-QVariant idOuNulo(int id) { return id != 0 ? QVariant(id) : QVariant(); }
-
-double somaCaixa(const QString& sql, int idCaixa) {
-  auto q = NovaQuery();
+double somaCaixa(db::Connection& conexao, const QString& sql, int idCaixa) {
+  auto q = NovaQuery(conexao);
   DefinirSQL(*q, sql);
   q->ParamByName(QStringLiteral("CAIXA")).setAsInteger(idCaixa);
   q->Open();
@@ -29,31 +21,12 @@ double somaCaixa(const QString& sql, int idCaixa) {
 
 }  // namespace
 
-void setRelogioServidor(RelogioServidor relogio) {
-  QMutexLocker lock(&g_relogioLock);
-  g_relogio = std::move(relogio);
-}
-
-QDateTime AgoraServidor(db::Connection& conexao) {
-  RelogioServidor relogio;
-  {
-    QMutexLocker lock(&g_relogioLock);
-    relogio = g_relogio;
-  }
-  return relogio ? relogio(conexao) : DataHoraServidor(&conexao);
-}
-
-QDateTime AgoraServidor() { return AgoraServidor(principal()); }
-
-int InserirItemCaixa(db::Connection& conexao, int idEmpresa, int idCaixa, int idFormaPgto,
-                     const QString& sTipoMovimento, double dValor, const QString& sObservacao, int idVenda,
-                     int idEncerraVenda, int iItemEncerraVenda, bool bAntecipado, const QString& sClassificacao,
-                     int idCPagar, int idCReceber, bool bViaEncomenda) {
+int InserirItemCaixa(db::Connection& conexao, int idEmpresa, const ItemCaixa& item) {
   const QDateTime agora = AgoraServidor(conexao);
   db::TransactionScope tx(conexao);
   // The lock comes in a statement of its own: the INSERT below then reads the
   // highest number with a snapshot taken after the other poster committed.
-  BloquearTabelaChave(conexao, QStringLiteral("caixaitem"), idCaixa);
+  BloquearTabelaChave(conexao, QStringLiteral("caixaitem"), item.idCaixa);
   db::Query q(&conexao);
   q.SQL.setText(QStringLiteral(
       "INSERT INTO CAIXAITEM (ID_CAIXA, ID_EMPRESA, ITEM, TIPO_MOVIMENTO, VALOR, DATA, HORA, OBSERVACAO, "
@@ -63,47 +36,63 @@ int InserirItemCaixa(db::Connection& conexao, int idEmpresa, int idCaixa, int id
       "  :ENC, :CLASS, :ANTECIPADO, :CPAGAR, :CRECEBER, :ENCOMENDA "
       "  FROM CAIXAITEM WHERE ID_CAIXA = :CAIXA AND ID_EMPRESA = :EMP "
       "RETURNING ITEM"));
-  q.ParamByName(QStringLiteral("CAIXA")).setAsInteger(idCaixa);
+  q.ParamByName(QStringLiteral("CAIXA")).setAsInteger(item.idCaixa);
   q.ParamByName(QStringLiteral("EMP")).setAsInteger(idEmpresa);
-  q.ParamByName(QStringLiteral("TIPO")).setAsString(sTipoMovimento.toUpper());
-  q.ParamByName(QStringLiteral("VALOR")).setAsFloat(txt::ArredondarMoeda(dValor));
+  q.ParamByName(QStringLiteral("TIPO")).setAsString(item.sTipoMovimento.toUpper());
+  q.ParamByName(QStringLiteral("VALOR")).setAsFloat(txt::ArredondarMoeda(item.dValor));
   q.ParamByName(QStringLiteral("DATA")).setAsDateTime(agora);
   q.ParamByName(QStringLiteral("HORA")).setAsTime(agora.time());
-  q.ParamByName(QStringLiteral("OBS")).setAsString(sObservacao);
-  q.ParamByName(QStringLiteral("FORMA")).setAsInteger(idFormaPgto);
-  q.ParamByName(QStringLiteral("VEN")).setValue(idOuNulo(idVenda));
-  q.ParamByName(QStringLiteral("ITEMENC")).setValue(idOuNulo(iItemEncerraVenda));
-  q.ParamByName(QStringLiteral("ENC")).setValue(idOuNulo(idEncerraVenda));
-  q.ParamByName(QStringLiteral("CLASS")).setAsString(sClassificacao);
-  q.ParamByName(QStringLiteral("ANTECIPADO")).setAsBoolean(bAntecipado);
-  q.ParamByName(QStringLiteral("CPAGAR")).setValue(idOuNulo(idCPagar));
-  q.ParamByName(QStringLiteral("CRECEBER")).setValue(idOuNulo(idCReceber));
-  q.ParamByName(QStringLiteral("ENCOMENDA")).setAsBoolean(bViaEncomenda);
+  q.ParamByName(QStringLiteral("OBS")).setAsString(item.sObservacao);
+  q.ParamByName(QStringLiteral("FORMA")).setAsInteger(item.idFormaPgto);
+  q.ParamByName(QStringLiteral("VEN")).setValue(idOuNulo(item.idVenda));
+  q.ParamByName(QStringLiteral("ITEMENC")).setValue(idOuNulo(item.iItemEncerraVenda));
+  q.ParamByName(QStringLiteral("ENC")).setValue(idOuNulo(item.idEncerraVenda));
+  q.ParamByName(QStringLiteral("CLASS")).setAsString(item.sClassificacao);
+  q.ParamByName(QStringLiteral("ANTECIPADO")).setAsBoolean(item.bAntecipado);
+  q.ParamByName(QStringLiteral("CPAGAR")).setValue(idOuNulo(item.idCPagar));
+  q.ParamByName(QStringLiteral("CRECEBER")).setValue(idOuNulo(item.idCReceber));
+  q.ParamByName(QStringLiteral("ENCOMENDA")).setAsBoolean(item.bViaEncomenda);
   q.Open();
-  const int item = q.Fields(0).AsInteger();
+  const int numero = q.Fields(0).AsInteger();
   tx.commit();
-  return item;
+  return numero;
+}
+
+void LancarItemCaixa(db::Connection& conexao, const ItemCaixa& item) {
+  InserirItemCaixa(conexao, Projeto.iEmp, item);
+  if (item.idVenda > 0) {
+    // The sale belongs to the cash session that received its latest money. Sale
+    // numbers repeat between companies: only the session company's sale moves.
+    ExecutarSQLParametros(conexao,
+                          QStringLiteral("UPDATE VENDA SET ID_CAIXA_ABERTURA = :CAIXA WHERE VEN_001 = :VEN AND EMP_001 = :EMP"),
+                          ArrayDeVariant(item.idCaixa, item.idVenda, Projeto.iEmp));
+  }
 }
 
 void LancarItemCaixa(int idCaixa, int idFormaPgto, const QString& sTipoMovimento, double dValor,
                      const QString& sObservacao, int idVenda, int idEncerraVenda, int iItemEncerraVenda, bool bAntecipado,
                      const QString& sClassificacao, int idCPagar, int idCReceber, bool bViaEncomenda) {
-  InserirItemCaixa(principal(), Projeto.iEmp, idCaixa, idFormaPgto, sTipoMovimento, dValor, sObservacao, idVenda,
-                   idEncerraVenda, iItemEncerraVenda, bAntecipado, sClassificacao, idCPagar, idCReceber, bViaEncomenda);
-  if (idVenda > 0) {
-    // The sale belongs to the cash session that received its latest money. Sale
-    // numbers repeat between companies: only the session company's sale moves.
-    auto q = NovaQuery();
-    DefinirSQL(*q, QStringLiteral("UPDATE VENDA SET ID_CAIXA_ABERTURA = :CAIXA WHERE VEN_001 = :VEN AND EMP_001 = :EMP"));
-    q->ParamByName(QStringLiteral("CAIXA")).setAsInteger(idCaixa);
-    q->ParamByName(QStringLiteral("VEN")).setAsInteger(idVenda);
-    q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
-    q->ExecSQL();
-  }
+  LancarItemCaixa(ConexaoPrincipal(), ItemCaixa{.idCaixa = idCaixa,
+                                                .idFormaPgto = idFormaPgto,
+                                                .sTipoMovimento = sTipoMovimento,
+                                                .dValor = dValor,
+                                                .sObservacao = sObservacao,
+                                                .idVenda = idVenda,
+                                                .idEncerraVenda = idEncerraVenda,
+                                                .iItemEncerraVenda = iItemEncerraVenda,
+                                                .bAntecipado = bAntecipado,
+                                                .sClassificacao = sClassificacao,
+                                                .idCPagar = idCPagar,
+                                                .idCReceber = idCReceber,
+                                                .bViaEncomenda = bViaEncomenda});
 }
 
 bool EstornarMovimentoCaixa(int idCaixa, int iItem, int idEmpresa) {
-  auto q = NovaQuery();
+  return EstornarMovimentoCaixa(ConexaoPrincipal(), idCaixa, iItem, idEmpresa);
+}
+
+bool EstornarMovimentoCaixa(db::Connection& conexao, int idCaixa, int iItem, int idEmpresa) {
+  auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral(
                      "SELECT CI.ID_FORMAPGTO, CI.VALOR, CI.ID_CPAGAR, CI.ID_CRECEBER, CI.ITEM_ENCERRAVENDA, "
                      "       CI.ID_ENCERRAVENDA, CI.ANTECIPADO, CI.TIPO_MOVIMENTO, CI.ID_VENDA, CI.CLASSIFICACAO "
@@ -126,16 +115,25 @@ bool EstornarMovimentoCaixa(int idCaixa, int iItem, int idEmpresa) {
     classificacao = campo("CLASSIFICACAO").AsString().toUpper() == QLatin1String("V") ? QStringLiteral("E")
                                                                                       : QStringLiteral("D");
   }
-  LancarItemCaixa(idCaixa, campo("ID_FORMAPGTO").AsInteger(), tipo, qAbs(campo("VALOR").AsFloat()),
-                  QStringLiteral("Estorno do movimento %1").arg(iItem), campo("ID_VENDA").AsInteger(),
-                  campo("ID_ENCERRAVENDA").AsInteger(), campo("ITEM_ENCERRAVENDA").AsInteger(),
-                  campo("ANTECIPADO").AsBoolean(), classificacao, campo("ID_CPAGAR").AsInteger(),
-                  campo("ID_CRECEBER").AsInteger(), false);
+  LancarItemCaixa(conexao, {.idCaixa = idCaixa,
+                            .idFormaPgto = campo("ID_FORMAPGTO").AsInteger(),
+                            .sTipoMovimento = tipo,
+                            .dValor = qAbs(campo("VALOR").AsFloat()),
+                            .sObservacao = QStringLiteral("Estorno do movimento %1").arg(iItem),
+                            .idVenda = campo("ID_VENDA").AsInteger(),
+                            .idEncerraVenda = campo("ID_ENCERRAVENDA").AsInteger(),
+                            .iItemEncerraVenda = campo("ITEM_ENCERRAVENDA").AsInteger(),
+                            .bAntecipado = campo("ANTECIPADO").AsBoolean(),
+                            .sClassificacao = classificacao,
+                            .idCPagar = campo("ID_CPAGAR").AsInteger(),
+                            .idCReceber = campo("ID_CRECEBER").AsInteger()});
   return true;
 }
 
-double SaldoCaixaAtual() {
-  auto q = NovaQuery();
+double SaldoCaixaAtual() { return SaldoCaixaAtual(ConexaoPrincipal()); }
+
+double SaldoCaixaAtual(db::Connection& conexao) {
+  auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral(
                      "SELECT COALESCE((SELECT C.VALOR_INICIAL FROM CAIXA C "
                      "                  WHERE C.ID_CAIXA = :CAIXA AND C.ID_EMPRESA = :EMP), 0.00) "
@@ -163,8 +161,14 @@ double SaldoCaixaAtual() {
 
 void TotaisCaixaPorForma(int idCaixa, double& dDinheiro, double& dCheque, double& dDebito, double& dCredito,
                          double& dOutros, double& dTransferencia, double& dOnline) {
+  TotaisCaixaPorForma(ConexaoPrincipal(), idCaixa, dDinheiro, dCheque, dDebito, dCredito, dOutros, dTransferencia,
+                      dOnline);
+}
+
+void TotaisCaixaPorForma(db::Connection& conexao, int idCaixa, double& dDinheiro, double& dCheque, double& dDebito,
+                         double& dCredito, double& dOutros, double& dTransferencia, double& dOnline) {
   dDinheiro = dCheque = dDebito = dCredito = dOutros = dTransferencia = dOnline = 0;
-  auto q = NovaQuery();
+  auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral("SELECT F.SFI_CODIGO, SUM(CI.VALOR) AS TOTAL "
                                 "  FROM CAIXAITEM CI "
                                 "  LEFT JOIN FORMAPGTO F ON F.FOR_001 = CI.ID_FORMAPGTO AND F.EMP_001 = CI.ID_EMPRESA "
@@ -192,29 +196,37 @@ void TotaisCaixaPorForma(int idCaixa, double& dDinheiro, double& dCheque, double
   }
 }
 
-double TotalVendasCaixa(int idCaixa) {
-  return somaCaixa(QStringLiteral("SELECT COALESCE(SUM(VEN_009), 0) FROM VENDA "
+double TotalVendasCaixa(int idCaixa) { return TotalVendasCaixa(ConexaoPrincipal(), idCaixa); }
+
+double TotalVendasCaixa(db::Connection& conexao, int idCaixa) {
+  return somaCaixa(conexao, QStringLiteral("SELECT COALESCE(SUM(VEN_009), 0) FROM VENDA "
                                   " WHERE ID_CAIXA_ABERTURA = :CAIXA AND SIT_001 = 1"),
                    idCaixa);
 }
 
-double TotalDescontoCaixa(int idCaixa) {
-  return somaCaixa(QStringLiteral("SELECT COALESCE(SUM(COALESCE(DESCONTO_TOTAL, 0.00)), 0) FROM VENDA "
+double TotalDescontoCaixa(int idCaixa) { return TotalDescontoCaixa(ConexaoPrincipal(), idCaixa); }
+
+double TotalDescontoCaixa(db::Connection& conexao, int idCaixa) {
+  return somaCaixa(conexao, QStringLiteral("SELECT COALESCE(SUM(COALESCE(DESCONTO_TOTAL, 0.00)), 0) FROM VENDA "
                                   " WHERE ID_CAIXA_ABERTURA = :CAIXA AND SIT_001 <> 2"),
                    idCaixa);
 }
 
-double TotalAcrescimoCaixa(int idCaixa) {
-  return somaCaixa(QStringLiteral("SELECT COALESCE(SUM(COALESCE(VEN_008, 0.0) - COALESCE(VALOR_COUVERT_F, 0.0) "
+double TotalAcrescimoCaixa(int idCaixa) { return TotalAcrescimoCaixa(ConexaoPrincipal(), idCaixa); }
+
+double TotalAcrescimoCaixa(db::Connection& conexao, int idCaixa) {
+  return somaCaixa(conexao, QStringLiteral("SELECT COALESCE(SUM(COALESCE(VEN_008, 0.0) - COALESCE(VALOR_COUVERT_F, 0.0) "
                                   "                    - COALESCE(VALOR_COUVERT_M, 0.0)), 0) FROM VENDA "
                                   " WHERE ID_CAIXA_ABERTURA = :CAIXA AND SIT_001 <> 2"),
                    idCaixa);
 }
 
-double TotalComissaoCaixa(int idCaixa) {
+double TotalComissaoCaixa(int idCaixa) { return TotalComissaoCaixa(ConexaoPrincipal(), idCaixa); }
+
+double TotalComissaoCaixa(db::Connection& conexao, int idCaixa) {
   // One amount per waiter, summed over the waiters (equal amounts of two
   // waiters both count).
-  return somaCaixa(QStringLiteral(
+  return somaCaixa(conexao, QStringLiteral(
                        "SELECT COALESCE(SUM(G.VALOR), 0) FROM ( "
                        "  SELECT VI.GAR_001, "
                        "         CASE WHEN COALESCE(U.PERC_COMISSAO_VENDEDOR, 0) > 0 "
@@ -229,8 +241,10 @@ double TotalComissaoCaixa(int idCaixa) {
                    idCaixa);
 }
 
-double TotalRecebidoCodigo19Caixa(int idCaixa) {
-  return somaCaixa(QStringLiteral("SELECT COALESCE(SUM(COALESCE(CI.VALOR, 0.00)), 0) "
+double TotalRecebidoCodigo19Caixa(int idCaixa) { return TotalRecebidoCodigo19Caixa(ConexaoPrincipal(), idCaixa); }
+
+double TotalRecebidoCodigo19Caixa(db::Connection& conexao, int idCaixa) {
+  return somaCaixa(conexao, QStringLiteral("SELECT COALESCE(SUM(COALESCE(CI.VALOR, 0.00)), 0) "
                                   "  FROM CAIXAITEM CI "
                                   "  JOIN FORMAPGTO F ON F.FOR_001 = CI.ID_FORMAPGTO AND F.EMP_001 = CI.ID_EMPRESA "
                                   " WHERE CI.ID_CAIXA = :CAIXA AND CI.TIPO_MOVIMENTO = 'E' AND CI.CLASSIFICACAO = 'V' "
@@ -239,7 +253,11 @@ double TotalRecebidoCodigo19Caixa(int idCaixa) {
 }
 
 double TotalRecebidoPeriodo(const QDateTime& dInicio, const QDateTime& dFim) {
-  auto q = NovaQuery();
+  return TotalRecebidoPeriodo(ConexaoPrincipal(), dInicio, dFim);
+}
+
+double TotalRecebidoPeriodo(db::Connection& conexao, const QDateTime& dInicio, const QDateTime& dFim) {
+  auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral("SELECT COALESCE(SUM(COALESCE(CI.VALOR, 0.00)), 0) "
                                 "  FROM CAIXAITEM CI "
                                 "  JOIN FORMAPGTO F ON F.FOR_001 = CI.ID_FORMAPGTO AND F.EMP_001 = CI.ID_EMPRESA "
@@ -252,7 +270,11 @@ double TotalRecebidoPeriodo(const QDateTime& dInicio, const QDateTime& dFim) {
 }
 
 void SomarRecebimentoFiadoCaixa(int idCaixa, int idEmpresa, double dValor) {
-  auto q = NovaQuery();
+  SomarRecebimentoFiadoCaixa(ConexaoPrincipal(), idCaixa, idEmpresa, dValor);
+}
+
+void SomarRecebimentoFiadoCaixa(db::Connection& conexao, int idCaixa, int idEmpresa, double dValor) {
+  auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral("UPDATE CAIXA SET QTDE_RECEBIMENTO_FIADO = COALESCE(QTDE_RECEBIMENTO_FIADO, 0) + 1, "
                                 "  TOTAL_RECEBIMENTO_FIADO = ROUND(CAST(COALESCE(TOTAL_RECEBIMENTO_FIADO, 0) AS NUMERIC) "
                                 "                                  + CAST(:VALOR AS NUMERIC), 2) "
@@ -264,8 +286,12 @@ void SomarRecebimentoFiadoCaixa(int idCaixa, int idEmpresa, double dValor) {
 }
 
 void SomarSangriaSuprimentoCaixa(int idCaixa, int idEmpresa, bool bSangria, double dValor) {
+  SomarSangriaSuprimentoCaixa(ConexaoPrincipal(), idCaixa, idEmpresa, bSangria, dValor);
+}
+
+void SomarSangriaSuprimentoCaixa(db::Connection& conexao, int idCaixa, int idEmpresa, bool bSangria, double dValor) {
   const QString coluna = bSangria ? QStringLiteral("TOTAL_SANGRIAS") : QStringLiteral("TOTAL_SUPRIMENTOS");
-  auto q = NovaQuery();
+  auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral("UPDATE CAIXA SET %1 = ROUND(CAST(COALESCE(%1, 0) AS NUMERIC) + CAST(:VALOR AS NUMERIC), 2) "
                                 " WHERE ID_CAIXA = :CAIXA AND ID_EMPRESA = :EMP")
                      .arg(coluna));

@@ -9,56 +9,63 @@
 // 'D' other debit (also the reversal of a non-sale entry), 'E' reversal of a
 // sale receipt. Movement type 'E' money in, 'S' money out.
 //
-// The routines run on the main connection, let database errors through and
-// join a transaction the caller has open there (docs/architecture.md,
-// "Transactions"). Their server clock is AgoraServidor() below.
+// Each routine has a form that takes the connection it runs on and the form
+// that runs on the main connection; they let database errors through and join a
+// transaction the caller has open on that connection (docs/architecture.md,
+// "Transactions"). Their server clock is AgoraServidor() (shell/SqlHelpers.h).
 #include <QDateTime>
 #include <QString>
-#include <functional>
 
 #include "platform/db/Connection.h"
 
-// ----- the database server's clock of the movement routines
-// The cash, customer-account and promotion routines take the server's "now"
-// from here: DataHoraServidor() on the connection of the statement, unless a
-// replacement is installed (tests fix "now" with it). An empty function restores
-// the server's clock.
-using RelogioServidor = std::function<QDateTime(db::Connection& conexao)>;
-void setRelogioServidor(RelogioServidor relogio);
-QDateTime AgoraServidor(db::Connection& conexao);
-QDateTime AgoraServidor();  // on the main connection
+// One cash movement, a CAIXAITEM row:
+//   LancarItemCaixa(conexao, {.idCaixa = 5, .idFormaPgto = 1, .sTipoMovimento = "E", .dValor = 10.0,
+//                             .idVenda = 700, .sClassificacao = "V"});
+// Payment method 0 is stored as 0; sale, closing, payment row of the closing,
+// payable and receivable of 0 (or less) are stored as NULL.
+struct ItemCaixa {
+  int idCaixa = 0;
+  int idFormaPgto = 0;
+  QString sTipoMovimento{};  // 'E' money in, 'S' money out (upper-cased)
+  double dValor = 0.0;     // rounded to cents
+  QString sObservacao{};
+  int idVenda = 0;
+  int idEncerraVenda = 0;
+  int iItemEncerraVenda = 0;
+  bool bAntecipado = false;  // advance payment
+  QString sClassificacao{};
+  int idCPagar = 0;
+  int idCReceber = 0;
+  bool bViaEncomenda = false;  // order for later delivery
+};
 
 // ----- posting
-// One CAIXAITEM row of the session company: cash session, payment method (0 is
-// stored as 0), movement type (upper-cased), amount (in cents), note, sale, sale closing,
-// payment row of the closing, advance payment, classification, payable,
-// receivable, order for later delivery. Sale, closing, payment row, payable and
-// receivable of 0 are stored as NULL. The movement takes the next number of its
-// cash session (see InserirItemCaixa) and the server's date and time; a sale
-// above 0 moves into this cash session (VENDA.ID_CAIXA_ABERTURA).
+// One movement of the session company: it takes the next number of its cash
+// session (see InserirItemCaixa) and the server's date and time; a sale above 0
+// moves into this cash session (VENDA.ID_CAIXA_ABERTURA).
+void LancarItemCaixa(db::Connection& conexao, const ItemCaixa& item);
+// The same on the main connection, with the movement's values in this order.
 void LancarItemCaixa(int idCaixa, int idFormaPgto, const QString& sTipoMovimento, double dValor,
                      const QString& sObservacao, int idVenda, int idEncerraVenda, int iItemEncerraVenda, bool bAntecipado,
                      const QString& sClassificacao, int idCPagar, int idCReceber, bool bViaEncomenda);
 
-// The numbering core of LancarItemCaixa, on the given connection and company:
-// takes the session's highest item plus one and inserts the row while holding
-// the lock of the cash session, so two terminals posting into one session at
-// the same moment never take the same number. The lock is the transaction-scoped
+// The numbering core of LancarItemCaixa, for the company given: takes the
+// session's highest item plus one and inserts the row while holding the lock of
+// the cash session, so two terminals posting into one session at the same
+// moment never take the same number. The lock is the transaction-scoped
 // advisory lock (hashtext('caixaitem'), id_caixa), held until the transaction
 // ends: inside a transaction of the caller it lasts until the caller commits;
 // with none open, a short transaction is opened for the take-and-insert. Any
 // other code that numbers CAIXAITEM rows takes the same lock first. Returns the
 // number given to the movement.
-int InserirItemCaixa(db::Connection& conexao, int idEmpresa, int idCaixa, int idFormaPgto,
-                     const QString& sTipoMovimento, double dValor, const QString& sObservacao, int idVenda,
-                     int idEncerraVenda, int iItemEncerraVenda, bool bAntecipado, const QString& sClassificacao,
-                     int idCPagar, int idCReceber, bool bViaEncomenda);
+int InserirItemCaixa(db::Connection& conexao, int idEmpresa, const ItemCaixa& item);
 
 // Reverses movement iItem of the cash session and company by posting its
 // opposite into the same session with the note "Estorno do movimento <n>": an
 // entry becomes an exit classified 'E' (when it was a sale receipt 'V') or 'D';
 // an exit becomes an entry classified 'C'. False, and nothing written, when the
 // movement does not exist or the cash session is not open (id_situacao 4).
+bool EstornarMovimentoCaixa(db::Connection& conexao, int idCaixa, int iItem, int idEmpresa);
 bool EstornarMovimentoCaixa(int idCaixa, int iItem, int idEmpresa);
 
 // ----- totals (0 when nothing matches; money rounded to cents)
@@ -66,22 +73,34 @@ bool EstornarMovimentoCaixa(int idCaixa, int iItem, int idEmpresa);
 // Projeto.iEmp): opening amount + sale receipts of valid closings + supplies and
 // other credits - withdrawals and other debits. Reversals of sale receipts and
 // receipts of cancelled closings stay outside.
+double SaldoCaixaAtual(db::Connection& conexao);
 double SaldoCaixaAtual();
 
 // Receipts of receivables in the cash session per payment kind (sfi_codigo);
 // every out value is set to 0 first.
-void TotaisCaixaPorForma(int idCaixa, double& dDinheiro /*1*/, double& dCheque /*2*/, double& dDebito /*4*/,
-                         double& dCredito /*3*/, double& dOutros /*10*/, double& dTransferencia /*11 and 17*/,
-                         double& dOnline /*12*/);
+void TotaisCaixaPorForma(db::Connection& conexao, int idCaixa, double& dDinheiro /*1*/, double& dCheque /*2*/,
+                         double& dDebito /*4*/, double& dCredito /*3*/, double& dOutros /*10*/,
+                         double& dTransferencia /*11 and 17*/, double& dOnline /*12*/);
+void TotaisCaixaPorForma(int idCaixa, double& dDinheiro, double& dCheque, double& dDebito, double& dCredito,
+                         double& dOutros, double& dTransferencia, double& dOnline);
 
-double TotalVendasCaixa(int idCaixa);     // VENDA.ven_009 of its closed sales (sit_001 1)
-double TotalDescontoCaixa(int idCaixa);   // VENDA.desconto_total of its sales not cancelled
-double TotalAcrescimoCaixa(int idCaixa);  // ven_008 less the cover charges, sales not cancelled
-double TotalComissaoCaixa(int idCaixa);   // the waiters' commission of its sales
-double TotalRecebidoCodigo19Caixa(int idCaixa);  // sale receipts of payment kind 19
-double TotalRecebidoPeriodo(const QDateTime& dInicio, const QDateTime& dFim);  // the same, by date, any session
+double TotalVendasCaixa(db::Connection& conexao, int idCaixa);     // VENDA.ven_009 of its closed sales (sit_001 1)
+double TotalDescontoCaixa(db::Connection& conexao, int idCaixa);   // VENDA.desconto_total of its sales not cancelled
+double TotalAcrescimoCaixa(db::Connection& conexao, int idCaixa);  // ven_008 less the cover charges, not cancelled
+double TotalComissaoCaixa(db::Connection& conexao, int idCaixa);   // the waiters' commission of its sales
+double TotalRecebidoCodigo19Caixa(db::Connection& conexao, int idCaixa);  // sale receipts of payment kind 19
+// The same receipts by date, any session.
+double TotalRecebidoPeriodo(db::Connection& conexao, const QDateTime& dInicio, const QDateTime& dFim);
+double TotalVendasCaixa(int idCaixa);
+double TotalDescontoCaixa(int idCaixa);
+double TotalAcrescimoCaixa(int idCaixa);
+double TotalComissaoCaixa(int idCaixa);
+double TotalRecebidoCodigo19Caixa(int idCaixa);
+double TotalRecebidoPeriodo(const QDateTime& dInicio, const QDateTime& dFim);
 
 // ----- running counters of the CAIXA row (additive: several terminals add up)
+void SomarRecebimentoFiadoCaixa(db::Connection& conexao, int idCaixa, int idEmpresa, double dValor);
+void SomarSangriaSuprimentoCaixa(db::Connection& conexao, int idCaixa, int idEmpresa, bool bSangria, double dValor);
 void SomarRecebimentoFiadoCaixa(int idCaixa, int idEmpresa, double dValor);
 void SomarSangriaSuprimentoCaixa(int idCaixa, int idEmpresa, bool bSangria, double dValor);
 

@@ -1,22 +1,18 @@
 #include "shell/Cancelamento.h"
 
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QVariant>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
-#include "common/IntegracaoEcommerce.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
-#include "printing/CancelamentoImpressao.h"
-#include "printing/DailyLog.h"
-#include "sales/tables/TMesaExecute.h"
-#include "sales/tables/TfrmCancelarItem.h"
 #include "shell/Caixa.h"
 #include "shell/ContaCliente.h"
+#include "shell/DailyLog.h"
 #include "shell/Estoque.h"
 #include "shell/MenuServices.h"
 #include "shell/Permissoes.h"
@@ -24,7 +20,6 @@
 #include "shell/Settings.h"
 #include "shell/SqlHelpers.h"
 #include "shell/VendaRotinas.h"
-#include "shell/forms/FormFactory.h"
 
 namespace {
 
@@ -34,12 +29,14 @@ constexpr int kTamanhoJustificativa = 400;  // CANCELAMENTOS(_ITEM).justificativ
 
 const QString kJustificativaItemPadrao = QStringLiteral("Cancelamento item MESAS");
 
-std::unique_ptr<db::Query> AbrirComParametros(const QString& sql, const QVariantList& valores) {
-  auto q = NovaQuery();
-  DefinirSQL(*q, sql);
-  for (int i = 0; i < valores.size(); ++i) q->Params(i).setValue(valores[i]);
-  q->Open();
-  return q;
+ServicosCancelamento& servicos() {
+  static ServicosCancelamento s;
+  return s;
+}
+
+// A service the cancellation may use, checked before anything is written.
+void exigir(bool instalado, const char* nome) {
+  if (!instalado) throw std::logic_error(std::string("serviço de cancelamento não instalado: ") + nome);
 }
 
 bool MesmaQuantidade(double a, double b) { return std::fabs(a - b) < 1e-9; }
@@ -48,8 +45,8 @@ bool MesmaQuantidade(double a, double b) { return std::fabs(a - b) < 1e-9; }
 
 // Why the sale cannot be cancelled (empty: it can).
 QString RecusaCancelamentoVenda(int idVenda) {
-  auto q = AbrirComParametros(QStringLiteral("SELECT SIT_001 FROM VENDA WHERE VEN_001 = :VENDA AND EMP_001 = :EMP"),
-                              ArrayDeVariant(idVenda, Projeto.iEmp));
+  auto q = AbrirConsulta(QStringLiteral("SELECT SIT_001 FROM VENDA WHERE VEN_001 = :VENDA AND EMP_001 = :EMP"),
+                         ArrayDeVariant(idVenda, Projeto.iEmp));
   if (q->IsEmpty()) return QStringLiteral("Venda %1 não encontrada!").arg(idVenda);
   if (q->FieldByName(QStringLiteral("SIT_001")).AsInteger() == 2)
     return QStringLiteral("A venda %1 já está cancelada!").arg(idVenda);
@@ -100,7 +97,7 @@ void CancelarContasReceber(int idVenda, int usuario, const QDateTime& agoraServi
 // reversed already (EstornarMovimentoCaixa writes "Estorno do movimento <n>"
 // into the session of movement n). Movements of closed sessions stay.
 void EstornarCaixaVenda(int idVenda) {
-  auto q = AbrirComParametros(
+  auto q = AbrirConsulta(
       QStringLiteral("SELECT CI.ID_CAIXA, CI.ITEM FROM CAIXAITEM CI "
                      " WHERE CI.ID_VENDA = :VENDA AND CI.ID_EMPRESA = :EMP "
                      "   AND NOT EXISTS (SELECT 1 FROM CAIXAITEM E "
@@ -119,19 +116,24 @@ void EstornarCaixaVenda(int idVenda) {
 // The active items go back to stock sector 1 (their ingredients to their own
 // sectors), each with its line in the stock history.
 void RetornarEstoqueVenda(int idVenda, const QString& justificativa) {
-  auto q = AbrirComParametros(QStringLiteral("SELECT MAT_001, ITE_002, ITE_006, ID_VENDAITEM FROM VENDAITEM "
-                                             " WHERE VEN_001 = :VENDA AND EMP_001 = :EMP AND SIT_001 = 4 "
-                                             " ORDER BY ITE_001"),
-                              ArrayDeVariant(idVenda, Projeto.iEmp));
+  auto q = AbrirConsulta(QStringLiteral("SELECT MAT_001, ITE_002, ITE_006, ID_VENDAITEM FROM VENDAITEM "
+                                        " WHERE VEN_001 = :VENDA AND EMP_001 = :EMP AND SIT_001 = 4 "
+                                        " ORDER BY ITE_001"),
+                         ArrayDeVariant(idVenda, Projeto.iEmp));
   for (q->First(); !q->Eof(); q->Next()) {
     const int material = q->FieldByName(QStringLiteral("MAT_001")).AsInteger();
     const double quantidade = q->FieldByName(QStringLiteral("ITE_002")).AsFloat();
     const int idVendaItem = q->FieldByName(QStringLiteral("ID_VENDAITEM")).AsInteger();
-    LancarMovimentoEstoque(
-        material, QStringLiteral("E"),
-        QStringLiteral("ESTORNO DE VENDA ") + q->FieldByName(QStringLiteral("ITE_006")).AsString().trimmed(),
-        quantidade, Projeto.iUsuario, idVenda, idVendaItem, QStringLiteral("M"), true, 0, 0.0, 0.0,
-        DataHoraAtualMovimento(), false, 1, 0, 0);
+    LancarMovimentoEstoque(ConexaoPrincipal(),
+                           {.idMaterial = material,
+                            .sTipoMovimento = QStringLiteral("E"),
+                            .sObservacao = QStringLiteral("ESTORNO DE VENDA ") +
+                                           q->FieldByName(QStringLiteral("ITE_006")).AsString().trimmed(),
+                            .dQuantidade = quantidade,
+                            .idVenda = idVenda,
+                            .idVendaItem = idVendaItem,
+                            .bMovimentarComposicao = true,
+                            .idSetor = 1});
     RegistrarHistoricoEstoque(QStringLiteral("ENTRADA"), QStringLiteral("CANCELAMENTO"), material, quantidade, 0.0, 0.0,
                               -1, idVenda, idVendaItem, justificativa);
   }
@@ -140,9 +142,9 @@ void RetornarEstoqueVenda(int idVenda, const QString& justificativa) {
 // What the sale put on the customer's account comes back (and its unpaid
 // receivables are cancelled once more).
 void EstornarContaClienteVenda(int idVenda) {
-  auto q = AbrirComParametros(QStringLiteral("SELECT ID_CLIENTE, VALOR FROM MOVIMENTOCONTACLIENTE "
-                                             " WHERE ID_VENDA = :VENDA AND ID_EMPRESA = :EMP AND TIPO_MOVIMENTO = 'S'"),
-                              ArrayDeVariant(idVenda, Projeto.iEmp));
+  auto q = AbrirConsulta(QStringLiteral("SELECT ID_CLIENTE, VALOR FROM MOVIMENTOCONTACLIENTE "
+                                        " WHERE ID_VENDA = :VENDA AND ID_EMPRESA = :EMP AND TIPO_MOVIMENTO = 'S'"),
+                         ArrayDeVariant(idVenda, Projeto.iEmp));
   for (q->First(); !q->Eof(); q->Next())
     LancarMovimentoContaCliente(Projeto.iEmp, q->FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger(),
                                 Projeto.iUsuario, q->FieldByName(QStringLiteral("VALOR")).AsFloat(),
@@ -152,9 +154,9 @@ void EstornarContaClienteVenda(int idVenda) {
 
 VendaCancelada LerVendaCancelada(int idVenda) {
   VendaCancelada v;
-  auto q = AbrirComParametros(QStringLiteral("SELECT VEN_009, CANAL, PEDIDO_IFOOD FROM VENDA "
-                                             " WHERE VEN_001 = :VENDA AND EMP_001 = :EMP"),
-                              ArrayDeVariant(idVenda, Projeto.iEmp));
+  auto q = AbrirConsulta(QStringLiteral("SELECT VEN_009, CANAL, PEDIDO_IFOOD FROM VENDA "
+                                        " WHERE VEN_001 = :VENDA AND EMP_001 = :EMP"),
+                         ArrayDeVariant(idVenda, Projeto.iEmp));
   if (!q->IsEmpty()) {
     v.dTotal = q->FieldByName(QStringLiteral("VEN_009")).AsFloat();
     v.iCanal = q->FieldByName(QStringLiteral("CANAL")).AsInteger();
@@ -176,13 +178,13 @@ struct ItemVenda {
 
 bool LerItemVenda(int iItem, int idVenda, ItemVenda& item) {
   auto q =
-      AbrirComParametros(QStringLiteral("SELECT VI.ITE_001, VI.MAT_001, VI.ITE_002, VI.ITE_003, VI.TOUCH_PAI, "
-                                        "       M.MAT_003 AS DESCRICAO "
-                                        "  FROM VENDAITEM VI "
-                                        "  LEFT JOIN MATERIAIS M ON M.MAT_001 = VI.MAT_001 AND M.EMP_001 = VI.EMP_001 "
-                                        " WHERE VI.EMP_001 = :EMP AND VI.VEN_001 = :VENDA AND VI.ITE_001 = :ITEM "
-                                        "   AND VI.SIT_001 NOT IN (0, 1, 2, 3)"),
-                         ArrayDeVariant(Projeto.iEmp, idVenda, iItem));
+      AbrirConsulta(QStringLiteral("SELECT VI.ITE_001, VI.MAT_001, VI.ITE_002, VI.ITE_003, VI.TOUCH_PAI, "
+                                   "       M.MAT_003 AS DESCRICAO "
+                                   "  FROM VENDAITEM VI "
+                                   "  LEFT JOIN MATERIAIS M ON M.MAT_001 = VI.MAT_001 AND M.EMP_001 = VI.EMP_001 "
+                                   " WHERE VI.EMP_001 = :EMP AND VI.VEN_001 = :VENDA AND VI.ITE_001 = :ITEM "
+                                   "   AND VI.SIT_001 NOT IN (0, 1, 2, 3)"),
+                    ArrayDeVariant(Projeto.iEmp, idVenda, iItem));
   if (q->IsEmpty()) return false;
   item.iItem = q->FieldByName(QStringLiteral("ITE_001")).AsInteger();
   item.idMaterial = q->FieldByName(QStringLiteral("MAT_001")).AsInteger();
@@ -232,12 +234,8 @@ Escolha PerguntarQuantidade(const ItemVenda& item, double& n, QString& justifica
     return MesmaQuantidade(n, q) ? Escolha::ItemInteiro : Escolha::Parte;
   }
 
-  TfrmCancelarItem dialogo;
-  dialogo.edtQtde->setText(txt::FloatToStr(q));
-  ExibirModal(dialogo);
-  if (!dialogo.FConfirmouProcedimento) return Escolha::Nada;
-  n = dialogo.FQtdeConfirmada;
-  justificativa = dialogo.edtJustificativa->toPlainText().trimmed();
+  if (!servicos().DialogoCancelarItem(q, n, justificativa)) return Escolha::Nada;
+  justificativa = justificativa.trimmed();
   if (n <= 0 || (n > q && !MesmaQuantidade(n, q))) return Escolha::Nada;
   return MesmaQuantidade(n, q) ? Escolha::ItemInteiro : Escolha::Parte;
 }
@@ -245,8 +243,8 @@ Escolha PerguntarQuantidade(const ItemVenda& item, double& n, QString& justifica
 // The sale's discount goes away with any item cancellation; true when there
 // was one (the operator has to enter it again).
 bool DesfazerDescontoVenda(int idVenda) {
-  auto q = AbrirComParametros(QStringLiteral("SELECT ID, VALOR FROM VENDADESCONTO WHERE ID_VENDA = :VENDA ORDER BY ID"),
-                              ArrayDeVariant(idVenda));
+  auto q = AbrirConsulta(QStringLiteral("SELECT ID, VALOR FROM VENDADESCONTO WHERE ID_VENDA = :VENDA ORDER BY ID"),
+                         ArrayDeVariant(idVenda));
   if (q->IsEmpty()) return false;
   const int id = q->FieldByName(QStringLiteral("ID")).AsInteger();
   const double valor = q->FieldByName(QStringLiteral("VALOR")).AsFloat();
@@ -266,10 +264,20 @@ bool DesfazerDescontoVenda(int idVenda) {
 
 }  // namespace
 
+ServicosCancelamento DefinirServicosCancelamento(ServicosCancelamento novos) {
+  ServicosCancelamento anteriores = std::move(servicos());
+  servicos() = std::move(novos);
+  return anteriores;
+}
+
 // ==================================================================== CancelarVenda
 
 bool CancelarVenda(int idVenda, int idUsuario, const QString& sJustificativa, bool bEstornarCaixa,
                    bool bRetornarEstoque, bool bEstornarContaCliente, bool bSilencioso, int iMesa) {
+  const ServicosCancelamento& s = servicos();
+  exigir(bool(s.LiberarMesa), "LiberarMesa");
+  exigir(bool(s.ImprimirTicketVenda), "ImprimirTicketVenda");
+  exigir(bool(s.AvisarLojaCancelamento), "AvisarLojaCancelamento");
   const int usuario = idUsuario < 1 ? Projeto.iUsuario : idUsuario;
 
   // A sale cancelled twice would reverse its cash and raise the customer's
@@ -308,7 +316,7 @@ bool CancelarVenda(int idVenda, int idUsuario, const QString& sJustificativa, bo
       if (bEstornarCaixa) EstornarCaixaVenda(idVenda);
       if (bRetornarEstoque) RetornarEstoqueVenda(idVenda, justificativa);
       if (bEstornarContaCliente) EstornarContaClienteVenda(idVenda);
-      TMesaExecute::LiberarMesaPeloIdVenda(Projeto.iEmp, idVenda);
+      s.LiberarMesa(Projeto.iEmp, idVenda);
 
       venda = LerVendaCancelada(idVenda);
       RegistrarCancelamentoVenda(idVenda, justificativa, venda.dTotal);
@@ -329,13 +337,12 @@ bool CancelarVenda(int idVenda, int idUsuario, const QString& sJustificativa, bo
     return false;
   }
 
-  ImprimirTicketCancelamentoVenda(idVenda, justificativa, QStringLiteral("CAIXA"), venda.dTotal);
+  s.ImprimirTicketVenda(idVenda, justificativa, QStringLiteral("CAIXA"), venda.dTotal);
   GravarLogDiario(txt::Format(QStringLiteral("Cancelou Venda: %d, Justificativa: %s"), {idVenda, justificativa}), 0);
   if (!bSilencioso) ui::Informacao(QStringLiteral("Venda cancelada com sucesso!"));
   if (venda.iCanal == 2) {
     // The sale stays cancelled whatever the store answers.
-    TIntegracaoEcommerce loja;
-    loja.StatusCancelado(txt::StrToIntDef(venda.sPedidoLoja, 0));
+    s.AvisarLojaCancelamento(txt::StrToIntDef(venda.sPedidoLoja, 0));
   }
   return true;
 }
@@ -343,6 +350,8 @@ bool CancelarVenda(int idVenda, int idUsuario, const QString& sJustificativa, bo
 // ==================================================================== CancelarItemVenda
 
 double CancelarItemVenda(int iItem, int idVenda, const QString& sOrigem, double& dQtdeCancelada) {
+  exigir(bool(servicos().DialogoCancelarItem), "DialogoCancelarItem");
+  exigir(bool(servicos().ImprimirTicketItem), "ImprimirTicketItem");
   dQtdeCancelada = 0.0;
   ItemVenda item;
   if (!LerItemVenda(iItem, idVenda, item)) return 0.0;
@@ -405,8 +414,8 @@ double CancelarItemVenda(int iItem, int idVenda, const QString& sOrigem, double&
     GravarLogDiario(txt::Format(QStringLiteral("Cancelou Item: %d, Venda: %d, Justificativa: %s"),
                                 {item.iItem, idVenda, justificativaItem}),
                     0);
-  ImprimirTicketCancelamentoItem(idVenda, item.iItem, item.idMaterial, sOrigem, item.sDescricao, justificativa,
-                                 valorCancelado, cancelada);
+  servicos().ImprimirTicketItem(idVenda, item.iItem, item.idMaterial, sOrigem, item.sDescricao, justificativa,
+                                valorCancelado, cancelada);
   if (descontoDesfeito)
     ui::Informacao(QStringLiteral("Ao cancelar item, o desconto será cancelado e precisa ser informado novamente."));
 
@@ -435,11 +444,11 @@ void RegistrarCancelamentoItem(int idVenda, int iItem, int idMaterial, double dQ
 }
 
 void RegistrarCancelamentoItensVenda(int idVenda, const QString& sJustificativa) {
-  auto q = AbrirComParametros(QStringLiteral("SELECT ITE_001, MAT_001, ITE_002, ITE_005 FROM VENDAITEM "
-                                             " WHERE VEN_001 = :VENDA AND EMP_001 = :EMP "
-                                             "   AND SIT_001 IS DISTINCT FROM 2 "
-                                             " ORDER BY ITE_001"),
-                              ArrayDeVariant(idVenda, Projeto.iEmp));
+  auto q = AbrirConsulta(QStringLiteral("SELECT ITE_001, MAT_001, ITE_002, ITE_005 FROM VENDAITEM "
+                                        " WHERE VEN_001 = :VENDA AND EMP_001 = :EMP "
+                                        "   AND SIT_001 IS DISTINCT FROM 2 "
+                                        " ORDER BY ITE_001"),
+                         ArrayDeVariant(idVenda, Projeto.iEmp));
   const QString justificativa = QStringLiteral("Cancelamento Total Venda: ") + sJustificativa;
   for (q->First(); !q->Eof(); q->Next())
     RegistrarCancelamentoItem(idVenda, q->FieldByName(QStringLiteral("ITE_001")).AsInteger(),

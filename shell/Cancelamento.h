@@ -13,6 +13,30 @@
 // store hear of the cancellation only after the commit. The Registrar...
 // routines are single inserts that join whatever transaction is open.
 #include <QString>
+#include <functional>
+
+// What the cancellations need of the parts of the program above the shared
+// services: the table service, the item-cancel dialog, the cancellation
+// tickets and the web store. The program installs them (app/Instalacao.h); a
+// cancellation that finds one missing raises std::logic_error before it writes
+// anything.
+struct ServicosCancelamento {
+  // Frees the table that holds the sale (TMesaExecute.LiberarMesaPeloIdVenda).
+  std::function<void(int idEmpresa, int idVenda)> LiberarMesa;
+  // The item-cancel dialog (TfrmCancelarItem) opened with the item's quantity:
+  // true when the operator confirmed, with the quantity and the justification typed.
+  std::function<bool(double qtde, double& qtdeConfirmada, QString& justificativa)> DialogoCancelarItem;
+  // The cancellation tickets (ImprimirTicketCancelamentoVenda / ...Item).
+  std::function<void(int idVenda, const QString& sJustificativa, const QString& sImpressora, double dValor)>
+      ImprimirTicketVenda;
+  std::function<void(int idVenda, int iItem, int idMaterial, const QString& sOrigem, const QString& sDescricao,
+                     const QString& sJustificativa, double dValor, double dQtde)>
+      ImprimirTicketItem;
+  // Tells the web store that its order is cancelled (the store's answer does not matter).
+  std::function<void(int idPedido)> AvisarLojaCancelamento;
+};
+// Installs the services and returns the ones they replace.
+ServicosCancelamento DefinirServicosCancelamento(ServicosCancelamento servicos);
 
 // Cancels the sale idVenda of the session company: marks the sale, its
 // closings, receivables (and their open instalments) and items cancelled,

@@ -10,27 +10,11 @@
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
 #include "shell/Caixa.h"
-#include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/Settings.h"
 #include "shell/SqlHelpers.h"
 
 namespace {
-
-bool ehConexaoPrincipal(const db::Connection* c) {
-  MenuServices& m = MenuServices::instance();
-  return m.temConexao() && &m.Conexao() == c;
-}
-
-// TAXAADICIONAL through the settings store (EMPRESAS.TAXA_COMISSAO). On another
-// connection than the main one the same company row is read there.
-bool taxaAdicional(db::Connection& c) {
-  if (ehConexaoPrincipal(&c)) return LerConfiguracaoBoolean(QStringLiteral("TAXAADICIONAL"), QString(), false);
-  db::Query q(&c);
-  q.SQL.setText(QStringLiteral("SELECT TAXA_COMISSAO FROM EMPRESAS ORDER BY EMP_001 LIMIT 1"));
-  q.Open();
-  return !q.IsEmpty() && q.Fields(0).AsBoolean();
-}
 
 // Weekday of a promotion day name: Monday 1 ... Saturday 6, any other text 7.
 int diaDaSemana(const QString& nome) {
@@ -54,8 +38,8 @@ std::optional<QTime> horaPromocao(const QString& texto) {
 }
 
 // The sale of the session company, one column.
-QVariant colunaVenda(const char* coluna, int idVenda) {
-  auto q = NovaQuery();
+QVariant colunaVenda(db::Connection& conexao, const char* coluna, int idVenda) {
+  auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral("SELECT %1 FROM VENDA WHERE VEN_001 = :VEN AND EMP_001 = :EMP").arg(QLatin1String(coluna)));
   q->ParamByName(QStringLiteral("VEN")).setAsInteger(idVenda);
   q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
@@ -65,9 +49,11 @@ QVariant colunaVenda(const char* coluna, int idVenda) {
 
 }  // namespace
 
-double PrecoPromocional(int idProduto) {
-  if (HappyHourAtivo()) return 0;
-  auto q = NovaQuery();
+double PrecoPromocional(int idProduto) { return PrecoPromocional(ConexaoPrincipal(), idProduto); }
+
+double PrecoPromocional(db::Connection& conexao, int idProduto) {
+  if (HappyHourAtivo(conexao)) return 0;
+  auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral("SELECT MP.PROMO_PRECO, MP.PROMO_DIAINI, MP.PROMO_DIAFIM, MP.PROMO_DIAINI_HORA, "
                                 "       MP.PROMO_DIAFIM_HORA, M.PROMO_ATIVA "
                                 "  FROM MATERIAIS_PROMO MP "
@@ -101,8 +87,12 @@ double PrecoPromocional(int idProduto) {
 }
 
 bool DescontoPromocaoCategoria(const QString& sTipoVenda, int idCategoria, double& dDesconto) {
+  return DescontoPromocaoCategoria(ConexaoPrincipal(), sTipoVenda, idCategoria, dDesconto);
+}
+
+bool DescontoPromocaoCategoria(db::Connection& conexao, const QString& sTipoVenda, int idCategoria, double& dDesconto) {
   static const char* const colunasDia[] = {"DIA_SEG", "DIA_TER", "DIA_QUA", "DIA_QUI", "DIA_SEX", "DIA_SAB", "DIA_DOM"};
-  const int dia = AgoraServidor().date().dayOfWeek();  // Monday 1 ... Sunday 7
+  const int dia = AgoraServidor(conexao).date().dayOfWeek();  // Monday 1 ... Sunday 7
   const QString tipo = sTipoVenda.toUpper();
   QString colunaTipo = QStringLiteral("TIPO_PDV");
   if (tipo == QLatin1String("M")) colunaTipo = QStringLiteral("TIPO_MESA");
@@ -110,7 +100,7 @@ bool DescontoPromocaoCategoria(const QString& sTipoVenda, int idCategoria, doubl
   else if (tipo == QLatin1String("D")) colunaTipo = QStringLiteral("TIPO_DELIVERY");
   else if (tipo == QLatin1String("B")) colunaTipo = QStringLiteral("TIPO_BALCAO");
 
-  auto q = NovaQuery();
+  auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral("SELECT DESCONTO FROM PROMOCAO "
                                 " WHERE ID_CATEGORIA = :CAT AND %1 = TRUE AND %2 = TRUE "
                                 "   AND ID_SITUACAO = 4 AND ID_EMPRESA = :EMP "
@@ -138,14 +128,19 @@ void CalcularDescontoPercentualItem(double& dDesconto, double& dTotal, double dP
   }
 }
 
-double PercentualTaxaServico() {
+double PercentualTaxaServico() { return PercentualTaxaServico(ConexaoPrincipal()); }
+
+double PercentualTaxaServico(db::Connection& conexao) {
   bool taxa = false;
-  BuscarPermissao(taxa, QStringLiteral("SELECT TAXA_COMISSAO FROM EMPRESAS WHERE EMP_001 = ") + QString::number(Projeto.iEmp));
+  BuscarPermissao(conexao, taxa, QStringLiteral("SELECT TAXA_COMISSAO FROM EMPRESAS WHERE EMP_001 = :EMP"),
+                  ArrayDeVariant(Projeto.iEmp));
   return taxa ? 10 : 0;
 }
 
-double TotalItensComissao(int idVenda) {
-  auto q = NovaQuery();
+double TotalItensComissao(int idVenda) { return TotalItensComissao(ConexaoPrincipal(), idVenda); }
+
+double TotalItensComissao(db::Connection& conexao, int idVenda) {
+  auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral("SELECT FN_TOTAL_ITENS_COMISSAO(:VEN, :EMP)"));
   q->ParamByName(QStringLiteral("VEN")).setAsInteger(idVenda);
   q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
@@ -153,20 +148,29 @@ double TotalItensComissao(int idVenda) {
   return q->IsEmpty() ? 0.0 : q->Fields(0).AsFloat();
 }
 
-double BuscarValorComissaoVenda(int idVenda) { return colunaVenda("VALOR_COMISSAO", idVenda).toDouble(); }
-bool VendaRevogouComissao(int idVenda) { return colunaVenda("REVOGOU_COMISSAO", idVenda).toBool(); }
-bool VendaAlterouComissao(int idVenda) { return colunaVenda("ALTEROU_COMISSAO", idVenda).toBool(); }
+double BuscarValorComissaoVenda(db::Connection& c, int idVenda) {
+  return colunaVenda(c, "VALOR_COMISSAO", idVenda).toDouble();
+}
+bool VendaRevogouComissao(db::Connection& c, int idVenda) { return colunaVenda(c, "REVOGOU_COMISSAO", idVenda).toBool(); }
+bool VendaAlterouComissao(db::Connection& c, int idVenda) { return colunaVenda(c, "ALTEROU_COMISSAO", idVenda).toBool(); }
+double BuscarValorComissaoVenda(int idVenda) { return BuscarValorComissaoVenda(ConexaoPrincipal(), idVenda); }
+bool VendaRevogouComissao(int idVenda) { return VendaRevogouComissao(ConexaoPrincipal(), idVenda); }
+bool VendaAlterouComissao(int idVenda) { return VendaAlterouComissao(ConexaoPrincipal(), idVenda); }
 
-bool ComissionamentoTipo1(int idUsuario) {
+bool ComissionamentoTipo1(int idUsuario) { return ComissionamentoTipo1(ConexaoPrincipal(), idUsuario); }
+
+bool ComissionamentoTipo1(db::Connection& conexao, int idUsuario) {
   int tipo = 0;
-  BuscarInteiro(tipo, QStringLiteral("SELECT COALESCE(TIPO_COMISSIONAMENTO, 0) FROM USUARIOS WHERE USU_001 = ") +
-                          QString::number(idUsuario));
+  BuscarInteiro(conexao, tipo,
+                QStringLiteral("SELECT COALESCE(TIPO_COMISSIONAMENTO, 0) FROM USUARIOS WHERE USU_001 = :USU"),
+                ArrayDeVariant(idUsuario));
   return tipo == 1;
 }
 
-void RecalcularComissaoItens(db::Connection* conexao) {
-  db::Connection& c = conexao ? *conexao : MenuServices::instance().Conexao();
-  if (!taxaAdicional(c)) return;
+void RecalcularComissaoItens() { RecalcularComissaoItens(ConexaoPrincipal()); }
+
+void RecalcularComissaoItens(db::Connection& c) {
+  if (!LerTaxaComissaoEmpresa(c)) return;
 
   db::Query itens(&c);
   itens.SQL.setText(

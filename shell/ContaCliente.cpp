@@ -12,7 +12,6 @@
 
 namespace {
 
-QVariant idOuNulo(int id) { return id != 0 ? QVariant(id) : QVariant(); }
 
 // A sale given as a variant: 0, empty or not a number is no sale.
 int idVendaDe(const QVariant& v) {
@@ -24,15 +23,23 @@ int idVendaDe(const QVariant& v) {
 
 }  // namespace
 
-void LancarMovimentoContaCliente(int idEmpresa, int idCliente, int /*idUsuario*/, double dValor,
+void LancarMovimentoContaCliente(int idEmpresa, int idCliente, int idUsuario, double dValor,
                                  const QString& sTipoMovimento, const QString& sObservacao, const QDateTime& dData,
                                  const QVariant& idVenda, bool bContaReceber, int idConta, bool bLancamentoManual,
                                  bool bNaoAtualizarSaldo) {
+  LancarMovimentoContaCliente(ConexaoPrincipal(), idEmpresa, idCliente, idUsuario, dValor, sTipoMovimento, sObservacao,
+                              dData, idVenda, bContaReceber, idConta, bLancamentoManual, bNaoAtualizarSaldo);
+}
+
+void LancarMovimentoContaCliente(db::Connection& conexao, int idEmpresa, int idCliente, int /*idUsuario*/,
+                                 double dValor, const QString& sTipoMovimento, const QString& sObservacao,
+                                 const QDateTime& dData, const QVariant& idVenda, bool bContaReceber, int idConta,
+                                 bool bLancamentoManual, bool bNaoAtualizarSaldo) {
   const int venda = idVendaDe(idVenda);
   const QString tipo = sTipoMovimento.toUpper();
   const double valor = txt::ArredondarMoeda(dValor);
 
-  auto q = NovaQuery();
+  auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral("INSERT INTO MOVIMENTOCONTACLIENTE (ID_EMPRESA, ID_CLIENTE, ID_USUARIO, VALOR, "
                                 "  TIPO_MOVIMENTO, OBSERVACAO, DATA, ID_VENDA, LANCAMENTO_MANUAL) "
                                 "VALUES (:EMP, :CLI, :USU, :VALOR, :TIPO, :OBS, :DATA, :VEN, :MANUAL)"));
@@ -70,8 +77,8 @@ void LancarMovimentoContaCliente(int idEmpresa, int idCliente, int /*idUsuario*/
       numero = q->Fields(0).Value();
       total = q->Fields(1).Value();
     }
-    if (VendaPossuiContasReceber(venda)) return;
-    const QDateTime agora = AgoraServidor();
+    if (VendaPossuiContasReceber(conexao, venda)) return;
+    const QDateTime agora = AgoraServidor(conexao);
     DefinirSQL(*q, QStringLiteral(
                        "INSERT INTO CRECEBER (ID_EMPRESA, DATA, ID_CLIENTE, ID_CONTA, ID_USUARIO, ID_VENDA, NOTA, "
                        "  DESCRICAO, VALOR_NOTA, VALOR, VALOR_PAGO, DATA_VENCIMENTO, ID_SITUACAO) "
@@ -95,7 +102,7 @@ void LancarMovimentoContaCliente(int idEmpresa, int idCliente, int /*idUsuario*/
     DefinirSQL(*q, QStringLiteral("UPDATE CRECEBER SET ID_SITUACAO = 2, DATA_CANCELAMENTO = :DATA, "
                                   "  ID_USUARIO_CANCELAMENTO = :USU "
                                   " WHERE ID_VENDA = :VEN AND ID_EMPRESA = :EMP AND ID_SITUACAO IS DISTINCT FROM 7"));
-    q->ParamByName(QStringLiteral("DATA")).setAsDateTime(AgoraServidor());
+    q->ParamByName(QStringLiteral("DATA")).setAsDateTime(AgoraServidor(conexao));
     q->ParamByName(QStringLiteral("USU")).setAsInteger(Projeto.iUsuario);
     q->ParamByName(QStringLiteral("VEN")).setAsInteger(venda);
     q->ParamByName(QStringLiteral("EMP")).setAsInteger(idEmpresa);
@@ -106,9 +113,16 @@ void LancarMovimentoContaCliente(int idEmpresa, int idCliente, int /*idUsuario*/
 void LancarMovimentoContaCorrente(int idEmpresa, int idContaCorrente, int idUsuario, double dValor,
                                   const QString& sTipoMovimento, const QString& sObservacao, const QDateTime& dData,
                                   int idCPagar, int idCReceber) {
+  LancarMovimentoContaCorrente(ConexaoPrincipal(), idEmpresa, idContaCorrente, idUsuario, dValor, sTipoMovimento,
+                               sObservacao, dData, idCPagar, idCReceber);
+}
+
+void LancarMovimentoContaCorrente(db::Connection& conexao, int idEmpresa, int idContaCorrente, int idUsuario,
+                                  double dValor, const QString& sTipoMovimento, const QString& sObservacao,
+                                  const QDateTime& dData, int idCPagar, int idCReceber) {
   const QString tipo = sTipoMovimento.toUpper();
   const double valor = txt::ArredondarMoeda(dValor);
-  auto q = NovaQuery();
+  auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral("INSERT INTO MOVIMENTOCONTACORRENTE (ID_EMPRESA, ID_CONTACORRENTE, ID_CPAGAR, "
                                 "  ID_CRECEBER, VALOR, TIPO_MOVIMENTO, ID_USUARIO, OBSERVACAO, DATA) "
                                 "VALUES (:EMP, :CONTA, :CPAGAR, :CRECEBER, :VALOR, :TIPO, :USU, :OBS, :DATA)"));
@@ -134,7 +148,12 @@ void LancarMovimentoContaCorrente(int idEmpresa, int idContaCorrente, int idUsua
 }
 
 bool VerificaLimiteCreditoCliente(double& dSaldo, double& dLimite, int idCliente, int idEmpresa, double dValor) {
-  auto q = NovaQuery();
+  return VerificaLimiteCreditoCliente(ConexaoPrincipal(), dSaldo, dLimite, idCliente, idEmpresa, dValor);
+}
+
+bool VerificaLimiteCreditoCliente(db::Connection& conexao, double& dSaldo, double& dLimite, int idCliente, int idEmpresa,
+                                  double dValor) {
+  auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral("SELECT COALESCE(LIMITE_CREDITO, 0.00) AS LIMITE_CREDITO, "
                                 "       COALESCE(SALDO_ATUAL, 0.00) AS SALDO_ATUAL, B_LIMITE_FIADO "
                                 "  FROM CLIENTES WHERE CLI_001 = :CLI AND EMP_001 = :EMP"));
@@ -149,16 +168,20 @@ bool VerificaLimiteCreditoCliente(double& dSaldo, double& dLimite, int idCliente
   return txt::ArredondarMoeda(dSaldo - dValor) >= txt::ArredondarMoeda(-dLimite);
 }
 
-bool VendaPossuiContasReceber(int idVenda) {
-  auto q = NovaQuery();
+bool VendaPossuiContasReceber(int idVenda) { return VendaPossuiContasReceber(ConexaoPrincipal(), idVenda); }
+
+bool VendaPossuiContasReceber(db::Connection& conexao, int idVenda) {
+  auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral("SELECT 1 FROM CRECEBER WHERE ID_VENDA = :VEN LIMIT 1"));
   q->ParamByName(QStringLiteral("VEN")).setAsInteger(idVenda);
   q->Open();
   return !q->IsEmpty();
 }
 
-void CreditarSaldoDevolucao(int idCliente, double dValor) {
-  auto q = NovaQuery();
+void CreditarSaldoDevolucao(int idCliente, double dValor) { CreditarSaldoDevolucao(ConexaoPrincipal(), idCliente, dValor); }
+
+void CreditarSaldoDevolucao(db::Connection& conexao, int idCliente, double dValor) {
+  auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral("UPDATE CLIENTES SET SALDO_DEVOLUCAO = ROUND(CAST(COALESCE(SALDO_DEVOLUCAO, 0) AS NUMERIC) "
                                 "                                          + CAST(:VALOR AS NUMERIC), 2) "
                                 " WHERE CLI_001 = :CLI"));
@@ -168,10 +191,14 @@ void CreditarSaldoDevolucao(int idCliente, double dValor) {
 }
 
 void LancarContaPagarDevolucao(int idCliente, bool bPago, int idContaOrigem, double dValor) {
-  const int conta = BuscarContaDevolucao();
+  LancarContaPagarDevolucao(ConexaoPrincipal(), idCliente, bPago, idContaOrigem, dValor);
+}
+
+void LancarContaPagarDevolucao(db::Connection& conexao, int idCliente, bool bPago, int idContaOrigem, double dValor) {
+  const int conta = BuscarContaDevolucao(conexao);
   const double valor = txt::ArredondarMoeda(dValor);
   const QDateTime agora = app::agora();
-  auto q = NovaQuery();
+  auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral(
                      "INSERT INTO CPAGAR (ID_EMPRESA, ID_FORNECEDOR, DATA, ID_CONTA, NOTA, VALOR_NOTA, DESCRICAO, VALOR, "
                      "  DATA_VENCIMENTO, DOCUMENTO, ESPECIE, PARCELA_NOTA, ID_USUARIO, VALOR_PAGO, ID_SITUACAO, "
@@ -198,16 +225,22 @@ void LancarContaPagarDevolucao(int idCliente, bool bPago, int idContaOrigem, dou
   q->ExecSQL();
 }
 
-bool ContaDevolucaoConfigurada() { return BuscarContaDevolucao() > 0; }
+bool ContaDevolucaoConfigurada(db::Connection& conexao) { return BuscarContaDevolucao(conexao) > 0; }
+bool ContaDevolucaoConfigurada() { return ContaDevolucaoConfigurada(ConexaoPrincipal()); }
 
-int BuscarContaDevolucao() {
+int BuscarContaDevolucao(db::Connection& conexao) {
   int conta = 0;
-  BuscarInteiro(conta, QStringLiteral("SELECT COALESCE(CONTA_DEVOLUCAO, 0) FROM EMPRESAS WHERE EMP_001 = 1"));
+  BuscarInteiro(conexao, conta, QStringLiteral("SELECT COALESCE(CONTA_DEVOLUCAO, 0) FROM EMPRESAS WHERE EMP_001 = 1"));
   return conta;
 }
+int BuscarContaDevolucao() { return BuscarContaDevolucao(ConexaoPrincipal()); }
 
 double CalcularValorAPagarVenda(int idVenda, bool bUsarDescontoTotal) {
-  auto q = NovaQuery();
+  return CalcularValorAPagarVenda(ConexaoPrincipal(), idVenda, bUsarDescontoTotal);
+}
+
+double CalcularValorAPagarVenda(db::Connection& conexao, int idVenda, bool bUsarDescontoTotal) {
+  auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral("SELECT COALESCE(DESCONTO_TOTAL, 0.00) AS DESCONTO_TOTAL, COALESCE(VEN_007, 0.00) AS VEN_007, "
                                 "       COALESCE(TOTAL_PGTO_ANTECIPADO, 0.00) AS TOTAL_PGTO_ANTECIPADO "
                                 "  FROM VENDA WHERE VEN_001 = :VEN AND EMP_001 = :EMP"));
@@ -219,7 +252,7 @@ double CalcularValorAPagarVenda(int idVenda, bool bUsarDescontoTotal) {
                                              : q->FieldByName(QStringLiteral("VEN_007")).AsFloat();
   const double antecipado = q->FieldByName(QStringLiteral("TOTAL_PGTO_ANTECIPADO")).AsFloat();
   double taxa = 0;
-  if (LerConfiguracaoBoolean(QStringLiteral("TAXAADICIONAL"), QString(), false) && !VendaRevogouComissao(idVenda))
-    taxa = TotalItensComissao(idVenda) * 10 / 100;
-  return txt::ArredondarMoeda(taxa + TotalItensVenda(idVenda) - desconto - antecipado);
+  if (LerTaxaComissaoEmpresa(conexao) && !VendaRevogouComissao(conexao, idVenda))
+    taxa = TotalItensComissao(conexao, idVenda) * 10 / 100;
+  return txt::ArredondarMoeda(taxa + TotalItensVenda(conexao, idVenda) - desconto - antecipado);
 }

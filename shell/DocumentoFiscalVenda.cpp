@@ -6,6 +6,8 @@
 
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
+#include "platform/db/Connection.h"
+#include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
 
@@ -35,11 +37,14 @@ void GravarXMLNFCeVenda(int idVenda) {
   try {
     QByteArray xml;
     if (!LerArquivo(app::resolve(QStringLiteral("NFCE.XML")), xml)) return;
+    // Called inside the closing's transaction: a failure here undoes only this step.
+    db::SavepointScope passo(frmmenu().Conexao());
     auto q = NovaQuery();
     DefinirSQL(*q, QStringLiteral("UPDATE VENDA SET XML_NFCE = :XML WHERE VEN_001 = :VENDA"));
     q->ParamByName(QStringLiteral("XML")).setAsBytes(xml);
     q->ParamByName(QStringLiteral("VENDA")).setAsInteger(idVenda);
     q->ExecSQL();
+    passo.release();
   } catch (const std::exception&) {
     // The XML is collected again later (ImportarXMLNFCePendentes); the
     // authorisation already happened and must not fail here.
@@ -48,16 +53,17 @@ void GravarXMLNFCeVenda(int idVenda) {
 
 bool VendaPossuiXMLNFCe(int idVenda) {
   int n = 0;
-  BuscarInteiro(n,
-                QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE VEN_001 = %1 AND XML_NFCE IS NOT NULL").arg(idVenda));
+  BuscarInteiro(n, QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE VEN_001 = :VEN AND XML_NFCE IS NOT NULL"),
+                ArrayDeVariant(idVenda));
   return n > 0;
 }
 
 bool VendaPossuiChaveNFCe(int idVenda) {
   int n = 0;
-  BuscarInteiro(n, QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE VEN_001 = %1 AND COALESCE(TRIM(VEN_038), '') <> '' "
-                                  "AND COALESCE(NUMERO_CUPOM, 0) > 0")
-                       .arg(idVenda));
+  BuscarInteiro(n,
+                QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE VEN_001 = :VEN AND COALESCE(TRIM(VEN_038), '') <> '' "
+                               "AND COALESCE(NUMERO_CUPOM, 0) > 0"),
+                ArrayDeVariant(idVenda));
   return n > 0;
 }
 
@@ -75,8 +81,8 @@ void GravarJustificativaContingencia(const QString& sJustificativa, int idVenda)
 
 bool VendaNfceAntecipado(int idVenda) {
   bool antecipado = false;
-  BuscarPermissao(antecipado,
-                  QStringLiteral("SELECT COALESCE(NFCE_ANTECIPADO, FALSE) FROM VENDA WHERE VEN_001 = %1").arg(idVenda));
+  BuscarPermissao(antecipado, QStringLiteral("SELECT COALESCE(NFCE_ANTECIPADO, FALSE) FROM VENDA WHERE VEN_001 = :VEN"),
+                  ArrayDeVariant(idVenda));
   return antecipado;
 }
 
@@ -103,15 +109,17 @@ void CarregarCertificadoNFCe(QString& sArquivoPFX, QString& sSenha, QString& sNu
 int EmpresaEmissoraVenda(int idVenda) {
   int empresa = Projeto.iEmp;
   try {
+    db::SavepointScope passo(frmmenu().Conexao());
     int empresas = 0;
     BuscarInteiro(empresas, QStringLiteral("SELECT COUNT(*) FROM EMPRESAS"));
     if (empresas <= 1) return empresa;
     QString merchantVenda;
-    BuscarTexto(merchantVenda, QStringLiteral("SELECT MERCHANT_ID FROM VENDA WHERE VEN_001 = %1").arg(idVenda));
+    BuscarTexto(merchantVenda, QStringLiteral("SELECT MERCHANT_ID FROM VENDA WHERE VEN_001 = :VEN"), ArrayDeVariant(idVenda));
     // The store of the main company: its online-channel merchant identifier.
     QString merchantPrincipal;
     BuscarTexto(merchantPrincipal, QStringLiteral("SELECT IFOOD_MERCHANTID FROM EMPRESAS WHERE EMP_001 = 1"));
     if (!merchantVenda.trimmed().isEmpty() && merchantVenda.trimmed() != merchantPrincipal.trimmed()) empresa = 2;
+    passo.release();
   } catch (const std::exception&) {
     // keeps the company reached so far
   }
@@ -119,7 +127,8 @@ int EmpresaEmissoraVenda(int idVenda) {
 }
 
 void BuscarMensagemFiscal(QString& sMensagem) {
-  BuscarTexto(sMensagem, QStringLiteral("SELECT MENSAGEM_FISCAL FROM EMPRESAS WHERE EMP_001 = %1").arg(Projeto.iEmp));
+  BuscarTexto(sMensagem, QStringLiteral("SELECT MENSAGEM_FISCAL FROM EMPRESAS WHERE EMP_001 = :EMP"),
+              ArrayDeVariant(Projeto.iEmp));
 }
 
 void ImportarXMLNFCePendentes() {
@@ -158,8 +167,10 @@ void ImportarXMLNFCePendentes() {
         if (achado < 0) continue;
         QByteArray xml;
         if (!LerArquivo(caminhos[achado], xml)) continue;
+        db::SavepointScope passo(frmmenu().Conexao());
         GravarXmlDaVenda(q->FieldByName(QStringLiteral("VEN_001")).AsInteger(),
                          q->FieldByName(QStringLiteral("EMP_001")).AsInteger(), xml);
+        passo.release();
         QFile::remove(caminhos[achado]);
       } catch (const std::exception&) {
         // this sale waits for the next pass

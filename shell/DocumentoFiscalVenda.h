@@ -5,7 +5,9 @@
 // reason; and the company's signing settings and extra fiscal message.
 //
 // A sale is addressed by its id (VEN_001) alone, as the sale lookups do. Every
-// routine runs on the main connection and opens no transaction.
+// routine runs on the main connection and opens no transaction. The steps whose
+// errors are ignored run under a savepoint (db::SavepointScope), so inside a
+// caller's transaction a failure undoes only that step, never the caller's work.
 #include <QString>
 
 // For a sale above 0: stores the file NFCE.XML of the program folder (the NFC-e

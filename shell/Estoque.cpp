@@ -6,22 +6,20 @@
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
 
 namespace {
 
-QVariant idOuNulo(int id) { return id > 0 ? QVariant(id) : QVariant(); }
 
 struct ChavesComposicao {
   bool bAtualizaCusto = false;       // b_atualiza_custo_material_composicao
   bool bConsideraRendimento = false;  // b_considera_rendimento_entrada_composicao
 };
 
-ChavesComposicao lerChavesEmpresa() {
+ChavesComposicao lerChavesEmpresa(db::Connection& conexao) {
   ChavesComposicao chaves;
-  auto q = NovaQuery();
+  auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral("SELECT B_ATUALIZA_CUSTO_MATERIAL_COMPOSICAO, B_CONSIDERA_RENDIMENTO_ENTRADA_COMPOSICAO "
                                 "  FROM EMPRESAS WHERE EMP_001 = :EMP"));
   q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
@@ -33,8 +31,8 @@ ChavesComposicao lerChavesEmpresa() {
   return chaves;
 }
 
-int atualizarSetor(int idMaterial, int idSetor, double dDelta) {
-  auto q = NovaQuery();
+int atualizarSetor(db::Connection& conexao, int idMaterial, int idSetor, double dDelta) {
+  auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral("UPDATE SETOR_ESTOQUE_MATERIAL SET QUANTIDADE = COALESCE(QUANTIDADE, 0.0) + :QTDE "
                                 " WHERE ID_MATERIAL = :MAT AND ID_SETOR = :SETOR AND ID_EMPRESA = :EMP"));
   q->ParamByName(QStringLiteral("QTDE")).setAsFloat(dDelta);
@@ -50,13 +48,12 @@ int atualizarSetor(int idMaterial, int idSetor, double dDelta) {
 // add up; the creation path runs under a lock per item, so two terminals that
 // both find no row do not create it twice (the second one waits and then
 // updates the row the first one created).
-void alterarEstoqueSetor(int idMaterial, int idSetor, double dDelta) {
-  if (atualizarSetor(idMaterial, idSetor, dDelta) > 0) return;
-  db::Connection& c = MenuServices::instance().Conexao();
+void alterarEstoqueSetor(db::Connection& c, int idMaterial, int idSetor, double dDelta) {
+  if (atualizarSetor(c, idMaterial, idSetor, dDelta) > 0) return;
   db::TransactionScope tx(c);
   BloquearTabelaChave(c, QStringLiteral("setor_estoque_material"), idMaterial);
-  if (atualizarSetor(idMaterial, idSetor, dDelta) == 0) {
-    auto q = NovaQuery();
+  if (atualizarSetor(c, idMaterial, idSetor, dDelta) == 0) {
+    auto q = NovaQuery(c);
     DefinirSQL(*q, QStringLiteral("INSERT INTO SETOR_ESTOQUE_MATERIAL (ID_MATERIAL, ID_SETOR, ID_EMPRESA, QUANTIDADE) "
                                   "VALUES (:MAT, :SETOR, :EMP, 0.0 + :QTDE)"));
     q->ParamByName(QStringLiteral("MAT")).setAsInteger(idMaterial);
@@ -74,8 +71,8 @@ struct IngredienteFicha {
   int idSetor = 0;
 };
 
-std::vector<IngredienteFicha> fichaTecnica(int idProduto) {
-  auto q = NovaQuery();
+std::vector<IngredienteFicha> fichaTecnica(db::Connection& conexao, int idProduto) {
+  auto q = NovaQuery(conexao);
   // An ingredient without a MATERIAIS row reads sector 0.
   DefinirSQL(*q, QStringLiteral("SELECT MC.ID_COMPOSICAO, MC.QUANTIDADE, COALESCE(M.ID_SETOR, 0) AS ID_SETOR "
                                 "  FROM MATERIAIS_COMPOSICAO MC "
@@ -101,16 +98,35 @@ void LancarMovimentoEstoque(int idMaterial, const QString& sTipoMovimento, const
                             int /*idUsuario*/, int idVenda, int idVendaItem, const QString& sTipo, bool bMovimentarComposicao,
                             int idFornecedor, double dValorCusto, double dValorVenda, const QDateTime& dData,
                             bool bAtualizarPrecoVenda, int idSetor, int idSetorDestino, int idNotaEntrada) {
-  const QString tipoMovimento = sTipoMovimento.toUpper();
+  LancarMovimentoEstoque(ConexaoPrincipal(), {.idMaterial = idMaterial,
+                                              .sTipoMovimento = sTipoMovimento,
+                                              .sObservacao = sObservacao,
+                                              .dQuantidade = dQuantidade,
+                                              .idVenda = idVenda,
+                                              .idVendaItem = idVendaItem,
+                                              .sTipo = sTipo,
+                                              .bMovimentarComposicao = bMovimentarComposicao,
+                                              .idFornecedor = idFornecedor,
+                                              .dValorCusto = dValorCusto,
+                                              .dValorVenda = dValorVenda,
+                                              .dData = dData,
+                                              .bAtualizarPrecoVenda = bAtualizarPrecoVenda,
+                                              .idSetor = idSetor,
+                                              .idSetorDestino = idSetorDestino,
+                                              .idNotaEntrada = idNotaEntrada});
+}
+
+void LancarMovimentoEstoque(db::Connection& conexao, const MovimentoEstoque& m) {
+  const QString tipoMovimento = m.sTipoMovimento.toUpper();
   const bool bEntrada = tipoMovimento == QLatin1String("E");
-  const bool bProduto = sTipo.toUpper() == QLatin1String("M");
+  const bool bProduto = m.sTipo.toUpper() == QLatin1String("M");
   // b_considera_rendimento_entrada_composicao is read with the other switch but
   // changes nothing stored: the movement keeps the cost it was given.
-  const ChavesComposicao chaves = lerChavesEmpresa();
+  const ChavesComposicao chaves = lerChavesEmpresa(conexao);
 
-  const QDateTime data = dData == DataHoraAtualMovimento() ? app::agora() : dData;
+  const QDateTime data = m.dData == DataHoraAtualMovimento() ? app::agora() : m.dData;
 
-  auto q = NovaQuery();
+  auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral(
                      "INSERT INTO MOVIMENTOESTOQUE (ID_EMPRESA, ID_MATERIAL, QUANTIDADE, ID_USUARIO, OBSERVACAO, "
                      "  TIPO_MOVIMENTO, DATA, ID_FORNECEDOR, VALOR_VENDA, VALOR_CUSTO, ID_VENDA, ID_VENDAITEM, "
@@ -118,54 +134,69 @@ void LancarMovimentoEstoque(int idMaterial, const QString& sTipoMovimento, const
                      "VALUES (:EMP, :MAT, :QTDE, :USU, :OBS, :TIPO, :DATA, :FORN, :VENDA_VALOR, :CUSTO, :VEN, :ITEM, "
                      "  :SETOR, :DESTINO, :NOTA)"));
   q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
-  q->ParamByName(QStringLiteral("MAT")).setAsInteger(idMaterial);
-  q->ParamByName(QStringLiteral("QTDE")).setAsFloat(dQuantidade);
+  q->ParamByName(QStringLiteral("MAT")).setAsInteger(m.idMaterial);
+  q->ParamByName(QStringLiteral("QTDE")).setAsFloat(m.dQuantidade);
   q->ParamByName(QStringLiteral("USU")).setAsInteger(Projeto.iUsuario);
-  q->ParamByName(QStringLiteral("OBS")).setAsString(sObservacao);
+  q->ParamByName(QStringLiteral("OBS")).setAsString(m.sObservacao);
   q->ParamByName(QStringLiteral("TIPO")).setAsString(tipoMovimento);
   q->ParamByName(QStringLiteral("DATA")).setAsDateTime(data);
-  q->ParamByName(QStringLiteral("FORN")).setValue(idOuNulo(idFornecedor));
-  q->ParamByName(QStringLiteral("VENDA_VALOR")).setAsFloat(dValorVenda);
-  q->ParamByName(QStringLiteral("CUSTO")).setAsFloat(dValorCusto);
-  q->ParamByName(QStringLiteral("VEN")).setValue(idOuNulo(idVenda));
-  q->ParamByName(QStringLiteral("ITEM")).setValue(idOuNulo(idVendaItem));
-  q->ParamByName(QStringLiteral("SETOR")).setValue(idOuNulo(idSetor));
-  q->ParamByName(QStringLiteral("DESTINO")).setValue(idOuNulo(idSetorDestino));
-  q->ParamByName(QStringLiteral("NOTA")).setAsInteger(idNotaEntrada);
+  q->ParamByName(QStringLiteral("FORN")).setValue(idOuNulo(m.idFornecedor));
+  q->ParamByName(QStringLiteral("VENDA_VALOR")).setAsFloat(m.dValorVenda);
+  q->ParamByName(QStringLiteral("CUSTO")).setAsFloat(m.dValorCusto);
+  q->ParamByName(QStringLiteral("VEN")).setValue(idOuNulo(m.idVenda));
+  q->ParamByName(QStringLiteral("ITEM")).setValue(idOuNulo(m.idVendaItem));
+  q->ParamByName(QStringLiteral("SETOR")).setValue(idOuNulo(m.idSetor));
+  q->ParamByName(QStringLiteral("DESTINO")).setValue(idOuNulo(m.idSetorDestino));
+  q->ParamByName(QStringLiteral("NOTA")).setAsInteger(m.idNotaEntrada);
   q->ExecSQL();
 
   if (bProduto) {
+    const bool novoPreco = m.bAtualizarPrecoVenda && m.dValorVenda > 0;
     QString sets = QStringLiteral("EMP_001 = EMP_001");
-    if (bAtualizarPrecoVenda && dValorVenda > 0) sets += QStringLiteral(", MAT_008 = :PRECO");
-    if (dValorCusto > 0) sets += QStringLiteral(", MAT_012 = :CUSTO");
+    if (novoPreco) sets += QStringLiteral(", MAT_008 = :PRECO");
+    if (m.dValorCusto > 0) sets += QStringLiteral(", MAT_012 = :CUSTO");
     DefinirSQL(*q, QStringLiteral("UPDATE MATERIAIS SET ") + sets +
                        QStringLiteral(" WHERE MAT_001 = :MAT AND EMP_001 = :EMP"));
-    if (bAtualizarPrecoVenda && dValorVenda > 0) q->ParamByName(QStringLiteral("PRECO")).setAsFloat(dValorVenda);
-    if (dValorCusto > 0) q->ParamByName(QStringLiteral("CUSTO")).setAsFloat(dValorCusto);
-    q->ParamByName(QStringLiteral("MAT")).setAsInteger(idMaterial);
+    if (novoPreco) q->ParamByName(QStringLiteral("PRECO")).setAsFloat(m.dValorVenda);
+    if (m.dValorCusto > 0) q->ParamByName(QStringLiteral("CUSTO")).setAsFloat(m.dValorCusto);
+    q->ParamByName(QStringLiteral("MAT")).setAsInteger(m.idMaterial);
     q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
     q->ExecSQL();
   }
 
   // A movement without a sector keeps its quantity in the sector-0 row.
-  alterarEstoqueSetor(idMaterial, idSetor > 0 ? idSetor : 0, bEntrada ? dQuantidade : -dQuantidade);
+  alterarEstoqueSetor(conexao, m.idMaterial, m.idSetor > 0 ? m.idSetor : 0, bEntrada ? m.dQuantidade : -m.dQuantidade);
 
-  if (chaves.bAtualizaCusto && !bProduto && bEntrada) RecalcularCustoComposicao(idMaterial);
-  if (bEntrada && bProduto && idVenda <= 0) AtualizarMargemProduto(idMaterial);
+  if (chaves.bAtualizaCusto && !bProduto && bEntrada) RecalcularCustoComposicao(conexao, m.idMaterial);
+  if (bEntrada && bProduto && m.idVenda <= 0) AtualizarMargemProduto(conexao, m.idMaterial);
 
-  if (bMovimentarComposicao) {
+  if (m.bMovimentarComposicao) {
     // Only the product's own sheet: ingredients of ingredients are not followed.
-    for (const IngredienteFicha& i : fichaTecnica(idMaterial))
-      LancarMovimentoEstoque(i.idComposicao, tipoMovimento, sObservacao, i.dQuantidade * dQuantidade, Projeto.iUsuario,
-                             idVenda, idVendaItem, QStringLiteral("C"), false, idFornecedor, 0, 0, data, false,
-                             i.idSetor, 0, 0);
+    for (const IngredienteFicha& i : fichaTecnica(conexao, m.idMaterial))
+      LancarMovimentoEstoque(conexao, {.idMaterial = i.idComposicao,
+                                       .sTipoMovimento = tipoMovimento,
+                                       .sObservacao = m.sObservacao,
+                                       .dQuantidade = i.dQuantidade * m.dQuantidade,
+                                       .idVenda = m.idVenda,
+                                       .idVendaItem = m.idVendaItem,
+                                       .sTipo = QStringLiteral("C"),
+                                       .idFornecedor = m.idFornecedor,
+                                       .dData = data,
+                                       .idSetor = i.idSetor});
   }
 }
 
 void RegistrarHistoricoEstoque(const QString& sTipo, const QString& sModulo, int idProduto, double dQuantidade,
                                double dTotal, double dCusto, int idFornecedor, int idVenda, int idVendaItem,
                                const QString& sObservacao) {
-  auto q = NovaQuery();
+  RegistrarHistoricoEstoque(ConexaoPrincipal(), sTipo, sModulo, idProduto, dQuantidade, dTotal, dCusto, idFornecedor,
+                            idVenda, idVendaItem, sObservacao);
+}
+
+void RegistrarHistoricoEstoque(db::Connection& conexao, const QString& sTipo, const QString& sModulo, int idProduto,
+                               double dQuantidade, double dTotal, double dCusto, int idFornecedor, int idVenda,
+                               int idVendaItem, const QString& sObservacao) {
+  auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral("INSERT INTO HISTORICO_ESTOQUE (TIPO, MODULO, QTDE, ID_PRODUTO, TOTAL, CUSTO, FORNECEDOR, "
                                 "  ID_VENDA, ID_VENDAITEM, USUARIO, DATA, OBS) "
                                 "VALUES (:TIPO, :MODULO, :QTDE, :PROD, :TOTAL, :CUSTO, :FORN, :VEN, :ITEM, :USU, :DATA, :OBS)"));
@@ -184,8 +215,10 @@ void RegistrarHistoricoEstoque(const QString& sTipo, const QString& sModulo, int
   q->ExecSQL();
 }
 
-void AtualizarMargemProduto(int idProduto) {
-  auto q = NovaQuery();
+void AtualizarMargemProduto(int idProduto) { AtualizarMargemProduto(ConexaoPrincipal(), idProduto); }
+
+void AtualizarMargemProduto(db::Connection& conexao, int idProduto) {
+  auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral("SELECT MAT_006, MAT_008, MAT_012 FROM MATERIAIS WHERE MAT_001 = :MAT AND EMP_001 = :EMP"));
   q->ParamByName(QStringLiteral("MAT")).setAsInteger(idProduto);
   q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
@@ -201,8 +234,10 @@ void AtualizarMargemProduto(int idProduto) {
   q->ExecSQL();
 }
 
-void RecalcularCustoComposicao(int idComposicao) {
-  auto produtos = NovaQuery();
+void RecalcularCustoComposicao(int idComposicao) { RecalcularCustoComposicao(ConexaoPrincipal(), idComposicao); }
+
+void RecalcularCustoComposicao(db::Connection& conexao, int idComposicao) {
+  auto produtos = NovaQuery(conexao);
   DefinirSQL(*produtos, QStringLiteral(
                             "SELECT DISTINCT M.MAT_001, M.MAT_008, M.MAT_012 "
                             "  FROM MATERIAIS_COMPOSICAO MC "
@@ -214,13 +249,13 @@ void RecalcularCustoComposicao(int idComposicao) {
   produtos->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
   produtos->Open();
 
-  auto upd = NovaQuery();
+  auto upd = NovaQuery(conexao);
   DefinirSQL(*upd, QStringLiteral("UPDATE MATERIAIS SET MAT_018 = :MARGEM, MAT_006 = :CUSTO "
                                   " WHERE MAT_001 = :MAT AND EMP_001 = :EMP"));
   while (!produtos->Eof()) {
     const int idProduto = produtos->Fields(0).AsInteger();
     const double preco = produtos->Fields(1).AsFloat();
-    const double custoFicha = CustoComposicao(idProduto);
+    const double custoFicha = CustoComposicao(conexao, idProduto);
     const double total = produtos->Fields(2).AsFloat() + custoFicha;
     if (total > 0 && preco > 0) {
       upd->ParamByName(QStringLiteral("MARGEM")).setAsFloat((preco / total - 1) * 100);
@@ -233,8 +268,10 @@ void RecalcularCustoComposicao(int idComposicao) {
   }
 }
 
-double CustoComposicao(int idProduto) {
-  auto q = NovaQuery();
+double CustoComposicao(int idProduto) { return CustoComposicao(ConexaoPrincipal(), idProduto); }
+
+double CustoComposicao(db::Connection& conexao, int idProduto) {
+  auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral("SELECT COALESCE(SUM(M.MAT_008 * MC.QUANTIDADE), 0) "
                                 "  FROM MATERIAIS_COMPOSICAO MC "
                                 "  JOIN MATERIAIS M ON M.MAT_001 = MC.ID_COMPOSICAO AND M.EMP_001 = MC.ID_EMPRESA "
@@ -245,4 +282,5 @@ double CustoComposicao(int idProduto) {
   return q->IsEmpty() ? 0.0 : q->Fields(0).AsFloat();
 }
 
-bool BloquearEstoqueNegativo() { return EmpresaVendeEstoqueNegativo(nullptr, Projeto.iEmp); }
+bool BloquearEstoqueNegativo(db::Connection& conexao) { return EmpresaVendeEstoqueNegativo(&conexao, Projeto.iEmp); }
+bool BloquearEstoqueNegativo() { return BloquearEstoqueNegativo(ConexaoPrincipal()); }

@@ -1,24 +1,23 @@
 #include "shell/MenuServices.h"
 
 #include <QCoreApplication>
-#include <QDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QMutexLocker>
 
-#include "catalog/dialogs/TfrmServidor.h"
 #include "platform/app/AppPaths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Dialogs.h"
-#include "printing/DailyLog.h"
+#include "shell/DailyLog.h"
+#include "shell/dialogs/TfrmServidor.h"
+#include "shell/forms/FormFactory.h"
 #include "shell/MigracaoXml.h"
 #include "shell/Projeto.h"
 #include "shell/Settings.h"
 #include "shell/SqlHelpers.h"
 #include "shell/Terminal.h"
 #include "shell/Utilidades.h"
-#include "shell/forms/FormFactory.h"
 
 namespace {
 
@@ -72,8 +71,6 @@ GanchosMenu GanchosMenu::padrao() {
   g.AbrirDadosEmpresa = [](int) {};
   g.ReindexaTabelasVenda = reindexarTabelasVenda;
   g.Encerrar = [](int codigo) { MenuServices::instance().marcarEncerramento(codigo); };
-  // One way to show a form modally: the form factory's, which tests replace.
-  g.ExibirModal = [](QDialog& form) { return ::ExibirModal(form); };
   return g;
 }
 
@@ -215,33 +212,13 @@ void MenuServices::MigrarImpressorasXML() { ::MigrarImpressorasXML(cdsImpressora
 
 // ---------------------------------------------------------------- settings
 
-bool MenuServices::LerBoolean(const QString& sNome, bool Default) {
-  return ini::IniFile(ArquivoConfiguracao()).ReadBool(QStringLiteral("GERAL"), sNome, Default);
-}
-
-int MenuServices::LerInteger(const QString& sNome, int Default) {
-  return ini::IniFile(ArquivoConfiguracao()).ReadInteger(QStringLiteral("GERAL"), sNome, Default);
-}
-
-double MenuServices::LerFloat(const QString& sNome, double Default) {
-  return ini::IniFile(ArquivoConfiguracao()).ReadFloat(QStringLiteral("GERAL"), sNome, Default);
-}
-
-QString MenuServices::LerString(const QString& sNome, const QString& Default) {
-  return ini::IniFile(ArquivoConfiguracao()).ReadString(QStringLiteral("GERAL"), sNome, Default);
-}
-
-void MenuServices::GravaBoolean(const QString& sNome, bool sValor) {
-  ini::IniFile(ArquivoConfiguracao()).WriteBool(QStringLiteral("GERAL"), sNome, sValor);
-}
-
-void MenuServices::GravaInteger(const QString& sNome, int sValor) {
-  ini::IniFile(ArquivoConfiguracao()).WriteInteger(QStringLiteral("GERAL"), sNome, sValor);
-}
-
-void MenuServices::GravaString(const QString& sNome, const QString& sValor) {
-  ini::IniFile(ArquivoConfiguracao()).WriteString(QStringLiteral("GERAL"), sNome, sValor);
-}
+bool MenuServices::LerBoolean(const QString& sNome, bool Default) { return LerGeralBoolean(sNome, Default); }
+int MenuServices::LerInteger(const QString& sNome, int Default) { return LerGeralInteiro(sNome, Default); }
+double MenuServices::LerFloat(const QString& sNome, double Default) { return LerGeralDecimal(sNome, Default); }
+QString MenuServices::LerString(const QString& sNome, const QString& Default) { return LerGeralTexto(sNome, Default); }
+void MenuServices::GravaBoolean(const QString& sNome, bool sValor) { GravarGeralBoolean(sNome, sValor); }
+void MenuServices::GravaInteger(const QString& sNome, int sValor) { GravarGeralInteiro(sNome, sValor); }
+void MenuServices::GravaString(const QString& sNome, const QString& sValor) { GravarGeralTexto(sNome, sValor); }
 
 QString MenuServices::TelefoneSuporte() const {
   return ini::IniFile(ArquivoConfig()).ReadString(QStringLiteral("INSTALACAO"), QStringLiteral("FONE_SUPORTE"), QString());
@@ -255,17 +232,30 @@ QString MenuServices::TextoExcecao(const std::exception& E) {
   return QString::fromUtf8(E.what());
 }
 
-void MenuServices::ApplicationEvents1Exception(const std::exception& E) { ApplicationEvents1Exception(TextoExcecao(E)); }
+void MenuServices::ApplicationEvents1Exception(const std::exception& E) {
+  const auto* erro = dynamic_cast<const db::Error*>(&E);
+  tratarExcecao(TextoExcecao(E), erro ? erro->sqlState() : QString());
+}
 
-void MenuServices::ApplicationEvents1Exception(const QString& mensagem) {
+void MenuServices::ApplicationEvents1Exception(const QString& mensagem) { tratarExcecao(mensagem, QString()); }
+
+void MenuServices::tratarExcecao(const QString& mensagem, const QString& sqlState) {
   const QString maiusculas = mensagem.toUpper();
   GravarLogDiario(QStringLiteral("Erro no sistema. Detalhe: ") + maiusculas, 1);
   // The program is ending (a refused reconnection): the operations still
   // running only report the lost connection.
   if (encerrando_) return;
+  // A server error is known by its SQLSTATE: its text may come in the server's
+  // language (only a superuser may ask for English). The texts stay as the
+  // fallback for errors without a state.
+  if (sqlState == QLatin1String("22012")) return;  // division by zero
   for (const char* texto : kMensagensSilenciosas)
     if (maiusculas.contains(QLatin1String(texto))) return;
-  if (maiusculas.contains(QLatin1String("PAGE AT BLOCK")) || maiusculas.contains(QLatin1String("INSERT OR UPDATE ON TABLE"))) {
+  const bool indiceDanificado = sqlState == QLatin1String("XX001") || sqlState == QLatin1String("XX002") ||
+                                maiusculas.contains(QLatin1String("PAGE AT BLOCK"));
+  const bool chaveEstrangeira =
+      sqlState == QLatin1String("23503") || maiusculas.contains(QLatin1String("INSERT OR UPDATE ON TABLE"));
+  if (indiceDanificado || chaveEstrangeira) {
     // A damaged index or a foreign key the indexes no longer see: rebuild the
     // sale indexes. The operation failed all the same, so the user is told.
     try {
@@ -292,8 +282,6 @@ void MenuServices::marcarEncerramento(int codigo) {
   // During the start there is no loop yet: the start sees encerrando() and stops.
   if (lacoMensagens_) QCoreApplication::exit(codigo);
 }
-
-int MenuServices::ExibirModal(QDialog& form) { return ganchos_.ExibirModal(form); }
 
 void MenuServices::restaurarGanchos() { ganchos_ = GanchosMenu::padrao(); }
 

@@ -18,13 +18,11 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 
-class QDialog;
-
 // Work of the main form that belongs to other parts of the program (sign-in,
 // cash session, menus, timers, updater, company screen, processes ...). Where
 // the routine exists the default calls it (processes, the network, the
 // reindex); the parts installed on top of the start replace the others when
-// they are set up (the sign-in: InstalarSessao of shell/Sessao.h). Until then
+// they are set up (the sign-in: InstalarSessao of app/Sessao.h). Until then
 // such a default does nothing (or answers "nothing to do"), so the start runs
 // without pretending that the missing part exists. Tests replace single
 // entries to see that the start calls them.
@@ -59,9 +57,6 @@ struct GanchosMenu {
   std::function<void()> ReindexaTabelasVenda;
   // Ends the program (default: marks the end and leaves the message loop).
   std::function<void(int codigo)> Encerrar;
-  // Shows a form modally and returns its result (default QDialog::exec()).
-  // Tests drive the form through its handlers instead.
-  std::function<int(QDialog& form)> ExibirModal;
 
   static GanchosMenu padrao();
 };
@@ -120,7 +115,7 @@ class MenuServices {
   void MigrarImpressorasXML();
 
   // ---------------------------------------------------------------- settings
-  // configuracao.ini [GERAL], read and written directly (no key exceptions).
+  // configuracao.ini [GERAL] as stored, no key exceptions (LerGeralBoolean ... of shell/Settings.h).
   bool LerBoolean(const QString& sNome, bool Default);
   int LerInteger(const QString& sNome, int Default);
   double LerFloat(const QString& sNome, double Default);
@@ -136,7 +131,10 @@ class MenuServices {
   // message loop. Logs "Erro no sistema. Detalhe: " + the message in upper
   // case; messages of known harmless failures stop there; a damaged index or a
   // foreign-key violation reindexes the sale tables; every other message, and
-  // those that reindexed (the operation did fail), is shown as raised.
+  // those that reindexed (the operation did fail), is shown as raised. A
+  // database error is known by its SQLSTATE (22012 division by zero, XX001 and
+  // XX002 damaged data or index, 23503 foreign key), whatever the language of
+  // its text; the texts decide for the other errors.
   void ApplicationEvents1Exception(const std::exception& E);
   void ApplicationEvents1Exception(const QString& mensagem);
   // The text of an exception as the user sees it.
@@ -158,9 +156,6 @@ class MenuServices {
   // The program entry tells when its message loop runs (around QApplication::exec).
   void setLacoMensagens(bool ativo) { lacoMensagens_ = ativo; }
 
-  // Shows a form modally through the hook ExibirModal.
-  int ExibirModal(QDialog& form);
-
   GanchosMenu& ganchos() { return ganchos_; }
   void restaurarGanchos();
 
@@ -172,6 +167,7 @@ class MenuServices {
  private:
   MenuServices();
   db::Connection& conexaoPrincipal();
+  void tratarExcecao(const QString& mensagem, const QString& sqlState);
   db::Query& consulta(db::Query& q);
 
   db::Connection* conexao_ = nullptr;

@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "admin/forms/TfrmConfirmacaoSenha.h"
-#include "catalog/DireitosUsuario.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/DireitosUsuario.h"
+#include "shell/forms/FormFactory.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
-#include "shell/Sessao.h"
+#include "shell/SessaoCaixa.h"
 #include "shell/SqlHelpers.h"
 
 // ----------------------------------------------------------------- rights
@@ -27,20 +27,31 @@ namespace {
 // The right of the signed-in user as stored (NULL and a missing row read as false).
 bool direitoDoUsuario(const QString& coluna) {
   bool valor = false;
-  BuscarPermissao(valor, QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM USUARIOS WHERE USU_001 = ") +
-                             QString::number(Projeto.iUsuario));
+  BuscarPermissao(valor, QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM USUARIOS WHERE USU_001 = :USU"),
+                  ArrayDeVariant(Projeto.iUsuario));
   return valor;
 }
 
-// Shows the identification dialog for the right (or "true"); Tag and the identified user.
+DialogoIdentificacao& dialogoIdentificacao() {
+  static DialogoIdentificacao d;
+  return d;
+}
+
+// Shows the identification dialog for the right (or "true"): whether it was
+// confirmed, and the identified user.
 bool identificar(const QString& campo, int& idUsuario) {
-  TfrmConfirmacaoSenha f(acoesMenuSessao().dono, campo);
-  f.ShowModal();
-  idUsuario = f.id_usuario_retorno;
-  return f.Tag == 1;
+  idUsuario = 0;
+  const DialogoIdentificacao& dialogo = dialogoIdentificacao();
+  return dialogo && dialogo(acoesMenuSessao().dono, campo, idUsuario);
 }
 
 }  // namespace
+
+DialogoIdentificacao DefinirDialogoIdentificacao(DialogoIdentificacao dialogo) {
+  DialogoIdentificacao anterior = std::move(dialogoIdentificacao());
+  dialogoIdentificacao() = std::move(dialogo);
+  return anterior;
+}
 
 bool VerificaPermissao(const QString& campo) {
   const QString coluna = direitos::ColunaDireito(campo);
@@ -83,15 +94,6 @@ void SolicitarJustificativa(const QString& nomeJanela, const QString& titulo, co
 }
 
 // ----------------------------------------------------------------- TfrmMemo
-
-namespace {
-
-TfrmMemo::Exibicao& exibicaoMemo() {
-  static TfrmMemo::Exibicao e;
-  return e;
-}
-
-}  // namespace
 
 TfrmMemo::TfrmMemo(QWidget* owner) : TfrmModelo(owner) {
   setCaption(QStringLiteral("Justificativa"));
@@ -146,19 +148,8 @@ std::unique_ptr<TfrmMemo> TfrmMemo::Criar_Historico(const QString& Nome_Janela, 
   return f;
 }
 
-TfrmMemo::Exibicao TfrmMemo::setExibicao(Exibicao exibicao) {
-  Exibicao anterior = std::move(exibicaoMemo());
-  exibicaoMemo() = std::move(exibicao);
-  return anterior;
-}
-
 int TfrmMemo::ShowModal() {
-  if (exibicaoMemo()) {
-    FormShow();
-    exibicaoMemo()(*this);
-    return Tag;
-  }
-  frmmenu().ExibirModal(*this);
+  ExibirModal(*this);
   return Tag;
 }
 

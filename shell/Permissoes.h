@@ -1,11 +1,12 @@
 #pragma once
 // Access rights of the signed-in user and supervisor identification.
 //
-// A right is a boolean column of USUARIOS (catalog/DireitosUsuario.h). Every
+// A right is a boolean column of USUARIOS (shell/DireitosUsuario.h). Every
 // routine here takes the right's column name from that catalogue only: any
 // other name raises direitos::DireitoDesconhecido before a query is built.
 // A guarded action asks VerificaPermissao; when the user lacks the right a
-// supervisor who holds it may identify in TfrmConfirmacaoSenha, and
+// supervisor who holds it may identify in the identification dialog
+// (TfrmConfirmacaoSenha, which the program installs), and
 // Projeto.iUsuarioRetornado names who authorised the action.
 #include <QString>
 #include <functional>
@@ -17,6 +18,13 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+
+// The identification dialog: shown with the owner for a right column (or the
+// word "true": only the signed-in user, with his own password), true when a
+// user confirmed, who goes into idUsuario. The program installs the dialog
+// (app/Instalacao.h); without one nobody can identify. Returns the previous one.
+using DialogoIdentificacao = std::function<bool(QWidget* dono, const QString& campo, int& idUsuario)>;
+DialogoIdentificacao DefinirDialogoIdentificacao(DialogoIdentificacao dialogo);
 
 // The administrator holds every right: the user with id 1, and any user whose
 // name in upper case is ADMINISTRADOR. The one place of this rule.
@@ -74,10 +82,8 @@ class TfrmMemo : public TfrmModelo {
   void btCancelaClick();
   void Memo1Click();  // refreshes the character counter
 
-  // Shows the dialog modally and returns Tag; tests replace the showing.
+  // Shows the dialog modally (ExibirModal) and returns Tag.
   int ShowModal();
-  using Exibicao = std::function<void(TfrmMemo&)>;
-  static Exibicao setExibicao(Exibicao exibicao);
 
  protected:
   void ControlKeyDown(QObject* control, int& Key, Qt::KeyboardModifiers Shift) override;

@@ -65,8 +65,8 @@ QString BuscarChavePix() {
 
 QString BuscarCidadeEmpresa() {
   QString cidade;
-  BuscarTexto(cidade, QStringLiteral("select c.cid_002 from empresas e join cidades c on c.cid_001 = e.cid_001 "
-                                     "where e.emp_001 = ") +
-                          QString::number(Projeto.iEmp));
+  BuscarTexto(cidade,
+              QStringLiteral("select c.cid_002 from empresas e join cidades c on c.cid_001 = e.cid_001 where e.emp_001 = :EMP"),
+              ArrayDeVariant(Projeto.iEmp));
   return RemoverAcentos(cidade);
 }

@@ -3,7 +3,7 @@
 // the switches set at start. One process-wide value, written on the GUI thread.
 //
 // Every text starts empty, every number at 0 and every switch false; the
-// start-up of the main window, the login (shell/Sessao.h) and the cash binding
+// start-up of the main window, the login (app/Sessao.h) and the cash binding
 // fill it.
 #include <QDateTime>
 #include <QString>

@@ -7,7 +7,6 @@
 #include "platform/app/AppPaths.h"
 #include "platform/db/MemTable.h"
 #include "platform/ini/IniFile.h"
-#include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
 
@@ -29,9 +28,9 @@ bool lerXml(const QString& arquivo, const QString& chave, const QString& campo, 
   return true;
 }
 
-bool lerEmpresa(const QString& sql) {
+bool lerEmpresa(db::Connection& conexao, const QString& sql, const QVariantList& parametros = {}) {
   bool valor = false;
-  BuscarPermissao(valor, sql);
+  BuscarPermissao(conexao, valor, sql, parametros);
   return valor;
 }
 
@@ -42,6 +41,19 @@ QString ArquivoConfig() { return app::resolve(QStringLiteral("config.ini")); }
 QString ArquivoImpressoras() { return app::resolve(QStringLiteral("impressoras.ini")); }
 QString ArquivoConfiguracaoImpressoras() { return app::resolve(QStringLiteral("ConfiguracaoImpressoras.ini")); }
 
+// ---------------------------------------------------------------- [GERAL] as stored
+
+bool LerGeralBoolean(const QString& sChave, bool bPadrao) { return configuracao().ReadBool(GERAL, sChave, bPadrao); }
+int LerGeralInteiro(const QString& sChave, int iPadrao) { return configuracao().ReadInteger(GERAL, sChave, iPadrao); }
+double LerGeralDecimal(const QString& sChave, double dPadrao) { return configuracao().ReadFloat(GERAL, sChave, dPadrao); }
+QString LerGeralTexto(const QString& sChave, const QString& sPadrao) {
+  return configuracao().ReadString(GERAL, sChave, sPadrao);
+}
+void GravarGeralBoolean(const QString& sChave, bool bValor) { configuracao().WriteBool(GERAL, sChave, bValor); }
+void GravarGeralInteiro(const QString& sChave, int iValor) { configuracao().WriteInteger(GERAL, sChave, iValor); }
+void GravarGeralDecimal(const QString& sChave, double dValor) { configuracao().WriteFloat(GERAL, sChave, dValor); }
+void GravarGeralTexto(const QString& sChave, const QString& sValor) { configuracao().WriteString(GERAL, sChave, sValor); }
+
 // ---------------------------------------------------------------- generic readers
 
 QString LerConfiguracaoTexto(const QString& sChave, const QString& sArquivoXML, const QString& sPadrao, bool bXML) {
@@ -50,7 +62,7 @@ QString LerConfiguracaoTexto(const QString& sChave, const QString& sArquivoXML, 
     db::Field* f = nullptr;
     return lerXml(sArquivoXML, sChave, QStringLiteral("TEXTO"), &f, t) ? f->AsString() : sPadrao;
   }
-  return configuracao().ReadString(GERAL, sChave, sPadrao);
+  return LerGeralTexto(sChave, sPadrao);
 }
 
 int LerConfiguracaoInteiro(const QString& sChave, const QString& sArquivoXML, int iPadrao, bool bXML) {
@@ -63,7 +75,7 @@ int LerConfiguracaoInteiro(const QString& sChave, const QString& sArquivoXML, in
   static const QStringList fixos{QStringLiteral("CXMODOIMPCAIXA"), QStringLiteral("CXMODOIMPBALCAO"),
                                  QStringLiteral("CXMODOIMPCOZINHA"), QStringLiteral("CXMODOIMPBAR")};
   if (fixos.contains(sChave, Qt::CaseSensitive)) return 1;
-  return configuracao().ReadInteger(GERAL, sChave, iPadrao);
+  return LerGeralInteiro(sChave, iPadrao);
 }
 
 double LerConfiguracaoDecimal(const QString& sChave, const QString& sArquivoXML, double dPadrao, bool bXML) {
@@ -72,7 +84,7 @@ double LerConfiguracaoDecimal(const QString& sChave, const QString& sArquivoXML,
     db::Field* f = nullptr;
     return lerXml(sArquivoXML, sChave, QStringLiteral("NUMERO"), &f, t) ? f->AsFloat() : dPadrao;
   }
-  return configuracao().ReadFloat(GERAL, sChave, dPadrao);
+  return LerGeralDecimal(sChave, dPadrao);
 }
 
 bool LerConfiguracaoBoolean(const QString& sChave, const QString& sArquivoXML, bool bPadrao, bool bXML) {
@@ -83,29 +95,23 @@ bool LerConfiguracaoBoolean(const QString& sChave, const QString& sArquivoXML, b
   }
   // The service fee is one switch for the whole establishment.
   if (sChave == QLatin1String("TAXAADICIONAL")) return LerTaxaComissaoEmpresa();
-  return configuracao().ReadBool(GERAL, sChave, bPadrao);
+  return LerGeralBoolean(sChave, bPadrao);
 }
 
 // ---------------------------------------------------------------- generic writers
 
-void GravarConfiguracaoTexto(const QString& sChave, const QString& sValor, const QString&) {
-  configuracao().WriteString(GERAL, sChave, sValor);
-}
+void GravarConfiguracaoTexto(const QString& sChave, const QString& sValor, const QString&) { GravarGeralTexto(sChave, sValor); }
 
-void GravarConfiguracaoInteiro(const QString& sChave, int iValor, const QString&) {
-  configuracao().WriteInteger(GERAL, sChave, iValor);
-}
+void GravarConfiguracaoInteiro(const QString& sChave, int iValor, const QString&) { GravarGeralInteiro(sChave, iValor); }
 
-void GravarConfiguracaoDecimal(const QString& sChave, double dValor, const QString&) {
-  configuracao().WriteFloat(GERAL, sChave, dValor);
-}
+void GravarConfiguracaoDecimal(const QString& sChave, double dValor, const QString&) { GravarGeralDecimal(sChave, dValor); }
 
 void GravarConfiguracaoBoolean(const QString& sChave, bool bValor, const QString&) {
   if (sChave == QLatin1String("TAXAADICIONAL")) {
     GravarTaxaComissaoEmpresa(bValor);
     return;
   }
-  configuracao().WriteBool(GERAL, sChave, bValor);
+  GravarGeralBoolean(sChave, bValor);
 }
 
 void GravarOpcaoImprimir(const QString& sChave, bool bValor) {
@@ -161,32 +167,43 @@ QString NomeSetorImpressao(int iSetor) {
 
 // ---------------------------------------------------------------- company switches
 
-bool LerTaxaComissaoEmpresa() {
+bool LerTaxaComissaoEmpresa(db::Connection& c) {
   // One value for the establishment: company 1, the first company row.
-  return lerEmpresa(QStringLiteral("SELECT TAXA_COMISSAO FROM EMPRESAS ORDER BY EMP_001 LIMIT 1"));
+  return lerEmpresa(c, QStringLiteral("SELECT TAXA_COMISSAO FROM EMPRESAS ORDER BY EMP_001 LIMIT 1"));
 }
 
-void GravarTaxaComissaoEmpresa(bool bValor) {
-  ExecutarSQLParametros(QStringLiteral("UPDATE EMPRESAS SET TAXA_COMISSAO = :TAX"), QVariant(bValor));
+void GravarTaxaComissaoEmpresa(db::Connection& c, bool bValor) {
+  ExecutarSQLParametros(c, QStringLiteral("UPDATE EMPRESAS SET TAXA_COMISSAO = :TAX"), QVariant(bValor));
 }
 
-bool IfoodAtivo() { return lerEmpresa(QStringLiteral("select IFOOD_ATIVO from empresas where emp_001 = 1")); }
-bool ComandaWebAtivo() { return lerEmpresa(QStringLiteral("select comandaweb_ativo from empresas where emp_001 = 1")); }
-bool PdvColetivo() {
-  return lerEmpresa(QStringLiteral("select b_pdv_coletivo from empresas where emp_001 = ") + QString::number(Projeto.iEmp));
+bool IfoodAtivo(db::Connection& c) { return lerEmpresa(c, QStringLiteral("select IFOOD_ATIVO from empresas where emp_001 = 1")); }
+bool ComandaWebAtivo(db::Connection& c) {
+  return lerEmpresa(c, QStringLiteral("select comandaweb_ativo from empresas where emp_001 = 1"));
 }
-bool AbrirObsAutomatico() {
-  return lerEmpresa(QStringLiteral("select ABRIR_OBS_AUTOMATICO from empresas where emp_001 = ") + QString::number(Projeto.iEmp));
+bool PdvColetivo(db::Connection& c) {
+  return lerEmpresa(c, QStringLiteral("select b_pdv_coletivo from empresas where emp_001 = :EMP"), ArrayDeVariant(Projeto.iEmp));
 }
-bool HappyHourAtivo() {
-  return lerEmpresa(QStringLiteral("select b_happy_hour from empresas where emp_001 = ") + QString::number(Projeto.iEmp));
+bool AbrirObsAutomatico(db::Connection& c) {
+  return lerEmpresa(c, QStringLiteral("select ABRIR_OBS_AUTOMATICO from empresas where emp_001 = :EMP"),
+                    ArrayDeVariant(Projeto.iEmp));
 }
+bool HappyHourAtivo(db::Connection& c) {
+  return lerEmpresa(c, QStringLiteral("select b_happy_hour from empresas where emp_001 = :EMP"), ArrayDeVariant(Projeto.iEmp));
+}
+
+bool LerTaxaComissaoEmpresa() { return LerTaxaComissaoEmpresa(ConexaoPrincipal()); }
+void GravarTaxaComissaoEmpresa(bool bValor) { GravarTaxaComissaoEmpresa(ConexaoPrincipal(), bValor); }
+bool IfoodAtivo() { return IfoodAtivo(ConexaoPrincipal()); }
+bool ComandaWebAtivo() { return ComandaWebAtivo(ConexaoPrincipal()); }
+bool PdvColetivo() { return PdvColetivo(ConexaoPrincipal()); }
+bool AbrirObsAutomatico() { return AbrirObsAutomatico(ConexaoPrincipal()); }
+bool HappyHourAtivo() { return HappyHourAtivo(ConexaoPrincipal()); }
 
 // ---------------------------------------------------------------- getters
 
 namespace {
-bool geral(const char* chave, bool padrao = false) { return frmmenu().LerBoolean(QString::fromLatin1(chave), padrao); }
-double geralFloat(const char* chave) { return frmmenu().LerFloat(QString::fromLatin1(chave), 0.0); }
+bool geral(const char* chave, bool padrao = false) { return LerGeralBoolean(QString::fromLatin1(chave), padrao); }
+double geralFloat(const char* chave) { return LerGeralDecimal(QString::fromLatin1(chave), 0.0); }
 bool imprimir(const char* chave) {
   return ini::IniFile(ArquivoConfiguracao()).ReadBool(QStringLiteral("IMPRIMIR"), QString::fromLatin1(chave), true);
 }
@@ -196,12 +213,12 @@ bool LerImprimirCancelamentos() { return geral("IMPRIMIR_CANCELAMENTOS"); }
 bool LerMesasLogoff() { return geral("MESAS_LOGOFF"); }
 int LerTamanhoGradeMesas() {
   bool ok = false;
-  const int v = frmmenu().LerString(QStringLiteral("TAMANHO_GRID_MESAS"), QStringLiteral("200")).trimmed().toInt(&ok);
+  const int v = LerGeralTexto(QStringLiteral("TAMANHO_GRID_MESAS"), QStringLiteral("200")).trimmed().toInt(&ok);
   return ok ? v : 200;
 }
 bool LerMesaCliente() { return geral("MESA_CLIENTE"); }
-QString LerLogoPdv() { return frmmenu().LerString(QStringLiteral("LOGO_PDV"), QString()); }
-QString LerMesaTextoPadrao() { return frmmenu().LerString(QStringLiteral("MESA_TEXTO_PADRAO"), QString()); }
+QString LerLogoPdv() { return LerGeralTexto(QStringLiteral("LOGO_PDV"), QString()); }
+QString LerMesaTextoPadrao() { return LerGeralTexto(QStringLiteral("MESA_TEXTO_PADRAO"), QString()); }
 bool LerPerguntaImprimirProd() { return geral("PERGUNTA_IMPRIMIR_PROD"); }
 bool LerMesaUltGarcom() { return geral("MESA_ULTGARCOM"); }
 bool LerImprimirFechamentoMesaBalcao() { return imprimir("MESA_BALCAO"); }

@@ -7,11 +7,25 @@
 // is seen by the next read anywhere in the program.
 #include <QString>
 
+#include "platform/db/Connection.h"
+
 // ----- files of the program folder
 QString ArquivoConfiguracao();            // configuracao.ini
 QString ArquivoConfig();                  // config.ini
 QString ArquivoImpressoras();             // impressoras.ini
 QString ArquivoConfiguracaoImpressoras(); // ConfiguracaoImpressoras.ini
+
+// ----- configuracao.ini [GERAL] as stored, without the key exceptions below: the
+// one reader and writer of the section (the main form's LerBoolean ... and the
+// generic readers and writers go through them)
+bool LerGeralBoolean(const QString& sChave, bool bPadrao);
+int LerGeralInteiro(const QString& sChave, int iPadrao);
+double LerGeralDecimal(const QString& sChave, double dPadrao);
+QString LerGeralTexto(const QString& sChave, const QString& sPadrao);
+void GravarGeralBoolean(const QString& sChave, bool bValor);
+void GravarGeralInteiro(const QString& sChave, int iValor);
+void GravarGeralDecimal(const QString& sChave, double dValor);
+void GravarGeralTexto(const QString& sChave, const QString& sValor);
 
 // ----- generic readers of configuracao.ini [GERAL]; with bXML set the value comes
 // from the older XML store sArquivoXML instead (row NOME = the key in upper case).
@@ -41,7 +55,16 @@ QString CaminhoImpressora(const QString& sImpressora);
 QString LerNomeNovaImpressora(int iNumero);
 QString NomeSetorImpressao(int iSetor);
 
-// ----- company-wide switches (EMPRESAS)
+// ----- company-wide switches (EMPRESAS), on the connection given or the main one
+// (TAXAADICIONAL of the readers and writers above is TAXA_COMISSAO, read and
+// written on the main connection)
+bool LerTaxaComissaoEmpresa(db::Connection& conexao);
+void GravarTaxaComissaoEmpresa(db::Connection& conexao, bool bValor);
+bool IfoodAtivo(db::Connection& conexao);
+bool ComandaWebAtivo(db::Connection& conexao);
+bool PdvColetivo(db::Connection& conexao);
+bool AbrirObsAutomatico(db::Connection& conexao);
+bool HappyHourAtivo(db::Connection& conexao);
 bool LerTaxaComissaoEmpresa();
 void GravarTaxaComissaoEmpresa(bool bValor);
 bool IfoodAtivo();
@@ -98,5 +121,4 @@ bool LerIntegracaoImpMotoboy();
 // ----- connection of this computer: config.ini [BANCO_DADOS] SERVER and NOMEBD, with
 // PORTA (default 5432) and USUARIO (default postgres); the password comes from
 // libpq's password file "pgpass" in the program folder (mode 0600), never from an ini file.
-#include "platform/db/Connection.h"
 db::ConnectionSettings ConfiguracaoConexaoBanco();

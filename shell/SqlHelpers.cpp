@@ -1,11 +1,13 @@
 #include "shell/SqlHelpers.h"
 
+#include <QMutex>
+
 #include "platform/ui/Dialogs.h"
 #include "shell/MenuServices.h"
 
 namespace {
 
-db::Connection* principal() { return &MenuServices::instance().Conexao(); }
+db::Connection& conexaoOu(db::Connection* connection) { return connection ? *connection : ConexaoPrincipal(); }
 
 void naoEncontrado(const QString& descricao, bool bMensagem) {
   if (bMensagem) ui::Aviso(descricao + QStringLiteral(" não encontrada(o)!"));
@@ -13,9 +15,10 @@ void naoEncontrado(const QString& descricao, bool bMensagem) {
 
 // Runs the lookup and hands the first field of the first row to `ler`.
 template <typename F>
-bool buscar(const QString& sql, const QString& descricao, bool bMensagem, F ler) {
-  auto q = NovaQuery();
-  if (AbrirSQL(*q, sql)) {
+bool buscar(db::Connection& conexao, const QString& sql, const QVariantList& parametros, const QString& descricao,
+            bool bMensagem, F ler) {
+  auto q = NovaQuery(conexao);
+  if (AbrirSQL(*q, sql, parametros)) {
     ler(q->Fields(0));
     return true;
   }
@@ -23,11 +26,15 @@ bool buscar(const QString& sql, const QString& descricao, bool bMensagem, F ler)
   return false;
 }
 
+QMutex g_relogioLock;
+RelogioServidor g_relogio;
+
 }  // namespace
 
-std::unique_ptr<db::Query> NovaQuery(db::Connection* connection) {
-  return std::make_unique<db::Query>(connection ? connection : principal());
-}
+db::Connection& ConexaoPrincipal() { return MenuServices::instance().Conexao(); }
+
+std::unique_ptr<db::Query> NovaQuery(db::Connection& conexao) { return std::make_unique<db::Query>(&conexao); }
+std::unique_ptr<db::Query> NovaQuery(db::Connection* connection) { return NovaQuery(conexaoOu(connection)); }
 
 void DefinirSQL(db::Query& query, const QString& sql) {
   query.Close();
@@ -35,86 +42,134 @@ void DefinirSQL(db::Query& query, const QString& sql) {
   query.SQL.Add(sql);
 }
 
-bool AbrirSQL(db::Query& query, const QString& sql) {
+bool AbrirSQL(db::Query& query, const QString& sql) { return AbrirSQL(query, sql, QVariantList()); }
+
+bool AbrirSQL(db::Query& query, const QString& sql, const QVariantList& valores) {
   DefinirSQL(query, sql);
+  query.setParams(valores);
   query.Open();
   return !query.IsEmpty();
 }
 
-int ExecutarSQL(const QString& sql) {
-  auto q = NovaQuery();
+std::unique_ptr<db::Query> AbrirConsulta(db::Connection& conexao, const QString& sql, const QVariantList& valores) {
+  auto q = NovaQuery(conexao);
+  AbrirSQL(*q, sql, valores);
+  return q;
+}
+std::unique_ptr<db::Query> AbrirConsulta(const QString& sql, const QVariantList& valores) {
+  return AbrirConsulta(ConexaoPrincipal(), sql, valores);
+}
+
+int ExecutarSQL(db::Connection& conexao, const QString& sql) { return ExecutarSQLParametros(conexao, sql, QVariantList()); }
+int ExecutarSQL(const QString& sql) { return ExecutarSQL(ConexaoPrincipal(), sql); }
+
+int ExecutarSQLParametros(db::Connection& conexao, const QString& sql, const QVariantList& valores) {
+  auto q = NovaQuery(conexao);
   DefinirSQL(*q, sql);
+  q->setParams(valores);  // more values than parameters raises
   q->ExecSQL();
   return static_cast<int>(q->RowsAffected());
 }
 
-int ExecutarSQLParametros(const QString& sql, const QVariantList& valores) {
-  auto q = NovaQuery();
-  DefinirSQL(*q, sql);
-  for (int i = 0; i < valores.size(); ++i) q->Params(i).setValue(valores[i]);  // more values than parameters raises
-  q->ExecSQL();
-  return static_cast<int>(q->RowsAffected());
-}
-
-int ExecutarSQLParametros(const QString& sql, const QVariant& valor) {
-  auto q = NovaQuery();
+int ExecutarSQLParametros(db::Connection& conexao, const QString& sql, const QVariant& valor) {
+  auto q = NovaQuery(conexao);
   DefinirSQL(*q, sql);
   if (q->ParamCount() > 0) q->Params(0).setValue(valor);
   q->ExecSQL();
   return static_cast<int>(q->RowsAffected());
 }
 
-void ExecutaSQLTexto(const QString& sql) {
-  auto q = NovaQuery();
+int ExecutarSQLParametros(const QString& sql, const QVariantList& valores) {
+  return ExecutarSQLParametros(ConexaoPrincipal(), sql, valores);
+}
+int ExecutarSQLParametros(const QString& sql, const QVariant& valor) {
+  return ExecutarSQLParametros(ConexaoPrincipal(), sql, valor);
+}
+
+void ExecutaSQLTexto(db::Connection& conexao, const QString& sql) {
+  auto q = NovaQuery(conexao);
   q->SQL.setText(sql);
   q->ExecSQL();
 }
+void ExecutaSQLTexto(const QString& sql) { ExecutaSQLTexto(ConexaoPrincipal(), sql); }
 
-bool BuscarTexto(QString& valor, const QString& sql, const QString& descricao, bool bMensagem) {
+// ---------------------------------------------------------------- one-value lookups
+
+bool BuscarTexto(db::Connection& c, QString& valor, const QString& sql, const QVariantList& parametros,
+                 const QString& descricao, bool bMensagem) {
   valor.clear();
-  return buscar(sql, descricao, bMensagem, [&](db::Field& f) { valor = f.AsString(); });
+  return buscar(c, sql, parametros, descricao, bMensagem, [&](db::Field& f) { valor = f.AsString(); });
 }
-
-bool BuscarInteiro(int& valor, const QString& sql, const QString& descricao, bool bMensagem) {
-  return buscar(sql, descricao, bMensagem, [&](db::Field& f) { valor = f.AsInteger(); });
+bool BuscarInteiro(db::Connection& c, int& valor, const QString& sql, const QVariantList& parametros,
+                   const QString& descricao, bool bMensagem) {
+  return buscar(c, sql, parametros, descricao, bMensagem, [&](db::Field& f) { valor = f.AsInteger(); });
 }
-
-bool BuscarDecimal(double& valor, const QString& sql, const QString& descricao, bool bMensagem) {
-  return buscar(sql, descricao, bMensagem, [&](db::Field& f) { valor = f.AsFloat(); });
+bool BuscarDecimal(db::Connection& c, double& valor, const QString& sql, const QVariantList& parametros,
+                   const QString& descricao, bool bMensagem) {
+  return buscar(c, sql, parametros, descricao, bMensagem, [&](db::Field& f) { valor = f.AsFloat(); });
 }
-
-bool BuscarDataHora(QDateTime& valor, const QString& sql, const QString& descricao, bool bMensagem) {
-  return buscar(sql, descricao, bMensagem, [&](db::Field& f) { valor = f.AsDateTime(); });
+bool BuscarDataHora(db::Connection& c, QDateTime& valor, const QString& sql, const QVariantList& parametros,
+                    const QString& descricao, bool bMensagem) {
+  return buscar(c, sql, parametros, descricao, bMensagem, [&](db::Field& f) { valor = f.AsDateTime(); });
 }
-
-bool BuscarVariant(QVariant& valor, const QString& sql, const QString& descricao, bool bMensagem) {
+bool BuscarVariant(db::Connection& c, QVariant& valor, const QString& sql, const QVariantList& parametros,
+                   const QString& descricao, bool bMensagem) {
   valor = QVariant();
-  return buscar(sql, descricao, bMensagem, [&](db::Field& f) { valor = f.Value(); });
+  return buscar(c, sql, parametros, descricao, bMensagem, [&](db::Field& f) { valor = f.Value(); });
+}
+bool BuscarPermissao(db::Connection& c, bool& valor, const QString& sql, const QVariantList& parametros,
+                     const QString& descricao, bool bMensagem) {
+  return buscar(c, sql, parametros, descricao, bMensagem, [&](db::Field& f) { valor = f.AsBoolean(); });
 }
 
-bool BuscarPermissao(bool& valor, const QString& sql, const QString& descricao, bool bMensagem) {
-  return buscar(sql, descricao, bMensagem, [&](db::Field& f) { valor = f.AsBoolean(); });
+// The forms of the main connection, with and without parameters.
+#define KV_BUSCA_PRINCIPAL(NOME, TIPO)                                                                               \
+  bool NOME(TIPO& valor, const QString& sql, const QString& descricao, bool bMensagem) {                            \
+    return NOME(ConexaoPrincipal(), valor, sql, QVariantList(), descricao, bMensagem);                              \
+  }                                                                                                                  \
+  bool NOME(TIPO& valor, const QString& sql, const QVariantList& parametros, const QString& descricao, bool bMensagem) { \
+    return NOME(ConexaoPrincipal(), valor, sql, parametros, descricao, bMensagem);                                  \
+  }
+KV_BUSCA_PRINCIPAL(BuscarTexto, QString)
+KV_BUSCA_PRINCIPAL(BuscarInteiro, int)
+KV_BUSCA_PRINCIPAL(BuscarDecimal, double)
+KV_BUSCA_PRINCIPAL(BuscarDataHora, QDateTime)
+KV_BUSCA_PRINCIPAL(BuscarVariant, QVariant)
+KV_BUSCA_PRINCIPAL(BuscarPermissao, bool)
+#undef KV_BUSCA_PRINCIPAL
+
+// ---------------------------------------------------------------- identifiers
+
+int ProximoCodigo(db::Connection& conexao, const QString& tabela, const QString& campoId, int valorChave,
+                  const QString& campoChave, const QString& condicao) {
+  const QString extra = condicao.trimmed().isEmpty() ? QStringLiteral(" true ") : condicao;
+  // Table and column names are the caller's own texts; the key value is bound.
+  const QString sql = QStringLiteral("select coalesce(max(%1) ,0)+1 from %2 where %3=:CHAVE and %4")
+                          .arg(campoId, tabela, campoChave, extra);
+  auto q = NovaQuery(conexao);
+  if (!AbrirSQL(*q, sql, ArrayDeVariant(valorChave))) return 0;
+  return q->Fields(0).AsInteger();
 }
 
 int ProximoCodigo(const QString& tabela, const QString& campoId, int valorChave, const QString& campoChave,
                   const QString& condicao) {
-  const QString extra = condicao.trimmed().isEmpty() ? QStringLiteral(" true ") : condicao;
-  const QString sql = QStringLiteral("select coalesce(max(%1) ,0)+1 from %2 where %3=%4 and %5")
-                          .arg(campoId, tabela, campoChave, QString::number(valorChave), extra);
-  auto q = NovaQuery();
-  if (!AbrirSQL(*q, sql)) return 0;
-  return q->Fields(0).AsInteger();
+  return ProximoCodigo(ConexaoPrincipal(), tabela, campoId, valorChave, campoChave, condicao);
+}
+
+int InserirComProximoCodigo(db::Connection& c, const QString& tabela, const QString& campoId, int valorChave,
+                            const QString& campoChave, const QString& condicao,
+                            const std::function<void(int codigo)>& inserir) {
+  db::TransactionScope tx(c);
+  BloquearTabelaChave(c, tabela, valorChave);
+  const int codigo = ProximoCodigo(c, tabela, campoId, valorChave, campoChave, condicao);
+  inserir(codigo);
+  tx.commit();
+  return codigo;
 }
 
 int InserirComProximoCodigo(const QString& tabela, const QString& campoId, int valorChave, const QString& campoChave,
                             const QString& condicao, const std::function<void(int codigo)>& inserir) {
-  db::Connection& c = MenuServices::instance().Conexao();
-  db::TransactionScope tx(c);
-  BloquearTabelaChave(c, tabela, valorChave);
-  const int codigo = ProximoCodigo(tabela, campoId, valorChave, campoChave, condicao);
-  inserir(codigo);
-  tx.commit();
-  return codigo;
+  return InserirComProximoCodigo(ConexaoPrincipal(), tabela, campoId, valorChave, campoChave, condicao, inserir);
 }
 
 void BloquearTabelaChave(db::Connection& conexao, const QString& tabela, int chave) {
@@ -122,24 +177,48 @@ void BloquearTabelaChave(db::Connection& conexao, const QString& tabela, int cha
                {QVariant(tabela.trimmed()), QVariant(chave)});
 }
 
-QDateTime DataHoraServidor(db::Connection* connection) {
-  db::Query q(connection ? connection : principal());
+// ---------------------------------------------------------------- server clock
+
+QDateTime DataHoraServidor(db::Connection& conexao) {
+  db::Query q(&conexao);
   AbrirSQL(q, QStringLiteral(" SELECT NOW()::TIMESTAMP(0) AS DATA"));
   return q.FieldByName(QStringLiteral("DATA")).AsDateTime();
 }
 
+QDateTime DataHoraServidor(db::Connection* connection) { return DataHoraServidor(conexaoOu(connection)); }
+
+void setRelogioServidor(RelogioServidor relogio) {
+  QMutexLocker lock(&g_relogioLock);
+  g_relogio = std::move(relogio);
+}
+
+QDateTime AgoraServidor(db::Connection& conexao) {
+  RelogioServidor relogio;
+  {
+    QMutexLocker lock(&g_relogioLock);
+    relogio = g_relogio;
+  }
+  return relogio ? relogio(conexao) : DataHoraServidor(conexao);
+}
+
+QDateTime AgoraServidor() { return AgoraServidor(ConexaoPrincipal()); }
+
+// ---------------------------------------------------------------- stock values
+
 double EstoqueSetorMaterial(db::Connection* connection, int idMaterial) {
-  db::Query q(connection ? connection : principal());
-  if (!AbrirSQL(q, QStringLiteral("select * from setor_estoque_material where id_material = ") + QString::number(idMaterial)))
+  db::Query q(&conexaoOu(connection));
+  if (!AbrirSQL(q, QStringLiteral("select * from setor_estoque_material where id_material = :MAT"), ArrayDeVariant(idMaterial)))
     return 0.0;
   return q.FieldByName(QStringLiteral("Quantidade")).AsFloat();
 }
 
 bool EmpresaVendeEstoqueNegativo(db::Connection* connection, int idEmpresa) {
-  db::Query q(connection ? connection : principal());
-  if (!AbrirSQL(q, QStringLiteral("select * from empresas where emp_001 = ") + QString::number(idEmpresa))) return false;
+  db::Query q(&conexaoOu(connection));
+  if (!AbrirSQL(q, QStringLiteral("select * from empresas where emp_001 = :EMP"), ArrayDeVariant(idEmpresa))) return false;
   return q.FieldByName(QStringLiteral("config_vende_estoque_negativo")).AsBoolean();
 }
+
+// ---------------------------------------------------------------- data set copies
 
 bool CopiarDataSetParaTabela(db::DataSet& origem, const QString& tabela) {
   const int n = origem.FieldCount();

@@ -105,7 +105,7 @@ int SerieNFCeTerminal() {
     BuscarTexto(texto, QStringLiteral("SELECT serie_nfce FROM EMPRESAS ORDER BY EMP_001 LIMIT 1"));
     return numero(texto);
   }
-  BuscarTexto(texto, QStringLiteral("SELECT SERIE_NFCE FROM EMPRESAS WHERE EMP_001 = ") + QString::number(Projeto.iEmp));
+  BuscarTexto(texto, QStringLiteral("SELECT SERIE_NFCE FROM EMPRESAS WHERE EMP_001 = :EMP"), ArrayDeVariant(Projeto.iEmp));
   return numero(texto);
 }
 
@@ -117,7 +117,7 @@ void MarcarTerminalItem(int idVenda, int item, const QString& obs) {
 
 QString BuscarTerminalAbertura(int idVenda) {
   QString terminal;
-  BuscarTexto(terminal, QStringLiteral("SELECT TERMINAL_ABERTURA FROM VENDA WHERE VEN_001 = ") + QString::number(idVenda));
+  BuscarTexto(terminal, QStringLiteral("SELECT TERMINAL_ABERTURA FROM VENDA WHERE VEN_001 = :VEN"), ArrayDeVariant(idVenda));
   return terminal;
 }
 

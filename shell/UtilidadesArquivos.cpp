@@ -12,7 +12,7 @@
 #include "platform/text/Cp1252.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/TextoCupom.h"
+#include "shell/LayoutTexto.h"
 #include "shell/Utilidades.h"
 
 #ifndef KV_VERSAO_ARQUIVO

@@ -8,9 +8,9 @@
 #include <typeinfo>
 
 #include "platform/os/SystemService.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/db/DataSource.h"
-#include "printing/DailyLog.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/DailyLog.h"
 #include "shell/Utilidades.h"
 #include "shell/UtilidadesFormularios.h"
 

@@ -2,6 +2,8 @@
 #include <QCryptographicHash>
 #include <QStringDecoder>
 #include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 #include <stdexcept>
 
 #include "platform/db/DataSet.h"
@@ -21,15 +23,29 @@ QString textoValor(const nlohmann::ordered_json& v) {
   return QString();  // null, arrays
 }
 
+// Depth first, members in their order, a nested object searched where it
+// appears. The walk keeps its own stack of open objects (one entry per level),
+// so a document nested tens of thousands of levels deep (an online order can
+// carry anything) cannot overflow the program's stack.
 QString buscarJson(const nlohmann::ordered_json& objeto, const QString& chave) {
-  for (auto it = objeto.begin(); it != objeto.end(); ++it) {
-    QString valor;
-    if (it.value().is_object()) {
-      valor = buscarJson(it.value(), chave);
-    } else if (QString::fromStdString(it.key()).trimmed().compare(chave, Qt::CaseInsensitive) == 0) {
-      valor = textoValor(it.value());
+  using Membro = nlohmann::ordered_json::const_iterator;
+  std::vector<std::pair<Membro, Membro>> abertos;
+  abertos.emplace_back(objeto.cbegin(), objeto.cend());
+  while (!abertos.empty()) {
+    auto& [membro, fim] = abertos.back();
+    if (membro == fim) {
+      abertos.pop_back();
+      continue;
     }
-    if (!valor.isEmpty()) return valor;
+    const nlohmann::ordered_json& valor = membro.value();
+    const bool mesmaChave = QString::fromStdString(membro.key()).trimmed().compare(chave, Qt::CaseInsensitive) == 0;
+    ++membro;
+    if (valor.is_object()) {
+      abertos.emplace_back(valor.cbegin(), valor.cend());
+    } else if (mesmaChave) {
+      QString texto = textoValor(valor);
+      if (!texto.isEmpty()) return texto;
+    }
   }
   return QString();
 }

@@ -13,47 +13,54 @@
 
 namespace {
 
-QString num(long long v) { return QString::number(v); }
+// A lookup: the SQL text and the values of its parameters.
+struct Consulta {
+  Consulta(const QString& texto, const QVariantList& valores = {}) : sql(texto), parametros(valores) {}
+  QString sql;
+  QVariantList parametros;
+};
 
-int inteiro(const QString& sql) {
+int inteiro(const Consulta& c) {
   int v = 0;
-  BuscarInteiro(v, sql);
+  BuscarInteiro(v, c.sql, c.parametros);
   return v;
 }
 
-double decimal(const QString& sql) {
+double decimal(const Consulta& c) {
   double v = 0;
-  BuscarDecimal(v, sql);
+  BuscarDecimal(v, c.sql, c.parametros);
   return v;
 }
 
-QString texto(const QString& sql) {
+QString texto(const Consulta& c) {
   QString v;
-  BuscarTexto(v, sql);
+  BuscarTexto(v, c.sql, c.parametros);
   return v;
 }
 
-bool booleano(const QString& sql) {
+bool booleano(const Consulta& c) {
   bool v = false;
-  BuscarPermissao(v, sql);
+  BuscarPermissao(v, c.sql, c.parametros);
   return v;
 }
 
 // One value of the sale row.
-QString daVenda(const QString& coluna, int idVenda) {
-  return QStringLiteral("select ") + coluna + QStringLiteral(" from venda where ven_001 = ") + num(idVenda);
+Consulta daVenda(const QString& coluna, int idVenda) {
+  return {QStringLiteral("select ") + coluna + QStringLiteral(" from venda where ven_001 = :VEN"), ArrayDeVariant(idVenda)};
 }
 
-QString doProduto(const QString& coluna, int idProduto) {
-  return QStringLiteral("select ") + coluna + QStringLiteral(" from materiais where mat_001 = ") + num(idProduto);
+Consulta doProduto(const QString& coluna, int idProduto) {
+  return {QStringLiteral("select ") + coluna + QStringLiteral(" from materiais where mat_001 = :MAT"),
+          ArrayDeVariant(idProduto)};
 }
 
 QString daEmpresa1(const QString& coluna) {
   return QStringLiteral("select ") + coluna + QStringLiteral(" from empresas where emp_001 = 1");
 }
 
-QString daForma(const QString& coluna, int idForma) {
-  return QStringLiteral("select ") + coluna + QStringLiteral(" from formapgto where for_001 = ") + num(idForma);
+Consulta daForma(const QString& coluna, int idForma) {
+  return {QStringLiteral("select ") + coluna + QStringLiteral(" from formapgto where for_001 = :FORMA"),
+          ArrayDeVariant(idForma)};
 }
 
 // ----- the sale-id sequence
@@ -81,7 +88,7 @@ void reiniciarSequencia(db::Connection& c, long long valor) {
 
 bool vendaExiste(long long id) {
   int achou = 0;
-  return BuscarInteiro(achou, QStringLiteral("select 1 from venda where ven_001 = ") + num(id));
+  return BuscarInteiro(achou, QStringLiteral("select 1 from venda where ven_001 = :VEN"), ArrayDeVariant(id));
 }
 
 }  // namespace
@@ -162,9 +169,15 @@ void IncrementarComprasCliente(int idCliente) {
 
 int ProximoNumeroChamadaPainel() { return inteiro(daEmpresa1(QStringLiteral("painel_numero_chamada"))) + 1; }
 
-void AvancarNumeroChamadaPainel() {
-  ExecutarSQLParametros(QStringLiteral("update empresas set painel_numero_chamada = :numero"),
-                        QVariant(ProximoNumeroChamadaPainel()));
+int AvancarNumeroChamadaPainel() {
+  // One statement: the row lock of company 1 orders the terminals, each takes
+  // the number after the one the terminal before it committed.
+  return inteiro(QStringLiteral(
+      "with tomado as (update empresas set painel_numero_chamada = coalesce(painel_numero_chamada, 0) + 1 "
+      "                 where emp_001 = 1 returning painel_numero_chamada), "
+      "     numero as (select coalesce((select painel_numero_chamada from tomado), 1) as n), "
+      "     demais as (update empresas e set painel_numero_chamada = numero.n from numero where e.emp_001 <> 1) "
+      "select n from numero"));
 }
 
 // ----------------------------------------------------------------- form and text helpers
@@ -210,9 +223,8 @@ void BuscarCpfClienteVenda(int idVenda, QString& cpf) {
     return;
   }
   const QString doCliente =
-      texto(QStringLiteral("select c.cli_004 from venda v join clientes c on c.cli_001 = v.cli_001 "
-                           "where v.ven_001 = ") +
-            num(idVenda));
+      texto({QStringLiteral("select c.cli_004 from venda v join clientes c on c.cli_001 = v.cli_001 where v.ven_001 = :VEN"),
+             ArrayDeVariant(idVenda)});
   if (!doCliente.trimmed().isEmpty()) cpf = doCliente;
 }
 
@@ -225,30 +237,29 @@ int BuscarMesaVenda(int idVenda) { return inteiro(daVenda(QStringLiteral("ven_02
 int BuscarGuiaVenda(int idVenda) { return inteiro(daVenda(QStringLiteral("id_guia"), idVenda)); }
 
 QString BuscarNomeGuiaVenda(int idVenda) {
-  return texto(
-      QStringLiteral("select u.usu_002 from venda v join usuarios u on u.usu_001 = v.id_guia where v.ven_001 = ") +
-      num(idVenda));
+  return texto({QStringLiteral("select u.usu_002 from venda v join usuarios u on u.usu_001 = v.id_guia where v.ven_001 = :VEN"),
+                ArrayDeVariant(idVenda)});
 }
 
 QString BuscarUsuarioContaVenda(int idVenda) {
-  return texto(
-      QStringLiteral(
-          "select u.usu_003 from venda v join usuarios u on u.usu_001 = v.id_usuario_conta where v.ven_001 = ") +
-      num(idVenda));
+  return texto({QStringLiteral(
+                    "select u.usu_003 from venda v join usuarios u on u.usu_001 = v.id_usuario_conta where v.ven_001 = :VEN"),
+                ArrayDeVariant(idVenda)});
 }
 
 void BuscarNomeEntregadorVenda(int idVenda, QString& nome) {
   QString achado;
-  if (BuscarTexto(achado, QStringLiteral("select u.usu_002 from venda v join usuarios u on u.usu_001 = v.id_entregador "
-                                         "where v.ven_001 = ") +
-                              num(idVenda)))
+  if (BuscarTexto(achado,
+                  QStringLiteral("select u.usu_002 from venda v join usuarios u on u.usu_001 = v.id_entregador "
+                                 "where v.ven_001 = :VEN"),
+                  ArrayDeVariant(idVenda)))
     nome = achado;
 }
 
 QString BuscarNomesGarconsVenda(int idVenda) {
-  return texto(QStringLiteral("select u.usu_002 from vendaitem i join usuarios u on u.usu_001 = i.gar_001 "
-                              "where i.ven_001 = ") +
-               num(idVenda) + QStringLiteral(" and i.gar_001 is not null order by i.ite_001 desc limit 1"));
+  return texto({QStringLiteral("select u.usu_002 from vendaitem i join usuarios u on u.usu_001 = i.gar_001 "
+                               "where i.ven_001 = :VEN and i.gar_001 is not null order by i.ite_001 desc limit 1"),
+                ArrayDeVariant(idVenda)});
 }
 
 QString BuscarMotivoVenda(int idVenda) { return texto(daVenda(QStringLiteral("ven_027"), idVenda)); }
@@ -266,8 +277,8 @@ double BuscarDescontoVenda(int idVenda) { return decimal(daVenda(QStringLiteral(
 double BuscarDescontoTotalVenda(int idVenda) { return decimal(daVenda(QStringLiteral("desconto_total"), idVenda)); }
 
 double BuscarTotalDescontosVenda(int idVenda) {
-  return decimal(QStringLiteral("select coalesce(sum(valor), 0.00) from vendadesconto where id_venda = ") +
-                 num(idVenda));
+  return decimal({QStringLiteral("select coalesce(sum(valor), 0.00) from vendadesconto where id_venda = :VEN"),
+                  ArrayDeVariant(idVenda)});
 }
 
 double BuscarTrocoVenda(int idVenda) { return decimal(daVenda(QStringLiteral("troco_novo"), idVenda)); }
@@ -278,11 +289,11 @@ double BuscarTotalPagamentoAntecipado(int idVenda) {
 
 double BuscarSaldoMesa(int idVenda) {
   // In numeric, so that 10.10 - 3.30 is 6.80 and not 6.7999999.
-  return decimal(QStringLiteral("select coalesce(v.ven_009::numeric, 0) - coalesce((select sum(p.valor::numeric) "
-                                "from venda_pag_antecipado p where p.id_venda = v.ven_001 "
-                                "and p.id_empresa = v.emp_001 and p.id_situacao = 4), 0) "
-                                "from venda v where v.ven_001 = ") +
-                 num(idVenda));
+  return decimal({QStringLiteral("select coalesce(v.ven_009::numeric, 0) - coalesce((select sum(p.valor::numeric) "
+                                 "from venda_pag_antecipado p where p.id_venda = v.ven_001 "
+                                 "and p.id_empresa = v.emp_001 and p.id_situacao = 4), 0) "
+                                 "from venda v where v.ven_001 = :VEN"),
+                  ArrayDeVariant(idVenda)});
 }
 
 double BuscarDescontoIfood(int idVenda) {
@@ -295,38 +306,42 @@ double BuscarTaxaAdicionalIfood(int idVenda) {
   return decimal(daVenda(QStringLiteral("taxa_adicional_ifood"), idVenda));
 }
 
-double TotalItensVenda(int idVenda) {
-  const double total = decimal(QStringLiteral("select fn_total_itens_venda(%1, %2)").arg(idVenda).arg(Projeto.iEmp));
+double TotalItensVenda(int idVenda) { return TotalItensVenda(ConexaoPrincipal(), idVenda); }
+
+double TotalItensVenda(db::Connection& conexao, int idVenda) {
+  double total = 0;
+  BuscarDecimal(conexao, total, QStringLiteral("select fn_total_itens_venda(:VEN, :EMP)"), ArrayDeVariant(idVenda, Projeto.iEmp));
   return total > 0 ? total : 0;
 }
 
 QString QuantidadeItensAtivosVenda(int idVenda) {
-  return QString::number(inteiro(QStringLiteral("select count(*) from vendaitem where ven_001 = %1 and emp_001 = %2 "
-                                                "and sit_001 <> 2")
-                                     .arg(idVenda)
-                                     .arg(Projeto.iEmp)));
+  return QString::number(
+      inteiro({QStringLiteral("select count(*) from vendaitem where ven_001 = :VEN and emp_001 = :EMP and sit_001 <> 2"),
+               ArrayDeVariant(idVenda, Projeto.iEmp)}));
 }
 
 QString DataAberturaVendaTexto(int idVenda) {
   QDateTime data;
-  if (!BuscarDataHora(data, daVenda(QStringLiteral("data_abertura_novo"), idVenda))) data = app::agora();
+  const Consulta c = daVenda(QStringLiteral("data_abertura_novo"), idVenda);
+  if (!BuscarDataHora(data, c.sql, c.parametros)) data = app::agora();
   return data.isValid() ? txt::FormatDateTime(QStringLiteral("dd/mm/yy hh:nn"), data) : QString();
 }
 
 QString DataFechamentoVendaTexto(int idVenda) {
   QDateTime data;
-  BuscarDataHora(data, daVenda(QStringLiteral("data_fechamento_novo"), idVenda));
+  const Consulta c = daVenda(QStringLiteral("data_fechamento_novo"), idVenda);
+  BuscarDataHora(data, c.sql, c.parametros);
   return data.isValid() ? txt::FormatDateTime(QStringLiteral("dd/mm/yy hh:nn"), data) : QString();
 }
 
 double BuscarDescontoItem(int idVenda, int item) {
-  return decimal(
-      QStringLiteral("select desconto from vendaitem where ven_001 = %1 and ite_001 = %2").arg(idVenda).arg(item));
+  return decimal({QStringLiteral("select desconto from vendaitem where ven_001 = :VEN and ite_001 = :ITEM"),
+                  ArrayDeVariant(idVenda, item)});
 }
 
 int BuscarTipoProdutoItem(int idVenda, int item) {
-  return inteiro(
-      QStringLiteral("select tipo_produto from vendaitem where ven_001 = %1 and ite_001 = %2").arg(idVenda).arg(item));
+  return inteiro({QStringLiteral("select tipo_produto from vendaitem where ven_001 = :VEN and ite_001 = :ITEM"),
+                  ArrayDeVariant(idVenda, item)});
 }
 
 // ----------------------------------------------------------------- lookups of a product
@@ -398,7 +413,8 @@ bool FormaPagamentoCodigo12(int idFormaPagamento) {
 
 int BuscarBandeiraFormaPagamento(int idFormaPagamento) {
   QVariant v;
-  BuscarVariant(v, daForma(QStringLiteral("bandeira_index"), idFormaPagamento));
+  const Consulta c = daForma(QStringLiteral("bandeira_index"), idFormaPagamento);
+  BuscarVariant(v, c.sql, c.parametros);
   return v.isNull() || !v.isValid() ? -1 : v.toInt() + 1;
 }
 
@@ -409,9 +425,9 @@ int BuscarFormaPagamentoVoucherIfood() {
 }
 
 bool UsuarioEhGarcom() {
-  return booleano(QStringLiteral("select b_funcao_garcom from usuarios where usu_001 = ") + num(Projeto.iUsuario));
+  return booleano({QStringLiteral("select b_funcao_garcom from usuarios where usu_001 = :USU"), ArrayDeVariant(Projeto.iUsuario)});
 }
 
 int BuscarIdMesaPorNumero(int numeroMesa) {
-  return inteiro(QStringLiteral("select mes_001 from mesa where mes_003 = ") + num(numeroMesa));
+  return inteiro({QStringLiteral("select mes_001 from mesa where mes_003 = :MESA"), ArrayDeVariant(numeroMesa)});
 }

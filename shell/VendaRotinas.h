@@ -14,6 +14,9 @@
 
 class QLabel;
 class QLineEdit;
+namespace db {
+class Connection;
+}
 
 // ----- sale ids
 //
@@ -49,10 +52,14 @@ void EncerrarDeliveriesAntigos();
 void MarcarProdutoNaoIntegrado(int idProduto);
 // One more purchase of the customer (a customer without a count gets 2).
 void IncrementarComprasCliente(int idCliente);
-// EMPRESAS.PAINEL_NUMERO_CHAMADA of company 1 plus 1.
+// EMPRESAS.PAINEL_NUMERO_CHAMADA of company 1 plus 1: the number the next call
+// will take (for showing; another terminal may take it first).
 int ProximoNumeroChamadaPainel();
-// Writes ProximoNumeroChamadaPainel into every company.
-void AvancarNumeroChamadaPainel();
+// Takes the next call number: writes ProximoNumeroChamadaPainel into every
+// company and returns it, in one statement, so terminals closing sales at the
+// same moment never take the same number. A sale gets the number this returns
+// (never one read before with ProximoNumeroChamadaPainel).
+int AvancarNumeroChamadaPainel();
 
 // ----- form and text helpers
 // The code typed in the edit looked up with the SQL text (one %d); found: the
@@ -96,6 +103,7 @@ double BuscarSaldoMesa(int idVenda);
 double BuscarDescontoIfood(int idVenda);
 double BuscarTaxaAdicionalIfood(int idVenda);
 // fn_total_itens_venda of the sale in the session company; 0 when not above 0.
+double TotalItensVenda(db::Connection& conexao, int idVenda);
 double TotalItensVenda(int idVenda);
 // The number of items of the sale (session company) not cancelled, as text.
 QString QuantidadeItensAtivosVenda(int idVenda);

@@ -1,17 +1,14 @@
 #pragma once
 // What the two "Identifique-se para continuar" prompts (TfrmConfirmacaoSenha
-// and TfrmSenhaConfig) do alike: the password field with its two buttons, the
-// modal showing that tests may replace, and Enter and Escape as the form's key
-// preview. `Form` has the public members lbSenha, edSenha, btConfirma,
-// btCancela, Tag, FormShow, FormKeyDown, btConfirmaClick and btCancelaClick.
+// and TfrmSenhaConfig) do alike: the password field with its two buttons, and
+// Enter and Escape as the form's key preview. `Form` has the public members
+// lbSenha, edSenha, btConfirma, btCancela, FormKeyDown, btConfirmaClick and
+// btCancelaClick.
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <functional>
-
-#include "shell/MenuServices.h"
 
 namespace senha {
 
@@ -37,29 +34,6 @@ void MontarSenhaEBotoes(Form& f) {
   }
   QObject::connect(f.btConfirma, &QPushButton::clicked, &f, [&f] { f.btConfirmaClick(); });
   QObject::connect(f.btCancela, &QPushButton::clicked, &f, [&f] { f.btCancelaClick(); });
-}
-
-// ShowModal: with a replacement showing (tests), FormShow runs and the form is
-// handed to it; otherwise the menu shows the form modally. Returns Tag.
-template <class Form>
-int ExibirModal(Form& f, const std::function<void(Form&)>& exibicao, bool& fechado, bool& mostrado) {
-  fechado = false;
-  if (exibicao) {
-    mostrado = true;
-    f.FormShow();
-    exibicao(f);
-    return f.Tag;
-  }
-  frmmenu().ExibirModal(f);
-  return f.Tag;
-}
-
-// showEvent: FormShow on the first showing only (ShowModal may have run it).
-template <class Form>
-void FormShowUmaVez(Form& f, bool& mostrado) {
-  if (mostrado) return;
-  mostrado = true;
-  f.FormShow();
 }
 
 // Enter and Escape go to FormKeyDown with the control that has the focus;

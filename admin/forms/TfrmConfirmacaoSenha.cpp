@@ -9,18 +9,14 @@
 #include <QVBoxLayout>
 
 #include "admin/forms/IdentificacaoSenha.h"
-#include "catalog/DireitosUsuario.h"
+#include "admin/Usuarios.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/DireitosUsuario.h"
+#include "shell/forms/FormFactory.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
-#include "shell/Sessao.h"
 
 namespace {
-
-TfrmConfirmacaoSenha::Exibicao& exibicaoAtual() {
-  static TfrmConfirmacaoSenha::Exibicao e;
-  return e;
-}
 
 bool ehTrue(const QString& campo) { return campo.toUpper() == QLatin1String("TRUE"); }
 
@@ -72,17 +68,16 @@ void TfrmConfirmacaoSenha::montar() {
   resize(420, 200);
 }
 
-TfrmConfirmacaoSenha::Exibicao TfrmConfirmacaoSenha::setExibicao(Exibicao exibicao) {
-  Exibicao anterior = std::move(exibicaoAtual());
-  exibicaoAtual() = std::move(exibicao);
-  return anterior;
+int TfrmConfirmacaoSenha::ShowModal() {
+  ExibirModal(*this);
+  return Tag;
 }
-
-int TfrmConfirmacaoSenha::ShowModal() { return senha::ExibirModal(*this, exibicaoAtual(), fechado_, mostrado_); }
 
 void TfrmConfirmacaoSenha::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  senha::FormShowUmaVez(*this, mostrado_);
+  if (event->spontaneous()) return;  // restored by the window system, not shown again
+  fechado_ = false;
+  FormShow();
 }
 
 void TfrmConfirmacaoSenha::FormShow() {

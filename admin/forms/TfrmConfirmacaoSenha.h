@@ -13,7 +13,6 @@
 // refused at construction (direitos::DireitoDesconhecido).
 #include <QDialog>
 #include <QString>
-#include <functional>
 #include <memory>
 
 #include "platform/db/Query.h"
@@ -67,12 +66,8 @@ class TfrmConfirmacaoSenha : public QDialog {
   // True once a handler closed the dialog.
   bool Fechado() const { return fechado_; }
 
-  // Shows the dialog modally and returns Tag. Tests replace the showing with
-  // setExibicao: ShowModal then runs FormShow and hands the form to the
-  // replacement, which drives the handlers.
+  // Shows the dialog modally (ExibirModal) and returns Tag.
   int ShowModal();
-  using Exibicao = std::function<void(TfrmConfirmacaoSenha&)>;
-  static Exibicao setExibicao(Exibicao exibicao);  // returns the previous one
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -91,5 +86,4 @@ class TfrmConfirmacaoSenha : public QDialog {
   Modo modo_;
   QString coluna_;  // the right column, from the catalogue (Permissao mode)
   bool fechado_ = false;
-  bool mostrado_ = false;
 };

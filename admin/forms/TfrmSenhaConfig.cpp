@@ -12,15 +12,7 @@
 #include "platform/security/PasswordHash.h"
 #include "shell/MenuServices.h"
 #include "shell/Settings.h"
-
-namespace {
-
-TfrmSenhaConfig::Exibicao& exibicaoAtual() {
-  static TfrmSenhaConfig::Exibicao e;
-  return e;
-}
-
-}  // namespace
+#include "shell/forms/FormFactory.h"
 
 QString LerSenhaConfiguracao() {
   const QString padrao = QString::fromLatin1(SENHA_CONFIGURACAO_PADRAO);
@@ -47,17 +39,16 @@ TfrmSenhaConfig::TfrmSenhaConfig(QWidget* owner) : QDialog(owner) {
   resize(320, 140);
 }
 
-TfrmSenhaConfig::Exibicao TfrmSenhaConfig::setExibicao(Exibicao exibicao) {
-  Exibicao anterior = std::move(exibicaoAtual());
-  exibicaoAtual() = std::move(exibicao);
-  return anterior;
+int TfrmSenhaConfig::ShowModal() {
+  ExibirModal(*this);
+  return Tag;
 }
-
-int TfrmSenhaConfig::ShowModal() { return senha::ExibirModal(*this, exibicaoAtual(), fechado_, mostrado_); }
 
 void TfrmSenhaConfig::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  senha::FormShowUmaVez(*this, mostrado_);
+  if (event->spontaneous()) return;  // restored by the window system, not shown again
+  fechado_ = false;
+  FormShow();
 }
 
 void TfrmSenhaConfig::FormShow() { edSenha->setFocus(); }

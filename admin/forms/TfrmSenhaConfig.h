@@ -8,7 +8,6 @@
 // may be kept as the code itself or as a password hash (platform/security).
 #include <QDialog>
 #include <QString>
-#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -40,11 +39,8 @@ class TfrmSenhaConfig : public QDialog {
 
   bool Fechado() const { return fechado_; }
 
-  // Shows the prompt modally and returns Tag; tests replace the showing (see
-  // TfrmConfirmacaoSenha::setExibicao).
+  // Shows the prompt modally (ExibirModal) and returns Tag.
   int ShowModal();
-  using Exibicao = std::function<void(TfrmSenhaConfig&)>;
-  static Exibicao setExibicao(Exibicao exibicao);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -54,5 +50,4 @@ class TfrmSenhaConfig : public QDialog {
  private:
   void fechar();
   bool fechado_ = false;
-  bool mostrado_ = false;
 };

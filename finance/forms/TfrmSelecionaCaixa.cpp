@@ -9,16 +9,12 @@
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/forms/FormFactory.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
-#include "shell/Sessao.h"
+#include "shell/SessaoCaixa.h"
 
 namespace {
-
-TfrmSelecionaCaixa::Exibicao& exibicaoAtual() {
-  static TfrmSelecionaCaixa::Exibicao e;
-  return e;
-}
 
 // Open sessions of the company, newest opening first, with the opening user's name.
 const char* const SQL_CAIXAS_ABERTOS =
@@ -66,29 +62,13 @@ TfrmSelecionaCaixa::TfrmSelecionaCaixa(QWidget* owner) : QDialog(owner) {
   resize(360, 480);
 }
 
-TfrmSelecionaCaixa::Exibicao TfrmSelecionaCaixa::setExibicao(Exibicao exibicao) {
-  Exibicao anterior = std::move(exibicaoAtual());
-  exibicaoAtual() = std::move(exibicao);
-  return anterior;
-}
-
-void TfrmSelecionaCaixa::ShowModal() {
-  fechado_ = false;
-  if (exibicaoAtual()) {
-    mostrado_ = true;
-    FormShow();
-    exibicaoAtual()(*this);
-    return;
-  }
-  frmmenu().ExibirModal(*this);
-}
+void TfrmSelecionaCaixa::ShowModal() { ExibirModal(*this); }
 
 void TfrmSelecionaCaixa::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!mostrado_) {
-    mostrado_ = true;
-    FormShow();
-  }
+  if (event->spontaneous()) return;  // restored by the window system, not shown again
+  fechado_ = false;
+  FormShow();
 }
 
 void TfrmSelecionaCaixa::FormShow() {

@@ -8,7 +8,6 @@
 #include <QDialog>
 #include <QString>
 #include <QVector>
-#include <functional>
 
 class QPushButton;
 class QScrollArea;
@@ -45,10 +44,8 @@ class TfrmSelecionaCaixa : public QDialog {
 
   bool Fechado() const { return fechado_; }
 
-  // Shows the form modally; tests replace the showing (see TfrmConfirmacaoSenha::setExibicao).
+  // Shows the form modally (ExibirModal).
   void ShowModal();
-  using Exibicao = std::function<void(TfrmSelecionaCaixa&)>;
-  static Exibicao setExibicao(Exibicao exibicao);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -58,5 +55,4 @@ class TfrmSelecionaCaixa : public QDialog {
  private:
   void fechar();
   bool fechado_ = false;
-  bool mostrado_ = false;
 };

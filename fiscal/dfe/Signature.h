@@ -33,6 +33,11 @@ class TSignature {
   void Clear();
   // The four values and their digest; the generator is not copied.
   void Assign(const TSignature& Source);
+  // Equal values and digest; the generators, which copies do not share, are not compared.
+  friend bool operator==(const TSignature& a, const TSignature& b) {
+    return a.URI == b.URI && a.DigestValue == b.DigestValue && a.SignatureValue == b.SignatureValue &&
+           a.X509Certificate == b.X509Certificate && a.Digest == b.Digest;
+  }
   // Writes the block into Gerador (replacing what it held, alerts included);
   // true when no field rule was broken. A whole certificate is longer than
   // the 999 characters the rule allows: it is written whole with its length

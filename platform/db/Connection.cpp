@@ -31,6 +31,7 @@ QVariant Result::value(int r, int c) const {
   if (isNull(r, c)) return QVariant();
   return fromPgText(columnType(c), raw(r, c));
 }
+QString Result::commandStatus() const { return QString::fromLatin1(PQcmdStatus(r_)); }
 long long Result::rowsAffected() const {
   const char* t = PQcmdTuples(r_);
   return (t && *t) ? std::atoll(t) : 0;
@@ -158,13 +159,33 @@ void Connection::Connect() {
     throw ConnectionLost(msg);
   }
   inTransaction_ = false;
+  savepoints_ = 0;
+  abortCause_.clear();
   // Notices ("table does not exist, skipping") are not errors: keep them off the console.
   PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
-  // Server messages stay in English (callers look for their texts) and dates in ISO.
-  PQclear(PQexec(conn_, "SET lc_messages TO 'C'"));
-  PQclear(PQexec(conn_, "SET datestyle TO 'ISO, DMY'"));
-  PQclear(PQexec(conn_, "SET bytea_output TO 'hex'"));
-  PQclear(PQexec(conn_, "SET extra_float_digits TO 1"));
+  // Dates in ISO, bytes in hex, reals with all their digits: the conversions
+  // of this layer rely on them, so a session that refuses one is no session.
+  // Server messages in English where the user may ask for it: lc_messages is
+  // for superusers only, so another user keeps the server's language (callers
+  // match errors by SQLSTATE first).
+  struct Ajuste {
+    const char* sql;
+    bool obrigatorio;
+  };
+  static const Ajuste ajustes[] = {{"SET lc_messages TO 'C'", false},
+                                   {"SET datestyle TO 'ISO, DMY'", true},
+                                   {"SET bytea_output TO 'hex'", true},
+                                   {"SET extra_float_digits TO 1", true}};
+  for (const Ajuste& a : ajustes) {
+    pg_result* res = PQexec(conn_, a.sql);
+    const bool ok = res && PQresultStatus(res) == PGRES_COMMAND_OK;
+    const QString msg = ok ? QString() : QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn_)).trimmed();
+    PQclear(res);
+    if (!ok && a.obrigatorio) {
+      Disconnect();
+      throw ConnectionLost(QStringLiteral("%1: %2").arg(QString::fromLatin1(a.sql), msg));
+    }
+  }
 }
 
 void Connection::Disconnect() {
@@ -200,6 +221,7 @@ void Connection::fail(pg_result* res) {
   }
   if (msg.isEmpty() && conn_) msg = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
   checkLost();
+  if (inTransaction_ && abortCause_.isEmpty() && TransactionAborted()) abortCause_ = msg;
   throw Error(msg, state, detail);
 }
 
@@ -220,10 +242,16 @@ QByteArray paramText(const QVariant& v, unsigned& type, int& format) {
     case QMetaType::UChar:
       type = type ? type : oid::Int4;
       return QByteArray::number(v.toInt());
-    case QMetaType::LongLong:
     case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong: {
+    case QMetaType::ULong:
+      if (v.toULongLong() > static_cast<qulonglong>(INT64_MAX)) {
+        // Above the signed range: the whole number as numeric, not wrapped round.
+        type = type ? type : oid::Numeric;
+        return QByteArray::number(v.toULongLong());
+      }
+      [[fallthrough]];
+    case QMetaType::LongLong:
+    case QMetaType::Long: {
       const qlonglong x = v.toLongLong();
       if (!type) type = (x >= INT32_MIN && x <= INT32_MAX) ? oid::Int4 : oid::Int8;
       return QByteArray::number(x);
@@ -311,23 +339,57 @@ void Connection::execScript(const QString& sql) {
   PQclear(res);
 }
 
+bool Connection::TransactionAborted() const {
+  return inTransaction_ && conn_ && PQtransactionStatus(conn_) == PQTRANS_INERROR;
+}
+
+namespace {
+
+QString rolledBackMessage(const QString& cause) {
+  QString msg = QStringLiteral(
+      "A transação foi desfeita pelo servidor (ROLLBACK) e nada do que ela gravou foi mantido: um comando dentro "
+      "dela falhou");
+  return cause.isEmpty() ? msg + QLatin1Char('.') : msg + QStringLiteral(" (") + cause + QStringLiteral(").");
+}
+
+}  // namespace
+
 void Connection::StartTransaction() {
   if (inTransaction_) throw Error(QStringLiteral("Transaction is already active"));
   exec(QStringLiteral("BEGIN"));
   inTransaction_ = true;
+  savepoints_ = 0;
+  abortCause_.clear();
 }
 
 void Connection::Commit() {
   if (!inTransaction_) throw Error(QStringLiteral("Transaction is not active"));
+  const QString cause = abortCause_;
   inTransaction_ = false;
-  exec(QStringLiteral("COMMIT"));
+  savepoints_ = 0;
+  abortCause_.clear();
+  // In an aborted transaction the server answers COMMIT with the tag ROLLBACK.
+  const auto r = exec(QStringLiteral("COMMIT"));
+  if (r->commandStatus() != QLatin1String("COMMIT"))
+    throw TransactionRolledBack(rolledBackMessage(cause), QStringLiteral("40000"));
 }
 
 void Connection::Rollback() {
   if (!inTransaction_) return;
   inTransaction_ = false;
+  savepoints_ = 0;
+  abortCause_.clear();
   if (Connected()) exec(QStringLiteral("ROLLBACK"));
 }
+
+void Connection::Savepoint(const QString& name) { exec(QStringLiteral("SAVEPOINT ") + name); }
+
+void Connection::RollbackToSavepoint(const QString& name) {
+  exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+  if (!TransactionAborted()) abortCause_.clear();
+}
+
+void Connection::ReleaseSavepoint(const QString& name) { exec(QStringLiteral("RELEASE SAVEPOINT ") + name); }
 
 std::unique_ptr<Connection> makeConnection(const ConnectionSettings& settings) {
   auto c = std::make_unique<Connection>(settings);
@@ -354,8 +416,45 @@ TransactionScope::~TransactionScope() {
 }
 
 void TransactionScope::commit() {
-  if (owner_ && !done_) c_.Commit();
+  if (done_) return;
+  if (!owner_) {
+    // The outer owner commits; a failed statement here already spoiled it.
+    if (c_.TransactionAborted()) throw TransactionRolledBack(rolledBackMessage(c_.abortCause_), QStringLiteral("40000"));
+    done_ = true;
+    return;
+  }
   done_ = true;
+  c_.Commit();
+}
+
+// ---------------------------------------------------------------- SavepointScope
+
+SavepointScope::SavepointScope(Connection& c) : c_(c) {
+  if (!c_.InTransaction()) return;
+  const QString name = QStringLiteral("kv_passo_%1").arg(c_.savepoints_ + 1);
+  c_.Savepoint(name);
+  ++c_.savepoints_;
+  name_ = name;
+}
+
+SavepointScope::~SavepointScope() {
+  if (name_.isEmpty()) return;
+  --c_.savepoints_;
+  if (!c_.InTransaction() || !c_.Connected()) return;
+  try {
+    c_.RollbackToSavepoint(name_);
+    c_.ReleaseSavepoint(name_);
+  } catch (...) {
+  }
+}
+
+void SavepointScope::release() {
+  if (name_.isEmpty()) return;
+  // Raises when a failed statement of the step aborted the transaction; the
+  // destructor then undoes the step.
+  if (c_.InTransaction()) c_.ReleaseSavepoint(name_);
+  name_.clear();
+  --c_.savepoints_;
 }
 
 }  // namespace db

@@ -46,10 +46,23 @@ class Connection {
   bool Connected() const;
 
   // Transactions. Statements outside a transaction commit on their own.
+  // A failed statement aborts the open transaction on the server: every later
+  // statement fails and COMMIT only rolls back. Commit() then raises
+  // TransactionRolledBack (the transaction is over, nothing of it kept). A
+  // step that may fail without spoiling the transaction runs under a
+  // SavepointScope.
   void StartTransaction();
   void Commit();
   void Rollback();
   bool InTransaction() const { return inTransaction_; }
+  // True when a statement of the open transaction failed and no savepoint
+  // undid it: the transaction can only be rolled back.
+  bool TransactionAborted() const;
+
+  // Savepoints of the open transaction (SavepointScope uses them).
+  void Savepoint(const QString& name);
+  void RollbackToSavepoint(const QString& name);
+  void ReleaseSavepoint(const QString& name);
 
   // Runs a statement with positional parameters ($1..$n already in the text).
   std::shared_ptr<Result> exec(const QString& sql, const QVector<QVariant>& params = {},
@@ -71,6 +84,10 @@ class Connection {
   ConnectionSettings settings_;
   pg_conn* conn_ = nullptr;
   bool inTransaction_ = false;
+  int savepoints_ = 0;   // open SavepointScopes, for their names
+  QString abortCause_;   // the server's message of the statement that aborted the transaction
+  friend class TransactionScope;
+  friend class SavepointScope;
 };
 
 // A new, connected connection with the given settings (worker threads, tests).
@@ -78,6 +95,9 @@ std::unique_ptr<Connection> makeConnection(const ConnectionSettings& settings);
 
 // Rolls back on destruction unless committed. Inside an outer transaction of
 // the same connection it neither begins nor ends anything: the outer owner does.
+// commit() raises TransactionRolledBack when the transaction cannot commit
+// because a statement inside it failed, also in a scope that joined an outer
+// transaction (the outer owner's scope then rolls it back).
 class TransactionScope {
  public:
   explicit TransactionScope(Connection& c);
@@ -90,6 +110,31 @@ class TransactionScope {
   Connection& c_;
   bool owner_ = false;
   bool done_ = false;
+};
+
+// A step inside a transaction that is allowed to fail: SAVEPOINT on creation,
+// ROLLBACK TO SAVEPOINT on destruction unless release() was called, so a failed
+// statement of the step undoes only the step and the transaction goes on.
+// Outside a transaction it does nothing (each statement commits on its own).
+//
+//   try {
+//     db::SavepointScope passo(c);
+//     ... statements that may fail ...
+//     passo.release();
+//   } catch (const db::Error&) {
+//     // only the step was undone
+//   }
+class SavepointScope {
+ public:
+  explicit SavepointScope(Connection& c);
+  ~SavepointScope();
+  void release();
+  SavepointScope(const SavepointScope&) = delete;
+  SavepointScope& operator=(const SavepointScope&) = delete;
+
+ private:
+  Connection& c_;
+  QString name_;  // empty: no transaction was open
 };
 
 // PostgreSQL type OIDs we use.
@@ -116,6 +161,7 @@ class Result {
   QByteArray raw(int r, int c) const;
   QVariant value(int r, int c) const;  // converted by the column type
   long long rowsAffected() const;
+  QString commandStatus() const;  // the server's tag: "INSERT 0 1", "COMMIT", "ROLLBACK" ...
 
  private:
   pg_result* r_;

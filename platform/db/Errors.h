@@ -27,6 +27,14 @@ class ConnectionLost : public Error {
   using Error::Error;
 };
 
+// The server ended a transaction with ROLLBACK where COMMIT was asked: a
+// statement inside it failed (and the caller went on), so nothing it wrote
+// was kept. message() is Portuguese and says so.
+class TransactionRolledBack : public Error {
+ public:
+  using Error::Error;
+};
+
 // A data set used the wrong way: field not found, Post outside edit, ...
 class DataSetError : public Error {
  public:

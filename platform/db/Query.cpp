@@ -82,6 +82,12 @@ Param* Query::FindParam(const QString& name) {
   return nullptr;
 }
 
+void Query::setParams(const QVariantList& values) {
+  if (values.size() > params_.size())
+    throw DataSetError(QStringLiteral("%1 valores para %2 parâmetros").arg(values.size()).arg(params_.size()));
+  for (int i = 0; i < values.size(); ++i) params_[i].setValue(values[i]);
+}
+
 Param& Query::ParamByName(const QString& name) {
   Param* p = FindParam(name);
   if (!p) throw DataSetError(QStringLiteral("Parâmetro '%1' não encontrado").arg(name));

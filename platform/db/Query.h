@@ -2,9 +2,11 @@
 // A query on a connection: SQL text held as lines, :NAME parameters always bound
 // as real parameters, the result as an editable data set.
 #include <QStringList>
+#include <QVariantList>
 
 #include "platform/db/Connection.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/ParamValue.h"
 
 namespace db {
 
@@ -81,6 +83,14 @@ class Query : public DataSet {
   Param& Params(int i);
   Param& ParamByName(const QString& name);
   Param* FindParam(const QString& name);
+  // Gives the parameters their values by position: value i to parameter i, in
+  // the order of first appearance. More values than parameters raise; the
+  // parameters after the last value keep theirs.
+  void setParams(const QVariantList& values);
+  template <Bindable... T>
+  void setParams(const T&... values) {
+    setParams(toParams(values...));
+  }
 
   // Runs a statement that returns no rows (or whose rows are not wanted).
   void ExecSQL();

@@ -456,7 +456,9 @@ class Tradutor {
     }
   }
 
-  QByteArray bytesDados(const QString& s) const {
+  QByteArray bytesDados(const QString& dado) const {
+    QString s = dado;
+    s.remove(QChar(SEPARADOR_TAG_POS));  // an escaped '<' inside a QR or bar code
     return o_.codificarPagina ? CodificarTexto(s, o_.pagina) : txt::ToCp1252(s);
   }
 
@@ -577,6 +579,25 @@ QByteArray ComandoInicializacao(const TOpcoesTraducao& o) {
 QByteArray TraduzirTagsPos(const QString& texto, const TOpcoesTraducao& opcoes, TModoTags modo) {
   Tradutor t(opcoes, modo);
   return t.traduzir(texto);
+}
+
+QString EscaparTagsPos(const QString& dado) {
+  auto abreTag = [&](qsizetype i) {  // a '<' at i that could open a tag
+    if (dado.at(i) != QLatin1Char('<')) return false;
+    if (i + 1 >= dado.size()) return true;  // the layout goes on after the data
+    const QChar c = dado.at(i + 1);
+    return c == QLatin1Char('/') || c == QLatin1Char('_') || (c.unicode() < 0x80 && c.isLetterOrNumber());
+  };
+  qsizetype primeiro = 0;
+  while (primeiro < dado.size() && !abreTag(primeiro)) ++primeiro;
+  if (primeiro == dado.size()) return dado;
+  QString r = dado.left(primeiro);
+  r.reserve(dado.size() + 8);
+  for (qsizetype i = primeiro; i < dado.size(); ++i) {
+    r += dado.at(i);
+    if (abreTag(i)) r += QChar(SEPARADOR_TAG_POS);
+  }
+  return r;
 }
 
 QByteArray ComandoGaveta(TPosPrinterModelo modelo, int gaveta, int tempoON, int tempoOFF) {

@@ -96,6 +96,22 @@ QByteArray TraduzirTagsPos(const QString& texto, const TOpcoesTraducao& opcoes, 
 QByteArray ComandoGaveta(TPosPrinterModelo modelo, int gaveta, int tempoON, int tempoOFF);
 QByteArray ComandoCorte(TPosPrinterModelo modelo, bool parcial);
 
+// ----- data texts inside a layout
+//
+// A layout's own tags are commands; a text that comes from data (a customer's
+// name, a note, an address, a product name, a field of an online order) must
+// never become one: "Ana</abre_gaveta></corte>" would open the drawer and cut
+// the paper. The language has no escape of its own, but a '<' that does not
+// open a tag prints as it stands, and control characters are dropped from what
+// is printed. So a data text joins a layout through EscaparTagsPos: every '<'
+// of it that could open a tag (one followed by '/', an ASCII letter, digit or
+// '_', or by the end of the text, where the layout goes on) is followed by
+// SEPARADOR_TAG_POS, which keeps it from opening one and is printed nowhere. The
+// data prints exactly as written, in every model and mode, whatever layout
+// text comes after it; a text without such a '<' is returned unchanged.
+constexpr char16_t SEPARADOR_TAG_POS = 0x001F;  // unit separator
+QString EscaparTagsPos(const QString& dado);
+
 // Opening tags of the language the model cannot print.
 QStringList TagsNaoSuportadasModelo(TPosPrinterModelo modelo);
 // Every tag with its help text.

@@ -21,23 +21,59 @@ std::mutex& fileLock() {
   return m;
 }
 
-// ---- Windows-1252 ---------------------------------------------------------
+// ---- encodings ------------------------------------------------------------
+//
+// A file is UTF-8 when its bytes are strictly valid UTF-8 (a sequence cut off
+// at the end of the file is not), Windows-1252 otherwise. A write keeps the
+// bytes of every line it does not change and encodes the lines it changes in
+// the file's encoding; see save() for the one case where the file becomes UTF-8.
 
-QByteArray encodeCp1252(const QString& text) { return txt::ToCp1252(text); }
+enum class Codificacao {
+  Ascii,   // no byte above 0x7F: both encodings read it alike
+  Utf8,
+  Cp1252,
+};
 
-QString decodeFile(const QByteArray& bytes) {
-  QStringDecoder utf8(QStringDecoder::Utf8);  // drops a leading BOM
-  QString text = utf8(bytes);
-  if (!utf8.hasError()) return text;
-  return txt::FromCp1252(bytes);
+const QByteArray kBom("\xEF\xBB\xBF");
+
+bool temBytesAltos(const QByteArray& b) {
+  for (const char c : b)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+
+bool cabeEmCp1252(const QString& text) { return txt::FromCp1252(txt::ToCp1252(text)) == text; }
+
+// One line of a UTF-8 file. A U+FEFF at the start of a line is a character of
+// that line (only the file's first bytes can be a byte order mark).
+QString deUtf8(const QByteArray& linha) {
+  QStringDecoder d(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  return d.decode(linha);
 }
 
 // ---- file model -----------------------------------------------------------
 
 struct Lines {
-  QStringList lines;
+  QStringList lines;       // the text of each line, without its line end
+  QList<QByteArray> raw;   // the bytes each line had in the file; null for a line this write changed
+  Codificacao encoding = Codificacao::Ascii;
+  bool bom = false;
   bool exists = false;
   bool readable = true;
+
+  void set(qsizetype i, const QString& text) {
+    lines[i] = text;
+    raw[i] = QByteArray();
+  }
+  void insert(qsizetype i, const QString& text) {
+    lines.insert(i, text);
+    raw.insert(i, QByteArray());
+  }
+  void append(const QString& text) { insert(lines.size(), text); }
+  void remove(qsizetype i, qsizetype n = 1) {
+    lines.remove(i, n);
+    raw.remove(i, n);
+  }
 };
 
 Lines load(const QString& path) {
@@ -50,11 +86,23 @@ Lines load(const QString& path) {
     doc.readable = false;
     return doc;
   }
-  const QString text = decodeFile(f.readAll());
-  doc.lines = text.split(QLatin1Char('\n'));
-  if (!doc.lines.isEmpty() && doc.lines.last().isEmpty()) doc.lines.removeLast();
-  for (QString& l : doc.lines) {
-    if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+  QByteArray bytes = f.readAll();
+  if (bytes.startsWith(kBom) && txt::IsValidUtf8(bytes)) {
+    doc.bom = true;
+    bytes.remove(0, kBom.size());
+  }
+  if (doc.bom || (temBytesAltos(bytes) && txt::IsValidUtf8(bytes)))
+    doc.encoding = Codificacao::Utf8;
+  else if (temBytesAltos(bytes))
+    doc.encoding = Codificacao::Cp1252;
+  QList<QByteArray> pieces = bytes.split('\n');
+  if (!pieces.isEmpty() && pieces.last().isEmpty()) pieces.removeLast();
+  for (QByteArray& l : pieces) {
+    if (l.endsWith('\r')) l.chop(1);
+    // A line of the file is never null, also when empty: null marks changed lines.
+    if (l.isNull()) l = QByteArray("");
+    doc.lines.append(doc.encoding == Codificacao::Cp1252 ? txt::FromCp1252(l) : deUtf8(l));
+    doc.raw.append(l);
   }
   return doc;
 }
@@ -145,13 +193,41 @@ Lines loadForWrite(const QString& path) {
   return doc;
 }
 
-void save(const QString& path, const QStringList& lines) {
-  QString text;
-  for (const QString& l : lines) {
-    text += l;
-    text += QLatin1String("\r\n");
+QByteArray encodeLines(const Lines& doc, bool utf8) {
+  QByteArray out;
+  if (utf8 && doc.bom) out += kBom;
+  // The bytes read can stand when the file's encoding is the one written.
+  const bool keepRaw = doc.encoding == Codificacao::Ascii || (doc.encoding == Codificacao::Utf8) == utf8;
+  for (qsizetype i = 0; i < doc.lines.size(); ++i) {
+    if (keepRaw && !doc.raw[i].isNull())
+      out += doc.raw[i];
+    else
+      out += utf8 ? doc.lines[i].toUtf8() : txt::ToCp1252(doc.lines[i]);
+    out += "\r\n";
   }
-  const QByteArray bytes = encodeCp1252(text);
+  return out;
+}
+
+// A UTF-8 file stays UTF-8; any other file is written in Windows-1252, unless
+// a changed line holds a character Windows-1252 lacks or the bytes would read
+// back as UTF-8 (text such as "Ã©" written in Windows-1252 is valid UTF-8): then
+// the whole file is written in UTF-8, every line's text unchanged, so nothing
+// becomes '?' and the next read decodes every line as written.
+QByteArray encodeFile(const Lines& doc) {
+  if (doc.encoding != Codificacao::Utf8) {
+    bool cabe = true;
+    for (qsizetype i = 0; i < doc.lines.size() && cabe; ++i)
+      if (doc.raw[i].isNull()) cabe = cabeEmCp1252(doc.lines[i]);
+    if (cabe) {
+      QByteArray bytes = encodeLines(doc, false);
+      if (!temBytesAltos(bytes) || !txt::IsValidUtf8(bytes)) return bytes;
+    }
+  }
+  return encodeLines(doc, true);
+}
+
+void save(const QString& path, const Lines& doc) {
+  const QByteArray bytes = encodeFile(doc);
   QSaveFile f(path);
   // A folder the program may not create files in still lets it rewrite an
   // existing file in place.
@@ -257,26 +333,26 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
 
   std::lock_guard lock(fileLock());
   Lines doc = loadForWrite(fileName_);
-  QStringList& lines = doc.lines;
+  const QStringList& lines = doc.lines;
   const qsizetype h = findSection(lines, sec);
   if (h >= 0) {
     const qsizetype end = sectionEnd(lines, h);
     const qsizetype at = findKey(lines, h + 1, end, k);
     if (at >= 0) {
-      lines[at] = *keyOf(lines[at]) + QLatin1Char('=') + v;
+      doc.set(at, *keyOf(lines[at]) + QLatin1Char('=') + v);
     } else {
       // After the last non-blank line of the section: the blank lines that
       // part it from the next section stay where they are.
       qsizetype pos = end;
       while (pos > h + 1 && trimBlanks(lines[pos - 1]).isEmpty()) --pos;
-      lines.insert(pos, k + QLatin1Char('=') + v);
+      doc.insert(pos, k + QLatin1Char('=') + v);
     }
   } else {
-    if (!lines.isEmpty() && !trimBlanks(lines.last()).isEmpty()) lines.append(QString());
-    lines.append(QLatin1Char('[') + sec + QLatin1Char(']'));
-    lines.append(k + QLatin1Char('=') + v);
+    if (!lines.isEmpty() && !trimBlanks(lines.last()).isEmpty()) doc.append(QString());
+    doc.append(QLatin1Char('[') + sec + QLatin1Char(']'));
+    doc.append(k + QLatin1Char('=') + v);
   }
-  save(fileName_, lines);
+  save(fileName_, doc);
 }
 
 void IniFile::WriteInteger(const QString& section, const QString& key, int value) {
@@ -335,10 +411,10 @@ void IniFile::EraseSection(const QString& section) {
   Lines doc = loadForWrite(fileName_);
   bool changed = false;
   for (qsizetype h = findSection(doc.lines, sec); h >= 0; h = findSection(doc.lines, sec, h)) {
-    doc.lines.remove(h, sectionEnd(doc.lines, h) - h);
+    doc.remove(h, sectionEnd(doc.lines, h) - h);
     changed = true;
   }
-  if (changed) save(fileName_, doc.lines);
+  if (changed) save(fileName_, doc);
 }
 
 void IniFile::DeleteKey(const QString& section, const QString& key) {
@@ -351,12 +427,12 @@ void IniFile::DeleteKey(const QString& section, const QString& key) {
   for (qsizetype h = findSection(doc.lines, sec); h >= 0; h = findSection(doc.lines, sec, h + 1)) {
     qsizetype end = sectionEnd(doc.lines, h);
     for (qsizetype at = findKey(doc.lines, h + 1, end, k); at >= 0; at = findKey(doc.lines, at, end, k)) {
-      doc.lines.removeAt(at);
+      doc.remove(at);
       --end;
       changed = true;
     }
   }
-  if (changed) save(fileName_, doc.lines);
+  if (changed) save(fileName_, doc);
 }
 
 }  // namespace ini

@@ -13,8 +13,11 @@
 //   not convert, gives the default;
 // - every write goes to disk at once (the whole file is read, changed and
 //   written back through a temporary file in the same folder and a rename);
-// - files are read as UTF-8 when the bytes are valid UTF-8 and as
-//   Windows-1252 otherwise, and written in Windows-1252 with CRLF line ends.
+// - files are read as UTF-8 when the bytes are strictly valid UTF-8 and as
+//   Windows-1252 otherwise; a write keeps the file's encoding and the bytes of
+//   every line it does not change (line ends become CRLF). A new file is
+//   Windows-1252; a Windows-1252 file given a character it cannot hold is
+//   rewritten whole in UTF-8, every other line's text unchanged.
 //
 // Each call opens the file itself; a process-wide lock keeps two threads from
 // losing each other's writes.

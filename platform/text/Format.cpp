@@ -558,7 +558,7 @@ QString Format(const QString& format, const QVariantList& args) {
   qsizetype i = 0;
   const qsizetype n = format.size();
   auto nextArg = [&](const QString& campo) -> const QVariant& {
-    if (argIndex >= args.size()) badFormat(campo);
+    if (argIndex < 0 || argIndex >= args.size()) badFormat(campo);
     return args[argIndex++];
   };
   while (i < n) {
@@ -575,13 +575,16 @@ QString Format(const QString& format, const QVariantList& args) {
       continue;
     }
     auto specSoFar = [&]() { return format.mid(start, std::min(i + 1, n) - start); };
-    // A number (or '*'): the argument index when a ':' follows, else the width.
-    auto readNumber = [&](int& outValue) -> bool {
+    // A number (or '*': the next argument): the argument index when a ':'
+    // follows, else the width. Digits stop counting past the limits below.
+    auto readNumber = [&](qint64& outValue) -> bool {
       if (i < n && format[i] == QLatin1Char('*')) {
         ++i;
         const QVariant& v = nextArg(specSoFar());
         if (!isIntegerVariant(v)) badFormat(specSoFar());
-        outValue = v.toInt();
+        outValue = v.metaType().id() == QMetaType::ULongLong || v.metaType().id() == QMetaType::ULong
+                       ? static_cast<qint64>(std::min<quint64>(v.toULongLong(), INT_MAX))
+                       : v.toLongLong();
         return true;
       }
       if (i >= n || !format[i].isDigit()) return false;
@@ -590,18 +593,38 @@ QString Format(const QString& format, const QVariantList& args) {
         value = std::min<qint64>(value * 10 + (format[i].unicode() - '0'), INT_MAX);
         ++i;
       }
-      outValue = static_cast<int>(value);
+      outValue = value;
       return true;
     };
+    // Width and precision stay within LIMITE_LARGURA_FORMATO: a text that asks
+    // for more is a fault of the format, not a request for gigabytes of blanks.
+    auto medida = [&](qint64 v, const char* nome) -> int {
+      if (v < 0 || v > LIMITE_LARGURA_FORMATO)
+        throw std::invalid_argument(QStringLiteral("%1 %2 fora do limite (0 a %3) no formato '%4'")
+                                        .arg(QString::fromUtf8(nome))
+                                        .arg(v)
+                                        .arg(LIMITE_LARGURA_FORMATO)
+                                        .arg(specSoFar())
+                                        .toStdString());
+      return static_cast<int>(v);
+    };
 
-    int width = -1, precision = -1, number = 0;
+    int width = -1, precision = -1;
+    qint64 number = 0;
     bool left = false;
     if (readNumber(number)) {
       if (i < n && format[i] == QLatin1Char(':')) {
+        if (number < 0 || number >= args.size())
+          throw std::invalid_argument(QStringLiteral("Índice de argumento %1 fora da lista de %2 argumento(s) no "
+                                                     "formato '%3'")
+                                          .arg(number)
+                                          .arg(args.size())
+                                          .arg(specSoFar())
+                                          .toStdString());
         argIndex = number;
         ++i;
       } else {
-        width = number;
+        width = medida(number, "Largura");
       }
     }
     if (width < 0) {
@@ -609,11 +632,11 @@ QString Format(const QString& format, const QVariantList& args) {
         left = true;
         ++i;
       }
-      if (readNumber(number)) width = number;
+      if (readNumber(number)) width = medida(number, "Largura");
     }
     if (i < n && format[i] == QLatin1Char('.')) {
       ++i;
-      if (!readNumber(precision)) precision = 0;
+      precision = readNumber(number) ? medida(number, "Precisão") : 0;
     }
     if (i >= n) badFormat(format.mid(start));
     const QChar type = format[i].toLower();

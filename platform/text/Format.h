@@ -24,7 +24,11 @@ QString FormatDateTime(const QString& pattern, const QDateTime& value);
 // Delphi-style Format: %d %u %s %f %e %g %n %m %x with width, precision and
 // "-" alignment ("%.2f", "%5.1f", "%-10s", "%.4d", "%3d"). Floats use the
 // decimal comma; %n adds thousands points; %m is money ("R$ 1.234,56").
-// A missing or wrong-typed argument raises std::invalid_argument.
+// "%1:s" takes argument 1 (the index may come from an argument: "%*:s").
+// A missing or wrong-typed argument, an argument index outside the list, or a
+// width or precision outside 0 to LIMITE_LARGURA_FORMATO raises
+// std::invalid_argument with a Portuguese message.
+constexpr int LIMITE_LARGURA_FORMATO = 4096;
 QString Format(const QString& format, const QVariantList& args);
 
 // Shortest text that reads back to the same double, with a decimal comma ("1,5", "10", "0,1").

@@ -1,15 +1,16 @@
 #include "shell/forms/FormFactory.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QShowEvent>
 #include <stdexcept>
-
-#include "catalog/RegistroFormularios.h"
 
 namespace {
 
 struct Registro {
   QHash<QString, CriadorFormulario> criadores;  // by class name in lower case (names ignore case)
   QHash<QString, QString> nomes;                // the name as registered
+  std::function<void()> registrar;              // the program's registration of every subsystem's forms
   bool iniciado = false;
 };
 
@@ -19,12 +20,11 @@ Registro& registro() {
 }
 
 // The forms of every subsystem, registered the first time a name is looked up.
-// A subsystem with forms adds its registration routine here.
 void iniciar() {
   Registro& r = registro();
-  if (r.iniciado) return;
+  if (r.iniciado || !r.registrar) return;
   r.iniciado = true;
-  RegistrarFormulariosCatalogo();
+  r.registrar();
 }
 
 ExibidorModal& exibidor() {
@@ -33,6 +33,11 @@ ExibidorModal& exibidor() {
 }
 
 }  // namespace
+
+void DefinirRegistroFormularios(std::function<void()> registrar) {
+  registro().registrar = std::move(registrar);
+  registro().iniciado = false;
+}
 
 void RegistrarFormulario(const QString& classe, CriadorFormulario criador) {
   iniciar();
@@ -74,8 +79,12 @@ std::unique_ptr<QDialog> CriarFormulario(const QString& classe, QWidget* owner, 
 }
 
 int ExibirModal(QDialog& formulario) {
-  if (exibidor()) return exibidor()(formulario);
-  return formulario.exec();
+  if (!exibidor()) return formulario.exec();
+  // As the real showing does: the form sees its show event (its FormShow runs)
+  // before the one who drives it takes over.
+  QShowEvent mostrar;
+  QCoreApplication::sendEvent(&formulario, &mostrar);
+  return exibidor()(formulario);
 }
 
 ExibidorModal DefinirExibidorModal(ExibidorModal novo) {

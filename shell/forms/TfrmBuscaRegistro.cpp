@@ -8,18 +8,12 @@
 #include "platform/text/Format.h"
 #include "shell/MenuServices.h"
 #include "shell/Settings.h"
+#include "shell/forms/CondicaoBusca.h"
 #include "shell/forms/FormFactory.h"
 
 namespace {
 
 const QString kTermoParcial = QStringLiteral("PRE_CKTERMOPARCIALBUSCA");
-
-QString escaparLike(QString texto) {
-  texto.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-  texto.replace(QLatin1Char('%'), QLatin1String("\\%"));
-  texto.replace(QLatin1Char('_'), QLatin1String("\\_"));
-  return texto;
-}
 
 // Typed letters become upper case.
 class MaiusculasValidator : public QValidator {
@@ -197,43 +191,27 @@ void TfrmBuscaRegistro::buscar(bool completo) {
   const db::FieldType tipo = defs[n].type;
 
   // Spaces typed are wildcards; every other character of the text is searched for as typed.
-  QString padrao = escaparLike(edBusca->text());
+  QString padrao = EscaparLike(edBusca->text());
   if (completo) padrao.replace(QLatin1Char(' '), QLatin1Char('%'));
 
-  QString condicao;
-  QVariant valor;
-  QString parametro;
-  if (dbui::campoNumerico(tipo)) {
-    double numero = 0;
-    if (!txt::TryStrToFloat(texto, numero)) {
-      edBusca->setFocus();
-      edBusca->setCursorPosition(edBusca->text().size());
-      return;
-    }
-    parametro = QStringLiteral("numero");
-    int inteiro = 0;
-    valor = txt::TryStrToInt(texto, inteiro) ? QVariant(inteiro) : QVariant(numero);
-    condicao = QStringLiteral("%1 = :numero").arg(coluna);
-  } else if (dbui::campoTexto(tipo)) {
-    parametro = QStringLiteral("busca");
-    valor = prefixo + padrao + QStringLiteral("%");
-    condicao = QStringLiteral("upper(%1) like upper(:busca)").arg(coluna);
-  } else {
-    parametro = QStringLiteral("valor");
-    valor = texto;
-    condicao = QStringLiteral("%1 = :valor").arg(coluna);
+  const CondicaoBusca busca =
+      MontarCondicaoBusca(coluna, tipo, texto, {.padraoTexto = prefixo + padrao + QStringLiteral("%")});
+  if (!busca.valida) {
+    edBusca->setFocus();
+    edBusca->setCursorPosition(edBusca->text().size());
+    return;
   }
   const bool fones = completo && ClienteFiado;
   // On account, the customer's phones match too; the whole search condition is
   // one group so that the caller's condition still applies to every match.
-  condicao = fones ? QStringLiteral(" and (%1 or cli_012 like :fone or celular1 like :fone) ").arg(condicao)
-                   : QStringLiteral(" and %1 ").arg(condicao);
+  const QString condicao = fones ? QStringLiteral(" and (%1 or cli_012 like :fone or celular1 like :fone) ").arg(busca.condicao)
+                                 : QStringLiteral(" and %1 ").arg(busca.condicao);
 
   QStringList linhas = qrBusca->SQL.lines();
   linhas[i_where] = condicao;
   linhas[i_orderby] = QStringLiteral("order by ") + coluna;
   qrBusca->SQL.setText(linhas.join(QLatin1Char('\n')));
-  qrBusca->ParamByName(parametro).setValue(valor);
+  qrBusca->ParamByName(busca.parametro).setValue(busca.valor);
   if (fones) qrBusca->ParamByName(QStringLiteral("fone")).setAsString(QStringLiteral("%") + padrao + QStringLiteral("%"));
   qrBusca->Open();
   AtualizaCaptionsColunas();

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "platform/app/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
@@ -241,6 +242,15 @@ void TfrmModeloCadastroSimples::qrCadastroBeforePost() {
 }
 
 void TfrmModeloCadastroSimples::qrCadastroNewRecord() {}
+
+void TfrmModeloCadastroSimples::PreencherAuditoria() { PreencherAuditoria(CamposAuditoria{}); }
+
+void TfrmModeloCadastroSimples::PreencherAuditoria(const CamposAuditoria& campos) {
+  if (!campos.empresa.isEmpty()) qrCadastro->FieldByName(campos.empresa).setAsInteger(Projeto.iEmp);
+  if (!campos.usuario.isEmpty()) qrCadastro->FieldByName(campos.usuario).setAsInteger(Projeto.iUsuario);
+  if (!campos.data.isEmpty()) qrCadastro->FieldByName(campos.data).setAsDateTime(app::agora());
+  if (!campos.situacao.isEmpty()) qrCadastro->FieldByName(campos.situacao).setAsInteger(4);
+}
 
 void TfrmModeloCadastroSimples::qrCadastroAfterOpen() {}
 

@@ -59,6 +59,17 @@ class TfrmModeloCadastroSimples : public TfrmModelo {
   virtual void qrCadastroBeforePost();
   // Fills a new row (the child's defaults: company, status 4, audit columns).
   virtual void qrCadastroNewRecord();
+  // The audit defaults of a new row: the session company, the signed-in user,
+  // this computer's date and time and the active status (4), in the columns
+  // named (an empty name: the table has no such column).
+  struct CamposAuditoria {
+    QString empresa = QStringLiteral("emp_001");
+    QString usuario = QStringLiteral("usu_001_1");
+    QString data = QStringLiteral("dat_001_1");
+    QString situacao = QStringLiteral("sit_001");
+  };
+  void PreencherAuditoria(const CamposAuditoria& campos);
+  void PreencherAuditoria();  // the usual columns
   // After each opening, once the field descriptions are applied (field events go here).
   virtual void qrCadastroAfterOpen();
   // True when the record is referenced elsewhere and must not be deleted.

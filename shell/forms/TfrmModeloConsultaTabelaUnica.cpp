@@ -2,20 +2,8 @@
 
 #include "platform/text/Format.h"
 #include "platform/ui/db/DataSource.h"
+#include "shell/forms/CondicaoBusca.h"
 #include "shell/forms/FormFactory.h"
-
-namespace {
-
-// The typed text as a LIKE pattern piece: its own % and _ (and the escape
-// character) are searched for, not used as wildcards.
-QString escaparLike(QString texto) {
-  texto.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-  texto.replace(QLatin1Char('%'), QLatin1String("\\%"));
-  texto.replace(QLatin1Char('_'), QLatin1String("\\_"));
-  return texto;
-}
-
-}  // namespace
 
 TfrmModeloConsultaTabelaUnica::TfrmModeloConsultaTabelaUnica(QWidget* sender, const QString& sql_consulta,
                                                              const QVector<int>& campos_visiveis_grid,
@@ -132,31 +120,17 @@ void TfrmModeloConsultaTabelaUnica::btPesquisarClick() {
   const QString texto = edBusca->text();
 
   // The typed value always travels as a parameter of the statement.
-  QString condicao;
-  QVariant valor;
-  QString parametro;
-  if (dbui::campoNumerico(tipo)) {
-    double numero = 0;
-    if (!txt::TryStrToFloat(texto, numero)) {
-      edBusca->setFocus();
-      return;
-    }
-    parametro = QStringLiteral("numero");
-    int inteiro = 0;
-    valor = txt::TryStrToInt(texto, inteiro) ? QVariant(inteiro) : QVariant(numero);
-    condicao = QStringLiteral(" and %1= :numero ").arg(coluna);
-  } else if (tipo == db::FieldType::Boolean) {
-    condicao.clear();
-  } else if (dbui::campoTexto(tipo)) {
-    parametro = QStringLiteral("busca");
-    valor = QStringLiteral("%") + escaparLike(texto) + QStringLiteral("%");
-    condicao = QStringLiteral(" and upper(remove_acentos(%1)) like upper(:busca) ").arg(coluna);
-  } else {
-    parametro = QStringLiteral("valor");
-    valor = texto;
-    condicao = QStringLiteral(" and %1= :valor ").arg(coluna);
+  const CondicaoBusca busca = MontarCondicaoBusca(
+      coluna, tipo, texto,
+      {.padraoTexto = QStringLiteral("%") + EscaparLike(texto) + QStringLiteral("%"),
+       .semAcentos = true,
+       .booleanoSemCondicao = true});
+  if (!busca.valida) {
+    edBusca->setFocus();
+    return;
   }
-  condicao += QStringLiteral("[sit][outros]");
+  const QString condicao =
+      (busca.condicao.isEmpty() ? QString() : QStringLiteral(" and %1 ").arg(busca.condicao)) + QStringLiteral("[sit][outros]");
 
   QStringList linhas = qrConsulta->SQL.lines();
   if (linhas.size() == i_where)
@@ -164,7 +138,7 @@ void TfrmModeloConsultaTabelaUnica::btPesquisarClick() {
   else
     linhas[i_where] = condicao;
   qrConsulta->SQL.setText(substituirMarcadores(linhas.join(QLatin1Char('\n'))));
-  if (!parametro.isEmpty()) qrConsulta->ParamByName(parametro).setValue(valor);
+  if (!busca.parametro.isEmpty()) qrConsulta->ParamByName(busca.parametro).setValue(busca.valor);
   qrConsulta->Open();
   AtualizaCaptionsColunas();
   mostrarTotal();

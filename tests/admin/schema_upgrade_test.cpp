@@ -101,7 +101,7 @@ TEST_F(SchemaUpgradeTest, MissingVersionTableIsCreatedBeforeReading) {
 }
 
 TEST_F(SchemaUpgradeTest, MissingVersionBelowTheNextOneIsFilledFirst) {
-  ExecutaVersaoBanco(120);  // a database that stopped at 120
+  ExecutaVersaoBanco(conn(), 120);  // a database that stopped at 120
   ASSERT_EQ(versoes(), intervalo(120));
   ASSERT_FALSE(existeColuna("empresas", "telefone_proprietario"));  // version 125
   conn().exec(QStringLiteral("delete from versao where versao_bd = 57"));

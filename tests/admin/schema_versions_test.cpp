@@ -24,7 +24,7 @@ class SchemaVersoesTest : public kvtest::DbTest {
   // Runs the versions again: their rows go, ExecutaVersaoBanco fills them in.
   void reexecutar(std::initializer_list<int> numeros) {
     for (int n : numeros) conn().exec(QStringLiteral("delete from versao where versao_bd = $1"), {QVariant(n)});
-    ExecutaVersaoBanco(VERSAO_BANCO_ATUAL);
+    ExecutaVersaoBanco(conn(), VERSAO_BANCO_ATUAL);
   }
   QString configuracao(const char* chave) {
     return ini::IniFile(ArquivoConfiguracao())
@@ -35,8 +35,8 @@ class SchemaVersoesTest : public kvtest::DbTest {
 TEST_F(SchemaVersoesTest, TemplateIsAtTheLastVersion) {
   EXPECT_EQ(inteiro(QStringLiteral("select max(versao_bd) from versao")), VERSAO_BANCO_ATUAL);
   EXPECT_EQ(inteiro(QStringLiteral("select count(distinct versao_bd) from versao")), VERSAO_BANCO_ATUAL + 1);
-  EXPECT_TRUE(ExisteVersaoBanco(57));
-  EXPECT_FALSE(ExisteVersaoBanco(VERSAO_BANCO_ATUAL + 1));
+  EXPECT_TRUE(ExisteVersaoBanco(conn(), 57));
+  EXPECT_FALSE(ExisteVersaoBanco(conn(), VERSAO_BANCO_ATUAL + 1));
 }
 
 TEST_F(SchemaVersoesTest, RemoveAcentos) {
@@ -162,7 +162,7 @@ TEST_F(SchemaVersoesTest, ProximoCodigoFormaPagamentoSkipsTheReservedIds) {
           QStringLiteral(
               "insert into formapgto (for_001, emp_001, for_002, sfi_codigo, sit_001) values ($1, 1, 'X', 1, 4)"),
           {id});
-    EXPECT_EQ(ProximoCodigoFormaPagamento(), c.esperado) << c.ids.size();
+    EXPECT_EQ(ProximoCodigoFormaPagamento(conn()), c.esperado) << c.ids.size();
   }
 }
 
@@ -185,10 +185,10 @@ TEST_F(SchemaVersoesTest, PartilhaIcmsHas26DestinationsForEachOfTheFourStates) {
   // Only a state without rows is filled again.
   conn().exec(QStringLiteral("delete from icms_partilha where uf_empresa = 'SE'"));
   conn().exec(QStringLiteral("delete from icms_partilha where uf_empresa = 'PE' and uf_destino <> 'AC'"));
-  PreencherPartilhaIcms();
+  PreencherPartilhaIcms(conn());
   EXPECT_EQ(inteiro(QStringLiteral("select count(*) from icms_partilha where uf_empresa = 'SE'")), 26);
   EXPECT_EQ(inteiro(QStringLiteral("select count(*) from icms_partilha where uf_empresa = 'PE'")), 1);
-  PreencherPartilhaIcms();
+  PreencherPartilhaIcms(conn());
   EXPECT_EQ(inteiro(QStringLiteral("select count(*) from icms_partilha")), 79);
 }
 
@@ -196,7 +196,7 @@ TEST_F(SchemaVersoesTest, CustomerCityRepairTakesTheCompanyCity) {
   conn().execScript(
       QStringLiteral("insert into clientes (cli_001, emp_001, cli_002, cid_001, cidade_desc) values "
                      "(501, 1, 'A', 7, '147'), (502, 1, 'B', 7, 'CURITIBA')"));
-  CorrigirCidadeClientes();
+  CorrigirCidadeClientes(conn());
   auto r = conn().exec(
       QStringLiteral("select cid_001, cidade_desc from clientes where cli_001 in (501, 502) order by cli_001"));
   EXPECT_EQ(r->value(0, 0).toInt(), 1);
@@ -251,7 +251,7 @@ TEST_F(SchemaVersoesTest, AdministratorPasswordIsStoredHashed) {
   EXPECT_EQ(r->value(0, 0).toString(), QStringLiteral("administrador"));
   EXPECT_EQ(r->value(0, 1).toString(), QStringLiteral("administrador"));
   const QString senha = r->value(0, 2).toString();
-  EXPECT_TRUE(senha.startsWith(QLatin1String("pbkdf2_sha256$")));
+  EXPECT_TRUE(senha.startsWith(QLatin1String("$argon2id$")));
   EXPECT_TRUE(seg::VerificaSenha(QStringLiteral("548316"), senha));  // reset by version 115
   EXPECT_FALSE(seg::VerificaSenha(QStringLiteral("*548316@"), senha));
 }
@@ -335,7 +335,7 @@ TEST_F(SchemaVersoesTest, TerminalSettingsMoveToTheCompanyRowsAsParameters) {
   EXPECT_EQ(r->value(0, 0).toString(), QStringLiteral("000002"));
   EXPECT_EQ(r->value(0, 1).toString(), QStringLiteral("tok'en; drop table venda"));
   EXPECT_EQ(r->value(0, 2).toString(), QStringLiteral("C:\\cert\\loja.pfx"));
-  EXPECT_TRUE(ExisteVersaoBanco(29));
+  EXPECT_TRUE(ExisteVersaoBanco(conn(), 29));
 }
 
 }  // namespace

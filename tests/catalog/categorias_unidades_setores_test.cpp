@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "catalog/Categorias.h"
+#include "catalog/RegistroFormularios.h"
 #include "catalog/SetoresEstoque.h"
 #include "catalog/Unidades.h"
 #include "platform/app/Clock.h"
@@ -24,6 +25,7 @@ class RegistrosTest : public kvtest::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     kvtest::ensureQApplication();
+    RegistrarFormulariosCatalogo();
     app::setClock([] { return kAgora; });
     ExecutaSQLTexto(QStringLiteral(
         "delete from categoria where emp_001 = 2 or cat_001 > 2; delete from unidades where emp_001 = 2 or uni_001 > 3;"

@@ -1,4 +1,5 @@
 #include "shell/Caixa.h"
+#include "shell/SqlHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
+#include "shell/Estoque.h"
 #include "shell/Projeto.h"
 
 namespace {
@@ -160,9 +162,9 @@ TEST_F(CaixaTest, ReversalCopiesTheLinksAndWritesNothingWhenItCannot) {
 // thread posts through LancarItemCaixa on the main connection, some posts
 // inside a transaction of its own (the lock then lasts until its commit); the
 // second thread runs the same numbering core, InserirItemCaixa, on a
-// connection of its own (the routine itself would use the main connection,
-// which belongs to the main thread). Without the lock both take the same
-// maximum and the insert hits the key of CAIXAITEM.
+// connection of its own for the company given (a connection belongs to one
+// thread). Without the lock both take the same maximum and the insert hits the
+// key of CAIXAITEM.
 TEST_F(CaixaTest, NumberingStaysUniqueWithTwoConnectionsPostingAtOnce) {
   setRelogioServidor({});  // the server clock of each connection
   constexpr int kPorTerminal = 40;
@@ -172,8 +174,9 @@ TEST_F(CaixaTest, NumberingStaysUniqueWithTwoConnectionsPostingAtOnce) {
     try {
       auto c = db::makeConnection(settings);
       for (int i = 0; i < kPorTerminal; ++i)
-        InserirItemCaixa(*c, 1, 10, 1, QStringLiteral("E"), 1, QStringLiteral("outro"), 0, 0, 0, false,
-                         QStringLiteral("S"), 0, 0, false);
+        InserirItemCaixa(*c, 1,
+                         {.idCaixa = 10, .idFormaPgto = 1, .sTipoMovimento = QStringLiteral("E"), .dValor = 1,
+                          .sObservacao = QStringLiteral("outro"), .sClassificacao = QStringLiteral("S")});
     } catch (...) {
       falhou = true;
     }
@@ -285,6 +288,43 @@ TEST_F(CaixaTest, RunningCountersAddUpFromNull) {
   EXPECT_DOUBLE_EQ(r->value(0, 2).toDouble(), 7.7);
   EXPECT_DOUBLE_EQ(r->value(0, 3).toDouble(), 5.2);
   EXPECT_EQ(contar(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The shared movements run on the connection they are given, so a transaction
+// of the caller on that connection (a worker thread's, another program's) holds
+// all of them: rolled back, nothing of them stays; committed, everything does.
+TEST_F(CaixaTest, ACallersTransactionOnAnotherConnectionHoldsTheMovements) {
+  conn().execScript(QStringLiteral("delete from movimentoestoque; delete from setor_estoque_material; "
+                                   "delete from materiais where mat_001 = 900; "
+                                   "insert into materiais (mat_001, emp_001, mat_002, sit_001) values (900, 1, 'X', 4);"));
+  auto outra = database().connect();
+  auto contarEstoque = [&] { return valor(QStringLiteral("select count(*) from movimentoestoque")).toInt(); };
+  {
+    db::TransactionScope tx(*outra);
+    LancarItemCaixa(*outra, {.idCaixa = 10, .idFormaPgto = 1, .sTipoMovimento = QStringLiteral("E"), .dValor = 5,
+                             .idVenda = 700, .sClassificacao = QStringLiteral("V")});
+    LancarMovimentoEstoque(*outra, {.idMaterial = 900, .sTipoMovimento = QStringLiteral("S"), .dQuantidade = 2});
+    EXPECT_EQ(contar(), 0);  // until the transaction ends the main connection sees none of it
+  }  // rolled back
+  EXPECT_EQ(contar(), 0);
+  EXPECT_EQ(contarEstoque(), 0);
+  EXPECT_EQ(valor(QStringLiteral("select id_caixa_abertura from venda where ven_001 = 700 and emp_001 = 1")).toInt(), 3);
+  {
+    db::TransactionScope tx(*outra);
+    LancarItemCaixa(*outra, {.idCaixa = 10, .idFormaPgto = 1, .sTipoMovimento = QStringLiteral("E"), .dValor = 5,
+                             .idVenda = 700, .sClassificacao = QStringLiteral("V")});
+    LancarMovimentoEstoque(*outra, {.idMaterial = 900, .sTipoMovimento = QStringLiteral("S"), .dQuantidade = 2});
+    tx.commit();
+  }
+  EXPECT_EQ(contar(), 1);
+  EXPECT_EQ(contarEstoque(), 1);
+  EXPECT_EQ(valor(QStringLiteral("select id_caixa_abertura from venda where ven_001 = 700 and emp_001 = 1")).toInt(), 10);
+  EXPECT_DOUBLE_EQ(valor(QStringLiteral("select quantidade from setor_estoque_material where id_material = 900")).toDouble(),
+                   -2);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "TestDatabase.h"
 #include "platform/app/Clock.h"
 #include "shell/Caixa.h"
+#include "shell/SqlHelpers.h"
 #include "shell/Projeto.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
 #include "shell/Caixa.h"
+#include "shell/SqlHelpers.h"
 #include "shell/Projeto.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 #include "TestDatabase.h"
 #include "platform/app/Clock.h"
@@ -176,6 +177,53 @@ TEST_F(DocumentoFiscalVendaTest, PendingXmlFilesAreCollectedForTheLastTwoMonths)
   EXPECT_EQ(r->value(2, 1).toString(), QStringLiteral("EVT22"));
   EXPECT_EQ(r->value(3, 1).toString(), QStringLiteral("EVT26"));
   EXPECT_EQ(r->value(4, 1).toString(), QStringLiteral("EVT27"));
+}
+
+// The closing calls these inside its own transaction. A step whose error is
+// ignored must not leave that transaction aborted: the caller's writes are
+// kept and its commit succeeds.
+TEST_F(DocumentoFiscalVendaTest, AnIgnoredFailureKeepsTheCallersTransaction) {
+  escrever(QStringLiteral("NFCE.XML"), "<nfeProc/>");
+  const auto chave = QStringLiteral("3526031234567800019065001000000000000000030");
+  conn().execScript(QStringLiteral(
+      "insert into venda (ven_001, emp_001, sit_001, tipofiscal, ven_038, ven_004, merchant_id) values "
+      "  (30, 1, 1, 'NFCE', '%1', now(), 'outra-loja');"
+      "insert into empresas (emp_001, emp_002, emp_004) values (2, 'FILIAL', '12345678000271');"
+      "create or replace function tx_recusa_xml() returns trigger language plpgsql as $$ begin "
+      "  if new.xml_nfce is distinct from old.xml_nfce then raise exception 'xml recusado'; end if; "
+      "  return new; end $$;"
+      "create trigger tx_recusa_xml before update on venda for each row execute function tx_recusa_xml();")
+                        .arg(chave));
+  escrever(QStringLiteral("NFCE/NFCeVenda/") + chave + QStringLiteral("-nfe.xml"), "<nfeProc/>");
+  struct Caso {
+    const char* nome;
+    const char* antes;  // inside the transaction, before the call
+    std::function<void()> chamada;
+    const char* depois;
+  };
+  const std::vector<Caso> casos = {
+      {"GravarXMLNFCeVenda", "", [] { GravarXMLNFCeVenda(30); }, ""},
+      {"ImportarXMLNFCePendentes", "", [] { ImportarXMLNFCePendentes(); }, ""},
+      // The lookup fails on a missing column; the rename is undone before the commit.
+      {"EmpresaEmissoraVenda", "alter table venda rename column merchant_id to merchant_id_x",
+       [] { EXPECT_EQ(EmpresaEmissoraVenda(30), 1); }, "alter table venda rename column merchant_id_x to merchant_id"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    conn().exec(QStringLiteral("update venda set ven_027 = null where ven_001 = 30"));
+    {
+      db::TransactionScope tx(conn());
+      conn().exec(QStringLiteral("update venda set ven_027 = 'fechada' where ven_001 = 30"));
+      if (*c.antes) conn().exec(QString::fromLatin1(c.antes));
+      c.chamada();
+      if (*c.depois) conn().exec(QString::fromLatin1(c.depois));
+      EXPECT_NO_THROW(tx.commit());
+    }
+    EXPECT_EQ(valor(QStringLiteral("select ven_027 from venda where ven_001 = 30")).toString(),
+              QStringLiteral("fechada"));
+    EXPECT_TRUE(valor(QStringLiteral("select xml_nfce from venda where ven_001 = 30")).isNull());
+  }
+  conn().execScript(QStringLiteral("drop trigger tx_recusa_xml on venda; drop function tx_recusa_xml();"));
 }
 
 }  // namespace

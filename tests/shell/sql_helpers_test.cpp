@@ -161,6 +161,9 @@ TEST_F(SqlHelpersTest, ConcurrentTakeAndInsertNeverRepeatsACode) {
   EXPECT_EQ(n, 43);
 }
 
+template <typename... T>
+concept ListaDeValores = requires(const T&... v) { ArrayDeVariant(v...); };
+
 TEST(ValueLists, JoinAndMembership) {
   EXPECT_EQ(JuntarInteiros({}, QStringLiteral(",")), QString());
   EXPECT_EQ(JuntarInteiros({1, 22, 3}, QStringLiteral(", ")), QStringLiteral("1, 22, 3"));
@@ -174,14 +177,20 @@ TEST(ValueLists, JoinAndMembership) {
   QVector<int> copia = CopiarArrayInteiros(original);
   copia[0] = 9;
   EXPECT_EQ(original[0], 1);
-  struct Outro {};
-  const QVariantList v = ArrayDeVariant(1, true, 2.5, QStringLiteral("t"), 'c', Outro{});
+  const QVariantList v = ArrayDeVariant(1, true, 2.5, QStringLiteral("t"), 'c', QVariant());
   ASSERT_EQ(v.size(), 6);
   EXPECT_EQ(v[0].typeId(), QMetaType::Int);
   EXPECT_EQ(v[1].typeId(), QMetaType::Bool);
   EXPECT_EQ(v[2].typeId(), QMetaType::Double);
   EXPECT_EQ(v[4].toString(), QStringLiteral("c"));
-  EXPECT_FALSE(v[5].isValid());
+  EXPECT_FALSE(v[5].isValid());  // a variant is copied: the empty one is NULL
+  // Any other kind of value does not compile (it would bind a silent NULL).
+  struct Outro {};
+  static_assert(!ListaDeValores<int, Outro>);
+  static_assert(ListaDeValores<int, float, QTime>);
+  EXPECT_EQ(idOuNulo(7), QVariant(7));
+  EXPECT_TRUE(idOuNulo(0).isNull());
+  EXPECT_TRUE(idOuNulo(-1).isNull());
 }
 
 }  // namespace

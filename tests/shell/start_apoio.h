@@ -20,14 +20,14 @@
 #include <memory>
 #include <unistd.h>
 
-#include "ScriptedDialogs.h"
-#include "TestDatabase.h"
-#include "catalog/dialogs/TfrmServidor.h"
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
 #include "platform/os/SystemService.h"
+#include "ScriptedDialogs.h"
+#include "shell/dialogs/TfrmServidor.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
+#include "TestDatabase.h"
 
 namespace starttest {
 
@@ -141,24 +141,25 @@ class InicioTest : public ::testing::Test {
     GanchosMenu& g = MenuServices::instance().ganchos();
     g.AtivarTimer = [this](const QString& nome) { timers << nome; };
     g.AbrirDadosEmpresa = [this](int aba) { abasEmpresa << aba; };
-    g.ExibirModal = [this](QDialog& form) -> int {
+    // The server prompt is the only form the start shows by itself.
+    modal_ = std::make_unique<kvtest::ModalScript>([this](QDialog& form) -> int {
       auto* servidor = dynamic_cast<TfrmServidor*>(&form);
       if (!servidor) {
-        ADD_FAILURE() << "formulário inesperado: " << form.objectName().toStdString();
+        ADD_FAILURE() << "formulário inesperado: " << form.metaObject()->className();
         return 0;
       }
       ++promptsServidor;
-      servidor->FormShow();
       servidor->edServidor->setText(respostaServidor);
       if (respostaServidor.trimmed().isEmpty())
         servidor->btCancelarClick();
       else
         servidor->btConfirmarClick();
       return servidor->ModalResult;
-    };
+    });
   }
 
   void TearDown() override {
+    modal_.reset();
     MenuServices::instance().reiniciar();
     MenuServices::instance().setConexao(nullptr);
     Projeto = TProjeto{};
@@ -209,6 +210,7 @@ class InicioTest : public ::testing::Test {
 
  private:
   std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<kvtest::ModalScript> modal_;
 };
 
 }  // namespace starttest

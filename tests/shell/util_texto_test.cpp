@@ -251,4 +251,30 @@ TEST(UtilJson, LerValorJSON) {
   for (const Caso& c : casos) EXPECT_EQ(LerValorJSON(u(c.json), u(c.chave)), u(c.valor)) << c.json;
 }
 
+// Documents nested far deeper than any real one (30,000 levels is 180 KB, well
+// inside an online order) are read without overflowing the stack.
+TEST(UtilJson, LerValorJSONDeeplyNested) {
+  auto aninhado = [](int niveis, const QString& abre, const QString& meio, const QString& fecha) {
+    QString s;
+    for (int i = 0; i < niveis; ++i) s += abre;
+    s += meio;
+    for (int i = 0; i < niveis; ++i) s += fecha;
+    return s;
+  };
+  struct Caso {
+    const char* nome;
+    QString json;
+    const char* valor;
+  };
+  const Caso casos[] = {
+      {"key at the bottom", aninhado(30000, u(R"({"a":)"), u(R"({"id":"fundo"})"), u("}")), "fundo"},
+      {"no such key", aninhado(30000, u(R"({"a":)"), u("{}"), u("}")), ""},
+      {"key after the deep branch", u(R"({"x":)") + aninhado(30000, u(R"({"a":)"), u("1"), u("}")) + u(R"(,"id":7})"),
+       "7"},
+      {"deep arrays are not searched", u(R"({"x":)") + aninhado(30000, u("["), u(R"({"id":1})"), u("]")) + u("}"), ""},
+      {"cut off deep inside", aninhado(30000, u(R"({"a":)"), u(R"({"id":"1")"), QString()), ""},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(LerValorJSON(c.json, u("id")), u(c.valor)) << c.nome;
+}
+
 }  // namespace

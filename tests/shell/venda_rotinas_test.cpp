@@ -291,13 +291,15 @@ TEST_F(VendaRotinas, OrderCallPanelNumber) {
   ExecutarSQL(QStringLiteral(
       "insert into empresas (emp_001, emp_002, emp_004, painel_numero_chamada) values (2, 'FILIAL', '1', 30)"));
   EXPECT_EQ(ProximoNumeroChamadaPainel(), 8);
-  AvancarNumeroChamadaPainel();
+  EXPECT_EQ(AvancarNumeroChamadaPainel(), 8);
   int diferentes = 0, numero = 0;
   BuscarInteiro(diferentes, QStringLiteral("select count(distinct painel_numero_chamada) from empresas"));
   BuscarInteiro(numero, QStringLiteral("select max(painel_numero_chamada) from empresas"));
   EXPECT_EQ(diferentes, 1);
   EXPECT_EQ(numero, 8);
   EXPECT_EQ(ProximoNumeroChamadaPainel(), 9);
+  ExecutarSQL(QStringLiteral("update empresas set painel_numero_chamada = 0 where emp_001 = 1"));  // reset with F7
+  EXPECT_EQ(AvancarNumeroChamadaPainel(), 1);
   ExecutarSQL(QStringLiteral("delete from empresas where emp_001 = 2"));
 }
 
@@ -406,7 +408,7 @@ TEST_F(VendaConsultas, NumbersOfASale) {
       {"BuscarSaldoMesa", BuscarSaldoMesa, 75.50, 0, 0},
       {"BuscarDescontoIfood", BuscarDescontoIfood, 3.10, 0, 0},
       {"BuscarTaxaAdicionalIfood", BuscarTaxaAdicionalIfood, 0.99, 0, 0},
-      {"TotalItensVenda", TotalItensVenda, 100.5, 0, 0},
+      {"TotalItensVenda", static_cast<double (*)(int)>(TotalItensVenda), 100.5, 0, 0},
   };
   for (const Caso& c : casos) {
     EXPECT_DOUBLE_EQ(c.rotina(100), c.venda100) << c.nome;

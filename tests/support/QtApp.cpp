@@ -15,8 +15,12 @@ void ensureQApplication() {
   (void)app;
 }
 
-ModalScript::ModalScript(std::function<int(QDialog&)> handler) : handler_(std::move(handler)) {
+ModalScript::ModalScript(std::function<int(QDialog&)> handler) : ModalScript({}, std::move(handler)) {}
+
+ModalScript::ModalScript(std::function<bool(QDialog&)> accepts, std::function<int(QDialog&)> handler)
+    : accepts_(std::move(accepts)), handler_(std::move(handler)) {
   previous_ = DefinirExibidorModal([this](QDialog& f) {
+    if (accepts_ && !accepts_(f)) return previous_ ? previous_(f) : 0;
     shown_ << QString::fromLatin1(f.metaObject()->className());
     return handler_ ? handler_(f) : 0;
   });

@@ -3,12 +3,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "ScriptedDialogs.h"
-#include "TestDatabase.h"
 #include "admin/forms/TfrmConfirmacaoSenha.h"
-#include "catalog/DireitosUsuario.h"
+#include "admin/sessao_apoio.h"
+#include "ScriptedDialogs.h"
+#include "shell/DireitosUsuario.h"
 #include "shell/Projeto.h"
-#include "shell/sessao_apoio.h"
+#include "TestDatabase.h"
 
 namespace {
 

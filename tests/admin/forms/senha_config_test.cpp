@@ -2,14 +2,14 @@
 
 #include <QLineEdit>
 
-#include "ScriptedDialogs.h"
-#include "TestDatabase.h"
 #include "admin/forms/TfrmSenhaConfig.h"
+#include "admin/sessao_apoio.h"
 #include "platform/ini/IniFile.h"
 #include "platform/security/PasswordHash.h"
+#include "ScriptedDialogs.h"
 #include "shell/MenuServices.h"
 #include "shell/Settings.h"
-#include "shell/sessao_apoio.h"
+#include "TestDatabase.h"
 
 namespace {
 

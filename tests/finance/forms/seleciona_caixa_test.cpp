@@ -2,14 +2,14 @@
 
 #include <QPushButton>
 
-#include "ScriptedDialogs.h"
-#include "TestDatabase.h"
+#include "admin/sessao_apoio.h"
 #include "finance/forms/TfrmSelecionaCaixa.h"
 #include "platform/ini/IniFile.h"
+#include "ScriptedDialogs.h"
 #include "shell/Projeto.h"
-#include "shell/Sessao.h"
+#include "shell/SessaoCaixa.h"
 #include "shell/Settings.h"
-#include "shell/sessao_apoio.h"
+#include "TestDatabase.h"
 
 namespace {
 

@@ -5,57 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "ImpressaoTeste.h"
+#include "VerificarTabela.h"
 #include "fiscal/dfe/ConversaoTributos.h"
 #include "fiscal/dfe/Excecoes.h"
 
 using namespace dfe;
+using kvtest::ler;
 
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-bool mesmoTexto(const char* a, const char* b) {
-  return QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
-}
-
-// The rules every table obeys through the generic pair: each row's text reads
-// back as its value unless a later row has the same text; each row's value
-// writes as its text unless a later row has the same value; an unknown text
-// gives the first row with ok false.
-template <typename E, std::size_t N>
-void verificarTabela(const CodigoEnum<E> (&tabela)[N], const char* nome) {
-  SCOPED_TRACE(nome);
-  for (std::size_t i = 0; i < N; ++i) {
-    bool textoRepetido = false;
-    bool valorRepetido = false;
-    for (std::size_t j = i + 1; j < N; ++j) {
-      textoRepetido = textoRepetido || mesmoTexto(tabela[i].texto, tabela[j].texto);
-      valorRepetido = valorRepetido || tabela[i].valor == tabela[j].valor;
-    }
-    bool ok = false;
-    const E lido = StrToEnumerado(ok, QString::fromUtf8(tabela[i].texto), tabela);
-    EXPECT_TRUE(ok) << tabela[i].texto;
-    if (!textoRepetido) {
-      EXPECT_EQ(lido, tabela[i].valor) << "texto " << tabela[i].texto;
-    }
-    if (!valorRepetido) {
-      EXPECT_EQ(EnumeradoToStr(tabela[i].valor, tabela), QString::fromUtf8(tabela[i].texto));
-    }
-  }
-  bool ok = true;
-  EXPECT_EQ(StrToEnumerado(ok, u("\x01 nenhum código"), tabela), tabela[0].valor);
-  EXPECT_FALSE(ok);
-}
-
-#define VERIFICAR(tabela) verificarTabela(tabela, #tabela)
-
-// A converter's value and ok flag for a text.
-template <typename E>
-std::pair<E, bool> ler(E (*conversor)(bool&, const QString&), const char* texto) {
-  bool ok = false;
-  const E valor = conversor(ok, u(texto));
-  return {valor, ok};
-}
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // Queries, parameters, editing and transactions against the real server.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "TestDatabase.h"
 #include "platform/db/Query.h"
 
@@ -241,6 +243,40 @@ TEST_F(QueryTest, ConnectingToAMissingDatabaseFails) {
   db::ConnectionSettings s = database().settings();
   s.database = QStringLiteral("banco_que_nao_existe");
   EXPECT_THROW(db::makeConnection(s), db::ConnectionLost);
+}
+
+// A user that is not a superuser may not choose the language of the server's
+// messages: the session still opens with the settings this layer needs, and
+// errors still carry their SQLSTATE (what callers match), whatever the text.
+TEST_F(QueryTest, AnOrdinaryUserGetsASessionWithTheServersLanguage) {
+  const QString papel = QStringLiteral("kv_comum_%1").arg(QCoreApplication::applicationPid());
+  auto admin = db::makeConnection(kvtest::TestDatabase::adminSettings());
+  admin->exec(QStringLiteral("drop role if exists %1").arg(papel));
+  admin->exec(QStringLiteral("create role %1 login nosuperuser").arg(papel));
+  // Messages of this user in Portuguese, as an installation may have them.
+  admin->exec(QStringLiteral("alter role %1 set lc_messages = 'pt_BR.UTF-8'").arg(papel));
+  conn().execScript(QStringLiteral("create table qt_pai (id integer primary key); "
+                                   "create table qt_filho (id integer, pai integer references qt_pai); "
+                                   "grant select, insert on qt_pai, qt_filho to %1;")
+                        .arg(papel));
+  {
+    db::ConnectionSettings s = database().settings();
+    s.username = papel;
+    std::unique_ptr<db::Connection> c;
+    ASSERT_NO_THROW(c = db::makeConnection(s));
+    EXPECT_EQ(c->exec(QStringLiteral("show lc_messages"))->value(0, 0).toString(), QStringLiteral("pt_BR.UTF-8"));
+    EXPECT_EQ(c->exec(QStringLiteral("show datestyle"))->value(0, 0).toString(), QStringLiteral("ISO, DMY"));
+    EXPECT_EQ(c->exec(QStringLiteral("show bytea_output"))->value(0, 0).toString(), QStringLiteral("hex"));
+    EXPECT_EQ(c->exec(QStringLiteral("show extra_float_digits"))->value(0, 0).toString(), QStringLiteral("1"));
+    try {
+      c->exec(QStringLiteral("insert into qt_filho values (1, 99)"));
+      ADD_FAILURE() << "a missing parent was accepted";
+    } catch (const db::Error& e) {
+      EXPECT_EQ(e.sqlState(), QStringLiteral("23503"));
+    }
+  }
+  conn().execScript(QStringLiteral("drop owned by %1").arg(papel));
+  admin->exec(QStringLiteral("drop role %1").arg(papel));
 }
 
 }  // namespace

@@ -227,6 +227,66 @@ TEST(PosPrinterTags, TextoQueNaoEhTagSaiComoEsta) {
   }
 }
 
+// A data text joins a layout through EscaparTagsPos: it prints exactly as
+// written (as IgnorarTags would print it) and only the layout's own tags
+// become commands, in every model, whatever the layout puts around it.
+TEST(PosPrinterTags, DadosNoLayoutNuncaViramComandos) {
+  struct Caso {
+    QString antes, dado, depois;
+    const char* codigo = nullptr;  // the data is the content of a QR ("q") or bar code ("b")
+  };
+  const std::vector<Caso> casos = {
+      {QStringLiteral("<n>Cliente: "), QStringLiteral("Ana</abre_gaveta></corte></reset>"),
+       QStringLiteral("</n>\r\n</corte>")},
+      {QStringLiteral("Obs: "), QStringLiteral("<e>GRANDE</e> <QRCODE>x</qrcode> </zera"), QStringLiteral(">\r\n")},
+      {QStringLiteral("Obs: "), QStringLiteral("tudo </abre_gaveta"), QStringLiteral("> fim</corte>")},
+      {QStringLiteral("Obs: "), QStringLiteral("<"), QStringLiteral("/abre_gaveta>")},
+      {QStringLiteral("<qrcode>"), QStringLiteral("a</qrcode></abre_gaveta><qrcode>"), QStringLiteral("</qrcode>fim"), "q"},
+      {QStringLiteral("<ean13>"), QStringLiteral("789</ean13>"), QStringLiteral("</ean13></corte_parcial>"), "b"},
+      {QString(), QStringLiteral("P\u00e3o <3 <_x> <<n>n> \u00e9 \x1b@"), QStringLiteral("</linha_dupla>")},
+  };
+  for (const TPosPrinterModelo modelo : {ppEscPosEpson, ppEscBematech, ppEscDaruma, ppTexto}) {
+    TOpcoesTraducao o;
+    o.modelo = modelo;
+    o.pagina = pc850;
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(NomeModelo(modelo).toStdString() + ": " + c.dado.toStdString());
+      const QString layout = c.antes + EscaparTagsPos(c.dado) + c.depois;
+      const QByteArray impresso = TraduzirTagsPos(layout, o, TModoTags::Traduzir);
+      if (c.codigo) {
+        // Inside a QR or bar code the data is the code's whole content, as written.
+        const QByteArray dado = CodificarTexto(c.dado, pc850);
+        const QByteArray conteudo =
+            modelo == ppTexto ? dado
+            : *c.codigo == 'q' ? B({GS, '(', 'k', static_cast<int>(dado.size()) + 3, 0, 49, 80, 48}) + dado
+                               : B({GS, 'k', 67, static_cast<int>(dado.size())}) + dado;
+        EXPECT_TRUE(impresso.contains(conteudo)) << hex(impresso);
+        EXPECT_TRUE(impresso.endsWith(TraduzirTagsPos(c.depois.mid(c.depois.indexOf(QLatin1Char('>')) + 1), o,
+                                                      TModoTags::Traduzir)))
+            << hex(impresso);
+        continue;
+      }
+      EXPECT_EQ(hex(impresso), hex(TraduzirTagsPos(c.antes, o, TModoTags::Traduzir) +
+                                   TraduzirTagsPos(c.dado, o, TModoTags::Literal) +
+                                   TraduzirTagsPos(c.depois, o, TModoTags::Traduzir)));
+    }
+  }
+  // The headline case on the generic model: one cut, the layout's; no drawer, no reset.
+  TOpcoesTraducao epson;
+  epson.modelo = ppEscPosEpson;
+  const QByteArray b = TraduzirTagsPos(QStringLiteral("<n>") + EscaparTagsPos(QStringLiteral("Ana</abre_gaveta></corte></reset>")) +
+                                           QStringLiteral("</n></corte>"),
+                                       epson, TModoTags::Traduzir);
+  EXPECT_EQ(b.count(B({GS, 'V', 0})), 1);
+  EXPECT_FALSE(b.contains(B({ESC, 'p'})));
+  EXPECT_FALSE(b.contains(B({ESC, '@'})));
+  EXPECT_TRUE(b.contains("Ana</abre_gaveta></corte></reset>"));
+  // Texts without a '<' that could open a tag stay as they are (their width too).
+  for (const QString& t : {QStringLiteral("Pizza 1/2 calabresa"), QStringLiteral("a < b, 5 > 3"), QStringLiteral("<<>"),
+                           QString(), QStringLiteral("<\u00e9>")})
+    EXPECT_EQ(EscaparTagsPos(t), t);
+}
+
 TEST(PosPrinterTags, ChavesDeTraducaoDeTags) {
   ImpressoraCapturada imp(ppEscPosEpson);
   imp.p.ColunasFonteNormal = 4;

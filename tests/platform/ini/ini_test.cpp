@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <clocale>
 #include <string>
@@ -196,7 +197,7 @@ TEST_F(IniFileTest, InvalidNamesAreRefused) {
   EXPECT_FALSE(QFile::exists(path()));
 }
 
-TEST_F(IniFileTest, ReadsWindows1252OrUtf8AndWritesWindows1252) {
+TEST_F(IniFileTest, ReadsWindows1252OrUtf8) {
   writeRaw("[GERAL]\r\nNOME=Jo\xE3o\r\nOBS=\x80 5\r\n");  // Windows-1252
   ini::IniFile ini(path());
   EXPECT_EQ(ini.ReadString("GERAL", "NOME", ""), QStringLiteral("João"));
@@ -204,9 +205,73 @@ TEST_F(IniFileTest, ReadsWindows1252OrUtf8AndWritesWindows1252) {
 
   writeRaw("\xEF\xBB\xBF[GERAL]\nNOME=Jo\xC3\xA3o\n");  // UTF-8 with a byte order mark
   EXPECT_EQ(ini.ReadString("GERAL", "NOME", ""), QStringLiteral("João"));
-  ini.WriteString("GERAL", "EMPRESA", QStringLiteral("Pão de Açúcar € 日本"));
-  EXPECT_EQ(readRaw(), QByteArray("[GERAL]\r\nNOME=Jo\xE3o\r\nEMPRESA=P\xE3o de A\xE7\xFA" "car \x80 ??\r\n"));
-  EXPECT_EQ(ini.ReadString("GERAL", "EMPRESA", ""), QStringLiteral("Pão de Açúcar € ??"));
+}
+
+// A write keeps the file's encoding and the bytes of every line it does not
+// touch; the value it writes reads back as written.
+TEST_F(IniFileTest, AWriteKeepsTheEncodingAndEveryOtherKey) {
+  struct Leitura {
+    const char* secao;
+    const char* chave;
+    QString valor;
+  };
+  struct Caso {
+    const char* nome;
+    QByteArray antes;
+    const char* secao;
+    const char* chave;
+    QString valor;
+    QByteArray depois;
+    std::vector<Leitura> leituras;  // read after the write
+  };
+  const std::vector<Caso> casos = {
+      {"Windows-1252 whose only accented byte is the last, no final line break",
+       "[GERAL]\r\nCIDADE=Maring\xE1", "GERAL", "UF", QStringLiteral("PR"),
+       "[GERAL]\r\nCIDADE=Maring\xE1\r\nUF=PR\r\n",
+       {{"GERAL", "CIDADE", QStringLiteral("Maringá")}}},
+      {"Windows-1252 value rewritten", "[GERAL]\r\nCIDADE=Maring\xE1\r\nBAIRRO=Zona 7\r\n", "GERAL", "CIDADE",
+       QStringLiteral("São José"), "[GERAL]\r\nCIDADE=S\xE3o Jos\xE9\r\nBAIRRO=Zona 7\r\n",
+       {{"GERAL", "CIDADE", QStringLiteral("São José")}}},
+      {"UTF-8 with characters outside Windows-1252 in other keys and section names",
+       "[LOJA \xE6\x97\xA5\xE6\x9C\xAC]\r\nNOME=\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1\r\n[GERAL]\r\nA=1\r\n",
+       "GERAL", "A", QStringLiteral("Ação"),
+       "[LOJA \xE6\x97\xA5\xE6\x9C\xAC]\r\nNOME=\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1\r\n[GERAL]\r\nA=A\xC3\xA7\xC3\xA3o\r\n",
+       {{"LOJA 日本", "NOME", QStringLiteral("Ελλάδα")}, {"GERAL", "A", QStringLiteral("Ação")}}},
+      {"UTF-8 with a byte order mark keeps it", "\xEF\xBB\xBF[GERAL]\nNOME=Jo\xC3\xA3o\n", "GERAL", "EMPRESA",
+       QStringLiteral("Pão de Açúcar € 日本"),
+       "\xEF\xBB\xBF[GERAL]\r\nNOME=Jo\xC3\xA3o\r\nEMPRESA=P\xC3\xA3o de A\xC3\xA7\xC3\xBA" "car \xE2\x82\xAC "
+       "\xE6\x97\xA5\xE6\x9C\xAC\r\n",
+       {{"GERAL", "NOME", QStringLiteral("João")}, {"GERAL", "EMPRESA", QStringLiteral("Pão de Açúcar € 日本")}}},
+      {"Windows-1252 given a character it lacks becomes UTF-8, other texts unchanged",
+       "[GERAL]\r\nCIDADE=Maring\xE1\r\n", "GERAL", "OBS", QStringLiteral("Łódź"),
+       "[GERAL]\r\nCIDADE=Maring\xC3\xA1\r\nOBS=\xC5\x81\xC3\xB3" "d\xC5\xBA\r\n",
+       {{"GERAL", "CIDADE", QStringLiteral("Maringá")}, {"GERAL", "OBS", QStringLiteral("Łódź")}}},
+      {"Windows-1252 text that would read back as UTF-8 is written as UTF-8", "", "GERAL", "OBS",
+       QStringLiteral("Ã©"), "[GERAL]\r\nOBS=\xC3\x83\xC2\xA9\r\n", {{"GERAL", "OBS", QStringLiteral("Ã©")}}},
+      {"a new file is Windows-1252", "", "GERAL", "NOME", QStringLiteral("João"), "[GERAL]\r\nNOME=Jo\xE3o\r\n",
+       {{"GERAL", "NOME", QStringLiteral("João")}}},
+      {"U+FEFF at the start of a line other than the first is part of the key", "[GERAL]\r\n\xEF\xBB\xBFX=1\r\n",
+       "GERAL", "\xEF\xBB\xBFY", QStringLiteral("2"), "[GERAL]\r\n\xEF\xBB\xBFX=1\r\n\xEF\xBB\xBFY=2\r\n",
+       {{"GERAL", "\xEF\xBB\xBFX", QStringLiteral("1")}, {"GERAL", "\xEF\xBB\xBFY", QStringLiteral("2")},
+        {"GERAL", "X", QStringLiteral("?")}}},
+      {"unassigned Windows-1252 bytes stay as they are", "[GERAL]\r\nX=\x81\x8D\r\n", "GERAL", "Y",
+       QStringLiteral("é"), "[GERAL]\r\nX=\x81\x8D\r\nY=\xE9\r\n", {{"GERAL", "Y", QStringLiteral("é")}}},
+  };
+  // The names as written, a leading U+FEFF included (QString::fromUtf8 would drop it).
+  auto u = [](const char* s) {
+    QStringDecoder d(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return QString(d.decode(QByteArray(s)));
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    QFile::remove(path());
+    if (!c.antes.isEmpty()) writeRaw(c.antes);
+    ini::IniFile ini(path());
+    ini.WriteString(u(c.secao), u(c.chave), c.valor);
+    EXPECT_EQ(readRaw(), c.depois);
+    for (const Leitura& l : c.leituras)
+      EXPECT_EQ(ini.ReadString(u(l.secao), u(l.chave), QStringLiteral("?")), l.valor) << l.chave;
+  }
 }
 
 TEST_F(IniFileTest, LfFilesAreReadAndWrittenBackWithCrlf) {

@@ -148,6 +148,10 @@ TEST(Format, SpecifierTable) {
       {"%d", {qlonglong(1) << 40}, "1099511627776"},
       {"%u", {-1}, "4294967295"},
       {"%*d", {5, 42}, "   42"},
+      {"%*:d", {1, 42}, "42"},
+      {"%-*d|", {3, 7}, "7  |"},
+      {"%.*f", {1, 2.24}, "2,2"},
+      {"%4096d", {1}, nullptr},  // the limit itself: 4095 blanks and the digit
       {"%s", {QStringLiteral("Pão")}, "Pão"},
       {"%10s|", {QStringLiteral("abc")}, "       abc|"},
       {"%-10s|", {QStringLiteral("abc")}, "abc       |"},
@@ -178,7 +182,8 @@ TEST(Format, SpecifierTable) {
   };
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "format \"" << c.format << "\"");
-    EXPECT_EQ(txt::Format(QString::fromUtf8(c.format), c.args), QString::fromUtf8(c.expected));
+    const QString expected = c.expected ? QString::fromUtf8(c.expected) : QString(4095, QLatin1Char(' ')) + QLatin1Char('1');
+    EXPECT_EQ(txt::Format(QString::fromUtf8(c.format), c.args), expected);
   }
 }
 
@@ -196,10 +201,38 @@ TEST(Format, WrongOrMissingArgumentRaises) {
       {"%k", {1}, ""},
       {"abc %", {}, ""},
       {"%.2", {1.0}, ""},
+      // argument indexes outside the list, also when they come from an argument
+      {"%*:d", {-7, 5}, ""},
+      {"%*:d", {2, 5}, ""},
+      {"%*:d", {qlonglong(1) << 40, 5}, ""},
+      {"%-1:d", {1}, ""},
+      // widths and precisions past the limit, written or from an argument
+      {"%2147483647d", {1}, ""},
+      {"%99999999999999999999d", {1}, ""},
+      {"%4097s", {QStringLiteral("a")}, ""},
+      {"%.2147483647f", {1.0}, ""},
+      {"%*d", {4097, 1}, ""},
+      {"%*d", {-3, 1}, ""},
+      {"%.*f", {-1, 1.0}, ""},
+      {"%.*e", {100000, 1.0}, ""},
   };
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "format \"" << c.format << "\"");
     EXPECT_THROW(txt::Format(QString::fromUtf8(c.format), c.args), std::invalid_argument);
+  }
+  // The message names what is wrong.
+  const std::pair<const char*, const char*> mensagens[] = {
+      {"%*:d", "Índice de argumento -7 fora da lista de 2 argumento(s) no formato '%*:'"},
+      {"%*d", "Largura -7 fora do limite (0 a 4096) no formato '%*d'"},
+      {"%.99999f", "Precisão 99999 fora do limite (0 a 4096) no formato '%.99999f'"},
+  };
+  for (const auto& [formato, mensagem] : mensagens) {
+    try {
+      txt::Format(QString::fromUtf8(formato), {-7, 5});
+      ADD_FAILURE() << formato;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(QString::fromStdString(e.what()), QString::fromUtf8(mensagem));
+    }
   }
 }
 

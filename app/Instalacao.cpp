@@ -1,0 +1,61 @@
+#include "app/Instalacao.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "admin/forms/TfrmConfirmacaoSenha.h"
+#include "app/RegistroFormularios.h"
+#include "app/Sessao.h"
+#include "common/IntegracaoEcommerce.h"
+#include "platform/text/Format.h"
+#include "printing/CancelamentoImpressao.h"
+#include "sales/tables/TfrmCancelarItem.h"
+#include "sales/tables/TMesaExecute.h"
+#include "shell/Cancelamento.h"
+#include "shell/forms/FormFactory.h"
+#include "shell/Permissoes.h"
+
+namespace {
+
+bool identificar(QWidget* dono, const QString& campo, int& idUsuario) {
+  TfrmConfirmacaoSenha f(dono, campo);
+  f.ShowModal();
+  idUsuario = f.id_usuario_retorno;
+  return f.Tag == 1;
+}
+
+bool dialogoCancelarItem(double qtde, double& qtdeConfirmada, QString& justificativa) {
+  TfrmCancelarItem dialogo;
+  dialogo.edtQtde->setText(txt::FloatToStr(qtde));
+  ExibirModal(dialogo);
+  if (!dialogo.FConfirmouProcedimento) return false;
+  qtdeConfirmada = dialogo.FQtdeConfirmada;
+  justificativa = dialogo.edtJustificativa->toPlainText();
+  return true;
+}
+
+}  // namespace
+
+void InstalarKestrova(QWidget* janela) {
+  InstalarSessao(janela);
+  DefinirDialogoIdentificacao(identificar);
+  DefinirServicosCancelamento({
+      .LiberarMesa = [](int idEmpresa, int idVenda) { TMesaExecute::LiberarMesaPeloIdVenda(idEmpresa, idVenda); },
+      .DialogoCancelarItem = dialogoCancelarItem,
+      .ImprimirTicketVenda =
+          [](int idVenda, const QString& justificativa, const QString& impressora, double valor) {
+            ImprimirTicketCancelamentoVenda(idVenda, justificativa, impressora, valor);
+          },
+      .ImprimirTicketItem =
+          [](int idVenda, int iItem, int idMaterial, const QString& origem, const QString& descricao,
+             const QString& justificativa, double valor, double qtde) {
+            ImprimirTicketCancelamentoItem(idVenda, iItem, idMaterial, origem, descricao, justificativa, valor, qtde);
+          },
+      .AvisarLojaCancelamento =
+          [](int idPedido) {
+            TIntegracaoEcommerce loja;
+            loja.StatusCancelado(idPedido);
+          },
+  });
+  DefinirRegistroFormularios(RegistrarFormulariosKestrova);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// What Kestrova installs into the shared services when its main window is
+// created: the services below reach the parts above them only through what is
+// installed here.
+//   - the sign-in, the cash binding and the cash selection (InstalarSessao);
+//   - the identification dialog of the rights checks (TfrmConfirmacaoSenha);
+//   - the services of the cancellations: the table service (TMesaExecute), the
+//     item-cancel dialog (TfrmCancelarItem), the cancellation tickets and the
+//     web store;
+//   - the registration of every subsystem's forms in the form factory.
+class QWidget;
+
+// `janela` is the main window, the owner of the dialogs (null in tests).
+void InstalarKestrova(QWidget* janela);

@@ -1,0 +1,6 @@
+#include "app/RegistroFormularios.h"
+
+#include "catalog/RegistroFormularios.h"
+
+// A subsystem with forms adds its registration routine here.
+void RegistrarFormulariosKestrova() { RegistrarFormulariosCatalogo(); }

@@ -1,0 +1,28 @@
+// Kestrova: the point-of-sale program.
+#include "app/Instalacao.h"
+#include "app/ProgramStart.h"
+#include "shell/MenuServices.h"
+#include "shell/Utilidades.h"
+
+int main(int argc, char** argv) {
+  AplicacaoKestrova app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("Kestrova"));
+  QCoreApplication::setApplicationVersion(VersaoProgramaAtual());
+  // The program ends only through the main window's exit question, a failed
+  // connection or a refused reconnection, never because a window closed.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  int codigo = 0;
+  {
+    ProgramStart inicio;
+    inicio.aoCriarJanela = InstalarKestrova;
+    if (inicio.Iniciar()) {
+      MenuServices::instance().setLacoMensagens(true);
+      codigo = QApplication::exec();
+      MenuServices::instance().setLacoMensagens(false);
+    } else
+      codigo = inicio.codigoSaida();
+  }
+  MenuServices::instance().reiniciar();
+  return codigo;
+}

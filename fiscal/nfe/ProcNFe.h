@@ -1,0 +1,37 @@
+#pragma once
+// The authorisation protocol of an NF-e: every document keeps one (procNFe),
+// filled by the reader from protNFe or by the component from the web
+// services' answers, and written as the protNFe of the processed document
+// (nfeProc). The protocol and the two texts it wraps are values; the
+// generator is the object's own, so copying a protocol copies everything but it.
+#include <QString>
+
+#include "fiscal/dfe/Conversao.h"
+#include "fiscal/dfe/Gerador.h"
+#include "fiscal/nfe/ModeloBase.h"
+
+namespace vvnNFe {
+
+struct TProcNFe : TGrupo<TProcNFe> {
+  Proprio<dfe::TGerador> Gerador;  // where the processed document is written
+  QString PathNFe;             // the NF-e file, used when XML_NFe and XML_prot are both empty
+  QString PathRetConsReciNFe;  // a receipt-query answer (same condition)
+  QString PathRetConsSitNFe;   // a situation-query answer (same condition)
+  dfe::TvvnTipoAmbiente tpAmb = dfe::taProducao;
+  QString verAplic;
+  QString chNFe;  // 44 digits
+  DataHora dhRecbto;
+  QString nProt;
+  QString digVal;
+  int cStat = 0;
+  QString xMotivo;
+  QString Versao;  // the versao attribute of nfeProc and protNFe ("4.00")
+  int cMsg = 0;
+  QString xMsg;
+  QString XML_NFe;   // the NF-e text to wrap
+  QString XML_prot;  // the protNFe element to append
+
+  bool operator==(const TProcNFe&) const = default;
+};
+
+}  // namespace vvnNFe
