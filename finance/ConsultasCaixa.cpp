@@ -493,7 +493,7 @@ TotaisFechamentoCaixa CalcularTotaisFechamento(db::Connection& conexao, int idEm
 
   // Receivable payments of the session per kind (store credit is not among them).
   double dinheiro = 0, cheque = 0, debito = 0, credito = 0, outros = 0, transferencias = 0, online = 0;
-  TotaisCaixaPorForma(idCaixa, dinheiro, cheque, debito, credito, outros, transferencias, online);
+  TotaisCaixaPorForma(conexao, idCaixa, dinheiro, cheque, debito, credito, outros, transferencias, online);
   t.dinheiro += dinheiro;
   t.cheque += cheque;
   t.credito += credito;
@@ -503,8 +503,8 @@ TotaisFechamentoCaixa CalcularTotaisFechamento(db::Connection& conexao, int idEm
   t.online += online;
 
   t.qtdeVendas = t.qtdeMesas + t.qtdeDelivery + t.qtdePdv + t.qtdeBalcao + t.qtdeRecebimentoFiado;
-  t.desconto = TotalDescontoCaixa(idCaixa);
-  t.servicos = TotalAcrescimoCaixa(idCaixa);
+  t.desconto = TotalDescontoCaixa(conexao, idCaixa);
+  t.servicos = TotalAcrescimoCaixa(conexao, idCaixa);
   return t;
 }
 

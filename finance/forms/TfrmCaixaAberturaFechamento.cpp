@@ -20,15 +20,15 @@
 #include "platform/ui/db/DBControls.h"
 #include "platform/ui/db/DBGrid.h"
 #include "platform/ui/db/DataSource.h"
-#include "printing/DailyLog.h"
+#include "shell/DailyLog.h"
 #include "shell/Caixa.h"
-#include "shell/MenuImpressao.h"
+#include "printing/MenuImpressao.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
-#include "shell/Sessao.h"
+#include "shell/SessaoCaixa.h"
 #include "shell/Settings.h"
 #include "shell/SqlHelpers.h"
-#include "shell/TextoCupom.h"
+#include "shell/LayoutTexto.h"
 #include "shell/Utilidades.h"
 #include "shell/forms/FormFactory.h"
 
@@ -457,65 +457,16 @@ void TfrmCaixaAberturaFechamento::confirmarAbertura() {
     ui::Informacao(u(JA_ABERTO));
     return;
   }
-  db::Connection& c = frmmenu().Conexao();
-  const int emp = Projeto.iEmp;
-  const bool coletivo = PdvColetivo();
-  const double valor = edValorDinheiro->value();
   QString recusa;
-  int idCaixa = 0;
-  {
-    db::TransactionScope tx(c);
-    // The lock of every new cash session of the company (AbrirCaixaAutomatico
-    // takes it too): a second terminal waits here until this one committed, and
-    // then finds the session it opened.
-    BloquearTabelaChave(c, QStringLiteral("caixa"), emp);
-    db::Query q(&c);
-    q.SQL.setText(QStringLiteral(
-        "select terminal, id_usuario = :usuario as do_usuario from caixa "
-        " where id_empresa = :emp and id_situacao = 4 and (id_usuario = :usuario or :coletivo) "
-        " order by id_caixa desc limit 1"));
-    q.ParamByName(QStringLiteral("usuario")).setAsInteger(id_usuario_caixa);
-    q.ParamByName(QStringLiteral("emp")).setAsInteger(emp);
-    q.ParamByName(QStringLiteral("coletivo")).setAsBoolean(coletivo);
-    q.Open();
-    if (!q.IsEmpty()) {
-      // One shared session serves everybody; otherwise one open session per user.
-      recusa = coletivo ? u(JA_ABERTO)
-                        : QStringLiteral("O usuário já possui um caixa aberto no terminal %1 !").arg(q.Fields(0).AsString());
-    } else {
-      int turno = 1;
-      if (coletivo) {
-        const QDate hoje = app::agora().date();
-        db::Query t(&c);
-        t.SQL.setText(QStringLiteral("select coalesce(max(turno), 0) + 1 from caixa where data_abertura between :inicio and :fim"));
-        t.ParamByName(QStringLiteral("inicio")).setAsDateTime(QDateTime(hoje, QTime(0, 0)));
-        t.ParamByName(QStringLiteral("fim")).setAsDateTime(QDateTime(hoje, QTime(23, 59, 59, 999)));
-        t.Open();
-        turno = t.Fields(0).AsInteger();
-      }
-      const QDateTime agora = AgoraServidor(c);
-      db::Query ins(&c);
-      ins.SQL.setText(QStringLiteral(
-          "insert into caixa (id_caixa, id_empresa, data_abertura, hora_abertura, valor_inicial, id_usuario, "
-          "                   id_situacao, periodo_abertura, terminal, turno, integrado) "
-          "values ((select coalesce(max(id_caixa), 0) + 1 from caixa where id_empresa = :emp), :emp, :data, :hora, "
-          "        :valor, :usuario, 4, :periodo, :terminal, :turno, false) "
-          "returning id_caixa"));
-      ins.ParamByName(QStringLiteral("emp")).setAsInteger(emp);
-      ins.ParamByName(QStringLiteral("data")).setAsDateTime(agora);
-      ins.ParamByName(QStringLiteral("hora")).setAsTime(agora.time());
-      ins.ParamByName(QStringLiteral("valor")).setAsFloat(valor);
-      ins.ParamByName(QStringLiteral("usuario")).setAsInteger(id_usuario_caixa);
-      ins.ParamByName(QStringLiteral("periodo")).setAsInteger(periodo);
-      ins.ParamByName(QStringLiteral("terminal")).setAsString(NomeComputador());
-      ins.ParamByName(QStringLiteral("turno")).setAsInteger(turno);
-      ins.Open();
-      idCaixa = ins.Fields(0).AsInteger();
-      InserirItemCaixa(c, emp, idCaixa, 0, QStringLiteral("E"), valor, QString(), 0, 0, 0, false, QString(), 0, 0, false);
-      tx.commit();
-    }
-  }
-  if (!recusa.isEmpty()) {
+  const int idCaixa = GravarAbertura(frmmenu().Conexao(),
+                                     {.idEmpresa = Projeto.iEmp,
+                                      .idUsuario = id_usuario_caixa,
+                                      .coletivo = PdvColetivo(),
+                                      .valorInicial = edValorDinheiro->value(),
+                                      .periodo = periodo,
+                                      .terminal = NomeComputador()},
+                                     recusa);
+  if (idCaixa == 0) {
     ui::Informacao(recusa);
     return;
   }
@@ -525,6 +476,60 @@ void TfrmCaixaAberturaFechamento::confirmarAbertura() {
   if (LerUtilizaGaveta()) AbrirGaveta(false);
   imprimirTicketAbertura(idCaixa);
   concluir();
+}
+
+int TfrmCaixaAberturaFechamento::GravarAbertura(db::Connection& c, const Abertura& a, QString& recusa) {
+  db::TransactionScope tx(c);
+  // The lock of every new cash session of the company (AbrirCaixaAutomatico
+  // takes it too): a second terminal waits here until this one committed, and
+  // then sees the session it opened.
+  BloquearTabelaChave(c, QStringLiteral("caixa"), a.idEmpresa);
+  db::Query q(&c);
+  q.SQL.setText(QStringLiteral(
+      "select terminal from caixa "
+      " where id_empresa = :emp and id_situacao = 4 and (id_usuario = :usuario or :coletivo) "
+      " order by id_caixa desc limit 1"));
+  q.ParamByName(QStringLiteral("usuario")).setAsInteger(a.idUsuario);
+  q.ParamByName(QStringLiteral("emp")).setAsInteger(a.idEmpresa);
+  q.ParamByName(QStringLiteral("coletivo")).setAsBoolean(a.coletivo);
+  q.Open();
+  if (!q.IsEmpty()) {
+    // One shared session serves everybody; otherwise one open session per user.
+    recusa = a.coletivo ? u(JA_ABERTO)
+                        : QStringLiteral("O usuário já possui um caixa aberto no terminal %1 !").arg(q.Fields(0).AsString());
+    return 0;
+  }
+  int turno = 1;
+  if (a.coletivo) {
+    const QDate hoje = app::agora().date();
+    db::Query t(&c);
+    t.SQL.setText(QStringLiteral("select coalesce(max(turno), 0) + 1 from caixa where data_abertura between :inicio and :fim"));
+    t.ParamByName(QStringLiteral("inicio")).setAsDateTime(QDateTime(hoje, QTime(0, 0)));
+    t.ParamByName(QStringLiteral("fim")).setAsDateTime(QDateTime(hoje, QTime(23, 59, 59, 999)));
+    t.Open();
+    turno = t.Fields(0).AsInteger();
+  }
+  const QDateTime agora = AgoraServidor(c);
+  db::Query ins(&c);
+  ins.SQL.setText(QStringLiteral(
+      "insert into caixa (id_caixa, id_empresa, data_abertura, hora_abertura, valor_inicial, id_usuario, "
+      "                   id_situacao, periodo_abertura, terminal, turno, integrado) "
+      "values ((select coalesce(max(id_caixa), 0) + 1 from caixa where id_empresa = :emp), :emp, :data, :hora, "
+      "        :valor, :usuario, 4, :periodo, :terminal, :turno, false) "
+      "returning id_caixa"));
+  ins.ParamByName(QStringLiteral("emp")).setAsInteger(a.idEmpresa);
+  ins.ParamByName(QStringLiteral("data")).setAsDateTime(agora);
+  ins.ParamByName(QStringLiteral("hora")).setAsTime(agora.time());
+  ins.ParamByName(QStringLiteral("valor")).setAsFloat(a.valorInicial);
+  ins.ParamByName(QStringLiteral("usuario")).setAsInteger(a.idUsuario);
+  ins.ParamByName(QStringLiteral("periodo")).setAsInteger(a.periodo);
+  ins.ParamByName(QStringLiteral("terminal")).setAsString(a.terminal);
+  ins.ParamByName(QStringLiteral("turno")).setAsInteger(turno);
+  ins.Open();
+  const int idCaixa = ins.Fields(0).AsInteger();
+  InserirItemCaixa(c, a.idEmpresa, {.idCaixa = idCaixa, .sTipoMovimento = QStringLiteral("E"), .dValor = a.valorInicial});
+  tx.commit();
+  return idCaixa;
 }
 
 QString TfrmCaixaAberturaFechamento::MontarTicketAbertura(int colunas, const QDateTime& agora,

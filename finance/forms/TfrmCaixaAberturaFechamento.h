@@ -25,6 +25,9 @@
 class QDoubleSpinBox;
 class QLabel;
 class TfrmCaixaStatus;
+namespace db {
+class Connection;
+}
 namespace dbui {
 class DBCurrencyEdit;
 class DBGrid;
@@ -99,6 +102,20 @@ class TfrmCaixaAberturaFechamento : public TfrmModelo {
   void GravarTotaisFechamento(int idCaixa);
   // The hidden status form that the closing reports use.
   TfrmCaixaStatus& frmCaixaStatus() const { return *frmCaixaStatus_; }
+
+  // The opening on the connection, in one transaction under the company's
+  // cash-session lock: the re-check that no session is open (shared mode: any;
+  // per user: the user's), the session row with the id the insert takes and
+  // returns, its first movement. The new id, or 0 with the refusal in `recusa`.
+  struct Abertura {
+    int idEmpresa = 0;
+    int idUsuario = 0;
+    bool coletivo = false;  // one shared session for every terminal
+    double valorInicial = 0;
+    int periodo = 0;
+    QString terminal{};
+  };
+  static int GravarAbertura(db::Connection& conexao, const Abertura& abertura, QString& recusa);
 
   // The period of an hour: 0 from 6 to 11, 1 from 13 to 18, 2 otherwise.
   static int PeriodoDoHorario(const QTime& hora);

@@ -16,7 +16,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/db/DBGrid.h"
 #include "platform/ui/db/DataSource.h"
-#include "printing/DailyLog.h"
+#include "shell/DailyLog.h"
 #include "reports/Saida.h"
 #include "shell/MenuServices.h"
 #include "shell/Permissoes.h"
