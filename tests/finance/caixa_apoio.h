@@ -26,7 +26,9 @@ namespace caixatest {
 
 // Users 10 ANA (cash access, may correct closings) and 11 BETO (cash access),
 // 12 CAIO (no cash access); ANA signed in on company 1; the finance forms
-// registered; "now" fixed on both clocks; the CAIXA printer captured.
+// registered; "now" fixed on both clocks; the CAIXA printer captured. The
+// database lives for the whole suite: each test starts from no sessions, no
+// sales and the company's cash switches off (per-user mode).
 class CaixaTest : public kvtest::DbTest {
  protected:
   void SetUp() override {
@@ -37,7 +39,10 @@ class CaixaTest : public kvtest::DbTest {
     frmmenu().restaurarGanchos();
     conn().execScript(QStringLiteral(
         "delete from usuarios where usu_001 >= 10; delete from caixa; delete from caixaitem; delete from vendaitem; "
-        "delete from venda; delete from encerravenda; delete from encerravendaitem;"));
+        "delete from venda; delete from encerravenda; delete from encerravendaitem; delete from log_estorno_fechamento;"
+        "update empresas set b_pdv_coletivo = false, b_permite_fechamento_caixa_venda_aberta = false, "
+        "  b_permite_fechamento_caixa_outro_usuario = false, b_permite_fechamento_caixa_venda_pag_antecipado = false, "
+        "  b_buscar_valores_fechamento_caixa = false;"));
     sessaotest::criarUsuario(conn(), 10, QStringLiteral("ANA"), QStringLiteral("x"),
                              {QStringLiteral("b_acesso_caixa = true"), QStringLiteral("b_estornar_fechamento = true")});
     sessaotest::criarUsuario(conn(), 11, QStringLiteral("BETO"), QStringLiteral("x"), {QStringLiteral("b_acesso_caixa = true")});
