@@ -108,7 +108,12 @@ TfrmCaixaAberturaFechamento::TfrmCaixaAberturaFechamento(QWidget* sender, const 
     nome_usuario_caixa = q.IsEmpty() ? QString() : q.Fields(0).AsString();
   }
 
-  // 3. Open sales do not block the closing while another session of the company is open.
+  // 4. The user's session as it is now.
+  carregaCaixaUsuario();
+
+  // 3. Open sales do not block the closing while another session of the company
+  // is open (taken after the reload, so a stale current session never counts as
+  // another one).
   bool permiteVendaAberta = bPermiteFechamentoVendaAberta;
   if (!permiteVendaAberta) {
     db::Query q(&c);
@@ -119,9 +124,6 @@ TfrmCaixaAberturaFechamento::TfrmCaixaAberturaFechamento(QWidget* sender, const 
     q.Open();
     permiteVendaAberta = !q.IsEmpty();
   }
-
-  // 4. The user's session as it is now.
-  carregaCaixaUsuario();
 
   // ----- controls
   auto* dados = new QVBoxLayout(PnlDados);

@@ -39,7 +39,8 @@ class CaixaTest : public kvtest::DbTest {
     frmmenu().restaurarGanchos();
     conn().execScript(QStringLiteral(
         "delete from usuarios where usu_001 >= 10; delete from caixa; delete from caixaitem; delete from vendaitem; "
-        "delete from venda; delete from encerravenda; delete from encerravendaitem; delete from log_estorno_fechamento;"
+        "delete from venda; delete from encerravenda; delete from encerravendaitem; delete from log_estorno_fechamento; "
+        "delete from venda_pag_antecipado;"
         "update empresas set b_pdv_coletivo = false, b_permite_fechamento_caixa_venda_aberta = false, "
         "  b_permite_fechamento_caixa_outro_usuario = false, b_permite_fechamento_caixa_venda_pag_antecipado = false, "
         "  b_buscar_valores_fechamento_caixa = false;"));
