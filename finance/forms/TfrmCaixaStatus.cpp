@@ -377,28 +377,29 @@ void TfrmCaixaStatus::btSuprimentosClick() {
   abrirRelatorio(RelatorioCaixa::Suprimentos, {QStringLiteral("RELATÓRIO DE SUPRIMENTOS"), colunasMovimentos(), {}, {}});
 }
 
+namespace {
+
+// The sale discounts, with or without the customer's name.
+QVector<rel::Coluna> colunasDescontoVendas(bool comNome) {
+  QVector<rel::Coluna> c = {coluna("Venda", "ven_001", 1, Formato::Inteiro), coluna("Mesa/Tipo", "descricao", 1.6),
+                            coluna("Valor", "valor", 1.2, Formato::Moeda, true),
+                            coluna("Desconto", "desconto", 1.2, Formato::Moeda, true),
+                            coluna("Valor + Desconto", "valor_bruto", 1.4, Formato::Moeda, true),
+                            coluna("Pessoas", "nro_pessoas", 0.9, Formato::Inteiro),
+                            coluna("Couvert", "nro_couvert", 0.9, Formato::Inteiro),
+                            coluna("Cliente", "cli_001", 0.9, Formato::Inteiro)};
+  if (comNome) c << coluna("Nome do Cliente", "nome_cliente", 2.4);
+  return c;
+}
+
+}  // namespace
+
 void TfrmCaixaStatus::ImprimeNomeCliente1Click() {
-  abrirRelatorio(RelatorioCaixa::DescontoVendas,
-                 {QStringLiteral("DESCONTO EM VENDAS"),
-                  {coluna("Venda", "ven_001", 1, Formato::Inteiro), coluna("Mesa/Tipo", "descricao", 1.6),
-                   coluna("Valor", "valor", 1.2, Formato::Moeda, true), coluna("Desconto", "desconto", 1.2, Formato::Moeda, true),
-                   coluna("Valor + Desconto", "valor_bruto", 1.4, Formato::Moeda, true),
-                   coluna("Pessoas", "nro_pessoas", 0.9, Formato::Inteiro), coluna("Couvert", "nro_couvert", 0.9, Formato::Inteiro),
-                   coluna("Cliente", "cli_001", 0.9, Formato::Inteiro), coluna("Nome do Cliente", "nome_cliente", 2.4)},
-                  {},
-                  {}});
+  abrirRelatorio(RelatorioCaixa::DescontoVendas, {QStringLiteral("DESCONTO EM VENDAS"), colunasDescontoVendas(true), {}, {}});
 }
 
 void TfrmCaixaStatus::NaoImprimeNomeCliente1Click() {
-  abrirRelatorio(RelatorioCaixa::DescontoVendas,
-                 {QStringLiteral("DESCONTO EM VENDAS"),
-                  {coluna("Venda", "ven_001", 1, Formato::Inteiro), coluna("Mesa/Tipo", "descricao", 1.6),
-                   coluna("Valor", "valor", 1.2, Formato::Moeda, true), coluna("Desconto", "desconto", 1.2, Formato::Moeda, true),
-                   coluna("Valor + Desconto", "valor_bruto", 1.4, Formato::Moeda, true),
-                   coluna("Pessoas", "nro_pessoas", 0.9, Formato::Inteiro), coluna("Couvert", "nro_couvert", 0.9, Formato::Inteiro),
-                   coluna("Cliente", "cli_001", 0.9, Formato::Inteiro)},
-                  {},
-                  {}});
+  abrirRelatorio(RelatorioCaixa::DescontoVendas, {QStringLiteral("DESCONTO EM VENDAS"), colunasDescontoVendas(false), {}, {}});
 }
 
 void TfrmCaixaStatus::btDescontoItensClick() {
@@ -494,28 +495,20 @@ void TfrmCaixaStatus::btTaxaCouvertClick() {
                   {}});
 }
 
-namespace {
+void TfrmCaixaStatus::Delivery1Click() { detalhamentoVendas(true); }
 
-QVector<rel::Coluna> colunasDetalhamentoVendas() {
-  return {coluna("Telefones", "telefones", 2), coluna("Endereço", "endereco", 3), coluna("Produto", "mat_003", 3),
-          coluna("Valor Unit.", "ite_003", 1.2, Formato::Moeda), coluna("Qtde", "quantidade", 0.9, Formato::Decimal3, true),
-          coluna("Valor", "valor", 1.2, Formato::Moeda, true)};
-}
+void TfrmCaixaStatus::DeliveryRetirada1Click() { detalhamentoVendas(false); }
 
-}  // namespace
-
-void TfrmCaixaStatus::Delivery1Click() {
+void TfrmCaixaStatus::detalhamentoVendas(bool comTaxaEntrega) {
   abrirRelatorio(RelatorioCaixa::DetalhamentoVendas,
-                 {QStringLiteral("DETALHAMENTO DE VENDAS"), colunasDetalhamentoVendas(), QStringLiteral("cliente"),
+                 {QStringLiteral("DETALHAMENTO DE VENDAS"),
+                  {coluna("Telefones", "telefones", 2), coluna("Endereço", "endereco", 3), coluna("Produto", "mat_003", 3),
+                   coluna("Valor Unit.", "ite_003", 1.2, Formato::Moeda),
+                   coluna("Qtde", "quantidade", 0.9, Formato::Decimal3, true),
+                   coluna("Valor", "valor", 1.2, Formato::Moeda, true)},
+                  QStringLiteral("cliente"),
                   QStringLiteral("Cliente")},
-                 true);
-}
-
-void TfrmCaixaStatus::DeliveryRetirada1Click() {
-  abrirRelatorio(RelatorioCaixa::DetalhamentoVendas,
-                 {QStringLiteral("DETALHAMENTO DE VENDAS"), colunasDetalhamentoVendas(), QStringLiteral("cliente"),
-                  QStringLiteral("Cliente")},
-                 false);
+                 comTaxaEntrega);
 }
 
 void TfrmCaixaStatus::btCFEClick() {

@@ -118,6 +118,7 @@ class TfrmCaixaStatus : public TfrmModelo {
  private:
   struct Definicao;
   void abrirRelatorio(RelatorioCaixa consulta, const Definicao& definicao, bool opcao = true);
+  void detalhamentoVendas(bool comTaxaEntrega);
   void qrCaixaAfterScroll();
   void atualizarFiguras();
   QStringList cabecalhoRelatorio() const;

@@ -4,11 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QDoubleSpinBox>
-#include <QElapsedTimer>
-#include <atomic>
-#include <chrono>
-#include <exception>
-#include <thread>
 
 #include "../caixa_apoio.h"
 #include "finance/forms/TfrmCaixaAberturaFechamento.h"
@@ -225,33 +220,17 @@ TEST_F(CaixaAbertura, TwoConnectionsOpeningAtOnceGetDistinctIds) {
   x->StartTransaction();
   QString recusaX;
   const int idX = Form::GravarAbertura(*x, {.idEmpresa = 1, .idUsuario = 10, .terminal = "X"}, recusaX);
-  std::atomic<int> idY{-1};
-  std::exception_ptr erro;
-  std::thread terminalY([&] {
-    try {
-      QString recusaY;
-      idY = Form::GravarAbertura(*y, {.idEmpresa = 1, .idUsuario = 11, .terminal = "Y"}, recusaY);
-    } catch (...) {
-      erro = std::current_exception();
-    }
-  });
-  QElapsedTimer espera;
-  espera.start();
-  while (valor(QStringLiteral("select count(*) from pg_locks where not granted and pid = %1").arg(y->backendPid())).toInt() == 0 &&
-         espera.elapsed() < 10000)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_EQ(idY.load(), -1) << "Y did not wait for X";
-  x->Commit();
-  terminalY.join();
-  if (erro) {
-    try {
-      std::rethrow_exception(erro);
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << e.what();
-    }
-  }
+  int idY = -1;
+  const QString falha = kvtest::ConcorrerComBloqueio(
+      conn(), *y,
+      [&] {
+        QString recusaY;
+        idY = Form::GravarAbertura(*y, {.idEmpresa = 1, .idUsuario = 11, .terminal = "Y"}, recusaY);
+      },
+      [&] { x->Commit(); });
+  EXPECT_TRUE(falha.isEmpty()) << falha.toStdString();
   EXPECT_EQ(idX, 1);
-  EXPECT_EQ(idY.load(), 2);
+  EXPECT_EQ(idY, 2);
   EXPECT_EQ(linhas(QStringLiteral("select id_caixa, id_usuario, terminal from caixa order by id_caixa")),
             QStringLiteral("1|10|X\n2|11|Y"));
   EXPECT_EQ(linhas(QStringLiteral("select id_caixa, item from caixaitem order by id_caixa")), QStringLiteral("1|1\n2|1"));
