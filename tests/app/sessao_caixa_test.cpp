@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
-#include <exception>
 
 #include "admin/sessao_apoio.h"
 #include "admin/Usuarios.h"

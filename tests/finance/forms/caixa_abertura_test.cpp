@@ -110,6 +110,25 @@ TEST_F(CaixaAbertura, TheOpeningIsCheckedAgainInsideTheLock) {
   }
 }
 
+TEST_F(CaixaAbertura, EscCancelsAndEnterInTheAmountConfirms) {
+  auto f = criar();
+  f->FormShow();
+  int tecla = Qt::Key_Escape;
+  f->FormKeyDown(tecla, Qt::NoModifier);
+  EXPECT_EQ(tecla, 0);
+  EXPECT_TRUE(f->Fechado());
+  EXPECT_EQ(f->Tag, 0);
+  EXPECT_EQ(valor(QStringLiteral("select count(*) from caixa")).toInt(), 0);
+
+  auto g = criar();
+  g->FormShow();
+  g->edValorDinheiro->setValue(10);
+  tecla = Qt::Key_Return;
+  g->FormKeyDown(tecla, Qt::NoModifier);
+  EXPECT_EQ(g->Tag, 1);
+  EXPECT_EQ(valor(QStringLiteral("select valor_inicial from caixa")).toDouble(), 10.0);
+}
+
 TEST_F(CaixaAbertura, PeriodAndShift) {
   struct Hora {
     QTime hora;
