@@ -7,6 +7,7 @@
 #include "app/RegistroFormularios.h"
 #include "app/Sessao.h"
 #include "common/IntegracaoEcommerce.h"
+#include "fiscal/nfe/ConversaoNFe.h"
 #include "platform/text/Format.h"
 #include "printing/CancelamentoImpressao.h"
 #include "sales/tables/TfrmCancelarItem.h"
@@ -37,6 +38,9 @@ bool dialogoCancelarItem(double qtde, double& qtdeConfirmada, QString& justifica
 }  // namespace
 
 void InstalarKestrova(QWidget* janela) {
+  // The fiscal lane turns event codes into values through the converter each
+  // document kind registers.
+  vvnNFe::RegistrarTpEventoNFe();
   InstalarSessao(janela);
   DefinirDialogoIdentificacao(identificar);
   DefinirServicosCancelamento({

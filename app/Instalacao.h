@@ -7,7 +7,8 @@
 //   - the services of the cancellations: the table service (TMesaExecute), the
 //     item-cancel dialog (TfrmCancelarItem), the cancellation tickets and the
 //     web store;
-//   - the registration of every subsystem's forms in the form factory.
+//   - the registration of every subsystem's forms in the form factory;
+//   - the NF-e event-code converter of the fiscal lane.
 class QWidget;
 
 // `janela` is the main window, the owner of the dialogs (null in tests).

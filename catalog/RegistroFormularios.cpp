@@ -2,10 +2,16 @@
 
 #include "catalog/Bairros.h"
 #include "catalog/Categorias.h"
+#include "catalog/Clientes.h"
 #include "catalog/Fornecedores.h"
 #include "catalog/Ncm.h"
 #include "catalog/SetoresEstoque.h"
+#include "catalog/TfrmCadProdutoLoja.h"
+#include "catalog/TfrmConsultarProdutos.h"
+#include "catalog/TfrmDetalheProduto.h"
 #include "catalog/Unidades.h"
+#include "catalog/Usuarios.h"
+#include "catalog/UsuariosTerceiros.h"
 #include "shell/forms/FormFactory.h"
 
 namespace {
@@ -37,4 +43,13 @@ void RegistrarFormulariosCatalogo() {
   RegistrarFormulario(QStringLiteral("TfrmConsFornecedor"), lista<TfrmConsFornecedor>());
   RegistrarFormulario(QStringLiteral("TfrmDetalheFornecedor"), cadastro<TfrmDetalheFornecedor>());
   RegistrarFormulario(QStringLiteral("TfrmDetalheBairro"), cadastro<TfrmDetalheBairro>());
+  RegistrarFormulario(QStringLiteral("TfrmDetalheProduto"), cadastro<TfrmDetalheProduto>());
+  RegistrarFormulario(QStringLiteral("TfrmCadProdutoLoja"), cadastro<TfrmCadProdutoLoja>());
+  RegistrarFormulario(QStringLiteral("TfrmConsultarProdutos"), lista<TfrmConsultarProdutos>());
+  RegistrarFormulario(QStringLiteral("TfrmConsCliente"), lista<TfrmConsCliente>());
+  RegistrarFormulario(QStringLiteral("TfrmDetalheCliente"), cadastro<TfrmDetalheCliente>());
+  RegistrarFormulario(QStringLiteral("TfrmConsultaUsuarios"), lista<TfrmConsultaUsuarios>());
+  RegistrarFormulario(QStringLiteral("TfrmDetalheUsuario"), cadastro<TfrmDetalheUsuario>());
+  RegistrarFormulario(QStringLiteral("TfrmConsultaUsuariosTerceiros"), lista<TfrmConsultaUsuariosTerceiros>());
+  RegistrarFormulario(QStringLiteral("TfrmDetalheUsuariosTerceiros"), cadastro<TfrmDetalheUsuariosTerceiros>());
 }

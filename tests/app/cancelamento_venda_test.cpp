@@ -7,7 +7,7 @@
 #include "app/Instalacao.h"
 #include "cancelamento_apoio.h"
 #include "common/IntegracaoEcommerce.h"
-#include "common/servidor_http_teste.h"
+#include "ServidorHttpLocal.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/ini/IniFile.h"
@@ -318,7 +318,7 @@ TEST_F(CancelarVendaTest, QuietFlagsAndUserChooseWhatIsDone) {
 
 TEST_F(CancelarVendaTest, WebStoreOrdersTellTheStoreTheyWereCancelled) {
   kvtest::ensureQApplication();
-  kvtest::ServidorHttpTeste loja(QByteArray("5"));
+  kvtest::ServidorHttpLocal loja(QByteArray("5"));
   ini::IniFile ini(TConfigECommerce::ArquivoIntegracaoLoja());
   ini.WriteString(QStringLiteral("INTEGRACAO"), QStringLiteral("URL"), loja.endereco() + QStringLiteral("/gerente1"));
   ini.WriteString(QStringLiteral("INTEGRACAO"), QStringLiteral("PREFIXO_TOKEN"), QStringLiteral("K7x2Pq9LmZ"));
@@ -334,9 +334,9 @@ TEST_F(CancelarVendaTest, WebStoreOrdersTellTheStoreTheyWereCancelled) {
   for (const Caso& c : casos) {
     ScriptedDialogs d;
     d.allowAll();
-    const int antes = loja.pedidos().size();
+    const int antes = loja.linhasPedido().size();
     ASSERT_TRUE(CancelarVenda(c.venda, 0, QStringLiteral("pedido cancelado"), true, true, true, false, 0));
-    const QStringList pedidos = loja.pedidos();
+    const QStringList pedidos = loja.linhasPedido();
     if (!c.pedido) {
       EXPECT_EQ(pedidos.size(), antes) << c.venda;
       continue;

@@ -5,7 +5,7 @@
 #include "common/IntegracaoEcommerce.h"
 #include "platform/db/Connection.h"
 #include "platform/ini/IniFile.h"
-#include "servidor_http_teste.h"
+#include "ServidorHttpLocal.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ TEST_F(IntegracaoEcommerceTest, SettingsComeFromTheCompanyAndTheIniFile) {
 }
 
 TEST_F(IntegracaoEcommerceTest, CancelledStatusIsSentAndOnlyTheAnswerFiveCountsAsTaken) {
-  kvtest::ServidorHttpTeste loja;
+  kvtest::ServidorHttpLocal loja;
   configurar(loja.endereco() + QStringLiteral("/gerente1"));
 
   struct Caso {
@@ -64,7 +64,7 @@ TEST_F(IntegracaoEcommerceTest, CancelledStatusIsSentAndOnlyTheAnswerFiveCountsA
     EXPECT_EQ(cliente.FResponse, c.resposta) << c.corpo;
     ++enviados;
   }
-  const QStringList pedidos = loja.pedidos();
+  const QStringList pedidos = loja.linhasPedido();
   ASSERT_EQ(pedidos.size(), enviados);
   EXPECT_EQ(pedidos.first(), QStringLiteral("GET /gerente1/_mudancaStatus.php?email=loja@exemplo.com.br&token=") +
                                  kToken + QStringLiteral("&idPedido=123&situacao=5 HTTP/1.1"));
@@ -80,7 +80,7 @@ TEST_F(IntegracaoEcommerceTest, NoStoreOrNoAnswerGivesFalseWithoutRaising) {
   }
   int portaLivre = 0;
   {
-    kvtest::ServidorHttpTeste temporario;
+    kvtest::ServidorHttpLocal temporario;
     portaLivre = temporario.porta();
   }
   for (const QString& url : {QStringLiteral("http://127.0.0.1:%1/gerente1").arg(portaLivre),

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -24,6 +25,7 @@
 namespace kvtest {
 
 struct PedidoHttp {
+  QByteArray linha;  // the request line as sent ("GET /path?query HTTP/1.1")
   QByteArray metodo;
   QByteArray caminho;  // path and query, as sent
   QList<QPair<QByteArray, QByteArray>> cabecalhos;
@@ -60,6 +62,8 @@ class ServidorHttpLocal {
     porta_ = ntohs(endereco.sin_port);
     thread_ = std::thread([this] { atender(); });
   }
+  // Answers every request with this status and body.
+  explicit ServidorHttpLocal(const QByteArray& corpo, int status = 200) : ServidorHttpLocal() { responder(status, corpo); }
   ~ServidorHttpLocal() {
     parar_ = true;
     if (thread_.joinable()) thread_.join();
@@ -86,6 +90,12 @@ class ServidorHttpLocal {
   std::vector<PedidoHttp> pedidos() const {
     std::lock_guard<std::mutex> l(lock_);
     return pedidos_;
+  }
+  // The request line of every request so far.
+  QStringList linhasPedido() const {
+    QStringList linhas;
+    for (const PedidoHttp& p : pedidos()) linhas << QString::fromUtf8(p.linha);
+    return linhas;
   }
 
  private:
@@ -137,7 +147,8 @@ class ServidorHttpLocal {
       fimCabecalho = dados.indexOf("\r\n\r\n");
     }
     const QList<QByteArray> linhas = dados.left(fimCabecalho).split('\n');
-    const QList<QByteArray> primeira = linhas.value(0).trimmed().split(' ');
+    pedido.linha = linhas.value(0).trimmed();
+    const QList<QByteArray> primeira = pedido.linha.split(' ');
     pedido.metodo = primeira.value(0);
     pedido.caminho = primeira.value(1);
     qsizetype tamanho = 0;

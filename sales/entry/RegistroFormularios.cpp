@@ -1,0 +1,18 @@
+#include "sales/entry/RegistroFormularios.h"
+
+#include "sales/entry/TfrmObservacaoTouch.h"
+#include "sales/entry/TfrmVendaSelecaoTamanho.h"
+#include "shell/forms/FormFactory.h"
+
+void RegistrarFormulariosLancamentoVenda() {
+  // (sender, id_material)
+  RegistrarFormulario(QStringLiteral("TfrmVendaSelecaoTamanho"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmVendaSelecaoTamanho>(owner, args.value(0).toInt());
+                      });
+  // (sender, observacao_item)
+  RegistrarFormulario(QStringLiteral("TfrmObservacaoTouch"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmObservacaoTouch>(owner, args.value(0).toString());
+                      });
+}

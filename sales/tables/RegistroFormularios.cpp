@@ -1,0 +1,41 @@
+#include "sales/tables/RegistroFormularios.h"
+
+#include "sales/tables/TfrmAtalhos.h"
+#include "sales/tables/TfrmPDVCliente.h"
+#include "sales/tables/TfrmSelecionaDesconto.h"
+#include "sales/tables/TfrmVendaSelecaoPreco.h"
+#include "sales/tables/TfrmVendaSelecaoVendedor.h"
+#include "sales/tables/TfrmVendabalcaotouchbalanca.h"
+#include "shell/forms/FormFactory.h"
+
+namespace {
+
+// A dialog created with its owner only.
+template <typename F>
+CriadorFormulario semArgumentos() {
+  return [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> { return std::make_unique<F>(owner); };
+}
+
+// A dialog of one product: the first argument is the product's id.
+template <typename F>
+CriadorFormulario doProduto() {
+  return [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+    return std::make_unique<F>(owner, args.value(0).toInt());
+  };
+}
+
+}  // namespace
+
+void RegistrarFormulariosMesas() {
+  RegistrarFormulario(QStringLiteral("TfrmVendabalcaotouchbalanca"), doProduto<TfrmVendabalcaotouchbalanca>());
+  RegistrarFormulario(QStringLiteral("TfrmVendaSelecaoPreco"), doProduto<TfrmVendaSelecaoPreco>());
+  RegistrarFormulario(QStringLiteral("TfrmVendaSelecaoVendedor"), semArgumentos<TfrmVendaSelecaoVendedor>());
+  RegistrarFormulario(QStringLiteral("TfrmSelecionaDesconto"), semArgumentos<TfrmSelecionaDesconto>());
+  RegistrarFormulario(QStringLiteral("TfrmAtalhos"), semArgumentos<TfrmAtalhos>());
+  // (sender, idcliente, cpfcliente, nomecliente)
+  RegistrarFormulario(QStringLiteral("TfrmPDVCliente"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmPDVCliente>(owner, args.value(0).toInt(), args.value(1).toString(),
+                                                                args.value(2).toString());
+                      });
+}
