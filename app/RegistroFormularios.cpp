@@ -3,6 +3,7 @@
 #include "admin/RegistroFormularios.h"
 #include "admin/printers/RegistroFormularios.h"
 #include "catalog/RegistroFormularios.h"
+#include "finance/RegistroFormularios.h"
 #include "sales/entry/RegistroFormularios.h"
 #include "sales/tables/RegistroFormularios.h"
 #include "stock/RegistroFormularios.h"
@@ -12,6 +13,7 @@ void RegistrarFormulariosKestrova() {
   RegistrarFormulariosAdmin();
   RegistrarFormulariosCatalogo();
   RegistrarFormulariosEstoque();
+  RegistrarFormulariosFinanceiro();
   RegistrarFormulariosLancamentoVenda();
   RegistrarFormulariosMesas();
   RegistrarFormulariosImpressoras();
