@@ -589,14 +589,7 @@ void TfrmCaixaAberturaFechamento::imprimirTicketAbertura(int idCaixa) {
       MontarTicketAbertura(LerColunasImpressora(QStringLiteral("CAIXA")), app::agora(),
                            q.FieldByName(QStringLiteral("abertura")).AsString(),
                            q.FieldByName(QStringLiteral("fechamento")).AsString(), NomeComputador(), valores);
-  dev::PosPrinter& impressora = PosPrinterPrincipal();
-  try {
-    if (ConfiguraImpressoraPOS(QStringLiteral("CAIXA"))) impressora.Imprimir(texto, false, true, true, 1);
-  } catch (...) {
-    impressora.Desativar();
-    throw;
-  }
-  impressora.Desativar();
+  ImprimirNoSetor(QStringLiteral("CAIXA"), texto);
 }
 
 // ------------------------------------------------------------------ closing and correction
