@@ -1,16 +1,12 @@
 #include "catalog/Kits.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "catalog/ApoioPacotesKits.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
-#include "shell/forms/Teclas.h"
 #include "shell/forms/TfrmModeloCadastroSimples.h"
 
 namespace {
@@ -23,12 +19,6 @@ const QString kSqlItens = QStringLiteral(
     "   order by (emp_001 = :EMP) desc, emp_001 limit 1) m on true"
     " where kp.id_funcao = :FUNCAO order by m.mat_003, kp.id_produto");
 
-QSpinBox* quantidade(QWidget* pai) {
-  auto* e = new QSpinBox(pai);
-  e->setRange(0, 999);
-  return e;
-}
-
 QLabel* titulo(const QString& texto, QWidget* pai) {
   auto* l = new QLabel(texto, pai);
   QFont f = l->font();
@@ -37,70 +27,53 @@ QLabel* titulo(const QString& texto, QWidget* pai) {
   return l;
 }
 
-// Text fields of a register: upper case, up to 100 characters.
-QLineEdit* descricao(QWidget* pai) {
-  auto* e = new QLineEdit(pai);
-  e->setValidator(ValidadorMaiusculas(e));
-  e->setMaxLength(100);
-  return e;
-}
-
 }  // namespace
 
-TfrmCadastrarKIT::TfrmCadastrarKIT(QWidget* owner) : TfrmModelo(owner) {
+TfrmCadastrarKIT::TfrmCadastrarKIT(QWidget* owner) : TfrmCadastroItensProduto(owner) {
   setCaption(QStringLiteral("Montagem de KIT"));
   resize(1000, 640);
-
-  auto consulta = [this](std::shared_ptr<db::Query>& q, dbui::DataSource*& ds) {
-    q = std::make_shared<db::Query>(&frmmenu().Conexao());
-    q->ReadOnly = true;
-    ds = new dbui::DataSource(q, this);
-    ds->setAutoEdit(false);
-  };
-  consulta(QryPacotes, dsPacotes);
-  consulta(qrFuncoes, dsFuncoes);
-  consulta(QryItens, dsItens);
+  dsPacotes = criarConsulta(QryPacotes);
+  dsFuncoes = criarConsulta(qrFuncoes);
+  dsItens = criarConsulta(QryItens);
 
   // ----- left: the kit, its list, its groups
   auto* esquerda = new QWidget(PnlDados);
   auto* ge = new QGridLayout(esquerda);
   ge->setContentsMargins(0, 0, 0, 0);
   ge->addWidget(titulo(QStringLiteral("DADOS DO KIT"), esquerda), 0, 0, 1, 3);
-  edtDescricao = descricao(esquerda);
+  edtDescricao = criarDescricao(esquerda);
   ColocarComRotulo(ge, edtDescricao, QStringLiteral("Descrição"), 1, 0, 3);
   auto* botoesKit = new QHBoxLayout();
-  btnSalvarKit = new QPushButton(QStringLiteral("Salvar"), esquerda);
-  btnNovoKit = new QPushButton(QStringLiteral("Novo"), esquerda);
-  btnDuplicar = new QPushButton(QStringLiteral("Duplicar"), esquerda);
-  btnExcluirKit = new QPushButton(QStringLiteral("Excuir"), esquerda);
-  for (QPushButton* b : {btnSalvarKit, btnNovoKit, btnDuplicar, btnExcluirKit}) botoesKit->addWidget(b);
-  botoesKit->addStretch(1);
   ge->addLayout(botoesKit, 2, 0, 1, 3);
-  DBGridKits = CriarListaSomenteLeitura(esquerda, dsPacotes,
-                                        {{QStringLiteral("id"), QStringLiteral("ID")},
-                                         {QStringLiteral("descricao"), QStringLiteral("Descrição")}});
-  DBGridKits->OnDblClick = [this] { CarregarKit(); };
+  btnSalvarKit = criarBotao(botoesKit, QStringLiteral("Salvar"), [this] { btnSalvarKitClick(); });
+  btnNovoKit = criarBotao(botoesKit, QStringLiteral("Novo"), [this] { btnNovoKitClick(); });
+  btnDuplicar = criarBotao(botoesKit, QStringLiteral("Duplicar"), [this] { btnDuplicarClick(); });
+  btnExcluirKit = criarBotao(botoesKit, QStringLiteral("Excuir"), [this] { btnExcluirKitClick(); });
+  botoesKit->addStretch(1);
+  DBGridKits = criarLista(esquerda, dsPacotes,
+                          {{QStringLiteral("id"), QStringLiteral("ID")},
+                           {QStringLiteral("descricao"), QStringLiteral("Descrição")}},
+                          [this] { CarregarKit(); });
   ge->addWidget(DBGridKits, 3, 0, 1, 3);
 
   ge->addWidget(titulo(QStringLiteral("OPÇÕES DO KIT"), esquerda), 4, 0, 1, 3);
-  edtDescFuncao = descricao(esquerda);
-  edtMaxFuncao = quantidade(esquerda);
-  edtOpcoes = quantidade(esquerda);
+  edtDescFuncao = criarDescricao(esquerda);
+  edtMaxFuncao = criarQuantidade(esquerda);
+  edtOpcoes = criarQuantidade(esquerda);
   ColocarComRotulo(ge, edtDescFuncao, QStringLiteral("Descrição"), 5, 0);
   ColocarComRotulo(ge, edtMaxFuncao, QStringLiteral("Unidades"), 5, 1);
   ColocarComRotulo(ge, edtOpcoes, QStringLiteral("Opções"), 5, 2);
   auto* botoesFuncao = new QHBoxLayout();
-  btnSalvarFuncao = new QPushButton(QStringLiteral("Salvar"), esquerda);
-  btnNovoFuncao = new QPushButton(QStringLiteral("Novo"), esquerda);
-  btnExcluirFuncao = new QPushButton(QStringLiteral("Excuir"), esquerda);
-  for (QPushButton* b : {btnSalvarFuncao, btnNovoFuncao, btnExcluirFuncao}) botoesFuncao->addWidget(b);
-  botoesFuncao->addStretch(1);
   ge->addLayout(botoesFuncao, 6, 0, 1, 3);
-  DBGridFuncoes = CriarListaSomenteLeitura(esquerda, dsFuncoes,
-                                           {{QStringLiteral("descricao"), QStringLiteral("Descrição")},
-                                            {QStringLiteral("max"), QStringLiteral("Unidades")},
-                                            {QStringLiteral("qtde_opcoes"), QStringLiteral("Opções")}});
-  DBGridFuncoes->OnDblClick = [this] { CarregarFuncao(); };
+  btnSalvarFuncao = criarBotao(botoesFuncao, QStringLiteral("Salvar"), [this] { btnSalvarFuncaoClick(); });
+  btnNovoFuncao = criarBotao(botoesFuncao, QStringLiteral("Novo"), [this] { btnNovoFuncaoClick(); });
+  btnExcluirFuncao = criarBotao(botoesFuncao, QStringLiteral("Excuir"), [this] { btnExcluirFuncaoClick(); });
+  botoesFuncao->addStretch(1);
+  DBGridFuncoes = criarLista(esquerda, dsFuncoes,
+                             {{QStringLiteral("descricao"), QStringLiteral("Descrição")},
+                              {QStringLiteral("max"), QStringLiteral("Unidades")},
+                              {QStringLiteral("qtde_opcoes"), QStringLiteral("Opções")}},
+                             [this] { CarregarFuncao(); });
   ge->addWidget(DBGridFuncoes, 7, 0, 1, 3);
   ge->setRowStretch(3, 1);
   ge->setRowStretch(7, 1);
@@ -111,42 +84,18 @@ TfrmCadastrarKIT::TfrmCadastrarKIT(QWidget* owner) : TfrmModelo(owner) {
   auto* gd = new QGridLayout(direita);
   gd->setContentsMargins(0, 0, 0, 0);
   gd->addWidget(titulo(QStringLiteral("PRODUTOS VINCULADOS AS OPÇÕES DO KIT"), direita), 0, 0);
-  ColocarComRotulo(gd, CriarCampoProduto(direita, edtProduto, btnBuscarProduto), QStringLiteral("Produto"), 1, 0);
+  ColocarComRotulo(gd, criarCampoProduto(direita), QStringLiteral("Produto"), 1, 0);
   auto* botoesItem = new QHBoxLayout();
-  btnSalvarItem = new QPushButton(QStringLiteral("Salvar"), direita);
-  btnNovoItem = new QPushButton(QStringLiteral("Novo"), direita);
-  btnExcluirItem = new QPushButton(QStringLiteral("Excluir"), direita);
-  for (QPushButton* b : {btnSalvarItem, btnNovoItem, btnExcluirItem}) botoesItem->addWidget(b);
-  botoesItem->addStretch(1);
   gd->addLayout(botoesItem, 2, 0);
-  DBGridItens = CriarListaSomenteLeitura(direita, dsItens, {{QStringLiteral("nomeproduto"), QStringLiteral("Produto")}});
-  DBGridItens->OnDblClick = [this] { CarregarItem(); };
+  btnSalvarItem = criarBotao(botoesItem, QStringLiteral("Salvar"), [this] { btnSalvarItemClick(); });
+  btnNovoItem = criarBotao(botoesItem, QStringLiteral("Novo"), [this] { btnNovoItemClick(); });
+  btnExcluirItem = criarBotao(botoesItem, QStringLiteral("Excluir"), [this] { btnExcluirItemClick(); });
+  botoesItem->addStretch(1);
+  DBGridItens = criarLista(direita, dsItens, {{QStringLiteral("nomeproduto"), QStringLiteral("Produto")}},
+                           [this] { CarregarItem(); });
   gd->addWidget(DBGridItens, 3, 0);
   gd->setRowStretch(3, 1);
-
-  auto* dados = new QHBoxLayout(PnlDados);
-  dados->setContentsMargins(10, 8, 10, 8);
-  dados->setSpacing(16);
-  dados->addWidget(esquerda, 1);
-  dados->addWidget(direita, 1);
-
-  auto ligar = [this](QPushButton* b, void (TfrmCadastrarKIT::*handler)()) {
-    connect(b, &QPushButton::clicked, this, [this, handler] { executar([this, handler] { (this->*handler)(); }); });
-  };
-  ligar(btnSalvarKit, &TfrmCadastrarKIT::btnSalvarKitClick);
-  ligar(btnNovoKit, &TfrmCadastrarKIT::btnNovoKitClick);
-  ligar(btnDuplicar, &TfrmCadastrarKIT::btnDuplicarClick);
-  ligar(btnExcluirKit, &TfrmCadastrarKIT::btnExcluirKitClick);
-  ligar(btnSalvarFuncao, &TfrmCadastrarKIT::btnSalvarFuncaoClick);
-  ligar(btnNovoFuncao, &TfrmCadastrarKIT::btnNovoFuncaoClick);
-  ligar(btnExcluirFuncao, &TfrmCadastrarKIT::btnExcluirFuncaoClick);
-  ligar(btnBuscarProduto, &TfrmCadastrarKIT::btnBuscarProdutoClick);
-  ligar(btnSalvarItem, &TfrmCadastrarKIT::btnSalvarItemClick);
-  ligar(btnNovoItem, &TfrmCadastrarKIT::btnNovoItemClick);
-  ligar(btnExcluirItem, &TfrmCadastrarKIT::btnExcluirItemClick);
-  // Only what the user types opens the search: the form's own setText does not.
-  connect(edtProduto, &QLineEdit::textEdited, this, [this] { executar([this] { edtProdutoChange(); }); });
-  edtProduto->installEventFilter(this);
+  dividirDados(esquerda, direita);
 
   // Opening: the groups of the first kit are listed, its fields stay empty.
   QryPacotes->SQL.setText(QStringLiteral("select * from kit order by id"));
@@ -159,12 +108,6 @@ TfrmCadastrarKIT::TfrmCadastrarKIT(QWidget* owner) : TfrmModelo(owner) {
 }
 
 TfrmCadastrarKIT::~TfrmCadastrarKIT() = default;
-
-bool TfrmCadastrarKIT::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == edtProduto && event->type() == QEvent::FocusOut && !pesquisando_)
-    executar([this] { edtProdutoExit(); });
-  return TfrmModelo::eventFilter(watched, event);
-}
 
 void TfrmCadastrarKIT::LimparKit() {
   FCodPacote = -1;
@@ -202,7 +145,7 @@ void TfrmCadastrarKIT::CarregarItens() {
 }
 
 void TfrmCadastrarKIT::CarregarKit() {
-  if (!QryPacotes->Active() || QryPacotes->IsEmpty()) return;
+  if (!temLinha(*QryPacotes)) return;
   FCodPacote = QryPacotes->FieldByName(QStringLiteral("id")).AsInteger();
   edtDescricao->setText(QryPacotes->FieldByName(QStringLiteral("descricao")).AsString());
   CarregarFuncoes();
@@ -210,7 +153,7 @@ void TfrmCadastrarKIT::CarregarKit() {
 }
 
 void TfrmCadastrarKIT::CarregarFuncao() {
-  if (!qrFuncoes->Active() || qrFuncoes->IsEmpty()) return;
+  if (!temLinha(*qrFuncoes)) return;
   FCodFuncao = qrFuncoes->FieldByName(QStringLiteral("id")).AsInteger();
   edtDescFuncao->setText(qrFuncoes->FieldByName(QStringLiteral("descricao")).AsString());
   edtMaxFuncao->setValue(qrFuncoes->FieldByName(QStringLiteral("max")).AsInteger());
@@ -220,20 +163,18 @@ void TfrmCadastrarKIT::CarregarFuncao() {
 }
 
 void TfrmCadastrarKIT::CarregarItem() {
-  if (!QryItens->Active() || QryItens->IsEmpty()) return;
+  if (!temLinha(*QryItens)) return;
   FCodItem = QryItens->FieldByName(QStringLiteral("id_produto")).AsInteger();
   edtProduto->setText(QryItens->FieldByName(QStringLiteral("nomeproduto")).AsString());
 }
 
 void TfrmCadastrarKIT::atualizarKits(int idAtual) {
-  QryPacotes->Refresh();
-  if (idAtual > 0) QryPacotes->Locate(QStringLiteral("id"), idAtual);
+  relerLista(*QryPacotes, idAtual);
   CarregarKit();
 }
 
 void TfrmCadastrarKIT::atualizarFuncoes(int idAtual) {
-  qrFuncoes->Refresh();
-  if (idAtual > 0) qrFuncoes->Locate(QStringLiteral("id"), idAtual);
+  relerLista(*qrFuncoes, idAtual);
   CarregarFuncao();
 }
 
@@ -294,30 +235,23 @@ void TfrmCadastrarKIT::DuplicarKit(const QString& nome) {
 }
 
 void TfrmCadastrarKIT::btnDuplicarClick() {
-  if (!QryPacotes->Active() || QryPacotes->IsEmpty()) return;
-  const std::optional<QString> nome = PerguntarNomeCopia(QStringLiteral("KIT"), QStringLiteral("Informe o NOME do KIT."));
-  if (!nome) return;
+  if (!temLinha(*QryPacotes)) return;
   const int origem = QryPacotes->FieldByName(QStringLiteral("id")).AsInteger();
-  DuplicarKit(*nome);
-  ui::Informacao(QStringLiteral("KIT duplicado com sucesso"));
+  if (!duplicar(QStringLiteral("KIT"), QStringLiteral("Informe o NOME do KIT."), QStringLiteral("KIT duplicado com sucesso"),
+                [this](const QString& nome) { DuplicarKit(nome); }))
+    return;
   atualizarKits(origem);
   LimparKit();
 }
 
 void TfrmCadastrarKIT::btnExcluirKitClick() {
-  if (!QryPacotes->Active() || QryPacotes->IsEmpty()) return;
+  if (!temLinha(*QryPacotes)) return;
   if (!ui::Pergunta(QStringLiteral("Deseja realmente excluir o kit selecionado?"))) return;
-  const int id = QryPacotes->FieldByName(QStringLiteral("id")).AsInteger();
-  {
-    // Products whose ID_KIT names the kit keep it: the product record owns that column.
-    db::Connection& c = ConexaoPrincipal();
-    db::TransactionScope tx(c);
-    ExecutarSQLParametros(
-        c, QStringLiteral("delete from kit_produtos where id_funcao in (select id from kit_funcoes where id_kit = :ID)"), id);
-    ExecutarSQLParametros(c, QStringLiteral("delete from kit_funcoes where id_kit = :ID"), id);
-    ExecutarSQLParametros(c, QStringLiteral("delete from kit where id = :ID"), id);
-    tx.commit();
-  }
+  // Products whose ID_KIT names the kit keep it: the product record owns that column.
+  executarJuntos(
+      {QStringLiteral("delete from kit_produtos where id_funcao in (select id from kit_funcoes where id_kit = :ID)"),
+       QStringLiteral("delete from kit_funcoes where id_kit = :ID"), QStringLiteral("delete from kit where id = :ID")},
+      QryPacotes->FieldByName(QStringLiteral("id")).AsInteger());
   atualizarKits(0);
   LimparItem();
   LimparFuncao();
@@ -359,49 +293,19 @@ void TfrmCadastrarKIT::btnNovoFuncaoClick() {
 }
 
 void TfrmCadastrarKIT::btnExcluirFuncaoClick() {
-  if (!qrFuncoes->Active() || qrFuncoes->IsEmpty()) return;
+  if (!temLinha(*qrFuncoes)) return;
   if (!ui::Pergunta(QStringLiteral("Deseja realmente excluir a opção selecionado?"))) return;
-  const int id = qrFuncoes->FieldByName(QStringLiteral("id")).AsInteger();
-  {
-    db::Connection& c = ConexaoPrincipal();
-    db::TransactionScope tx(c);
-    ExecutarSQLParametros(c, QStringLiteral("delete from kit_produtos where id_funcao = :ID"), id);
-    ExecutarSQLParametros(c, QStringLiteral("delete from kit_funcoes where id = :ID"), id);
-    tx.commit();
-  }
+  executarJuntos({QStringLiteral("delete from kit_produtos where id_funcao = :ID"),
+                  QStringLiteral("delete from kit_funcoes where id = :ID")},
+                 qrFuncoes->FieldByName(QStringLiteral("id")).AsInteger());
   atualizarFuncoes(0);
   LimparItem();
   LimparFuncao();
 }
 
-void TfrmCadastrarKIT::edtProdutoExit() {
-  const QString texto = edtProduto->text();
-  if (texto.isEmpty()) return;
-  if (const auto p = LocalizarProdutoDigitado(texto)) {
-    edtProduto->setText(p->nome);
-    FCodItem = p->id;
-    return;
-  }
-  // Nothing stays chosen behind an emptied field.
-  FCodItem = -1;
-  ui::Aviso(QStringLiteral("Produto não localizado, verifique..."));
-  edtProduto->clear();
-  edtProduto->setFocus();
+void TfrmCadastrarKIT::ProdutoLocalizado(const ProdutoDigitado* produto) {
+  if (!produto) edtProduto->setFocus();
 }
-
-void TfrmCadastrarKIT::btnBuscarProdutoClick() {
-  {
-    pesquisando_ = true;
-    struct Fim {
-      bool& f;
-      ~Fim() { f = false; }
-    } fim{pesquisando_};
-    if (const auto codigo = PesquisarProdutoItem(this, edtProduto->text())) edtProduto->setText(*codigo);
-  }
-  edtProdutoExit();
-}
-
-void TfrmCadastrarKIT::edtProdutoChange() { btnBuscarProdutoClick(); }
 
 bool TfrmCadastrarKIT::ItemExiste() {
   return !AbrirConsulta(QStringLiteral("select 1 from kit_produtos where id_funcao = :FUNCAO and id_produto = :PRODUTO"),
@@ -419,16 +323,9 @@ void TfrmCadastrarKIT::btnSalvarItemClick() {
     edtProduto->setFocus();
     return;
   }
-  {
-    // One row per group and product, also with two terminals saving at once.
-    db::Connection& c = ConexaoPrincipal();
-    db::TransactionScope tx(c);
-    BloquearTabelaChave(c, QStringLiteral("kit_produtos"), FCodFuncao);
-    if (!ItemExiste())
-      ExecutarSQLParametros(c, QStringLiteral("insert into kit_produtos (id_funcao, id_produto) values (:FUNCAO, :PRODUTO)"),
-                            {FCodFuncao, FCodItem});
-    tx.commit();
-  }
+  gravarItem(QStringLiteral("kit_produtos"), FCodFuncao, [this] { return ItemExiste(); },
+             QStringLiteral("insert into kit_produtos (id_funcao, id_produto) values (:FUNCAO, :PRODUTO)"), QString(),
+             {FCodFuncao, FCodItem});
   CarregarItens();
   LimparItem();
 }
@@ -436,7 +333,7 @@ void TfrmCadastrarKIT::btnSalvarItemClick() {
 void TfrmCadastrarKIT::btnNovoItemClick() { LimparItem(); }
 
 void TfrmCadastrarKIT::btnExcluirItemClick() {
-  if (!QryItens->Active() || QryItens->IsEmpty()) return;
+  if (!temLinha(*QryItens)) return;
   if (!ui::Pergunta(QStringLiteral("Deseja excluir este item?"))) return;
   FCodFuncao = QryItens->FieldByName(QStringLiteral("id_funcao")).AsInteger();
   FCodItem = QryItens->FieldByName(QStringLiteral("id_produto")).AsInteger();
@@ -447,19 +344,11 @@ void TfrmCadastrarKIT::btnExcluirItemClick() {
 }
 
 void TfrmCadastrarKIT::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
-  TfrmModelo::FormKeyDown(Key, Shift);
-  if (Key == Qt::Key_Escape) {
-    Key = 0;
-    Close();
-    return;
-  }
+  TfrmCadastroItensProduto::FormKeyDown(Key, Shift);
   if (Key != Qt::Key_Return && Key != Qt::Key_Enter) return;
   QWidget* f = focusWidget();
   if (f == edtMaxFuncao || f == edtOpcoes) {
     Key = 0;
     btnSalvarFuncaoClick();
-  } else if (f == edtProduto) {
-    Key = 0;
-    edtProdutoExit();
   }
 }

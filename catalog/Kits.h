@@ -14,12 +14,9 @@
 #include <QSpinBox>
 #include <memory>
 
-#include "platform/db/Query.h"
-#include "platform/ui/db/DBGrid.h"
-#include "platform/ui/db/DataSource.h"
-#include "shell/forms/TfrmModelo.h"
+#include "catalog/ApoioPacotesKits.h"
 
-class TfrmCadastrarKIT : public TfrmModelo {
+class TfrmCadastrarKIT : public TfrmCadastroItensProduto {
   Q_OBJECT
  public:
   explicit TfrmCadastrarKIT(QWidget* owner);
@@ -27,8 +24,7 @@ class TfrmCadastrarKIT : public TfrmModelo {
 
   // ----- state
   int FCodPacote = -1;  // the kit whose groups are listed (and edited in the kit fields)
-  int FCodFuncao = -1;  // the group in the group fields
-  int FCodItem = -1;    // the product in the product field
+  int FCodFuncao = -1;  // the group in the group fields (the product field's product: FCodItem)
 
   // ----- "DADOS DO KIT"
   std::shared_ptr<db::Query> QryPacotes;
@@ -55,8 +51,6 @@ class TfrmCadastrarKIT : public TfrmModelo {
   std::shared_ptr<db::Query> QryItens;
   dbui::DataSource* dsItens;
   dbui::DBGrid* DBGridItens;
-  QLineEdit* edtProduto;
-  QPushButton* btnBuscarProduto;
   QPushButton* btnSalvarItem;
   QPushButton* btnNovoItem;
   QPushButton* btnExcluirItem;
@@ -81,9 +75,6 @@ class TfrmCadastrarKIT : public TfrmModelo {
   void btnSalvarFuncaoClick();
   void btnNovoFuncaoClick();
   void btnExcluirFuncaoClick();
-  void edtProdutoExit();    // the lookup of the typed product
-  void edtProdutoChange();  // typing opens the product search
-  void btnBuscarProdutoClick();
   void btnSalvarItemClick();
   void btnNovoItemClick();
   void btnExcluirItemClick();
@@ -91,10 +82,10 @@ class TfrmCadastrarKIT : public TfrmModelo {
   void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // A product not found: the field keeps the focus.
+  void ProdutoLocalizado(const ProdutoDigitado* produto) override;
 
  private:
   void atualizarKits(int idAtual);
   void atualizarFuncoes(int idAtual);
-  bool pesquisando_ = false;  // the product search is open: leaving the field looks nothing up
 };

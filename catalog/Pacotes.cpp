@@ -1,16 +1,11 @@
 #include "catalog/Pacotes.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 
-#include "catalog/ApoioPacotesKits.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
-#include "shell/forms/Teclas.h"
 #include "shell/forms/TfrmModeloCadastroSimples.h"
 
 namespace {
@@ -35,61 +30,45 @@ constexpr int kFracionado = 1;
 constexpr int kFuncaoMedia = 1;
 constexpr int kFuncaoSoma = 3;
 
-QSpinBox* quantidade(QWidget* pai) {
-  auto* e = new QSpinBox(pai);
-  e->setRange(0, 999);
-  return e;
-}
-
 }  // namespace
 
-TfrmPacote::TfrmPacote(QWidget* owner) : TfrmModelo(owner) {
+TfrmPacote::TfrmPacote(QWidget* owner) : TfrmCadastroItensProduto(owner) {
   setCaption(QStringLiteral("Pacote"));
   resize(1000, 600);
-
-  QryPacotes = std::make_shared<db::Query>(&frmmenu().Conexao());
-  QryPacotes->ReadOnly = true;
-  dsPacotes = new dbui::DataSource(QryPacotes, this);
-  dsPacotes->setAutoEdit(false);
-  QryItens = std::make_shared<db::Query>(&frmmenu().Conexao());
-  QryItens->ReadOnly = true;
-  dsItens = new dbui::DataSource(QryItens, this);
-  dsItens->setAutoEdit(false);
+  dsPacotes = criarConsulta(QryPacotes);
+  dsItens = criarConsulta(QryItens);
 
   // ----- left: the package fields over the package list
   auto* esquerda = new QWidget(PnlDados);
   auto* ge = new QGridLayout(esquerda);
   ge->setContentsMargins(0, 0, 0, 0);
-  edtDescricao = new QLineEdit(esquerda);
-  edtDescricao->setValidator(ValidadorMaiusculas(edtDescricao));
-  edtDescricao->setMaxLength(100);
+  edtDescricao = criarDescricao(esquerda);
   ComboBoxSelecao = new QComboBox(esquerda);
   ComboBoxSelecao->addItems({QStringLiteral("Inteiro"), QStringLiteral("Fracionado")});
   ComboBoxFuncao = new QComboBox(esquerda);
   ComboBoxFuncao->addItems(
       {QStringLiteral("Mínimo"), QStringLiteral("Média"), QStringLiteral("Máximo"), QStringLiteral("Soma")});
-  edtQtdeMin = quantidade(esquerda);
-  edtQtdeMax = quantidade(esquerda);
+  edtQtdeMin = criarQuantidade(esquerda);
+  edtQtdeMax = criarQuantidade(esquerda);
   ColocarComRotulo(ge, edtDescricao, QStringLiteral("Descrição"), 0, 0, 4);
   ColocarComRotulo(ge, ComboBoxSelecao, QStringLiteral("Tipo de Seleção"), 1, 0);
   ColocarComRotulo(ge, ComboBoxFuncao, QStringLiteral("Função de Preço"), 1, 1);
   ColocarComRotulo(ge, edtQtdeMin, QStringLiteral("Qtde. Mínima"), 1, 2);
   ColocarComRotulo(ge, edtQtdeMax, QStringLiteral("Qtde. Máxima"), 1, 3);
   auto* botoesPacote = new QHBoxLayout();
-  btnDuplicar = new QPushButton(QStringLiteral("Duplicar"), esquerda);
-  btnSalvarPacote = new QPushButton(QStringLiteral("Salvar"), esquerda);
-  btnNovoPacote = new QPushButton(QStringLiteral("Novo"), esquerda);
-  btnExcluirPacote = new QPushButton(QStringLiteral("Excuir"), esquerda);
-  for (QPushButton* b : {btnDuplicar, btnSalvarPacote, btnNovoPacote, btnExcluirPacote}) botoesPacote->addWidget(b);
-  botoesPacote->addStretch(1);
   ge->addLayout(botoesPacote, 2, 0, 1, 4);
-  DBGridPacotes = CriarListaSomenteLeitura(esquerda, dsPacotes,
-                                           {{QStringLiteral("descricao"), QStringLiteral("Descrição")},
-                                            {QStringLiteral("selecao"), QStringLiteral("Seleção")},
-                                            {QStringLiteral("funcaodesc"), QStringLiteral("Função")},
-                                            {QStringLiteral("min"), QStringLiteral("Qtde. Mín")},
-                                            {QStringLiteral("max"), QStringLiteral("Qtde. Máx")}});
-  DBGridPacotes->OnDblClick = [this] { CarregarPacote(); };
+  btnDuplicar = criarBotao(botoesPacote, QStringLiteral("Duplicar"), [this] { btnDuplicarClick(); });
+  btnSalvarPacote = criarBotao(botoesPacote, QStringLiteral("Salvar"), [this] { btnSalvarPacoteClick(); });
+  btnNovoPacote = criarBotao(botoesPacote, QStringLiteral("Novo"), [this] { btnNovoPacoteClick(); });
+  btnExcluirPacote = criarBotao(botoesPacote, QStringLiteral("Excuir"), [this] { btnExcluirPacoteClick(); });
+  botoesPacote->addStretch(1);
+  DBGridPacotes = criarLista(esquerda, dsPacotes,
+                             {{QStringLiteral("descricao"), QStringLiteral("Descrição")},
+                              {QStringLiteral("selecao"), QStringLiteral("Seleção")},
+                              {QStringLiteral("funcaodesc"), QStringLiteral("Função")},
+                              {QStringLiteral("min"), QStringLiteral("Qtde. Mín")},
+                              {QStringLiteral("max"), QStringLiteral("Qtde. Máx")}},
+                             [this] { CarregarPacote(); });
   ge->addWidget(DBGridPacotes, 3, 0, 1, 4);
   ge->setRowStretch(3, 1);
 
@@ -97,55 +76,33 @@ TfrmPacote::TfrmPacote(QWidget* owner) : TfrmModelo(owner) {
   auto* direita = new QWidget(PnlDados);
   auto* gd = new QGridLayout(direita);
   gd->setContentsMargins(0, 0, 0, 0);
-  QWidget* produto = CriarCampoProduto(direita, edtProduto, btnBuscarProduto);
   edtPrecoItem = new QDoubleSpinBox(direita);
   edtPrecoItem->setDecimals(2);
   edtPrecoItem->setRange(0, 999999999.0);
-  edtQtdeMinProd = quantidade(direita);
-  edtQtdeMaxProd = quantidade(direita);
-  ColocarComRotulo(gd, produto, QStringLiteral("Produto"), 0, 0, 3);
+  edtQtdeMinProd = criarQuantidade(direita);
+  edtQtdeMaxProd = criarQuantidade(direita);
+  ColocarComRotulo(gd, criarCampoProduto(direita), QStringLiteral("Produto"), 0, 0, 3);
   ColocarComRotulo(gd, edtPrecoItem, QStringLiteral("Preço"), 1, 0);
   ColocarComRotulo(gd, edtQtdeMinProd, QStringLiteral("Qtde. Mín"), 1, 1);
   ColocarComRotulo(gd, edtQtdeMaxProd, QStringLiteral("Qtde. Máx"), 1, 2);
   lblQtdeMinProd = edtQtdeMinProd->parentWidget()->findChild<QLabel*>();
   lblQtdeMaxProd = edtQtdeMaxProd->parentWidget()->findChild<QLabel*>();
   auto* botoesItem = new QHBoxLayout();
-  btnSalvarItem = new QPushButton(QStringLiteral("Salvar"), direita);
-  btnNovoItem = new QPushButton(QStringLiteral("Novo"), direita);
-  btnExcluirItem = new QPushButton(QStringLiteral("Excluir"), direita);
-  for (QPushButton* b : {btnSalvarItem, btnNovoItem, btnExcluirItem}) botoesItem->addWidget(b);
-  botoesItem->addStretch(1);
   gd->addLayout(botoesItem, 2, 0, 1, 3);
-  DBGridItens = CriarListaSomenteLeitura(direita, dsItens,
-                                         {{QStringLiteral("descproduto"), QStringLiteral("Produto")},
-                                          {QStringLiteral("preco"), QStringLiteral("Preço")},
-                                          {QStringLiteral("min"), QStringLiteral("Qtde. Mín")},
-                                          {QStringLiteral("max"), QStringLiteral("Qtde. Máx")}});
-  DBGridItens->OnDblClick = [this] { CarregarItem(); };
+  btnSalvarItem = criarBotao(botoesItem, QStringLiteral("Salvar"), [this] { btnSalvarItemClick(); });
+  btnNovoItem = criarBotao(botoesItem, QStringLiteral("Novo"), [this] { btnNovoItemClick(); });
+  btnExcluirItem = criarBotao(botoesItem, QStringLiteral("Excluir"), [this] { btnExcluirItemClick(); });
+  botoesItem->addStretch(1);
+  DBGridItens = criarLista(direita, dsItens,
+                           {{QStringLiteral("descproduto"), QStringLiteral("Produto")},
+                            {QStringLiteral("preco"), QStringLiteral("Preço")},
+                            {QStringLiteral("min"), QStringLiteral("Qtde. Mín")},
+                            {QStringLiteral("max"), QStringLiteral("Qtde. Máx")}},
+                           [this] { CarregarItem(); });
   gd->addWidget(DBGridItens, 3, 0, 1, 3);
   gd->setRowStretch(3, 1);
-
-  auto* dados = new QHBoxLayout(PnlDados);
-  dados->setContentsMargins(10, 8, 10, 8);
-  dados->setSpacing(16);
-  dados->addWidget(esquerda, 1);
-  dados->addWidget(direita, 1);
-
-  auto ligar = [this](QPushButton* b, void (TfrmPacote::*handler)()) {
-    connect(b, &QPushButton::clicked, this, [this, handler] { executar([this, handler] { (this->*handler)(); }); });
-  };
-  ligar(btnDuplicar, &TfrmPacote::btnDuplicarClick);
-  ligar(btnSalvarPacote, &TfrmPacote::btnSalvarPacoteClick);
-  ligar(btnNovoPacote, &TfrmPacote::btnNovoPacoteClick);
-  ligar(btnExcluirPacote, &TfrmPacote::btnExcluirPacoteClick);
-  ligar(btnBuscarProduto, &TfrmPacote::btnBuscarProdutoClick);
-  ligar(btnSalvarItem, &TfrmPacote::btnSalvarItemClick);
-  ligar(btnNovoItem, &TfrmPacote::btnNovoItemClick);
-  ligar(btnExcluirItem, &TfrmPacote::btnExcluirItemClick);
+  dividirDados(esquerda, direita);
   connect(ComboBoxFuncao, &QComboBox::activated, this, [this] { executar([this] { ComboBoxFuncaoClick(); }); });
-  // Only what the user types opens the search: the form's own setText does not.
-  connect(edtProduto, &QLineEdit::textEdited, this, [this] { executar([this] { edtProdutoChange(); }); });
-  edtProduto->installEventFilter(this);
 
   QryPacotes->SQL.setText(kSqlPacotes);
   QryPacotes->Open();
@@ -155,15 +112,8 @@ TfrmPacote::TfrmPacote(QWidget* owner) : TfrmModelo(owner) {
 
 TfrmPacote::~TfrmPacote() = default;
 
-bool TfrmPacote::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == edtProduto && event->type() == QEvent::FocusOut && !pesquisando_)
-    executar([this] { edtProdutoExit(); });
-  return TfrmModelo::eventFilter(watched, event);
-}
-
 bool TfrmPacote::fracionadoAtual() const {
-  return QryPacotes->Active() && !QryPacotes->IsEmpty() &&
-         QryPacotes->FieldByName(QStringLiteral("tipo")).AsInteger() == kFracionado;
+  return temLinha(*QryPacotes) && QryPacotes->FieldByName(QStringLiteral("tipo")).AsInteger() == kFracionado;
 }
 
 void TfrmPacote::LimparPacote() {
@@ -180,12 +130,10 @@ void TfrmPacote::LimparPacote() {
 void TfrmPacote::LimparItem() {
   FCodItem = -1;
   FPrecoItem = 0;
-  mostrarProduto(QString());
+  edtProduto->clear();
   edtQtdeMinProd->setValue(1);
   edtQtdeMaxProd->setValue(1);
 }
-
-void TfrmPacote::mostrarProduto(const QString& texto) { edtProduto->setText(texto); }
 
 void TfrmPacote::CarregarItens() {
   QryItens->Close();
@@ -196,7 +144,7 @@ void TfrmPacote::CarregarItens() {
 }
 
 void TfrmPacote::CarregarPacote() {
-  if (!QryPacotes->Active() || QryPacotes->IsEmpty()) return;
+  if (!temLinha(*QryPacotes)) return;
   FCodPacote = QryPacotes->FieldByName(QStringLiteral("id")).AsInteger();
   edtDescricao->setText(QryPacotes->FieldByName(QStringLiteral("descricao")).AsString());
   ComboBoxSelecao->setCurrentIndex(QryPacotes->FieldByName(QStringLiteral("tipo")).AsInteger());
@@ -213,9 +161,9 @@ void TfrmPacote::CarregarPacote() {
 }
 
 void TfrmPacote::CarregarItem() {
-  if (!QryItens->Active() || QryItens->IsEmpty()) return;
+  if (!temLinha(*QryItens)) return;
   FCodItem = QryItens->FieldByName(QStringLiteral("id_produto")).AsInteger();
-  mostrarProduto(QryItens->FieldByName(QStringLiteral("descproduto")).AsString());
+  edtProduto->setText(QryItens->FieldByName(QStringLiteral("descproduto")).AsString());
   FPrecoItem = QryItens->FieldByName(QStringLiteral("preco")).AsFloat();
   edtPrecoItem->setValue(FPrecoItem);
   edtQtdeMinProd->setValue(QryItens->FieldByName(QStringLiteral("min")).AsInteger());
@@ -238,8 +186,7 @@ void TfrmPacote::ComboBoxFuncaoClick() {
 }
 
 void TfrmPacote::atualizarPacotes(int idAtual) {
-  QryPacotes->Refresh();
-  if (idAtual > 0) QryPacotes->Locate(QStringLiteral("id"), idAtual);
+  relerLista(*QryPacotes, idAtual);
   CarregarPacote();
 }
 
@@ -300,64 +247,31 @@ void TfrmPacote::DuplicarPacote(const QString& nome) {
 }
 
 void TfrmPacote::btnDuplicarClick() {
-  if (!QryPacotes->Active() || QryPacotes->IsEmpty()) return;
-  const std::optional<QString> nome =
-      PerguntarNomeCopia(QStringLiteral("Pacote"), QStringLiteral("Informe o NOME do PACOTE."));
-  if (!nome) return;
+  if (!temLinha(*QryPacotes)) return;
   const int origem = QryPacotes->FieldByName(QStringLiteral("id")).AsInteger();
-  DuplicarPacote(*nome);
-  ui::Informacao(QStringLiteral("Pacote duplicado com sucesso"));
+  if (!duplicar(QStringLiteral("Pacote"), QStringLiteral("Informe o NOME do PACOTE."),
+                QStringLiteral("Pacote duplicado com sucesso"), [this](const QString& nome) { DuplicarPacote(nome); }))
+    return;
   atualizarPacotes(origem);
   LimparPacote();
 }
 
 void TfrmPacote::btnExcluirPacoteClick() {
-  if (!QryPacotes->Active() || QryPacotes->IsEmpty()) return;
+  if (!temLinha(*QryPacotes)) return;
   if (!ui::Pergunta(QStringLiteral("Deseja realmente cancelar o pacote selecionado?"))) return;
-  const int id = QryPacotes->FieldByName(QStringLiteral("id")).AsInteger();
-  {
-    db::Connection& c = ConexaoPrincipal();
-    db::TransactionScope tx(c);
-    ExecutarSQLParametros(c, QStringLiteral("delete from materiais_pacotes where id_pacote = :ID"), id);
-    ExecutarSQLParametros(c, QStringLiteral("delete from pacote_produtos where id_pacote = :ID"), id);
-    ExecutarSQLParametros(c, QStringLiteral("delete from pacote where id = :ID"), id);
-    tx.commit();
-  }
+  executarJuntos({QStringLiteral("delete from materiais_pacotes where id_pacote = :ID"),
+                  QStringLiteral("delete from pacote_produtos where id_pacote = :ID"),
+                  QStringLiteral("delete from pacote where id = :ID")},
+                 QryPacotes->FieldByName(QStringLiteral("id")).AsInteger());
   atualizarPacotes(0);
   LimparPacote();
 }
 
-void TfrmPacote::edtProdutoExit() {
-  const QString texto = edtProduto->text();
-  if (texto.isEmpty()) return;
-  if (const auto p = LocalizarProdutoDigitado(texto)) {
-    mostrarProduto(p->nome);
-    FCodItem = p->id;
-    FPrecoItem = p->preco;
-    edtPrecoItem->setValue(p->preco);
-  } else {
-    // Nothing stays chosen behind an emptied field.
-    FCodItem = -1;
-    FPrecoItem = 0;
-    ui::Aviso(QStringLiteral("Produto não localizado, verifique..."));
-    mostrarProduto(QString());
-  }
+void TfrmPacote::ProdutoLocalizado(const ProdutoDigitado* produto) {
+  FPrecoItem = produto ? produto->preco : 0;
+  if (produto) edtPrecoItem->setValue(produto->preco);
   edtPrecoItem->setFocus();
 }
-
-void TfrmPacote::btnBuscarProdutoClick() {
-  {
-    pesquisando_ = true;
-    struct Fim {
-      bool& f;
-      ~Fim() { f = false; }
-    } fim{pesquisando_};
-    if (const auto codigo = PesquisarProdutoItem(this, edtProduto->text())) mostrarProduto(*codigo);
-  }
-  edtProdutoExit();
-}
-
-void TfrmPacote::edtProdutoChange() { btnBuscarProdutoClick(); }
 
 bool TfrmPacote::ItemExiste() {
   auto q = AbrirConsulta(QStringLiteral("select 1 from pacote_produtos where id_pacote = :PACOTE and id_produto = :PRODUTO"),
@@ -375,23 +289,12 @@ void TfrmPacote::btnSalvarItemClick() {
     edtProduto->setFocus();
     return;
   }
-  {
-    // One row per package and product, also with two terminals saving at once.
-    db::Connection& c = ConexaoPrincipal();
-    db::TransactionScope tx(c);
-    BloquearTabelaChave(c, QStringLiteral("pacote_produtos"), FCodPacote);
-    const QVariantList valores{edtPrecoItem->value(), edtQtdeMinProd->value(), edtQtdeMaxProd->value(), FCodPacote,
-                               FCodItem};
-    if (ItemExiste())
-      ExecutarSQLParametros(c, QStringLiteral("update pacote_produtos set preco = :PRECO, min = :MIN, max = :MAX"
-                                              " where id_pacote = :PACOTE and id_produto = :PRODUTO"),
-                            valores);
-    else
-      ExecutarSQLParametros(c, QStringLiteral("insert into pacote_produtos (preco, min, max, id_pacote, id_produto)"
-                                              " values (:PRECO, :MIN, :MAX, :PACOTE, :PRODUTO)"),
-                            valores);
-    tx.commit();
-  }
+  gravarItem(QStringLiteral("pacote_produtos"), FCodPacote, [this] { return ItemExiste(); },
+             QStringLiteral("insert into pacote_produtos (preco, min, max, id_pacote, id_produto)"
+                            " values (:PRECO, :MIN, :MAX, :PACOTE, :PRODUTO)"),
+             QStringLiteral("update pacote_produtos set preco = :PRECO, min = :MIN, max = :MAX"
+                            " where id_pacote = :PACOTE and id_produto = :PRODUTO"),
+             {edtPrecoItem->value(), edtQtdeMinProd->value(), edtQtdeMaxProd->value(), FCodPacote, FCodItem});
   CarregarItens();
   LimparItem();
 }
@@ -399,7 +302,7 @@ void TfrmPacote::btnSalvarItemClick() {
 void TfrmPacote::btnNovoItemClick() { LimparItem(); }
 
 void TfrmPacote::btnExcluirItemClick() {
-  if (!QryItens->Active() || QryItens->IsEmpty()) return;
+  if (!temLinha(*QryItens)) return;
   if (!ui::Pergunta(QStringLiteral("Deseja excluir este item?"))) return;
   // The product in the item fields, as the last double click or lookup left it.
   ExecutarSQLParametros(QStringLiteral("delete from pacote_produtos where id_produto = :PRODUTO and id_pacote = :PACOTE"),
@@ -409,12 +312,7 @@ void TfrmPacote::btnExcluirItemClick() {
 }
 
 void TfrmPacote::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
-  TfrmModelo::FormKeyDown(Key, Shift);
-  if (Key == Qt::Key_Escape) {
-    Key = 0;
-    Close();
-    return;
-  }
+  TfrmCadastroItensProduto::FormKeyDown(Key, Shift);
   if (Key != Qt::Key_Return && Key != Qt::Key_Enter) return;
   QWidget* f = focusWidget();
   QWidget* proximo = nullptr;
@@ -429,10 +327,6 @@ void TfrmPacote::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
   } else if (f == edtQtdeMax) {
     Key = 0;
     btnSalvarPacoteClick();
-    return;
-  } else if (f == edtProduto) {
-    Key = 0;
-    edtProdutoExit();
     return;
   } else if (f == edtPrecoItem || f == edtQtdeMinProd || f == edtQtdeMaxProd) {
     Key = 0;

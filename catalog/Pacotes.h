@@ -19,12 +19,9 @@
 #include <QSpinBox>
 #include <memory>
 
-#include "platform/db/Query.h"
-#include "platform/ui/db/DBGrid.h"
-#include "platform/ui/db/DataSource.h"
-#include "shell/forms/TfrmModelo.h"
+#include "catalog/ApoioPacotesKits.h"
 
-class TfrmPacote : public TfrmModelo {
+class TfrmPacote : public TfrmCadastroItensProduto {
   Q_OBJECT
  public:
   explicit TfrmPacote(QWidget* owner);
@@ -32,8 +29,7 @@ class TfrmPacote : public TfrmModelo {
 
   // ----- state
   int FCodPacote = -1;     // package in the package fields
-  int FCodItem = -1;       // product in the item fields
-  double FPrecoItem = 0.0;  // that product's price as last loaded
+  double FPrecoItem = 0.0;  // the price of the product in the item fields as last loaded (FCodItem)
 
   // ----- packages
   std::shared_ptr<db::Query> QryPacotes;
@@ -53,8 +49,6 @@ class TfrmPacote : public TfrmModelo {
   std::shared_ptr<db::Query> QryItens;
   dbui::DataSource* dsItens;
   dbui::DBGrid* DBGridItens;
-  QLineEdit* edtProduto;
-  QPushButton* btnBuscarProduto;
   QDoubleSpinBox* edtPrecoItem;
   QLabel* lblQtdeMinProd;
   QLabel* lblQtdeMaxProd;
@@ -82,9 +76,6 @@ class TfrmPacote : public TfrmModelo {
   void btnNovoPacoteClick();
   void btnDuplicarClick();
   void btnExcluirPacoteClick();
-  void edtProdutoExit();    // the lookup of the typed product
-  void edtProdutoChange();  // typing opens the product search
-  void btnBuscarProdutoClick();
   void btnSalvarItemClick();
   void btnNovoItemClick();
   void btnExcluirItemClick();
@@ -92,12 +83,11 @@ class TfrmPacote : public TfrmModelo {
   void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // A product found: its sale price is the default price inside the package.
+  void ProdutoLocalizado(const ProdutoDigitado* produto) override;
 
  private:
   // Reads the package list again and loads the row of that id (the current one when absent).
   void atualizarPacotes(int idAtual);
-  void mostrarProduto(const QString& texto);
   bool fracionadoAtual() const;
-  bool pesquisando_ = false;  // the product search is open: leaving the field looks nothing up
 };

@@ -82,31 +82,36 @@ TfrmDetalhePromocao::TfrmDetalhePromocao(QWidget* owner, int id) : TfrmModeloCad
   hc->addWidget(lbCategoria, 1);
   colocarCampo(categoria, QStringLiteral("Categoria"), 2, 1, 2);
 
-  auto marcar = [this](QGridLayout* g, const char* campo, const QString& texto, int linha, int coluna) {
-    auto* c = new dbui::DBCheckBox(texto);
-    c->setDataSource(dsCadastro);
-    c->setDataField(QLatin1String(campo));
-    g->addWidget(c, linha, coluna);
-    return c;
+  // The two groups of switches: weekdays, then sale types, four to a row.
+  struct Marca {
+    dbui::DBCheckBox** caixa;
+    const char* campo;
+    QString texto;
   };
-  auto* dias = new QGroupBox(QStringLiteral("Dias ativos"), PnlDados);
-  auto* gdias = new QGridLayout(dias);
-  ckSegunda = marcar(gdias, "dia_seg", QStringLiteral("Segunda"), 0, 0);
-  ckTerca = marcar(gdias, "dia_ter", QStringLiteral("Terça"), 0, 1);
-  ckQuarta = marcar(gdias, "dia_qua", QStringLiteral("Quarta"), 0, 2);
-  ckQuinta = marcar(gdias, "dia_qui", QStringLiteral("Quinta"), 0, 3);
-  ckSexta = marcar(gdias, "dia_sex", QStringLiteral("Sexta"), 1, 0);
-  ckSabado = marcar(gdias, "dia_sab", QStringLiteral("Sábado"), 1, 1);
-  ckDomingo = marcar(gdias, "dia_dom", QStringLiteral("Domingo"), 1, 2);
-  gradeDados->addWidget(dias, 3, 0, 1, 3);
-  auto* tipos = new QGroupBox(QStringLiteral("Tipo de venda"), PnlDados);
-  auto* gtipos = new QGridLayout(tipos);
-  ckMesa = marcar(gtipos, "tipo_mesa", QStringLiteral("Mesa"), 0, 0);
-  ckDelivery = marcar(gtipos, "tipo_delivery", QStringLiteral("Delivery"), 0, 1);
-  ckComanda = marcar(gtipos, "tipo_comanda", QStringLiteral("Comanda"), 0, 2);
-  ckBalcao = marcar(gtipos, "tipo_balcao", QStringLiteral("Balcão"), 0, 3);
-  ckPDV = marcar(gtipos, "tipo_pdv", QStringLiteral("PDV"), 0, 4);
-  gradeDados->addWidget(tipos, 4, 0, 1, 3);
+  auto grupo = [this](const QString& titulo, std::initializer_list<Marca> marcas, int linha) {
+    auto* g = new QGroupBox(titulo, PnlDados);
+    auto* grade = new QGridLayout(g);
+    int i = 0;
+    for (const Marca& m : marcas) {
+      *m.caixa = new dbui::DBCheckBox(m.texto);
+      (*m.caixa)->setDataSource(dsCadastro);
+      (*m.caixa)->setDataField(QLatin1String(m.campo));
+      grade->addWidget(*m.caixa, i / 4, i % 4);
+      ++i;
+    }
+    gradeDados->addWidget(g, linha, 0, 1, 3);
+  };
+  grupo(QStringLiteral("Dias ativos"),
+        {{&ckSegunda, "dia_seg", QStringLiteral("Segunda")}, {&ckTerca, "dia_ter", QStringLiteral("Terça")},
+         {&ckQuarta, "dia_qua", QStringLiteral("Quarta")}, {&ckQuinta, "dia_qui", QStringLiteral("Quinta")},
+         {&ckSexta, "dia_sex", QStringLiteral("Sexta")}, {&ckSabado, "dia_sab", QStringLiteral("Sábado")},
+         {&ckDomingo, "dia_dom", QStringLiteral("Domingo")}},
+        3);
+  grupo(QStringLiteral("Tipo de venda"),
+        {{&ckMesa, "tipo_mesa", QStringLiteral("Mesa")}, {&ckDelivery, "tipo_delivery", QStringLiteral("Delivery")},
+         {&ckComanda, "tipo_comanda", QStringLiteral("Comanda")}, {&ckBalcao, "tipo_balcao", QStringLiteral("Balcão")},
+         {&ckPDV, "tipo_pdv", QStringLiteral("PDV")}},
+        4);
   mmObservacao = AdicionarCampo<dbui::DBMemo>(QStringLiteral("Observações"), QStringLiteral("observacao"), 5, 0, 3);
   btAtivarPromocao = new QPushButton(QStringLiteral("Ativar promoção"), PnlDados);
   gradeDados->addWidget(btAtivarPromocao, 6, 0);

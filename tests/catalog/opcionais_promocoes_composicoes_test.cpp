@@ -6,6 +6,7 @@
 // the products that use them.
 #include <gtest/gtest.h>
 
+#include "consultas_apoio.h"
 #include "catalog/Composicoes.h"
 #include "catalog/Opcionais.h"
 #include "catalog/Promocoes.h"
@@ -22,25 +23,11 @@
 
 namespace {
 
+using kvtest::inteiro;
+using kvtest::decimal;
+using kvtest::texto;
+
 const QString kAtencao = QStringLiteral("Atenção");
-
-int inteiro(const QString& sql) {
-  int v = -1;
-  BuscarInteiro(v, sql);
-  return v;
-}
-
-double decimal(const QString& sql) {
-  double v = -1;
-  BuscarDecimal(v, sql);
-  return v;
-}
-
-QString texto(const QString& sql) {
-  QString s;
-  BuscarTexto(s, sql);
-  return s;
-}
 
 class RegistrosVendaTest : public kvtest::DbTest {
  protected:

@@ -5,6 +5,7 @@
 // groups without a kit.
 #include <gtest/gtest.h>
 
+#include "consultas_apoio.h"
 #include "catalog/Kits.h"
 #include "catalog/Pacotes.h"
 #include "catalog/RegistroFormularios.h"
@@ -18,19 +19,10 @@
 
 namespace {
 
+using kvtest::inteiro;
+using kvtest::texto;
+
 const QString kAtencao = QStringLiteral("Atenção");
-
-int inteiro(const QString& sql) {
-  int v = -1;
-  BuscarInteiro(v, sql);
-  return v;
-}
-
-QString texto(const QString& sql) {
-  QString s;
-  BuscarTexto(s, sql);
-  return s;
-}
 
 // Products of company 1: rice and beans with barcodes, a salad without one; a
 // product of company 2 with the rice's id and name.
