@@ -1,6 +1,7 @@
 #include "app/RegistroFormularios.h"
 
 #include "admin/RegistroFormularios.h"
+#include "admin/printers/RegistroFormularios.h"
 #include "catalog/RegistroFormularios.h"
 #include "sales/entry/RegistroFormularios.h"
 #include "sales/tables/RegistroFormularios.h"
@@ -13,4 +14,5 @@ void RegistrarFormulariosKestrova() {
   RegistrarFormulariosEstoque();
   RegistrarFormulariosLancamentoVenda();
   RegistrarFormulariosMesas();
+  RegistrarFormulariosImpressoras();
 }
