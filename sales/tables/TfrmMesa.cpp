@@ -90,10 +90,16 @@ bool confirmou(QDialog& f, int resultado) {
 // The map rows as cells, row after row, `colunas` to a row.
 class ModeloMapaMesas : public QAbstractTableModel {
  public:
-  ModeloMapaMesas(db::Query& q, QObject* pai) : QAbstractTableModel(pai), q_(q) {}
+  ModeloMapaMesas(std::shared_ptr<db::Query> q, QObject* pai) : QAbstractTableModel(pai), q_(std::move(q)) {}
   int colunas = 10;
 
-  int total() const { return q_.Active() ? q_.RecordCount() : 0; }
+  // The rows of another reading.
+  void definir(std::shared_ptr<db::Query> q) {
+    beginResetModel();
+    q_ = std::move(q);
+    endResetModel();
+  }
+  int total() const { return q_->Active() ? q_->RecordCount() : 0; }
   int rowCount(const QModelIndex& pai = {}) const override {
     return pai.isValid() ? 0 : (total() + colunas - 1) / colunas;
   }
@@ -110,7 +116,7 @@ class ModeloMapaMesas : public QAbstractTableModel {
   QVariant data(const QModelIndex& i, int papel) const override {
     const int r = registro(i);
     if (!r) return {};
-    auto valor = [&](const char* campo) { return q_.valueAt(r - 1, q_.FieldByName(QLatin1String(campo)).Index()); };
+    auto valor = [&](const char* campo) { return q_->valueAt(r - 1, q_->FieldByName(QLatin1String(campo)).Index()); };
     switch (papel) {
       case PapelNumero: return valor("nro_mesa");
       case PapelStatus: return valor("status");
@@ -122,13 +128,8 @@ class ModeloMapaMesas : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& i) const override {
     return registro(i) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
   }
-  void recarregar() {
-    beginResetModel();
-    endResetModel();
-  }
-
  private:
-  db::Query& q_;
+  std::shared_ptr<db::Query> q_;
 };
 
 namespace {
@@ -231,9 +232,8 @@ TfrmMesa::TfrmMesa(QWidget* owner) : TfrmModelo(owner) {
   bExigeSenhaTranferenciaMesa = LerGeralBoolean(QStringLiteral("CKEXIGIRSENHATRANSFMESA"), false);
   bExigeGarconLancarItemMesa = LerGeralBoolean(QStringLiteral("CKEXIGIRGARCOMLANCARITEM"), false);
 
+  sqlMapa_ = SqlVendaMesa(false);
   qrVendaMesa = std::make_shared<db::Query>(&frmmenu().Conexao());
-  qrVendaMesa->ReadOnly = true;
-  qrVendaMesa->SQL.setText(SqlVendaMesa(false));
 
   // ----- the grid and the table box
   auto* dados = new QHBoxLayout(PnlDados);
@@ -242,7 +242,7 @@ TfrmMesa::TfrmMesa(QWidget* owner) : TfrmModelo(owner) {
   dados->addLayout(esquerda, 1);
   cxGridMesas = new QTableView(PnlDados);
   cxGridMesas->setObjectName(QStringLiteral("cxGridMesas"));
-  modelo_ = new ModeloMapaMesas(*qrVendaMesa, this);
+  modelo_ = new ModeloMapaMesas(qrVendaMesa, this);
   cxGridMesas->setModel(modelo_);
   cxGridMesas->setItemDelegate(new DelegadoMesa(cxGridMesas));
   cxGridMesas->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -348,15 +348,12 @@ TfrmMesa::~TfrmMesa() {
 void TfrmMesa::FormShow() {
   TfrmModelo::FormShow();
   const int lembrada = nroMesaSelecionada;
-  qrVendaMesa->Close();
-  qrVendaMesa->SQL.setText(SqlVendaMesa(!LerMesasLivres()));
-  qrVendaMesa->ParamByName(QStringLiteral("id_empresa")).setAsInteger(Projeto.iEmp);
-  qrVendaMesa->Open();
-  mostrado_ = true;
+  sqlMapa_ = SqlVendaMesa(!LerMesasLivres());
+  lerMapa();
   linhasGrade_ = std::max(1, LerGeralInteiro(QStringLiteral("LINHAS_MESAS"), 14));
   colunasGrade_ = std::max(1, LerGeralInteiro(QStringLiteral("COLUNAS_MESAS"), 10));
   modelo_->colunas = colunasGrade_;
-  modelo_->recarregar();
+  modelo_->definir(qrVendaMesa);
   if (lembrada < 0 || !SelecionarMesaPorNumero(lembrada)) selecionarLinha(qrVendaMesa->IsEmpty() ? 0 : 1);
   CalcularTotalizadores();
   Timer1->setEnabled(true);
@@ -376,24 +373,29 @@ void TfrmMesa::FormShow() {
 // ----------------------------------------------------------------- refresh and selection
 
 void TfrmMesa::Timer1Timer() {
-  // Shown (the map's query was opened once) and no order entry open. A
-  // refresh that failed left the query closed: the next one opens it again.
-  if (!mostrado_ || bLancandoItens) return;
+  if (!qrVendaMesa->Active() || bLancandoItens) return;
   reabrirMapa();
+}
+
+void TfrmMesa::lerMapa() {
+  // Each reading is a query of its own: one that fails leaves the rows shown before.
+  auto q = std::make_shared<db::Query>(&frmmenu().Conexao());
+  q->ReadOnly = true;
+  q->SQL.setText(sqlMapa_);
+  q->ParamByName(QStringLiteral("id_empresa")).setAsInteger(Projeto.iEmp);
+  q->Open();
+  qrVendaMesa = std::move(q);
 }
 
 void TfrmMesa::reabrirMapa() {
   try {
     const int nro = numeroAtual() >= 0 ? numeroAtual() : nroMesaSelecionada;
-    qrVendaMesa->Close();
-    qrVendaMesa->ParamByName(QStringLiteral("id_empresa")).setAsInteger(Projeto.iEmp);
-    qrVendaMesa->Open();
-    modelo_->recarregar();
+    lerMapa();
+    modelo_->definir(qrVendaMesa);
     if (nro < 0 || !SelecionarMesaPorNumero(nro)) selecionarLinha(qrVendaMesa->IsEmpty() ? 0 : 1);
     CalcularTotalizadores();
   } catch (const std::exception& e) {
-    // The next tick tries again.
-    modelo_->recarregar();
+    // The map goes on showing what it read before; the next tick tries again.
     GravarLogDiario(QStringLiteral("Erro ao atualizar o mapa de mesas: ") + QString::fromUtf8(e.what()), 1);
   }
 }

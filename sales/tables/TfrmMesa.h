@@ -45,7 +45,8 @@ class TfrmMesa : public TfrmModelo, public THospedeMesa {
   // nome_cliente, cpf_cliente, cod_venda, nro_nome_mesa, nome_reserva,
   // valor_venda, minutos, and total_itens for the counters), one per table of
   // the session company by MES_001; only the tables holding a sale when
-  // MESAS_LIVRES is off.
+  // MESAS_LIVRES is off. Each refresh reads into a new query that takes its
+  // place (hold the pointer, not the object, across a refresh).
   std::shared_ptr<db::Query> qrVendaMesa;
   static QString SqlVendaMesa(bool somenteOcupadas);
 
@@ -151,7 +152,9 @@ class TfrmMesa : public TfrmModelo, public THospedeMesa {
   Alvo alvoDaVenda(int idVenda) const;
   bool cancelar(const Alvo& alvo);
   void reimprimir(const Alvo& alvo);
-  // Re-runs the map query keeping the selection (errors ignored).
+  // Reads the map rows into a new query that becomes qrVendaMesa (raises, keeping the old one, on failure).
+  void lerMapa();
+  // Re-reads the map keeping the selection (errors ignored).
   void reabrirMapa();
   void selecionarLinha(int recNo);
   void linhaEscolhida(int recNo);
@@ -165,7 +168,7 @@ class TfrmMesa : public TfrmModelo, public THospedeMesa {
   friend class PausaAtualizacao;
   ModeloMapaMesas* modelo_ = nullptr;
   std::unique_ptr<TImpressoraPreConta> preConta_;
-  bool mostrado_ = false;
+  QString sqlMapa_;  // the map query of the view shown (SqlVendaMesa)
   int linhasGrade_ = 14;
   int colunasGrade_ = 10;
 };

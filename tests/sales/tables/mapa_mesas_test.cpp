@@ -773,8 +773,8 @@ TEST_F(MapaMesasTest, CountersInfoPanelAndColoursCountOnlyTheSessionCompany) {
                              "update materiais set calcula_comissao = true where mat_001 = 9301"));
   ASSERT_TRUE(mapa->SelecionarMesaPorNumero(2));
   mapa->Timer1Timer();
-  EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("valor_venda")).AsFloat(), 20 + 0.1 * valor(QStringLiteral(
-                                                                                     "select fn_total_itens_comissao(201, 1)")).toDouble());
+  const double comissao = valor(QStringLiteral("select fn_total_itens_comissao(201, 1)")).toDouble();
+  EXPECT_DOUBLE_EQ(mapa->qrVendaMesa->FieldByName(QStringLiteral("valor_venda")).AsFloat(), 20 + 0.1 * comissao);
 }
 
 TEST_F(MapaMesasTest, TheSelectionStaysOnItsTableAcrossARefresh) {
@@ -801,12 +801,16 @@ TEST_F(MapaMesasTest, TheSelectionStaysOnItsTableAcrossARefresh) {
   EXPECT_EQ(mapa->qrVendaMesa->FieldByName(QStringLiteral("status")).AsInteger(), 21);
   EXPECT_EQ(mapa->cxGridMesas->currentIndex().data(Qt::UserRole + 1).toInt(), 21);
   EXPECT_EQ(mapa->lbFechamento->text(), QStringLiteral("Fechamento: (2)"));
-  // A failing refresh is left for the next tick.
+  // A failing refresh leaves the map as it was, for the next tick.
   conn().exec(QStringLiteral("alter table mesa rename column mes_003 to mes_003_x"));
   EXPECT_NO_THROW(mapa->Timer1->Disparar());
-  conn().exec(QStringLiteral("alter table mesa rename column mes_003_x to mes_003"));
-  mapa->Timer1->Disparar();
   EXPECT_EQ(mapa->qrVendaMesa->RecordCount(), 8);
+  EXPECT_EQ(mapa->numeroAtual(), 6);
+  conn().exec(QStringLiteral("alter table mesa rename column mes_003_x to mes_003"));
+  mesa({.id = 40});
+  mapa->Timer1->Disparar();
+  EXPECT_EQ(mapa->qrVendaMesa->RecordCount(), 9);
+  EXPECT_EQ(mapa->numeroAtual(), 6);
 }
 
 TEST_F(MapaMesasTest, KeysOfTheMap) {
