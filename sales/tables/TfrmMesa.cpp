@@ -960,39 +960,47 @@ void TfrmMesa::reimprimir(const Alvo& a) {
   if (ServicosMapa().CicloImpressaoMobile) ServicosMapa().CicloImpressaoMobile();
 }
 
+std::unique_ptr<QDialog> TfrmMesa::dialogoConfirmado(const QString& direito, bool exigeSenha,
+                                                     const QString& direitoSenha, const QString& classe,
+                                                     const QString& funcao,
+                                                     const std::function<QVariantList(int usuario)>& argumentos) {
+  if (!exigirDireito(direito)) return nullptr;
+  int usuario = 0;
+  if (exigeSenha && !supervisor(direitoSenha, usuario)) return nullptr;
+  auto f = criar(classe, funcao, argumentos(usuario));
+  if (!f) return nullptr;
+  const int resultado = ExibirModal(*f);
+  if (!confirmou(*f, resultado)) return nullptr;
+  return f;
+}
+
 void TfrmMesa::btTransferirClick() {
   PausaAtualizacao pausa(*this);
   const Alvo a = alvoSelecionado();
   if (a.idVenda < 1) return;
-  if (!exigirDireito(QStringLiteral("mesas_trans"))) return;
-  int usuario = 0;
-  if (bExigeSenhaTranferenciaMesa && !supervisor(QStringLiteral("b_transferencia_mesa"), usuario)) return;
-  auto f = criar(QStringLiteral("TfrmControleMesaJuntarTransferir"), QStringLiteral("A transferência de mesa"),
-                 {a.idVenda, a.nroMesa, 1, usuario});
-  if (!f) return;
-  const int resultado = ExibirModal(*f);
-  if (confirmou(*f, resultado)) {
-    const int destino = f->property("id_mesa_destino").toInt();
+  // The supervisor who identified is the acting user of the move (0: the session user).
+  auto f = dialogoConfirmado(QStringLiteral("mesas_trans"), bExigeSenhaTranferenciaMesa,
+                             QStringLiteral("b_transferencia_mesa"), QStringLiteral("TfrmControleMesaJuntarTransferir"),
+                             QStringLiteral("A transferência de mesa"),
+                             [&](int usuario) { return QVariantList{a.idVenda, a.nroMesa, 1, usuario}; });
+  const int destino = f ? f->property("id_mesa_destino").toInt() : 0;
+  if (f) {
     FMesaPK = QString::number(destino);
     AtualizarStatusIntegracaoVenda(a.idVenda, false);
-    reabrirMapa();
-    if (SelecionarMesaPorId(destino)) nroMesaSelecionada = numeroAtual();
   }
   reabrirMapa();
+  // The map follows the sale to its new table.
+  if (f && SelecionarMesaPorId(destino)) nroMesaSelecionada = numeroAtual();
 }
 
 void TfrmMesa::btJuntarClick() {
   PausaAtualizacao pausa(*this);
   const Alvo a = alvoSelecionado();
   if (a.idVenda < 1) return;
-  if (!exigirDireito(QStringLiteral("mesas_juntar"))) return;
-  int supervisorId = 0;
-  if (bExigeSenhaJuntarMesa && !supervisor(QStringLiteral("b_permite_juntar_mesa_comanda"), supervisorId)) return;
-  auto f = criar(QStringLiteral("TfrmControleMesaJuntar"), QStringLiteral("A junção de mesas"),
-                 {a.idVenda, QStringLiteral("M"), a.nroNomeMesa, a.valorVenda});
-  if (!f) return;
-  const int resultado = ExibirModal(*f);
-  if (confirmou(*f, resultado)) {
+  if (dialogoConfirmado(QStringLiteral("mesas_juntar"), bExigeSenhaJuntarMesa,
+                        QStringLiteral("b_permite_juntar_mesa_comanda"), QStringLiteral("TfrmControleMesaJuntar"),
+                        QStringLiteral("A junção de mesas"),
+                        [&](int) { return QVariantList{a.idVenda, QStringLiteral("M"), a.nroNomeMesa, a.valorVenda}; })) {
     AtualizarStatusIntegracaoVenda(a.idVenda, false);
     AtualizaTotalMesa(a.idVenda);
   }

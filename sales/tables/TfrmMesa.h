@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
+#include <functional>
 #include <memory>
 
 #include "platform/app/Timers.h"
@@ -162,6 +163,12 @@ class TfrmMesa : public TfrmModelo, public THospedeMesa {
   void abrirDetalhes();
   // The form of the class, or a message and null when it is not registered yet.
   std::unique_ptr<QDialog> criar(const QString& classe, const QString& funcao, const QVariantList& args = {});
+  // The move and join dialogs: the right, the supervisor the setting asks for
+  // (who identified goes to `argumentos`), the dialog shown; the form when it
+  // confirmed, else null.
+  std::unique_ptr<QDialog> dialogoConfirmado(const QString& direito, bool exigeSenha, const QString& direitoSenha,
+                                             const QString& classe, const QString& funcao,
+                                             const std::function<QVariantList(int usuario)>& argumentos);
   // Shows the form of the class modally (or says it is not there yet) and refreshes afterwards.
   void abrirTela(const QString& classe, const QString& funcao, const QVariantList& args = {});
 
