@@ -2,17 +2,24 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <stdexcept>
 
 #include "admin/forms/TfrmConfirmacaoSenha.h"
 #include "app/RegistroFormularios.h"
 #include "app/Sessao.h"
+#include "app/Tfrmmenu.h"
 #include "common/IntegracaoEcommerce.h"
 #include "fiscal/nfe/ConversaoNFe.h"
 #include "platform/text/Format.h"
+#include "platform/ui/Dialogs.h"
 #include "printing/CancelamentoImpressao.h"
+#include "printing/MenuImpressao.h"
+#include "sales/tables/HospedeMesa.h"
 #include "sales/tables/TfrmCancelarItem.h"
 #include "sales/tables/TMesaExecute.h"
 #include "shell/Cancelamento.h"
+#include "shell/MenuServices.h"
 #include "shell/forms/FormFactory.h"
 #include "shell/Permissoes.h"
 
@@ -33,6 +40,33 @@ bool dialogoCancelarItem(double qtde, double& qtdeConfirmada, QString& justifica
   qtdeConfirmada = dialogo.FQtdeConfirmada;
   justificativa = dialogo.edtJustificativa->toPlainText();
   return true;
+}
+
+// The main window's menus in the hooks the start calls.
+void instalarMenus(Tfrmmenu* janela) {
+  GanchosMenu& g = frmmenu().ganchos();
+  const QPointer<Tfrmmenu> w(janela);
+  g.OcultarMenuItens = [w](bool ocultar) {
+    if (w) w->OcultarMenuItens(w->Menu, ocultar);
+  };
+  g.CarregarDadosUsuario = [w] {
+    if (w) w->CarregarDadosUsuario();
+  };
+  g.ConfigurarAtalhosPrincipais = [w] {
+    if (w) w->ConfigurarAtalhosPrincipais();
+  };
+}
+
+// The company data screen by its class name. Also called by the start's
+// company check: a failure there is reported and the start goes on.
+void abrirDadosEmpresa(int aba) {
+  try {
+    auto f = CriarFormulario(QStringLiteral("TfrmConfiguracaoEmpresa"), nullptr, {aba});
+    ExibirModal(*f);
+  } catch (const ui::AbortException&) {
+  } catch (const std::exception& e) {
+    frmmenu().ApplicationEvents1Exception(e);
+  }
 }
 
 }  // namespace
@@ -62,4 +96,17 @@ void InstalarKestrova(QWidget* janela) {
           },
   });
   DefinirRegistroFormularios(RegistrarFormulariosKestrova);
+
+  if (auto* menu = qobject_cast<Tfrmmenu*>(janela)) instalarMenus(menu);
+  GanchosMenu& g = frmmenu().ganchos();
+  g.GravarConfigWeb = [] { GravarConfigWeb(); };
+  g.AbrirDadosEmpresa = abrirDadosEmpresa;
+  // The updater is not part of this program yet: the start's check in the
+  // background stays quiet, an update asked for says so.
+  g.AtualizarVersao = [](bool emSegundoPlano) {
+    if (!emSegundoPlano) throw std::runtime_error("Atualização automática não disponível");
+  };
+  ServicosMapaMesas mapa = ServicosMapa();
+  mapa.RelatorioVendasGuia = [] { RelatorioVendasGuia(); };
+  DefinirServicosMapaMesas(mapa);
 }
