@@ -298,9 +298,9 @@ class Tfrmmenu : public QMainWindow {
   // A panel of the side menus: a drop-down (first level) or a second level.
   QFrame* novoPainel(const char* nome, int tag, int largura);
   // An entry that runs a command; an entry that opens a second-level panel.
-  QToolButton* entrada(QFrame* painel, const QString& texto, const Operacao& op, const char* nome = nullptr);
+  QToolButton* entrada(QFrame* painel, const QString& texto, const Operacao& op);
   QToolButton* entradaSubmenu(QFrame* painel, const QString& texto, QFrame* segundoNivel);
-  QAction* item(QMenu* grupo, const QString& texto, const Operacao& op, const char* nome = nullptr);
+  QAction* item(QMenu* grupo, const QString& texto, const Operacao& op);
   QAction* comandoBarra(const char* nome, const QString& texto, const QKeySequence& tecla, const Operacao& op);
   // Runs a command: the side panels close, then the operation as a handler.
   void executar(const Operacao& op);

@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 
 #include "admin/forms/TfrmSenhaConfig.h"
 #include "app/IconesMenu.h"
@@ -255,11 +256,10 @@ QFrame* Tfrmmenu::novoPainel(const char* nome, int tag, int largura) {
   return p;
 }
 
-QToolButton* Tfrmmenu::entrada(QFrame* painel, const QString& texto, const Operacao& op, const char* nome) {
+QToolButton* Tfrmmenu::entrada(QFrame* painel, const QString& texto, const Operacao& op) {
   auto* b = new TEntradaMenu(painel);
   b->setText(texto);
   b->setFixedWidth(painel->width() - 2);
-  if (nome) b->setObjectName(QLatin1String(nome));
   b->setProperty("Tag", 0);
   painel->layout()->addWidget(b);
   connect(b, &QToolButton::clicked, this, [this, op] { executar(op); });
@@ -278,9 +278,8 @@ QToolButton* Tfrmmenu::entradaSubmenu(QFrame* painel, const QString& texto, QFra
   return b;
 }
 
-QAction* Tfrmmenu::item(QMenu* grupo, const QString& texto, const Operacao& op, const char* nome) {
+QAction* Tfrmmenu::item(QMenu* grupo, const QString& texto, const Operacao& op) {
   auto* a = grupo->addAction(texto);
-  if (nome) a->setObjectName(QLatin1String(nome));
   connect(a, &QAction::triggered, this, [this, op] { executar(op); });
   return a;
 }
@@ -298,40 +297,40 @@ QAction* Tfrmmenu::comandoBarra(const char* nome, const QString& texto, const QK
 }
 
 void Tfrmmenu::montarMenus() {
-  // ----- the operations, each offered on the surfaces below
+  // ----- the operations
   const auto doJanela = [this](const char* classe, const QVariantList& args = {}) {
     return tela(QLatin1String(classe), true, args);
   };
   const auto semDono = [this](const char* classe, const QVariantList& args = {}) {
     return tela(QLatin1String(classe), false, args);
   };
-  const Operacao mesa = [this] { btMesaClick(); };
-  const Operacao delivery = [this] { btDeliveryClick(); };
-  const Operacao balcao = [this] { btBalcaoClick(); };
-  const Operacao pdv = [this] { btPdvClick(); };
-  const Operacao nfe = semDono("TfrmNFe");
-  const Operacao nfce = semDono("TfrmConsVendaSAT");
-  const Operacao consulta = doJanela("TfrmRelatorioHistoricoVendasCliente");
+  const auto rel = [this](const char* direito, const Operacao& op) { return relatorio(direito, op); };
+  const auto grafico = [doJanela](int tipo) { return doJanela("TfrmGraficoVendas", {tipo}); };
   const Operacao empresa = [] { frmmenu().ganchos().AbrirDadosEmpresa(-1); };
-  const Operacao produtos = semDono("TfrmConsultarProdutos");
-  const Operacao revenda = [this] { abrirSeIdentificado(QStringLiteral("TfrmConfiguracaoRevenda"), {-1}); };
+  const Operacao consulta = doJanela("TfrmRelatorioHistoricoVendasCliente");
   const Operacao configuracoes = [this] { ImgConfigClick(); };
   const Operacao atualizacao = [this] { ImgUpdateClick(); };
-  const Operacao sair = [this] { ConfirmarSaida(); };
-  const Operacao resetarSync = [this] { ResetarSyncClick(); };
-  const Operacao backup = [] { frmmenu().ganchos().GerarBackupBanco(true); };
-  const Operacao abrirCaixa = [] { btAbrirCaixaClick(); };
-  const Operacao fecharCaixa = [] { btFecharCaixaClick(); };
-  const Operacao sangria = [] { btSangriaClick(); };
-  const Operacao suprimento = [] { btSuprimentoClick(); };
-  const Operacao alternarCaixa = [] { BtnSelecionarCaixaClick(); };
   const Operacao porGarcom = relatorio("relatorio_pessoas_garcom", [] {
     abrirTela(LerFlagComissaoPersonalizadaGarcom() ? QStringLiteral("TfrmRelatorioVendasGarconsPersonalizada")
                                                    : QStringLiteral("TfrmRelatorioVendasGarcons"),
               nullptr, {}, {});
   });
-  const auto rel = [this](const char* direito, const Operacao& op) { return relatorio(direito, op); };
-  const auto grafico = [doJanela](int tipo) { return doJanela("TfrmGraficoVendas", {tipo}); };
+  const Operacao impressoras = [this] {
+    AbrirTela(QStringLiteral("TfrmConfiguracaoImpressoras"), this, {-1},
+              [](QDialog& f) { f.setProperty("ModoImpressora", true); });
+  };
+  const Operacao configNfce = [this] {
+    AbrirTela(QStringLiteral("TfrmConfigNFCE"), nullptr, {}, [](QDialog& f) {
+      if (QObject* topo = f.findChild<QObject*>(QStringLiteral("pnTopo")))
+        topo->setProperty("text", QStringLiteral("MICRO: ") + NomeTerminal());
+    });
+  };
+  const Operacao painelSenha = [this] {
+    // Shown without waiting; the main window owns it.
+    QDialog* painel = CriarFormulario(QStringLiteral("TfrmPainel"), this).release();
+    painel->setAttribute(Qt::WA_DeleteOnClose);
+    painel->show();
+  };
 
   // ----- drop-down panels and their second levels
   pnVendas = novoPainel("pnVendas", 2, 240);
@@ -359,383 +358,269 @@ void Tfrmmenu::montarMenus() {
   SubMCadFinanceiro = novoPainel("SubMCadFinanceiro", 918, 260);
   SubMCadEntidades = novoPainel("SubMCadEntidades", 919, 240);
   pnCadDados = novoPainel("pnCadDados", 920, 240);
-
-  // "Cadastros", the menu the top bar offers.
+  // "Cadastros", the menu the top bar offers, starts with the company data.
   entrada(pnCadastros, QStringLiteral("Dados Empresa"), empresa);
-  entradaSubmenu(pnCadastros, QStringLiteral("Localidades >"), SubMCadEntidades);
-  entradaSubmenu(pnCadastros, QStringLiteral("Financeiro >"), SubMCadFinanceiro);
-  entradaSubmenu(pnCadastros, QStringLiteral("Pessoas >"), SumMCadPessoas);
-  entradaSubmenu(pnCadastros, QStringLiteral("Produtos >"), SubMCadastros);
-  entradaSubmenu(pnCadastros, QStringLiteral("Sistema >"), pnCadDados)->setVisible(false);
-  entrada(SubMCadEntidades, QStringLiteral("Cidades"), doJanela("TfrmConsCidade"));
-  entrada(SubMCadEntidades, QStringLiteral("Bairros"), doJanela("TfrmConsBairro"));
-  entrada(SubMCadFinanceiro, QStringLiteral("Formas de Pagamento"), doJanela("TfrmConsFormaPgto"));
-  const QList<std::pair<QString, Operacao>> cadFinanceiroOcultos = {
-      {QStringLiteral("Plano de Contas"), doJanela("TfrmConsConta")},
-      {QStringLiteral("Conta Corrente"), doJanela("TfrmConsContaCorrente")},
-      {QStringLiteral("Condições de Pagamento"), doJanela("TfrmConsCondicaoPagamento")},
-  };
-  for (const auto& [texto, op] : cadFinanceiroOcultos) entrada(SubMCadFinanceiro, texto, op)->setVisible(false);
-  entrada(SumMCadPessoas, QStringLiteral("Terceiros"), doJanela("TfrmConsultaUsuariosTerceiros"));
-  entrada(SumMCadPessoas, QStringLiteral("Fornecedores"), doJanela("TfrmConsFornecedor"));
-  entrada(SumMCadPessoas, QStringLiteral("Clientes"), doJanela("TfrmConsCliente"));
-  entrada(SumMCadPessoas, QStringLiteral("Usuários"), doJanela("TfrmConsultaUsuarios"));
-  entrada(SubMCadastros, QStringLiteral("Categorias"), doJanela("TfrmConsCategoria"));
-  entrada(SubMCadastros, QStringLiteral("Produtos"), produtos);
-  const QList<std::pair<QString, Operacao>> cadProdutosOcultos = {
-      {QStringLiteral("Ingredientes"), semDono("TfrmConsComposicao")},
-      {QStringLiteral("Opcionais"), semDono("TfrmConsOpcionais")},
-      {QStringLiteral("Unidades"), semDono("TfrmConsUnidade")},
-      {QStringLiteral("Setor de Estoque"), semDono("TfrmConsSetor")},
-      {QStringLiteral("Promoções"), semDono("TfrmConsPromocao")},
-      {QStringLiteral("KIT"), semDono("TfrmCadastrarKIT")},
-      {QStringLiteral("Pacotes"), semDono("TfrmPacote")},
-      {QStringLiteral("Atualizar NCM´s"), semDono("TfrmIBPT")},
-  };
-  for (const auto& [texto, op] : cadProdutosOcultos) entrada(SubMCadastros, texto, op)->setVisible(false);
-  entrada(pnCadDados, QStringLiteral("Mesas"), semDono("TfrmCadastrarMesa"));
-  entrada(pnCadDados, QStringLiteral("Terminais"), semDono("TfrmCadastroTerminal"));
-  entrada(pnCadDados, QStringLiteral("Empresa"), empresa);
-  entrada(pnCadDados, QStringLiteral("Revenda"), revenda);
+  using Submenu = std::tuple<QFrame*, const char*, QFrame*>;
+  for (const auto& [painel, texto, sub] : std::initializer_list<Submenu>{
+           {pnCadastros, "Localidades >", SubMCadEntidades}, {pnCadastros, "Financeiro >", SubMCadFinanceiro},
+           {pnCadastros, "Pessoas >", SumMCadPessoas}, {pnCadastros, "Produtos >", SubMCadastros},
+           {pnCadastros, "Sistema >", pnCadDados}, {pnOperacoes, "Estoque >", SubMOpEstoque},
+           {pnOperacoes, "Produtos >", SubMOpProdutos}, {pnFinanceiro, "Caixa >", pnCaixaSM},
+           {pnRelatorios, "Produtos >", SubMRelProdutos}, {pnRelatorios, "Clientes >", SubMClientes},
+           {pnRelatorios, "Vendas >", SubMVendas}, {pnRelatorios, "Estoque >", SubMEstoque},
+           {pnRelatorios, "Financeiro >", SubMFinanceiro}, {pnRelatorios, "Fiscal >", SubMFiscal},
+           {pnRelatorios, "Entregas >", SubMEntregas}, {pnRelatorios, "Registros >", SubMRegistros},
+           {pnRelatorios, "Gráficos de Vendas >", SubMGVendas}, {pnRelatorios, "Gráficos de Clientes >", SubMGClientes}})
+    entradaSubmenu(painel, QString::fromUtf8(texto), sub)->setVisible(sub != pnCadDados);
 
-  // "Módulos": the sales.
-  entrada(pnVendas, QStringLiteral("Mesas"), mesa);
-  entrada(pnVendas, QStringLiteral("Delivery"), delivery);
-  entrada(pnVendas, QStringLiteral("Balcão"), balcao);
-  entrada(pnVendas, QStringLiteral("PDV"), pdv);
-  entrada(pnVendas, QStringLiteral("NFe"), nfe);
-  entrada(pnVendas, QStringLiteral("NFCe"), nfce);
-  entrada(pnVendas, QStringLiteral("Reimprimir"), consulta);
-  entrada(pnVendas, QStringLiteral("Cancelar"), doJanela("TfrmReimpressaoCupom", {QStringLiteral("C")}));
-  entrada(pnVendas, QStringLiteral("Orçamento"), doJanela("TfrmOrcamento", {0}));
-  entrada(pnVendas, QStringLiteral("Touch"), doJanela("TfrmVendaTouch"));
-
-  // Operations on stock and products.
-  entradaSubmenu(pnOperacoes, QStringLiteral("Estoque >"), SubMOpEstoque);
-  entradaSubmenu(pnOperacoes, QStringLiteral("Produtos >"), SubMOpProdutos);
-  const Operacao movimentacao = doJanela("TfrmMovimentoEstoque", {QStringLiteral("M"), 0});
-  const Operacao transferencia = semDono("TfrmTransferenciaestoque");
-  const Operacao ajuste = rel("relatorio_estoque_ajuste", semDono("TfrmAjusteestoque"));
-  const Operacao nfeEntrada = semDono("TfrmControleNotaFiscalEntrada");
-  entrada(SubMOpEstoque, QStringLiteral("Movimentação"), movimentacao);
-  entrada(SubMOpEstoque, QStringLiteral("Transferência"), transferencia);
-  entrada(SubMOpEstoque, QStringLiteral("Ajuste"), ajuste);
-  entrada(SubMOpEstoque, QStringLiteral("NFe Entrada (Compras)"), nfeEntrada);
-  const Operacao reajuste = doJanela("TfrmProdutoReajustePreco");
-  const Operacao ajusteNcm = semDono("TfrmAtualizarNCM_Produtos");
-  const Operacao ajusteFiscal = semDono("TfrmAtualizarFiscal");
-  entrada(SubMOpProdutos, QStringLiteral("Reajuste de Preços"), reajuste);
-  entrada(SubMOpProdutos, QStringLiteral("Ajuste NCM/CEST"), ajusteNcm);
-  entrada(SubMOpProdutos, QStringLiteral("Ajuste Informações Fiscal"), ajusteFiscal);
-
-  // Finance and the cash register.
-  const Operacao vales = semDono("TfrmVales");
-  const Operacao contasPagar = doJanela("TfrmControleContasPagar");
-  const Operacao contasReceber = doJanela("TfrmControleContasReceberFiado");
-  entradaSubmenu(pnFinanceiro, QStringLiteral("Caixa >"), pnCaixaSM);
-  btVales = entrada(pnFinanceiro, QStringLiteral("Vales"), vales, "btVales");
-  entrada(pnFinanceiro, QStringLiteral("Contas a Pagar"), contasPagar);
-  entrada(pnFinanceiro, QStringLiteral("Contas a Receber"), contasReceber);
-  entrada(pnCaixaSM, QStringLiteral("Abrir"), abrirCaixa);
-  entrada(pnCaixaSM, QStringLiteral("Fechar"), fecharCaixa);
-  entrada(pnCaixaSM, QStringLiteral("Suprimento"), suprimento);
-  entrada(pnCaixaSM, QStringLiteral("Sangria / Suprimento"), sangria);
-  entrada(pnCaixaSM, QStringLiteral("Alternar"), alternarCaixa);
-
-  // Reports (each behind its right) and charts.
-  for (const auto& [texto, sub] : {std::pair{"Produtos >", SubMRelProdutos}, std::pair{"Clientes >", SubMClientes},
-                                   std::pair{"Vendas >", SubMVendas}, std::pair{"Estoque >", SubMEstoque},
-                                   std::pair{"Financeiro >", SubMFinanceiro}, std::pair{"Fiscal >", SubMFiscal},
-                                   std::pair{"Entregas >", SubMEntregas}, std::pair{"Registros >", SubMRegistros},
-                                   std::pair{"Gráficos de Vendas >", SubMGVendas},
-                                   std::pair{"Gráficos de Clientes >", SubMGClientes}})
-    entradaSubmenu(pnRelatorios, QString::fromUtf8(texto), sub);
-
-  // One report command: its caption in the side panel and in the classic menu.
-  struct Relatorio {
-    const char* painel;
-    const char* menu;
-    Operacao op;
-  };
-  const std::vector<Relatorio> relProdutos = {
-      {"Vendidos", "Vendidos", rel("relatorio_produtos_vendidos", semDono("TfrmRelatorioProdutosVendidos"))},
-      {"Inventário", "Inventário", rel("relatorio_produtos_inventario", semDono("TfrmRelatorioInventario"))},
-      {"Etiqueta", "Etiqueta", semDono("TfrmEtiquetaProduto")},
-  };
-  const std::vector<Relatorio> relClientes = {
-      {"Aniversariantes", "Aniversariantes",
-       rel("relatorio_clientes_aniversariantes", doJanela("TfrmRelatorioAniversariantes"))},
-      {"Crédito", "Crédito", rel("relatorio_clientes_credito", doJanela("TfrmRelatorioMovimentoContaCliente"))},
-  };
-  const std::vector<Relatorio> relVendas = {
-      {"Encomendas", "Encomendas", rel("relatorio_vendas_encomendas", semDono("TfrmRelatorioEncomendas"))},
-      {"Mensal", "Mensal", rel("relatorio_vendas_mensal", semDono("TfrmRelatorioVendasAnual"))},
-      {"Diárias", "Diárias", rel("relatorio_vendas_diarias", semDono("TfrmRelatorioVendasDiaria"))},
-      {"Histórico", "Histórico", rel("relatorio_vendas_historico", doJanela("TfrmRelatorioHistoricoVendasCliente"))},
-      {"Por Guia", "Por Guia", [] { RelatorioVendasGuia(); }},
-      {"Por Entregador", "Por Entregador", rel("relatorio_pessoas_entregador", semDono("TfrmRelatorioEntregador"))},
-      {"Por Garçom", "Por Garçom", porGarcom},
-      {"Por Vendedores", "Por Vendedores", rel("relatorio_pessoas_vendedores", semDono("TfrmRelatorioVendasVendedores"))},
-      {"Por Clientes", "Por Clientes", rel("relatorio_pessoas_clientes", semDono("TfrmRelatorioVendasClientes"))},
-      {"Diversos", "Diversos", rel("relatorio_vendas_diversos", doJanela("TfrmRelatorioVendas", {19}))},
-      {"Taxa e Serviço", "Taxa e Serviços", rel("relatorio_taxa_servico", doJanela("TfrmRelatorioVendas", {4}))},
-  };
-  const std::vector<Relatorio> relEstoque = {
-      {"Atual", "Atual", rel("relatorio_estoque_atual", doJanela("TfrmRelatorioEstoque", {0}))},
-      {"Mínimo", "Mínimo", rel("relatorio_estoque_minimo", doJanela("TfrmRelatorioEstoque", {6}))},
-      {"Listagem", "Listagem", rel("relatorio_estoque_listagem", doJanela("TfrmRelatorioEstoque", {0}))},
-      {"Histórico", "Histórico", rel("relatorio_estoque_historico", semDono("TfrmRelatorioHistoricoEstoque"))},
-      {"Listagem est. Mínimo", "Listagem est. Mínimo", semDono("TfrmRelatorioEstoqueMinimo")},
-  };
-  const Operacao relSangria = rel("relatorio_sangria", semDono("TfrmRelatorioSangriaSuprimento"));
-  const std::vector<Relatorio> relFinanceiro = {
-      {"Total por Pagamento", "Total por Pagamento",
-       rel("relatorio_listagem_pagamentos", semDono("TfrmRelatorioListagemPagamentos"))},
-      {"Detalhe de Pagamentos ", "Detalhe de Pagamentos ", rel("relatorio_pagamentos", semDono("TfrmRelatorioCaixaItem"))},
-      {"Sangria", "Sangria / Suprimento", relSangria},
-      {"Suprimento", "Suprimento", rel("relatorio_suprimento", semDono("TfrmRelatorioSangriaSuprimento"))},
-      {"Movimento de Caixa", "Caixa", rel("relatorio_movimentacao_caixa", semDono("TfrmRelatorioCaixa"))},
-      {"Curva ABC", "Curva ABC", rel("relatorio_curva", doJanela("TfrmRelatorioABC"))},
-      {"ABC de Pagamentos", "ABC de Pagamentos", rel("relatorio_abc_pagamentos", doJanela("TfrmRelatorioABCPagamentos"))},
-      {"Detalhamento Recebimentos à Prazo", "Detalhamento Recebimentos à Prazo", semDono("TfrmRelatorioRecebimentosFiado")},
-  };
-  const std::vector<Relatorio> relFiscal = {
-      {"Envio de XML", "Envio de XML", rel("relatorio_envio_xml", doJanela("TfrmEnvioCFe"))},
-      {"Notas Emitidas", "Notas Emitidas", rel("relatorio_notas_emitidas", doJanela("TfrmRelatorioVendas", {7}))},
-      {"Canceladas", "Canceladas", rel("relatorio_canceladas", doJanela("TfrmRelatorioVendas", {8}))},
-      {"NFe", "NFe", rel("relatorio_nfe", [] {})},
-  };
-  const std::vector<Relatorio> relEntregas = {
-      {"Por Entregador", "Por Entregador",
-       rel("relatorio_entregas_entregador", semDono("TfrmRelatorioEntregasPorEntregador"))},
-  };
-  const std::vector<Relatorio> relRegistros = {
-      {"Scripts", "Scripts", rel("relatorio_registro_comissao", semDono("TfrmRelatorioScripts"))},
-      {"Comissão", "Comissão", rel("relatorio_registro_comissao", semDono("TfrmRelatorioComissoes"))},
-      {"Descontos", "Descontos", rel("relatorio_registro_descontos", semDono("TfrmRelatorioDescontos"))},
-      {"Transf. Itens", "Transf. Itens", rel("relatorio_registro_trans_item", semDono("TfrmRelatorioHistoricoTransfItem"))},
-      {"Trans. Mesas", "Transf. Mesas",
-       rel("relatorio_registro_trans_mesas", semDono("TfrmRelatorioHistoricoTransfMesas"))},
-      {"Lançamentos", "Lançamentos", rel("relatorio_registro_lancamentos", semDono("TfrmRelatorioPedidos"))},
-      {"Cancelamento", "Cancelamentos",
-       rel("relatorio_registro_cancelamento", semDono("TfrmRelatorioProdutosCancelados"))},
-  };
-  const std::vector<Relatorio> grafVendas = {
-      {"Produtos Mais Vendidos", "Produtos Mais Vendidos", grafico(0)},
-      {"Produtos Menos Vendidos", "Produtos Menos Vendidos", grafico(1)},
-      {"Lucro de Produtos", "Lucro de Produtos", grafico(3)},
-  };
-  const std::vector<Relatorio> grafClientes = {{"Melhores Clientes", "Melhores Clientes", grafico(2)}};
-
-  // The side panel's entries of a list, by caption (for the members that name them).
-  std::vector<std::pair<QString, QToolButton*>> entradasRelatorio;
-  auto preencher = [&](QFrame* painel, const std::vector<Relatorio>& lista) {
-    for (const Relatorio& r : lista)
-      entradasRelatorio.emplace_back(painel->objectName() + QLatin1Char('|') + QString::fromUtf8(r.painel),
-                                     entrada(painel, QString::fromUtf8(r.painel), r.op));
-  };
-  preencher(SubMRelProdutos, relProdutos);
-  preencher(SubMClientes, relClientes);
-  preencher(SubMVendas, relVendas);
-  preencher(SubMEstoque, relEstoque);
-  preencher(SubMFinanceiro, relFinanceiro);
-  preencher(SubMFiscal, relFiscal);
-  preencher(SubMEntregas, relEntregas);
-  preencher(SubMRegistros, relRegistros);
-  preencher(SubMGVendas, grafVendas);
-  preencher(SubMGClientes, grafClientes);
-  auto entradaRelatorio = [&](const char* chave) {
-    const QString k = QString::fromUtf8(chave);
-    for (const auto& [nome, b] : entradasRelatorio)
-      if (nome == k) return b;
-    return static_cast<QToolButton*>(nullptr);
-  };
-  btRelatorioInventario = entradaRelatorio("SubMRelProdutos|Inventário");
-  btRelatorioEtiqueta = entradaRelatorio("SubMRelProdutos|Etiqueta");
-  btVendasVendedor = entradaRelatorio("SubMVendas|Por Vendedores");
-  btVendasGuia = entradaRelatorio("SubMVendas|Por Guia");
-  btRelatorioInventario->setObjectName(QStringLiteral("btRelatorioInventario"));
-  btRelatorioEtiqueta->setObjectName(QStringLiteral("btRelatorioEtiqueta"));
-  btVendasVendedor->setObjectName(QStringLiteral("btVendasVendedor"));
-  btVendasGuia->setObjectName(QStringLiteral("btVendasGuia"));
-  for (QToolButton* b : {btVales, btVendasVendedor, btVendasGuia}) b->hide();
-
-  // Settings and tools.
-  const Operacao impressoras = [this] {
-    AbrirTela(QStringLiteral("TfrmConfiguracaoImpressoras"), this, {-1},
-              [](QDialog& f) { f.setProperty("ModoImpressora", true); });
-  };
-  const Operacao reindexar = [] { frmmenu().ganchos().ReindexaTabelasVenda(); };
-  const Operacao meuIp = semDono("TfrmInfoPc");
-  const Operacao executarScript = [this] { abrirSeIdentificado(QStringLiteral("TfrmExecutarScript"), {}); };
-  const Operacao ligacaoIfood = semDono("TfrmLigacaoIfood");
-  const Operacao configNfce = [this] {
-    AbrirTela(QStringLiteral("TfrmConfigNFCE"), nullptr, {}, [](QDialog& f) {
-      if (QObject* topo = f.findChild<QObject*>(QStringLiteral("pnTopo")))
-        topo->setProperty("text", QStringLiteral("MICRO: ") + NomeTerminal());
-    });
-  };
-  const Operacao painelChamada = semDono("TfrmPainelChamada");
-  const Operacao appPainel = [] { frmmenu().ganchos().ReiniciarPainelChamada(); };
-  const Operacao painelSenha = [this] {
-    // Shown without waiting; the main window owns it.
-    QDialog* painel = CriarFormulario(QStringLiteral("TfrmPainel"), this).release();
-    painel->setAttribute(Qt::WA_DeleteOnClose);
-    painel->show();
-  };
-  const Operacao balancaToledo = [] { ExportaArquivoBalanca(QStringLiteral("T")); };
-  const Operacao balancaFilizola = [] { ExportaArquivoBalanca(QStringLiteral("F")); };
-  const Operacao importarProdutos = semDono("TfrmImportarProdutosMarvesk");
-  const Operacao importarClientes = semDono("TfrmImportadorClientes");
-  const Operacao registrarDlls = [this] { RegistrarDllsClick(); };
-  entrada(pnParametros, QStringLiteral("Configurações"), configuracoes);
-  entrada(pnParametros, QStringLiteral("Impressoras"), impressoras);
-  entrada(pnParametros, QStringLiteral("Realizar Backup"), backup);
-  entrada(pnParametros, QStringLiteral("Reindexar Base"), reindexar);
-  entrada(pnParametros, QStringLiteral("Resetar Sync"), resetarSync);
-  entrada(pnParametros, QStringLiteral("Meu IP"), meuIp);
-  entrada(pnParametros, QStringLiteral("Executar Script"), executarScript);
-  entrada(pnParametros, QStringLiteral("Ligação Pagamentos IFOOD"), ligacaoIfood);
-  entrada(pnParametros, QStringLiteral("Configuração NFC-E"), configNfce);
-  entrada(pnUtilitarios, QStringLiteral("Painel de Chamada"), painelChamada);
-  entrada(pnUtilitarios, QStringLiteral("Aplicativo Painel de Chamada"), appPainel);
-  entrada(pnUtilitarios, QStringLiteral("Painel de Senha"), painelSenha);
-  entrada(pnUtilitarios, QStringLiteral("Exportar Balança TOLEDO"), balancaToledo);
-  entrada(pnUtilitarios, QStringLiteral("Exportar Balança FILIZOLA"), balancaFilizola);
-  entrada(pnUtilitarios, QStringLiteral("Importação de Produtos"), importarProdutos);
-  entrada(pnUtilitarios, QStringLiteral("Importação de Clientes"), importarClientes);
-  entrada(pnUtilitarios, QStringLiteral("Forçar Atualização"), atualizacao);
-  entrada(pnUtilitarios, QStringLiteral("Registrar Dlls"), registrarDlls);
-
-  // ----- the classic main menu: its groups hold the same commands
+  // ----- the classic main menu and its groups
   Menu = new QMenu(this);
   Menu->setObjectName(QStringLiteral("Menu"));
-  auto grupo = [this](QMenu* dono, const char* nome, const QString& titulo) {
-    QMenu* g = dono->addMenu(titulo);
+  auto grupo = [](QMenu* dono, const char* nome, const char* titulo) {
+    QMenu* g = dono->addMenu(QString::fromUtf8(titulo));
     g->setObjectName(QLatin1String(nome));
     return g;
   };
-  Caixa1 = grupo(Menu, "Caixa1", QStringLiteral("Caixa"));
-  Vendas1 = grupo(Menu, "Vendas1", QStringLiteral("Vendas"));
-  Operacoes1 = grupo(Menu, "Operacoes1", QStringLiteral("Operações"));
-  Financeiro1 = grupo(Menu, "Financeiro1", QStringLiteral("Financeiro"));
-  Cadastros1 = grupo(Menu, "Cadastros1", QStringLiteral("Cadastros"));
-  Relatorios1 = grupo(Menu, "Relatorios1", QStringLiteral("Relatórios"));
-  Graficos1 = grupo(Menu, "Graficos1", QStringLiteral("Gráficos"));
-  Parametros1 = grupo(Menu, "Parametros1", QStringLiteral("Parâmetros"));
-  Utilitarios1 = grupo(Menu, "Utilitarios1", QStringLiteral("Utilitários"));
-  Sair1 = grupo(Menu, "Sair1", QStringLiteral("Sair"));
+  Caixa1 = grupo(Menu, "Caixa1", "Caixa");
+  Vendas1 = grupo(Menu, "Vendas1", "Vendas");
+  Operacoes1 = grupo(Menu, "Operacoes1", "Operações");
+  Financeiro1 = grupo(Menu, "Financeiro1", "Financeiro");
+  Cadastros1 = grupo(Menu, "Cadastros1", "Cadastros");
+  Relatorios1 = grupo(Menu, "Relatorios1", "Relatórios");
+  Graficos1 = grupo(Menu, "Graficos1", "Gráficos");
+  Parametros1 = grupo(Menu, "Parametros1", "Parâmetros");
+  Utilitarios1 = grupo(Menu, "Utilitarios1", "Utilitários");
+  Sair1 = grupo(Menu, "Sair1", "Sair");
+  QMenu* opEstoque = grupo(Operacoes1, "Estoque1", "Estoque");
+  QMenu* opProdutos = grupo(Operacoes1, "Produtos1", "Produtos");
+  QMenu* relProdutos = grupo(Relatorios1, "RelProdutos1", "Produtos");
+  QMenu* relClientes = grupo(Relatorios1, "RelClientes1", "Clientes");
+  QMenu* relVendas = grupo(Relatorios1, "RelVendas1", "Vendas");
+  QMenu* relEstoque = grupo(Relatorios1, "RelEstoque1", "Estoque");
+  QMenu* relFinanceiro = grupo(Relatorios1, "RelFinanceiro1", "Financeiro");
+  QMenu* relFiscal = grupo(Relatorios1, "RelFiscal1", "Fiscal");
+  QMenu* relEntregas = grupo(Relatorios1, "RelEntregas1", "Entregas");
+  QMenu* relRegistros = grupo(Relatorios1, "RelRegistros1", "Registros");
 
-  item(Caixa1, QStringLiteral("Abertura"), abrirCaixa);
-  item(Caixa1, QStringLiteral("Fechamento"), fecharCaixa);
-  item(Caixa1, QStringLiteral("Suprimento"), suprimento);
-  item(Caixa1, QStringLiteral("Sangria"), sangria);
-  item(Caixa1, QStringLiteral("Selecionar Caixa"), alternarCaixa);
-
-  M1 = item(Vendas1, QStringLiteral("Mesas"), mesa, "M1");
-  item(Vendas1, QStringLiteral("Delivery"), delivery);
-  B1 = item(Vendas1, QStringLiteral("Balcão"), balcao, "B1");
-  item(Vendas1, QStringLiteral("PDV"), pdv);
-  item(Vendas1, QStringLiteral("NFe"), nfe);
-  item(Vendas1, QStringLiteral("NFCe"), nfce);
-  item(Vendas1, QStringLiteral("Reimprimir"), consulta);
-  item(Vendas1, QStringLiteral("Cancelar"), doJanela("TfrmReimpressaoCupom", {QStringLiteral("C")}));
-  item(Vendas1, QStringLiteral("Orçamento"), doJanela("TfrmOrcamento", {0}));
-  item(Vendas1, QStringLiteral("Touch"), doJanela("TfrmVendaTouch"));
-
-  QMenu* opEstoque = grupo(Operacoes1, "Estoque1", QStringLiteral("Estoque"));
-  item(opEstoque, QStringLiteral("Movimentação"), movimentacao);
-  item(opEstoque, QStringLiteral("Transferência"), transferencia);
-  item(opEstoque, QStringLiteral("Ajuste"), ajuste);
-  item(opEstoque, QStringLiteral("NFe Entrada"), nfeEntrada);
-  QMenu* opProdutos = grupo(Operacoes1, "Produtos1", QStringLiteral("Produtos"));
-  item(opProdutos, QStringLiteral("Reajuste de Preços"), reajuste);
-  item(opProdutos, QStringLiteral("Ajuste NCM/CEST"), ajusteNcm);
-  item(opProdutos, QStringLiteral("Ajuste Informações Fiscal"), ajusteFiscal);
-
-  item(Financeiro1, QStringLiteral("Vales"), vales);
-  item(Financeiro1, QStringLiteral("Contas a Pagar"), contasPagar);
-  item(Financeiro1, QStringLiteral("Contas a Receber"), contasReceber);
-
-  item(Cadastros1, QStringLiteral("Categorias"), doJanela("TfrmConsCategoria"));
-  item(Cadastros1, QStringLiteral("Produtos"), produtos);
-  I1 = item(Cadastros1, QStringLiteral("Ingredientes"), semDono("TfrmConsComposicao"), "I1");
-  O2 = item(Cadastros1, QStringLiteral("Opcionais"), semDono("TfrmConsOpcionais"), "O2");
-  for (const auto& [texto, op] : cadProdutosOcultos)
-    if (texto != QLatin1String("Ingredientes") && texto != QLatin1String("Opcionais")) item(Cadastros1, texto, op);
-  item(Cadastros1, QStringLiteral("Clientes"), doJanela("TfrmConsCliente"));
-  item(Cadastros1, QStringLiteral("Fornecedores"), doJanela("TfrmConsFornecedor"));
-  item(Cadastros1, QStringLiteral("Usuários"), doJanela("TfrmConsultaUsuarios"));
-  item(Cadastros1, QStringLiteral("Terceiros"), doJanela("TfrmConsultaUsuariosTerceiros"));
-  item(Cadastros1, QStringLiteral("Cidades"), doJanela("TfrmConsCidade"));
-  item(Cadastros1, QStringLiteral("Bairros"), doJanela("TfrmConsBairro"));
-  item(Cadastros1, QStringLiteral("Formas de Pagamento"), doJanela("TfrmConsFormaPgto"));
-  for (const auto& [texto, op] : cadFinanceiroOcultos) item(Cadastros1, texto, op);
-  M4 = item(Cadastros1, QStringLiteral("Mesas"), semDono("TfrmCadastrarMesa"), "M4");
-  item(Cadastros1, QStringLiteral("Terminais"), semDono("TfrmCadastroTerminal"));
-  item(Cadastros1, QStringLiteral("Empresa"), empresa);
-  item(Cadastros1, QStringLiteral("Revenda"), revenda);
-
-  auto itensRelatorio = [&](QMenu* g, const std::vector<Relatorio>& lista) {
-    for (const Relatorio& r : lista) item(g, QString::fromUtf8(r.menu), r.op);
+  // ----- every command with the surfaces that offer it: the entry of a side
+  // panel and the item of a classic-menu group (each with its caption)
+  struct Oferta {
+    QFrame* painel = nullptr;  // nullptr: no side-panel entry
+    const char* texto = nullptr;
+    QMenu* grupo = nullptr;           // nullptr: no menu item
+    const char* textoMenu = nullptr;  // nullptr: the panel's caption
+    Operacao op;
+    bool oculta = false;  // an entry the panel holds without showing it
+    QToolButton** botao = nullptr;  // the member that names the entry
+    QAction** acao = nullptr;       // the member that names the item
+    const char* nome = nullptr;     // the member's name
   };
-  itensRelatorio(grupo(Relatorios1, "RelProdutos1", QStringLiteral("Produtos")), relProdutos);
-  itensRelatorio(grupo(Relatorios1, "RelClientes1", QStringLiteral("Clientes")), relClientes);
-  QMenu* relVendas1 = grupo(Relatorios1, "RelVendas1", QStringLiteral("Vendas"));
-  itensRelatorio(relVendas1, relVendas);
-  itensRelatorio(grupo(Relatorios1, "RelEstoque1", QStringLiteral("Estoque")), relEstoque);
-  itensRelatorio(grupo(Relatorios1, "RelFinanceiro1", QStringLiteral("Financeiro")), relFinanceiro);
-  itensRelatorio(grupo(Relatorios1, "RelFiscal1", QStringLiteral("Fiscal")), relFiscal);
-  itensRelatorio(grupo(Relatorios1, "RelEntregas1", QStringLiteral("Entregas")), relEntregas);
-  QMenu* relRegistros1 = grupo(Relatorios1, "RelRegistros1", QStringLiteral("Registros"));
-  itensRelatorio(relRegistros1, relRegistros);
-  itensRelatorio(Graficos1, grafVendas);
-  itensRelatorio(Graficos1, grafClientes);
-  auto itemDoGrupo = [](QMenu* g, const QString& texto) {
-    const QList<QAction*> itens = g->actions();
-    const auto it = std::find_if(itens.begin(), itens.end(), [&](QAction* a) { return a->text() == texto; });
-    return it == itens.end() ? nullptr : *it;
+  const Oferta ofertas[] = {
+      // Cadastros (the menu the top bar offers)
+      {.painel = SubMCadEntidades, .texto = "Cidades", .grupo = Cadastros1, .op = doJanela("TfrmConsCidade")},
+      {.painel = SubMCadEntidades, .texto = "Bairros", .grupo = Cadastros1, .op = doJanela("TfrmConsBairro")},
+      {.painel = SubMCadFinanceiro, .texto = "Formas de Pagamento", .grupo = Cadastros1, .op = doJanela("TfrmConsFormaPgto")},
+      {.painel = SubMCadFinanceiro, .texto = "Plano de Contas", .grupo = Cadastros1, .op = doJanela("TfrmConsConta"), .oculta = true},
+      {.painel = SubMCadFinanceiro, .texto = "Conta Corrente", .grupo = Cadastros1, .op = doJanela("TfrmConsContaCorrente"), .oculta = true},
+      {.painel = SubMCadFinanceiro, .texto = "Condições de Pagamento", .grupo = Cadastros1,
+       .op = doJanela("TfrmConsCondicaoPagamento"), .oculta = true},
+      {.painel = SumMCadPessoas, .texto = "Terceiros", .grupo = Cadastros1, .op = doJanela("TfrmConsultaUsuariosTerceiros")},
+      {.painel = SumMCadPessoas, .texto = "Fornecedores", .grupo = Cadastros1, .op = doJanela("TfrmConsFornecedor")},
+      {.painel = SumMCadPessoas, .texto = "Clientes", .grupo = Cadastros1, .op = doJanela("TfrmConsCliente")},
+      {.painel = SumMCadPessoas, .texto = "Usuários", .grupo = Cadastros1, .op = doJanela("TfrmConsultaUsuarios")},
+      {.painel = SubMCadastros, .texto = "Categorias", .grupo = Cadastros1, .op = doJanela("TfrmConsCategoria")},
+      {.painel = SubMCadastros, .texto = "Produtos", .grupo = Cadastros1, .op = semDono("TfrmConsultarProdutos")},
+      {.painel = SubMCadastros, .texto = "Ingredientes", .grupo = Cadastros1, .op = semDono("TfrmConsComposicao"),
+       .oculta = true, .acao = &I1, .nome = "I1"},
+      {.painel = SubMCadastros, .texto = "Opcionais", .grupo = Cadastros1, .op = semDono("TfrmConsOpcionais"),
+       .oculta = true, .acao = &O2, .nome = "O2"},
+      {.painel = SubMCadastros, .texto = "Unidades", .grupo = Cadastros1, .op = semDono("TfrmConsUnidade"), .oculta = true},
+      {.painel = SubMCadastros, .texto = "Setor de Estoque", .grupo = Cadastros1, .op = semDono("TfrmConsSetor"), .oculta = true},
+      {.painel = SubMCadastros, .texto = "Promoções", .grupo = Cadastros1, .op = semDono("TfrmConsPromocao"), .oculta = true},
+      {.painel = SubMCadastros, .texto = "KIT", .grupo = Cadastros1, .op = semDono("TfrmCadastrarKIT"), .oculta = true},
+      {.painel = SubMCadastros, .texto = "Pacotes", .grupo = Cadastros1, .op = semDono("TfrmPacote"), .oculta = true},
+      {.painel = SubMCadastros, .texto = "Atualizar NCM´s", .grupo = Cadastros1, .op = semDono("TfrmIBPT"), .oculta = true},
+      {.painel = pnCadDados, .texto = "Mesas", .grupo = Cadastros1, .op = semDono("TfrmCadastrarMesa"), .acao = &M4, .nome = "M4"},
+      {.painel = pnCadDados, .texto = "Terminais", .grupo = Cadastros1, .op = semDono("TfrmCadastroTerminal")},
+      {.painel = pnCadDados, .texto = "Empresa", .grupo = Cadastros1, .op = empresa},
+      {.painel = pnCadDados, .texto = "Revenda", .grupo = Cadastros1,
+       .op = [this] { abrirSeIdentificado(QStringLiteral("TfrmConfiguracaoRevenda"), {-1}); }},
+      // Sales
+      {.painel = pnVendas, .texto = "Mesas", .grupo = Vendas1, .op = [this] { btMesaClick(); }, .acao = &M1, .nome = "M1"},
+      {.painel = pnVendas, .texto = "Delivery", .grupo = Vendas1, .op = [this] { btDeliveryClick(); }},
+      {.painel = pnVendas, .texto = "Balcão", .grupo = Vendas1, .op = [this] { btBalcaoClick(); }, .acao = &B1, .nome = "B1"},
+      {.painel = pnVendas, .texto = "PDV", .grupo = Vendas1, .op = [this] { btPdvClick(); }},
+      {.painel = pnVendas, .texto = "NFe", .grupo = Vendas1, .op = semDono("TfrmNFe")},
+      {.painel = pnVendas, .texto = "NFCe", .grupo = Vendas1, .op = semDono("TfrmConsVendaSAT")},
+      {.painel = pnVendas, .texto = "Reimprimir", .grupo = Vendas1, .op = consulta},
+      {.painel = pnVendas, .texto = "Cancelar", .grupo = Vendas1, .op = doJanela("TfrmReimpressaoCupom", {QStringLiteral("C")})},
+      {.painel = pnVendas, .texto = "Orçamento", .grupo = Vendas1, .op = doJanela("TfrmOrcamento", {0})},
+      {.painel = pnVendas, .texto = "Touch", .grupo = Vendas1, .op = doJanela("TfrmVendaTouch")},
+      // The cash register
+      {.painel = pnCaixaSM, .texto = "Abrir", .grupo = Caixa1, .textoMenu = "Abertura", .op = [] { btAbrirCaixaClick(); }},
+      {.painel = pnCaixaSM, .texto = "Fechar", .grupo = Caixa1, .textoMenu = "Fechamento", .op = [] { btFecharCaixaClick(); }},
+      {.painel = pnCaixaSM, .texto = "Suprimento", .grupo = Caixa1, .op = [] { btSuprimentoClick(); }},
+      {.painel = pnCaixaSM, .texto = "Sangria / Suprimento", .grupo = Caixa1, .textoMenu = "Sangria",
+       .op = [] { btSangriaClick(); }},
+      {.painel = pnCaixaSM, .texto = "Alternar", .grupo = Caixa1, .textoMenu = "Selecionar Caixa",
+       .op = [] { BtnSelecionarCaixaClick(); }},
+      // Finance
+      {.painel = pnFinanceiro, .texto = "Vales", .grupo = Financeiro1, .op = semDono("TfrmVales"), .botao = &btVales, .nome = "btVales"},
+      {.painel = pnFinanceiro, .texto = "Contas a Pagar", .grupo = Financeiro1, .op = doJanela("TfrmControleContasPagar")},
+      {.painel = pnFinanceiro, .texto = "Contas a Receber", .grupo = Financeiro1,
+       .op = doJanela("TfrmControleContasReceberFiado")},
+      // Stock and products
+      {.painel = SubMOpEstoque, .texto = "Movimentação", .grupo = opEstoque,
+       .op = doJanela("TfrmMovimentoEstoque", {QStringLiteral("M"), 0})},
+      {.painel = SubMOpEstoque, .texto = "Transferência", .grupo = opEstoque, .op = semDono("TfrmTransferenciaestoque")},
+      {.painel = SubMOpEstoque, .texto = "Ajuste", .grupo = opEstoque,
+       .op = rel("relatorio_estoque_ajuste", semDono("TfrmAjusteestoque"))},
+      {.painel = SubMOpEstoque, .texto = "NFe Entrada (Compras)", .grupo = opEstoque, .textoMenu = "NFe Entrada",
+       .op = semDono("TfrmControleNotaFiscalEntrada")},
+      {.painel = SubMOpProdutos, .texto = "Reajuste de Preços", .grupo = opProdutos, .op = doJanela("TfrmProdutoReajustePreco")},
+      {.painel = SubMOpProdutos, .texto = "Ajuste NCM/CEST", .grupo = opProdutos, .op = semDono("TfrmAtualizarNCM_Produtos")},
+      {.painel = SubMOpProdutos, .texto = "Ajuste Informações Fiscal", .grupo = opProdutos, .op = semDono("TfrmAtualizarFiscal")},
+      // Reports (each behind its right) and charts
+      {.painel = SubMRelProdutos, .texto = "Vendidos", .grupo = relProdutos,
+       .op = rel("relatorio_produtos_vendidos", semDono("TfrmRelatorioProdutosVendidos"))},
+      {.painel = SubMRelProdutos, .texto = "Inventário", .grupo = relProdutos,
+       .op = rel("relatorio_produtos_inventario", semDono("TfrmRelatorioInventario")), .botao = &btRelatorioInventario, .nome = "btRelatorioInventario"},
+      {.painel = SubMRelProdutos, .texto = "Etiqueta", .grupo = relProdutos, .op = semDono("TfrmEtiquetaProduto"),
+       .botao = &btRelatorioEtiqueta, .nome = "btRelatorioEtiqueta"},
+      {.painel = SubMClientes, .texto = "Aniversariantes", .grupo = relClientes,
+       .op = rel("relatorio_clientes_aniversariantes", doJanela("TfrmRelatorioAniversariantes"))},
+      {.painel = SubMClientes, .texto = "Crédito", .grupo = relClientes,
+       .op = rel("relatorio_clientes_credito", doJanela("TfrmRelatorioMovimentoContaCliente"))},
+      {.painel = SubMVendas, .texto = "Encomendas", .grupo = relVendas,
+       .op = rel("relatorio_vendas_encomendas", semDono("TfrmRelatorioEncomendas"))},
+      {.painel = SubMVendas, .texto = "Mensal", .grupo = relVendas,
+       .op = rel("relatorio_vendas_mensal", semDono("TfrmRelatorioVendasAnual"))},
+      {.painel = SubMVendas, .texto = "Diárias", .grupo = relVendas,
+       .op = rel("relatorio_vendas_diarias", semDono("TfrmRelatorioVendasDiaria"))},
+      {.painel = SubMVendas, .texto = "Histórico", .grupo = relVendas, .op = rel("relatorio_vendas_historico", consulta)},
+      {.painel = SubMVendas, .texto = "Por Guia", .grupo = relVendas, .op = [] { RelatorioVendasGuia(); },
+       .botao = &btVendasGuia, .nome = "btVendasGuia"},
+      {.painel = SubMVendas, .texto = "Por Entregador", .grupo = relVendas,
+       .op = rel("relatorio_pessoas_entregador", semDono("TfrmRelatorioEntregador"))},
+      {.painel = SubMVendas, .texto = "Por Garçom", .grupo = relVendas, .op = porGarcom, .acao = &G2, .nome = "G2"},
+      {.painel = SubMVendas, .texto = "Por Vendedores", .grupo = relVendas,
+       .op = rel("relatorio_pessoas_vendedores", semDono("TfrmRelatorioVendasVendedores")), .botao = &btVendasVendedor, .nome = "btVendasVendedor"},
+      {.painel = SubMVendas, .texto = "Por Clientes", .grupo = relVendas,
+       .op = rel("relatorio_pessoas_clientes", semDono("TfrmRelatorioVendasClientes"))},
+      {.painel = SubMVendas, .texto = "Diversos", .grupo = relVendas,
+       .op = rel("relatorio_vendas_diversos", doJanela("TfrmRelatorioVendas", {19}))},
+      {.painel = SubMVendas, .texto = "Taxa e Serviço", .grupo = relVendas, .textoMenu = "Taxa e Serviços",
+       .op = rel("relatorio_taxa_servico", doJanela("TfrmRelatorioVendas", {4}))},
+      {.painel = SubMEstoque, .texto = "Atual", .grupo = relEstoque,
+       .op = rel("relatorio_estoque_atual", doJanela("TfrmRelatorioEstoque", {0}))},
+      {.painel = SubMEstoque, .texto = "Mínimo", .grupo = relEstoque,
+       .op = rel("relatorio_estoque_minimo", doJanela("TfrmRelatorioEstoque", {6}))},
+      {.painel = SubMEstoque, .texto = "Listagem", .grupo = relEstoque,
+       .op = rel("relatorio_estoque_listagem", doJanela("TfrmRelatorioEstoque", {0}))},
+      {.painel = SubMEstoque, .texto = "Histórico", .grupo = relEstoque,
+       .op = rel("relatorio_estoque_historico", semDono("TfrmRelatorioHistoricoEstoque"))},
+      {.painel = SubMEstoque, .texto = "Listagem est. Mínimo", .grupo = relEstoque, .op = semDono("TfrmRelatorioEstoqueMinimo")},
+      {.painel = SubMFinanceiro, .texto = "Total por Pagamento", .grupo = relFinanceiro,
+       .op = rel("relatorio_listagem_pagamentos", semDono("TfrmRelatorioListagemPagamentos"))},
+      {.painel = SubMFinanceiro, .texto = "Detalhe de Pagamentos ", .grupo = relFinanceiro,
+       .op = rel("relatorio_pagamentos", semDono("TfrmRelatorioCaixaItem"))},
+      {.painel = SubMFinanceiro, .texto = "Sangria", .grupo = relFinanceiro, .textoMenu = "Sangria / Suprimento",
+       .op = rel("relatorio_sangria", semDono("TfrmRelatorioSangriaSuprimento"))},
+      {.painel = SubMFinanceiro, .texto = "Suprimento", .grupo = relFinanceiro,
+       .op = rel("relatorio_suprimento", semDono("TfrmRelatorioSangriaSuprimento"))},
+      {.painel = SubMFinanceiro, .texto = "Movimento de Caixa", .grupo = relFinanceiro, .textoMenu = "Caixa",
+       .op = rel("relatorio_movimentacao_caixa", semDono("TfrmRelatorioCaixa"))},
+      {.painel = SubMFinanceiro, .texto = "Curva ABC", .grupo = relFinanceiro, .op = rel("relatorio_curva", doJanela("TfrmRelatorioABC"))},
+      {.painel = SubMFinanceiro, .texto = "ABC de Pagamentos", .grupo = relFinanceiro,
+       .op = rel("relatorio_abc_pagamentos", doJanela("TfrmRelatorioABCPagamentos"))},
+      {.painel = SubMFinanceiro, .texto = "Detalhamento Recebimentos à Prazo", .grupo = relFinanceiro,
+       .op = semDono("TfrmRelatorioRecebimentosFiado")},
+      {.painel = SubMFiscal, .texto = "Envio de XML", .grupo = relFiscal, .op = rel("relatorio_envio_xml", doJanela("TfrmEnvioCFe"))},
+      {.painel = SubMFiscal, .texto = "Notas Emitidas", .grupo = relFiscal,
+       .op = rel("relatorio_notas_emitidas", doJanela("TfrmRelatorioVendas", {7}))},
+      {.painel = SubMFiscal, .texto = "Canceladas", .grupo = relFiscal,
+       .op = rel("relatorio_canceladas", doJanela("TfrmRelatorioVendas", {8}))},
+      // Only the right is checked: nothing opens.
+      {.painel = SubMFiscal, .texto = "NFe", .grupo = relFiscal, .op = rel("relatorio_nfe", [] {})},
+      {.painel = SubMEntregas, .texto = "Por Entregador", .grupo = relEntregas,
+       .op = rel("relatorio_entregas_entregador", semDono("TfrmRelatorioEntregasPorEntregador"))},
+      {.painel = SubMRegistros, .texto = "Scripts", .grupo = relRegistros,
+       .op = rel("relatorio_registro_comissao", semDono("TfrmRelatorioScripts"))},
+      {.painel = SubMRegistros, .texto = "Comissão", .grupo = relRegistros,
+       .op = rel("relatorio_registro_comissao", semDono("TfrmRelatorioComissoes"))},
+      {.painel = SubMRegistros, .texto = "Descontos", .grupo = relRegistros,
+       .op = rel("relatorio_registro_descontos", semDono("TfrmRelatorioDescontos"))},
+      {.painel = SubMRegistros, .texto = "Transf. Itens", .grupo = relRegistros,
+       .op = rel("relatorio_registro_trans_item", semDono("TfrmRelatorioHistoricoTransfItem")), .acao = &H3, .nome = "H3"},
+      {.painel = SubMRegistros, .texto = "Trans. Mesas", .grupo = relRegistros, .textoMenu = "Transf. Mesas",
+       .op = rel("relatorio_registro_trans_mesas", semDono("TfrmRelatorioHistoricoTransfMesas")), .acao = &H2, .nome = "H2"},
+      {.painel = SubMRegistros, .texto = "Lançamentos", .grupo = relRegistros,
+       .op = rel("relatorio_registro_lancamentos", semDono("TfrmRelatorioPedidos"))},
+      {.painel = SubMRegistros, .texto = "Cancelamento", .grupo = relRegistros, .textoMenu = "Cancelamentos",
+       .op = rel("relatorio_registro_cancelamento", semDono("TfrmRelatorioProdutosCancelados"))},
+      {.painel = SubMGVendas, .texto = "Produtos Mais Vendidos", .grupo = Graficos1, .op = grafico(0)},
+      {.painel = SubMGVendas, .texto = "Produtos Menos Vendidos", .grupo = Graficos1, .op = grafico(1)},
+      {.painel = SubMGClientes, .texto = "Melhores Clientes", .grupo = Graficos1, .op = grafico(2)},
+      {.painel = SubMGVendas, .texto = "Lucro de Produtos", .grupo = Graficos1, .op = grafico(3)},
+      // Settings and tools
+      {.painel = pnParametros, .texto = "Configurações", .grupo = Parametros1, .op = configuracoes},
+      {.painel = pnParametros, .texto = "Impressoras", .grupo = Parametros1, .op = impressoras},
+      {.painel = pnParametros, .texto = "Realizar Backup", .grupo = Parametros1,
+       .op = [] { frmmenu().ganchos().GerarBackupBanco(true); }},
+      {.painel = pnParametros, .texto = "Reindexar Base", .grupo = Parametros1,
+       .op = [] { frmmenu().ganchos().ReindexaTabelasVenda(); }},
+      {.painel = pnParametros, .texto = "Resetar Sync", .grupo = Parametros1, .textoMenu = "Reiniciar TremolinServer",
+       .op = [this] { ResetarSyncClick(); }},
+      {.painel = pnParametros, .texto = "Meu IP", .grupo = Parametros1, .op = semDono("TfrmInfoPc")},
+      {.painel = pnParametros, .texto = "Executar Script", .grupo = Parametros1,
+       .op = [this] { abrirSeIdentificado(QStringLiteral("TfrmExecutarScript"), {}); }},
+      {.painel = pnParametros, .texto = "Ligação Pagamentos IFOOD", .grupo = Parametros1, .op = semDono("TfrmLigacaoIfood")},
+      {.painel = pnParametros, .texto = "Configuração NFC-E", .grupo = Parametros1, .op = configNfce},
+      {.painel = pnUtilitarios, .texto = "Painel de Chamada", .grupo = Utilitarios1, .op = semDono("TfrmPainelChamada")},
+      {.painel = pnUtilitarios, .texto = "Aplicativo Painel de Chamada", .grupo = Utilitarios1,
+       .op = [] { frmmenu().ganchos().ReiniciarPainelChamada(); }},
+      {.painel = pnUtilitarios, .texto = "Painel de Senha", .grupo = Utilitarios1, .op = painelSenha},
+      {.painel = pnUtilitarios, .texto = "Exportar Balança TOLEDO", .grupo = Utilitarios1,
+       .op = [] { ExportaArquivoBalanca(QStringLiteral("T")); }},
+      {.painel = pnUtilitarios, .texto = "Exportar Balança FILIZOLA", .grupo = Utilitarios1,
+       .op = [] { ExportaArquivoBalanca(QStringLiteral("F")); }},
+      {.painel = pnUtilitarios, .texto = "Importação de Produtos", .grupo = Utilitarios1,
+       .op = semDono("TfrmImportarProdutosMarvesk")},
+      {.painel = pnUtilitarios, .texto = "Importação de Clientes", .grupo = Utilitarios1, .op = semDono("TfrmImportadorClientes")},
+      {.painel = pnUtilitarios, .texto = "Forçar Atualização", .grupo = Utilitarios1, .op = atualizacao},
+      {.painel = pnUtilitarios, .texto = "Registrar Dlls", .grupo = Utilitarios1, .op = [this] { RegistrarDllsClick(); }},
+      {.grupo = Sair1, .textoMenu = "Finalizar Sistema", .op = [this] { ConfirmarSaida(); }},
   };
-  G2 = itemDoGrupo(relVendas1, QStringLiteral("Por Garçom"));
-  H2 = itemDoGrupo(relRegistros1, QStringLiteral("Transf. Mesas"));
-  H3 = itemDoGrupo(relRegistros1, QStringLiteral("Transf. Itens"));
-  G2->setObjectName(QStringLiteral("G2"));
-  H2->setObjectName(QStringLiteral("H2"));
-  H3->setObjectName(QStringLiteral("H3"));
-
-  item(Parametros1, QStringLiteral("Configurações"), configuracoes);
-  item(Parametros1, QStringLiteral("Impressoras"), impressoras);
-  item(Parametros1, QStringLiteral("Realizar Backup"), backup);
-  item(Parametros1, QStringLiteral("Reindexar Base"), reindexar);
-  item(Parametros1, QStringLiteral("Reiniciar TremolinServer"), resetarSync);
-  item(Parametros1, QStringLiteral("Meu IP"), meuIp);
-  item(Parametros1, QStringLiteral("Executar Script"), executarScript);
-  item(Parametros1, QStringLiteral("Ligação Pagamentos IFOOD"), ligacaoIfood);
-  item(Parametros1, QStringLiteral("Configuração NFC-E"), configNfce);
-
-  item(Utilitarios1, QStringLiteral("Painel de Chamada"), painelChamada);
-  item(Utilitarios1, QStringLiteral("Aplicativo Painel de Chamada"), appPainel);
-  item(Utilitarios1, QStringLiteral("Painel de Senha"), painelSenha);
-  item(Utilitarios1, QStringLiteral("Exportar Balança TOLEDO"), balancaToledo);
-  item(Utilitarios1, QStringLiteral("Exportar Balança FILIZOLA"), balancaFilizola);
-  item(Utilitarios1, QStringLiteral("Importação de Produtos"), importarProdutos);
-  item(Utilitarios1, QStringLiteral("Importação de Clientes"), importarClientes);
-  item(Utilitarios1, QStringLiteral("Forçar Atualização"), atualizacao);
-  item(Utilitarios1, QStringLiteral("Registrar Dlls"), registrarDlls);
-
-  item(Sair1, QStringLiteral("Finalizar Sistema"), sair);
+  for (const Oferta& o : ofertas) {
+    if (o.painel) {
+      QToolButton* b = entrada(o.painel, QString::fromUtf8(o.texto), o.op);
+      if (o.oculta) b->setVisible(false);
+      if (o.botao) {
+        *o.botao = b;
+        b->setObjectName(QLatin1String(o.nome));
+      }
+    }
+    if (o.grupo) {
+      QAction* a = item(o.grupo, QString::fromUtf8(o.textoMenu ? o.textoMenu : o.texto), o.op);
+      if (o.acao) {
+        *o.acao = a;
+        a->setObjectName(QLatin1String(o.nome));
+      }
+    }
+  }
+  for (QToolButton* b : {btVales, btVendasVendedor, btVendasGuia}) b->hide();
 
   // ----- the command bar: never shown, its visible commands keep their keys
   dxBarManager1Bar1 = new QToolBar(this);
   dxBarManager1Bar1->setObjectName(QStringLiteral("dxBarManager1Bar1"));
   dxBarManager1Bar1->hide();
-  btMesa = comandoBarra("btMesa", QStringLiteral("Mesas"), QKeySequence(Qt::Key_F2), mesa);
-  btDelivery = comandoBarra("btDelivery", QStringLiteral("Delivery"), QKeySequence(Qt::Key_F3), delivery);
-  btBalcao = comandoBarra("btBalcao", QStringLiteral("Balcão"), QKeySequence(Qt::Key_F4), balcao);
-  btPdv = comandoBarra("btPdv", QStringLiteral("PDV"), QKeySequence(Qt::Key_F5), pdv);
+  btMesa = comandoBarra("btMesa", QStringLiteral("Mesas"), QKeySequence(Qt::Key_F2), [this] { btMesaClick(); });
+  btDelivery = comandoBarra("btDelivery", QStringLiteral("Delivery"), QKeySequence(Qt::Key_F3), [this] { btDeliveryClick(); });
+  btBalcao = comandoBarra("btBalcao", QStringLiteral("Balcão"), QKeySequence(Qt::Key_F4), [this] { btBalcaoClick(); });
+  btPdv = comandoBarra("btPdv", QStringLiteral("PDV"), QKeySequence(Qt::Key_F5), [this] { btPdvClick(); });
   btTouch = comandoBarra("btTouch", QStringLiteral("Touch"), QKeySequence(), doJanela("TfrmVendaTouch"));
-  btNfe = comandoBarra("btNfe", QStringLiteral("NFe"), QKeySequence(), nfe);
-  btProdutos = comandoBarra("btProdutos", QStringLiteral("Produtos"), QKeySequence(), produtos);
+  btNfe = comandoBarra("btNfe", QStringLiteral("NFe"), QKeySequence(), semDono("TfrmNFe"));
+  btProdutos = comandoBarra("btProdutos", QStringLiteral("Produtos"), QKeySequence(), semDono("TfrmConsultarProdutos"));
   btLogOff = comandoBarra("btLogOff", QStringLiteral("LogOff"), QKeySequence(), [] { btLogOffClick(); });
   btSuporte = comandoBarra("btSuporte", QStringLiteral("Suporte"), QKeySequence(), [this] { SuporteClick(); });
   acAbrirGaveta = new QAction(QStringLiteral("Abrir Gaveta"), this);

@@ -28,6 +28,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <memory>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,9 @@
 #include "shell/forms/FormFactory.h"
 #include "shell/util_apoio.h"
 #include "TestDatabase.h"
+
+// Texts print as text in the failures of these tests.
+inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
 
 namespace menutest {
 
