@@ -3,6 +3,7 @@
 #include "catalog/Bairros.h"
 #include "catalog/Categorias.h"
 #include "catalog/Clientes.h"
+#include "catalog/FormasPagamento.h"
 #include "catalog/Fornecedores.h"
 #include "catalog/Ncm.h"
 #include "catalog/SetoresEstoque.h"
@@ -52,4 +53,6 @@ void RegistrarFormulariosCatalogo() {
   RegistrarFormulario(QStringLiteral("TfrmDetalheUsuario"), cadastro<TfrmDetalheUsuario>());
   RegistrarFormulario(QStringLiteral("TfrmConsultaUsuariosTerceiros"), lista<TfrmConsultaUsuariosTerceiros>());
   RegistrarFormulario(QStringLiteral("TfrmDetalheUsuariosTerceiros"), cadastro<TfrmDetalheUsuariosTerceiros>());
+  RegistrarFormulario(QStringLiteral("TfrmConsFormaPgto"), lista<TfrmConsFormaPgto>());
+  RegistrarFormulario(QStringLiteral("TfrmDetalheFormaPgto"), cadastro<TfrmDetalheFormaPgto>());
 }
