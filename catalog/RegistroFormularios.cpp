@@ -13,6 +13,7 @@
 #include "catalog/Unidades.h"
 #include "catalog/Usuarios.h"
 #include "catalog/UsuariosTerceiros.h"
+#include "catalog/Vales.h"
 #include "shell/forms/FormFactory.h"
 
 namespace {
@@ -55,4 +56,6 @@ void RegistrarFormulariosCatalogo() {
   RegistrarFormulario(QStringLiteral("TfrmDetalheUsuariosTerceiros"), cadastro<TfrmDetalheUsuariosTerceiros>());
   RegistrarFormulario(QStringLiteral("TfrmConsFormaPgto"), lista<TfrmConsFormaPgto>());
   RegistrarFormulario(QStringLiteral("TfrmDetalheFormaPgto"), cadastro<TfrmDetalheFormaPgto>());
+  RegistrarFormulario(QStringLiteral("TfrmVales"), lista<TfrmVales>());
+  RegistrarFormulario(QStringLiteral("TfrmValeInserir"), lista<TfrmValeInserir>());
 }
