@@ -1,5 +1,6 @@
 #include "catalog/RegistroFormularios.h"
 
+#include "catalog/AmbientesMesa.h"
 #include "catalog/Bairros.h"
 #include "catalog/Categorias.h"
 #include "catalog/Clientes.h"
@@ -58,4 +59,5 @@ void RegistrarFormulariosCatalogo() {
   RegistrarFormulario(QStringLiteral("TfrmDetalheFormaPgto"), cadastro<TfrmDetalheFormaPgto>());
   RegistrarFormulario(QStringLiteral("TfrmVales"), lista<TfrmVales>());
   RegistrarFormulario(QStringLiteral("TfrmValeInserir"), lista<TfrmValeInserir>());
+  RegistrarFormulario(QStringLiteral("TfrmVinculacaomesaeambiente"), lista<TfrmVinculacaomesaeambiente>());
 }
