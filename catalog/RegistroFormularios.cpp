@@ -4,6 +4,7 @@
 #include "catalog/Bairros.h"
 #include "catalog/Categorias.h"
 #include "catalog/Clientes.h"
+#include "catalog/ConfiguracaoRevenda.h"
 #include "catalog/FormasPagamento.h"
 #include "catalog/Fornecedores.h"
 #include "catalog/Ncm.h"
@@ -60,4 +61,9 @@ void RegistrarFormulariosCatalogo() {
   RegistrarFormulario(QStringLiteral("TfrmVales"), lista<TfrmVales>());
   RegistrarFormulario(QStringLiteral("TfrmValeInserir"), lista<TfrmValeInserir>());
   RegistrarFormulario(QStringLiteral("TfrmVinculacaomesaeambiente"), lista<TfrmVinculacaomesaeambiente>());
+  // The reseller form: its first argument is the page to show (the menu passes -1).
+  RegistrarFormulario(QStringLiteral("TfrmConfiguracaoRevenda"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmConfiguracaoRevenda>(owner, args.value(0, -1).toInt());
+                      });
 }
