@@ -6,10 +6,9 @@
 
 #include "platform/app/Clock.h"
 #include "platform/devices/PosPrinter.h"
-#include "platform/text/Cp1252.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
-#include "printing/MenuImpressao.h"
+#include "printing/ImpressoraPOS.h"
 #include "shell/LayoutTexto.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
@@ -88,17 +87,14 @@ QString MontarRelatorioVales(const CabecalhoVale& cabecalho, const QVector<Linha
 }
 
 bool ImprimirTextoCaixa(const QString& texto) {
-  if (!ConfiguraImpressoraPOS(kImpressoraCaixa)) return false;  // the reason is in the status bar
-  dev::PosPrinter& p = PosPrinterPrincipal();
-  bool impresso = false;
   try {
-    p.Imprimir(txt::FromCp1252(txt::ToCp1252(texto)), false, true, true, 1);
-    impresso = true;
-  } catch (const std::exception& e) {
-    AvisoBarraStatus(QStringLiteral("Erro Impressora POS: ") + QString::fromUtf8(e.what()));
+    // A printer that cannot be set up leaves its reason in the status bar.
+    return ImprimirNoSetor(kImpressoraCaixa, texto);
+  } catch (const dev::PosPrinterErro& e) {
+    // A job that failed: the printer was released; the reason goes where a set-up failure's does.
+    AvisoBarraStatus(QStringLiteral("Erro Impressora POS: ") + e.message());
+    return false;
   }
-  p.Desativar();
-  return impresso;
 }
 
 void CarregarFuncionariosVale(QComboBox& combo) {

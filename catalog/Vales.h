@@ -44,9 +44,9 @@ struct LinhaRelatorioVale {
 };
 QString MontarRelatorioVales(const CabecalhoVale& cabecalho, const QVector<LinhaRelatorioVale>& linhas);
 
-// Prints the text on the cash printer; true only when it went out. A printer
-// that cannot be set up (or fails while printing) prints nothing and leaves
-// its reason in the status bar; the printer is released in every case.
+// Prints the text on the cash printer in one print session; true only when it
+// went out. A printer that cannot be set up, or a job that fails, leaves its
+// reason in the status bar; the printer is released in every case.
 bool ImprimirTextoCaixa(const QString& texto);
 
 // The employees both forms offer (active users with the employee role), by

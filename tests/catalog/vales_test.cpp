@@ -2,15 +2,13 @@
 // total, settling and deleting, and printing on the cash printer (a capture port).
 #include <gtest/gtest.h>
 
-#include <QKeyEvent>
-
 #include "catalog/Vales.h"
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
 #include "platform/devices/PosPrinter.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Dialogs.h"
-#include "printing/MenuImpressao.h"
+#include "printing/ImpressoraPOS.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
 #include "support/QtApp.h"
