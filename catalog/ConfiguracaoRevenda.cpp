@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "catalog/ApoioCadastros.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/db/Acao.h"
@@ -157,12 +158,7 @@ void TfrmConfiguracaoRevenda::btCepClick() {
   dsRevenda->UpdateRecord();
   const QString cep = qrRevenda->FieldByName(QStringLiteral("revenda_cep")).AsString();
   if (cep.isEmpty() || !dsRevenda->Editing()) return;
-  auto q = AbrirConsulta(QStringLiteral("select cep.cid_001, cid.cid_002, cep.cep_004 from ceps cep"
-                                        " left join cidades cid on cid.cid_001 = cep.cid_001"
-                                        " left join estados est on est.est_001 = cid.est_001"
-                                        " left join paises pai on pai.pai_001 = est.pai_001"
-                                        " where cep.cep_002 = :cep"),
-                         {cep});
+  auto q = ConsultarCepLocal(cep);
   if (q->IsEmpty()) return;
   qrRevenda->FieldByName(QStringLiteral("revenda_id_cidade")).setValue(q->FieldByName(QStringLiteral("cid_001")).Value());
   qrRevenda->FieldByName(QStringLiteral("revenda_cidade")).setValue(q->FieldByName(QStringLiteral("cid_002")).Value());

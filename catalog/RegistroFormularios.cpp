@@ -72,7 +72,6 @@ void RegistrarFormulariosCatalogo() {
   RegistrarFormulario(QStringLiteral("TfrmConsFormaPgto"), lista<TfrmConsFormaPgto>());
   RegistrarFormulario(QStringLiteral("TfrmDetalheFormaPgto"), cadastro<TfrmDetalheFormaPgto>());
   RegistrarFormulario(QStringLiteral("TfrmVales"), lista<TfrmVales>());
-  RegistrarFormulario(QStringLiteral("TfrmValeInserir"), lista<TfrmValeInserir>());
   RegistrarFormulario(QStringLiteral("TfrmVinculacaomesaeambiente"), lista<TfrmVinculacaomesaeambiente>());
   // The reseller form: its first argument is the page to show (the menu passes -1).
   RegistrarFormulario(QStringLiteral("TfrmConfiguracaoRevenda"),
