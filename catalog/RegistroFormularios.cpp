@@ -9,6 +9,8 @@
 #include "catalog/TfrmCadProdutoLoja.h"
 #include "catalog/TfrmConsultarProdutos.h"
 #include "catalog/TfrmDetalheProduto.h"
+#include "catalog/TfrmProdutoDuplicar.h"
+#include "catalog/TfrmProdutoGrade.h"
 #include "catalog/Unidades.h"
 #include "catalog/Usuarios.h"
 #include "catalog/UsuariosTerceiros.h"
@@ -46,6 +48,9 @@ void RegistrarFormulariosCatalogo() {
   RegistrarFormulario(QStringLiteral("TfrmDetalheProduto"), cadastro<TfrmDetalheProduto>());
   RegistrarFormulario(QStringLiteral("TfrmCadProdutoLoja"), cadastro<TfrmCadProdutoLoja>());
   RegistrarFormulario(QStringLiteral("TfrmConsultarProdutos"), lista<TfrmConsultarProdutos>());
+  // The product tools: a variant or a duplicate of a product (its id).
+  RegistrarFormulario(QStringLiteral("TfrmProdutoGrade"), cadastro<TfrmProdutoGrade>());
+  RegistrarFormulario(QStringLiteral("TfrmProdutoDuplicar"), cadastro<TfrmProdutoDuplicar>());
   RegistrarFormulario(QStringLiteral("TfrmConsCliente"), lista<TfrmConsCliente>());
   RegistrarFormulario(QStringLiteral("TfrmDetalheCliente"), cadastro<TfrmDetalheCliente>());
   RegistrarFormulario(QStringLiteral("TfrmConsultaUsuarios"), lista<TfrmConsultaUsuarios>());

@@ -111,8 +111,8 @@ int TfrmConsultarProdutos::CategoriaEscolhida() const {
   return i < 0 ? 0 : DBLookupComboBoxCategoria->itemData(i).toInt();
 }
 
-void TfrmConsultarProdutos::Pesquisar() {
-  const QString texto = edBusca->text();
+void TfrmConsultarProdutos::PrepararPesquisa(db::Query& q, const QString& texto, std::optional<int> categoria,
+                                             bool somenteAtivos, bool comCest) {
   bool numero = false;
   const qlonglong n = texto.toLongLong(&numero);
   const qlonglong codigo = numero ? n : 0;
@@ -120,27 +120,32 @@ void TfrmConsultarProdutos::Pesquisar() {
   // The session company's products; the terms are bound, the barcode term as
   // the number's own digits (a barcode with leading zeros is not found by them).
   QString sql = QStringLiteral(
-      "select m.mat_001, m.mat_004, m.mat_003, c.cat_002 as categoria, m.mat_008, m.ncm, m.sit_001 as id_situacao,"
+      "select m.mat_001, m.mat_004, m.mat_003, c.cat_002 as categoria, m.mat_008, m.ncm,%1 m.sit_001 as id_situacao,"
       " cast(fn_situacoes(m.sit_001) as varchar(100)) as status"
       " from materiais m left join categoria c on c.cat_001 = m.cat_001 and c.emp_001 = m.emp_001"
       " where m.emp_001 = :emp"
-      " and (remove_acentos(m.mat_003) like :prod or m.mat_001 = :codigo or m.mat_004 = :ean)");
-  if (ckSomenteAtivos->isChecked()) sql += QStringLiteral(" and m.sit_001 <> 3 ");
-  int categoria = 0;
+      " and (remove_acentos(m.mat_003) like :prod or m.mat_001 = :codigo or m.mat_004 = :ean)")
+                    .arg(comCest ? QStringLiteral(" m.cest,") : QString());
+  if (somenteAtivos) sql += QStringLiteral(" and m.sit_001 <> 3 ");
+  if (categoria) sql += QStringLiteral(" and m.cat_001 = :cat");
+  sql += QStringLiteral(" order by m.mat_003");
+
+  q.Close();
+  q.SQL.setText(sql);
+  q.ParamByName(QStringLiteral("emp")).setAsInteger(Projeto.iEmp);
+  q.ParamByName(QStringLiteral("prod")).setAsString(QLatin1Char('%') + texto + QLatin1Char('%'));
+  q.ParamByName(QStringLiteral("codigo")).setAsInteger(codigo);
+  q.ParamByName(QStringLiteral("ean")).setAsString(QString::number(codigo));
+  if (categoria) q.ParamByName(QStringLiteral("cat")).setAsInteger(*categoria);
+}
+
+void TfrmConsultarProdutos::Pesquisar() {
+  std::optional<int> categoria;
   if (ckMostrarDesconhecidos->isChecked())
     categoria = IdCategoriaDesconhecido;
   else if (CategoriaEscolhida() > 0)
     categoria = CategoriaEscolhida();
-  if (ckMostrarDesconhecidos->isChecked() || categoria > 0) sql += QStringLiteral(" and m.cat_001 = :cat");
-  sql += QStringLiteral(" order by m.mat_003");
-
-  qrConsulta->Close();
-  qrConsulta->SQL.setText(sql);
-  qrConsulta->ParamByName(QStringLiteral("emp")).setAsInteger(Projeto.iEmp);
-  qrConsulta->ParamByName(QStringLiteral("prod")).setAsString(QLatin1Char('%') + texto + QLatin1Char('%'));
-  qrConsulta->ParamByName(QStringLiteral("codigo")).setAsInteger(codigo);
-  qrConsulta->ParamByName(QStringLiteral("ean")).setAsString(QString::number(codigo));
-  if (db::Param* p = qrConsulta->FindParam(QStringLiteral("cat"))) p->setAsInteger(categoria);
+  PrepararPesquisa(*qrConsulta, edBusca->text(), categoria, ckSomenteAtivos->isChecked(), false);
   qrConsulta->Open();
   qrConsulta->FieldByName(QStringLiteral("id_situacao")).Visible = false;
   cxGrid1->gridModel()->columnsChanged();
