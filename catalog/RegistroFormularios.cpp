@@ -9,6 +9,7 @@
 #include "catalog/TfrmCadProdutoLoja.h"
 #include "catalog/TfrmConsultarProdutos.h"
 #include "catalog/TfrmDetalheProduto.h"
+#include "catalog/TfrmEtiquetaProduto.h"
 #include "catalog/TfrmAtualizarFiscal.h"
 #include "catalog/TfrmProdutoDuplicar.h"
 #include "catalog/TfrmProdutoGrade.h"
@@ -55,6 +56,7 @@ void RegistrarFormulariosCatalogo() {
   RegistrarFormulario(QStringLiteral("TfrmProdutoDuplicar"), cadastro<TfrmProdutoDuplicar>());
   RegistrarFormulario(QStringLiteral("TfrmProdutoReajustePreco"), lista<TfrmProdutoReajustePreco>());
   RegistrarFormulario(QStringLiteral("TfrmAtualizarFiscal"), lista<TfrmAtualizarFiscal>());
+  RegistrarFormulario(QStringLiteral("TfrmEtiquetaProduto"), lista<TfrmEtiquetaProduto>());
   RegistrarFormulario(QStringLiteral("TfrmConsCliente"), lista<TfrmConsCliente>());
   RegistrarFormulario(QStringLiteral("TfrmDetalheCliente"), cadastro<TfrmDetalheCliente>());
   RegistrarFormulario(QStringLiteral("TfrmConsultaUsuarios"), lista<TfrmConsultaUsuarios>());
