@@ -1,7 +1,9 @@
 #include "app/RegistroFormularios.h"
 
 #include "admin/RegistroFormularios.h"
+#include "admin/printers/RegistroFormularios.h"
 #include "catalog/RegistroFormularios.h"
+#include "finance/RegistroFormularios.h"
 #include "sales/entry/RegistroFormularios.h"
 #include "sales/tables/RegistroFormularios.h"
 #include "stock/RegistroFormularios.h"
@@ -11,6 +13,8 @@ void RegistrarFormulariosKestrova() {
   RegistrarFormulariosAdmin();
   RegistrarFormulariosCatalogo();
   RegistrarFormulariosEstoque();
+  RegistrarFormulariosFinanceiro();
   RegistrarFormulariosLancamentoVenda();
   RegistrarFormulariosMesas();
+  RegistrarFormulariosImpressoras();
 }

@@ -3,8 +3,13 @@
 #include "catalog/Bairros.h"
 #include "catalog/Categorias.h"
 #include "catalog/Clientes.h"
+#include "catalog/Composicoes.h"
 #include "catalog/Fornecedores.h"
+#include "catalog/Kits.h"
 #include "catalog/Ncm.h"
+#include "catalog/Opcionais.h"
+#include "catalog/Pacotes.h"
+#include "catalog/Promocoes.h"
 #include "catalog/SetoresEstoque.h"
 #include "catalog/TfrmCadProdutoLoja.h"
 #include "catalog/TfrmConsultarProdutos.h"
@@ -63,4 +68,12 @@ void RegistrarFormulariosCatalogo() {
   RegistrarFormulario(QStringLiteral("TfrmDetalheUsuario"), cadastro<TfrmDetalheUsuario>());
   RegistrarFormulario(QStringLiteral("TfrmConsultaUsuariosTerceiros"), lista<TfrmConsultaUsuariosTerceiros>());
   RegistrarFormulario(QStringLiteral("TfrmDetalheUsuariosTerceiros"), cadastro<TfrmDetalheUsuariosTerceiros>());
+  RegistrarFormulario(QStringLiteral("TfrmPacote"), lista<TfrmPacote>());
+  RegistrarFormulario(QStringLiteral("TfrmCadastrarKIT"), lista<TfrmCadastrarKIT>());
+  RegistrarFormulario(QStringLiteral("TfrmConsOpcionais"), lista<TfrmConsOpcionais>());
+  RegistrarFormulario(QStringLiteral("TfrmDetalheOpcional"), cadastro<TfrmDetalheOpcional>());
+  RegistrarFormulario(QStringLiteral("TfrmConsPromocao"), lista<TfrmConsPromocao>());
+  RegistrarFormulario(QStringLiteral("TfrmDetalhePromocao"), cadastro<TfrmDetalhePromocao>());
+  RegistrarFormulario(QStringLiteral("TfrmConsComposicao"), lista<TfrmConsComposicao>());
+  RegistrarFormulario(QStringLiteral("TfrmDetalheComposicao"), cadastro<TfrmDetalheComposicao>());
 }
