@@ -15,6 +15,7 @@
 #include "catalog/TfrmConsultarProdutos.h"
 #include "catalog/TfrmDetalheProduto.h"
 #include "catalog/TfrmEtiquetaProduto.h"
+#include "catalog/TfrmAjusteestoque.h"
 #include "catalog/TfrmAtualizarFiscal.h"
 #include "catalog/TfrmProdutoDuplicar.h"
 #include "catalog/TfrmProdutoGrade.h"
@@ -62,6 +63,7 @@ void RegistrarFormulariosCatalogo() {
   RegistrarFormulario(QStringLiteral("TfrmProdutoReajustePreco"), lista<TfrmProdutoReajustePreco>());
   RegistrarFormulario(QStringLiteral("TfrmAtualizarFiscal"), lista<TfrmAtualizarFiscal>());
   RegistrarFormulario(QStringLiteral("TfrmEtiquetaProduto"), lista<TfrmEtiquetaProduto>());
+  RegistrarFormulario(QStringLiteral("TfrmAjusteestoque"), lista<TfrmAjusteestoque>());
   RegistrarFormulario(QStringLiteral("TfrmConsCliente"), lista<TfrmConsCliente>());
   RegistrarFormulario(QStringLiteral("TfrmDetalheCliente"), cadastro<TfrmDetalheCliente>());
   RegistrarFormulario(QStringLiteral("TfrmConsultaUsuarios"), lista<TfrmConsultaUsuarios>());
