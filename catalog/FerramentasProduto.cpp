@@ -1,9 +1,14 @@
 #include "catalog/FerramentasProduto.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "platform/ui/db/Acao.h"
+#include "platform/db/MemTable.h"
 #include "platform/ui/db/DBGrid.h"
 #include "shell/Projeto.h"
 #include "shell/forms/FormFactory.h"
@@ -24,6 +29,20 @@ QString EscolherCodigoProduto(QWidget* dono) {
       0, 1, QStringLiteral("m.sit_001 = 4 and m.emp_001 = %1").arg(Projeto.iEmp), 800, 500);
   ExibirModal(busca);
   return busca.Tag == 1 ? busca.valor_retorno.toString() : QString();
+}
+
+QWidget* NovaLinhaProduto(QWidget* pai, QLineEdit*& codigo, QPushButton*& pesquisar, QLabel*& nome) {
+  auto* linha = new QWidget(pai);
+  auto* l = new QHBoxLayout(linha);
+  l->setContentsMargins(0, 0, 0, 0);
+  codigo = new QLineEdit(linha);
+  pesquisar = new QPushButton(QStringLiteral("..."), linha);
+  pesquisar->setFocusPolicy(Qt::NoFocus);
+  nome = new QLabel(linha);
+  l->addWidget(codigo, 1);
+  l->addWidget(pesquisar);
+  l->addWidget(nome, 2);
+  return linha;
 }
 
 namespace {
@@ -67,6 +86,21 @@ void LigarColunaMarcacao(dbui::DBGrid* grade, const QString& campo) {
     dbui::ExecutarAcao([&] { alternar(*ds, campo); });
   });
   grade->installEventFilter(new TeclaMarcacao(grade, campo));
+}
+
+dbui::DBGrid* NovaListaMarcavel(QWidget* pai, const std::shared_ptr<db::MemTable>& tabela, const QString& campo,
+                                dbui::DataSource*& fonte) {
+  fonte = new dbui::DataSource(tabela, pai);
+  fonte->setAutoEdit(false);
+  auto* grade = new dbui::DBGrid(pai);
+  grade->setDataSource(fonte);
+  dbui::DBGridModel* m = grade->gridModel();
+  m->addColumn(campo, QStringLiteral(" "));
+  m->addColumn(QStringLiteral("cod_ref"), QStringLiteral("Código"));
+  m->addColumn(QStringLiteral("descricao"), QStringLiteral("Descrição"));
+  m->columnsChanged();
+  LigarColunaMarcacao(grade, campo);
+  return grade;
 }
 
 void MarcarTodos(db::DataSet& ds, const QString& campo, bool marcado) {

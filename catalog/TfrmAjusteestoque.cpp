@@ -78,21 +78,12 @@ TfrmAjusteestoque::TfrmAjusteestoque(QWidget* owner) : TfrmModelo(owner) {
 
   auto* item = new QGridLayout();
   raiz->addLayout(item);
-  edCodProduto = new QLineEdit(PnlDados);
-  btPesquisarProduto = new QPushButton(QStringLiteral("..."), PnlDados);
-  btPesquisarProduto->setFocusPolicy(Qt::NoFocus);
-  lbNomeProduto = new QLabel(PnlDados);
+  QWidget* produto = NovaLinhaProduto(PnlDados, edCodProduto, btPesquisarProduto, lbNomeProduto);
   edQuantidade = new QDoubleSpinBox(PnlDados);
   edQuantidade->setDecimals(2);
   edQuantidade->setRange(0, 9999999);
   edQuantidade->setButtonSymbols(QAbstractSpinBox::NoButtons);
   btInserir = new QPushButton(QStringLiteral("Inserir"), PnlDados);
-  auto* produto = new QWidget(PnlDados);
-  auto* linha = new QHBoxLayout(produto);
-  linha->setContentsMargins(0, 0, 0, 0);
-  linha->addWidget(edCodProduto, 1);
-  linha->addWidget(btPesquisarProduto);
-  linha->addWidget(lbNomeProduto, 2);
   ColocarComRotulo(item, produto, QStringLiteral("Produto"), 0, 0);
   ColocarComRotulo(item, edQuantidade, QStringLiteral("Quantidade"), 0, 1);
   ColocarComRotulo(item, btInserir, QString(), 0, 2);

@@ -36,26 +36,7 @@ TfrmAtualizarFiscal::TfrmAtualizarFiscal(QWidget* owner) : TfrmModelo(owner) {
   qrProdutos->ReadOnly = true;
   dsProdutos = new dbui::DataSource(qrProdutos, this);
   dsProdutos->setAutoEdit(false);
-  cxGrid1 = new dbui::DBGrid(PnlDados);
-  cxGrid1->EmptyText = QStringLiteral("<Sem dados para exibir>");
-  cxGrid1->setDataSource(dsProdutos);
-  cxGrid1->setSortByColumn(true);
-  {
-    dbui::DBGridModel* m = cxGrid1->gridModel();
-    m->addColumn(QStringLiteral("mat_001"), QStringLiteral("Código"));
-    m->addColumn(QStringLiteral("mat_004"), QStringLiteral("EAN"));
-    m->addColumn(QStringLiteral("mat_003"), QStringLiteral("Produto"));
-    m->addColumn(QStringLiteral("categoria"), QStringLiteral("Categoria"));
-    m->addColumn(QStringLiteral("mat_008"), QStringLiteral("Preço")).DisplayFormat = QStringLiteral("R$ ,0.00;-R$ ,0.00");
-    m->addColumn(QStringLiteral("ncm"), QStringLiteral("NCM"));
-    m->addColumn(QStringLiteral("cest"), QStringLiteral("cest"));
-    m->columnsChanged();
-    aparencia::AplicarZebra(*cxGrid1);
-    m->OnGetRowStyle = [m](int row) -> std::optional<dbui::RowStyle> {
-      if (m->value(row, QStringLiteral("id_situacao")).toInt() == 3) return aparencia::cxFundoVermelho();
-      return std::nullopt;
-    };
-  }
+  cxGrid1 = TfrmConsultarProdutos::NovaGradeProdutos(PnlDados, dsProdutos, QStringLiteral("cest"), QStringLiteral("cest"));
   cxGrid1->OnDblClick = [this] { cxGrid1DblClick(); };
   raiz->addWidget(cxGrid1, 1);
   lbTotal = new QLabel(QStringLiteral("Total de 0 registros localizados"), PnlDados);

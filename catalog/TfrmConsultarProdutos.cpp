@@ -42,26 +42,7 @@ TfrmConsultarProdutos::TfrmConsultarProdutos(QWidget* owner) : TfrmModelo(owner)
   qrConsulta->ReadOnly = true;
   dsConsulta = new dbui::DataSource(qrConsulta, this);
   dsConsulta->setAutoEdit(false);
-  cxGrid1 = new dbui::DBGrid(PnlDados);
-  cxGrid1->EmptyText = QStringLiteral("<Sem dados para exibir>");
-  cxGrid1->setDataSource(dsConsulta);
-  cxGrid1->setSortByColumn(true);
-  {
-    dbui::DBGridModel* m = cxGrid1->gridModel();
-    m->addColumn(QStringLiteral("mat_001"), QStringLiteral("Código"));
-    m->addColumn(QStringLiteral("mat_004"), QStringLiteral("EAN"));
-    m->addColumn(QStringLiteral("mat_003"), QStringLiteral("Produto"));
-    m->addColumn(QStringLiteral("categoria"), QStringLiteral("Categoria"));
-    m->addColumn(QStringLiteral("mat_008"), QStringLiteral("Preço")).DisplayFormat = QStringLiteral("R$ ,0.00;-R$ ,0.00");
-    m->addColumn(QStringLiteral("ncm"), QStringLiteral("NCM"));
-    m->addColumn(QStringLiteral("status"), QStringLiteral("Status"));
-    m->columnsChanged();
-    aparencia::AplicarZebra(*cxGrid1);
-    m->OnGetRowStyle = [m](int row) -> std::optional<dbui::RowStyle> {
-      if (m->value(row, QStringLiteral("id_situacao")).toInt() == 3) return aparencia::cxFundoVermelho();
-      return std::nullopt;
-    };
-  }
+  cxGrid1 = NovaGradeProdutos(PnlDados, dsConsulta, QStringLiteral("status"), QStringLiteral("Status"));
   cxGrid1->OnDblClick = [this] { cxGrid1DblClick(); };
   cxGrid1->OnEnter = [this] { cxGrid1DblClick(); };
   dados->addWidget(cxGrid1, 1);
@@ -109,6 +90,29 @@ TfrmConsultarProdutos::~TfrmConsultarProdutos() = default;
 int TfrmConsultarProdutos::CategoriaEscolhida() const {
   const int i = DBLookupComboBoxCategoria->currentIndex();
   return i < 0 ? 0 : DBLookupComboBoxCategoria->itemData(i).toInt();
+}
+
+dbui::DBGrid* TfrmConsultarProdutos::NovaGradeProdutos(QWidget* pai, dbui::DataSource* fonte, const QString& campoFinal,
+                                                     const QString& legendaFinal) {
+  auto* grade = new dbui::DBGrid(pai);
+  grade->EmptyText = QStringLiteral("<Sem dados para exibir>");
+  grade->setDataSource(fonte);
+  grade->setSortByColumn(true);
+  dbui::DBGridModel* m = grade->gridModel();
+  m->addColumn(QStringLiteral("mat_001"), QStringLiteral("Código"));
+  m->addColumn(QStringLiteral("mat_004"), QStringLiteral("EAN"));
+  m->addColumn(QStringLiteral("mat_003"), QStringLiteral("Produto"));
+  m->addColumn(QStringLiteral("categoria"), QStringLiteral("Categoria"));
+  m->addColumn(QStringLiteral("mat_008"), QStringLiteral("Preço")).DisplayFormat = QStringLiteral("R$ ,0.00;-R$ ,0.00");
+  m->addColumn(QStringLiteral("ncm"), QStringLiteral("NCM"));
+  m->addColumn(campoFinal, legendaFinal);
+  m->columnsChanged();
+  aparencia::AplicarZebra(*grade);
+  m->OnGetRowStyle = [m](int row) -> std::optional<dbui::RowStyle> {
+    if (m->value(row, QStringLiteral("id_situacao")).toInt() == 3) return aparencia::cxFundoVermelho();
+    return std::nullopt;
+  };
+  return grade;
 }
 
 void TfrmConsultarProdutos::PrepararPesquisa(db::Query& q, const QString& texto, std::optional<int> categoria,

@@ -53,6 +53,10 @@ class TfrmConsultarProdutos : public TfrmModelo {
   // with the CEST column when asked. The bulk fiscal update lists the same.
   static void PrepararPesquisa(db::Query& q, const QString& texto, std::optional<int> categoria, bool somenteAtivos,
                                bool comCest);
+  // The grid of that list ("Código", "EAN", "Produto", "Categoria", "Preço",
+  // "NCM" and a last column), zebra rows, deleted products in red.
+  static dbui::DBGrid* NovaGradeProdutos(QWidget* pai, dbui::DataSource* fonte, const QString& campoFinal,
+                                         const QString& legendaFinal);
   // The chosen category (0: none).
   int CategoriaEscolhida() const;
 

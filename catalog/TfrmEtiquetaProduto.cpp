@@ -50,10 +50,7 @@ TfrmEtiquetaProduto::TfrmEtiquetaProduto(QWidget* owner) : TfrmModelo(owner) {
   raiz->addLayout(esquerda, 1);
   auto* topo = new QGridLayout();
   esquerda->addLayout(topo);
-  edCodProduto = new QLineEdit(PnlDados);
-  btPesquisarProduto = new QPushButton(QStringLiteral("..."), PnlDados);
-  btPesquisarProduto->setFocusPolicy(Qt::NoFocus);
-  lbNomeProduto = new QLabel(PnlDados);
+  QWidget* produto = NovaLinhaProduto(PnlDados, edCodProduto, btPesquisarProduto, lbNomeProduto);
   edCopias = new QLineEdit(QStringLiteral("1"), PnlDados);
   edCopias->setValidator(new QIntValidator(1, 1000, edCopias));
   edtPreco = new QDoubleSpinBox(PnlDados);
@@ -61,12 +58,6 @@ TfrmEtiquetaProduto::TfrmEtiquetaProduto(QWidget* owner) : TfrmModelo(owner) {
   edtPreco->setRange(0, 999999999.0);
   edtPreco->setButtonSymbols(QAbstractSpinBox::NoButtons);
   btInserir = new TBotaoPainel(QStringLiteral("Inserir"), PnlDados);
-  auto* produto = new QWidget(PnlDados);
-  auto* linha = new QHBoxLayout(produto);
-  linha->setContentsMargins(0, 0, 0, 0);
-  linha->addWidget(edCodProduto, 1);
-  linha->addWidget(btPesquisarProduto);
-  linha->addWidget(lbNomeProduto, 2);
   ColocarComRotulo(topo, produto, QStringLiteral("Produto:"), 0, 0);
   ColocarComRotulo(topo, edCopias, QStringLiteral("Qtde"), 0, 1);
   ColocarComRotulo(topo, edtPreco, QStringLiteral("Preço"), 0, 2);
@@ -76,22 +67,15 @@ TfrmEtiquetaProduto::TfrmEtiquetaProduto(QWidget* owner) : TfrmModelo(owner) {
   CdsProdutos = std::make_shared<db::MemTable>();
   cdsEtiqueta = std::make_shared<db::MemTable>();
   criarTabelas();
-  dsProdutos = new dbui::DataSource(CdsProdutos, this);
-  dsProdutos->setAutoEdit(false);
-  cxGrid = new dbui::DBGrid(PnlDados);
-  cxGrid->setDataSource(dsProdutos);
+  cxGrid = NovaListaMarcavel(PnlDados, CdsProdutos, kMarcado, dsProdutos);
   {
     dbui::DBGridModel* m = cxGrid->gridModel();
-    m->addColumn(kMarcado, QStringLiteral(" "));
-    m->addColumn(QStringLiteral("cod_ref"), QStringLiteral("Código"));
-    m->addColumn(QStringLiteral("descricao"), QStringLiteral("Descrição"));
     m->addColumn(QStringLiteral("discriminacao"), QStringLiteral("Discriminação"));
     m->addColumn(QStringLiteral("valor_venda"), QStringLiteral("Valor Venda")).DisplayFormat = QStringLiteral("#,##0.00");
     m->addColumn(QStringLiteral("valor_venda2"), QStringLiteral("Valor Prazo")).DisplayFormat = QStringLiteral("#,##0.00");
     m->addColumn(QStringLiteral("Copias"), QStringLiteral("Qtde Cópias"));
     m->columnsChanged();
   }
-  LigarColunaMarcacao(cxGrid, kMarcado);
   esquerda->addWidget(cxGrid, 1);
 
   gbFormato = new QGroupBox(QStringLiteral(" Formato de Etiqueta "), PnlDados);

@@ -71,10 +71,7 @@ TfrmProdutoReajustePreco::TfrmProdutoReajustePreco(QWidget* owner) : TfrmModelo(
   raiz->setContentsMargins(8, 6, 8, 6);
   auto* filtros = new QGridLayout();
   raiz->addLayout(filtros);
-  edCodProduto = new QLineEdit(PnlDados);
-  btPesquisarProduto = new QPushButton(QStringLiteral("..."), PnlDados);
-  btPesquisarProduto->setFocusPolicy(Qt::NoFocus);
-  lbNomeProduto = new QLabel(PnlDados);
+  QWidget* produto = NovaLinhaProduto(PnlDados, edCodProduto, btPesquisarProduto, lbNomeProduto);
   cbCategoria = new QComboBox(PnlDados);
   ckSomenteAtivos = new QCheckBox(QStringLiteral("Somente Ativos"), PnlDados);
   ckSomenteAtivos->setChecked(true);
@@ -90,12 +87,6 @@ TfrmProdutoReajustePreco::TfrmProdutoReajustePreco(QWidget* owner) : TfrmModelo(
   edAjuste->setSuffix(QStringLiteral(" %"));
   btPesquisar = new TBotaoPainel(QStringLiteral("Pesquisar"), PnlDados);
 
-  auto* produto = new QWidget(PnlDados);
-  auto* linha = new QHBoxLayout(produto);
-  linha->setContentsMargins(0, 0, 0, 0);
-  linha->addWidget(edCodProduto, 1);
-  linha->addWidget(btPesquisarProduto);
-  linha->addWidget(lbNomeProduto, 2);
   ColocarComRotulo(filtros, produto, QStringLiteral("Produto:"), 0, 0, 2);
   ColocarComRotulo(filtros, cbCategoria, QStringLiteral("Categoria:"), 0, 2);
   ColocarComRotulo(filtros, ckSomenteAtivos, QString(), 0, 3);
@@ -106,15 +97,9 @@ TfrmProdutoReajustePreco::TfrmProdutoReajustePreco(QWidget* owner) : TfrmModelo(
 
   cdsMateriais = std::make_shared<db::MemTable>();
   criarTabela();
-  dsMateriais = new dbui::DataSource(cdsMateriais, this);
-  dsMateriais->setAutoEdit(false);
-  cxGrid = new dbui::DBGrid(PnlDados);
-  cxGrid->setDataSource(dsMateriais);
+  cxGrid = NovaListaMarcavel(PnlDados, cdsMateriais, kMarcado, dsMateriais);
   {
     dbui::DBGridModel* m = cxGrid->gridModel();
-    m->addColumn(kMarcado, QStringLiteral(" "));
-    m->addColumn(QStringLiteral("cod_ref"), QStringLiteral("Código"));
-    m->addColumn(QStringLiteral("descricao"), QStringLiteral("Descrição"));
     m->addColumn(QStringLiteral("valor_custo"), QStringLiteral("Valor Custo"));
     m->addColumn(QStringLiteral("valor_venda"), QStringLiteral("Valor Venda"));
     m->addColumn(QStringLiteral("valor_venda2"), QStringLiteral("Valor Prazo"));
@@ -124,7 +109,6 @@ TfrmProdutoReajustePreco::TfrmProdutoReajustePreco(QWidget* owner) : TfrmModelo(
     m->addColumn(kNovoPrazo, QStringLiteral("Novo Valor Prazo"));
     m->columnsChanged();
   }
-  LigarColunaMarcacao(cxGrid, kMarcado);
   raiz->addWidget(cxGrid, 1);
 
   auto* editor = new QGroupBox(QStringLiteral("Alterar Valores"), PnlDados);

@@ -4,35 +4,24 @@
 // nothing.
 #include <gtest/gtest.h>
 
-#include "catalog/RegistroFormularios.h"
 #include "catalog/TfrmAjusteestoque.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Errors.h"
 #include "shell/Permissoes.h"
-#include "shell/Projeto.h"
+#include "ferramentas_apoio.h"
 #include "shell/SqlHelpers.h"
-#include "support/QtApp.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TestDatabase.h"
 
 namespace {
 
+using kvtest::inteiro;
+using kvtest::texto;
+
 const QString kAlerta = QStringLiteral("ALERTA");
 
-QString texto(const QString& sql) {
-  QString s;
-  BuscarTexto(s, sql);
-  return s;
-}
-
-class AjusteEstoqueTest : public kvtest::DbTest {
+class AjusteEstoqueTest : public kvtest::FerramentaProdutoTest {
  protected:
   void SetUp() override {
-    DbTest::SetUp();
-    kvtest::ensureQApplication();
-    RegistrarFormulariosCatalogo();
-    Projeto.iUsuario = 1;
-    Projeto.iEmp = 1;
+    FerramentaProdutoTest::SetUp();
     app::setClock([] { return QDateTime(QDate(2026, 5, 4), QTime(10, 30)); });
     ExecutaSQLTexto(QStringLiteral(
         "drop function if exists falha_movimento() cascade;"
@@ -54,13 +43,11 @@ class AjusteEstoqueTest : public kvtest::DbTest {
       id = confirma_ ? 7 : 0;
       return confirma_;
     });
-    dialogos_ = std::make_unique<ScriptedDialogs>();
   }
   void TearDown() override {
-    dialogos_.reset();
     DefinirDialogoIdentificacao(anterior_);
     app::setClock({});
-    DbTest::TearDown();
+    FerramentaProdutoTest::TearDown();
   }
 
   // One item into the list as the operator does it: code, leaving the field, quantity, direction, "Inserir".
@@ -88,7 +75,6 @@ class AjusteEstoqueTest : public kvtest::DbTest {
   DialogoIdentificacao anterior_;
   bool confirma_ = true;
   QStringList pedidos_;
-  std::unique_ptr<ScriptedDialogs> dialogos_;
 };
 
 TEST_F(AjusteEstoqueTest, OpensOnlyAfterASupervisorIdentified) {

@@ -3,41 +3,24 @@
 // code rules, the refusals, and one transaction for the whole copy.
 #include <gtest/gtest.h>
 
-#include "catalog/RegistroFormularios.h"
 #include "catalog/TfrmProdutoDuplicar.h"
 #include "catalog/TfrmProdutoGrade.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Errors.h"
-#include "shell/Projeto.h"
+#include "ferramentas_apoio.h"
 #include "shell/SqlHelpers.h"
-#include "support/QtApp.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TestDatabase.h"
 
 namespace {
 
+using kvtest::inteiro;
+using kvtest::texto;
+
 const QString kAtencao = QStringLiteral("Atenção");
 
-QString texto(const QString& sql) {
-  QString s;
-  BuscarTexto(s, sql);
-  return s;
-}
-
-int inteiro(const QString& sql) {
-  int v = -1;
-  BuscarInteiro(v, sql);
-  return v;
-}
-
-class CopiaProdutoTest : public kvtest::DbTest {
+class CopiaProdutoTest : public kvtest::FerramentaProdutoTest {
  protected:
   void SetUp() override {
-    DbTest::SetUp();
-    kvtest::ensureQApplication();
-    RegistrarFormulariosCatalogo();
-    Projeto.iUsuario = 1;
-    Projeto.iEmp = 1;
+    FerramentaProdutoTest::SetUp();
     ExecutaSQLTexto(QStringLiteral(
         "delete from materiais; delete from setor_estoque_material; delete from materiais_composicao;"
         " drop table if exists falhar cascade; drop function if exists falha_estoque() cascade;"
@@ -56,14 +39,11 @@ class CopiaProdutoTest : public kvtest::DbTest {
         " insert into materiais_composicao (id_material, id_empresa, id_composicao, quantidade) values"
         "  (10, 1, 1, 0.2), (10, 1, 2, 1.5), (10, 1, 3, 3), (10, 2, 4, 9);"
         " insert into setor_estoque_material (id_material, id_setor, id_empresa, quantidade) values (10, 2, 1, 7);"));
-    dialogos_ = std::make_unique<ScriptedDialogs>();
   }
   void TearDown() override {
-    dialogos_.reset();
     app::setClock({});
-    DbTest::TearDown();
+    FerramentaProdutoTest::TearDown();
   }
-  std::unique_ptr<ScriptedDialogs> dialogos_;
 };
 
 // ---------------------------------------------------------------- variants

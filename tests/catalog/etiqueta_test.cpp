@@ -10,17 +10,16 @@
 #include <QProcess>
 
 #include "catalog/LayoutEtiqueta.h"
-#include "catalog/RegistroFormularios.h"
 #include "catalog/TfrmEtiquetaProduto.h"
 #include "catalog/TfrmVisualizaEtiqueta.h"
 #include "platform/os/SystemService.h"
-#include "shell/Projeto.h"
+#include "ferramentas_apoio.h"
 #include "shell/SqlHelpers.h"
-#include "support/QtApp.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TestDatabase.h"
 
 namespace {
+
+using kvtest::inteiro;
+using kvtest::texto;
 
 const QString kAtencao = QStringLiteral("Atenção");
 
@@ -95,14 +94,10 @@ class SistemaFalso : public os::SystemService {
   os::SystemService* anterior_ = nullptr;
 };
 
-class EtiquetaTest : public kvtest::DbTest {
+class EtiquetaTest : public kvtest::FerramentaProdutoTest {
  protected:
   void SetUp() override {
-    DbTest::SetUp();
-    kvtest::ensureQApplication();
-    RegistrarFormulariosCatalogo();
-    Projeto.iUsuario = 1;
-    Projeto.iEmp = 1;
+    FerramentaProdutoTest::SetUp();
     ExecutaSQLTexto(QStringLiteral(
         "delete from materiais; update empresas set ramo_atividade = 0 where emp_001 = 1;"
         " insert into materiais (mat_001, emp_001, mat_003, mat_004, mat_008, valor_tabela2, sit_001, id_setor,"
@@ -112,11 +107,9 @@ class EtiquetaTest : public kvtest::DbTest {
         "  (2, 1, 'BOLO DE FUBÁ', '', 9.9, null, 4, 1, null, null, null),"
         "  (3, 1, 'BISCOITO ANTIGO', '333', 3, 3, 3, 1, null, null, null),"
         "  (4, 2, 'CAFÉ DA OUTRA', '7891000315507', 5, 5, 4, 1, null, null, null);"));
-    dialogos_ = std::make_unique<ScriptedDialogs>();
   }
   void TearDown() override {
-    dialogos_.reset();
-    DbTest::TearDown();
+    FerramentaProdutoTest::TearDown();
   }
 
   // A template file in the template folder; the form lists it and it is chosen.
@@ -134,7 +127,6 @@ class EtiquetaTest : public kvtest::DbTest {
     return arquivo;
   }
 
-  std::unique_ptr<ScriptedDialogs> dialogos_;
 };
 
 TEST_F(EtiquetaTest, TickedRowsGiveTheirCopiesOfLabelsWithTheFieldsInAPdf) {

@@ -5,25 +5,18 @@
 #include <gtest/gtest.h>
 
 #include "catalog/FerramentasProduto.h"
-#include "catalog/RegistroFormularios.h"
 #include "catalog/TfrmAtualizarFiscal.h"
 #include "catalog/TfrmProdutoReajustePreco.h"
 #include "platform/db/Errors.h"
-#include "shell/Projeto.h"
+#include "ferramentas_apoio.h"
 #include "shell/SqlHelpers.h"
-#include "support/QtApp.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TestDatabase.h"
 
 namespace {
 
-const QString kAtencao = QStringLiteral("Atenção");
+using kvtest::inteiro;
+using kvtest::texto;
 
-QString texto(const QString& sql) {
-  QString s;
-  BuscarTexto(s, sql);
-  return s;
-}
+const QString kAtencao = QStringLiteral("Atenção");
 
 // Each product of the company as "id:price/cost/credit/margin", by id.
 QString precos(int empresa = 1) {
@@ -33,14 +26,10 @@ QString precos(int empresa = 1) {
                    .arg(empresa));
 }
 
-class FerramentasLoteTest : public kvtest::DbTest {
+class FerramentasLoteTest : public kvtest::FerramentaProdutoTest {
  protected:
   void SetUp() override {
-    DbTest::SetUp();
-    kvtest::ensureQApplication();
-    RegistrarFormulariosCatalogo();
-    Projeto.iUsuario = 1;
-    Projeto.iEmp = 1;
+    FerramentaProdutoTest::SetUp();
     ExecutaSQLTexto(QStringLiteral(
         "delete from materiais; update empresas set ramo_atividade = 0;"
         " drop function if exists falha_materiais() cascade;"
@@ -55,13 +44,10 @@ class FerramentasLoteTest : public kvtest::DbTest {
         "  (4, 1, 'SUCO ANTIGO', '400', 8, 4, 9, 100, 3, 1, 1, 3, null, null, null, null, null, null, null, null, null, null, null),"
         // Another company's product with the same code as AGUA.
         "  (1, 2, 'AGUA OUTRA', '100', 20, 10, 25, 50, 3, 1, 1, 4, '22011000', null, 1, 40, 400, 49, 49, 0, 0, 0, '5405');"));
-    dialogos_ = std::make_unique<ScriptedDialogs>();
   }
   void TearDown() override {
-    dialogos_.reset();
-    DbTest::TearDown();
+    FerramentaProdutoTest::TearDown();
   }
-  std::unique_ptr<ScriptedDialogs> dialogos_;
 };
 
 // ---------------------------------------------------------------- readjustment
