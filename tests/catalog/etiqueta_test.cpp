@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 
 #include "catalog/LayoutEtiqueta.h"
 #include "catalog/TfrmEtiquetaProduto.h"
@@ -15,6 +14,7 @@
 #include "platform/os/SystemService.h"
 #include "ferramentas_apoio.h"
 #include "shell/SqlHelpers.h"
+#include "support/PdfTexto.h"
 
 namespace {
 
@@ -22,17 +22,6 @@ using kvtest::inteiro;
 using kvtest::texto;
 
 const QString kAtencao = QStringLiteral("Atenção");
-
-// The text of a PDF as pdftotext reads it (pages end with a form feed).
-QString textoPdf(const QString& arquivo) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-  if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-    ADD_FAILURE() << "pdftotext falhou: " << p.readAllStandardError().toStdString();
-    return QString();
-  }
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // The non-empty lines of the text, trimmed, with the page breaks as "--".
 QStringList linhas(const QString& texto) {
@@ -174,7 +163,7 @@ TEST_F(EtiquetaTest, TickedRowsGiveTheirCopiesOfLabelsWithTheFieldsInAPdf) {
   const QString cafe = QStringLiteral(
       "<7891000315507> CAFÉ ESPECIAL 500G ; R$ 1.234,50 ; R$ 1.300,00 ; 1 ; RESTAURANTE KESTROVA ; TORRA MÉDIA ; v f ;"
       " KESTROVA COMERCIO DE ALIMENTOS LTDA ; [naoexiste]");
-  EXPECT_EQ(linhas(textoPdf(f.ArquivoPdf)),
+  EXPECT_EQ(linhas(kvtest::TextoPdf(f.ArquivoPdf)),
             (QStringList{cafe, cafe, cafe,
                          QStringLiteral("<2> BOLO DE FUBÁ ; R$ 2,00 ; R$ 0,00 ; 2 ; RESTAURANTE KESTROVA ; ; v f ;"
                                         " KESTROVA COMERCIO DE ALIMENTOS LTDA ; [naoexiste]")}));
@@ -192,7 +181,7 @@ TEST_F(EtiquetaTest, AShopsLabelsCarryTheDatesAndTheLabelsRunOverPages) {
   f.btInserirClick();
   kvtest::ModalScript previa([](QDialog&) { return 0; });
   f.btImprimirClick();
-  const QStringList l = linhas(textoPdf(f.ArquivoPdf));
+  const QStringList l = linhas(kvtest::TextoPdf(f.ArquivoPdf));
   ASSERT_EQ(l.size(), 7);  // 2 + 2 + 1 labels on three pages
   EXPECT_EQ(l.count(QStringLiteral("--")), 2);
   EXPECT_EQ(l.at(2), QStringLiteral("--"));
@@ -222,7 +211,7 @@ TEST_F(EtiquetaTest, ThePreviewSendsThePagesToThePrinterChosenInThePrintDialog) 
   f.btImprimirClick();
   ASSERT_EQ(modal.shown().size(), 2u);
   ASSERT_TRUE(QFile::exists(impresso));
-  const QString impressoTexto = textoPdf(impresso);
+  const QString impressoTexto = kvtest::TextoPdf(impresso);
   EXPECT_TRUE(linhas(impressoTexto).value(0).startsWith(QStringLiteral("<7891000315507> CAFÉ ESPECIAL 500G ; R$ 1.234,50")))
       << impressoTexto.toStdString();
   QFile::remove(f.ArquivoPdf);
@@ -303,7 +292,7 @@ TEST_F(EtiquetaTest, TheTemplatesTheProgramWritesRenderEveryField) {
     EXPECT_EQ(impressao.Paginas(), 2);
     const QString pdf = QDir(programDir()).filePath(QStringLiteral("padrao.pdf"));
     impressao.GerarPdf(pdf);
-    const QString t = textoPdf(pdf);
+    const QString t = kvtest::TextoPdf(pdf);
     for (const char* parte : {"CAFÉ ESPECIAL", "R$ 12,90", "7891000315507", "MERCADO"})
       EXPECT_TRUE(t.contains(QString::fromUtf8(parte))) << parte << "\n" << t.toStdString();
     EXPECT_FALSE(t.contains(QLatin1Char('['))) << t.toStdString();
