@@ -217,6 +217,7 @@ void TfrmProdutoReajustePreco::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift
 void TfrmProdutoReajustePreco::btPesquisarProdutoClick() {
   const QString codigo = EscolherCodigoProduto(this);
   if (!codigo.isEmpty()) edCodProduto->setText(codigo);
+  if (edCodProduto->text().trimmed().isEmpty()) return;
   QString nome;
   BuscarTexto(nome, QStringLiteral("select mat_003 from materiais where mat_004 = :codigo and emp_001 = :emp"),
               {edCodProduto->text().trimmed(), Projeto.iEmp}, QStringLiteral("Produto"), true);

@@ -7,6 +7,7 @@
 #include "catalog/FerramentasProduto.h"
 #include "catalog/TfrmAtualizarFiscal.h"
 #include "catalog/TfrmProdutoReajustePreco.h"
+#include "shell/forms/TfrmBuscaRegistro.h"
 #include "platform/db/Errors.h"
 #include "ferramentas_apoio.h"
 #include "shell/SqlHelpers.h"
@@ -181,6 +182,28 @@ TEST_F(FerramentasLoteTest, TheRowEditorRefusesNegativeAndEmptyValuesAndItsEditI
   dialogos_->expectMessage(kAtencao, QStringLiteral("Valores atualizados com sucesso!"));
   f.btConfirmarClick();
   EXPECT_EQ(precos(), QStringLiteral("1:23.46/10/25/50 2:19.99/0/0/0 3:0.75/0.5/1/50 4:8/4/9/100"));
+}
+
+TEST_F(FerramentasLoteTest, TheProductPickerOffersTheCompanysActiveProductsAndShowsTheChosenName) {
+  TfrmProdutoReajustePreco f(nullptr);
+  f.FormShow();
+  QStringList oferecidos;
+  kvtest::ModalScript busca([&](QDialog& d) {
+    auto& b = dynamic_cast<TfrmBuscaRegistro&>(d);
+    for (b.qrBusca->First(); !b.qrBusca->Eof(); b.qrBusca->Next())
+      oferecidos << b.qrBusca->Fields(0).AsString() + QLatin1Char(':') + b.qrBusca->Fields(3).AsString();
+    EXPECT_TRUE(b.qrBusca->Locate(QStringLiteral("mat_004"), QStringLiteral("300")));
+    b.btConfirmaClick();
+    return 1;
+  });
+  ExecutaSQLTexto(QStringLiteral("insert into setor_estoque_material (id_material, id_setor, id_empresa, quantidade)"
+                                 " values (3, 1, 1, 12.5)"));
+  f.btPesquisarProdutoClick();
+  oferecidos.sort();
+  EXPECT_EQ(oferecidos, (QStringList{QStringLiteral("100:0"), QStringLiteral("200:0"), QStringLiteral("300:12,5")}));
+  EXPECT_EQ(f.edCodProduto->text(), QStringLiteral("300"));
+  EXPECT_EQ(f.lbNomeProduto->text(), QStringLiteral("CAFE"));
+  ExecutaSQLTexto(QStringLiteral("delete from setor_estoque_material where id_material = 3"));
 }
 
 // ---------------------------------------------------------------- bulk fiscal update
