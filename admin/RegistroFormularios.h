@@ -1,5 +1,6 @@
 #pragma once
-// The forms of the administration screens that others open by class name.
-//
-// "TfrmConfiguracao" (args: the inner page of "Módulos" to show, -1 for all).
+// Registers the forms of the settings and login subsystem that others open by
+// class name (shell/forms/FormFactory.h): "TfrmMensagem" with the text to show
+// as its first argument; "TfrmConfiguracao" with the inner page of "Módulos" to
+// show (-1, the default: all).
 void RegistrarFormulariosAdmin();

@@ -2,10 +2,21 @@
 
 #include "catalog/Bairros.h"
 #include "catalog/Categorias.h"
+#include "catalog/Clientes.h"
+#include "catalog/Composicoes.h"
 #include "catalog/Fornecedores.h"
+#include "catalog/Kits.h"
 #include "catalog/Ncm.h"
+#include "catalog/Opcionais.h"
+#include "catalog/Pacotes.h"
+#include "catalog/Promocoes.h"
 #include "catalog/SetoresEstoque.h"
+#include "catalog/TfrmCadProdutoLoja.h"
+#include "catalog/TfrmConsultarProdutos.h"
+#include "catalog/TfrmDetalheProduto.h"
 #include "catalog/Unidades.h"
+#include "catalog/Usuarios.h"
+#include "catalog/UsuariosTerceiros.h"
 #include "shell/forms/FormFactory.h"
 
 namespace {
@@ -37,4 +48,21 @@ void RegistrarFormulariosCatalogo() {
   RegistrarFormulario(QStringLiteral("TfrmConsFornecedor"), lista<TfrmConsFornecedor>());
   RegistrarFormulario(QStringLiteral("TfrmDetalheFornecedor"), cadastro<TfrmDetalheFornecedor>());
   RegistrarFormulario(QStringLiteral("TfrmDetalheBairro"), cadastro<TfrmDetalheBairro>());
+  RegistrarFormulario(QStringLiteral("TfrmDetalheProduto"), cadastro<TfrmDetalheProduto>());
+  RegistrarFormulario(QStringLiteral("TfrmCadProdutoLoja"), cadastro<TfrmCadProdutoLoja>());
+  RegistrarFormulario(QStringLiteral("TfrmConsultarProdutos"), lista<TfrmConsultarProdutos>());
+  RegistrarFormulario(QStringLiteral("TfrmConsCliente"), lista<TfrmConsCliente>());
+  RegistrarFormulario(QStringLiteral("TfrmDetalheCliente"), cadastro<TfrmDetalheCliente>());
+  RegistrarFormulario(QStringLiteral("TfrmConsultaUsuarios"), lista<TfrmConsultaUsuarios>());
+  RegistrarFormulario(QStringLiteral("TfrmDetalheUsuario"), cadastro<TfrmDetalheUsuario>());
+  RegistrarFormulario(QStringLiteral("TfrmConsultaUsuariosTerceiros"), lista<TfrmConsultaUsuariosTerceiros>());
+  RegistrarFormulario(QStringLiteral("TfrmDetalheUsuariosTerceiros"), cadastro<TfrmDetalheUsuariosTerceiros>());
+  RegistrarFormulario(QStringLiteral("TfrmPacote"), lista<TfrmPacote>());
+  RegistrarFormulario(QStringLiteral("TfrmCadastrarKIT"), lista<TfrmCadastrarKIT>());
+  RegistrarFormulario(QStringLiteral("TfrmConsOpcionais"), lista<TfrmConsOpcionais>());
+  RegistrarFormulario(QStringLiteral("TfrmDetalheOpcional"), cadastro<TfrmDetalheOpcional>());
+  RegistrarFormulario(QStringLiteral("TfrmConsPromocao"), lista<TfrmConsPromocao>());
+  RegistrarFormulario(QStringLiteral("TfrmDetalhePromocao"), cadastro<TfrmDetalhePromocao>());
+  RegistrarFormulario(QStringLiteral("TfrmConsComposicao"), lista<TfrmConsComposicao>());
+  RegistrarFormulario(QStringLiteral("TfrmDetalheComposicao"), cadastro<TfrmDetalheComposicao>());
 }

@@ -83,10 +83,14 @@ void separarPorta(int modelo, const QString& porta, QString& servidor, QString& 
     impressora = barra < 0 ? resto : resto.mid(barra + 1);
     return;
   }
-  servidor = porta;
-  // A text printer (model 0) is printed to by its port: some routines read it
-  // from SERVIDOR, others from IMPRESSORA, so both keep it.
-  impressora = modelo == 0 ? porta : QString();
+  // A text printer (model 0) is printed to by its port: the POS printer reads
+  // it from IMPRESSORA, the report printing (CaminhoImpressora) from SERVIDOR,
+  // so both keep it. Any other model with a port that is no share keeps the
+  // port as the printer and no computer: its address is then the port itself
+  // (EnderecoImpressora gives "\\\" + port, which the port layer reads as
+  // the bare address).
+  servidor = modelo == 0 ? porta : QString();
+  impressora = porta;
 }
 
 }  // namespace

@@ -358,7 +358,6 @@ void DataSet::keepFieldSettings() {
 }
 
 void DataSet::bindFields() {
-  keepFieldSettings();
   fields_.clear();
   for (int i = 0; i < defs_.size(); ++i) {
     auto f = std::make_unique<Field>(this, i);
@@ -436,6 +435,9 @@ void DataSet::setFieldValue(int index, const QVariant& raw) {
 void DataSet::Open() {
   if (Active()) return;
   if (BeforeOpen) BeforeOpen(*this);
+  // The settings of the fields go by name, read while the old definitions
+  // still describe them: the new result may have other columns.
+  keepFieldSettings();
   defs_.clear();
   rows_.clear();
   doOpen();
@@ -473,6 +475,7 @@ void DataSet::Refresh() {
   if (!Active()) throw DataSetError(QStringLiteral("Operação não permitida em um conjunto de dados fechado"));
   if (state_ != DataSetState::Browse) Post();
   const int pos = cur_;
+  keepFieldSettings();
   defs_.clear();
   rows_.clear();
   doOpen();

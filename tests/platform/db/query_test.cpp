@@ -184,6 +184,24 @@ TEST_F(QueryTest, CustomStatementsSeeNewAndOldValues) {
   EXPECT_EQ(count(QStringLiteral("nome = 'Chá'")), 0);
 }
 
+// A query opened again with another text keeps each field's settings by the
+// field's name, whatever the columns before and after.
+TEST_F(QueryTest, ReopeningWithOtherColumnsKeepsTheSettingsByName) {
+  db::Query q(&conn());
+  q.SQL.setText(QStringLiteral("select 1 as a, 2 as b, 3 as c, 4 as d"));
+  q.Open();
+  q.FieldByName(QStringLiteral("c")).DisplayLabel = QStringLiteral("Cê");
+  q.Close();
+  q.SQL.setText(QStringLiteral("select 5 as c"));
+  q.Open();
+  EXPECT_EQ(q.FieldByName(QStringLiteral("c")).displayLabel(), QStringLiteral("Cê"));
+  q.Close();
+  q.SQL.setText(QStringLiteral("select 1 as a, 2 as b, 3 as c, 4 as d"));
+  q.Open();
+  EXPECT_EQ(q.FieldByName(QStringLiteral("a")).displayLabel(), QStringLiteral("a"));
+  EXPECT_EQ(q.FieldByName(QStringLiteral("c")).displayLabel(), QStringLiteral("Cê"));
+}
+
 TEST_F(QueryTest, RefreshRereadsKeepingThePosition) {
   db::Query q(&conn());
   q.SQL.setText(QStringLiteral("select id, nome from qt_item order by id"));
