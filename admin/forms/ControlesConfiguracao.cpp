@@ -1,7 +1,6 @@
 #include "admin/forms/ControlesConfiguracao.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
@@ -41,14 +40,6 @@ TEditNumero::TEditNumero(QWidget* parent) : QLineEdit(parent) {
 double TEditNumero::Value() const { return txt::StrToFloatDef(text().trimmed(), 0.0); }
 
 void TEditNumero::setValue(double valor) { setText(txt::FloatToStr(valor)); }
-
-void TEditNumero::keyPressEvent(QKeyEvent* e) {
-  if (!negativos_ && e->key() == Qt::Key_Minus) {
-    e->accept();
-    return;
-  }
-  QLineEdit::keyPressEvent(e);
-}
 
 TBotaoCaminho::TBotaoCaminho(QLineEdit* edit, bool pasta, QWidget* parent)
     : QToolButton(parent), edit_(edit), pasta_(pasta) {

@@ -27,20 +27,13 @@ class TGrupoOpcoes : public QGroupBox {
 };
 
 // An edit that takes a number (decimal comma or point, no letters); Value is 0
-// when the text is no number. Negativos false: the "-" key is ignored.
+// when the text is no number.
 class TEditNumero : public QLineEdit {
   Q_OBJECT
  public:
   explicit TEditNumero(QWidget* parent = nullptr);
   double Value() const;
   void setValue(double valor);
-  void setNegativos(bool aceita) { negativos_ = aceita; }
-
- protected:
-  void keyPressEvent(QKeyEvent* e) override;
-
- private:
-  bool negativos_ = true;
 };
 
 // A labelled edit: the generic load and save of the settings screen pass over

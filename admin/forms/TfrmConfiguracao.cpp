@@ -188,7 +188,7 @@ void TfrmConfiguracao::montarPaginas() {
     area->setWidget(conteudo);
     const int indice = abas->addTab(area, legenda);
     abas->setTabVisible(indice, d.visivel);
-    paginas_.insert(caminho, Pagina_{area, abas});
+    paginas_.insert(caminho, area);
     corposPaginas_.insert(caminho, conteudo);
     // Pages with inner pages hold their tab control below their own controls.
     if (caminho == QStringLiteral("Módulos") || caminho == QLatin1String("Fiscal") ||
@@ -199,20 +199,13 @@ void TfrmConfiguracao::montarPaginas() {
       if (caminho == QLatin1String("Fiscal")) pcFiscal = internas;
       if (caminho == QStringLiteral("Periféricos")) pcPerifericos = internas;
       internas->setObjectName(QStringLiteral("pc") + legenda);
-      area->setWidgetResizable(true);
     }
   }
   for (auto it = corposPaginas_.cbegin(); it != corposPaginas_.cend(); ++it)
     static_cast<QVBoxLayout*>(it.value()->layout())->addStretch();
 }
 
-QWidget* TfrmConfiguracao::Pagina(const QString& caminho) const { return paginas_.value(caminho).pagina; }
-
-QTabWidget* TfrmConfiguracao::AbasDe(QWidget* pagina) const {
-  for (const Pagina_& p : paginas_)
-    if (p.pagina == pagina) return p.abas;
-  return nullptr;
-}
+QWidget* TfrmConfiguracao::Pagina(const QString& caminho) const { return paginas_.value(caminho); }
 
 QWidget* TfrmConfiguracao::Controle(const QString& chave) const { return controles_.value(chave.trimmed().toUpper()); }
 

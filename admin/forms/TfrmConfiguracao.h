@@ -21,7 +21,6 @@
 // FModoImpressora and FModoSalvarImp, runs FormShow and btConfirmarClick and
 // never shows the screen.
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,19 +51,19 @@ class TfrmConfiguracao : public TfrmPadrao {
   bool FModoSalvarImp = false;   // btConfirmarClick asks nothing and checks no couvert message
 
   // ----- layout
-  QFrame* pnTitulo;
-  QLabel* lbTitulo;  // "Configurações"
-  TImagemFechar* imgFechar;
-  QTabWidget* pcPrincipal;  // "Geral", "Módulos", "Fiscal", "Periféricos", "Integrações", "Backup"
-  QTabWidget* pcModulos;
-  QTabWidget* pcFiscal;
-  QTabWidget* pcPerifericos;
-  QFrame* pnBotoes;
-  TBotaoPainel* btCancelar;
-  TBotaoPainel* btConfirmar;
-  TBotaoPainel* SpeedButton1;  // "Impressoras"
-  TBotaoPainel* btManutencao;  // "Manutenção"
-  TBotaoPainel* btMesa;        // "Mesa"
+  QFrame* pnTitulo = nullptr;
+  QLabel* lbTitulo = nullptr;  // "Configurações"
+  TImagemFechar* imgFechar = nullptr;
+  QTabWidget* pcPrincipal = nullptr;  // "Geral", "Módulos", "Fiscal", "Periféricos", "Integrações", "Backup"
+  QTabWidget* pcModulos = nullptr;
+  QTabWidget* pcFiscal = nullptr;
+  QTabWidget* pcPerifericos = nullptr;
+  QFrame* pnBotoes = nullptr;
+  TBotaoPainel* btCancelar = nullptr;
+  TBotaoPainel* btConfirmar = nullptr;
+  TBotaoPainel* SpeedButton1 = nullptr;  // "Impressoras"
+  TBotaoPainel* btManutencao = nullptr;  // "Manutenção"
+  TBotaoPainel* btMesa = nullptr;        // "Mesa"
 
   // The control of a settings key (its own key or a named key of it); null when none.
   QWidget* Controle(const QString& chave) const;
@@ -74,120 +73,119 @@ class TfrmConfiguracao : public TfrmPadrao {
   }
   // The page (or inner page) of a catalogue path ("Módulos/Mesa"); null when none.
   QWidget* Pagina(const QString& caminho) const;
-  QTabWidget* AbasDe(QWidget* pagina) const;
 
   // ----- controls the rules and loads reach
-  QCheckBox* ckUtilizaNFE;
-  QCheckBox* ckUtilizaSAT;
-  QCheckBox* ckUtilizaGaveta;
-  QCheckBox* ckUtilizaBalanca;
-  QCheckBox* ckbFiscalViaTerminal;
-  QCheckBox* ckImprimirDuasViasCupomBalcao;
-  QCheckBox* ckImprimirVariasViasCupomBalcao;
-  QCheckBox* ckbDesabilitarGridProdutos;
-  QCheckBox* ckCouvertMesa;
-  QCheckBox* ckCouvertComanda;
-  QComboBox* cbTaxaAdicional;         // "Ativar" of "Taxa de serviço": "Sim" / "Não"
-  QComboBox* cbTaxaAdicionalComanda;  // the same on the order-slip page
-  QComboBox* cbBalancaBaud;
-  QComboBox* cbBalancaDataBits;
-  QComboBox* cbBalancaPortaSerial;
-  QComboBox* cbPortaImpGaveta;
-  QComboBox* cbSATRedeProxy;
-  QComboBox* cbxGP;
-  QComboBox* cbNFCeFormaEmissao;  // "Forma de Emissão" (disabled, not stored)
-  QComboBox* cbTipoPC;            // "Tipo PC": "SERVIDOR" 0, "TERMINAL" 1
-  QLineEdit* edMensagemTxServico;
-  QLineEdit* edMensagemCouvertMesa;
-  QLineEdit* edMensagemCouvertComanda;
-  QLineEdit* edNFCeAguardar;
-  QLineEdit* edNFCeTentativas;
-  QLineEdit* edNFCeIntervalo;
-  QLineEdit* edNFCeTimeOut;
-  QLineEdit* edSATVersaoLayout;
-  QLineEdit* edNFCeNumSerieCertificado;
-  QLineEdit* edNFCeSenhaCertificado;
-  QLineEdit* edNFCeCaminhoCertificado;
-  QLineEdit* edNFCeIdToken;
-  QLineEdit* edNFCeToken;
-  QLineEdit* edContadorCPF;  // "CPF / CNPJ da Contabilidade" (CONTADOR_CPF and EMPRESAS.NFCE_CONTADOR_CNPJ)
-  QCheckBox* ckDesabiltaAberturaAuto;
-  QLineEdit* edMensagemBalcao;  // counter receipt message: shown, not stored
-  QGroupBox* gbGaveta;          // "Configurações" of "Gaveta"
-  QGroupBox* gbBalanca;         // "Configurações" of "Balança"
-  QGroupBox* gbSAT;             // "SAT / MFE"
-  QGroupBox* gbWiFi;
-  QGroupBox* gbPPPoE;
-  QGroupBox* gbIPFIX;
+  QCheckBox* ckUtilizaNFE = nullptr;
+  QCheckBox* ckUtilizaSAT = nullptr;
+  QCheckBox* ckUtilizaGaveta = nullptr;
+  QCheckBox* ckUtilizaBalanca = nullptr;
+  QCheckBox* ckbFiscalViaTerminal = nullptr;
+  QCheckBox* ckImprimirDuasViasCupomBalcao = nullptr;
+  QCheckBox* ckImprimirVariasViasCupomBalcao = nullptr;
+  QCheckBox* ckbDesabilitarGridProdutos = nullptr;
+  QCheckBox* ckCouvertMesa = nullptr;
+  QCheckBox* ckCouvertComanda = nullptr;
+  QComboBox* cbTaxaAdicional = nullptr;         // "Ativar" of "Taxa de serviço": "Sim" / "Não"
+  QComboBox* cbTaxaAdicionalComanda = nullptr;  // the same on the order-slip page
+  QComboBox* cbBalancaBaud = nullptr;
+  QComboBox* cbBalancaDataBits = nullptr;
+  QComboBox* cbBalancaPortaSerial = nullptr;
+  QComboBox* cbPortaImpGaveta = nullptr;
+  QComboBox* cbSATRedeProxy = nullptr;
+  QComboBox* cbxGP = nullptr;
+  QComboBox* cbNFCeFormaEmissao = nullptr;  // "Forma de Emissão" (disabled, not stored)
+  QComboBox* cbTipoPC = nullptr;            // "Tipo PC": "SERVIDOR" 0, "TERMINAL" 1
+  QLineEdit* edMensagemTxServico = nullptr;
+  QLineEdit* edMensagemCouvertMesa = nullptr;
+  QLineEdit* edMensagemCouvertComanda = nullptr;
+  QLineEdit* edNFCeAguardar = nullptr;
+  QLineEdit* edNFCeTentativas = nullptr;
+  QLineEdit* edNFCeIntervalo = nullptr;
+  QLineEdit* edNFCeTimeOut = nullptr;
+  QLineEdit* edSATVersaoLayout = nullptr;
+  QLineEdit* edNFCeNumSerieCertificado = nullptr;
+  QLineEdit* edNFCeSenhaCertificado = nullptr;
+  QLineEdit* edNFCeCaminhoCertificado = nullptr;
+  QLineEdit* edNFCeIdToken = nullptr;
+  QLineEdit* edNFCeToken = nullptr;
+  QLineEdit* edContadorCPF = nullptr;  // "CPF / CNPJ da Contabilidade" (CONTADOR_CPF and EMPRESAS.NFCE_CONTADOR_CNPJ)
+  QCheckBox* ckDesabiltaAberturaAuto = nullptr;
+  QLineEdit* edMensagemBalcao = nullptr;  // counter receipt message: shown, not stored
+  QGroupBox* gbGaveta = nullptr;          // "Configurações" of "Gaveta"
+  QGroupBox* gbBalanca = nullptr;         // "Configurações" of "Balança"
+  QGroupBox* gbSAT = nullptr;             // "SAT / MFE"
+  QGroupBox* gbWiFi = nullptr;
+  QGroupBox* gbPPPoE = nullptr;
+  QGroupBox* gbIPFIX = nullptr;
 
   // ----- company row (qrEmpresa, data-aware)
   std::shared_ptr<db::Query> qrEmpresa;
   std::shared_ptr<db::Query> qrListaRegimeTributario;
   std::shared_ptr<db::Query> qrContaDevolucao;
-  dbui::DataSource* dsEmpresa;
-  dbui::DataSource* dsContaDevolucao;
-  dbui::DBEdit* edNumeroNFCe;  // "Última nota" (numero_nfce)
-  dbui::DBEdit* edSerieNFCe;   // "Série" (serie_nfce)
-  dbui::DBComboBox* cbTipoCalculoJuros;
-  dbui::DBComboBox* cbTipoCalculoJurosFiscal;
-  dbui::DBEdit* edJurosMoraValor;
-  dbui::DBEdit* edJurosMoraValorFiscal;
-  dbui::DBEdit* edJurosMoraPercent;
-  dbui::DBEdit* edJurosMoraPercentFiscal;
+  dbui::DataSource* dsEmpresa = nullptr;
+  dbui::DataSource* dsContaDevolucao = nullptr;
+  dbui::DBEdit* edNumeroNFCe = nullptr;  // "Última nota" (numero_nfce)
+  dbui::DBEdit* edSerieNFCe = nullptr;   // "Série" (serie_nfce)
+  dbui::DBComboBox* cbTipoCalculoJuros = nullptr;
+  dbui::DBComboBox* cbTipoCalculoJurosFiscal = nullptr;
+  dbui::DBEdit* edJurosMoraValor = nullptr;
+  dbui::DBEdit* edJurosMoraValorFiscal = nullptr;
+  dbui::DBEdit* edJurosMoraPercent = nullptr;
+  dbui::DBEdit* edJurosMoraPercentFiscal = nullptr;
   QList<dbui::DBEdit*> editoresSemNegativo;  // interest and commission editors
 
   // ----- company row (explicit load and update of row 1)
-  QCheckBox* tgComandaWebAtivo;
-  QLineEdit* edComandaWebToken;
-  QCheckBox* tgIfoodAtivo;
-  QLineEdit* edIfoodMerchantId;  // "Perfil"
-  QLineEdit* edIfoodLogin;
-  QLineEdit* edIfoodSenha;
-  QLineEdit* edIfoodToken;     // "Token Atual" (read only)
-  QLineEdit* edIfoodValidade;  // "Validade Atual" (read only)
-  QLineEdit* edEcommerceId[10];
-  QCheckBox* tgIntegracaoAtivo;
-  QCheckBox* tgIntegracaoMotoboyApp;
-  QLineEdit* edHorario1;
-  QLineEdit* edHorario2;
-  QLineEdit* edHorario3;
-  QLineEdit* edRespTecCnpj;
-  QLineEdit* edRespTecEmail;
-  QLineEdit* edRespTecFone;
-  QLineEdit* edRespTecContato;
-  QLineEdit* edRespTecIdCsrt;
-  QLineEdit* edRespTecHashCsrt;
-  QLineEdit* edContaPadraoCPagar;  // "Nota de Entrada: Conta padrão para lançamento de contas a pagar"
-  QLabel* lbContaPadraoCPagar;     // "Conta"
-  QToolButton* btContaPadraoCPagar;
-  dbui::DBLookupComboBox* lcbContaDevolucao;        // Módulos / Financeiro
-  dbui::DBLookupComboBox* lcbContaDevolucaoFiscal;  // Fiscal / Financeiro
+  QCheckBox* tgComandaWebAtivo = nullptr;
+  QLineEdit* edComandaWebToken = nullptr;
+  QCheckBox* tgIfoodAtivo = nullptr;
+  QLineEdit* edIfoodMerchantId = nullptr;  // "Perfil"
+  QLineEdit* edIfoodLogin = nullptr;
+  QLineEdit* edIfoodSenha = nullptr;
+  QLineEdit* edIfoodToken = nullptr;     // "Token Atual" (read only)
+  QLineEdit* edIfoodValidade = nullptr;  // "Validade Atual" (read only)
+  QLineEdit* edEcommerceId[10] = {};
+  QCheckBox* tgIntegracaoAtivo = nullptr;
+  QCheckBox* tgIntegracaoMotoboyApp = nullptr;
+  QLineEdit* edHorario1 = nullptr;
+  QLineEdit* edHorario2 = nullptr;
+  QLineEdit* edHorario3 = nullptr;
+  QLineEdit* edRespTecCnpj = nullptr;
+  QLineEdit* edRespTecEmail = nullptr;
+  QLineEdit* edRespTecFone = nullptr;
+  QLineEdit* edRespTecContato = nullptr;
+  QLineEdit* edRespTecIdCsrt = nullptr;
+  QLineEdit* edRespTecHashCsrt = nullptr;
+  QLineEdit* edContaPadraoCPagar = nullptr;  // "Nota de Entrada: Conta padrão para lançamento de contas a pagar"
+  QLabel* lbContaPadraoCPagar = nullptr;     // "Conta"
+  QToolButton* btContaPadraoCPagar = nullptr;
+  dbui::DBLookupComboBox* lcbContaDevolucao = nullptr;        // Módulos / Financeiro
+  dbui::DBLookupComboBox* lcbContaDevolucaoFiscal = nullptr;  // Fiscal / Financeiro
 
   // ----- this terminal's NFC-e series and number (TERMINAL)
-  QLineEdit* edSerieTerminal;
-  QLineEdit* edNumeroTerminal;
+  QLineEdit* edSerieTerminal = nullptr;
+  QLineEdit* edNumeroTerminal = nullptr;
 
   // ----- the screen's own buttons for the device tests and data tools
-  TBotaoPainel* btVinculacaoAmbiente;  // "Vinculação mesa e ambiente"
-  TBotaoPainel* btTestarGaveta;
-  TBotaoPainel* btBalancaLerPeso;
-  TBotaoPainel* btNFCeSelecionarCertificado;
-  TBotaoPainel* btNFCeCNPJCertificado;
-  TBotaoPainel* btNFCeDataValidadeCertificado;
-  TBotaoPainel* btNFCeNumSerieCertificado;
-  TBotaoPainel* btNFCeSubjectNameCertificado;
-  TBotaoPainel* btNFCeSha256Certificado;
-  TBotaoPainel* btnInicializarSAT;
-  TBotaoPainel* btnConsultarSAT;
-  TBotaoPainel* btnExtrairLog;
-  TBotaoPainel* btnExportar;
-  TBotaoPainel* btExportarPacote;
-  TBotaoPainel* Button4;    // "Importação de Clientes"
-  TBotaoPainel* cxButton4;  // "Log Cancelamento Venda"
-  TBotaoPainel* cxButton5;  // "Log Cancelamento Item"
-  TBotaoPainel* btImportacaoProdutos;
-  TBotaoPainel* Button2;  // "Ligações Pagamentos IFOOD"
-  TBotaoPainel* btExecutarBackup;
+  TBotaoPainel* btVinculacaoAmbiente = nullptr;  // "Vinculação mesa e ambiente"
+  TBotaoPainel* btTestarGaveta = nullptr;
+  TBotaoPainel* btBalancaLerPeso = nullptr;
+  TBotaoPainel* btNFCeSelecionarCertificado = nullptr;
+  TBotaoPainel* btNFCeCNPJCertificado = nullptr;
+  TBotaoPainel* btNFCeDataValidadeCertificado = nullptr;
+  TBotaoPainel* btNFCeNumSerieCertificado = nullptr;
+  TBotaoPainel* btNFCeSubjectNameCertificado = nullptr;
+  TBotaoPainel* btNFCeSha256Certificado = nullptr;
+  TBotaoPainel* btnInicializarSAT = nullptr;
+  TBotaoPainel* btnConsultarSAT = nullptr;
+  TBotaoPainel* btnExtrairLog = nullptr;
+  TBotaoPainel* btnExportar = nullptr;
+  TBotaoPainel* btExportarPacote = nullptr;
+  TBotaoPainel* Button4 = nullptr;    // "Importação de Clientes"
+  TBotaoPainel* cxButton4 = nullptr;  // "Log Cancelamento Venda"
+  TBotaoPainel* cxButton5 = nullptr;  // "Log Cancelamento Item"
+  TBotaoPainel* btImportacaoProdutos = nullptr;
+  TBotaoPainel* Button2 = nullptr;  // "Ligações Pagamentos IFOOD"
+  TBotaoPainel* btExecutarBackup = nullptr;
 
   // ----- handlers
   void FormShow() override;
@@ -255,10 +253,6 @@ class TfrmConfiguracao : public TfrmPadrao {
   const QString& NumeroNfce() const { return FNumeroNfce; }
 
  private:
-  struct Pagina_ {
-    QWidget* pagina = nullptr;
-    QTabWidget* abas = nullptr;  // the tab control that holds it
-  };
   void montarLayout(int tab_visivel);
   void montarPaginas();
   void montarControlesCatalogo();
@@ -277,11 +271,11 @@ class TfrmConfiguracao : public TfrmPadrao {
   void confirmar();
   db::Connection& conexao() const { return *conexao_; }
 
-  db::Connection* conexao_;
+  db::Connection* conexao_ = nullptr;
   bool FConfigComissao = false;
   QString FNumeroNfce;
   QHash<QString, QWidget*> controles_;  // key in upper case -> control
-  QHash<QString, Pagina_> paginas_;     // catalogue path -> page
+  QHash<QString, QWidget*> paginas_;    // catalogue path -> page
   QHash<QString, QGroupBox*> grupos_;   // path + "\n" + group -> group box
   QHash<QString, QWidget*> corposPaginas_;  // path -> the layout holder inside the page's scroll area
   // Columns of the company row as the explicit load found them.

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTabBar>
 
 #include "admin/RegravarConfiguracoes.h"
@@ -524,6 +526,14 @@ TEST_F(ConfiguracaoTest, FieldRules) {
   f->edMensagemTxServico->setText(QString(45, QLatin1Char('m')));
   emit f->edMensagemTxServico->editingFinished();
   EXPECT_EQ(f->edMensagemTxServico->text().size(), 40);
+  // The interest and commission editors take no "-".
+  dbui::DBEdit* juros = f->editoresSemNegativo.first();
+  for (const auto& [tecla, texto] : {std::pair{Qt::Key_Minus, "-"}, std::pair{Qt::Key_5, "5"}}) {
+    QKeyEvent e(QEvent::KeyPress, tecla, Qt::NoModifier, QString::fromLatin1(texto));
+    QCoreApplication::sendEvent(juros, &e);
+  }
+  EXPECT_FALSE(juros->text().contains(QLatin1Char('-')));
+  EXPECT_TRUE(juros->text().contains(QLatin1Char('5')));
   // The interest type enables its own editor.
   f->qrEmpresa->FieldByName(QStringLiteral("tipo_calculo_juros")).setAsInteger(3);
   EXPECT_TRUE(f->edJurosMoraValor->isEnabled());
