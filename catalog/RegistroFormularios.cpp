@@ -1,9 +1,12 @@
 #include "catalog/RegistroFormularios.h"
 
+#include "catalog/AmbientesMesa.h"
 #include "catalog/Bairros.h"
 #include "catalog/Categorias.h"
 #include "catalog/Clientes.h"
 #include "catalog/Composicoes.h"
+#include "catalog/ConfiguracaoRevenda.h"
+#include "catalog/FormasPagamento.h"
 #include "catalog/Fornecedores.h"
 #include "catalog/Kits.h"
 #include "catalog/Ncm.h"
@@ -17,6 +20,7 @@
 #include "catalog/Unidades.h"
 #include "catalog/Usuarios.h"
 #include "catalog/UsuariosTerceiros.h"
+#include "catalog/Vales.h"
 #include "shell/forms/FormFactory.h"
 
 namespace {
@@ -65,4 +69,13 @@ void RegistrarFormulariosCatalogo() {
   RegistrarFormulario(QStringLiteral("TfrmDetalhePromocao"), cadastro<TfrmDetalhePromocao>());
   RegistrarFormulario(QStringLiteral("TfrmConsComposicao"), lista<TfrmConsComposicao>());
   RegistrarFormulario(QStringLiteral("TfrmDetalheComposicao"), cadastro<TfrmDetalheComposicao>());
+  RegistrarFormulario(QStringLiteral("TfrmConsFormaPgto"), lista<TfrmConsFormaPgto>());
+  RegistrarFormulario(QStringLiteral("TfrmDetalheFormaPgto"), cadastro<TfrmDetalheFormaPgto>());
+  RegistrarFormulario(QStringLiteral("TfrmVales"), lista<TfrmVales>());
+  RegistrarFormulario(QStringLiteral("TfrmVinculacaomesaeambiente"), lista<TfrmVinculacaomesaeambiente>());
+  // The reseller form: its first argument is the page to show (the menu passes -1).
+  RegistrarFormulario(QStringLiteral("TfrmConfiguracaoRevenda"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmConfiguracaoRevenda>(owner, args.value(0, -1).toInt());
+                      });
 }
