@@ -4,6 +4,9 @@
 // character.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -109,6 +112,16 @@ class Impressoras {
     bool aberta_ = false;
   };
 };
+
+// The day's log under the program folder `pasta` (Windows-1252 as written); empty when none.
+inline QString LogDoDia(const QString& pasta) {
+  QDirIterator it(pasta + QStringLiteral("/Logs"), {QStringLiteral("ZandriFood.log")}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  if (!it.hasNext()) return QString();
+  QFile f(it.next());
+  f.open(QIODevice::ReadOnly);
+  return QString::fromLatin1(f.readAll());
+}
 
 // A printer section of impressoras.ini for the test's printers: the text
 // model, the section's name as its address, and its columns.

@@ -5,11 +5,6 @@
 // failing printer leaves pending.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <map>
-#include <memory>
 
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
@@ -421,14 +416,7 @@ class TicketProducaoTest : public kvtest::DbTest {
                              .arg(venda));
     return r->value(0, 0).toString();
   }
-  QString logDoDia() {
-    QDirIterator it(programDir() + QStringLiteral("/Logs"), {QStringLiteral("ZandriFood.log")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    if (!it.hasNext()) return QString();
-    QFile f(it.next());
-    f.open(QIODevice::ReadOnly);
-    return QString::fromLatin1(f.readAll());  // Windows-1252
-  }
+  QString logDoDia() const { return imptest::LogDoDia(programDir()); }
 };
 
 // ---------------------------------------------------------------- golden texts
