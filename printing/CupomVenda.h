@@ -7,7 +7,7 @@
 // / "C", delivery "D"), then prints the text on the sector's printer through a
 // print session (printing/ImpressoraPOS.h). Any other type prints nothing.
 //
-// Every layout is 48 characters wide whatever the printer's COLUMNS, composes
+// Every layout is 48 characters wide whatever the printer's COLUNAS, composes
 // on the connection of its options (a worker that prints bills passes its own;
 // the main one by default) and reads the session's company and user (Projeto).
 // Data texts join the layout through dev::EscaparTagsPos.
