@@ -17,6 +17,12 @@
 #include "catalog/TfrmCadProdutoLoja.h"
 #include "catalog/TfrmConsultarProdutos.h"
 #include "catalog/TfrmDetalheProduto.h"
+#include "catalog/TfrmEtiquetaProduto.h"
+#include "catalog/TfrmAjusteestoque.h"
+#include "catalog/TfrmAtualizarFiscal.h"
+#include "catalog/TfrmProdutoDuplicar.h"
+#include "catalog/TfrmProdutoGrade.h"
+#include "catalog/TfrmProdutoReajustePreco.h"
 #include "catalog/Unidades.h"
 #include "catalog/Usuarios.h"
 #include "catalog/UsuariosTerceiros.h"
@@ -55,6 +61,13 @@ void RegistrarFormulariosCatalogo() {
   RegistrarFormulario(QStringLiteral("TfrmDetalheProduto"), cadastro<TfrmDetalheProduto>());
   RegistrarFormulario(QStringLiteral("TfrmCadProdutoLoja"), cadastro<TfrmCadProdutoLoja>());
   RegistrarFormulario(QStringLiteral("TfrmConsultarProdutos"), lista<TfrmConsultarProdutos>());
+  // The product tools: a variant or a duplicate of a product (its id), the lists' bulk tools.
+  RegistrarFormulario(QStringLiteral("TfrmProdutoGrade"), cadastro<TfrmProdutoGrade>());
+  RegistrarFormulario(QStringLiteral("TfrmProdutoDuplicar"), cadastro<TfrmProdutoDuplicar>());
+  RegistrarFormulario(QStringLiteral("TfrmProdutoReajustePreco"), lista<TfrmProdutoReajustePreco>());
+  RegistrarFormulario(QStringLiteral("TfrmAtualizarFiscal"), lista<TfrmAtualizarFiscal>());
+  RegistrarFormulario(QStringLiteral("TfrmEtiquetaProduto"), lista<TfrmEtiquetaProduto>());
+  RegistrarFormulario(QStringLiteral("TfrmAjusteestoque"), lista<TfrmAjusteestoque>());
   RegistrarFormulario(QStringLiteral("TfrmConsCliente"), lista<TfrmConsCliente>());
   RegistrarFormulario(QStringLiteral("TfrmDetalheCliente"), cadastro<TfrmDetalheCliente>());
   RegistrarFormulario(QStringLiteral("TfrmConsultaUsuarios"), lista<TfrmConsultaUsuarios>());
