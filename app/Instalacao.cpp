@@ -15,8 +15,9 @@
 #include "platform/ui/Dialogs.h"
 #include "printing/CancelamentoImpressao.h"
 #include "printing/MenuImpressao.h"
-#include "sales/tables/HospedeMesa.h"
+#include "printing/TicketProducao.h"
 #include "sales/tables/TfrmCancelarItem.h"
+#include "sales/tables/HospedeMesa.h"
 #include "sales/tables/TMesaExecute.h"
 #include "shell/Cancelamento.h"
 #include "shell/MenuServices.h"
@@ -106,7 +107,9 @@ void InstalarKestrova(QWidget* janela) {
   g.AtualizarVersao = [](bool emSegundoPlano) {
     if (!emSegundoPlano) throw std::runtime_error("Atualização automática não disponível");
   };
+  // The table screens print production tickets and run the guide report through the program.
   ServicosMapaMesas mapa = ServicosMapa();
+  mapa.ImprimirProducao = [](int idVenda, bool reimpressao) { ImprimePedidoProducaoDiretaNovo(idVenda, reimpressao); };
   mapa.RelatorioVendasGuia = [] { RelatorioVendasGuia(); };
   DefinirServicosMapaMesas(mapa);
 }

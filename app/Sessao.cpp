@@ -27,6 +27,18 @@ void abrirFormCaixa(const QString& tipo) {
   if (const auto& abrir = acoesMenuSessao().AbrirCaixaAberturaFechamento) abrir(tipo);
 }
 
+// A cash form by class name, modally; a form that refuses (its message said
+// why) shows nothing.
+void exibirFormCaixa(const QString& classe, const QVariantList& argumentos) {
+  std::unique_ptr<QDialog> f;
+  try {
+    f = CriarFormulario(classe, acoesMenuSessao().dono, argumentos);
+  } catch (const ui::AbortException&) {
+    return;
+  }
+  ExibirModal(*f);
+}
+
 }  // namespace
 
 void InstalarSessao(QWidget* dono) {
@@ -76,18 +88,11 @@ void BtnSelecionarCaixaClick() {
 // ----------------------------------------------------------------- cash commands
 
 void AbrirCaixaAberturaFechamento(const QString& tipoMovimento) {
-  std::unique_ptr<QDialog> f;
-  try {
-    f = CriarFormulario(QStringLiteral("TfrmCaixaAberturaFechamento"), acoesMenuSessao().dono, {tipoMovimento, 0});
-  } catch (const ui::AbortException&) {
-    return;  // refused: the form said why
-  }
-  ExibirModal(*f);
+  exibirFormCaixa(QStringLiteral("TfrmCaixaAberturaFechamento"), {tipoMovimento, 0});
 }
 
 void AbrirCaixaLancaMovimento(const QString& tipo) {
-  auto f = CriarFormulario(QStringLiteral("TfrmCaixaLancaMovimento"), acoesMenuSessao().dono, {tipo});
-  ExibirModal(*f);
+  exibirFormCaixa(QStringLiteral("TfrmCaixaLancaMovimento"), {tipo});
 }
 
 int ContarNFCeContingencia() {

@@ -438,6 +438,9 @@ void DataSet::Open() {
   // The settings of the fields go by name, read while the old definitions
   // still describe them: the new result may have other columns.
   keepFieldSettings();
+  // The fields point into the definitions: they go with them, so a failed
+  // open leaves no field behind that reads what is gone.
+  fields_.clear();
   defs_.clear();
   rows_.clear();
   doOpen();
@@ -476,6 +479,9 @@ void DataSet::Refresh() {
   if (state_ != DataSetState::Browse) Post();
   const int pos = cur_;
   keepFieldSettings();
+  // The fields point into the definitions: they go with them, so a failed
+  // open leaves no field behind that reads what is gone.
+  fields_.clear();
   defs_.clear();
   rows_.clear();
   doOpen();

@@ -202,6 +202,22 @@ TEST_F(QueryTest, ReopeningWithOtherColumnsKeepsTheSettingsByName) {
   EXPECT_EQ(q.FieldByName(QStringLiteral("c")).displayLabel(), QStringLiteral("Cê"));
 }
 
+TEST_F(QueryTest, AFailedOpenLeavesTheQueryUsable) {
+  db::Query q(&conn());
+  q.SQL.setText(QStringLiteral("select 1 as a, 2 as b"));
+  q.Open();
+  q.FieldByName(QStringLiteral("b")).DisplayLabel = QStringLiteral("Bê");
+  q.Close();
+  q.SQL.setText(QStringLiteral("select nada from tabela_que_nao_existe"));
+  EXPECT_THROW(q.Open(), db::Error);
+  EXPECT_FALSE(q.Active());
+  EXPECT_EQ(q.FieldCount(), 0);
+  q.SQL.setText(QStringLiteral("select 7 as b"));
+  q.Open();  // read freed field definitions before
+  EXPECT_EQ(q.FieldByName(QStringLiteral("b")).AsInteger(), 7);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("b")).displayLabel(), QStringLiteral("Bê"));
+}
+
 TEST_F(QueryTest, RefreshRereadsKeepingThePosition) {
   db::Query q(&conn());
   q.SQL.setText(QStringLiteral("select id, nome from qt_item order by id"));
