@@ -297,7 +297,9 @@ class Tfrmmenu : public QMainWindow {
 
   // A panel of the side menus: a drop-down (first level) or a second level.
   QFrame* novoPainel(const char* nome, int tag, int largura);
-  // An entry that runs a command; an entry that opens a second-level panel.
+  // An entry of a panel (its tag: the second level it opens, or 0); an entry
+  // that runs a command; an entry that opens a second-level panel.
+  QToolButton* novaEntrada(QFrame* painel, const QString& texto, int tag);
   QToolButton* entrada(QFrame* painel, const QString& texto, const Operacao& op);
   QToolButton* entradaSubmenu(QFrame* painel, const QString& texto, QFrame* segundoNivel);
   QAction* item(QMenu* grupo, const QString& texto, const Operacao& op);

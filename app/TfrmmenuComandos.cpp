@@ -256,25 +256,25 @@ QFrame* Tfrmmenu::novoPainel(const char* nome, int tag, int largura) {
   return p;
 }
 
-QToolButton* Tfrmmenu::entrada(QFrame* painel, const QString& texto, const Operacao& op) {
+QToolButton* Tfrmmenu::novaEntrada(QFrame* painel, const QString& texto, int tag) {
   auto* b = new TEntradaMenu(painel);
   b->setText(texto);
   b->setFixedWidth(painel->width() - 2);
-  b->setProperty("Tag", 0);
+  b->setProperty("Tag", tag);
   painel->layout()->addWidget(b);
-  connect(b, &QToolButton::clicked, this, [this, op] { executar(op); });
   b->installEventFilter(this);
   return b;
 }
 
+QToolButton* Tfrmmenu::entrada(QFrame* painel, const QString& texto, const Operacao& op) {
+  QToolButton* b = novaEntrada(painel, texto, 0);
+  connect(b, &QToolButton::clicked, this, [this, op] { executar(op); });
+  return b;
+}
+
 QToolButton* Tfrmmenu::entradaSubmenu(QFrame* painel, const QString& texto, QFrame* segundoNivel) {
-  auto* b = new TEntradaMenu(painel);
-  b->setText(texto);
-  b->setFixedWidth(painel->width() - 2);
-  b->setProperty("Tag", segundoNivel->property("Tag"));
-  painel->layout()->addWidget(b);
+  QToolButton* b = novaEntrada(painel, texto, segundoNivel->property("Tag").toInt());
   connect(b, &QToolButton::clicked, this, [this, b] { EntradaMenuMouseEnter(b); });
-  b->installEventFilter(this);
   return b;
 }
 

@@ -6,6 +6,7 @@
 #include "menu_apoio.h"
 
 #include <QFileInfo>
+#include <QLayout>
 #include <QSet>
 
 namespace {
@@ -347,6 +348,30 @@ TEST_F(MenuComandos, EntriesEndingInAnArrowOpenTheirSecondLevel) {
     for (QFrame* p : janela->findChildren<QFrame*>(Qt::FindDirectChildrenOnly))
       if (p->property("Tag").toInt() > 900 && !p->isHidden()) abertos << p->objectName();
     EXPECT_EQ(abertos, t.painel ? QStringList{QString::fromUtf8(t.painel)} : QStringList{});
+  }
+}
+
+TEST_F(MenuComandos, TheShownPanelsOfferTheirEntriesInTheOrderOfTheTable) {
+  const struct {
+    const char* painel;
+    QStringList entradas;
+  } casos[] = {
+      {"pnCadastros", {"Dados Empresa", "Localidades >", "Financeiro >", "Pessoas >", "Produtos >"}},
+      {"SubMCadEntidades", {"Cidades", "Bairros"}},
+      {"SubMCadFinanceiro", {"Formas de Pagamento"}},
+      {"SumMCadPessoas", {"Terceiros", "Fornecedores", "Clientes", "Usuários"}},
+      {"SubMCadastros", {"Categorias", "Produtos"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.painel);
+    auto* p = janela->findChild<QFrame*>(QLatin1String(c.painel));
+    ASSERT_TRUE(p);
+    QStringList visiveis;
+    for (int i = 0; i < p->layout()->count(); ++i) {
+      auto* b = qobject_cast<QToolButton*>(p->layout()->itemAt(i)->widget());
+      if (b && !b->isHidden()) visiveis << b->text();
+    }
+    EXPECT_EQ(visiveis.join(QLatin1String(" | ")).toStdString(), c.entradas.join(QLatin1String(" | ")).toStdString());
   }
 }
 
