@@ -15,6 +15,8 @@
 #include <QString>
 #include <functional>
 
+#include "platform/db/Connection.h"
+
 // What the cancellations need of the parts of the program above the shared
 // services: the table service, the item-cancel dialog, the cancellation
 // tickets and the web store. The program installs them (app/Instalacao.h); a
@@ -41,8 +43,8 @@ ServicosCancelamento DefinirServicosCancelamento(ServicosCancelamento servicos);
 // Cancels the sale idVenda of the session company: marks the sale, its
 // closings, receivables (and their open instalments) and items cancelled,
 // reverses its cash movements that are not reversed yet (bEstornarCaixa;
-// movements of closed cash sessions stay as they are), returns the stock of its
-// active items to stock sector 1 (bRetornarEstoque), gives back what it put on
+// movements of closed cash sessions stay as they are), returns the stock its
+// active items took (bRetornarEstoque, EstornarEstoqueItemVenda), gives back what it put on
 // the customer's account (bEstornarContaCliente), frees its table and writes
 // the audit rows. idUsuario below 1 stands for the session user. An empty
 // justification is asked for (the table number only shows in that prompt); a
@@ -69,6 +71,38 @@ bool CancelarVenda(int idVenda, int idUsuario, const QString& sJustificativa, bo
 // caller's. The quantity prompt's Cancel button ends the user's action quietly
 // (ui::AbortException) before anything is written.
 double CancelarItemVenda(int iItem, int idVenda, const QString& sOrigem, double& dQtdeCancelada);
+
+// Who gives the stock of a cancelled item back.
+enum class RetornoEstoqueCancelamento {
+  Chamador,  // the caller (CancelarItemVenda above)
+  // The cancellation itself, in its transaction: the quantity cancelled of the
+  // item and everything the other cancelled items of its package took
+  // (EstornarEstoqueItemVenda: "ESTORNO DE ITEM DA VENDA " + the item's name,
+  // history "ENTRADA" "CANCELAMENTO ITEM").
+  Itens,
+};
+double CancelarItemVenda(int iItem, int idVenda, const QString& sOrigem, double& dQtdeCancelada,
+                         RetornoEstoqueCancelamento retorno);
+
+// Gives stored item `item` of the sale stock back, to the sectors its sale
+// movements took it from (MOVIMENTOESTOQUE rows of the sale and item number,
+// what went out less what came back): `quantidade` of the item's own product,
+// or, with `inteiro`, everything the item still holds (add-ons that are stock
+// products included). An item whose movements name no item (written before
+// its stock was handed to it, or by a screen that does not) is taken to have
+// left the product's stock sector with its quantity, except a part of a kit,
+// which took nothing. One movement 'E' (with the technical sheet) and one
+// history line "ENTRADA" per product and sector, on the connection given.
+struct EstornoEstoqueItem {
+  int idVenda = 0;
+  int item = 0;  // ITE_001
+  double quantidade = 0;
+  bool inteiro = false;
+  QString observacao{};      // of the movement
+  QString modulo{};          // of the history line
+  QString obsHistorico{};    // note of the history line
+};
+void EstornarEstoqueItemVenda(db::Connection& conexao, const EstornoEstoqueItem& estorno);
 
 // One CANCELAMENTOS row: the session user, the computer's date and time, and
 // imprimiu = whether this computer prints cancellations (IMPRIMIR_CANCELAMENTOS).
