@@ -192,7 +192,8 @@ double Balanca::LePeso(int timeoutMs) {
     while (!completa) {
       const int resta = limite - static_cast<int>(t.elapsed());
       if (resta <= 0) break;
-      const QByteArray parte = porta_->ler(64, resta);
+      // One byte at a time: the port waits for as many bytes as it is asked for.
+      const QByteArray parte = porta_->ler(1, resta);
       // The port waited as long as it was given: nothing more is coming.
       if (parte.isEmpty()) break;
       ultimaResposta_ += parte;
