@@ -281,32 +281,33 @@ void EstornarEstoqueItemVenda(db::Connection& c, const EstornoEstoqueItem& e) {
                                         " GROUP BY ID_MATERIAL, COALESCE(ID_SETOR, 0) "
                                         " ORDER BY MIN(ID_MOVIMENTO)"),
                          ArrayDeVariant(e.idVenda, e.item, Projeto.iEmp));
-  bool temMovimento = false;
   for (q->First(); !q->Eof(); q->Next()) {
-    temMovimento = true;
     const double liquido = q->FieldByName(QStringLiteral("LIQUIDO")).AsFloat();
     if (liquido > 1e-9)
       tomado.push_back({q->FieldByName(QStringLiteral("ID_MATERIAL")).AsInteger(),
                         q->FieldByName(QStringLiteral("SETOR")).AsInteger(), liquido});
   }
+  // The item's own product: what its movements still hold (all of it, or up
+  // to the quantity cancelled), and whatever of the quantity no movement names
+  // from the product's own sector, unless the item is a kit part, which took none.
+  const bool parteKit = item->FieldByName(QStringLiteral("TIPO_PRODUTO")).AsInteger() == 1 &&
+                        item->FieldByName(QStringLiteral("PARTE_KIT")).AsBoolean();
   QVector<Parte> devolver;
-  if (!temMovimento) {
-    // Nothing names the item: it left the product's own sector, unless it is a
-    // kit part, which took no stock.
-    const bool parteKit = item->FieldByName(QStringLiteral("TIPO_PRODUTO")).AsInteger() == 1 &&
-                          item->FieldByName(QStringLiteral("PARTE_KIT")).AsBoolean();
-    if (!parteKit && e.quantidade > 0) devolver.push_back({produto, BuscarSetorProduto(produto), e.quantidade});
-  } else if (e.inteiro) {
-    devolver = tomado;
-  } else {
-    double resta = e.quantidade;
-    for (const Parte& p : tomado) {
-      if (p.material != produto || resta <= 1e-9) continue;
-      const double qtd = std::min(resta, p.quantidade);
-      devolver.push_back({p.material, p.setor, qtd});
-      resta -= qtd;
+  double vinculado = 0;
+  for (const Parte& p : tomado)
+    if (p.material == produto) vinculado += p.quantidade;
+  double resta = e.inteiro ? vinculado : std::min(e.quantidade, vinculado);
+  for (const Parte& p : tomado) {
+    if (p.material != produto) {
+      if (e.inteiro) devolver.push_back(p);  // an add-on goes back with its whole item
+      continue;
     }
+    const double qtd = std::min(resta, p.quantidade);
+    if (qtd > 1e-9) devolver.push_back({p.material, p.setor, qtd});
+    resta -= qtd;
   }
+  const double semMovimento = e.quantidade - vinculado;
+  if (semMovimento > 1e-9 && !parteKit) devolver.push_back({produto, BuscarSetorProduto(produto), semMovimento});
   for (const Parte& p : devolver) {
     LancarMovimentoEstoque(c, {.idMaterial = p.material,
                                .sTipoMovimento = QStringLiteral("E"),

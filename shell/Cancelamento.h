@@ -84,15 +84,17 @@ enum class RetornoEstoqueCancelamento {
 double CancelarItemVenda(int iItem, int idVenda, const QString& sOrigem, double& dQtdeCancelada,
                          RetornoEstoqueCancelamento retorno);
 
-// Gives stored item `item` of the sale stock back, to the sectors its sale
-// movements took it from (MOVIMENTOESTOQUE rows of the sale and item number,
-// what went out less what came back): `quantidade` of the item's own product,
-// or, with `inteiro`, everything the item still holds (add-ons that are stock
-// products included). An item whose movements name no item (written before
-// its stock was handed to it, or by a screen that does not) is taken to have
-// left the product's stock sector with its quantity, except a part of a kit,
-// which took nothing. One movement 'E' (with the technical sheet) and one
-// history line "ENTRADA" per product and sector, on the connection given.
+// Gives stored item `item` of the sale stock back to where it came from. The
+// item's sale movements (MOVIMENTOESTOQUE rows of the sale and item number,
+// what went out less what came back) say which sectors it holds stock of:
+// `quantidade` of the item's own product goes back to them (with `inteiro`,
+// everything they hold, and the add-ons that are stock products with it), and
+// whatever part of `quantidade` no movement names (an item written before its
+// stock was handed to it, a package option a dialog took, a screen that names
+// no item) goes back to the product's own stock sector, the one the sale
+// screens take it from; a part of a kit took nothing and gets nothing. One
+// movement 'E' (with the technical sheet) and one history line "ENTRADA" per
+// product and sector, on the connection given.
 struct EstornoEstoqueItem {
   int idVenda = 0;
   int item = 0;  // ITE_001
