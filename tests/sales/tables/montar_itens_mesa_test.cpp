@@ -228,6 +228,47 @@ TEST_F(EstoqueMontagemTest, LeavingAfterARemovalReturnsOnlyWhatIsLeft) {
   EXPECT_EQ(movimentos(QStringLiteral("E")), 2);  // nothing goes back twice
 }
 
+TEST_F(EstoqueMontagemTest, CancellingAStoredItemReturnsWhatItAndItsPackageTook) {
+  reiniciar();
+  // A package stored by another screen (its items share touch_pai 77): two of
+  // its items name their sale movements, the third none; and a plain item of 3.
+  conn().execScript(QStringLiteral(
+      "insert into vendaitem (ven_001, emp_001, ite_001, mat_001, ite_002, ite_003, ite_005, sit_001, touch_pai) values"
+      "  (700, 1, 1, 9305, 1, 30, 30, 4, 77), (700, 1, 2, 9306, 2, 0, 0, 4, 77), (700, 1, 3, 9307, 1, 3, 3, 4, 77),"
+      "  (700, 1, 4, 9301, 3, 10, 30, 4, null);"
+      "insert into movimentoestoque (id_empresa, id_material, quantidade, tipo_movimento, id_venda, id_vendaitem,"
+      "  id_setor) values (1, 9305, 1, 'S', 700, 1, 1), (1, 9306, 2, 'S', 700, 2, 2), (1, 9301, 3, 'S', 700, 4, 2);"
+      "update setor_estoque_material set quantidade = quantidade - 1 where id_material in (9305, 9307);"
+      "update setor_estoque_material set quantidade = quantidade - 2 where id_material = 9306;"
+      "update setor_estoque_material set quantidade = quantidade - 3 where id_material = 9301;"));
+  auto f = abrir();
+  {
+    ScriptedDialogs d;
+    d.expectQuestion(QStringLiteral("Este item está relacionado a um produto tipo PACOTE. Deseja cancelar todos os "
+                                    "itens deste pacote?"))
+        .answer(ui::Yes);
+    f->qrItensPedido->Locate(QStringLiteral("nro_item"), 2);
+    f->btCancelarItemClick();
+  }
+  conferir({{{9301, 2}, 3}}, "package cancelled");
+  EXPECT_EQ(f->qrItensPedido->RecordCount(), 1);
+  {
+    ScriptedDialogs d;
+    d.expectInput(QStringLiteral("Cancelamento de item")).answer("1");
+    f->qrItensPedido->First();
+    f->btCancelarItemClick();
+  }
+  conferir({{{9301, 2}, 2}}, "one of three cancelled");
+  EXPECT_EQ(valor(QStringLiteral("select string_agg(concat_ws(':', id_produto, qtde, modulo, id_vendaitem), ','"
+                                 " order by id_vendaitem) from historico_estoque where tipo = 'ENTRADA'")),
+            QStringLiteral("9305:1:CANCELAMENTO ITEM:1,9306:2:CANCELAMENTO ITEM:2,9307:1:CANCELAMENTO ITEM:3,"
+                           "9301:1:CANCELAMENTO ITEM:4"));
+  EXPECT_EQ(valor(QStringLiteral("select observacao from movimentoestoque where tipo_movimento = 'E'"
+                                 " and id_material = 9301")),
+            QStringLiteral("ESTORNO DE ITEM DA VENDA CERVEJA"));
+  EXPECT_EQ(inteiro(QStringLiteral("select ven_009 from venda where ven_001 = 700")), 20);
+}
+
 // ================================================================== confirmation
 
 TEST_F(MontarItensTest, ConfirmationStoresTheColumnsAddOnsHistoryAndMarks) {
