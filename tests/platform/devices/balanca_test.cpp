@@ -10,12 +10,7 @@
 #include <deque>
 #include <thread>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <termios.h>
-#include <unistd.h>
-
+#include "PseudoTerminal.h"
 #include "platform/app/AppPaths.h"
 #include "platform/devices/Balanca.h"
 
@@ -205,38 +200,22 @@ TEST(BalancaSerialTest, ReadsAWeightFromTheSerialLineAndLogsTheExchange) {
   QTemporaryDir pasta;
   app::setProgramDir(pasta.path());
   // A pseudo-terminal stands in for the scale's serial line: it answers the request.
-  const int mestre = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(mestre, 0);
-  ASSERT_EQ(grantpt(mestre), 0);
-  ASSERT_EQ(unlockpt(mestre), 0);
-  const QString escravo = QString::fromLatin1(ptsname(mestre));
-  termios t{};
-  tcgetattr(mestre, &t);
-  cfmakeraw(&t);
-  tcsetattr(mestre, TCSANOW, &t);
+  kvtest::PseudoTerminal pt;
+  ASSERT_TRUE(pt.aberto());
   QByteArray pedido;
   std::thread balanca([&] {
-    char c = 0;
-    for (int i = 0; i < 50; ++i) {
-      pollfd pf{mestre, POLLIN, 0};
-      if (poll(&pf, 1, 100) <= 0) continue;
-      if (read(mestre, &c, 1) != 1) continue;
-      pedido.append(c);
-      if (c == 0x05) break;
-    }
-    const QByteArray resposta = quadro("02345");
-    (void)!write(mestre, resposta.constData(), static_cast<size_t>(resposta.size()));
+    for (int i = 0; i < 50 && !pedido.contains(kEnq); ++i) pedido += pt.ler(100);
+    pt.escrever(quadro("02345"));
   });
 
   Balanca b;
   b.Modelo = balFilizola;
-  b.Porta = escravo;
+  b.Porta = pt.escravo();
   b.ArqLog = ArquivoLogBalanca(QDate(2026, 5, 10));
   b.Ativar();
   const double peso = b.LePeso(3000);
   b.Desativar();
   balanca.join();
-  close(mestre);
   EXPECT_DOUBLE_EQ(peso, 2.345);
   EXPECT_EQ(pedido, kEnq);
 

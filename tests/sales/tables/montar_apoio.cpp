@@ -147,10 +147,19 @@ void MontarItensFixture::adicionar(TfrmMontarItensMesa& f, int idProduto, const 
   enter(f.edQuantidade);
 }
 
-void MontarItensFixture::responderPacote(const QString& classe, const QVector<ParteTeste>& partes, double quantidade) {
+namespace {
+
+// The class's stand-in in the form factory.
+void substituir(const QString& classe) {
   SubstituirFormulario(classe, [classe](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
     return std::make_unique<ComposicaoTeste>(classe, owner);
   });
+}
+
+}  // namespace
+
+void MontarItensFixture::responderPacote(const QString& classe, const QVector<ParteTeste>& partes, double quantidade) {
+  substituir(classe);
   const bool retira = classe != QLatin1String("TfrmMontaKIT");
   aoExibir[classe] = [partes, quantidade, retira](QDialog& d) {
     auto& c = static_cast<ComposicaoTeste&>(d);
@@ -182,9 +191,7 @@ void MontarItensFixture::responderKit(const QVector<ParteTeste>& partes) {
 
 void MontarItensFixture::responderOpcionais(const QVector<OpcionalTeste>& opcionais, const QString& multiplicador) {
   const QString classe = QStringLiteral("TfrmListaOpcionais");
-  SubstituirFormulario(classe, [classe](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
-    return std::make_unique<ComposicaoTeste>(classe, owner);
-  });
+  substituir(classe);
   aoExibir[classe] = [opcionais, multiplicador](QDialog& d) {
     auto& c = static_cast<ComposicaoTeste&>(d);
     for (const OpcionalTeste& o : opcionais) {
