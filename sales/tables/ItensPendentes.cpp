@@ -279,15 +279,13 @@ void TItensPendentes::VoltarEstoque() {
 
 QVector<RetiradaEstoque> TItensPendentes::Retiradas(int nroItem) const { return pendentes_.value(nroItem).retiradas; }
 
-QVector<ItemGravado> TItensPendentes::Gravar(db::Connection& c) {
+QVector<ItemGravado> TItensPendentes::GravarItensVenda(db::Connection& c) {
   QVector<ItemGravado> gravados;
   if (pendentes_.isEmpty()) return gravados;
   // Every writer of this sale's item numbers takes this lock first; the
   // numbers taken here stay ours until the caller commits.
   BloquearTabelaChave(c, QStringLiteral("vendaitem"), idVenda_);
   int item = 0;
-  BuscarInteiro(c, item, QStringLiteral("select coalesce(max(ite_001), 0) from vendaitem where ven_001 = :VEN"),
-                ArrayDeVariant(idVenda_));
   const QDateTime agora = app::agora();
   const QString terminal = NomeTerminal();
   auto insercao = NovaQuery(c);
@@ -312,7 +310,12 @@ QVector<ItemGravado> TItensPendentes::Gravar(db::Connection& c) {
     const double total = t.FieldByName(QStringLiteral("valor_total")).AsFloat();
     const int fracionado = t.FieldByName(QStringLiteral("item_fracionado")).AsInteger();
     const db::Field& referencia = t.FieldByName(QStringLiteral("produto_referencia"));
-    ++item;
+    // Read again before each insert: a writer that does not take the lock
+    // (an order-taking device) may have stored one meanwhile.
+    int maior = 0;
+    BuscarInteiro(c, maior, QStringLiteral("select coalesce(max(ite_001), 0) from vendaitem where ven_001 = :VEN"),
+                  ArrayDeVariant(idVenda_));
+    item = std::max(item, maior) + 1;
     insercao->setParams(ArrayDeVariant(
         Projeto.iEmp, idVenda_, material, qtd, t.FieldByName(QStringLiteral("vlrvenda")).AsFloat(), total,
         t.FieldByName(QStringLiteral("observacao")).AsString(), item,
@@ -344,13 +347,13 @@ QVector<ItemGravado> TItensPendentes::Gravar(db::Connection& c) {
     VincularRetiradas(c, idVenda_, item, retiradas);
     gravados.push_back({nro, item});
   }
-  marcarProducao(c, gravados);
+  MarcaItensProducao(c, gravados);
   ExecutarSQLParametros(c, QStringLiteral("select fn_calcula_total_venda(:idvenda, :idempresa)"),
                         ArrayDeVariant(idVenda_, Projeto.iEmp));
   return gravados;
 }
 
-void TItensPendentes::marcarProducao(db::Connection& c, const QVector<ItemGravado>& gravados) {
+void TItensPendentes::MarcaItensProducao(db::Connection& c, const QVector<ItemGravado>& gravados) {
   auto q = NovaQuery(c);
   DefinirSQL(*q, QStringLiteral("UPDATE VENDAITEM SET ITE_013 = coalesce((select mat_021 from materiais"
                                 " where mat_001 = VENDAITEM.MAT_001 and emp_001 = :EMP), 0), ITE_011 = :ITE,"

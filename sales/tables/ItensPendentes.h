@@ -9,7 +9,7 @@
 //   p.Remover(n);                                                  // exactly that stock back
 //   {
 //     db::TransactionScope tx(c);
-//     p.Gravar(c);                                                 // VENDAITEM rows, add-ons, history, marks
+//     p.GravarItensVenda(c);                                                 // VENDAITEM rows, add-ons, history, marks
 //     tx.commit();
 //   }
 //   p.Esvaziar();                                                  // the sale owns the items now
@@ -18,7 +18,7 @@
 // is the number of pending items plus the sale's highest ITE_001 plus one (plus
 // one alone when the sale has no active item), and never one this list used
 // before, so a removal does not make two items share one number. The stored
-// numbers are taken again when the items are written (Gravar).
+// numbers are taken again when the items are written (GravarItensVenda).
 //
 // Money: valor_total is quantity x unit price, the wholesale total (the
 // wholesale price times the quantity, in cents) when the quantity reaches the
@@ -31,11 +31,11 @@
 // a part of a package carries what the composition dialog took, and the rest
 // of its quantity (the dialog takes one package's worth, the part is that
 // times the package quantity) is taken here; parts of a kit take nothing. Remover and VoltarEstoque give back exactly the takings;
-// Gravar hands them to the stored items. Adding, removing and dropping write
-// no stock-history line; Gravar writes one per item.
+// GravarItensVenda hands them to the stored items. Adding, removing and dropping write
+// no stock-history line; GravarItensVenda writes one per item.
 //
 // Everything runs on the main connection for the session company, except
-// Gravar, which runs on the connection the caller's transaction is open on.
+// GravarItensVenda, which runs on the connection the caller's transaction is open on.
 #include <QDateTime>
 #include <QMap>
 #include <QString>
@@ -135,8 +135,8 @@ class TItensPendentes {
   void AlterarObservacao(int nroItem, const QString& observacao);
   QString Observacao(int nroItem) const;
   // Gives back the stock of every pending item and empties the list
-  // (VoltarEstoqueItensEmAberto); what was given back is forgotten even if a
-  // later return fails, so nothing goes back twice.
+  // (VoltarEstoqueItensEmAberto), in one transaction: on a database error
+  // nothing went back and the list stays as it was.
   void VoltarEstoque();
 
   // What the item took out of stock.
@@ -144,15 +144,16 @@ class TItensPendentes {
 
   // Writes every pending item into the sale, in number order, on `conexao`
   // inside the caller's transaction: under the sale's item lock
-  // (BloquearTabelaChave(c, "vendaitem", sale)) the stored numbers follow the
-  // sale's highest ITE_001 (every state and company); one VENDAITEM row each
+  // (BloquearTabelaChave(c, "vendaitem", sale)) each stored number follows the
+  // sale's highest ITE_001 (every state and company, read again before each
+  // item for the writers that take no lock); one VENDAITEM row each
   // (marked with this terminal), its add-ons, the stock-history line "SAIDA"
   // "MESAS" (and one per add-on that took stock), the item's takings handed to
   // it, the production marks (ITE_013 the product's printer, ITE_011 'D',
   // ITE_008 'N', QUANTIDADE_IMPRESSAO), and the sale total recomputed
   // (fn_calcula_total_venda). Leaves the list as it is.
-  QVector<ItemGravado> Gravar(db::Connection& conexao);
-  // After the caller committed Gravar: empties the list; the stock now belongs to the sale.
+  QVector<ItemGravado> GravarItensVenda(db::Connection& conexao);
+  // After the caller committed GravarItensVenda: empties the list; the stock now belongs to the sale.
   void Esvaziar();
 
  private:
@@ -163,7 +164,7 @@ class TItensPendentes {
                   const QString& nomeReferencia, int tipoProduto, const QVector<RetiradaEstoque>& retiradas);
   void linhaObservacao(int nroItem, const QString& texto, bool substituir);
   void apagarDetalhes(int nroItem);
-  void marcarProducao(db::Connection& conexao, const QVector<ItemGravado>& gravados);
+  void MarcaItensProducao(db::Connection& conexao, const QVector<ItemGravado>& gravados);
 
   int idVenda_;
   QString tipoVenda_;

@@ -895,7 +895,7 @@ void TfrmMontarItensMesa::btConfirmarClick() {
     if (reabrir)
       ExecutarSQLParametros(c, QStringLiteral("update venda set sit_001 = 8 where ven_001 = :VEN and emp_001 = :EMP"),
                             ArrayDeVariant(FIdVenda, Projeto.iEmp));
-    itens->Gravar(c);
+    itens->GravarItensVenda(c);
     GravarGuia(c);
     tx.commit();
   }

@@ -148,7 +148,7 @@ TEST_F(DesempenhoConfirmacaoTest, DISABLED_ConfirmarVinteItens) {
       t.start();
       {
         db::TransactionScope tx(conn());
-        f->itens->Gravar(conn());
+        f->itens->GravarItensVenda(conn());
         tx.commit();
       }
       transacao.push_back(t.nsecsElapsed() / 1e6);
@@ -161,7 +161,7 @@ TEST_F(DesempenhoConfirmacaoTest, DISABLED_ConfirmarVinteItens) {
   }
   std::printf("confirmação de %d itens, medianas de %d vezes:\n"
               "  Confirmar - F4 (transação, lista e totais relidos): %.3f ms\n"
-              "  só a transação (Gravar e commit):                    %.3f ms\n"
+              "  só a transação (GravarItensVenda e commit):                    %.3f ms\n"
               "  psql, as mesmas instruções num script:              %.3f ms (partida do psql %.3f ms; líquido %.3f ms)\n",
               kItens, kVezes, mediana(confirmacao), mediana(transacao), mediana(comPsql), mediana(partida),
               mediana(comPsql) - mediana(partida));

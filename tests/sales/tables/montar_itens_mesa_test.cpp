@@ -19,6 +19,7 @@
 #include "shell/SqlHelpers.h"
 #include "shell/Utilidades.h"
 #include "shell/forms/FormFactory.h"
+#include "shell/forms/TfrmBuscaRegistro.h"
 
 namespace {
 
@@ -378,7 +379,7 @@ TEST_F(MontarItensTest, NumbersItemsUnderTheSalesLockWhileAnotherConnectionAddsI
       *observador, *outra,
       [&] {
         db::TransactionScope tx(*outra);
-        f->itens->Gravar(*outra);
+        f->itens->GravarItensVenda(*outra);
         tx.commit();
       },
       [&] { conn().Commit(); });
@@ -804,6 +805,33 @@ TEST_F(MontarItensTest, OpeningPicksTheWaiterGuideAndTotals) {
   EXPECT_EQ(f->qrItensPedido->RecordCount(), 2);
   EXPECT_EQ(f->lbSubTotal->text(), QStringLiteral("60,00"));
   EXPECT_TRUE(f->TmrProdutos->Enabled());
+}
+
+TEST_F(MontarItensTest, TheSearchButtonsPickAWaiterAndAGuide) {
+  ExecutarSQL(QStringLiteral("update usuarios set sit_001 = 3 where usu_001 = 20"));
+  int escolher = 0;
+  QStringList listados;
+  aoExibir[QStringLiteral("TfrmBuscaRegistro")] = [&](QDialog& d) {
+    auto& b = static_cast<TfrmBuscaRegistro&>(d);
+    listados.clear();
+    for (b.qrBusca->First(); !b.qrBusca->Eof(); b.qrBusca->Next()) listados << b.qrBusca->Fields(1).AsString();
+    if (!b.qrBusca->Locate(QStringLiteral("id_usuario"), escolher)) return 0;
+    b.btConfirmaClick();
+    return 1;
+  };
+  auto f = abrir();
+  escolher = 21;
+  f->btPesquisarGarcomClick();
+  EXPECT_EQ(listados, QStringList{QStringLiteral("PEDRO")});  // the active waiters only
+  EXPECT_EQ(f->GarcomSelecionado(), 21);
+  escolher = 30;
+  int insert = Qt::Key_Insert;
+  f->edPesquisaKeyDown(insert);
+  EXPECT_EQ(listados, QStringList{QStringLiteral("GUIA ANA")});
+  EXPECT_EQ(f->GuiaSelecionado(), 30);
+  int del = Qt::Key_Delete;
+  f->cbGuiaKeyDown(del);
+  EXPECT_EQ(f->GuiaSelecionado(), 0);
 }
 
 TEST_F(MontarItensTest, LeavingWritesTheGuide) {
