@@ -75,5 +75,6 @@ const std::vector<Versao>& Versoes();
 void VersaoZero(std::vector<Versao>& lista);
 void Versoes1a67(std::vector<Versao>& lista);
 void Versoes68a134(std::vector<Versao>& lista);
+void Versoes135(std::vector<Versao>& lista);
 
 }  // namespace versoes

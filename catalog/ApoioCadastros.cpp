@@ -48,3 +48,12 @@ bool PesquisarCidade(QWidget* dono, QVariant& codigo) {
   codigo = busca.valor_retorno;
   return true;
 }
+
+std::unique_ptr<db::Query> ConsultarCepLocal(const QString& cep) {
+  return AbrirConsulta(QStringLiteral("select cep.cid_001, cid.cid_002, cep.cep_003, cep.cep_004, est.est_003 from ceps cep"
+                                      " left join cidades cid on cid.cid_001 = cep.cid_001"
+                                      " left join estados est on est.est_001 = cid.est_001"
+                                      " left join paises pai on pai.pai_001 = est.pai_001"
+                                      " where cep.cep_002 = :cep"),
+                       {cep});
+}

@@ -2,8 +2,10 @@
 // Small pieces the register forms of the catalogue share.
 #include <QString>
 #include <QVariantList>
+#include <memory>
 
 #include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
 
 class QWidget;
 
@@ -23,3 +25,8 @@ void AplicarCidade(db::Field& cidade, db::Field& nome, db::Field& uf);
 // The search dialog over the cities ("Cidade", "Estado", "Pais"); true with the
 // chosen city's code.
 bool PesquisarCidade(QWidget* dono, QVariant& codigo);
+
+// The row of the local postal-code table (CEPS) with exactly this code, bound
+// as a parameter: cid_001 and cid_002 (the city), cep_003 (the district),
+// cep_004 (the street) and est_003 (the state). Empty when the code is absent.
+std::unique_ptr<db::Query> ConsultarCepLocal(const QString& cep);

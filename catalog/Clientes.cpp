@@ -506,16 +506,11 @@ void TfrmDetalheCliente::CidadeChange() { AplicarCidade(campo("cid_001"), campo(
 void TfrmDetalheCliente::CepChange() {
   const QString cep = campo("cep_002").AsString();
   if (cep.isEmpty()) return;
-  auto q = AbrirConsulta(QStringLiteral("select cep.cid_001, cep.cep_004, cid.cid_002 from ceps cep"
-                                                " left join cidades cid on cid.cid_001 = cep.cid_001"
-                                                " left join estados est on est.est_001 = cid.est_001"
-                                                " left join paises pai on pai.pai_001 = est.pai_001"
-                                                " where cep.cep_002 = :cep"),
-                                 {cep});
+  auto q = ConsultarCepLocal(cep);
   if (q->IsEmpty()) return;
-  campo("cid_001").setValue(q->Fields(0).Value());
-  campo("cep_004").setValue(q->Fields(1).Value());
-  campo("cidade_desc").setValue(q->Fields(2).Value());
+  campo("cid_001").setValue(q->FieldByName(QStringLiteral("cid_001")).Value());
+  campo("cep_004").setValue(q->FieldByName(QStringLiteral("cep_004")).Value());
+  campo("cidade_desc").setValue(q->FieldByName(QStringLiteral("cid_002")).Value());
 }
 
 void TfrmDetalheCliente::TipoPessoaChange() {

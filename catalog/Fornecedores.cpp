@@ -212,11 +212,7 @@ void TfrmDetalheFornecedor::CpfChange() { documentoChange(QStringLiteral("cpf"),
 void TfrmDetalheFornecedor::CepChange() {
   db::Field& cep = qrCadastro->FieldByName(QStringLiteral("endereco_cep"));
   if (cep.IsNull()) return;
-  auto q = AbrirConsulta(QStringLiteral("select CEP.CID_001, CEP.CEP_004, CEP.CEP_003, CID.CID_002, EST.EST_003 from CEPS CEP"
-                                " left join CIDADES CID on CID.CID_001 = CEP.CID_001"
-                                " left join ESTADOS EST on EST.EST_001 = CID.EST_001"
-                                " left join PAISES PAI on PAI.PAI_001 = EST.PAI_001 where CEP.CEP_002 = :cep"),
-                 {cep.AsString()});
+  auto q = ConsultarCepLocal(cep.AsString());
   if (q->IsEmpty()) return;
   preenchendoCep_ = true;
   struct Fim {

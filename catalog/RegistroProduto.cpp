@@ -133,6 +133,30 @@ QString TRegistroProduto::SqlInsercao(RamoProduto ramo) {
       .arg(cols.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")));
 }
 
+std::shared_ptr<db::Query> TRegistroProduto::NovaListaFiscal(ListaFiscal qual) {
+  switch (qual) {
+    case ListaFiscal::Origem:
+      return lista(listaFiscal(QStringLiteral("origem_mercadoria"), QStringLiteral("orm_codigo"),
+                               QStringLiteral("orm_descricao"), QStringLiteral("integer")));
+    case ListaFiscal::CstIcms:
+      return lista(listaFiscal(QStringLiteral("cst_icms"), QStringLiteral("icm_codigo"), QStringLiteral("icm_descricao"),
+                               QStringLiteral("integer")));
+    case ListaFiscal::Csosn:
+      return lista(listaFiscal(QStringLiteral("csosn_icms"), QStringLiteral("cso_codigo"),
+                               QStringLiteral("cso_descricao"), QStringLiteral("integer")));
+    case ListaFiscal::CstPis:
+      return lista(listaFiscal(QStringLiteral("cst_pis"), QStringLiteral("pis_codigo"), QStringLiteral("pis_descricao"),
+                               QStringLiteral("integer")));
+    case ListaFiscal::CstCofins:
+      return lista(listaFiscal(QStringLiteral("cst_cofins"), QStringLiteral("cof_codigo"),
+                               QStringLiteral("cof_descricao"), QStringLiteral("integer")));
+    case ListaFiscal::Cfop:
+      break;
+  }
+  return lista(listaFiscal(QStringLiteral("cfop"), QStringLiteral("cfop_codigo"), QStringLiteral("cfop_descricao"),
+                           QStringLiteral("varchar")));
+}
+
 // ================================================================ creation
 
 TRegistroProduto::TRegistroProduto(RamoProduto ramo, int id_material) : ramo_(ramo) {
@@ -191,18 +215,12 @@ void TRegistroProduto::criarConsultas() {
       " where id_empresa = :empresa"));
   qrTamanho->ParamByName(QStringLiteral("empresa")).setAsInteger(empresa());
 
-  qrOrigem = lista(listaFiscal(QStringLiteral("origem_mercadoria"), QStringLiteral("orm_codigo"),
-                               QStringLiteral("orm_descricao"), QStringLiteral("integer")));
-  qrCstIcms = lista(listaFiscal(QStringLiteral("cst_icms"), QStringLiteral("icm_codigo"), QStringLiteral("icm_descricao"),
-                                QStringLiteral("integer")));
-  qrCsosn = lista(listaFiscal(QStringLiteral("csosn_icms"), QStringLiteral("cso_codigo"), QStringLiteral("cso_descricao"),
-                              QStringLiteral("integer")));
-  qrCstPis = lista(listaFiscal(QStringLiteral("cst_pis"), QStringLiteral("pis_codigo"), QStringLiteral("pis_descricao"),
-                               QStringLiteral("integer")));
-  qrCstCofins = lista(listaFiscal(QStringLiteral("cst_cofins"), QStringLiteral("cof_codigo"),
-                                  QStringLiteral("cof_descricao"), QStringLiteral("integer")));
-  qrCfop = lista(listaFiscal(QStringLiteral("cfop"), QStringLiteral("cfop_codigo"), QStringLiteral("cfop_descricao"),
-                             QStringLiteral("varchar")));
+  qrOrigem = NovaListaFiscal(ListaFiscal::Origem);
+  qrCstIcms = NovaListaFiscal(ListaFiscal::CstIcms);
+  qrCsosn = NovaListaFiscal(ListaFiscal::Csosn);
+  qrCstPis = NovaListaFiscal(ListaFiscal::CstPis);
+  qrCstCofins = NovaListaFiscal(ListaFiscal::CstCofins);
+  qrCfop = NovaListaFiscal(ListaFiscal::Cfop);
   qrUnidades = lista(QStringLiteral("select uni_001 as codigo, cast(uni_003 || ' - ' || uni_002 as varchar(300)) as descricao"
                                     " from unidades where sit_001 = 4 and emp_001 = :empresa order by uni_003"));
   qrCategorias = lista(QStringLiteral("select cat_001 as codigo, cat_002 as descricao from categoria"

@@ -50,6 +50,11 @@ class TRegistroProduto {
   std::shared_ptr<db::Query> qrOrigem, qrCstIcms, qrCsosn, qrCstPis, qrCstCofins, qrCfop;
   std::shared_ptr<db::Query> qrUnidades, qrCategorias, qrSetores;
 
+  // A fiscal reference list as the record's own (key "codigo", text
+  // "descricao", "(Nenhum)" with a null code first), not yet opened.
+  enum class ListaFiscal { Origem, CstIcms, Csosn, CstPis, CstCofins, Cfop };
+  static std::shared_ptr<db::Query> NovaListaFiscal(ListaFiscal qual);
+
   // The statements of the product row, as the copying tools take them.
   static QString SqlDetalhe(RamoProduto ramo);
   static QString SqlInsercao(RamoProduto ramo);

@@ -42,26 +42,7 @@ TfrmConsultarProdutos::TfrmConsultarProdutos(QWidget* owner) : TfrmModelo(owner)
   qrConsulta->ReadOnly = true;
   dsConsulta = new dbui::DataSource(qrConsulta, this);
   dsConsulta->setAutoEdit(false);
-  cxGrid1 = new dbui::DBGrid(PnlDados);
-  cxGrid1->EmptyText = QStringLiteral("<Sem dados para exibir>");
-  cxGrid1->setDataSource(dsConsulta);
-  cxGrid1->setSortByColumn(true);
-  {
-    dbui::DBGridModel* m = cxGrid1->gridModel();
-    m->addColumn(QStringLiteral("mat_001"), QStringLiteral("Código"));
-    m->addColumn(QStringLiteral("mat_004"), QStringLiteral("EAN"));
-    m->addColumn(QStringLiteral("mat_003"), QStringLiteral("Produto"));
-    m->addColumn(QStringLiteral("categoria"), QStringLiteral("Categoria"));
-    m->addColumn(QStringLiteral("mat_008"), QStringLiteral("Preço")).DisplayFormat = QStringLiteral("R$ ,0.00;-R$ ,0.00");
-    m->addColumn(QStringLiteral("ncm"), QStringLiteral("NCM"));
-    m->addColumn(QStringLiteral("status"), QStringLiteral("Status"));
-    m->columnsChanged();
-    aparencia::AplicarZebra(*cxGrid1);
-    m->OnGetRowStyle = [m](int row) -> std::optional<dbui::RowStyle> {
-      if (m->value(row, QStringLiteral("id_situacao")).toInt() == 3) return aparencia::cxFundoVermelho();
-      return std::nullopt;
-    };
-  }
+  cxGrid1 = NovaGradeProdutos(PnlDados, dsConsulta, QStringLiteral("status"), QStringLiteral("Status"));
   cxGrid1->OnDblClick = [this] { cxGrid1DblClick(); };
   cxGrid1->OnEnter = [this] { cxGrid1DblClick(); };
   dados->addWidget(cxGrid1, 1);
@@ -111,8 +92,31 @@ int TfrmConsultarProdutos::CategoriaEscolhida() const {
   return i < 0 ? 0 : DBLookupComboBoxCategoria->itemData(i).toInt();
 }
 
-void TfrmConsultarProdutos::Pesquisar() {
-  const QString texto = edBusca->text();
+dbui::DBGrid* TfrmConsultarProdutos::NovaGradeProdutos(QWidget* pai, dbui::DataSource* fonte, const QString& campoFinal,
+                                                     const QString& legendaFinal) {
+  auto* grade = new dbui::DBGrid(pai);
+  grade->EmptyText = QStringLiteral("<Sem dados para exibir>");
+  grade->setDataSource(fonte);
+  grade->setSortByColumn(true);
+  dbui::DBGridModel* m = grade->gridModel();
+  m->addColumn(QStringLiteral("mat_001"), QStringLiteral("Código"));
+  m->addColumn(QStringLiteral("mat_004"), QStringLiteral("EAN"));
+  m->addColumn(QStringLiteral("mat_003"), QStringLiteral("Produto"));
+  m->addColumn(QStringLiteral("categoria"), QStringLiteral("Categoria"));
+  m->addColumn(QStringLiteral("mat_008"), QStringLiteral("Preço")).DisplayFormat = QStringLiteral("R$ ,0.00;-R$ ,0.00");
+  m->addColumn(QStringLiteral("ncm"), QStringLiteral("NCM"));
+  m->addColumn(campoFinal, legendaFinal);
+  m->columnsChanged();
+  aparencia::AplicarZebra(*grade);
+  m->OnGetRowStyle = [m](int row) -> std::optional<dbui::RowStyle> {
+    if (m->value(row, QStringLiteral("id_situacao")).toInt() == 3) return aparencia::cxFundoVermelho();
+    return std::nullopt;
+  };
+  return grade;
+}
+
+void TfrmConsultarProdutos::PrepararPesquisa(db::Query& q, const QString& texto, std::optional<int> categoria,
+                                             bool somenteAtivos, bool comCest) {
   bool numero = false;
   const qlonglong n = texto.toLongLong(&numero);
   const qlonglong codigo = numero ? n : 0;
@@ -120,27 +124,32 @@ void TfrmConsultarProdutos::Pesquisar() {
   // The session company's products; the terms are bound, the barcode term as
   // the number's own digits (a barcode with leading zeros is not found by them).
   QString sql = QStringLiteral(
-      "select m.mat_001, m.mat_004, m.mat_003, c.cat_002 as categoria, m.mat_008, m.ncm, m.sit_001 as id_situacao,"
+      "select m.mat_001, m.mat_004, m.mat_003, c.cat_002 as categoria, m.mat_008, m.ncm,%1 m.sit_001 as id_situacao,"
       " cast(fn_situacoes(m.sit_001) as varchar(100)) as status"
       " from materiais m left join categoria c on c.cat_001 = m.cat_001 and c.emp_001 = m.emp_001"
       " where m.emp_001 = :emp"
-      " and (remove_acentos(m.mat_003) like :prod or m.mat_001 = :codigo or m.mat_004 = :ean)");
-  if (ckSomenteAtivos->isChecked()) sql += QStringLiteral(" and m.sit_001 <> 3 ");
-  int categoria = 0;
+      " and (remove_acentos(m.mat_003) like :prod or m.mat_001 = :codigo or m.mat_004 = :ean)")
+                    .arg(comCest ? QStringLiteral(" m.cest,") : QString());
+  if (somenteAtivos) sql += QStringLiteral(" and m.sit_001 <> 3 ");
+  if (categoria) sql += QStringLiteral(" and m.cat_001 = :cat");
+  sql += QStringLiteral(" order by m.mat_003");
+
+  q.Close();
+  q.SQL.setText(sql);
+  q.ParamByName(QStringLiteral("emp")).setAsInteger(Projeto.iEmp);
+  q.ParamByName(QStringLiteral("prod")).setAsString(QLatin1Char('%') + texto + QLatin1Char('%'));
+  q.ParamByName(QStringLiteral("codigo")).setAsInteger(codigo);
+  q.ParamByName(QStringLiteral("ean")).setAsString(QString::number(codigo));
+  if (categoria) q.ParamByName(QStringLiteral("cat")).setAsInteger(*categoria);
+}
+
+void TfrmConsultarProdutos::Pesquisar() {
+  std::optional<int> categoria;
   if (ckMostrarDesconhecidos->isChecked())
     categoria = IdCategoriaDesconhecido;
   else if (CategoriaEscolhida() > 0)
     categoria = CategoriaEscolhida();
-  if (ckMostrarDesconhecidos->isChecked() || categoria > 0) sql += QStringLiteral(" and m.cat_001 = :cat");
-  sql += QStringLiteral(" order by m.mat_003");
-
-  qrConsulta->Close();
-  qrConsulta->SQL.setText(sql);
-  qrConsulta->ParamByName(QStringLiteral("emp")).setAsInteger(Projeto.iEmp);
-  qrConsulta->ParamByName(QStringLiteral("prod")).setAsString(QLatin1Char('%') + texto + QLatin1Char('%'));
-  qrConsulta->ParamByName(QStringLiteral("codigo")).setAsInteger(codigo);
-  qrConsulta->ParamByName(QStringLiteral("ean")).setAsString(QString::number(codigo));
-  if (db::Param* p = qrConsulta->FindParam(QStringLiteral("cat"))) p->setAsInteger(categoria);
+  PrepararPesquisa(*qrConsulta, edBusca->text(), categoria, ckSomenteAtivos->isChecked(), false);
   qrConsulta->Open();
   qrConsulta->FieldByName(QStringLiteral("id_situacao")).Visible = false;
   cxGrid1->gridModel()->columnsChanged();

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <memory>
+#include <optional>
 
 #include "platform/db/Query.h"
 #include "platform/ui/db/DBGrid.h"
@@ -46,6 +47,16 @@ class TfrmConsultarProdutos : public TfrmModelo {
 
   // Builds and opens the search.
   void Pesquisar();
+  // The search's statement and values on a query (not opened): the typed text
+  // as a name fragment (accents ignored), an id or a barcode, among the session
+  // company's products; the category when given, active ones only when asked,
+  // with the CEST column when asked. The bulk fiscal update lists the same.
+  static void PrepararPesquisa(db::Query& q, const QString& texto, std::optional<int> categoria, bool somenteAtivos,
+                               bool comCest);
+  // The grid of that list ("Código", "EAN", "Produto", "Categoria", "Preço",
+  // "NCM" and a last column), zebra rows, deleted products in red.
+  static dbui::DBGrid* NovaGradeProdutos(QWidget* pai, dbui::DataSource* fonte, const QString& campoFinal,
+                                         const QString& legendaFinal);
   // The chosen category (0: none).
   int CategoriaEscolhida() const;
 
