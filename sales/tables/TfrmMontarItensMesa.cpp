@@ -1,13 +1,14 @@
 #include "sales/tables/TfrmMontarItensMesa.h"
 
-#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <array>
 #include <cmath>
+#include <initializer_list>
 
 #include "platform/app/Clock.h"
 #include "platform/devices/Balanca.h"
@@ -107,12 +108,23 @@ void preencherUsuarios(QComboBox* box, const QString& funcao) {
   box->setCurrentIndex(-1);
 }
 
-dbui::DBGrid* grade(QWidget* pai, const std::shared_ptr<db::DataSet>& ds, const QString& nome) {
+// A grid over the data set showing the columns given (field, caption, display format).
+dbui::DBGrid* grade(QWidget* pai, const std::shared_ptr<db::DataSet>& ds, const QString& nome,
+                    std::initializer_list<std::array<const char*, 3>> colunas) {
   auto* g = new dbui::DBGrid(pai);
   g->setObjectName(nome);
   g->setDataSource(new dbui::DataSource(ds, g));
+  for (const auto& [campo, titulo, formato] : colunas)
+    g->gridModel()->addColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo)).DisplayFormat =
+        QString::fromLatin1(formato);
+  g->gridModel()->columnsChanged();
   return g;
 }
+
+// The columns of the two item lists.
+constexpr std::initializer_list<std::array<const char*, 3>> kColunasItens = {
+    {"nro_item", "Item", ""},          {"descricao_item", "Descrição", ""}, {"qtdevenda", "Qtde", "0.###"},
+    {"vlrvenda", "Valor", "###,##0.00"}, {"valor_total", "Total", "###,##0.00"}};
 
 }  // namespace
 
@@ -159,9 +171,10 @@ TfrmMontarItensMesa::TfrmMontarItensMesa(QWidget* owner, const ArgumentosMontarI
   esquerda->addWidget(edPesquisa);
   auto* listas = new QHBoxLayout;
   esquerda->addLayout(listas, 1);
-  grdCategorias = grade(PnlDados, qrCategorias, QStringLiteral("grdCategorias"));
+  grdCategorias = grade(PnlDados, qrCategorias, QStringLiteral("grdCategorias"), {{"cat_002", "Categoria", ""}});
   listas->addWidget(grdCategorias, 1);
-  grdProdutos = grade(PnlDados, qrBuscaItem, QStringLiteral("grdProdutos"));
+  grdProdutos = grade(PnlDados, qrBuscaItem, QStringLiteral("grdProdutos"),
+                      {{"descricao", "Produto", ""}, {"unidade", "Un.", ""}, {"valor_unit", "Valor", "###,##0.00"}});
   listas->addWidget(grdProdutos, 2);
   auto* linhaProduto = new QHBoxLayout;
   esquerda->addLayout(linhaProduto);
@@ -200,8 +213,8 @@ TfrmMontarItensMesa::TfrmMontarItensMesa(QWidget* owner, const ArgumentosMontarI
   pcItens = new QTabWidget(PnlDados);
   tsNovosItens = new QWidget(pcItens);
   auto* novos = new QVBoxLayout(tsNovosItens);
-  grdNovosItens = grade(tsNovosItens, itens->cdsItens, QStringLiteral("grdNovosItens"));
-  grdObsNovos = grade(tsNovosItens, itens->cdsItemObs, QStringLiteral("grdObsNovos"));
+  grdNovosItens = grade(tsNovosItens, itens->cdsItens, QStringLiteral("grdNovosItens"), kColunasItens);
+  grdObsNovos = grade(tsNovosItens, itens->cdsItemObs, QStringLiteral("grdObsNovos"), {{"observacao", "Observação", ""}});
   novos->addWidget(grdNovosItens, 3);
   novos->addWidget(grdObsNovos, 1);
   auto* acoesNovos = new QHBoxLayout;
@@ -215,8 +228,8 @@ TfrmMontarItensMesa::TfrmMontarItensMesa(QWidget* owner, const ArgumentosMontarI
   auto* pedido = new QVBoxLayout(tsItensPedido);
   lbItensPedido = new QLabel(QStringLiteral("Itens do Pedido"), tsItensPedido);
   pedido->addWidget(lbItensPedido);
-  grdItensPedido = grade(tsItensPedido, qrItensPedido, QStringLiteral("grdItensPedido"));
-  grdObsPedido = grade(tsItensPedido, cdsObsPedido, QStringLiteral("grdObsPedido"));
+  grdItensPedido = grade(tsItensPedido, qrItensPedido, QStringLiteral("grdItensPedido"), kColunasItens);
+  grdObsPedido = grade(tsItensPedido, cdsObsPedido, QStringLiteral("grdObsPedido"), {{"observacao", "Observação", ""}});
   pedido->addWidget(grdItensPedido, 3);
   pedido->addWidget(grdObsPedido, 1);
   auto* acoesPedido = new QHBoxLayout;
@@ -388,10 +401,8 @@ void TfrmMontarItensMesa::ControlKeyDown(QObject* control, int& Key, Qt::Keyboar
 // ================================================================== products
 
 void TfrmMontarItensMesa::ListarProdutosCategoria(int idCategoria) {
-  filtroProdutos_ = QStringLiteral(" and m.cat_001 = :CAT");
-  valoresFiltro_ = {idCategoria};
   qrBuscaItem->Close();
-  qrBuscaItem->SQL.setText(kSqlProdutos + filtroProdutos_ + QStringLiteral(" order by m.mat_003"));
+  qrBuscaItem->SQL.setText(kSqlProdutos + QStringLiteral(" and m.cat_001 = :CAT order by m.mat_003"));
   qrBuscaItem->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
   qrBuscaItem->ParamByName(QStringLiteral("CAT")).setAsInteger(idCategoria);
   qrBuscaItem->Open();

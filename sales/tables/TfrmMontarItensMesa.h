@@ -209,6 +209,4 @@ class TfrmMontarItensMesa : public TfrmModelo {
   bool saiu_ = false;
   bool mostrado_ = false;  // FormShow ran: the guide box holds the sale's guide
   int garcomPadrao_ = -1;
-  QString filtroProdutos_;
-  QVariantList valoresFiltro_;
 };
