@@ -943,10 +943,12 @@ void TfrmMontarItensMesa::ImprimirProducao() {
 void TfrmMontarItensMesa::VoltarEstoqueItensEmAberto() { itens->VoltarEstoque(); }
 
 void TfrmMontarItensMesa::Sair() {
-  saiu_ = true;
   TmrProdutos->setEnabled(false);
   VoltarEstoqueItensEmAberto();
   if (mostrado_) GravarGuia(frmmenu().Conexao());
+  // Only now: a return that failed (the list is kept) is tried again when the
+  // form closes once more or is freed.
+  saiu_ = true;
 }
 
 void TfrmMontarItensMesa::done(int resultado) {

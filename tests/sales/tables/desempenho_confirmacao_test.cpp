@@ -58,8 +58,7 @@ class DesempenhoConfirmacaoTest : public MontarItensFixture {
 
   // The confirmation's statements with the values it writes, for sale 701.
   QString script() {
-    QString s = QStringLiteral("begin;\nselect pg_advisory_xact_lock(hashtext(lower('vendaitem')), 701);\n"
-                               "select coalesce(max(ite_001), 0) from vendaitem where ven_001 = 701;\n");
+    QString s = QStringLiteral("begin;\nselect pg_advisory_xact_lock(hashtext(lower('vendaitem')), 701);\n");
     const QString agora = literal(app::agora().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     const QString terminal = literal(NomeTerminal());
     for (int i = 0; i < kItens; ++i) {
@@ -70,6 +69,8 @@ class DesempenhoConfirmacaoTest : public MontarItensFixture {
                                                    " returning id_movimento")
                                         .arg(produto)
                                         .arg(qtd));
+      // The highest number is read again before each insert, as the confirmation does.
+      s += QStringLiteral("select coalesce(max(ite_001), 0) from vendaitem where ven_001 = 701;\n");
       s += QStringLiteral(
                "insert into vendaitem (emp_001, ven_001, mat_001, ite_002, ite_003, ite_005, ite_006, ite_001, gar_001,"
                " ite_013, ite_012, sit_001, ite_011, ite_008, tamanho, b_venda_tamanho, item_fracionado,"
@@ -161,7 +162,7 @@ TEST_F(DesempenhoConfirmacaoTest, DISABLED_ConfirmarVinteItens) {
   }
   std::printf("confirmação de %d itens, medianas de %d vezes:\n"
               "  Confirmar - F4 (transação, lista e totais relidos): %.3f ms\n"
-              "  só a transação (GravarItensVenda e commit):                    %.3f ms\n"
+              "  só a transação (GravarItensVenda e commit):         %.3f ms\n"
               "  psql, as mesmas instruções num script:              %.3f ms (partida do psql %.3f ms; líquido %.3f ms)\n",
               kItens, kVezes, mediana(confirmacao), mediana(transacao), mediana(comPsql), mediana(partida),
               mediana(comPsql) - mediana(partida));

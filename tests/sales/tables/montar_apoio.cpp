@@ -88,7 +88,7 @@ void MontarItensFixture::SetUp() {
       .ImprimirProducao = [this](int venda, bool reimpressao) { impressoes.push_back({venda, reimpressao}); },
       .CicloImpressaoMobile = [this] { ++ciclos; },
       .RelatorioVendasGuia = {},
-      .LogOff = {},
+      .LogOff = [this] { ++logoffs; },
   });
   mesa({.id = 3});
   venda({.id = 700, .mesa = 3});

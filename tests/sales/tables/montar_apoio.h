@@ -88,6 +88,7 @@ class MontarItensFixture : public VendaMesaFixture {
   // The production prints asked for (sale, reprint) and the print cycles run.
   QVector<std::pair<int, bool>> impressoes;
   int ciclos = 0;
+  int logoffs = 0;  // the main window's log-off
 
   static const QStringList kComposicoes;
 

@@ -229,6 +229,27 @@ TEST_F(EstoqueMontagemTest, LeavingAfterARemovalReturnsOnlyWhatIsLeft) {
   EXPECT_EQ(movimentos(QStringLiteral("E")), 2);  // nothing goes back twice
 }
 
+TEST_F(EstoqueMontagemTest, AReturnThatFailsOnLeavingIsTriedAgainWhenTheFormIsFreed) {
+  reiniciar();
+  auto f = abrir();
+  adicionar(*f, 9301, QStringLiteral("4"));
+  conn().execScript(QStringLiteral(
+      "create function falhar() returns trigger language plpgsql as $$ begin"
+      "  if new.tipo_movimento = 'E' then raise exception 'disco cheio'; end if; return new; end $$;"
+      "create trigger falha before insert on movimentoestoque for each row execute function falhar();"));
+  {
+    ScriptedDialogs d;
+    d.expectMessage(QStringLiteral("Erro")).containing(QStringLiteral("disco cheio"));
+    f->Close();
+  }
+  conferir({{{9301, 2}, 4}}, "the return failed");
+  EXPECT_EQ(f->itens->Quantidade(), 1);  // the item still knows what it took
+  conn().execScript(QStringLiteral("drop trigger falha on movimentoestoque; drop function falhar();"));
+  f.reset();
+  conferir({}, "freed");
+  EXPECT_EQ(movimentos(QStringLiteral("E")), 1);
+}
+
 TEST_F(EstoqueMontagemTest, CancellingAStoredItemReturnsWhatItAndItsPackageTook) {
   reiniciar();
   // A package stored by another screen (its items share touch_pai 77): two of
@@ -441,6 +462,21 @@ TEST_F(MontarItensTest, PrintsOnceOrNotAtAllAfterNo) {
   f->btConfirmarClick();
   EXPECT_EQ(itensVenda(), 2);
   EXPECT_TRUE(f->itens->Vazio());
+}
+
+TEST_F(MontarItensTest, SignsTheWaiterOffAfterAConfirmationOnlyWhenAsked) {
+  for (const bool logoff : {false, true}) {
+    SCOPED_TRACE(logoff);
+    logoffs = 0;
+    GravarGeralBoolean(QStringLiteral("MESAS_LOGOFF"), logoff);
+    auto f = abrir();
+    f->btConfirmarClick();  // nothing pending: no confirmation, no log-off
+    EXPECT_EQ(logoffs, 0);
+    adicionar(*f, 9310);
+    f->btConfirmarClick();
+    EXPECT_EQ(logoffs, logoff ? 1 : 0);
+    EXPECT_FALSE(f->Fechado());  // the order entry stays open
+  }
 }
 
 TEST_F(MontarItensTest, AFailedConfirmationStoresNothingAndKeepsTheList) {
