@@ -118,6 +118,8 @@ int TItensPendentes::Adicionar(const ProdutoPendente& p) {
   if (DescontoPromocaoCategoria(c, tipoVenda_, p.idCategoria, percentual))
     CalcularDescontoPercentualItem(desconto, total, percentual, q, preco, 0);
 
+  // The number first: once the stock is out, nothing but the list may follow.
+  const int nro = ProximoNumero();
   AvisaEsoqueMinimo(p.idMaterial, tipoVenda_, q);
   QVector<RetiradaEstoque> retiradas;
   {
@@ -133,7 +135,7 @@ int TItensPendentes::Adicionar(const ProdutoPendente& p) {
   }
   ProdutoPendente comPreco = p;
   comPreco.valorUnitario = preco;
-  return acrescentar(comPreco, total, desconto, 0, QString(), 0, retiradas);
+  return acrescentar(nro, comPreco, total, desconto, 0, QString(), 0, retiradas);
 }
 
 int TItensPendentes::AdicionarParte(const PartePendente& parte, double multiplicador, int produtoReferencia,
@@ -147,6 +149,7 @@ int TItensPendentes::AdicionarParte(const PartePendente& parte, double multiplic
                     .idGarcom = idGarcom,
                     .calculaComissao = parte.calculaComissao,
                     .idSetor = parte.idSetor};
+  const int nro = ProximoNumero();
   QVector<RetiradaEstoque> retiradas;
   if (parte.qtdeRetirada > 0) {
     retiradas << RetiradaEstoque{.idMaterial = parte.idMaterial, .idSetor = parte.idSetor,
@@ -157,13 +160,12 @@ int TItensPendentes::AdicionarParte(const PartePendente& parte, double multiplic
       retiradas << RetirarEstoque(ConexaoPrincipal(), {.idVenda = idVenda_, .idMaterial = parte.idMaterial,
                                                        .idSetor = parte.idSetor, .quantidade = falta});
   }
-  return acrescentar(p, p.valorUnitario * p.quantidade, 0, produtoReferencia, nomeReferencia, 1, retiradas);
+  return acrescentar(nro, p, p.valorUnitario * p.quantidade, 0, produtoReferencia, nomeReferencia, 1, retiradas);
 }
 
-int TItensPendentes::acrescentar(const ProdutoPendente& p, double total, double desconto, int produtoReferencia,
-                                 const QString& nomeReferencia, int tipoProduto,
+int TItensPendentes::acrescentar(int nro, const ProdutoPendente& p, double total, double desconto,
+                                 int produtoReferencia, const QString& nomeReferencia, int tipoProduto,
                                  const QVector<RetiradaEstoque>& retiradas) {
-  const int nro = ProximoNumero();
   db::MemTable& t = *cdsItens;
   t.Append();
   t.FieldByName(QStringLiteral("id_empresa")).setAsInteger(Projeto.iEmp);

@@ -160,7 +160,8 @@ class TItensPendentes {
   struct Pendente {
     QVector<RetiradaEstoque> retiradas;
   };
-  int acrescentar(const ProdutoPendente& p, double total, double desconto, int produtoReferencia,
+  // Appends the item under its number (taken before its stock) with its add-ons and note lines.
+  int acrescentar(int nro, const ProdutoPendente& p, double total, double desconto, int produtoReferencia,
                   const QString& nomeReferencia, int tipoProduto, const QVector<RetiradaEstoque>& retiradas);
   void linhaObservacao(int nroItem, const QString& texto, bool substituir);
   void apagarDetalhes(int nroItem);
