@@ -117,7 +117,7 @@ void EstornarCaixaVenda(int idVenda) {
 
 // The active items give back what they took, each with its line in the stock history.
 void RetornarEstoqueVenda(int idVenda, const QString& justificativa) {
-  auto q = AbrirConsulta(QStringLiteral("SELECT ITE_001, ITE_002, ITE_006 FROM VENDAITEM "
+  auto q = AbrirConsulta(QStringLiteral("SELECT ITE_001, ITE_002, ITE_006, ID_VENDAITEM FROM VENDAITEM "
                                         " WHERE VEN_001 = :VENDA AND EMP_001 = :EMP AND SIT_001 = 4 "
                                         " ORDER BY ITE_001"),
                          ArrayDeVariant(idVenda, Projeto.iEmp));
@@ -130,7 +130,8 @@ void RetornarEstoqueVenda(int idVenda, const QString& justificativa) {
                               .observacao = QStringLiteral("ESTORNO DE VENDA ") +
                                             q->FieldByName(QStringLiteral("ITE_006")).AsString().trimmed(),
                               .modulo = QStringLiteral("CANCELAMENTO"),
-                              .obsHistorico = justificativa});
+                              .obsHistorico = justificativa,
+                              .idRegistro = q->FieldByName(QStringLiteral("ID_VENDAITEM")).AsInteger()});
 }
 
 // What the sale put on the customer's account comes back (and its unpaid
@@ -308,17 +309,18 @@ void EstornarEstoqueItemVenda(db::Connection& c, const EstornoEstoqueItem& e) {
   }
   const double semMovimento = e.quantidade - vinculado;
   if (semMovimento > 1e-9 && !parteKit) devolver.push_back({produto, BuscarSetorProduto(produto), semMovimento});
+  const int registro = e.idRegistro > 0 ? e.idRegistro : e.item;
   for (const Parte& p : devolver) {
     LancarMovimentoEstoque(c, {.idMaterial = p.material,
                                .sTipoMovimento = QStringLiteral("E"),
                                .sObservacao = e.observacao,
                                .dQuantidade = p.quantidade,
                                .idVenda = e.idVenda,
-                               .idVendaItem = e.item,
+                               .idVendaItem = registro,
                                .bMovimentarComposicao = true,
                                .idSetor = p.setor});
     RegistrarHistoricoEstoque(c, QStringLiteral("ENTRADA"), e.modulo, p.material, p.quantidade, 0.0, 0.0, -1,
-                              e.idVenda, e.item, e.obsHistorico);
+                              e.idVenda, registro, e.obsHistorico);
   }
 }
 

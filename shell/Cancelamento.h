@@ -103,6 +103,9 @@ struct EstornoEstoqueItem {
   QString observacao{};      // of the movement
   QString modulo{};          // of the history line
   QString obsHistorico{};    // note of the history line
+  // What the return's movement and history line name as the item: 0 for the
+  // item number; the sale cancellation names the item's row id (VENDAITEM.ID_VENDAITEM).
+  int idRegistro = 0;
 };
 void EstornarEstoqueItemVenda(db::Connection& conexao, const EstornoEstoqueItem& estorno);
 

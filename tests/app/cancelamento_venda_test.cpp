@@ -156,8 +156,9 @@ TEST_F(CancelarVendaTest, ClosedCashSaleIsTakenBackOnceInEveryTable) {
   // where its sale movement took it; item 2, which no movement names, into its
   // product's sector 2), with their notes and history.
   auto m = conn().exec(QStringLiteral("select id_material, tipo_movimento, quantidade, observacao, id_setor, id_venda, "
-                                      "       id_vendaitem from movimentoestoque where tipo_movimento = 'E' "
-                                      " order by id_material"));
+                                      "       id_vendaitem = (select id_vendaitem from vendaitem where ven_001 = 500 "
+                                      "                         and ite_001 = case id_material when 9001 then 1 else 2 end) "
+                                      "  from movimentoestoque where tipo_movimento = 'E' order by id_material"));
   ASSERT_EQ(m->rows(), 2);
   EXPECT_EQ(m->value(0, 3).toString(), QStringLiteral("ESTORNO DE VENDA sem cebola"));
   EXPECT_EQ(m->value(1, 3).toString(), QStringLiteral("ESTORNO DE VENDA "));
@@ -166,7 +167,7 @@ TEST_F(CancelarVendaTest, ClosedCashSaleIsTakenBackOnceInEveryTable) {
   for (int i = 0; i < 2; ++i) {
     EXPECT_DOUBLE_EQ(m->value(i, 2).toDouble(), 2 - i);
     EXPECT_EQ(m->value(i, 5).toInt(), 500);
-    EXPECT_EQ(m->value(i, 6).toInt(), i + 1);  // the item number
+    EXPECT_TRUE(m->value(i, 6).toBool());  // the item's row id, as the sale cancellation always named it
   }
   EXPECT_DOUBLE_EQ(valor(QStringLiteral("select quantidade from setor_estoque_material where id_material = 9001 "
                                         "and id_setor = 3"))
