@@ -111,5 +111,7 @@ void InstalarKestrova(QWidget* janela) {
   ServicosMapaMesas mapa = ServicosMapa();
   mapa.ImprimirProducao = [](int idVenda, bool reimpressao) { ImprimePedidoProducaoDiretaNovo(idVenda, reimpressao); };
   mapa.RelatorioVendasGuia = [] { RelatorioVendasGuia(); };
+  // The order entry signs the waiter off after a confirmation when MESAS_LOGOFF is on.
+  mapa.LogOff = [] { btLogOffClick(); };
   DefinirServicosMapaMesas(mapa);
 }
