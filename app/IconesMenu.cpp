@@ -145,3 +145,10 @@ QPixmap DesenharIcone(IconeMenu icone, int tamanho, const QColor& cor) {
   desenhar(p, icone, cor);
   return imagem;
 }
+
+QFont FonteMenu(int pixels, bool negrito) {
+  QFont f(QStringLiteral("Tahoma"));
+  f.setPixelSize(pixels);
+  f.setBold(negrito);
+  return f;
+}

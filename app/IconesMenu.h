@@ -1,7 +1,9 @@
 #pragma once
 // The pictures of the main window, drawn in code (the installation ships no
-// image files): the icons of the top bar and the images of the quick access.
+// image files): the icons of the top bar and the images of the quick access;
+// and the window's lettering.
 #include <QColor>
+#include <QFont>
 #include <QPixmap>
 
 enum class IconeMenu {
@@ -25,3 +27,6 @@ enum class IconeMenu {
 
 // The picture in the colour, `tamanho` pixels square, on a transparent background.
 QPixmap DesenharIcone(IconeMenu icone, int tamanho, const QColor& cor);
+
+// The main window's lettering: Tahoma of `pixels` pixels, bold or regular.
+QFont FonteMenu(int pixels, bool negrito);

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "admin/SchemaUpgrade.h"
+#include "app/IconesMenu.h"
 #include "platform/app/AppPaths.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
@@ -44,10 +45,7 @@ void Tfrmmenu::montarTela() {
       QStringLiteral("QFrame#pnl_central { background-color: white; border-radius: 12px; }"));
   lblAcessoRapido = new QLabel(QStringLiteral("Acesso Rápido"), pnl_central);
   lblAcessoRapido->setObjectName(QStringLiteral("lblAcessoRapido"));
-  QFont titulo(QStringLiteral("Tahoma"));
-  titulo.setPixelSize(18);
-  titulo.setBold(true);
-  lblAcessoRapido->setFont(titulo);
+  lblAcessoRapido->setFont(FonteMenu(18, true));
   lblAcessoRapido->setStyleSheet(QStringLiteral("color: rgb(25, 75, 79);"));
   auto* principal = new QVBoxLayout(PnlPrincipal);
   principal->setContentsMargins(40, 40, 40, 24);

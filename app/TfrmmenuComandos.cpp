@@ -56,10 +56,7 @@ class TEntradaMenu : public QToolButton {
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(38);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(13);
-    f.setBold(true);
-    setFont(f);
+    setFont(FonteMenu(13, true));
   }
 
  protected:
@@ -120,10 +117,7 @@ TPainelAtalho::TPainelAtalho(QWidget* pai, const char* nome, const QString& lege
   Legenda = new QLabel(legenda, this);
   Legenda->setObjectName(QLatin1String(nome) + QStringLiteral("Legenda"));
   Legenda->setAlignment(Qt::AlignCenter);
-  QFont f(QStringLiteral("Tahoma"));
-  f.setPixelSize(14);
-  f.setBold(true);
-  Legenda->setFont(f);
+  Legenda->setFont(FonteMenu(14, true));
   Legenda->setStyleSheet(QStringLiteral("color: rgb(25, 75, 79); background: transparent;"));
   Imagem->setStyleSheet(QStringLiteral("background: transparent;"));
   auto* l = new QVBoxLayout(this);
@@ -166,16 +160,12 @@ void Tfrmmenu::montarBarraSuperior() {
   barra->setSpacing(0);
   auto* marca = new QLabel(QStringLiteral("Kestrova"), Panel6);
   marca->setObjectName(QStringLiteral("lblMarca"));
-  QFont fonteMarca(QStringLiteral("Tahoma"));
-  fonteMarca.setPixelSize(20);
-  fonteMarca.setBold(true);
-  marca->setFont(fonteMarca);
+  marca->setFont(FonteMenu(20, true));
   marca->setStyleSheet(QStringLiteral("color: white;"));
   barra->addWidget(marca);
   barra->addSpacing(28);
 
-  QFont fonteBotao(QStringLiteral("Tahoma"));
-  fonteBotao.setPixelSize(15);
+  const QFont fonteBotao = FonteMenu(15, false);
   auto botaoMenu = [&](QToolButton*& membro, const char* nome, const QString& texto, int tag) {
     membro = new QToolButton(Panel6);
     membro->setObjectName(QLatin1String(nome));
