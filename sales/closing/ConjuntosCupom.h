@@ -37,8 +37,8 @@ enum class EstiloOpcionaisCupom {
   // note; the fraction groups' add-ons summed under the group's last part.
   Cupom,
   // The table closing's receipt: the add-on products (MATERIAIS, price
-  // mat_008 as it is) and no note rows; the fraction groups as above, without
-  // note rows.
+  // mat_008 as it is) and no note rows; the fraction groups' add-ons as the
+  // checkout's (the register's, summed under the last part), without note rows.
   Mesa,
 };
 
@@ -52,13 +52,16 @@ enum class EstiloOpcionaisCupom {
 QString SqlVendaItemRep(bool agrupar = false);
 // The items of the fraction groups (item_fracionado above 0), same states and columns.
 QString SqlVendaItemFracionadoRep();
+// The add-ons of the items outside fraction groups (a group's add-ons print
+// once, in the fraction set), then, in Cupom style, the note rows; by item, then ord.
 QString SqlVendaItemOpcional(EstiloOpcionaisCupom estilo = EstiloOpcionaisCupom::Cupom);
 QString SqlVendaItemFracionadoOpcional(EstiloOpcionaisCupom estilo = EstiloOpcionaisCupom::Cupom);
 // documento, data_vencimento, valor of the sale's receivables, in the order they were written.
 QString SqlCreceberFiado();
 // The sale's customer: nome, endereco (street, a blank, number), endereco_numero,
 // bairro, cidade_desc, telefone1, cpf, endereco_complemento,
-// endereco_referencia, celular1, telefone2, saldo_devolucao. No customer: no row.
+// endereco_referencia, celular1, telefone2, saldo_devolucao. No customer
+// (:ID_CLIENTE not above 0): no row.
 QString SqlDadosCliente();
 
 struct FiltroConjuntosCupom {

@@ -18,6 +18,7 @@
 #include "printing/impressoras_teste.h"
 #include "sales/closing/RegistroFormularios.h"
 #include "sales/closing/TfrmPDVFechamento.h"
+#include "shell/Permissoes.h"
 #include "shell/Projeto.h"
 #include "shell/Settings.h"
 #include "shell/SqlHelpers.h"
@@ -317,6 +318,7 @@ TEST_P(PdvRecusaTest, ARefusedConfirmShowsItsMessageAndWritesNothing) {
   auto f = abrir();
   c.linhas(*f);
   const QString antes = retratoPDV();
+  f->ckImprimirCupom->setChecked(true);
   {
     ScriptedDialogs d;
     d.expectMessage(kAtencao, u(c.mensagem));
@@ -326,6 +328,7 @@ TEST_P(PdvRecusaTest, ARefusedConfirmShowsItsMessageAndWritesNothing) {
   EXPECT_EQ(f->Tag, 0);
   EXPECT_TRUE(f->btConfirmar->isEnabled());
   EXPECT_TRUE(nfce->pedidos.empty());
+  EXPECT_TRUE(LerImprimirFechamentoPdv());  // the tick is kept whatever the end
 }
 INSTANTIATE_TEST_SUITE_P(Casos, PdvRecusaTest,
                          ::testing::Range(0, static_cast<int>(std::size(kCasosRecusa))));
@@ -335,16 +338,87 @@ TEST_F(PdvFechamentoTest, AnOverdueCustomerNeedsAYesAndASupervisor) {
       u("update empresas set b_utiliza_controle_cliente = true;"
         "insert into creceber (id_empresa, data, id_cliente, valor_nota, valor, data_vencimento, id_situacao)"
         "  values (1, '2026-01-01', 10, 50, 50, '2026-02-01', 4);"));
-  auto f = abrir();
-  f->venda().DefinirCliente(10);
-  pagarLinha(*f, 1, kFiado, 90);
-  const QString antes = retratoPDV();
-  ScriptedDialogs d;
-  d.expectQuestion(u("O cliente possui contas em atraso. Deseja fazer a venda mesmo com as parcelas em atraso?   "))
-      .answer(ui::No);
-  f->btConfirmarClick();
-  EXPECT_EQ(retratoPDV(), antes);
-  EXPECT_TRUE(nfce->pedidos.empty());
+  struct Caso {
+    const char* nome;
+    int resposta;
+    int supervisor;  // 0: the identification is cancelled
+    bool fecha;
+  };
+  for (const Caso& c : {Caso{"não", ui::No, 0, false}, Caso{"sim sem supervisor", ui::Yes, 0, false},
+                        Caso{"sim com supervisor", ui::Yes, 20, true}}) {
+    SCOPED_TRACE(c.nome);
+    QStringList pedidos;
+    const int supervisor = c.supervisor;
+    DialogoIdentificacao anterior =
+        DefinirDialogoIdentificacao([&pedidos, supervisor](QWidget*, const QString& campo, int& id) {
+          pedidos << campo;
+          id = supervisor;
+          return supervisor > 0;
+        });
+    auto f = abrir();
+    f->venda().DefinirCliente(10);
+    pagarLinha(*f, 1, kFiado, 90);
+    const QString antes = retratoPDV();
+    nfce->respostas = {autoriza()};
+    {
+      ScriptedDialogs d;
+      d.expectQuestion(
+           u("O cliente possui contas em atraso. Deseja fazer a venda mesmo com as parcelas em atraso?   "))
+          .answer(c.resposta);
+      f->btConfirmarClick();
+    }
+    DefinirDialogoIdentificacao(anterior);
+    EXPECT_EQ(f->Tag, c.fecha ? 1 : 0);
+    EXPECT_EQ(pedidos, c.resposta == ui::Yes ? QStringList{u("b_libera_venda_conta_atraso")} : QStringList{});
+    if (!c.fecha) {
+      EXPECT_EQ(retratoPDV(), antes);
+      nfce->respostas.clear();
+    }
+  }
+  EXPECT_EQ(nfce->pedidos.size(), 1u);
+  EXPECT_EQ(texto(u("select count(*) from creceber where id_venda = 700")), u("3"));  // no credit-limit check
+}
+
+// The document the settings ask for, on every closing.
+TEST_F(PdvFechamentoTest, EveryClosingAsksTheFiscalDocumentOfTheTerminal) {
+  struct Caso {
+    const char* chave;  // the setting switched on (none: the defaults)
+    bool sat;
+    bool contingencia;
+  };
+  for (const Caso& c : {Caso{nullptr, false, false}, Caso{"CKNFCEEMITIREMCONTINGENCIA", false, true},
+                        Caso{"CKUTILIZASAT", true, false}}) {
+    SCOPED_TRACE(c.chave ? c.chave : "padrão");
+    conn().execScript(u("delete from encerravendaitem; delete from encerravenda; delete from caixaitem;"
+                        "update venda set sit_001 = 0, ven_038 = null, numero_cupom = null where ven_001 = 700"));
+    ini::IniFile ini(ArquivoConfiguracao());
+    for (const char* k : {"CKNFCEEMITIREMCONTINGENCIA", "CKUTILIZASAT"}) ini.WriteBool(u("GERAL"), u(k), false);
+    if (c.chave) ini.WriteBool(u("GERAL"), u(c.chave), true);
+    ASSERT_EQ(LerUtilizaSAT(), c.sat);
+    CFeTeste cfe(&DefinirAutorizadorCFe);
+    nfce->pedidos.clear();
+    if (c.sat)
+      cfe.respostas = {[](const PedidoCFe& p, int&, QString&) {
+        GravarDocumentoAutorizado(p.Ven_001, 556);
+        return true;
+      }};
+    else
+      nfce->respostas = {autoriza()};
+    auto f = abrir();
+    pagarLinha(*f, 1, kCredito, 90);
+    int tecla = Qt::Key_F4;  // F4 confirms
+    {
+      ScriptedDialogs d;
+      f->FormKeyDown(tecla, Qt::NoModifier);
+    }
+    EXPECT_EQ(tecla, 0);
+    EXPECT_EQ(f->Tag, 1);
+    EXPECT_EQ(cfe.pedidos.size(), c.sat ? 1u : 0u);
+    ASSERT_EQ(nfce->pedidos.size(), c.sat ? 0u : 1u);
+    if (!c.sat) {
+      EXPECT_EQ(nfce->pedidos[0].em_contingencia, c.contingencia);
+    }
+  }
 }
 
 // ----------------------------------------------------------------- closings
