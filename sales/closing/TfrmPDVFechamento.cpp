@@ -366,11 +366,14 @@ void TfrmPDVFechamento::btConfirmarClick() {
 
 void TfrmPDVFechamento::confirmar() {
   TVendaPDV& v = *venda_;
-  // Amounts typed but not yet left.
-  for (int linha = 1; linha <= 3; ++linha)
-    if (edValorPag(linha)->isEnabled())
-      v.Definir(campoLinha("valor_pag", linha),
-                txt::ArredondarMoeda(txt::StrToFloatDef(edValorPag(linha)->text(), valorLinha(linha))));
+  // Amounts typed but not yet left (an emptied field is 0, unreadable text keeps the amount).
+  for (int linha = 1; linha <= 3; ++linha) {
+    if (!edValorPag(linha)->isEnabled()) continue;
+    const QString digitado = edValorPag(linha)->text().trimmed();
+    double valor = 0.0;
+    if (!digitado.isEmpty() && !txt::TryStrToFloat(digitado, valor)) valor = valorLinha(linha);
+    v.Definir(campoLinha("valor_pag", linha), txt::ArredondarMoeda(valor));
+  }
   const int cliente = v.Inteiro(QStringLiteral("cli_001"));
   CalculaValorPago();
 

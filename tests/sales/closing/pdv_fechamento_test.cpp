@@ -452,6 +452,17 @@ TEST_F(PdvFechamentoTest, ChangeComesOffTheLastCashLineAndTheSaleCloses) {
   EXPECT_EQ(texto(u("select count(*) from historico_estoque")), u("0"));
 }
 
+TEST_F(PdvFechamentoTest, AnAmountTypedAndConfirmedWithoutLeavingItsFieldCounts) {
+  auto f = abrir();
+  f->edValorPag1->setText(u("100"));  // typed, F4 pressed in the field
+  nfce->respostas = {autoriza()};
+  ScriptedDialogs d;
+  int tecla = Qt::Key_F4;
+  f->FormKeyDown(tecla, Qt::NoModifier);
+  EXPECT_EQ(f->Tag, 1);
+  EXPECT_EQ(itens(), u("1:90:10:1"));
+}
+
 TEST_F(PdvFechamentoTest, ChangeOnAnyMethodComesOffTheFirstLineThatCoversIt) {
   conn().execScript(u("update empresas set b_permite_troco_todas_formas = true"));
   auto f = abrir();
