@@ -25,8 +25,14 @@
 //       leaves FILE with mode 0600.
 //
 // The password of U, when one is needed, comes from libpq's password file (PGPASSFILE).
+//
+//   kv_dbtool --release-code DIR [--date YYYY-MM-DD]
+//       prints the release code of the SQL console for the installation whose
+//       program folder is DIR (its installation key), for today or the date
+//       given; connects to nothing.
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -36,9 +42,11 @@
 #include <cstdio>
 
 #include "admin/SchemaUpgrade.h"
+#include "admin/manutencao/ScriptSql.h"
 #include "platform/app/AppPaths.h"
 #include "platform/db/Connection.h"
 #include "platform/ini/IniFile.h"
+#include "platform/security/Segredos.h"
 #include "shell/MenuServices.h"
 
 namespace {
@@ -269,6 +277,19 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // its lines and the error lines in the order they happen
   QStringList args = app.arguments();
+  if (args.size() >= 3 && args[1] == QLatin1String("--release-code")) {
+    const QString chave = QDir(args[2]).filePath(QStringLiteral("chave_instalacao.key"));
+    const QDate dia = args.size() >= 5 && args[3] == QLatin1String("--date")
+                          ? QDate::fromString(args[4], Qt::ISODate)
+                          : QDate::currentDate();
+    if (!QFileInfo(chave).isFile() || !dia.isValid()) {
+      std::fprintf(stderr, "kv_dbtool: chave de instalação ou data inválida\n");
+      return 2;
+    }
+    seg::DefinirArquivoChaveInstalacao(chave);
+    std::printf("%s\n", qPrintable(CodigoLiberacaoDia(dia)));
+    return 0;
+  }
   db::ConnectionSettings s;
   s.server = QStringLiteral("127.0.0.1");
   s.database = QStringLiteral("postgres");
