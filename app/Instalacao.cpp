@@ -4,6 +4,8 @@
 #include <QPlainTextEdit>
 
 #include "admin/forms/TfrmConfirmacaoSenha.h"
+#include "admin/manutencao/Backup.h"
+#include "admin/manutencao/TfAtualizadorAutomatico.h"
 #include "app/RegistroFormularios.h"
 #include "app/Sessao.h"
 #include "common/IntegracaoEcommerce.h"
@@ -14,6 +16,7 @@
 #include "sales/tables/TMesaExecute.h"
 #include "shell/Cancelamento.h"
 #include "shell/forms/FormFactory.h"
+#include "shell/MenuServices.h"
 #include "shell/Permissoes.h"
 
 namespace {
@@ -62,4 +65,9 @@ void InstalarKestrova(QWidget* janela) {
           },
   });
   DefinirRegistroFormularios(RegistrarFormulariosKestrova);
+  // The maintenance the main form starts: the backup and the program's update.
+  GanchosMenu& g = frmmenu().ganchos();
+  g.GerarBackupBanco = [](bool interativo) { ::GerarBackupBanco(interativo); };
+  g.AtualizarVersao = [](bool emSegundoPlano) { TfAtualizadorAutomatico::AtualizarVersao(emSegundoPlano); };
+  g.ExisteAtualizacao = [] { return TfAtualizadorAutomatico::ExisteAtualizacao(); };
 }

@@ -67,6 +67,8 @@ GanchosMenu GanchosMenu::padrao() {
   g.EncerrarProcesso = [](const QString& executavel) { return ::EncerrarProcesso(executavel); };
   g.InternetDisponivel = [] { return ::InternetDisponivel(); };
   g.AtualizarVersao = [](bool) {};
+  g.ExisteAtualizacao = [] { return false; };
+  g.GerarBackupBanco = [](bool) {};
   g.GravarConfigWeb = [] {};
   g.AbrirDadosEmpresa = [](int) {};
   g.ReindexaTabelasVenda = reindexarTabelasVenda;

@@ -47,8 +47,12 @@ struct GanchosMenu {
   std::function<void()> ReiniciarPainelChamada;  // ends and restarts the order-call panel program
   std::function<bool(const QString& executavel)> EncerrarProcesso;
   std::function<bool()> InternetDisponivel;
-  // Updater: the automatic update (in the background when true).
+  // Updater: the automatic update (in the background when true), and whether
+  // the update server publishes a newer version (default: no).
   std::function<void(bool emSegundoPlano)> AtualizarVersao;
+  std::function<bool()> ExisteAtualizacao;
+  // The database backup (with its messages when interactive).
+  std::function<void(bool interativo)> GerarBackupBanco;
   // Local web front end address file.
   std::function<void()> GravarConfigWeb;
   // The company data screen, created with the tab index given.
