@@ -115,14 +115,11 @@ ArquivosBackup NomesArquivosBackup(const QString& pasta, const QDateTime& inicio
 
 void GerarBackupBanco(bool interativo) {
   if (g_emAndamento) return;
-  g_emAndamento = true;
-  try {
-    executar(interativo);
-  } catch (...) {
-    g_emAndamento = false;
-    throw;
-  }
-  g_emAndamento = false;
+  struct EmAndamento {
+    EmAndamento() { g_emAndamento = true; }
+    ~EmAndamento() { g_emAndamento = false; }
+  } marca;
+  executar(interativo);
 }
 
 void LimparTabelaCeps() { ExecutarSQL(QStringLiteral("TRUNCATE CEPS")); }

@@ -263,6 +263,24 @@ TEST_F(AtualizadorTest, TheShownUpdaterRestartsTheProgram) {
   EXPECT_EQ(servidor.caminhos().first(), "/Kestrova/extra.zip");
 }
 
+TEST_F(AtualizadorTest, TheBrowserLibrariesReplaceTheirFolderWhenSigned) {
+  frmmenu().ganchos().InternetDisponivel = [] { return true; };
+  writeFile("CEF/antiga.so", "antiga");
+  publicar("Dlls/CEF.zip", zip({{"CEF/libcef.so", "nova"}}));
+  TfAtualizadorAutomatico::AtualizarCEF();
+  ASSERT_TRUE(TfAtualizadorAutomatico::AguardarFim(30000));
+  EXPECT_EQ(ler("CEF/libcef.so"), "nova");
+  EXPECT_FALSE(existe("CEF/antiga.so"));
+
+  publicar("Dlls/CEF.zip", zip({{"CEF/libcef.so", "assinada"}}));
+  servidor.responder("/Kestrova/Dlls/CEF.zip", zip({{"CEF/libcef.so", "de outra origem"}}));  // not what was signed
+  TfAtualizadorAutomatico::AtualizarCEF();
+  ASSERT_TRUE(TfAtualizadorAutomatico::AguardarFim(30000));
+  EXPECT_FALSE(existe("CEF/libcef.so"));
+  EXPECT_FALSE(existe("CEF.zip"));
+  esperarIntacto("CEF");
+}
+
 TEST_F(AtualizadorTest, OffTheNetworkNothingIsFetched) {
   publicarVersaoNova();
   sistema.endereco = "127.0.0.1";
