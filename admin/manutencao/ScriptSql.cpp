@@ -33,6 +33,12 @@ QStringList DividirComandosSql(const QString& texto) {
   QString marca;
   int profundidade = 0;
   const qsizetype n = texto.size();
+  // Takes the character at i and the one after it.
+  auto dois = [&](qsizetype& i) {
+    atual += texto[i];
+    atual += texto[i + 1];
+    ++i;
+  };
   auto fechar = [&] {
     if (temCodigo) comandos << atual.trimmed();
     atual.clear();
@@ -52,9 +58,7 @@ QStringList DividirComandosSql(const QString& texto) {
         } else if (c == QLatin1Char('/') && prox == QLatin1Char('*')) {
           estado = Estado::Bloco;
           profundidade = 1;
-          atual += c;
-          atual += prox;
-          ++i;
+          dois(i);
           continue;
         } else if (c == QLatin1Char('\'')) {
           const bool escapado = !atual.isEmpty() && atual.back().toUpper() == QLatin1Char('E') &&
@@ -74,35 +78,25 @@ QStringList DividirComandosSql(const QString& texto) {
           temCodigo = true;
         }
         break;
+      case Estado::TextoEscapado:
+        if (c == QLatin1Char('\\') && i + 1 < n) {  // a backslash takes the next character
+          dois(i);
+          continue;
+        }
+        [[fallthrough]];
       case Estado::Texto:
       case Estado::Nome: {
-        const QChar fim = estado == Estado::Texto ? QLatin1Char('\'') : QLatin1Char('"');
+        const QChar fim = estado == Estado::Nome ? QLatin1Char('"') : QLatin1Char('\'');
         if (c == fim) {
           if (prox == fim) {  // a doubled quote stays inside
-            atual += c;
-            ++i;
+            dois(i);
+            continue;
           } else {
             estado = Estado::Codigo;
           }
         }
         break;
       }
-      case Estado::TextoEscapado:
-        if (c == QLatin1Char('\\') && i + 1 < n) {
-          atual += c;
-          atual += prox;
-          ++i;
-          continue;
-        }
-        if (c == QLatin1Char('\'')) {
-          if (prox == QLatin1Char('\'')) {
-            atual += c;
-            ++i;
-          } else {
-            estado = Estado::Codigo;
-          }
-        }
-        break;
       case Estado::Cifrao:
         if (c == QLatin1Char('$') && QStringView(texto).mid(i).startsWith(marca)) {
           atual += marca;
@@ -117,15 +111,11 @@ QStringList DividirComandosSql(const QString& texto) {
       case Estado::Bloco:
         if (c == QLatin1Char('/') && prox == QLatin1Char('*')) {
           ++profundidade;
-          atual += c;
-          atual += prox;
-          ++i;
+          dois(i);
           continue;
         }
         if (c == QLatin1Char('*') && prox == QLatin1Char('/')) {
-          atual += c;
-          atual += prox;
-          ++i;
+          dois(i);
           if (--profundidade == 0) estado = Estado::Codigo;
           continue;
         }

@@ -16,37 +16,12 @@
 #include "admin/manutencao/TfAtualizadorAutomatico.h"
 #include "platform/app/Timers.h"
 #include "platform/ini/IniFile.h"
-#include "platform/os/SystemService.h"
 #include "platform/zip/Zip.h"
 #include "shell/MenuServices.h"
 #include "shell/Settings.h"
+#include "shell/util_apoio.h"
 
 namespace {
-
-// This computer as the updater sees it: on a network (or not), and every
-// program start recorded instead of made.
-class SistemaFalso : public os::SystemService {
- public:
-  SistemaFalso() { anterior_ = os::setSystemService(this); }
-  ~SistemaFalso() override { os::setSystemService(anterior_); }
-  QString endereco = QStringLiteral("192.168.0.10");
-  QList<QStringList> iniciados;
-  QList<os::ProcessInfo> processes() override { return {}; }
-  bool terminate(qint64) override { return false; }
-  bool startDetached(const QString& programa, const QStringList& argumentos, const QString&) override {
-    iniciados << (QStringList{programa} + argumentos);
-    return true;
-  }
-  QString computerName() override { return QStringLiteral("caixa"); }
-  QString hostName() override { return QStringLiteral("caixa"); }
-  QStringList resolveIPv4(const QString&) override { return {}; }
-  QString localIPv4() override { return endereco; }
-  bool moveToTrash(const QString&) override { return false; }
-  void sleep(int) override {}
-
- private:
-  os::SystemService* anterior_ = nullptr;
-};
 
 struct ParDeChaves {
   unsigned char publica[crypto_sign_PUBLICKEYBYTES];
@@ -129,7 +104,7 @@ class AtualizadorTest : public kvtest::ProgramDirTest {
 
   kvtest::ServidorHttpsLocal servidor;
   ParDeChaves liberacao;
-  SistemaFalso sistema;
+  kvtest::SistemaFalso sistema;  // on a network (ip), every program start recorded
   QList<int> esperas;
   QList<int> encerramentos;
 };
@@ -258,7 +233,9 @@ TEST_F(AtualizadorTest, TheShownUpdaterRestartsTheProgram) {
   EXPECT_EQ(ler("kestrova"), "programa novo");
   EXPECT_EQ(ler("kestrova.old"), "programa velho");
   EXPECT_EQ(progresso, 100);
-  EXPECT_EQ(sistema.iniciados, QList<QStringList>{QStringList{p("kestrova")}});
+  ASSERT_EQ(sistema.iniciados.size(), 1);
+  EXPECT_EQ(sistema.iniciados[0].programa, p("kestrova"));
+  EXPECT_TRUE(sistema.iniciados[0].argumentos.isEmpty());
   EXPECT_EQ(encerramentos, QList<int>{0});
   EXPECT_EQ(servidor.caminhos().first(), "/Kestrova/extra.zip");
 }
@@ -283,7 +260,7 @@ TEST_F(AtualizadorTest, TheBrowserLibrariesReplaceTheirFolderWhenSigned) {
 
 TEST_F(AtualizadorTest, OffTheNetworkNothingIsFetched) {
   publicarVersaoNova();
-  sistema.endereco = "127.0.0.1";
+  sistema.ip = "127.0.0.1";
   TfAtualizadorAutomatico::AtualizarVersao(true);
   ASSERT_TRUE(TfAtualizadorAutomatico::AguardarFim(30000));
   EXPECT_TRUE(servidor.caminhos().isEmpty());
