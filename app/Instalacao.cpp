@@ -12,7 +12,9 @@
 #include "fiscal/nfe/ConversaoNFe.h"
 #include "platform/text/Format.h"
 #include "printing/CancelamentoImpressao.h"
+#include "printing/TicketProducao.h"
 #include "sales/tables/TfrmCancelarItem.h"
+#include "sales/tables/HospedeMesa.h"
 #include "sales/tables/TMesaExecute.h"
 #include "shell/Cancelamento.h"
 #include "shell/forms/FormFactory.h"
@@ -64,6 +66,10 @@ void InstalarKestrova(QWidget* janela) {
             loja.StatusCancelado(idPedido);
           },
   });
+  // The table screens print production tickets through the program.
+  ServicosMapaMesas mapa = ServicosMapa();
+  mapa.ImprimirProducao = [](int idVenda, bool reimpressao) { ImprimePedidoProducaoDiretaNovo(idVenda, reimpressao); };
+  DefinirServicosMapaMesas(mapa);
   DefinirRegistroFormularios(RegistrarFormulariosKestrova);
   // The maintenance the main form starts: the backup and the program's update.
   GanchosMenu& g = frmmenu().ganchos();
