@@ -42,16 +42,17 @@ struct GanchosMenu {
   std::function<void()> MostrarUltimoBackup;
   std::function<void(const QString& nomeTimer)> AtivarTimer;
   std::function<void()> AtualizarIndicadoresIntegracao;
+  // Whether the update server publishes a newer version (default: no).
+  std::function<bool()> ExisteAtualizacao;
   // Processes and the network.
   std::function<void()> IniciarProgramaIntegracao;
   std::function<void()> ReiniciarPainelChamada;  // ends and restarts the order-call panel program
   std::function<bool(const QString& executavel)> EncerrarProcesso;
   std::function<bool()> InternetDisponivel;
-  // Updater: the automatic update (in the background when true), and whether
-  // the update server publishes a newer version (default: no).
+  // Updater: the automatic update (in the background when true).
   std::function<void(bool emSegundoPlano)> AtualizarVersao;
-  std::function<bool()> ExisteAtualizacao;
-  // The database backup (with its messages when interactive).
+  // The database backup (messages shown when interactive); the default raises
+  // "Backup do banco de dados não disponível".
   std::function<void(bool interativo)> GerarBackupBanco;
   // Local web front end address file.
   std::function<void()> GravarConfigWeb;

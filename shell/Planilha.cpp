@@ -150,6 +150,7 @@ void ExportarDataSetXLSX(db::DataSet& dados, bool somenteVisiveis) {
   pedido.kind = ui::FileRequest::Save;
   pedido.caption = QStringLiteral("Salvar planilha");
   pedido.filter = QStringLiteral("MS Office OpenXML (*.xlsx)");
+  pedido.defaultSuffix = QStringLiteral("xlsx");
   QString arquivo = ui::dialogs().file(pedido);
   if (arquivo.isEmpty()) return;
   if (QFileInfo(arquivo).suffix().isEmpty()) arquivo += QStringLiteral(".xlsx");

@@ -359,6 +359,10 @@ void TfAtualizadorAutomatico::InstalarAtualizacao() {
     throw FalhaAtualizacao(QStringLiteral("não foi possível renomear %1").arg(programa));
   try {
     arqzip::ExtrairZip(pacote, pasta);
+    // The new program runs whatever mode its archive recorded for it.
+    const auto execucao = QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    if (!QFile::setPermissions(programa, QFile::permissions(programa) | execucao))
+      throw FalhaAtualizacao(QStringLiteral("não foi possível tornar %1 executável").arg(programa));
   } catch (...) {
     // The program as it was.
     QFile::remove(programa);

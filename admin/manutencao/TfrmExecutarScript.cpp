@@ -104,6 +104,9 @@ void TfrmExecutarScript::btExecutarClick() {
 }
 
 void TfrmExecutarScript::executarConsulta(const QString& texto) {
+  // The server runs every statement of a query text: one that goes on after
+  // its SELECT passes the same guard as a command.
+  if (DividirComandosSql(texto).size() > 1 && !ConfirmarLiberacaoComando(texto)) return;
   QElapsedTimer tempo;
   tempo.start();
   qrDados->Close();

@@ -3,7 +3,8 @@
 // A text that begins with SELECT runs as a query whose rows fill the grid;
 // any other text runs as commands, one statement after the other on the main
 // connection (each on its own: those before a failing one stay done), after
-// the release-code guard when it deletes, truncates or drops. Every run that
+// the release-code guard when it deletes, truncates or drops (a query text
+// that holds further statements after its SELECT passes the guard too). Every run that
 // succeeds is written to LOG_SCRIPT; an error shows the database's message.
 // "Opções" fills the box with the cleaning presets without running them.
 #include <QPlainTextEdit>

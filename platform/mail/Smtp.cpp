@@ -126,11 +126,17 @@ QString motivoCurl(CURLcode codigo) {
   }
 }
 
+// The message as curl reads it, from where the last read stopped.
+struct Leitura {
+  const QByteArray& corpo;
+  qsizetype posicao = 0;
+};
+
 size_t lerCorpo(char* destino, size_t tamanho, size_t n, void* dados) {
-  auto* corpo = static_cast<QByteArray*>(dados);
-  const size_t quanto = std::min(tamanho * n, static_cast<size_t>(corpo->size()));
-  std::memcpy(destino, corpo->constData(), quanto);
-  corpo->remove(0, static_cast<qsizetype>(quanto));
+  auto* l = static_cast<Leitura*>(dados);
+  const size_t quanto = std::min(tamanho * n, static_cast<size_t>(l->corpo.size() - l->posicao));
+  std::memcpy(destino, l->corpo.constData() + l->posicao, quanto);
+  l->posicao += static_cast<qsizetype>(quanto);
   return quanto;
 }
 
@@ -238,7 +244,8 @@ Resultado enviar(const Conta& conta, const Mensagem& m) {
   curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
   curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(corpo.size()));
   curl_easy_setopt(c, CURLOPT_READFUNCTION, lerCorpo);
-  curl_easy_setopt(c, CURLOPT_READDATA, &corpo);
+  Leitura leitura{corpo, 0};
+  curl_easy_setopt(c, CURLOPT_READDATA, &leitura);
 
   const CURLcode codigo = curl_easy_perform(c);
   if (codigo != CURLE_OK) {

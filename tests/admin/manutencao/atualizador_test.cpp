@@ -59,7 +59,7 @@ class AtualizadorTest : public kvtest::ProgramDirTest {
   }
   QString p(const QString& relativo) const { return programDir() + "/" + relativo; }
   // An archive with the entries (name, bytes), read back as bytes.
-  QByteArray zip(const QList<QPair<QString, QByteArray>>& entradas) {
+  QByteArray zip(const QList<QPair<QString, QByteArray>>& entradas, int modo = 0755) {
     QTemporaryDir d;
     QList<arqzip::Entrada> lista;
     for (const auto& [nome, dados] : entradas) {
@@ -68,7 +68,7 @@ class AtualizadorTest : public kvtest::ProgramDirTest {
       f.open(QIODevice::WriteOnly);
       f.write(dados);
       f.close();
-      ::chmod(QFile::encodeName(arquivo).constData(), 0755);
+      ::chmod(QFile::encodeName(arquivo).constData(), static_cast<mode_t>(modo));
       lista << arqzip::Entrada{nome, arquivo};
     }
     arqzip::CriarZip(d.filePath("a.zip"), lista);
@@ -221,7 +221,8 @@ TEST_F(AtualizadorTest, WhatDoesNotVerifyIsNotInstalled) {
 }
 
 TEST_F(AtualizadorTest, TheShownUpdaterRestartsTheProgram) {
-  publicar("Kestrova.zip", zip({{"kestrova", "programa novo"}}));  // no extra.zip on the server
+  // No extra.zip on the server; the program recorded without its execute bits.
+  publicar("Kestrova.zip", zip({{"kestrova", "programa novo"}}, 0644));
   int progresso = -1;
   kvtest::ModalScript modal([&](QDialog& f) {
     EXPECT_EQ(f.windowTitle(), "Atualizador Automático");
@@ -233,6 +234,7 @@ TEST_F(AtualizadorTest, TheShownUpdaterRestartsTheProgram) {
   EXPECT_EQ(ler("kestrova"), "programa novo");
   EXPECT_EQ(ler("kestrova.old"), "programa velho");
   EXPECT_EQ(progresso, 100);
+  EXPECT_TRUE(QFileInfo(p("kestrova")).isExecutable());
   ASSERT_EQ(sistema.iniciados.size(), 1);
   EXPECT_EQ(sistema.iniciados[0].programa, p("kestrova"));
   EXPECT_TRUE(sistema.iniciados[0].argumentos.isEmpty());

@@ -155,6 +155,21 @@ TEST_F(ExecutarScriptTest, DeleteTruncateAndDropAskForTheDaysCode) {
   d.expectMessage("Atenção", "Script realizado com sucesso!");
   executar("update ceps set cep_003 = 'só update'");  // no code asked
   EXPECT_EQ(d.shown().size(), 1u);
+
+  // A query text that goes on after its SELECT: the server would run the rest too.
+  d.clearShown();
+  d.expectInput("Senha!").answer("000000" == codigoDeHoje() ? "111111" : "000000");
+  d.expectMessage("Atenção", "Senha inválida!");
+  executar("select 1; delete from ceps");
+  EXPECT_EQ(ceps(), 2);
+  EXPECT_EQ(d.shown().size(), 2u);
+  d.expectInput("Senha!").answer(codigoDeHoje());
+  executar("SELECT 1; delete from ceps where cep_001 = 2; select count(*) from ceps");
+  EXPECT_EQ(ceps(), 1);
+  d.clearShown();
+  executar("select 'delete' as palavra;");  // one statement: a query as ever, no code asked
+  EXPECT_TRUE(d.shown().empty());
+  EXPECT_EQ(form->qrDados->RecordCount(), 1);
 }
 
 TEST_F(ExecutarScriptTest, AnErrorShowsTheDatabasesMessageAndKeepsWhatRanBefore) {
