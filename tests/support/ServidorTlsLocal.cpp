@@ -98,17 +98,7 @@ QString ServidorTlsLocal::caFile() { return identidade().caFile; }
 
 ServidorTlsLocal::ServidorTlsLocal(Atendente atendente) : atendente_(std::move(atendente)) {
   identidade();
-  escuta_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  int um = 1;
-  ::setsockopt(escuta_, SOL_SOCKET, SO_REUSEADDR, &um, sizeof um);
-  sockaddr_in endereco{};
-  endereco.sin_family = AF_INET;
-  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(escuta_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 || ::listen(escuta_, 8) != 0)
-    throw std::runtime_error("bind/listen");
-  socklen_t tamanho = sizeof endereco;
-  ::getsockname(escuta_, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
-  porta_ = ntohs(endereco.sin_port);
+  escuta_ = EscutarLocal(8, porta_);
   thread_ = std::thread([this] { atender(); });
 }
 
