@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "admin/forms/TfrmConfirmacaoSenha.h"
+#include "admin/manutencao/Backup.h"
+#include "admin/manutencao/TfAtualizadorAutomatico.h"
 #include "app/RegistroFormularios.h"
 #include "app/Sessao.h"
 #include "app/Tfrmmenu.h"
@@ -102,11 +104,10 @@ void InstalarKestrova(QWidget* janela) {
   GanchosMenu& g = frmmenu().ganchos();
   g.GravarConfigWeb = [] { GravarConfigWeb(); };
   g.AbrirDadosEmpresa = abrirDadosEmpresa;
-  // The updater is not part of this program yet: the start's check in the
-  // background stays quiet, an update asked for says so.
-  g.AtualizarVersao = [](bool emSegundoPlano) {
-    if (!emSegundoPlano) throw std::runtime_error("Atualização automática não disponível");
-  };
+  // The maintenance the main form starts: the backup and the program's update.
+  g.GerarBackupBanco = [](bool interativo) { ::GerarBackupBanco(interativo); };
+  g.AtualizarVersao = [](bool emSegundoPlano) { TfAtualizadorAutomatico::AtualizarVersao(emSegundoPlano); };
+  g.ExisteAtualizacao = [] { return TfAtualizadorAutomatico::ExisteAtualizacao(); };
   // The table screens print production tickets and run the guide report through the program.
   ServicosMapaMesas mapa = ServicosMapa();
   mapa.ImprimirProducao = [](int idVenda, bool reimpressao) { ImprimePedidoProducaoDiretaNovo(idVenda, reimpressao); };
