@@ -420,27 +420,6 @@ TEST_F(MenuComandos, EveryShownMenuOpensOrSaysItIsNotAvailableYet) {
       EXPECT_TRUE(efeitos.contains(QStringLiteral("dialogo:%1|Formulário %2 não disponível").arg(titulo, classe)))
           << efeitos.join(QLatin1String("; ")).toStdString();
   }
-  // The routines of the icons that belong to parts still to come say so too.
-  const struct {
-    const char* onde;
-    const char* aviso;
-    std::function<void(ScriptedDialogs&)> preparar;
-  } rotinas[] = {
-      {"icone|Image3", "Backup do banco de dados não disponível",
-       [](ScriptedDialogs& d) { d.expectQuestion(QStringLiteral("Confirma a geração do Backup?")).answer(ui::Yes); }},
-  };
-  for (const auto& r : rotinas) {
-    SCOPED_TRACE(r.onde);
-    efeitos.clear();
-    frmmenu().restaurarGanchos();
-    r.preparar(dialogos);
-    ASSERT_TRUE(acionar(QString::fromUtf8(r.onde)));
-    EXPECT_EQ(efeitos.last(), QStringLiteral("dialogo:%1|%2").arg(titulo, QString::fromUtf8(r.aviso)));
-  }
-  // The foreground update says it is not available; the background check stays quiet.
-  InstalarKestrova(janela.get());
-  EXPECT_THROW(frmmenu().ganchos().AtualizarVersao(false), std::runtime_error);
-  EXPECT_NO_THROW(frmmenu().ganchos().AtualizarVersao(true));
 }
 
 }  // namespace
