@@ -155,7 +155,9 @@ void TfrmImportadorCsv::btImportarClick() {
     ui::Aviso(QStringLiteral("Arquivo não localizado, verifique..."));
     return;
   }
-  Importar(LerLinhasArquivo(caminho));
+  UltimoResultado = Importar(LerLinhasArquivo(caminho));
+  const QString mensagem = MensagemFinalImportacao(UltimoResultado);
+  if (!mensagem.isEmpty()) ui::Informacao(mensagem);
 }
 
 void TfrmImportadorCsv::btCancelarClick() { Close(); }

@@ -107,11 +107,14 @@ class TfrmImportadorCsv : public TfrmModelo {
 
   void btSelecionarArquivoClick();
   // A file that does not exist: "Arquivo não localizado, verifique..." and
-  // nothing changes. Otherwise the lines go to Importar.
+  // nothing changes. Otherwise the lines go to Importar and its result is
+  // told (MensagemFinalImportacao).
   void btImportarClick();
   void btCancelarClick();
   void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
 
+  ResultadoImportacao UltimoResultado;  // of the last "Importar"
+
  protected:
-  virtual void Importar(const QStringList& linhas) = 0;
+  virtual ResultadoImportacao Importar(const QStringList& linhas) = 0;
 };

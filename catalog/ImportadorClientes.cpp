@@ -7,7 +7,6 @@
 #include "catalog/TfrmAguarde.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
-#include "platform/ui/Dialogs.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
@@ -147,12 +146,8 @@ TfrmImportadorClientes::TfrmImportadorClientes(QWidget* owner)
   setObjectName(QStringLiteral("frmImportadorClientes"));
 }
 
-void TfrmImportadorClientes::Importar(const QStringList& linhas) {
-  {
-    TfrmAguarde aguarde(this);
-    aguarde.Exibir();
-    UltimoResultado = ImportarClientesCsv(frmmenu().Conexao(), linhas, Projeto.iEmp, [&aguarde] { aguarde.Atualizar(); });
-  }
-  const QString mensagem = MensagemFinalImportacao(UltimoResultado);
-  if (!mensagem.isEmpty()) ui::Informacao(mensagem);
+ResultadoImportacao TfrmImportadorClientes::Importar(const QStringList& linhas) {
+  TfrmAguarde aguarde(this);
+  aguarde.Exibir();
+  return ImportarClientesCsv(frmmenu().Conexao(), linhas, Projeto.iEmp, [&aguarde] { aguarde.Atualizar(); });
 }

@@ -46,11 +46,7 @@ class TfrmImportadorClientes : public TfrmImportadorCsv {
  public:
   explicit TfrmImportadorClientes(QWidget* owner);
 
-  ResultadoImportacao UltimoResultado;
-
  protected:
-  // With the wait window up: every row, then "Importação realizada com
-  // sucesso." when every row was written, or how many rows were skipped and
-  // their lines (MensagemFinalImportacao).
-  void Importar(const QStringList& linhas) override;
+  // Every row with the wait window up.
+  ResultadoImportacao Importar(const QStringList& linhas) override;
 };

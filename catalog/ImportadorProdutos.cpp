@@ -159,13 +159,11 @@ TfrmImportarProdutosMarvesk::TfrmImportarProdutosMarvesk(QWidget* owner)
   setObjectName(QStringLiteral("frmImportarProdutosMarvesk"));
 }
 
-void TfrmImportarProdutosMarvesk::Importar(const QStringList& linhas) {
-  UltimoResultado = ImportarProdutosCsv(frmmenu().Conexao(), linhas, Projeto.iEmp,
-                                        [](const LinhaDados& linha, const QString& motivo) {
-                                          ui::Erro(QStringLiteral("Erro na importação de produtos. Detalhe: linha %1: %2")
-                                                       .arg(linha.numero)
-                                                       .arg(motivo));
-                                        });
-  const QString mensagem = MensagemFinalImportacao(UltimoResultado);
-  if (!mensagem.isEmpty()) ui::Informacao(mensagem);
+ResultadoImportacao TfrmImportarProdutosMarvesk::Importar(const QStringList& linhas) {
+  return ImportarProdutosCsv(frmmenu().Conexao(), linhas, Projeto.iEmp,
+                             [](const LinhaDados& linha, const QString& motivo) {
+                               ui::Erro(QStringLiteral("Erro na importação de produtos. Detalhe: linha %1: %2")
+                                            .arg(linha.numero)
+                                            .arg(motivo));
+                             });
 }

@@ -58,11 +58,8 @@ class TfrmImportarProdutosMarvesk : public TfrmImportadorCsv {
  public:
   explicit TfrmImportarProdutosMarvesk(QWidget* owner);
 
-  ResultadoImportacao UltimoResultado;
-
  protected:
   // Every row; a failed one shows "Erro na importação de produtos. Detalhe: "
-  // with its line and reason. At the end "Importação realizada com sucesso."
-  // when every row was written, or how many rows were skipped and their lines.
-  void Importar(const QStringList& linhas) override;
+  // with its line and reason.
+  ResultadoImportacao Importar(const QStringList& linhas) override;
 };
