@@ -44,6 +44,14 @@ Bloco& Bloco::rotina(Rotina r) {
   return *this;
 }
 
+Bloco& Bloco::configuracao(EscritaConfiguracao e) {
+  Passo p;
+  p.tipo = Passo::Tipo::Configuracao;
+  p.configuracao = std::move(e);
+  v_.passos.push_back(std::move(p));
+  return *this;
+}
+
 Bloco& Bloco::grupoProtegido(Bloco g) {
   Passo p;
   p.tipo = Passo::Tipo::Grupo;

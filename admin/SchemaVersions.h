@@ -2,17 +2,20 @@
 // The numbered schema versions as data: one ordered list of steps per version,
 // walked by the upgrade runner (SchemaUpgrade.cpp).
 //
-// A step is
-//  - a SQL text, run at once and committed on its own; values that come from
-//    settings are read when the step runs and bound as parameters;
-//  - a routine (seed rows, data fixes, settings writes) that gets the
-//    connection of the upgrade;
+// A version runs as one transaction (SchemaUpgrade.cpp). Its steps are
+//  - a SQL text; values that come from settings are read when the step runs
+//    and bound as parameters;
+//  - a routine (seed rows, data fixes) that gets the connection of the
+//    upgrade, and so the version's transaction;
 //  - a guarded group: its steps run in order and a database error skips the
 //    rest of the group;
 //  - the VERSAO row of the version (added at the end of every version that
-//    does not place it itself).
-// A guarded step ignores its database error; every other failing step stops
-// the upgrade.
+//    does not place it itself);
+//  - a settings write (terminal ini files): no part of the transaction, it
+//    runs before it and again whenever the version runs again, so it must
+//    leave the same settings however often it runs.
+// A guarded step ignores its database error (a savepoint undoes just that
+// step); every other failing step rolls the version back and stops the upgrade.
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -26,13 +29,15 @@ namespace versoes {
 
 using Rotina = std::function<void(db::Connection&)>;
 using Valores = std::function<QVariantList()>;
+using EscritaConfiguracao = std::function<void()>;
 
 struct Passo {
-  enum class Tipo { Sql, Rotina, Grupo, Registro };
+  enum class Tipo { Sql, Rotina, Grupo, Registro, Configuracao };
   Tipo tipo = Tipo::Sql;
   QString sql;
   Valores valores;  // parameters of the SQL text, read when the step runs
   Rotina rotina;
+  EscritaConfiguracao configuracao;
   bool protegido = false;  // database errors of this step are ignored
   std::vector<Passo> grupo;
 };
@@ -57,6 +62,8 @@ class Bloco {
   // One ALTER TABLE public.<tabela> ADD IF NOT EXISTS per column, in order.
   Bloco& colunas(const char* tabela, std::initializer_list<Coluna> cols);
   Bloco& rotina(Rotina r);
+  // A write of terminal settings, run before the version's transaction.
+  Bloco& configuracao(EscritaConfiguracao e);
   // The steps of `g` as one guarded group.
   Bloco& grupoProtegido(Bloco g);
   // The VERSAO row, for the one version that writes it before its last step.

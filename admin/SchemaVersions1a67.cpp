@@ -202,13 +202,13 @@ void Versoes1a67(std::vector<Versao>& l) {
       b.colunas("USUARIOS", {{c, "boolean default false"}});
     l.push_back(b.fim());
   }
-  const Rotina regravar = [](db::Connection&) { RegravarConfiguracoes(); };
+  const EscritaConfiguracao regravar = [] { RegravarConfiguracoes(); };
   const Rotina recalcular = [](db::Connection& c) { RecalcularComissaoItens(c); };
-  l.push_back(Bloco(5).rotina(regravar).fim());
-  l.push_back(Bloco(6).rotina(recalcular).rotina(regravar).fim());
-  l.push_back(Bloco(7).rotina(recalcular).rotina(regravar).fim());
+  l.push_back(Bloco(5).configuracao(regravar).fim());
+  l.push_back(Bloco(6).rotina(recalcular).configuracao(regravar).fim());
+  l.push_back(Bloco(7).rotina(recalcular).configuracao(regravar).fim());
   l.push_back(Bloco(8)
-                  .rotina(regravar)
+                  .configuracao(regravar)
                   .colunas("USUARIOS", {{"B_GUIA", "boolean default false"}})
                   .colunas("VENDA", {{"ID_GUIA", "integer"}})
                   .fim());
@@ -263,9 +263,7 @@ void Versoes1a67(std::vector<Versao>& l) {
   l.push_back(Bloco(24).fim());
   l.push_back(Bloco(25).colunas("VENDA", {{"FLAG_ESPERA", "integer"}}).fim());
   l.push_back(Bloco(26)
-                  .rotina([](db::Connection&) {
-                    GravarConfiguracaoBoolean(QStringLiteral("IMPRIMIR_PRODUCAO_AUTOMATICO"), true);
-                  })
+                  .configuracao([] { GravarConfiguracaoBoolean(QStringLiteral("IMPRIMIR_PRODUCAO_AUTOMATICO"), true); })
                   .fim());
   l.push_back(Bloco(27).colunas("VENDA", {{"NFCE_ANTECIPADO", "boolean default false"}}).fim());
   l.push_back(Bloco(28).colunas("EMPRESAS", {{"TOKEN", "varchar(50)"}}).fim());
