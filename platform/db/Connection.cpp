@@ -8,8 +8,10 @@
 #include <QDateTime>
 #include <QTime>
 #include <QTimeZone>
+#include <QVarLengthArray>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -270,6 +272,19 @@ void Connection::fail(pg_result* res) {
 
 namespace {
 
+bool quatroDigitos(const QDate& d) { return d.isValid() && d.year() >= 1 && d.year() <= 9999; }
+
+// "yyyy-MM-dd", "HH:mm:ss.zzz" or both, as QDate/QTime::toString write them.
+QByteArray isoTexto(const QDate& d, const QTime* t) {
+  char buf[64];
+  int n = 0;
+  if (d.isValid()) n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+  if (t)
+    n += std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), "%s%02d:%02d:%02d.%03d", n ? " " : "", t->hour(),
+                       t->minute(), t->second(), t->msec());
+  return QByteArray(buf, n);
+}
+
 QByteArray paramText(const QVariant& v, unsigned& type, int& format) {
   format = 0;
   switch (v.typeId()) {
@@ -307,15 +322,24 @@ QByteArray paramText(const QVariant& v, unsigned& type, int& format) {
       if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
       return QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
     }
-    case QMetaType::QDate:
+    case QMetaType::QDate: {
       type = type ? type : oid::Date;
-      return v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
-    case QMetaType::QTime:
+      const QDate d = v.toDate();
+      if (quatroDigitos(d)) return isoTexto(d, nullptr);
+      return d.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+    }
+    case QMetaType::QTime: {
       type = type ? type : oid::Time;
-      return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+      const QTime t = v.toTime();
+      if (t.isValid()) return isoTexto(QDate(), &t);
+      return t.toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+    }
     case QMetaType::QDateTime: {
       type = type ? type : oid::Timestamp;
       const QDateTime dt = v.toDateTime().toLocalTime();
+      const QDate d = dt.date();
+      const QTime t = dt.time();
+      if (quatroDigitos(d) && t.isValid()) return isoTexto(d, &t);
       return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
     }
     case QMetaType::QByteArray:
@@ -345,10 +369,10 @@ std::shared_ptr<Result> Connection::exec(const QString& sql, const QVector<QVari
     res = PQexec(conn_, text.constData());
   } else {
     const int n = params.size();
-    std::vector<QByteArray> data(n);
-    std::vector<const char*> ptrs(n);
-    std::vector<int> lengths(n), formats(n);
-    std::vector<Oid> oids(n);
+    QVarLengthArray<QByteArray, 16> data(n);
+    QVarLengthArray<const char*, 16> ptrs(n);
+    QVarLengthArray<int, 16> lengths(n), formats(n);
+    QVarLengthArray<Oid, 16> oids(n);
     for (int i = 0; i < n; ++i) {
       unsigned t = i < types.size() ? types[i] : 0u;
       if (params[i].isNull() && params[i].typeId() != QMetaType::QByteArray) {
