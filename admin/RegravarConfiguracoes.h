@@ -1,11 +1,14 @@
 #pragma once
-// Re-saves every terminal setting without asking (schema versions 5 to 8), so
-// that each key of configuracao.ini [GERAL] is stored in the form its writer
-// gives it.
+// The silent re-save of every terminal setting (schema versions 5 to 8): the
+// settings screen is built with its printer and silent-save modes, loads every
+// value (FormShow) and writes them all back (btConfirmarClick) without being
+// shown and without asking anything, so each key of the catalogue missing from
+// configuracao.ini is created with its load value and every key is stored in
+// the form its control gives it. Each file is written once.
 //
-// The settings screen does this job by loading every control and confirming
-// without being shown; until it exists here, every key present in [GERAL] is
-// read back through the settings store and written through the writer of its
-// kind, taken from the key's control prefix. The settings screen completes it
-// (its controls know each key's kind, range and default).
+// The screen's database work runs on the connection given (the main one when
+// none). Needs the program's QApplication (the screen is made of widgets).
+#include "platform/db/Connection.h"
+
+void RegravarConfiguracoes(db::Connection& conexao);
 void RegravarConfiguracoes();

@@ -86,10 +86,10 @@ void executarPasso(db::Connection& c, const versoes::Passo& p, int numero) {
   }
 }
 
-void escreverConfiguracoes(const std::vector<versoes::Passo>& passos) {
+void escreverConfiguracoes(db::Connection& c, const std::vector<versoes::Passo>& passos) {
   for (const versoes::Passo& p : passos) {
-    if (p.tipo == versoes::Passo::Tipo::Configuracao) p.configuracao();
-    if (p.tipo == versoes::Passo::Tipo::Grupo) escreverConfiguracoes(p.grupo);
+    if (p.tipo == versoes::Passo::Tipo::Configuracao) p.configuracao(c);
+    if (p.tipo == versoes::Passo::Tipo::Grupo) escreverConfiguracoes(c, p.grupo);
   }
 }
 
@@ -104,7 +104,7 @@ void escreverConfiguracoes(const std::vector<versoes::Passo>& passos) {
 // it loses only whole versions from the end of the walk, each with its VERSAO
 // row, and the next start runs them again.
 void executarVersao(db::Connection& c, const versoes::Versao& v, bool aguardarDisco) {
-  escreverConfiguracoes(v.passos);
+  escreverConfiguracoes(c, v.passos);
   db::TransactionScope tx(c);
   if (!aguardarDisco) ExecutarSQL(c, QStringLiteral("SET LOCAL synchronous_commit TO off"));
   for (const versoes::Passo& p : v.passos) executarPasso(c, p, v.numero);

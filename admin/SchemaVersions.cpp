@@ -76,6 +76,7 @@ std::vector<Versao> montar() {
   VersaoZero(lista);
   Versoes1a67(lista);
   Versoes68a134(lista);
+  Versoes135(lista);
   // Every block ends with its VERSAO row unless it places the row itself.
   for (Versao& v : lista) {
     bool temRegistro = false;

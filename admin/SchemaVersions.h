@@ -11,9 +11,10 @@
 //    rest of the group;
 //  - the VERSAO row of the version (added at the end of every version that
 //    does not place it itself);
-//  - a settings write (terminal ini files): no part of the transaction, it
-//    runs before it and again whenever the version runs again, so it must
-//    leave the same settings however often it runs.
+//  - a settings write (terminal ini files, and what the settings screen
+//    stores with them): no part of the version's transaction, it runs before
+//    it, on the upgrade's connection, and again whenever the version runs
+//    again, so it must leave the same settings however often it runs.
 // A guarded step ignores its database error (a savepoint undoes just that
 // step); every other failing step rolls the version back and stops the upgrade.
 #include <QString>
@@ -29,7 +30,7 @@ namespace versoes {
 
 using Rotina = std::function<void(db::Connection&)>;
 using Valores = std::function<QVariantList()>;
-using EscritaConfiguracao = std::function<void()>;
+using EscritaConfiguracao = std::function<void(db::Connection&)>;
 
 struct Passo {
   enum class Tipo { Sql, Rotina, Grupo, Registro, Configuracao };
@@ -82,5 +83,6 @@ const std::vector<Versao>& Versoes();
 void VersaoZero(std::vector<Versao>& lista);
 void Versoes1a67(std::vector<Versao>& lista);
 void Versoes68a134(std::vector<Versao>& lista);
+void Versoes135(std::vector<Versao>& lista);
 
 }  // namespace versoes

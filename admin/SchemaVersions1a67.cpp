@@ -76,6 +76,12 @@ Valores configuracaoTexto(const char* chave) {
   return [chave]() { return QVariantList{LerConfiguracaoTexto(QString::fromLatin1(chave), QString(), QString())}; };
 }
 
+// A secret of the terminal settings, as its clear text (the settings screen
+// keeps it ciphered; the company row takes it in the form its column holds).
+Valores configuracaoSegredo(const char* chave) {
+  return [chave]() { return QVariantList{LerSegredoConfiguracao(QString::fromLatin1(chave))}; };
+}
+
 const Coluna COLUNAS_NFCE[] = {{"NFCE_IDTOKEN", "varchar(50)"},
                                {"NFCE_TOKEN", "varchar(50)"},
                                {"NFCE_ARQUIVOPFX", "varchar(500)"},
@@ -143,12 +149,12 @@ Versao versao29() {
   Bloco g(29);
   colunasNfce(g);
   g.sql(QStringLiteral("UPDATE EMPRESAS SET NFCE_IDTOKEN = :VALOR"), configuracaoTexto("EDNFCEIDTOKEN"))
-      .sql(QStringLiteral("UPDATE EMPRESAS SET NFCE_TOKEN = :VALOR"), configuracaoTexto("EDNFCETOKEN"))
+      .sql(QStringLiteral("UPDATE EMPRESAS SET NFCE_TOKEN = :VALOR"), configuracaoSegredo("EDNFCETOKEN"))
       .sql(QStringLiteral("UPDATE EMPRESAS SET NFCE_ARQUIVOPFX = :VALOR"),
            configuracaoTexto("EDNFCECAMINHOCERTIFICADO"))
       .sql(QStringLiteral("UPDATE EMPRESAS SET NFCE_NUMEROSERIE = :VALOR"),
            configuracaoTexto("EDNFCENUMSERIECERTIFICADO"))
-      .sql(QStringLiteral("UPDATE EMPRESAS SET NFCE_SENHA = :VALOR"), configuracaoTexto("EDNFCESENHACERTIFICADO"));
+      .sql(QStringLiteral("UPDATE EMPRESAS SET NFCE_SENHA = :VALOR"), configuracaoSegredo("EDNFCESENHACERTIFICADO"));
   return Bloco(29).grupoProtegido(std::move(g)).fim();
 }
 
@@ -202,7 +208,7 @@ void Versoes1a67(std::vector<Versao>& l) {
       b.colunas("USUARIOS", {{c, "boolean default false"}});
     l.push_back(b.fim());
   }
-  const EscritaConfiguracao regravar = [] { RegravarConfiguracoes(); };
+  const EscritaConfiguracao regravar = [](db::Connection& c) { RegravarConfiguracoes(c); };
   const Rotina recalcular = [](db::Connection& c) { RecalcularComissaoItens(c); };
   l.push_back(Bloco(5).configuracao(regravar).fim());
   l.push_back(Bloco(6).rotina(recalcular).configuracao(regravar).fim());
@@ -263,7 +269,9 @@ void Versoes1a67(std::vector<Versao>& l) {
   l.push_back(Bloco(24).fim());
   l.push_back(Bloco(25).colunas("VENDA", {{"FLAG_ESPERA", "integer"}}).fim());
   l.push_back(Bloco(26)
-                  .configuracao([] { GravarConfiguracaoBoolean(QStringLiteral("IMPRIMIR_PRODUCAO_AUTOMATICO"), true); })
+                  .configuracao([](db::Connection&) {
+                    GravarConfiguracaoBoolean(QStringLiteral("IMPRIMIR_PRODUCAO_AUTOMATICO"), true);
+                  })
                   .fim());
   l.push_back(Bloco(27).colunas("VENDA", {{"NFCE_ANTECIPADO", "boolean default false"}}).fim());
   l.push_back(Bloco(28).colunas("EMPRESAS", {{"TOKEN", "varchar(50)"}}).fim());

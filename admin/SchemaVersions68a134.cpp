@@ -45,7 +45,7 @@ void senhaRedefinidaAdministrador(db::Connection& c) {
                            senhaAdministrador(QStringLiteral("548316")), false);
 }
 
-void pastaBackup() {
+void pastaBackup(db::Connection&) {
   const QString chave = QStringLiteral("EDREPOSITORIOBKP");
   if (LerConfiguracaoTexto(chave, QString(), QString())
           .compare(QStringLiteral("C:\\OrbelanFood\\BackupTremolin"), Qt::CaseInsensitive) == 0)
@@ -61,7 +61,7 @@ void categoriaDesconhecido(db::Connection& c) {
 }
 
 EscritaConfiguracao gravarBoolean(const char* chave, bool valor) {
-  return [chave, valor] { GravarConfiguracaoBoolean(QString::fromLatin1(chave), valor); };
+  return [chave, valor](db::Connection&) { GravarConfiguracaoBoolean(QString::fromLatin1(chave), valor); };
 }
 
 void Versoes68a100(std::vector<Versao>& l) {

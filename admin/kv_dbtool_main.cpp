@@ -25,7 +25,7 @@
 //       leaves FILE with mode 0600.
 //
 // The password of U, when one is needed, comes from libpq's password file (PGPASSFILE).
-#include <QCoreApplication>
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
@@ -263,7 +263,10 @@ void escreverConfig(const QString& arquivo, const db::ConnectionSettings& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // The upgrade re-saves the settings through the settings screen (never
+  // shown): widgets need the application object, and no display is needed.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // its lines and the error lines in the order they happen
   QStringList args = app.arguments();
   db::ConnectionSettings s;

@@ -1,12 +1,20 @@
 #include "app/RegistroFormularios.h"
 
+#include "admin/RegistroFormularios.h"
+#include "admin/printers/RegistroFormularios.h"
 #include "catalog/RegistroFormularios.h"
+#include "finance/RegistroFormularios.h"
 #include "sales/entry/RegistroFormularios.h"
 #include "sales/tables/RegistroFormularios.h"
+#include "stock/RegistroFormularios.h"
 
 // A subsystem with forms adds its registration routine here.
 void RegistrarFormulariosKestrova() {
+  RegistrarFormulariosAdmin();
   RegistrarFormulariosCatalogo();
+  RegistrarFormulariosEstoque();
+  RegistrarFormulariosFinanceiro();
   RegistrarFormulariosLancamentoVenda();
   RegistrarFormulariosMesas();
+  RegistrarFormulariosImpressoras();
 }

@@ -12,6 +12,7 @@
 #include "shell/SessaoCaixa.h"
 #include "shell/Settings.h"
 #include "shell/SqlHelpers.h"
+#include "shell/forms/FormFactory.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ void InstalarSessao(QWidget* dono) {
   AcoesMenuSessao a = acoesMenuSessao();
   a.dono = dono;
   a.SelecionarCaixa = [] { BtnSelecionarCaixaClick(); };
+  a.AbrirCaixaAberturaFechamento = [](const QString& tipo) { AbrirCaixaAberturaFechamento(tipo); };
   setAcoesMenuSessao(a);
   ganchos().Logar = [] { return Logar(); };
   ganchos().carregaCaixaUsuario = [] { carregaCaixaUsuario(); };
@@ -70,6 +72,16 @@ void BtnSelecionarCaixaClick() {
 }
 
 // ----------------------------------------------------------------- cash commands
+
+void AbrirCaixaAberturaFechamento(const QString& tipoMovimento) {
+  std::unique_ptr<QDialog> f;
+  try {
+    f = CriarFormulario(QStringLiteral("TfrmCaixaAberturaFechamento"), acoesMenuSessao().dono, {tipoMovimento, 0});
+  } catch (const ui::AbortException&) {
+    return;  // refused: the form said why
+  }
+  ExibirModal(*f);
+}
 
 int ContarNFCeContingencia() {
   int n = 0;

@@ -5,11 +5,14 @@
 // admin/Usuarios.h.
 //
 // GUI thread only. Database errors reach the caller.
+#include <QString>
+
 class QWidget;
 
 // Installs the sign-in and the cash binding into the main form's hooks
 // (ganchos().Logar and ganchos().carregaCaixaUsuario), the cash selection into
-// the session's actions, with the main window as the owner of the dialogs.
+// the session's actions with the cash opening and closing form, with the main
+// window as the owner of the dialogs.
 void InstalarSessao(QWidget* dono);
 
 // Tfrmmenu.Logar: company 1 (qrEmpresa reopened) and its name, then the login dialog
@@ -28,6 +31,12 @@ void btLogOffClick();
 void BtnSelecionarCaixaClick();
 
 // ----- cash commands of the main menu ("Caixa >")
+
+// The cash opening and closing form (finance/forms/TfrmCaixaAberturaFechamento.h)
+// for the current session, modally: "A" opening, "F" closing. A refusal of the
+// form leaves nothing shown. InstalarSessao makes it the session's action, so
+// "Abrir", "Fechar" and the cash selection's "Novo Caixa" open it.
+void AbrirCaixaAberturaFechamento(const QString& tipoMovimento);
 
 // Sales with an NFC-e still waiting in contingency, over all companies.
 int ContarNFCeContingencia();

@@ -12,7 +12,7 @@
 // of the pairs is printed beside it).
 #include <libpq-fe.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -381,7 +381,9 @@ QString pastaFontes(const QString& dada) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // The upgrade's silent re-save of the settings builds the settings screen.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   Opcoes o;
   o.admin.server = QStringLiteral("127.0.0.1");
   o.admin.database = QStringLiteral("postgres");

@@ -1,5 +1,6 @@
 #include "catalog/Bairros.h"
 
+#include "catalog/ApoioCadastros.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
@@ -72,20 +73,10 @@ void TfrmDetalheBairro::btNovoClick() {
 
 void TfrmDetalheBairro::btExcluirClick() {
   if (!btExcluir->isEnabled()) return;
-  if (ui::Mensagem(QStringLiteral("Confirma a exclusão do registro? Esta ação não pode ser desfeita"),
-                   QStringLiteral("Atenção"), ui::Yes | ui::No, ui::Icon::Question, ui::No) != ui::Yes)
-    return;
-  const QString sql = QStringLiteral("update bairro set sit_001 = 3 where bai_001 = :codigo and emp_001 = :empresa");
-  const QVariantList chave{qrCadastro->FieldByName(QStringLiteral("bai_001")).Value(), Projeto.iEmp};
-  try {
-    ExecutarSQLParametros(sql, chave);
-  } catch (const db::Error&) {
-    if (ui::Mensagem(QStringLiteral("Erro ao excluir o registro. A exclusão não é possível caso o item já tenha sido "
-                                    "usado no sistema. Gostaria de inativar o item?"),
-                     QStringLiteral("Atenção"), ui::Yes | ui::No, ui::Icon::Error, ui::No) == ui::Yes)
-      ExecutarSQLParametros(sql, chave);
-  }
-  qrCadastro->Close();
+  if (ExcluirRegistroInativando(
+          QStringLiteral("update bairro set sit_001 = 3 where bai_001 = :codigo and emp_001 = :empresa"),
+          {qrCadastro->FieldByName(QStringLiteral("bai_001")).Value(), Projeto.iEmp}))
+    qrCadastro->Close();
 }
 
 void TfrmDetalheBairro::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 
+#include "catalog/ApoioCadastros.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
@@ -14,10 +15,6 @@ namespace {
 const QString kSqlCep = QStringLiteral(
     "select CEP.CEP_001, CEP.CEP_002, CEP.CEP_004, CEP.CEP_003, CID.CID_002, EST.EST_003, PAI.PAI_002"
     " from CEPS CEP left join CIDADES CID on CID.CID_001 = CEP.CID_001"
-    " left join ESTADOS EST on EST.EST_001 = CID.EST_001 left join PAISES PAI on PAI.PAI_001 = EST.PAI_001");
-
-const QString kSqlCidade = QStringLiteral(
-    "select CID.CID_001, CID.CID_002, EST.EST_003, PAI.PAI_002 from CIDADES CID"
     " left join ESTADOS EST on EST.EST_001 = CID.EST_001 left join PAISES PAI on PAI.PAI_001 = EST.PAI_001");
 
 }  // namespace
@@ -215,11 +212,7 @@ void TfrmDetalheFornecedor::CpfChange() { documentoChange(QStringLiteral("cpf"),
 void TfrmDetalheFornecedor::CepChange() {
   db::Field& cep = qrCadastro->FieldByName(QStringLiteral("endereco_cep"));
   if (cep.IsNull()) return;
-  auto q = AbrirConsulta(QStringLiteral("select CEP.CID_001, CEP.CEP_004, CEP.CEP_003, CID.CID_002, EST.EST_003 from CEPS CEP"
-                                " left join CIDADES CID on CID.CID_001 = CEP.CID_001"
-                                " left join ESTADOS EST on EST.EST_001 = CID.EST_001"
-                                " left join PAISES PAI on PAI.PAI_001 = EST.PAI_001 where CEP.CEP_002 = :cep"),
-                 {cep.AsString()});
+  auto q = ConsultarCepLocal(cep.AsString());
   if (q->IsEmpty()) return;
   preenchendoCep_ = true;
   struct Fim {
@@ -240,18 +233,8 @@ void TfrmDetalheFornecedor::CepChange() {
 
 void TfrmDetalheFornecedor::CidadeChange() {
   if (preenchendoCep_) return;
-  db::Field& cidade = qrCadastro->FieldByName(QStringLiteral("id_cidade"));
-  if (cidade.IsNull()) return;
-  auto q = AbrirConsulta(QStringLiteral("select CID.CID_002, EST.EST_003 from CIDADES CID"
-                                " left join ESTADOS EST on EST.EST_001 = CID.EST_001 where CID.CID_001 = :cidade"),
-                 {cidade.AsInteger()});
-  if (q->IsEmpty()) {
-    ui::Aviso(QStringLiteral("Cidade") + QStringLiteral(" não encontrada(o)!"));
-    cidade.Clear();
-    ui::Abort();
-  }
-  qrCadastro->FieldByName(QStringLiteral("endereco_cidade")).setValue(q->FieldByName(QStringLiteral("cid_002")).Value());
-  qrCadastro->FieldByName(QStringLiteral("endereco_uf")).setValue(q->FieldByName(QStringLiteral("est_003")).Value());
+  AplicarCidade(qrCadastro->FieldByName(QStringLiteral("id_cidade")), qrCadastro->FieldByName(QStringLiteral("endereco_cidade")),
+                qrCadastro->FieldByName(QStringLiteral("endereco_uf")));
 }
 
 void TfrmDetalheFornecedor::btCepClick() {
@@ -268,11 +251,8 @@ void TfrmDetalheFornecedor::btCepClick() {
 void TfrmDetalheFornecedor::btCidadeClick() {
   if (!emEdicao()) return;
   edIdCidade->setFocus();
-  TfrmBuscaRegistro busca(this, kSqlCidade, {1, 2, 3},
-                          {QStringLiteral("Cidade"), QStringLiteral("Estado"), QStringLiteral("Pais")}, 0, 0, QString(),
-                          800, 500);
-  ExibirModal(busca);
-  if (busca.Tag == 1) qrCadastro->FieldByName(QStringLiteral("id_cidade")).setValue(busca.valor_retorno);
+  QVariant cidade;
+  if (PesquisarCidade(this, cidade)) qrCadastro->FieldByName(QStringLiteral("id_cidade")).setValue(cidade);
 }
 
 // ================================================================ TfrmConsFornecedor

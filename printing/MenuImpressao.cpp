@@ -3,20 +3,17 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 #include <QSaveFile>
 #include <memory>
 
 #include "platform/app/AppPaths.h"
 #include "platform/db/Query.h"
 #include "platform/devices/PosPrinterTags.h"
-#include "platform/ini/IniFile.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
 #include "printing/TextoCupom.h"
 #include "printing/VisualizaRelatorioTexto.h"
-#include "shell/DailyLog.h"
 #include "shell/Projeto.h"
 #include "shell/Settings.h"
 #include "shell/SqlHelpers.h"
@@ -55,9 +52,6 @@ QString texto(db::DataSet& ds, const char* campo) {
 QString dataHora(db::DataSet& ds, const char* campo) {
   return txt::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), ds.FieldByName(QString::fromLatin1(campo)).AsDateTime());
 }
-
-// The text as the system's 8-bit string (what the older program handed the printer).
-QString TextoAnsi(const QString& s) { return txt::FromCp1252(txt::ToCp1252(s)); }
 
 // Walks the rows of a detail that belong to the master's current row.
 void PercorrerDetalhe(db::DataSet& mestre, db::DataSet& detalhe, const VinculoDetalhe& v, bool doPrimeiro,
@@ -385,113 +379,11 @@ QString CupomResumido(const DadosCupomPOS& dados, const ContextoCupomPOS& contex
   return t + REGRA + FimCupom(dados.mensagem_comanda);
 }
 
-// ---------------------------------------------------------------- printer and status bar
-
-QMutex& lockPrincipal() {
-  static QMutex m;
-  return m;
-}
-dev::PosPrinter* substituto = nullptr;
-std::function<void(const QString&)> receptorStatus;
-
 QString ArquivoBalanca(const QString& fabricante) {
   return fabricante == QLatin1String("T") ? QStringLiteral("ITENSMGV.txt") : QStringLiteral("CADTXT.txt");
 }
 
 }  // namespace
-
-dev::PosPrinter& PosPrinterPrincipal() {
-  static dev::PosPrinter propria;
-  QMutexLocker l(&lockPrincipal());
-  return substituto ? *substituto : propria;
-}
-
-void DefinirPosPrinterPrincipal(dev::PosPrinter* impressora) {
-  QMutexLocker l(&lockPrincipal());
-  substituto = impressora;
-}
-
-void DefinirAvisoBarraStatus(std::function<void(const QString&)> receptor) { receptorStatus = std::move(receptor); }
-
-void AvisoBarraStatus(const QString& texto) {
-  if (receptorStatus) receptorStatus(texto);
-}
-
-// ---------------------------------------------------------------- printer set-up
-
-bool ConfigurarImpressoraPOS(dev::PosPrinter& p, const QString& nomeImpressora, QString* erro) {
-  const ini::IniFile f(ArquivoImpressoras());
-  const QString s = nomeImpressora.toUpper();
-  if (p.Ativo()) p.Desativar();
-  p.CortaPapel = true;
-  try {
-    const int modelo = f.ReadInteger(s, QStringLiteral("MODELO"), 0);
-    p.Modelo = (modelo >= 1 && modelo <= 3) ? dev::ModeloPorIndice(modelo) : dev::ppTexto;
-    const QString impressora = f.ReadString(s, QStringLiteral("IMPRESSORA"), QString());
-    p.Porta = modelo <= 0 ? impressora
-                          : QStringLiteral("\\\\") + f.ReadString(s, QStringLiteral("SERVIDOR"), QString()) +
-                                QStringLiteral("\\") + impressora;
-    p.ArqLOG = f.ReadString(s, QStringLiteral("ARQLOG"), QString());
-    p.LinhasBuffer = f.ReadInteger(s, QStringLiteral("LINHASBUFFER"), 0);
-    p.LinhasEntreCupons = 5;
-    p.EspacoEntreLinhas = f.ReadInteger(s, QStringLiteral("ESPACOENTRELINHAS"), 0);
-    p.ColunasFonteNormal = LerColunasImpressora(s);
-    p.ControlePorta = f.ReadBool(s, QStringLiteral("CONTROLEPORTA"), false);
-    p.TraduzirTags = f.ReadBool(s, QStringLiteral("TRADUZIRTAGS"), true);
-    p.IgnorarTags = f.ReadBool(s, QStringLiteral("IGNORARTAGS"), false);
-    p.PaginaDeCodigo = dev::PaginaCodigoPorIndice(f.ReadInteger(s, QStringLiteral("PAGINADECODIGO"), 0));
-    p.ConfigBarras.MostrarCodigo = f.ReadBool(s, QStringLiteral("HRI"), false);
-    p.ConfigBarras.LarguraLinha = f.ReadInteger(s, QStringLiteral("LARGURA"), 0);
-    p.ConfigBarras.Altura = f.ReadInteger(s, QStringLiteral("ALTURA"), 0);
-    p.ConfigQRCode.Tipo = f.ReadInteger(s, QStringLiteral("TIPO"), 0);
-    p.ConfigQRCode.LarguraModulo = f.ReadInteger(s, QStringLiteral("LARGURAMODULO"), 0);
-    p.ConfigQRCode.ErrorLevel = f.ReadInteger(s, QStringLiteral("ERRORLEVEL"), 0);
-    p.ConfigLogo.KeyCode1 = f.ReadInteger(s, QStringLiteral("KC1"), 32);
-    p.ConfigLogo.KeyCode2 = f.ReadInteger(s, QStringLiteral("KC2"), 32);
-    p.ConfigLogo.FatorX = f.ReadInteger(s, QStringLiteral("FATORX"), 1);
-    p.ConfigLogo.FatorY = f.ReadInteger(s, QStringLiteral("FATORY"), 1);
-    const bool parcial = f.ReadBool(s, QStringLiteral("CORTE_PARCIAL"), false);
-    p.TipoCorte = parcial ? dev::ctParcial : dev::ctTotal;
-    GravarLogDiario(QStringLiteral("TIPO CORTE: ") + s + (parcial ? QStringLiteral(" - PARCIAL") : QStringLiteral(" - TOTAL")),
-                    0);
-    p.Ativar();
-    return true;
-  } catch (const dev::PosPrinterErro& e) {
-    if (erro) *erro = e.message();
-  } catch (const std::exception& e) {
-    if (erro) *erro = QString::fromUtf8(e.what());
-  }
-  return false;
-}
-
-bool ConfiguraImpressoraPOS(const QString& impressora) {
-  QString erro;
-  if (ConfigurarImpressoraPOS(PosPrinterPrincipal(), impressora, &erro)) return true;
-  AvisoBarraStatus(QStringLiteral("Erro Impressora POS: ") + erro);
-  return false;
-}
-
-// ---------------------------------------------------------------- cash drawer
-
-void AbrirGaveta(bool abortar_a_erro) {
-  if (!LerUtilizaGaveta()) return;
-  dev::PosPrinter& p = PosPrinterPrincipal();
-  bool falhou = false;
-  try {
-    if (p.Ativo()) p.Desativar();
-    p.Modelo = dev::ModeloPorIndice(LerConfiguracaoInteiro(QStringLiteral("CBMODELOIMPGAVETA"), QString(), 0));
-    p.Porta = LerConfiguracaoTexto(QStringLiteral("CBPORTAIMPGAVETA"), QString(), QString());
-    p.Ativar();
-    p.AbrirGaveta(1);
-    p.Desativar();
-  } catch (const std::exception& e) {
-    const QString detalhe = QString::fromUtf8(e.what());
-    ui::Aviso(QStringLiteral("Erro ao abrir a gaveta, verifique as configurações! Detalhes do erro:") + CRLF + detalhe);
-    p.Desativar();
-    falhou = true;
-  }
-  if (falhou && abortar_a_erro) ui::Abort();
-}
 
 // ---------------------------------------------------------------- minimum stock
 
@@ -690,15 +582,7 @@ void ImprimeCupomPOSCozinha(const DadosCupomPOS& dados, const QString& impressor
     frm.ShowModal();
     return;
   }
-  if (!ConfiguraImpressoraPOS(impressora)) return;
-  dev::PosPrinter& p = PosPrinterPrincipal();
-  try {
-    for (int i = 0; i < numero_vias; ++i) p.Imprimir(TextoAnsi(texto), false, true, true, 1);
-  } catch (...) {
-    p.Desativar();
-    throw;
-  }
-  p.Desativar();
+  ImprimirNoSetor(impressora, texto, numero_vias);
 }
 
 void ImprimeCupomPOSCozinha(db::DataSet& dsVenda, db::DataSet* dsDadosCliente, db::DataSet& dsVendaItem,

@@ -1,49 +1,17 @@
 #pragma once
-// The main form's printing services: its one POS printer, the printer set-up
-// every screen prints through, the cash drawer, the minimum-stock warning, the
-// scale item files, the web front end's address, and the receipt of a sale
-// (conference receipt and short kitchen copy) with the note lines of the
-// production tickets.
+// The main form's printing services: the minimum-stock warning, the scale item
+// files, the web front end's address, and the receipt of a sale (conference
+// receipt and short kitchen copy) with the note lines of the production
+// tickets. The printers themselves, the print session and the cash drawer are
+// in ImpressoraPOS.h.
 //
 // The main window (Tfrmmenu) delegates to these routines; they run on the GUI
-// thread. A worker thread sets up a printer object of its own with
-// ConfigurarImpressoraPOS.
+// thread.
 #include <QString>
 #include <functional>
 
 #include "platform/db/DataSet.h"
-#include "platform/devices/PosPrinter.h"
-
-// ----- the main form's POS printer (VUVePosPrinter1)
-
-dev::PosPrinter& PosPrinterPrincipal();
-// Puts another printer in its place (tests: one with a capture port); nullptr
-// brings the main form's own printer back. The printer is not owned.
-void DefinirPosPrinterPrincipal(dev::PosPrinter* impressora);
-
-// ----- the status bar
-
-// The main window shows these texts in the status panel of the user name
-// ("Erro Impressora POS: ..."). Without a receiver the text is dropped.
-void DefinirAvisoBarraStatus(std::function<void(const QString&)> receptor);
-void AvisoBarraStatus(const QString& texto);
-
-// ----- printer set-up (impressoras.ini)
-
-// Sets the printer up for the printer section `impressora` (matched in capitals)
-// and activates it. False when the set-up or the activation fails; `erro` then
-// holds the reason. Writes the cut type to the daily log.
-bool ConfigurarImpressoraPOS(dev::PosPrinter& impressora, const QString& nomeImpressora, QString* erro = nullptr);
-// The same on the main form's printer; a failure shows "Erro Impressora POS: "
-// and the reason in the status bar. The caller prints and then calls Desativar.
-bool ConfiguraImpressoraPOS(const QString& impressora);
-
-// ----- cash drawer
-
-// Opens drawer 1 of the drawer printer (CBMODELOIMPGAVETA, CBPORTAIMPGAVETA) when
-// CKUTILIZAGAVETA is on. A failure shows a warning; with abortar_a_erro the
-// caller's action then ends quietly (ui::Abort).
-void AbrirGaveta(bool abortar_a_erro);
+#include "printing/ImpressoraPOS.h"
 
 // ----- minimum stock
 

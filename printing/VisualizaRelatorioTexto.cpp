@@ -9,8 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/app/AppPaths.h"
-#include "platform/text/Cp1252.h"
-#include "printing/MenuImpressao.h"
+#include "printing/ImpressoraPOS.h"
 #include "shell/forms/FormFactory.h"
 #include "shell/Settings.h"
 
@@ -75,16 +74,12 @@ QString TfrmVisualizaRelatorioTexto::removeTagsVUVE(const QString& str_imp) cons
 }
 
 void TfrmVisualizaRelatorioTexto::btConfirmaClick() {
-  dev::PosPrinter& p = PosPrinterPrincipal();
   try {
-    if (ConfiguraImpressoraPOS(impressora_))
-      p.Imprimir(txt::FromCp1252(txt::ToCp1252(str_impressao_)), false, true, true, 1);
+    ImprimirNoSetor(impressora_, str_impressao_, 1);
   } catch (...) {
-    p.Desativar();
     done(QDialog::Accepted);
     throw;
   }
-  p.Desativar();
   done(QDialog::Accepted);
 }
 

@@ -15,6 +15,7 @@ double somaCaixa(db::Connection& conexao, const QString& sql, int idCaixa) {
   auto q = NovaQuery(conexao);
   DefinirSQL(*q, sql);
   q->ParamByName(QStringLiteral("CAIXA")).setAsInteger(idCaixa);
+  q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);  // session ids repeat between companies
   q->Open();
   return q->IsEmpty() ? 0.0 : txt::ArredondarMoeda(q->Fields(0).AsFloat());
 }
@@ -172,10 +173,11 @@ void TotaisCaixaPorForma(db::Connection& conexao, int idCaixa, double& dDinheiro
   DefinirSQL(*q, QStringLiteral("SELECT F.SFI_CODIGO, SUM(CI.VALOR) AS TOTAL "
                                 "  FROM CAIXAITEM CI "
                                 "  LEFT JOIN FORMAPGTO F ON F.FOR_001 = CI.ID_FORMAPGTO AND F.EMP_001 = CI.ID_EMPRESA "
-                                " WHERE CI.ID_CAIXA = :CAIXA AND CI.TIPO_MOVIMENTO = 'E' AND CI.VALOR > 0 "
-                                "   AND CI.ID_CRECEBER IS NOT NULL "
+                                " WHERE CI.ID_CAIXA = :CAIXA AND CI.ID_EMPRESA = :EMP AND CI.TIPO_MOVIMENTO = 'E' "
+                                "   AND CI.VALOR > 0 AND CI.ID_CRECEBER IS NOT NULL "
                                 " GROUP BY F.SFI_CODIGO"));
   q->ParamByName(QStringLiteral("CAIXA")).setAsInteger(idCaixa);
+  q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
   q->Open();
   while (!q->Eof()) {
     const double total = txt::ArredondarMoeda(q->Fields(1).AsFloat());
@@ -200,7 +202,7 @@ double TotalVendasCaixa(int idCaixa) { return TotalVendasCaixa(ConexaoPrincipal(
 
 double TotalVendasCaixa(db::Connection& conexao, int idCaixa) {
   return somaCaixa(conexao, QStringLiteral("SELECT COALESCE(SUM(VEN_009), 0) FROM VENDA "
-                                  " WHERE ID_CAIXA_ABERTURA = :CAIXA AND SIT_001 = 1"),
+                                  " WHERE ID_CAIXA_ABERTURA = :CAIXA AND EMP_001 = :EMP AND SIT_001 = 1"),
                    idCaixa);
 }
 
@@ -208,7 +210,7 @@ double TotalDescontoCaixa(int idCaixa) { return TotalDescontoCaixa(ConexaoPrinci
 
 double TotalDescontoCaixa(db::Connection& conexao, int idCaixa) {
   return somaCaixa(conexao, QStringLiteral("SELECT COALESCE(SUM(COALESCE(DESCONTO_TOTAL, 0.00)), 0) FROM VENDA "
-                                  " WHERE ID_CAIXA_ABERTURA = :CAIXA AND SIT_001 <> 2"),
+                                  " WHERE ID_CAIXA_ABERTURA = :CAIXA AND EMP_001 = :EMP AND SIT_001 <> 2"),
                    idCaixa);
 }
 
@@ -217,7 +219,7 @@ double TotalAcrescimoCaixa(int idCaixa) { return TotalAcrescimoCaixa(ConexaoPrin
 double TotalAcrescimoCaixa(db::Connection& conexao, int idCaixa) {
   return somaCaixa(conexao, QStringLiteral("SELECT COALESCE(SUM(COALESCE(VEN_008, 0.0) - COALESCE(VALOR_COUVERT_F, 0.0) "
                                   "                    - COALESCE(VALOR_COUVERT_M, 0.0)), 0) FROM VENDA "
-                                  " WHERE ID_CAIXA_ABERTURA = :CAIXA AND SIT_001 <> 2"),
+                                  " WHERE ID_CAIXA_ABERTURA = :CAIXA AND EMP_001 = :EMP AND SIT_001 <> 2"),
                    idCaixa);
 }
 
@@ -235,7 +237,7 @@ double TotalComissaoCaixa(db::Connection& conexao, int idCaixa) {
                        "    FROM VENDA V "
                        "    JOIN VENDAITEM VI ON VI.VEN_001 = V.VEN_001 AND VI.EMP_001 = V.EMP_001 "
                        "    LEFT JOIN USUARIOS U ON U.USU_001 = VI.GAR_001 "
-                       "   WHERE V.ID_CAIXA_ABERTURA = :CAIXA AND V.SIT_001 <> 2 AND VI.SIT_001 <> 2 "
+                       "   WHERE V.ID_CAIXA_ABERTURA = :CAIXA AND V.EMP_001 = :EMP AND V.SIT_001 <> 2 AND VI.SIT_001 <> 2 "
                        "     AND VI.GAR_001 IS NOT NULL AND VI.ITE_005 > 0 "
                        "   GROUP BY VI.GAR_001, U.PERC_COMISSAO_VENDEDOR) G"),
                    idCaixa);
@@ -247,7 +249,8 @@ double TotalRecebidoCodigo19Caixa(db::Connection& conexao, int idCaixa) {
   return somaCaixa(conexao, QStringLiteral("SELECT COALESCE(SUM(COALESCE(CI.VALOR, 0.00)), 0) "
                                   "  FROM CAIXAITEM CI "
                                   "  JOIN FORMAPGTO F ON F.FOR_001 = CI.ID_FORMAPGTO AND F.EMP_001 = CI.ID_EMPRESA "
-                                  " WHERE CI.ID_CAIXA = :CAIXA AND CI.TIPO_MOVIMENTO = 'E' AND CI.CLASSIFICACAO = 'V' "
+                                  " WHERE CI.ID_CAIXA = :CAIXA AND CI.ID_EMPRESA = :EMP AND CI.TIPO_MOVIMENTO = 'E' "
+                                  "   AND CI.CLASSIFICACAO = 'V' "
                                   "   AND F.SFI_CODIGO = 19"),
                    idCaixa);
 }

@@ -68,7 +68,8 @@ int InserirItemCaixa(db::Connection& conexao, int idEmpresa, const ItemCaixa& it
 bool EstornarMovimentoCaixa(db::Connection& conexao, int idCaixa, int iItem, int idEmpresa);
 bool EstornarMovimentoCaixa(int idCaixa, int iItem, int idEmpresa);
 
-// ----- totals (0 when nothing matches; money rounded to cents)
+// ----- totals (0 when nothing matches; money rounded to cents), each over the
+// rows of the session company (Projeto.iEmp): session ids repeat between companies.
 // The money that should be in the current cash session (Projeto.iIDCaixa of
 // Projeto.iEmp): opening amount + sale receipts of valid closings + supplies and
 // other credits - withdrawals and other debits. Reversals of sale receipts and

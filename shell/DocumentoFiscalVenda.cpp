@@ -7,6 +7,7 @@
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
+#include "platform/security/Segredos.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
@@ -100,10 +101,10 @@ void CarregarCertificadoNFCe(QString& sArquivoPFX, QString& sSenha, QString& sNu
   q->Open();
   if (q->IsEmpty()) return;
   sArquivoPFX = q->FieldByName(QStringLiteral("NFCE_ARQUIVOPFX")).AsString();
-  sSenha = q->FieldByName(QStringLiteral("NFCE_SENHA")).AsString();
+  sSenha = seg::LerSegredo(q->FieldByName(QStringLiteral("NFCE_SENHA")).AsString());
   sNumeroSerie = q->FieldByName(QStringLiteral("NFCE_NUMEROSERIE")).AsString();
   sIdToken = q->FieldByName(QStringLiteral("NFCE_IDTOKEN")).AsString();
-  sToken = q->FieldByName(QStringLiteral("NFCE_TOKEN")).AsString();
+  sToken = seg::LerSegredo(q->FieldByName(QStringLiteral("NFCE_TOKEN")).AsString());
 }
 
 int EmpresaEmissoraVenda(int idVenda) {

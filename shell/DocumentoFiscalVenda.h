@@ -33,6 +33,8 @@ bool VendaNfceAntecipado(int idVenda);
 // The signing settings of the company: certificate file, its password, the
 // certificate's serial number, and the identifier and value of the taxpayer
 // security code of the QR code. Empty texts when the company does not exist.
+// The password and the code are kept ciphered (platform/security/Segredos.h):
+// these are their clear texts.
 void CarregarCertificadoNFCe(QString& sArquivoPFX, QString& sSenha, QString& sNumeroSerie, QString& sIdToken,
                              QString& sToken, int idEmpresa);
 

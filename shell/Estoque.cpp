@@ -31,12 +31,32 @@ ChavesComposicao lerChavesEmpresa(db::Connection& conexao) {
   return chaves;
 }
 
-int atualizarSetor(db::Connection& conexao, int idMaterial, int idSetor, double dDelta) {
+// Where an item's stock is kept. A product (kind "M") moves in MOVIMENTOESTOQUE
+// and SETOR_ESTOQUE_MATERIAL under its mat_001; an ingredient (any other kind)
+// in MOVIMENTO_ESTOQUE_COMPOSICAO and SETOR_ESTOQUE_COMPOSICAO under its
+// id_composicao, the tables the ingredient screens, the transfers and the stock
+// reports read. The two id spaces are apart: ingredient 5 is not product 5.
+struct TabelasEstoque {
+  QString movimento;  // the movement table
+  QString setor;      // the stock per sector
+  QString chave;      // the item's column in both
+};
+
+const TabelasEstoque& tabelasEstoque(bool bProduto) {
+  static const TabelasEstoque produto{QStringLiteral("MOVIMENTOESTOQUE"), QStringLiteral("SETOR_ESTOQUE_MATERIAL"),
+                                      QStringLiteral("ID_MATERIAL")};
+  static const TabelasEstoque ingrediente{QStringLiteral("MOVIMENTO_ESTOQUE_COMPOSICAO"),
+                                          QStringLiteral("SETOR_ESTOQUE_COMPOSICAO"), QStringLiteral("ID_COMPOSICAO")};
+  return bProduto ? produto : ingrediente;
+}
+
+int atualizarSetor(db::Connection& conexao, const TabelasEstoque& t, int idItem, int idSetor, double dDelta) {
   auto q = NovaQuery(conexao);
-  DefinirSQL(*q, QStringLiteral("UPDATE SETOR_ESTOQUE_MATERIAL SET QUANTIDADE = COALESCE(QUANTIDADE, 0.0) + :QTDE "
-                                " WHERE ID_MATERIAL = :MAT AND ID_SETOR = :SETOR AND ID_EMPRESA = :EMP"));
+  DefinirSQL(*q, QStringLiteral("UPDATE %1 SET QUANTIDADE = COALESCE(QUANTIDADE, 0.0) + :QTDE "
+                                " WHERE %2 = :ITEM AND ID_SETOR = :SETOR AND ID_EMPRESA = :EMP")
+                     .arg(t.setor, t.chave));
   q->ParamByName(QStringLiteral("QTDE")).setAsFloat(dDelta);
-  q->ParamByName(QStringLiteral("MAT")).setAsInteger(idMaterial);
+  q->ParamByName(QStringLiteral("ITEM")).setAsInteger(idItem);
   q->ParamByName(QStringLiteral("SETOR")).setAsInteger(idSetor);
   q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
   q->ExecSQL();
@@ -45,18 +65,19 @@ int atualizarSetor(db::Connection& conexao, int idMaterial, int idSetor, double 
 
 // Adds the signed quantity to the item's row of the sector, creating the row
 // when there is none. The additive UPDATE lets movements of several terminals
-// add up; the creation path runs under a lock per item, so two terminals that
-// both find no row do not create it twice (the second one waits and then
-// updates the row the first one created).
-void alterarEstoqueSetor(db::Connection& c, int idMaterial, int idSetor, double dDelta) {
-  if (atualizarSetor(c, idMaterial, idSetor, dDelta) > 0) return;
+// add up; the creation path runs under a lock per table and item, so two
+// terminals that both find no row do not create it twice (the second one
+// waits and then updates the row the first one created).
+void alterarEstoqueSetor(db::Connection& c, const TabelasEstoque& t, int idItem, int idSetor, double dDelta) {
+  if (atualizarSetor(c, t, idItem, idSetor, dDelta) > 0) return;
   db::TransactionScope tx(c);
-  BloquearTabelaChave(c, QStringLiteral("setor_estoque_material"), idMaterial);
-  if (atualizarSetor(c, idMaterial, idSetor, dDelta) == 0) {
+  BloquearTabelaChave(c, t.setor.toLower(), idItem);
+  if (atualizarSetor(c, t, idItem, idSetor, dDelta) == 0) {
     auto q = NovaQuery(c);
-    DefinirSQL(*q, QStringLiteral("INSERT INTO SETOR_ESTOQUE_MATERIAL (ID_MATERIAL, ID_SETOR, ID_EMPRESA, QUANTIDADE) "
-                                  "VALUES (:MAT, :SETOR, :EMP, 0.0 + :QTDE)"));
-    q->ParamByName(QStringLiteral("MAT")).setAsInteger(idMaterial);
+    DefinirSQL(*q, QStringLiteral("INSERT INTO %1 (%2, ID_SETOR, ID_EMPRESA, QUANTIDADE) "
+                                  "VALUES (:ITEM, :SETOR, :EMP, 0.0 + :QTDE)")
+                       .arg(t.setor, t.chave));
+    q->ParamByName(QStringLiteral("ITEM")).setAsInteger(idItem);
     q->ParamByName(QStringLiteral("SETOR")).setAsInteger(idSetor);
     q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
     q->ParamByName(QStringLiteral("QTDE")).setAsFloat(dDelta);
@@ -65,26 +86,30 @@ void alterarEstoqueSetor(db::Connection& c, int idMaterial, int idSetor, double 
   tx.commit();
 }
 
+// The ingredient's own stock sector (COMPOSICAO.id_setor); 0 when it has none.
+int setorIngrediente(db::Connection& conexao, int idComposicao) {
+  int setor = 0;
+  BuscarInteiro(conexao, setor,
+                QStringLiteral("SELECT COALESCE(ID_SETOR, 0) FROM COMPOSICAO WHERE ID_COMPOSICAO = :COMP AND ID_EMPRESA = :EMP"),
+                {idComposicao, Projeto.iEmp});
+  return setor;
+}
+
 struct IngredienteFicha {
   int idComposicao = 0;
   double dQuantidade = 0;
-  int idSetor = 0;
 };
 
 std::vector<IngredienteFicha> fichaTecnica(db::Connection& conexao, int idProduto) {
   auto q = NovaQuery(conexao);
-  // An ingredient without a MATERIAIS row reads sector 0.
-  DefinirSQL(*q, QStringLiteral("SELECT MC.ID_COMPOSICAO, MC.QUANTIDADE, COALESCE(M.ID_SETOR, 0) AS ID_SETOR "
-                                "  FROM MATERIAIS_COMPOSICAO MC "
-                                "  LEFT JOIN MATERIAIS M ON M.MAT_001 = MC.ID_COMPOSICAO AND M.EMP_001 = MC.ID_EMPRESA "
-                                " WHERE MC.ID_MATERIAL = :MAT AND MC.ID_EMPRESA = :EMP "
-                                " ORDER BY MC.ID_COMPOSICAO"));
+  DefinirSQL(*q, QStringLiteral("SELECT ID_COMPOSICAO, QUANTIDADE FROM MATERIAIS_COMPOSICAO "
+                                " WHERE ID_MATERIAL = :MAT AND ID_EMPRESA = :EMP ORDER BY ID_COMPOSICAO"));
   q->ParamByName(QStringLiteral("MAT")).setAsInteger(idProduto);
   q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
   q->Open();
   std::vector<IngredienteFicha> linhas;
   while (!q->Eof()) {
-    linhas.push_back({q->Fields(0).AsInteger(), q->Fields(1).AsFloat(), q->Fields(2).AsInteger()});
+    linhas.push_back({q->Fields(0).AsInteger(), q->Fields(1).AsFloat()});
     q->Next();
   }
   return linhas;
@@ -120,19 +145,23 @@ void LancarMovimentoEstoque(db::Connection& conexao, const MovimentoEstoque& m) 
   const QString tipoMovimento = m.sTipoMovimento.toUpper();
   const bool bEntrada = tipoMovimento == QLatin1String("E");
   const bool bProduto = m.sTipo.toUpper() == QLatin1String("M");
+  const TabelasEstoque& tabelas = tabelasEstoque(bProduto);
   // b_considera_rendimento_entrada_composicao is read with the other switch but
   // changes nothing stored: the movement keeps the cost it was given.
   const ChavesComposicao chaves = lerChavesEmpresa(conexao);
 
   const QDateTime data = m.dData == DataHoraAtualMovimento() ? app::agora() : m.dData;
+  // An ingredient moved without a sector moves in its own sector.
+  const int idSetor = m.idSetor > 0 ? m.idSetor : (bProduto ? 0 : setorIngrediente(conexao, m.idMaterial));
 
   auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral(
-                     "INSERT INTO MOVIMENTOESTOQUE (ID_EMPRESA, ID_MATERIAL, QUANTIDADE, ID_USUARIO, OBSERVACAO, "
+                     "INSERT INTO %1 (ID_EMPRESA, %2, QUANTIDADE, ID_USUARIO, OBSERVACAO, "
                      "  TIPO_MOVIMENTO, DATA, ID_FORNECEDOR, VALOR_VENDA, VALOR_CUSTO, ID_VENDA, ID_VENDAITEM, "
                      "  ID_SETOR, ID_SETOR_DESTINO, ID_NOTA_ENTRADA) "
                      "VALUES (:EMP, :MAT, :QTDE, :USU, :OBS, :TIPO, :DATA, :FORN, :VENDA_VALOR, :CUSTO, :VEN, :ITEM, "
-                     "  :SETOR, :DESTINO, :NOTA)"));
+                     "  :SETOR, :DESTINO, :NOTA)")
+                     .arg(tabelas.movimento, tabelas.chave));
   q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
   q->ParamByName(QStringLiteral("MAT")).setAsInteger(m.idMaterial);
   q->ParamByName(QStringLiteral("QTDE")).setAsFloat(m.dQuantidade);
@@ -145,7 +174,7 @@ void LancarMovimentoEstoque(db::Connection& conexao, const MovimentoEstoque& m) 
   q->ParamByName(QStringLiteral("CUSTO")).setAsFloat(m.dValorCusto);
   q->ParamByName(QStringLiteral("VEN")).setValue(idOuNulo(m.idVenda));
   q->ParamByName(QStringLiteral("ITEM")).setValue(idOuNulo(m.idVendaItem));
-  q->ParamByName(QStringLiteral("SETOR")).setValue(idOuNulo(m.idSetor));
+  q->ParamByName(QStringLiteral("SETOR")).setValue(idOuNulo(idSetor));
   q->ParamByName(QStringLiteral("DESTINO")).setValue(idOuNulo(m.idSetorDestino));
   q->ParamByName(QStringLiteral("NOTA")).setAsInteger(m.idNotaEntrada);
   q->ExecSQL();
@@ -165,13 +194,13 @@ void LancarMovimentoEstoque(db::Connection& conexao, const MovimentoEstoque& m) 
   }
 
   // A movement without a sector keeps its quantity in the sector-0 row.
-  alterarEstoqueSetor(conexao, m.idMaterial, m.idSetor > 0 ? m.idSetor : 0, bEntrada ? m.dQuantidade : -m.dQuantidade);
+  alterarEstoqueSetor(conexao, tabelas, m.idMaterial, idSetor, bEntrada ? m.dQuantidade : -m.dQuantidade);
 
   if (chaves.bAtualizaCusto && !bProduto && bEntrada) RecalcularCustoComposicao(conexao, m.idMaterial);
   if (bEntrada && bProduto && m.idVenda <= 0) AtualizarMargemProduto(conexao, m.idMaterial);
 
-  if (m.bMovimentarComposicao) {
-    // Only the product's own sheet: ingredients of ingredients are not followed.
+  // Only a product's own sheet: an ingredient has none to follow.
+  if (m.bMovimentarComposicao && bProduto) {
     for (const IngredienteFicha& i : fichaTecnica(conexao, m.idMaterial))
       LancarMovimentoEstoque(conexao, {.idMaterial = i.idComposicao,
                                        .sTipoMovimento = tipoMovimento,
@@ -181,8 +210,7 @@ void LancarMovimentoEstoque(db::Connection& conexao, const MovimentoEstoque& m) 
                                        .idVendaItem = m.idVendaItem,
                                        .sTipo = QStringLiteral("C"),
                                        .idFornecedor = m.idFornecedor,
-                                       .dData = data,
-                                       .idSetor = i.idSetor});
+                                       .dData = data});  // in the ingredient's own sector
   }
 }
 
@@ -272,9 +300,9 @@ double CustoComposicao(int idProduto) { return CustoComposicao(ConexaoPrincipal(
 
 double CustoComposicao(db::Connection& conexao, int idProduto) {
   auto q = NovaQuery(conexao);
-  DefinirSQL(*q, QStringLiteral("SELECT COALESCE(SUM(M.MAT_008 * MC.QUANTIDADE), 0) "
+  DefinirSQL(*q, QStringLiteral("SELECT COALESCE(SUM(C.VALOR_CUSTO * MC.QUANTIDADE), 0) "
                                 "  FROM MATERIAIS_COMPOSICAO MC "
-                                "  JOIN MATERIAIS M ON M.MAT_001 = MC.ID_COMPOSICAO AND M.EMP_001 = MC.ID_EMPRESA "
+                                "  JOIN COMPOSICAO C ON C.ID_COMPOSICAO = MC.ID_COMPOSICAO AND C.ID_EMPRESA = MC.ID_EMPRESA "
                                 " WHERE MC.ID_MATERIAL = :MAT AND MC.ID_EMPRESA = :EMP"));
   q->ParamByName(QStringLiteral("MAT")).setAsInteger(idProduto);
   q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);

@@ -2,11 +2,14 @@
 // Stock movements: every change of a stock quantity goes through
 // LancarMovimentoEstoque (sales and their cancellations, returns, purchase
 // invoices, manual movements, sector transfers, the stock adjustment screen and
-// the product records). One call writes the MOVIMENTOESTOQUE row, changes the
-// quantity of the item in one stock sector (SETOR_ESTOQUE_MATERIAL), keeps the
-// product's price and cost, and on request moves the ingredients of the
-// product's technical sheet. RegistrarHistoricoEstoque writes the line of the
-// stock-history report; callers call it beside the movement.
+// the product records). One call writes the movement row, changes the
+// quantity of the item in one stock sector, keeps the product's price and
+// cost, and on request moves the ingredients of the product's technical sheet.
+// Products (kind "M") move in MOVIMENTOESTOQUE and SETOR_ESTOQUE_MATERIAL by
+// their mat_001; ingredients (any other kind) in MOVIMENTO_ESTOQUE_COMPOSICAO
+// and SETOR_ESTOQUE_COMPOSICAO by their id_composicao, an id space of their
+// own. RegistrarHistoricoEstoque writes the line of the stock-history report;
+// callers call it beside the movement.
 //
 // All routines work for the session company (Projeto.iEmp) and record the
 // session user (Projeto.iUsuario). Each has a form that takes the connection it
@@ -27,12 +30,14 @@ QDateTime DataHoraAtualMovimento();
 //   LancarMovimentoEstoque(conexao, {.idMaterial = 12, .sTipoMovimento = "S", .sObservacao = "VENDA",
 //                                    .dQuantidade = 2, .idVenda = 700, .bMovimentarComposicao = true});
 // Movement type "E" adds to the sector stock, any other text subtracts. Kind
-// "M" is a product moved for itself (its price and cost columns are kept);
-// any other kind is an ingredient. A sale above 0 also keeps the product's
-// margin as it is; a cost above 0 is also the product's new mat_012; the sale
-// price is the new mat_008 when bAtualizarPrecoVenda and above 0. Supplier,
-// sectors, sale and item of 0 or less are stored as NULL; a movement without a
-// sector changes the sector-0 row; the destination sector is recorded only.
+// "M" is a product moved for itself (its price and cost columns are kept; a
+// sale above 0 also keeps its margin as it is; a cost above 0 is also its new
+// mat_012; the sale price is the new mat_008 when bAtualizarPrecoVenda and
+// above 0). Any other kind is an ingredient: it never touches MATERIAIS, has no
+// technical sheet to follow, and without a sector moves in its own
+// (COMPOSICAO.id_setor). Supplier, sectors, sale and item of 0 or less are
+// stored as NULL; a movement without a sector changes the sector-0 row; the
+// destination sector is recorded only.
 struct MovimentoEstoque {
   int idMaterial = 0;
   QString sTipoMovimento{};
@@ -41,7 +46,7 @@ struct MovimentoEstoque {
   int idVenda = 0;
   int idVendaItem = 0;
   QString sTipo = QStringLiteral("M");
-  bool bMovimentarComposicao = false;  // move the ingredients of the technical sheet
+  bool bMovimentarComposicao = false;  // move the ingredients of the product's technical sheet
   int idFornecedor = 0;
   double dValorCusto = 0.0;
   double dValorVenda = 0.0;
@@ -83,8 +88,8 @@ void AtualizarMargemProduto(int idProduto);
 void RecalcularCustoComposicao(db::Connection& conexao, int idComposicao);
 void RecalcularCustoComposicao(int idComposicao);
 
-// Sum of the ingredients' sale price (mat_008) times their quantity in the
-// product's technical sheet; 0 when the sheet is empty.
+// Sum of the ingredients' cost (COMPOSICAO.valor_custo) times their quantity in
+// the product's technical sheet; 0 when the sheet is empty.
 double CustoComposicao(db::Connection& conexao, int idProduto);
 double CustoComposicao(int idProduto);
 

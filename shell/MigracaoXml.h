@@ -29,16 +29,18 @@ class MemTable;
 void AbreXMLCFG(db::MemTable& cdsCFG, bool computadorNovo = false);
 
 // Creates configuracao.ini from the older store sArquivoXML (nothing when the
-// ini file exists, unless computadorNovo, see above): every listed key read
-// from the store with its default and written to [GERAL] with its type. The
-// file is written once, complete or not at all.
+// ini file exists, unless computadorNovo, see above): every key the catalogue
+// (shell/SettingsChaves.h) marks as migrated, read from the store with its
+// migration default and written to [GERAL] with its kind (secrets in their
+// stored form). The file is written once, complete or not at all.
 void MigrarConfiguracoesXML(const QString& sArquivoXML, bool computadorNovo = false);
 
 // Creates impressoras.ini from the older printer stores (nothing when it
 // exists): one section per older file found, in the order of the pairs below.
 void MigrarImpressorasXML(db::MemTable& tabela);
 
-// The keys of the migration by type, and the older printer files with their sections.
+// The keys of the migration by kind (the catalogue's, in its order), and the
+// older printer files with their sections.
 namespace migracao {
 const QStringList& ChavesLogicas();
 const QStringList& ChavesTexto();

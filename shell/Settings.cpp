@@ -3,18 +3,77 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <map>
+#include <memory>
+#include <stdexcept>
 
 #include "platform/app/AppPaths.h"
 #include "platform/db/MemTable.h"
+#include "platform/ini/IniComposto.h"
 #include "platform/ini/IniFile.h"
+#include "platform/security/Segredos.h"
 #include "shell/Projeto.h"
+#include "shell/SettingsChaves.h"
 #include "shell/SqlHelpers.h"
 
 namespace {
 
 const QString GERAL = QStringLiteral("GERAL");
 
-ini::IniFile configuracao() { return ini::IniFile(ArquivoConfiguracao()); }
+// ---------------------------------------------------------------- the batch
+
+struct Lote {
+  std::map<QString, std::unique_ptr<ini::IniComposto>> arquivos;
+};
+thread_local Lote* g_lote = nullptr;
+bool g_lotesAtivos = true;
+
+// A settings file as the routines of this unit read and write it: inside a
+// batch its composer (waiting writes, reads that see them), otherwise the file.
+class Arquivo {
+ public:
+  explicit Arquivo(const QString& caminho) : arquivo_(caminho) {
+    if (g_lote && g_lotesAtivos) {
+      auto& c = g_lote->arquivos[caminho];
+      if (!c) c = std::make_unique<ini::IniComposto>(caminho);
+      composto_ = c.get();
+    }
+  }
+  QString ReadString(const QString& s, const QString& k, const QString& d) const {
+    return composto_ ? composto_->ReadString(s, k, d) : arquivo_.ReadString(s, k, d);
+  }
+  int ReadInteger(const QString& s, const QString& k, int d) const {
+    return composto_ ? composto_->ReadInteger(s, k, d) : arquivo_.ReadInteger(s, k, d);
+  }
+  bool ReadBool(const QString& s, const QString& k, bool d) const {
+    return composto_ ? composto_->ReadBool(s, k, d) : arquivo_.ReadBool(s, k, d);
+  }
+  double ReadFloat(const QString& s, const QString& k, double d) const {
+    return composto_ ? composto_->ReadFloat(s, k, d) : arquivo_.ReadFloat(s, k, d);
+  }
+  bool ValueExists(const QString& s, const QString& k) const {
+    return composto_ ? composto_->ValueExists(s, k) : arquivo_.ValueExists(s, k);
+  }
+  void WriteString(const QString& s, const QString& k, const QString& v) {
+    composto_ ? composto_->WriteString(s, k, v) : arquivo_.WriteString(s, k, v);
+  }
+  void WriteInteger(const QString& s, const QString& k, int v) {
+    composto_ ? composto_->WriteInteger(s, k, v) : arquivo_.WriteInteger(s, k, v);
+  }
+  void WriteBool(const QString& s, const QString& k, bool v) {
+    composto_ ? composto_->WriteBool(s, k, v) : arquivo_.WriteBool(s, k, v);
+  }
+  void WriteFloat(const QString& s, const QString& k, double v) {
+    composto_ ? composto_->WriteFloat(s, k, v) : arquivo_.WriteFloat(s, k, v);
+  }
+
+ private:
+  ini::IniFile arquivo_;
+  ini::IniComposto* composto_ = nullptr;
+};
+
+Arquivo configuracao() { return Arquivo(ArquivoConfiguracao()); }
+Arquivo config() { return Arquivo(ArquivoConfig()); }
 
 // Reads one field of the row NOME = key (upper case) of an older XML store.
 // No file, no row: false and the caller keeps its default.
@@ -120,11 +179,60 @@ void GravarOpcaoImprimir(const QString& sChave, bool bValor) {
 
 // ---------------------------------------------------------------- config.ini
 
-QString LerServidorBanco() { return ini::IniFile(ArquivoConfig()).ReadString(QStringLiteral("BANCO_DADOS"), QStringLiteral("SERVER"), QString()); }
-QString LerNomeBanco() { return ini::IniFile(ArquivoConfig()).ReadString(QStringLiteral("BANCO_DADOS"), QStringLiteral("NOMEBD"), QString()); }
-bool LerTerminalServidor() {
-  return ini::IniFile(ArquivoConfig()).ReadInteger(QStringLiteral("SISTEMA_TIPOPC"), QStringLiteral("TIPOPC"), 0) == 0;
+QString LerServidorBanco() { return config().ReadString(QStringLiteral("BANCO_DADOS"), QStringLiteral("SERVER"), QString()); }
+QString LerNomeBanco() { return config().ReadString(QStringLiteral("BANCO_DADOS"), QStringLiteral("NOMEBD"), QString()); }
+bool LerTerminalServidor() { return LerTipoPC() == 0; }
+int LerTipoPC() { return config().ReadInteger(QStringLiteral("SISTEMA_TIPOPC"), QStringLiteral("TIPOPC"), 0); }
+void GravarTipoPC(int iTipo) { config().WriteInteger(QStringLiteral("SISTEMA_TIPOPC"), QStringLiteral("TIPOPC"), iTipo); }
+
+// ---------------------------------------------------------------- secrets
+
+QString LerSegredoConfiguracao(const QString& sChave) { return seg::LerSegredo(LerGeralTexto(sChave, QString())); }
+
+void GravarSegredoConfiguracao(const QString& sChave, const QString& sClaro) {
+  GravarGeralTexto(sChave, seg::GuardarSegredo(sClaro));
 }
+
+const QStringList& ColunasSegredoEmpresa() {
+  static const QStringList colunas{QStringLiteral("NFCE_SENHA"),  QStringLiteral("NFCE_TOKEN"),
+                                   QStringLiteral("IFOOD_LOGIN"), QStringLiteral("IFOOD_SENHA"),
+                                   QStringLiteral("IFOOD_TOKEN"), QStringLiteral("COMANDAWEB_TOKEN")};
+  return colunas;
+}
+
+QString LerSegredoEmpresa(db::Connection& conexao, const QString& sColuna, int iEmpresa) {
+  // The column name goes into the statement: only the known ones.
+  const qsizetype i = ColunasSegredoEmpresa().indexOf(sColuna.trimmed().toUpper());
+  if (i < 0) throw std::invalid_argument("coluna de segredo desconhecida: " + sColuna.toStdString());
+  QString valor;
+  BuscarTexto(conexao, valor,
+              QStringLiteral("SELECT %1 FROM EMPRESAS WHERE EMP_001 = :EMP").arg(ColunasSegredoEmpresa()[i]),
+              ArrayDeVariant(iEmpresa));
+  return seg::LerSegredo(valor);
+}
+
+QString LerSegredoEmpresa(const QString& sColuna, int iEmpresa) {
+  return LerSegredoEmpresa(ConexaoPrincipal(), sColuna, iEmpresa);
+}
+
+// ---------------------------------------------------------------- the batch
+
+LoteConfiguracoes::LoteConfiguracoes() : externo_(g_lote == nullptr) {
+  if (externo_) g_lote = new Lote;
+}
+
+LoteConfiguracoes::~LoteConfiguracoes() {
+  if (!externo_) return;
+  delete g_lote;
+  g_lote = nullptr;
+}
+
+void LoteConfiguracoes::Gravar() {
+  if (!externo_ || !g_lote) return;
+  for (auto& [caminho, composto] : g_lote->arquivos) composto->UpdateFile();
+}
+
+void DefinirLotesConfiguracao(bool ativos) { g_lotesAtivos = ativos; }
 
 // ---------------------------------------------------------------- printers
 
@@ -150,7 +258,7 @@ QString LerNomeNovaImpressora(int iNumero) {
   const QString key = QStringLiteral("IMP%1").arg(iNumero);
   // The printer screen keeps the names in configuracao.ini; older installations
   // kept them in ConfiguracaoImpressoras.ini.
-  ini::IniFile atual(ArquivoConfiguracao());
+  const Arquivo atual = configuracao();
   if (atual.ValueExists(section, key)) return atual.ReadString(section, key, QString());
   return ini::IniFile(ArquivoConfiguracaoImpressoras()).ReadString(section, key, QString());
 }
@@ -202,10 +310,17 @@ bool HappyHourAtivo() { return HappyHourAtivo(ConexaoPrincipal()); }
 // ---------------------------------------------------------------- getters
 
 namespace {
-bool geral(const char* chave, bool padrao = false) { return LerGeralBoolean(QString::fromLatin1(chave), padrao); }
-double geralFloat(const char* chave) { return LerGeralDecimal(QString::fromLatin1(chave), 0.0); }
-bool imprimir(const char* chave) {
-  return ini::IniFile(ArquivoConfiguracao()).ReadBool(QStringLiteral("IMPRIMIR"), QString::fromLatin1(chave), true);
+// Every getter reads a key of the catalogue, of the kind the catalogue gives it.
+const cfg::ChaveConfiguracao& chave(const char* nome, cfg::Tipo tipo) { return cfg::Chave(QString::fromLatin1(nome), tipo); }
+bool geral(const char* nome) { return LerGeralBoolean(chave(nome, cfg::Tipo::Logico).chave, false); }
+double geralFloat(const char* nome) { return LerGeralDecimal(chave(nome, cfg::Tipo::Decimal).chave, 0.0); }
+QString geralTexto(const char* nome) { return LerGeralTexto(chave(nome, cfg::Tipo::Texto).chave, QString()); }
+bool imprimir(const char* nome) {
+  const cfg::ChaveConfiguracao& c = chave(nome, cfg::Tipo::Logico);
+  return configuracao().ReadBool(c.secao, c.chave, true);
+}
+bool generico(const char* nome) {
+  return LerConfiguracaoBoolean(chave(nome, cfg::Tipo::Logico).chave, QString(), false);
 }
 }  // namespace
 
@@ -213,12 +328,12 @@ bool LerImprimirCancelamentos() { return geral("IMPRIMIR_CANCELAMENTOS"); }
 bool LerMesasLogoff() { return geral("MESAS_LOGOFF"); }
 int LerTamanhoGradeMesas() {
   bool ok = false;
-  const int v = LerGeralTexto(QStringLiteral("TAMANHO_GRID_MESAS"), QStringLiteral("200")).trimmed().toInt(&ok);
+  const int v = LerGeralTexto(chave("TAMANHO_GRID_MESAS", cfg::Tipo::Texto).chave, QStringLiteral("200")).trimmed().toInt(&ok);
   return ok ? v : 200;
 }
 bool LerMesaCliente() { return geral("MESA_CLIENTE"); }
-QString LerLogoPdv() { return LerGeralTexto(QStringLiteral("LOGO_PDV"), QString()); }
-QString LerMesaTextoPadrao() { return LerGeralTexto(QStringLiteral("MESA_TEXTO_PADRAO"), QString()); }
+QString LerLogoPdv() { return geralTexto("LOGO_PDV"); }
+QString LerMesaTextoPadrao() { return geralTexto("MESA_TEXTO_PADRAO"); }
 bool LerPerguntaImprimirProd() { return geral("PERGUNTA_IMPRIMIR_PROD"); }
 bool LerMesaUltGarcom() { return geral("MESA_ULTGARCOM"); }
 bool LerImprimirFechamentoMesaBalcao() { return imprimir("MESA_BALCAO"); }
@@ -255,17 +370,13 @@ bool LerModoPacoteNovo() { return geral("MODO_PACOTE_NOVO"); }
 bool LerImpressoraReplicarProducao() { return geral("IMPRESSORA_REPLICAR_PRODUCAO"); }
 bool LerCaixaImprimirFechamento() { return geral("CAIXA_IMPRIMIR_FECHAMENTO"); }
 
-bool LerUtilizaGaveta() { return LerConfiguracaoBoolean(QStringLiteral("CKUTILIZAGAVETA"), QString(), false); }
-bool LerSuprimirCabecalhoRodapeDelivery() {
-  return LerConfiguracaoBoolean(QStringLiteral("CKSUPRIMIRCABECALHORODAPEDELIVERY"), QString(), false);
-}
-bool LerIntegracaoAceitaAutomatico() {
-  return LerConfiguracaoBoolean(QStringLiteral("INTEGRACAO_ACEITA_AUTOMATICO"), QString(), false);
-}
-bool LerIntegracaoImpMotoboy() { return LerConfiguracaoBoolean(QStringLiteral("INTEGRACAO_IMP_MOTOBOY"), QString(), false); }
+bool LerUtilizaGaveta() { return generico("CKUTILIZAGAVETA"); }
+bool LerSuprimirCabecalhoRodapeDelivery() { return generico("CKSUPRIMIRCABECALHORODAPEDELIVERY"); }
+bool LerIntegracaoAceitaAutomatico() { return generico("INTEGRACAO_ACEITA_AUTOMATICO"); }
+bool LerIntegracaoImpMotoboy() { return generico("INTEGRACAO_IMP_MOTOBOY"); }
 
 db::ConnectionSettings ConfiguracaoConexaoBanco() {
-  ini::IniFile f(ArquivoConfig());
+  const Arquivo f = config();
   const QString s = QStringLiteral("BANCO_DADOS");
   db::ConnectionSettings c;
   c.server = f.ReadString(s, QStringLiteral("SERVER"), QString());

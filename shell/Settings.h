@@ -4,8 +4,13 @@
 //
 // Nothing is cached: every read opens the file or runs the query again and
 // every write reaches the file at once, so a value saved by the settings screen
-// is seen by the next read anywhere in the program.
+// is seen by the next read anywhere in the program. The one exception is a
+// LoteConfiguracoes (below): the writes of one operation wait in memory and
+// reach each file once, at its end.
+//
+// The keys of configuracao.ini are those of the catalogue (shell/SettingsChaves.h).
 #include <QString>
+#include <QStringList>
 
 #include "platform/db/Connection.h"
 
@@ -47,6 +52,49 @@ void GravarOpcaoImprimir(const QString& sChave, bool bValor);
 QString LerServidorBanco();
 QString LerNomeBanco();
 bool LerTerminalServidor();
+// [SISTEMA_TIPOPC] TIPOPC: 0 this computer hosts the database server (also when
+// missing), 1 another terminal.
+int LerTipoPC();
+void GravarTipoPC(int iTipo);
+
+// ----- secrets (platform/security/Segredos.h): stored ciphered under the
+// installation key, older clear values read as they are; empty when a stored
+// value does not decipher on this computer. Every reader of these settings
+// (fiscal documents, the order channels, the companion program) reads them here.
+QString LerSegredoConfiguracao(const QString& sChave);            // configuracao.ini [GERAL]
+void GravarSegredoConfiguracao(const QString& sChave, const QString& sClaro);
+// The secret columns of EMPRESAS: NFCE_SENHA, NFCE_TOKEN, IFOOD_LOGIN, IFOOD_SENHA,
+// IFOOD_TOKEN, COMANDAWEB_TOKEN.
+const QStringList& ColunasSegredoEmpresa();
+// One of those columns of the company row (company 1 unless told); any other
+// column name raises std::invalid_argument. Empty without a row.
+QString LerSegredoEmpresa(db::Connection& conexao, const QString& sColuna, int iEmpresa = 1);
+QString LerSegredoEmpresa(const QString& sColuna, int iEmpresa = 1);
+
+// ----- one operation's writes at once
+//
+// While a LoteConfiguracoes lives on this thread, every write of the routines
+// above to configuracao.ini and config.ini waits in memory and every read of
+// them sees the waiting value; Gravar writes each file that has waiting values
+// with one write (other lines kept). Leaving the scope without Gravar drops the
+// waiting writes: nothing was written. A batch opened inside another joins it
+// (only the outer one writes). Other threads read the files as they are.
+class LoteConfiguracoes {
+ public:
+  LoteConfiguracoes();
+  ~LoteConfiguracoes();
+  LoteConfiguracoes(const LoteConfiguracoes&) = delete;
+  LoteConfiguracoes& operator=(const LoteConfiguracoes&) = delete;
+
+  // Raises ini::IniError when a file cannot be written (files written before it stay written).
+  void Gravar();
+
+ private:
+  bool externo_;
+};
+// With false, writes go to the files one by one even inside a batch (to
+// measure the difference); true by default.
+void DefinirLotesConfiguracao(bool ativos);
 
 // ----- printers
 int LerColunasImpressora(const QString& sImpressora);

@@ -175,7 +175,8 @@ bool Pergunta(const QString& texto);
 // Yes/No question with the caption; the default button is No when padraoNao is set.
 bool PerguntaSimNao(const QString& texto, const QString& titulo, bool padraoNao);
 // Writes the text to the daily log as information and shows it in the
-// program's information box ("Tremolin Food - INFORMA").
+// program's information box TfrmMensagem ("Tremolin Food - INFORMA"), modally
+// through ExibirModal.
 void ExibirMensagemInforma(const QString& texto);
 
 // ----- logging

@@ -13,6 +13,7 @@
 #include "shell/DailyLog.h"
 #include "shell/Utilidades.h"
 #include "shell/UtilidadesFormularios.h"
+#include "shell/forms/FormFactory.h"
 
 bool PerguntaSimNao(const QString& texto, const QString& titulo, bool padraoNao) {
   return ui::Mensagem(texto, titulo, ui::Yes | ui::No, ui::Icon::Question, padraoNao ? ui::No : ui::Yes) == ui::Yes;
@@ -22,7 +23,9 @@ bool Pergunta(const QString& texto) { return PerguntaSimNao(texto, QStringLitera
 
 void ExibirMensagemInforma(const QString& texto) {
   GravarLogDiario(texto, 0);
-  ui::Mensagem(texto, QStringLiteral("Tremolin Food - INFORMA"), ui::Ok, ui::Icon::Information, ui::Ok);
+  // The information box of the settings and login forms, opened by its name.
+  auto mensagem = CriarFormulario(QStringLiteral("TfrmMensagem"), nullptr, {texto});
+  ExibirModal(*mensagem);
 }
 
 // ----------------------------------------------------------------- loading window

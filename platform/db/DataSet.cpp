@@ -453,13 +453,29 @@ void DataSet::setFieldValue(int index, const QVariant& raw) {
   notify(DataEvent::FieldChanged, index);
 }
 
+void DataSet::readRows() {
+  defs_.clear();
+  rows_.clear();
+  try {
+    doOpen();
+  } catch (...) {
+    // The fields point into the definitions: they go with them (their
+    // settings kept by name), so a failed open leaves no field behind that
+    // reads what is gone.
+    keepFieldSettings();
+    fields_.clear();
+    boundNames_.clear();
+    defs_.clear();
+    rows_.clear();
+    throw;
+  }
+  bindFields();
+}
+
 void DataSet::Open() {
   if (Active()) return;
   if (BeforeOpen) BeforeOpen(*this);
-  defs_.clear();
-  rows_.clear();
-  doOpen();
-  bindFields();
+  readRows();
   modified_ = false;
   state_ = DataSetState::Browse;
   rebuildView();
@@ -492,10 +508,7 @@ void DataSet::Refresh() {
   if (!Active()) throw DataSetError(QStringLiteral("Operação não permitida em um conjunto de dados fechado"));
   if (state_ != DataSetState::Browse) Post();
   const int pos = cur_;
-  defs_.clear();
-  rows_.clear();
-  doOpen();
-  bindFields();
+  readRows();
   rebuildView();
   cur_ = view_.isEmpty() ? -1 : std::clamp(pos, 0, static_cast<int>(view_.size()) - 1);
   bof_ = cur_ <= 0;

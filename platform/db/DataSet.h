@@ -245,6 +245,8 @@ class DataSet {
   void scrolled();
   bool recordMatches(int storageRow, const QList<int>& fields, const QVariantList& values, bool ci, bool partial) const;
   void keepFieldSettings();
+  // doOpen into fresh definitions and rows, then the fields (Open, Refresh).
+  void readRows();
   QVariant extreme(const QString& field, int sign);
 
   std::vector<std::unique_ptr<Field>> fields_;

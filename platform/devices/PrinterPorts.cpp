@@ -436,6 +436,10 @@ std::unique_ptr<PortaImpressora> criar(const QString& enderecoOriginal, const TP
     const int barra = resto.indexOf(QLatin1Char('\\'));
     const QString servidor = barra < 0 ? resto : resto.left(barra);
     const QString impressora = barra < 0 ? QString() : resto.mid(barra + 1);
+    // A share without computer (\\\/dev/usb/lp0, \\\192.168.0.60:9100, \\\EPSON): a
+    // model above 0 set with no computer name; the printer name is the address
+    // itself, read as any other address but a share.
+    if (barra == 0 && !impressora.trimmed().isEmpty()) return criar(impressora, serial, timeoutMs, false);
     if (servidor.isEmpty() || impressora.isEmpty())
       throw PosPrinterErro(QStringLiteral("Endereço de impressora compartilhada inválido: %1").arg(e));
     return criar(DestinoImpressoraCompartilhada(servidor, impressora), serial, timeoutMs, false);

@@ -19,6 +19,10 @@
 //                                                  an unmapped share of this computer
 //                                                  (localhost, 127.0.0.1, ".", its host
 //                                                  name) is the local CUPS queue IMPRESSORA.
+//   \\\<address>                                   a share without computer: the address
+//                                                  after the three backslashes, read as
+//                                                  one of the above but a share
+//                                                  (\\\/dev/usb/lp0, \\\EPSON)
 //
 // Tests collect the bytes in memory with PortaCaptura.
 #include <QByteArray>

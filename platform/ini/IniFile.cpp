@@ -321,25 +321,26 @@ QDateTime IniFile::ReadDateTime(const QString& section, const QString& key, cons
   return txt::TryStrToDateTime(ReadString(section, key, QString()), out) ? out : def;
 }
 
-void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-  const QString sec = section.trimmed();
-  const QString k = key.trimmed();
-  checkNames(fileName_, sec, k);
-  // A line break would end the value and start a line of its own.
+namespace {
+
+// A line break would end the value and start a line of its own.
+QString semQuebras(const QString& value) {
   QString v = value;
   v.replace(QLatin1String("\r\n"), QLatin1String(" "));
   v.replace(QLatin1Char('\r'), QLatin1Char(' '));
   v.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return v;
+}
 
-  std::lock_guard lock(fileLock());
-  Lines doc = loadForWrite(fileName_);
+// Puts section/key = value into the lines (names already checked and trimmed).
+void applyValue(Lines& doc, const QString& sec, const QString& k, const QString& v, bool keepExisting) {
   const QStringList& lines = doc.lines;
   const qsizetype h = findSection(lines, sec);
   if (h >= 0) {
     const qsizetype end = sectionEnd(lines, h);
     const qsizetype at = findKey(lines, h + 1, end, k);
     if (at >= 0) {
-      doc.set(at, *keyOf(lines[at]) + QLatin1Char('=') + v);
+      if (!keepExisting) doc.set(at, *keyOf(lines[at]) + QLatin1Char('=') + v);
     } else {
       // After the last non-blank line of the section: the blank lines that
       // part it from the next section stay where they are.
@@ -352,6 +353,34 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
     doc.append(QLatin1Char('[') + sec + QLatin1Char(']'));
     doc.append(k + QLatin1Char('=') + v);
   }
+}
+
+}  // namespace
+
+QString ValueAsRead(const QString& written) { return valueOf(QLatin1Char('=') + semQuebras(written)); }
+
+std::optional<int> ParseInteger(const QString& value) { return parseInteger(value); }
+
+void CheckNames(const QString& fileName, const QString& section, const QString& key) {
+  checkNames(fileName, section.trimmed(), key.trimmed());
+}
+
+void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+  WriteValues({IniValue{section, key, value}});
+}
+
+void IniFile::WriteValues(const QList<IniValue>& values, bool keepExisting) {
+  if (values.isEmpty()) return;
+  QList<IniValue> limpos;
+  limpos.reserve(values.size());
+  for (const IniValue& v : values) {
+    IniValue l{v.section.trimmed(), v.key.trimmed(), semQuebras(v.value)};
+    checkNames(fileName_, l.section, l.key);
+    limpos.append(std::move(l));
+  }
+  std::lock_guard lock(fileLock());
+  Lines doc = loadForWrite(fileName_);
+  for (const IniValue& v : limpos) applyValue(doc, v.section, v.key, v.value, keepExisting);
   save(fileName_, doc);
 }
 

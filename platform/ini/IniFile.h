@@ -22,8 +22,10 @@
 // Each call opens the file itself; a process-wide lock keeps two threads from
 // losing each other's writes.
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <stdexcept>
 
 namespace ini {
@@ -43,6 +45,23 @@ class IniError : public std::runtime_error {
   QString fileName_;
   QString detail_;
 };
+
+// One value for WriteValues: section, key and the text WriteString would take.
+struct IniValue {
+  QString section;
+  QString key;
+  QString value;
+};
+
+// The text a reader gets back for a value written as `written`: line breaks
+// become blanks, the blanks around it and one pair of surrounding quotes go.
+QString ValueAsRead(const QString& written);
+// A value as ReadInteger reads it: decimal with optional sign, or hex as
+// "$1F" / "0x1F"; nullopt for anything else.
+std::optional<int> ParseInteger(const QString& value);
+// Raises IniError when the section or key cannot be written to a profile file
+// (empty, a line break, "]" in a section, "=" in a key ...); the message names fileName.
+void CheckNames(const QString& fileName, const QString& section, const QString& key);
 
 class IniFile {
  public:
@@ -68,6 +87,13 @@ class IniFile {
   void WriteBool(const QString& section, const QString& key, bool value);  // "1" / "0"
   void WriteFloat(const QString& section, const QString& key, double value);  // decimal comma, round trip
   void WriteDateTime(const QString& section, const QString& key, const QDateTime& value);  // "dd/mm/yyyy hh:nn:ss"
+
+  // Writes every value in one write of the file, as the writers above would
+  // one after the other (a later value of the same key wins). With
+  // keepExisting, the keys the file already holds keep their values and only
+  // the others are added. Names are checked first: a bad one raises before
+  // anything is written; a failed write leaves the file as it was.
+  void WriteValues(const QList<IniValue>& values, bool keepExisting = false);
 
   // As Delphi: a section counts as existing when it holds at least one key.
   bool SectionExists(const QString& section) const;

@@ -35,10 +35,12 @@ bool iguais(const QByteArray& a, const QByteArray& b) {
 
 // ---- Argon2id
 
-// "$argon2id$v=19$m=<KiB>,t=<passes>,p=<lanes>$<salt>$<hash>" within the limits.
+// "$argon2id$v=19$m=<KiB>,t=<passes>,p=<lanes>$<salt>$<hash>" within the limits, with
+// the 16-byte salt and 32-byte hash that HashSenha writes (22 and 43 Base64
+// characters): a cut hash may still decode, to a shorter one, and must not pass.
 bool argon2Aceitavel(const QString& armazenada) {
   static const QRegularExpression forma(QStringLiteral(
-      "^\\$argon2id\\$v=19\\$m=([0-9]{1,10}),t=([0-9]{1,10}),p=([0-9]{1,10})\\$[A-Za-z0-9+/]+\\$[A-Za-z0-9+/]+$"));
+      "^\\$argon2id\\$v=19\\$m=([0-9]{1,10}),t=([0-9]{1,10}),p=([0-9]{1,10})\\$[A-Za-z0-9+/]{22}\\$[A-Za-z0-9+/]{43}$"));
   const auto m = forma.match(armazenada);
   if (!m.hasMatch() || armazenada.size() >= static_cast<int>(crypto_pwhash_STRBYTES)) return false;
   const qint64 memoria = m.captured(1).toLongLong(), passes = m.captured(2).toLongLong(),

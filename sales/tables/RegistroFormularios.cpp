@@ -1,6 +1,8 @@
 #include "sales/tables/RegistroFormularios.h"
 
 #include "sales/tables/TfrmAtalhos.h"
+#include "sales/tables/TfrmControleMesaRenomear.h"
+#include "sales/tables/TfrmMesa.h"
 #include "sales/tables/TfrmPDVCliente.h"
 #include "sales/tables/TfrmSelecionaDesconto.h"
 #include "sales/tables/TfrmVendaSelecaoPreco.h"
@@ -16,9 +18,9 @@ CriadorFormulario semArgumentos() {
   return [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> { return std::make_unique<F>(owner); };
 }
 
-// A dialog of one product: the first argument is the product's id.
+// A dialog of one record: the first argument is its id (a product, a sale).
 template <typename F>
-CriadorFormulario doProduto() {
+CriadorFormulario doRegistro() {
   return [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
     return std::make_unique<F>(owner, args.value(0).toInt());
   };
@@ -27,8 +29,11 @@ CriadorFormulario doProduto() {
 }  // namespace
 
 void RegistrarFormulariosMesas() {
-  RegistrarFormulario(QStringLiteral("TfrmVendabalcaotouchbalanca"), doProduto<TfrmVendabalcaotouchbalanca>());
-  RegistrarFormulario(QStringLiteral("TfrmVendaSelecaoPreco"), doProduto<TfrmVendaSelecaoPreco>());
+  RegistrarFormulario(QStringLiteral("TfrmMesa"), semArgumentos<TfrmMesa>());
+  // (sender, id_venda)
+  RegistrarFormulario(QStringLiteral("TfrmControleMesaRenomear"), doRegistro<TfrmControleMesaRenomear>());
+  RegistrarFormulario(QStringLiteral("TfrmVendabalcaotouchbalanca"), doRegistro<TfrmVendabalcaotouchbalanca>());
+  RegistrarFormulario(QStringLiteral("TfrmVendaSelecaoPreco"), doRegistro<TfrmVendaSelecaoPreco>());
   RegistrarFormulario(QStringLiteral("TfrmVendaSelecaoVendedor"), semArgumentos<TfrmVendaSelecaoVendedor>());
   RegistrarFormulario(QStringLiteral("TfrmSelecionaDesconto"), semArgumentos<TfrmSelecionaDesconto>());
   RegistrarFormulario(QStringLiteral("TfrmAtalhos"), semArgumentos<TfrmAtalhos>());

@@ -2,9 +2,25 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QValidator>
 #include <QWidget>
 
 #include "platform/ui/db/Acao.h"
+
+namespace {
+
+class Maiusculas : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    input = input.toUpper();
+    return Acceptable;
+  }
+};
+
+}  // namespace
+
+QValidator* ValidadorMaiusculas(QObject* pai) { return new Maiusculas(pai); }
 
 PreVisualizacaoTeclas::PreVisualizacaoTeclas(QWidget* formulario, Tratador tratador)
     : QObject(formulario), form_(formulario), tratador_(std::move(tratador)) {

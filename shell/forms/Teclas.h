@@ -7,7 +7,11 @@
 #include <QObject>
 #include <functional>
 
+class QValidator;
 class QWidget;
+
+// A validator for edits whose typed letters become upper case (codes, names, searches).
+QValidator* ValidadorMaiusculas(QObject* pai);
 
 class PreVisualizacaoTeclas : public QObject {
   Q_OBJECT

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QGridLayout>
-#include <QValidator>
 #include <QVBoxLayout>
 
 #include "platform/text/Format.h"
@@ -10,20 +9,12 @@
 #include "shell/Settings.h"
 #include "shell/forms/CondicaoBusca.h"
 #include "shell/forms/FormFactory.h"
+#include "shell/forms/Teclas.h"
 
 namespace {
 
 const QString kTermoParcial = QStringLiteral("PRE_CKTERMOPARCIALBUSCA");
 
-// Typed letters become upper case.
-class MaiusculasValidator : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& input, int&) const override {
-    input = input.toUpper();
-    return Acceptable;
-  }
-};
 
 }  // namespace
 
@@ -82,7 +73,7 @@ TfrmBuscaRegistro::TfrmBuscaRegistro(QWidget* sender, const QString& sql_consult
   btCancelar = adicionarBotao(QStringLiteral("Cancelar"), [this] { btCancelaClick(); });
 
   connect(btPesquisar, &QPushButton::clicked, this, [this] { executar([this] { btPesquisarClick(); }); });
-  edBusca->setValidator(new MaiusculasValidator(edBusca));
+  edBusca->setValidator(ValidadorMaiusculas(edBusca));
   connect(edBusca, &QLineEdit::textChanged, this, [this] { executar([this] { edBuscaChange(); }); });
 
   // ----- CreateForm

@@ -50,9 +50,8 @@ TfrmModeloCadastroSimples::TfrmModeloCadastroSimples(QWidget* owner) : TfrmModel
 
 TfrmModeloCadastroSimples::~TfrmModeloCadastroSimples() = default;
 
-void TfrmModeloCadastroSimples::colocarCampo(QWidget* controle, const QString& rotulo, int linha, int coluna,
-                                             int colunas) {
-  auto* caixa = new QWidget(PnlDados);
+void ColocarComRotulo(QGridLayout* grade, QWidget* controle, const QString& rotulo, int linha, int coluna, int colunas) {
+  auto* caixa = new QWidget(grade->parentWidget());
   auto* v = new QVBoxLayout(caixa);
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(1);
@@ -62,7 +61,12 @@ void TfrmModeloCadastroSimples::colocarCampo(QWidget* controle, const QString& r
     v->addWidget(l);
   }
   v->addWidget(controle);
-  gradeDados->addWidget(caixa, linha, coluna, 1, colunas, Qt::AlignTop);
+  grade->addWidget(caixa, linha, coluna, 1, colunas, Qt::AlignTop);
+}
+
+void TfrmModeloCadastroSimples::colocarCampo(QWidget* controle, const QString& rotulo, int linha, int coluna,
+                                             int colunas) {
+  ColocarComRotulo(gradeDados, controle, rotulo, linha, coluna, colunas);
 }
 
 void TfrmModeloCadastroSimples::DefinirCampo(const QString& nome, const QString& rotulo, bool obrigatorio,

@@ -22,6 +22,10 @@
 #include "platform/ui/db/DataSource.h"
 #include "shell/forms/TfrmModelo.h"
 
+// Puts a control, with its label above it when given, into a grid of a form.
+void ColocarComRotulo(QGridLayout* grade, QWidget* controle, const QString& rotulo, int linha, int coluna,
+                      int colunas = 1);
+
 class TfrmModeloCadastroSimples : public TfrmModelo {
   Q_OBJECT
  public:

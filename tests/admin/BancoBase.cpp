@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "QtApp.h"
 #include "TestDatabase.h"
 #include "platform/app/AppPaths.h"
 #include "shell/MenuServices.h"
@@ -62,6 +63,8 @@ std::unique_ptr<db::Connection> BancoBase::connect() const {
 }
 
 void BancoBaseTest::SetUp() {
+  // Versions 5 to 8 re-save the settings through the settings screen.
+  ensureQApplication();
   dir_ = std::make_unique<QTemporaryDir>();
   ASSERT_TRUE(dir_->isValid());
   app::setProgramDir(dir_->path());

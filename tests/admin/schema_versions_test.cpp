@@ -315,6 +315,8 @@ TEST_F(SchemaVersoesTest, TerminalSettingsMoveToTheCompanyRowsAsParameters) {
   GravarConfiguracaoTexto(QStringLiteral("EDNFCETOKEN"), QStringLiteral("tok'en; drop table venda"));
   GravarConfiguracaoTexto(QStringLiteral("EDNFCECAMINHOCERTIFICADO"), QStringLiteral("C:\\cert\\loja.pfx"));
   GravarConfiguracaoTexto(QStringLiteral("CONTADOR_CPF"), QStringLiteral("123.456.789-09"));
+  // The settings screen keeps this one ciphered: the company row gets its text.
+  GravarSegredoConfiguracao(QStringLiteral("EDNFCESENHACERTIFICADO"), QStringLiteral("senha do pfx"));
   reexecutar({29, 94});
   auto r = conn().exec(
       QStringLiteral("select nfce_idtoken, nfce_token, nfce_arquivopfx, nfce_numeroserie, nfce_contador_cnpj "
@@ -324,17 +326,21 @@ TEST_F(SchemaVersoesTest, TerminalSettingsMoveToTheCompanyRowsAsParameters) {
   EXPECT_EQ(r->value(0, 2).toString(), QStringLiteral("C:\\cert\\loja.pfx"));
   EXPECT_EQ(r->value(0, 3).toString(), QString());  // missing key: empty text
   EXPECT_EQ(r->value(0, 4).toString(), QStringLiteral("123.456.789-09"));
+  EXPECT_EQ(LerSegredoEmpresa(conn(), QStringLiteral("NFCE_SENHA")), QStringLiteral("senha do pfx"));
 
-  // Version 29 is one guarded group: a token too long for its column skips the
-  // rest of the group, and the version is still recorded.
+  // Version 29 is one guarded group: a certificate path too long for its
+  // column skips the rest of the group, and the version is still recorded.
   GravarConfiguracaoTexto(QStringLiteral("EDNFCEIDTOKEN"), QStringLiteral("000002"));
   GravarConfiguracaoTexto(QStringLiteral("EDNFCETOKEN"), QString(60, QLatin1Char('t')));
-  GravarConfiguracaoTexto(QStringLiteral("EDNFCECAMINHOCERTIFICADO"), QStringLiteral("D:\\outro.pfx"));
+  GravarConfiguracaoTexto(QStringLiteral("EDNFCECAMINHOCERTIFICADO"), QString(600, QLatin1Char('c')));
+  GravarConfiguracaoTexto(QStringLiteral("EDNFCENUMSERIECERTIFICADO"), QStringLiteral("SERIE2"));
   reexecutar({29});
-  r = conn().exec(QStringLiteral("select nfce_idtoken, nfce_token, nfce_arquivopfx from empresas where emp_001 = 1"));
+  r = conn().exec(QStringLiteral("select nfce_idtoken, nfce_token, nfce_arquivopfx, nfce_numeroserie from empresas "
+                                 "where emp_001 = 1"));
   EXPECT_EQ(r->value(0, 0).toString(), QStringLiteral("000002"));
-  EXPECT_EQ(r->value(0, 1).toString(), QStringLiteral("tok'en; drop table venda"));
+  EXPECT_EQ(r->value(0, 1).toString(), QString(60, QLatin1Char('t'))) << "the secret columns take any length";
   EXPECT_EQ(r->value(0, 2).toString(), QStringLiteral("C:\\cert\\loja.pfx"));
+  EXPECT_EQ(r->value(0, 3).toString(), QString());
   EXPECT_TRUE(ExisteVersaoBanco(conn(), 29));
 }
 

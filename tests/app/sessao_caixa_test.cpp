@@ -1,11 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QStringList>
-#include <atomic>
-#include <chrono>
-#include <exception>
-#include <thread>
 
 #include "admin/sessao_apoio.h"
 #include "admin/Usuarios.h"
@@ -242,33 +237,12 @@ TEST_F(SessaoCaixa, TwoTerminalsOpeningAtOnceGetOneSessionEach) {
     x->exec(QStringLiteral("select pg_advisory_xact_lock(hashtext(lower($1)), $2)"), {QVariant(QStringLiteral("caixa")), QVariant(1)});
     x->exec(QStringLiteral("insert into caixa (id_caixa, id_empresa, data_abertura, hora_abertura, id_usuario, id_situacao) "
                            "values (1, 1, localtimestamp, localtime, 11, 4)"));
-    std::atomic<int> idY{-1};
-    std::exception_ptr erro;
-    std::thread terminalY([&] {
-      try {
-        idY = AbrirCaixaAutomatico(*y, 1, 10, c.individual, QStringLiteral("Y"));
-      } catch (...) {
-        erro = std::current_exception();
-      }
-    });
-    // Y is blocked behind X's transaction.
-    QElapsedTimer espera;
-    espera.start();
-    while (contar(QStringLiteral("select count(*) from pg_locks where not granted and pid = ") +
-                  QString::number(y->backendPid())) == 0 &&
-           espera.elapsed() < 10000)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(idY.load(), -1) << "Y did not wait for X";
-    x->Commit();
-    terminalY.join();
-    if (erro) {
-      try {
-        std::rethrow_exception(erro);
-      } catch (const std::exception& e) {
-        ADD_FAILURE() << "individual=" << c.individual << ": " << e.what();
-      }
-    }
-    EXPECT_EQ(idY.load(), c.idY) << c.individual;
+    int idY = -1;
+    const QString falha = kvtest::ConcorrerComBloqueio(
+        conn(), *y, [&] { idY = AbrirCaixaAutomatico(*y, 1, 10, c.individual, QStringLiteral("Y")); },
+        [&] { x->Commit(); });
+    EXPECT_TRUE(falha.isEmpty()) << "individual=" << c.individual << ": " << falha.toStdString();
+    EXPECT_EQ(idY, c.idY) << c.individual;
     EXPECT_EQ(contar(QStringLiteral("select count(*) from caixa")), c.sessoes) << c.individual;
   }
 }

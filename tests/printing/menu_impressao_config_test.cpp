@@ -1,11 +1,9 @@
-// The main form's printer set-up, cash drawer, minimum-stock warning, scale
-// item files and web front-end address.
+// The main form's minimum-stock warning, scale item files and web front-end
+// address.
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QTcpServer>
 
 #include "platform/app/AppPaths.h"
 #include "platform/ini/IniFile.h"
@@ -18,244 +16,15 @@
 
 namespace {
 
-using namespace dev;
-
-QByteArray B(std::initializer_list<int> v) {
-  QByteArray b;
-  for (int x : v) b.append(static_cast<char>(x));
-  return b;
-}
-
-// The main form's printer replaced by one whose ports are capture ports.
-class ImpressoraDeTeste {
- public:
-  ImpressoraDeTeste() {
-    p.setFabricaPorta([c = cap](const QString& e) { return std::make_unique<PortaCaptura>(c, e); });
-    DefinirPosPrinterPrincipal(&p);
-    DefinirAvisoBarraStatus([this](const QString& t) { status << t; });
-  }
-  ~ImpressoraDeTeste() {
-    DefinirPosPrinterPrincipal(nullptr);
-    DefinirAvisoBarraStatus(nullptr);
-  }
-  PosPrinter p;
-  std::shared_ptr<CapturaImpressao> cap = std::make_shared<CapturaImpressao>();
-  QStringList status;
-};
-
 class MenuImpressaoTest : public kvtest::DbTest {
  protected:
   void SetUp() override {
     kvtest::DbTest::SetUp();
     Projeto.iEmp = 1;
   }
-  ini::IniFile impressoras() { return ini::IniFile(app::resolve(QStringLiteral("impressoras.ini"))); }
   ini::IniFile configuracao() { return ini::IniFile(app::resolve(QStringLiteral("configuracao.ini"))); }
-  QString logDoDia() {
-    QDirIterator it(programDir() + QStringLiteral("/Logs"), {QStringLiteral("ZandriFood.log")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    if (!it.hasNext()) return QString();
-    QFile f(it.next());
-    f.open(QIODevice::ReadOnly);
-    return QString::fromLatin1(f.readAll());
-  }
   void exec(const QString& sql) { conn().execScript(sql); }
 };
-
-// ---------------------------------------------------------------- ConfiguraImpressoraPOS
-
-TEST_F(MenuImpressaoTest, ConfiguraImpressoraPOSLeOModeloEAPortaDaSecao) {
-  struct Caso {
-    const char* secao;        // section written (nullptr: none)
-    int modelo;
-    const char* pedido;       // printer name asked for
-    TPosPrinterModelo esperado;
-    QString porta;
-  };
-  const QString compartilhada = QStringLiteral("\\\\CAIXA01\\EPSON");
-  const std::vector<Caso> casos = {
-      {"CAIXA", 2, "CAIXA", ppEscBematech, compartilhada},
-      {"CAIXA", 0, "CAIXA", ppTexto, QStringLiteral("EPSON")},
-      {"CAIXA", 7, "CAIXA", ppTexto, compartilhada},   // an unknown model prints as text, the port stays shared
-      {"DELIVERY", 1, "delivery", ppEscPosEpson, compartilhada},  // matched in capitals
-  };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(std::string(c.secao) + " MODELO " + std::to_string(c.modelo));
-    QFile::remove(app::resolve(QStringLiteral("impressoras.ini")));
-    ini::IniFile f = impressoras();
-    const QString s = QString::fromLatin1(c.secao);
-    f.WriteInteger(s, QStringLiteral("MODELO"), c.modelo);
-    f.WriteString(s, QStringLiteral("SERVIDOR"), QStringLiteral("CAIXA01"));
-    f.WriteString(s, QStringLiteral("IMPRESSORA"), QStringLiteral("EPSON"));
-    ImpressoraDeTeste imp;
-    EXPECT_TRUE(ConfiguraImpressoraPOS(QString::fromLatin1(c.pedido)));
-    EXPECT_EQ(imp.p.Modelo, c.esperado);
-    EXPECT_EQ(imp.p.Porta, c.porta);
-    EXPECT_TRUE(imp.p.Ativo());
-    EXPECT_EQ(imp.cap->enderecos, QStringList{c.porta});
-    imp.p.Desativar();
-  }
-}
-
-TEST_F(MenuImpressaoTest, ConfiguraImpressoraPOSLeTodasAsOpcoes) {
-  ini::IniFile f = impressoras();
-  const QString s = QStringLiteral("COZINHA");
-  f.WriteInteger(s, QStringLiteral("MODELO"), 3);
-  f.WriteString(s, QStringLiteral("IMPRESSORA"), QStringLiteral("DR800"));
-  f.WriteString(s, QStringLiteral("SERVIDOR"), QStringLiteral("BALCAO"));
-  f.WriteString(s, QStringLiteral("ARQLOG"), QStringLiteral("pos.log"));
-  f.WriteInteger(s, QStringLiteral("LINHASBUFFER"), 7);
-  f.WriteInteger(s, QStringLiteral("LINHASPULAR"), 9);  // not read: the set-up always feeds 5
-  f.WriteInteger(s, QStringLiteral("ESPACOENTRELINHAS"), 40);
-  f.WriteInteger(s, QStringLiteral("COLUNAS"), 42);
-  f.WriteBool(s, QStringLiteral("CONTROLEPORTA"), true);
-  f.WriteBool(s, QStringLiteral("TRADUZIRTAGS"), false);
-  f.WriteBool(s, QStringLiteral("IGNORARTAGS"), true);
-  f.WriteInteger(s, QStringLiteral("PAGINADECODIGO"), 4);
-  f.WriteBool(s, QStringLiteral("HRI"), true);
-  f.WriteInteger(s, QStringLiteral("LARGURA"), 3);
-  f.WriteInteger(s, QStringLiteral("ALTURA"), 90);
-  f.WriteInteger(s, QStringLiteral("TIPO"), 1);
-  f.WriteInteger(s, QStringLiteral("LARGURAMODULO"), 6);
-  f.WriteInteger(s, QStringLiteral("ERRORLEVEL"), 2);
-  f.WriteInteger(s, QStringLiteral("KC1"), 40);
-  f.WriteInteger(s, QStringLiteral("KC2"), 41);
-  f.WriteInteger(s, QStringLiteral("FATORX"), 2);
-  f.WriteInteger(s, QStringLiteral("FATORY"), 3);
-  f.WriteBool(s, QStringLiteral("CORTE_PARCIAL"), true);
-  ImpressoraDeTeste imp;
-  imp.p.CortaPapel = false;
-  ASSERT_TRUE(ConfiguraImpressoraPOS(QStringLiteral("cozinha")));
-  const PosPrinter& p = imp.p;
-  EXPECT_EQ(p.Modelo, ppEscDaruma);
-  EXPECT_EQ(p.Porta, QStringLiteral("\\\\BALCAO\\DR800"));
-  EXPECT_EQ(p.ArqLOG, QStringLiteral("pos.log"));
-  EXPECT_EQ(p.LinhasBuffer, 7);
-  EXPECT_EQ(p.LinhasEntreCupons, 5);
-  EXPECT_EQ(p.EspacoEntreLinhas, 40);
-  EXPECT_EQ(p.ColunasFonteNormal, 42);
-  EXPECT_TRUE(p.ControlePorta);
-  EXPECT_FALSE(p.TraduzirTags);
-  EXPECT_TRUE(p.IgnorarTags);
-  EXPECT_EQ(p.PaginaDeCodigo, pc860);
-  EXPECT_TRUE(p.ConfigBarras.MostrarCodigo);
-  EXPECT_EQ(p.ConfigBarras.LarguraLinha, 3);
-  EXPECT_EQ(p.ConfigBarras.Altura, 90);
-  EXPECT_EQ(p.ConfigQRCode.Tipo, 1);
-  EXPECT_EQ(p.ConfigQRCode.LarguraModulo, 6);
-  EXPECT_EQ(p.ConfigQRCode.ErrorLevel, 2);
-  EXPECT_EQ(p.ConfigLogo.KeyCode1, 40);
-  EXPECT_EQ(p.ConfigLogo.KeyCode2, 41);
-  EXPECT_EQ(p.ConfigLogo.FatorX, 2);
-  EXPECT_EQ(p.ConfigLogo.FatorY, 3);
-  EXPECT_EQ(p.TipoCorte, ctParcial);
-  EXPECT_TRUE(p.CortaPapel);
-  EXPECT_TRUE(logDoDia().contains(QStringLiteral("[INFORMACAO]: TIPO CORTE: COZINHA - PARCIAL")));
-}
-
-TEST_F(MenuImpressaoTest, ImpressoraSemSecaoEhTextoSemPortaEFalhaNaBarraDeStatus) {
-  ImpressoraDeTeste imp;
-  imp.p.Modelo = ppEscPosEpson;
-  imp.p.ColunasFonteNormal = 32;
-  imp.p.TraduzirTags = false;
-  imp.p.TipoCorte = ctParcial;
-  EXPECT_FALSE(ConfiguraImpressoraPOS(QStringLiteral("BAR")));
-  EXPECT_EQ(imp.p.Modelo, ppTexto);
-  EXPECT_EQ(imp.p.Porta, QString());
-  EXPECT_EQ(imp.p.ColunasFonteNormal, 48);
-  EXPECT_TRUE(imp.p.TraduzirTags);
-  EXPECT_EQ(imp.p.TipoCorte, ctTotal);
-  EXPECT_FALSE(imp.p.Ativo());
-  EXPECT_EQ(imp.status, QStringList{QStringLiteral("Erro Impressora POS: Porta da impressora não informada")});
-  EXPECT_TRUE(logDoDia().contains(QStringLiteral("TIPO CORTE: BAR - TOTAL")));
-}
-
-TEST_F(MenuImpressaoTest, ImpressoraDeRedeQueRecusaDaOErroENaoFicaAtiva) {
-  // A shared printer mapped to a raw TCP printer that nobody listens on.
-  QTcpServer servidor;
-  ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost, 0));
-  const quint16 porta = servidor.serverPort();
-  servidor.close();
-  ini::IniFile f = impressoras();
-  f.WriteInteger(QStringLiteral("CAIXA"), QStringLiteral("MODELO"), 1);
-  f.WriteString(QStringLiteral("CAIXA"), QStringLiteral("SERVIDOR"), QStringLiteral("CAIXA01"));
-  f.WriteString(QStringLiteral("CAIXA"), QStringLiteral("IMPRESSORA"), QStringLiteral("EPSON"));
-  f.WriteString(QStringLiteral("MAPA_IMPRESSORAS"), QStringLiteral("\\\\CAIXA01\\EPSON"),
-                QStringLiteral("127.0.0.1:%1").arg(porta));
-  QStringList status;
-  DefinirAvisoBarraStatus([&](const QString& t) { status << t; });
-  PosPrinter& p = PosPrinterPrincipal();
-  EXPECT_FALSE(ConfiguraImpressoraPOS(QStringLiteral("CAIXA")));
-  DefinirAvisoBarraStatus(nullptr);
-  EXPECT_FALSE(p.Ativo());
-  ASSERT_EQ(status.size(), 1);
-  EXPECT_TRUE(status.at(0).startsWith(
-      QStringLiteral("Erro Impressora POS: Não foi possível conectar à impressora 127.0.0.1:%1: ").arg(porta)))
-      << status.at(0).toStdString();
-  EXPECT_THROW(p.Imprimir(QStringLiteral("x")), PosPrinterErro);
-}
-
-// ---------------------------------------------------------------- AbrirGaveta
-
-TEST_F(MenuImpressaoTest, GavetaDesligadaNaoTocaNaImpressora) {
-  ImpressoraDeTeste imp;
-  imp.p.Modelo = ppEscPosEpson;
-  imp.p.Porta = QStringLiteral("CAIXA");
-  imp.p.Ativar();
-  GravarConfiguracaoInteiro(QStringLiteral("CBMODELOIMPGAVETA"), 1);
-  GravarConfiguracaoTexto(QStringLiteral("CBPORTAIMPGAVETA"), QStringLiteral("/dev/usb/lp0"));
-  AbrirGaveta(true);
-  EXPECT_TRUE(imp.p.Ativo());  // not even an open printer is touched
-  EXPECT_EQ(imp.p.Porta, QStringLiteral("CAIXA"));
-  EXPECT_TRUE(imp.cap->bytes.isEmpty());
-}
-
-TEST_F(MenuImpressaoTest, GavetaLigadaAbreNaImpressoraDaGaveta) {
-  GravarConfiguracaoBoolean(QStringLiteral("CKUTILIZAGAVETA"), true);
-  struct Caso {
-    int modelo;
-    QByteArray comando;
-  };
-  for (const Caso& c : {Caso{1, B({0x1B, 'p', 0, 25, 100})}, Caso{2, B({0x1B, 'v', 50})}, Caso{3, B({0x1B, 'p'})},
-                        Caso{12, B({0x1B, 'p', 0, 25, 100})}}) {
-    SCOPED_TRACE(c.modelo);
-    ImpressoraDeTeste imp;
-    imp.p.Modelo = ppTexto;
-    imp.p.Porta = QStringLiteral("CAIXA");
-    imp.p.ColunasFonteNormal = 42;
-    imp.p.Ativar();
-    GravarConfiguracaoInteiro(QStringLiteral("CBMODELOIMPGAVETA"), c.modelo);
-    GravarConfiguracaoTexto(QStringLiteral("CBPORTAIMPGAVETA"), QStringLiteral("/dev/usb/lp1"));
-    AbrirGaveta(false);
-    EXPECT_EQ(imp.cap->enderecos, (QStringList{QStringLiteral("CAIXA"), QStringLiteral("/dev/usb/lp1")}));
-    EXPECT_EQ(imp.cap->bytes.toHex(' ').toStdString(), c.comando.toHex(' ').toStdString());
-    EXPECT_FALSE(imp.p.Ativo());
-    EXPECT_EQ(imp.p.ColunasFonteNormal, 42);  // the rest of the last set-up stays
-  }
-}
-
-TEST_F(MenuImpressaoTest, GavetaComErroAvisaEAbortaQuandoPedido) {
-  GravarConfiguracaoBoolean(QStringLiteral("CKUTILIZAGAVETA"), true);
-  GravarConfiguracaoInteiro(QStringLiteral("CBMODELOIMPGAVETA"), 1);
-  GravarConfiguracaoTexto(QStringLiteral("CBPORTAIMPGAVETA"), QStringLiteral("COM9"));
-  ImpressoraDeTeste imp;
-  imp.cap->recusar = true;
-  imp.cap->erro = QStringLiteral("Porta COM9 ocupada");
-  const QString aviso = QStringLiteral("Erro ao abrir a gaveta, verifique as configurações! Detalhes do erro:\r\n"
-                                       "Porta COM9 ocupada");
-  {
-    ScriptedDialogs d;
-    d.expectMessage(QStringLiteral("Atenção"), aviso);
-    EXPECT_NO_THROW(AbrirGaveta(false));
-  }
-  {
-    ScriptedDialogs d;
-    d.expectMessage(QStringLiteral("Atenção"), aviso);
-    EXPECT_THROW(AbrirGaveta(true), ui::AbortException);
-  }
-  EXPECT_FALSE(imp.p.Ativo());
-  EXPECT_TRUE(imp.cap->bytes.isEmpty());
-}
 
 // ---------------------------------------------------------------- AvisaEsoqueMinimo
 

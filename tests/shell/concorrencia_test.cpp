@@ -5,16 +5,13 @@
 // taken twice, and none of the three leaves a gap.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QSet>
 #include <algorithm>
-#include <chrono>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "TestDatabase.h"
+#include "Terminais.h"
 #include "platform/db/Connection.h"
 #include "shell/Caixa.h"
 #include "shell/MenuServices.h"
@@ -24,10 +21,6 @@
 #include "util_apoio.h"
 
 namespace {
-
-// The lock the terminals wait on, so that they all start together.
-constexpr int kLargada = 771401;
-const QByteArray kMarca("NUMERO ");
 
 // What one terminal takes, by name: each call returns the number it took.
 int tomar(const QString& rotina) {
@@ -60,21 +53,12 @@ int tomar(const QString& rotina) {
 // One terminal: started by the test below with KV_TERMINAL_BANCO (the
 // database), KV_TERMINAL_ROTINA and KV_TERMINAL_VEZES; prints each number taken.
 TEST(TerminalConcorrente, DISABLED_Tomar) {
-  const QString banco = qEnvironmentVariable("KV_TERMINAL_BANCO");
-  ASSERT_FALSE(banco.isEmpty()) << "only run as a terminal of Concorrencia.TerminaisAoMesmoTempo";
-  db::ConnectionSettings s = kvtest::TestDatabase::adminSettings();
-  s.database = banco;
-  auto c = db::makeConnection(s);
-  MenuServices::instance().setConexao(c.get());
-  Projeto = TProjeto{};
-  Projeto.iEmp = 1;
-  Projeto.iUsuario = 1;
-  c->exec(QStringLiteral("select pg_advisory_lock_shared($1)"), {QVariant(kLargada)});
-  c->exec(QStringLiteral("select pg_advisory_unlock_shared($1)"), {QVariant(kLargada)});
+  auto c = kvtest::IniciarTerminal();
+  ASSERT_TRUE(c) << "only run as a terminal of Concorrencia.TerminaisAoMesmoTempo";
   const QString rotina = qEnvironmentVariable("KV_TERMINAL_ROTINA");
   const int vezes = qEnvironmentVariableIntValue("KV_TERMINAL_VEZES");
   QByteArray saida;
-  for (int i = 0; i < vezes; ++i) saida += kMarca + QByteArray::number(tomar(rotina)) + '\n';
+  for (int i = 0; i < vezes; ++i) kvtest::ImprimirNumero(saida, tomar(rotina));
   fwrite(saida.constData(), 1, static_cast<size_t>(saida.size()), stdout);
   MenuServices::instance().setConexao(nullptr);
 }
@@ -93,40 +77,15 @@ class Concorrencia : public kvtest::DbTest {
 
   // Starts the terminals, lets them go at once and returns the numbers each printed.
   std::vector<int> rodar(const std::vector<Terminal>& terminais) {
-    if (!QCoreApplication::instance()) kvtest::ensureQApplication();
-    auto largada = database().connect();
-    largada->exec(QStringLiteral("select pg_advisory_lock($1)"), {QVariant(kLargada)});
-    std::vector<std::unique_ptr<QProcess>> processos;
-    for (const Terminal& t : terminais) {
-      auto p = std::make_unique<QProcess>();
-      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-      env.insert(QStringLiteral("KV_TERMINAL_BANCO"), database().name());
-      env.insert(QStringLiteral("KV_TERMINAL_ROTINA"), t.rotina);
-      env.insert(QStringLiteral("KV_TERMINAL_VEZES"), QString::number(t.vezes));
-      p->setProcessEnvironment(env);
-      p->start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=TerminalConcorrente.DISABLED_Tomar"),
-                QStringLiteral("--gtest_also_run_disabled_tests")});
-      EXPECT_TRUE(p->waitForStarted(10000));
-      processos.push_back(std::move(p));
-    }
-    // Every terminal waits on the lock before it is released.
-    for (int i = 0; i < 2000; ++i) {
-      auto r = largada->exec(QStringLiteral("select count(*) from pg_locks where locktype = 'advisory' and objid = $1 "
-                                            "and not granted"),
-                             {QVariant(kLargada)});
-      if (r->value(0, 0).toInt() >= static_cast<int>(terminais.size())) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    largada->exec(QStringLiteral("select pg_advisory_unlock($1)"), {QVariant(kLargada)});
+    std::vector<kvtest::AmbienteTerminal> ambientes;
+    for (const Terminal& t : terminais)
+      ambientes.push_back({{QStringLiteral("KV_TERMINAL_ROTINA"), t.rotina},
+                           {QStringLiteral("KV_TERMINAL_VEZES"), QString::number(t.vezes)}});
     std::vector<int> numeros;
-    for (auto& p : processos) {
-      EXPECT_TRUE(p->waitForFinished(120000));
-      const QByteArray saida = p->readAllStandardOutput();
-      EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
-      EXPECT_EQ(p->exitCode(), 0) << saida.toStdString() << p->readAllStandardError().toStdString();
-      for (const QByteArray& linha : saida.split('\n'))
-        if (linha.startsWith(kMarca)) numeros.push_back(linha.mid(kMarca.size()).toInt());
+    for (const QByteArray& saida :
+         kvtest::RodarTerminais(database().name(), QStringLiteral("TerminalConcorrente.DISABLED_Tomar"), ambientes)) {
+      const std::vector<int> deste = kvtest::NumerosImpressos(saida);
+      numeros.insert(numeros.end(), deste.begin(), deste.end());
     }
     return numeros;
   }

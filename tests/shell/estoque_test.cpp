@@ -15,8 +15,9 @@ namespace {
 const QDateTime kAgora(QDate(2026, 3, 12), QTime(19, 45, 10));
 const QDateTime kData(QDate(2026, 3, 1), QTime(8, 0, 0));
 
-// A pizza (9001, own sector 2) whose technical sheet holds cheese (9002, sector
-// 3), sauce (9003, no sector) and an ingredient that has no product row (9004).
+// A pizza (9001, own sector 2) whose technical sheet holds cheese (ingredient
+// 9002, sector 3), sauce (9003, no sector) and yeast (9004, sector 4, no cost).
+// Ingredients have an id space of their own: product 9002 is a soft drink.
 class EstoqueTest : public kvtest::DbTest {
  protected:
   void SetUp() override {
@@ -24,19 +25,20 @@ class EstoqueTest : public kvtest::DbTest {
     app::setClock([] { return kAgora; });
     conn().execScript(QStringLiteral(
         "delete from movimentoestoque; delete from setor_estoque_material; delete from historico_estoque;"
+        "delete from movimento_estoque_composicao; delete from setor_estoque_composicao;"
         "delete from materiais_composicao; delete from composicao; delete from materiais;"
         "update empresas set b_atualiza_custo_material_composicao = false, config_vende_estoque_negativo = false;"
         "insert into materiais (mat_001, emp_001, mat_002, mat_008, mat_012, mat_006, mat_018, id_setor, sit_001) values"
         "  (9001, 1, 'PIZZA', 40, 10, 6, 0, 2, 4),"
-        "  (9002, 1, 'QUEIJO', 20, 0, 0, 0, 3, 4),"
-        "  (9003, 1, 'MOLHO', 10, 0, 0, 0, null, 4),"
+        "  (9002, 1, 'REFRIGERANTE', 20, 0, 0, 0, 3, 4),"
         "  (9005, 1, 'SUCO', 8, 2, null, 0, 2, 4);"
-        "insert into composicao (id_composicao, id_empresa, descricao, rendimento) values"
-        "  (9002, 1, 'QUEIJO', 100), (9003, 1, 'MOLHO', 100), (9004, 1, 'FERMENTO', 100);"
+        "insert into composicao (id_composicao, id_empresa, descricao, valor_custo, id_setor, rendimento) values"
+        "  (9002, 1, 'QUEIJO', 20, 3, 100), (9003, 1, 'MOLHO', 10, null, 100), (9004, 1, 'FERMENTO', null, 4, 100);"
         "insert into materiais_composicao (id_material, id_empresa, id_composicao, quantidade) values"
         "  (9001, 1, 9002, 0.3), (9001, 1, 9003, 0.1), (9001, 1, 9004, 2);"
         "insert into setor_estoque_material (id_material, id_setor, id_empresa, quantidade) values"
-        "  (9002, 3, 1, 10), (9001, 2, 1, 5);"));
+        "  (9002, 3, 1, 10), (9001, 2, 1, 5);"
+        "insert into setor_estoque_composicao (id_composicao, id_setor, id_empresa, quantidade) values (9002, 3, 1, 10);"));
   }
 
   QVariant valor(const QString& sql) { return conn().exec(sql)->value(0, 0); }
@@ -45,9 +47,20 @@ class EstoqueTest : public kvtest::DbTest {
                                 "and id_setor = %2 and id_empresa = 1").arg(material).arg(setor))
         .toDouble();
   }
+  double estoqueIngrediente(int composicao, int setor) {
+    return valor(QStringLiteral("select sum(quantidade) from setor_estoque_composicao where id_composicao = %1 "
+                                "and id_setor = %2 and id_empresa = 1").arg(composicao).arg(setor))
+        .toDouble();
+  }
   int linhasSetor(int material) {
     return valor(QStringLiteral("select count(*) from setor_estoque_material where id_material = %1").arg(material)).toInt();
   }
+  int linhasSetorIngrediente(int composicao) {
+    return valor(QStringLiteral("select count(*) from setor_estoque_composicao where id_composicao = %1").arg(composicao))
+        .toInt();
+  }
+  int movimentos() { return valor(QStringLiteral("select count(*) from movimentoestoque")).toInt(); }
+  int movimentosIngredientes() { return valor(QStringLiteral("select count(*) from movimento_estoque_composicao")).toInt(); }
   // One stock movement of the product with the arguments that matter here.
   void movimentar(int material, const char* tipo, double qtde, int setor, const char* kind = "M", int venda = 0,
                   double custo = 0, double preco = 0, bool atualizaPreco = false, QDateTime data = kData) {
@@ -64,20 +77,26 @@ TEST_F(EstoqueTest, ExitOfAProductWithATechnicalSheetMovesItsIngredientsInTheirO
                          0, 0, 0, kData, false, 5, 0, 0);
   RegistrarHistoricoEstoque(QStringLiteral("SAIDA"), QStringLiteral("MESAS"), 9001, 2, 80, 0, -1, 500, 3, QString());
 
+  // The product's movement, then the ingredients' in their own table.
   auto r = conn().exec(QStringLiteral(
       "select id_material, quantidade, tipo_movimento, id_setor, id_venda, id_vendaitem, id_usuario, observacao, data, "
       "       id_fornecedor, valor_custo, valor_venda, id_setor_destino, id_nota_entrada "
-      "  from movimentoestoque order by id_movimento"));
+      "  from movimentoestoque "
+      "union all "
+      "select id_composicao, quantidade, tipo_movimento, id_setor, id_venda, id_vendaitem, id_usuario, observacao, data, "
+      "       id_fornecedor, valor_custo, valor_venda, id_setor_destino, id_nota_entrada "
+      "  from movimento_estoque_composicao order by 1"));
   ASSERT_EQ(r->rows(), 4);
+  EXPECT_EQ(movimentos(), 1);
   struct Linha {
     int material;
     double quantidade;
     QVariant setor;
   } esperadas[] = {
       {9001, 2, 5},
-      {9002, 0.6, 3},          // 2 x 0.3 from the cheese's own sector
+      {9002, 0.6, 3},           // 2 x 0.3 from the cheese's own sector
       {9003, 0.2, QVariant()},  // no sector: NULL in the movement ...
-      {9004, 4, QVariant()},    // no product row: sector 0
+      {9004, 4, 4},
   };
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
@@ -101,10 +120,12 @@ TEST_F(EstoqueTest, ExitOfAProductWithATechnicalSheetMovesItsIngredientsInTheirO
   }
   EXPECT_DOUBLE_EQ(estoque(9001, 5), -2);  // created, negative
   EXPECT_DOUBLE_EQ(estoque(9001, 2), 5);   // its own sector untouched
-  EXPECT_DOUBLE_EQ(estoque(9002, 3), 9.4);
-  EXPECT_DOUBLE_EQ(estoque(9003, 0), -0.2);  // ... and the sector-0 row
-  EXPECT_DOUBLE_EQ(estoque(9004, 0), -4);
-  // The ingredients' prices are never touched by the movement.
+  EXPECT_DOUBLE_EQ(estoqueIngrediente(9002, 3), 9.4);
+  EXPECT_DOUBLE_EQ(estoqueIngrediente(9003, 0), -0.2);  // ... and the sector-0 row
+  EXPECT_DOUBLE_EQ(estoqueIngrediente(9004, 4), -4);
+  // Product 9002 shares the cheese's id, not its stock, and keeps its price.
+  EXPECT_DOUBLE_EQ(estoque(9002, 3), 10);
+  EXPECT_EQ(linhasSetor(9002), 1);
   EXPECT_DOUBLE_EQ(valor(QStringLiteral("select mat_008 from materiais where mat_001 = 9002")).toDouble(), 20);
 
   auto h = conn().exec(QStringLiteral("select tipo, modulo, qtde, id_produto, total, fornecedor, id_venda, id_vendaitem, "
@@ -120,6 +141,45 @@ TEST_F(EstoqueTest, ExitOfAProductWithATechnicalSheetMovesItsIngredientsInTheirO
   EXPECT_EQ(h->value(0, 7).toInt(), 3);
   EXPECT_EQ(h->value(0, 8).toInt(), 4);
   EXPECT_EQ(h->value(0, 9).toDateTime(), kAgora);
+}
+
+// An ingredient entered by the ingredient screens, a purchase invoice or a
+// transfer: its movement and stock in the ingredient tables, in its own sector
+// unless the caller names one, and no technical sheet followed (not even the
+// sheet of the product that has the same id).
+TEST_F(EstoqueTest, AnIngredientMovesInTheIngredientTablesOnly) {
+  conn().exec(QStringLiteral("insert into materiais_composicao (id_material, id_empresa, id_composicao, quantidade) "
+                             "values (9002, 1, 9003, 0.5)"));
+  LancarMovimentoEstoque(conn(), {.idMaterial = 9002, .sTipoMovimento = QStringLiteral("E"),
+                                  .sObservacao = QStringLiteral("Nota: 12"), .dQuantidade = 3,
+                                  .sTipo = QStringLiteral("c"), .bMovimentarComposicao = true, .idFornecedor = 8,
+                                  .dValorCusto = 2.5, .dValorVenda = 4, .dData = kData, .idNotaEntrada = 12});
+  LancarMovimentoEstoque(conn(), {.idMaterial = 9002, .sTipoMovimento = QStringLiteral("S"), .dQuantidade = 1,
+                                  .sTipo = QStringLiteral("C"), .dData = kData, .idSetor = 3, .idSetorDestino = 7});
+  LancarMovimentoEstoque(conn(), {.idMaterial = 9002, .sTipoMovimento = QStringLiteral("E"), .dQuantidade = 1,
+                                  .sTipo = QStringLiteral("C"), .dData = kData, .idSetor = 7});
+
+  EXPECT_DOUBLE_EQ(estoqueIngrediente(9002, 3), 12);  // 10 + 3 in its own sector - 1 transferred
+  EXPECT_DOUBLE_EQ(estoqueIngrediente(9002, 7), 1);
+  EXPECT_EQ(linhasSetorIngrediente(9003), 0);  // no sheet followed
+  EXPECT_EQ(movimentos(), 0);
+  EXPECT_DOUBLE_EQ(estoque(9002, 3), 10);
+  EXPECT_EQ(linhasSetor(9002), 1);
+  auto r = conn().exec(QStringLiteral(
+      "select id_composicao, id_setor, id_setor_destino, id_fornecedor, valor_custo, valor_venda, id_nota_entrada, "
+      "       observacao from movimento_estoque_composicao order by id_movimento"));
+  ASSERT_EQ(r->rows(), 3);
+  EXPECT_EQ(r->value(0, 0).toInt(), 9002);
+  EXPECT_EQ(r->value(0, 1).toInt(), 3);
+  EXPECT_TRUE(r->isNull(0, 2));
+  EXPECT_EQ(r->value(0, 3).toInt(), 8);
+  EXPECT_DOUBLE_EQ(r->value(0, 4).toDouble(), 2.5);
+  EXPECT_DOUBLE_EQ(r->value(0, 5).toDouble(), 4);
+  EXPECT_EQ(r->value(0, 6).toInt(), 12);
+  EXPECT_EQ(r->value(0, 7).toString(), QStringLiteral("Nota: 12"));
+  EXPECT_EQ(r->value(1, 2).toInt(), 7);  // the transfer's destination, recorded
+  // The ingredient's cost is its own; the movement does not change it.
+  EXPECT_DOUBLE_EQ(valor(QStringLiteral("select valor_custo from composicao where id_composicao = 9002")).toDouble(), 20);
 }
 
 TEST_F(EstoqueTest, SectorRowsAddUpAndAreCreatedWhenMissing) {
@@ -170,7 +230,9 @@ TEST_F(EstoqueTest, PricesCostsAndMarginOfTheProduct) {
     EXPECT_EQ(produto(), QString::fromLatin1(c.esperado)) << c.nome;
   }
   // Sale price and cost are recorded in the movement whatever happens to the product.
-  EXPECT_DOUBLE_EQ(valor(QStringLiteral("select valor_venda from movimentoestoque where valor_custo = 1")).toDouble(), 99);
+  EXPECT_DOUBLE_EQ(
+      valor(QStringLiteral("select valor_venda from movimento_estoque_composicao where valor_custo = 1")).toDouble(), 99);
+  EXPECT_EQ(movimentos(), 6);  // the ingredient's row is not among the product's
 }
 
 TEST_F(EstoqueTest, DateOneStandsForTheLocalNow) {
@@ -182,11 +244,16 @@ TEST_F(EstoqueTest, DateOneStandsForTheLocalNow) {
   // The ingredients of a sheet get the same replaced date.
   LancarMovimentoEstoque(9001, QStringLiteral("S"), QString(), 1, 1, 0, 0, QStringLiteral("M"), true, 0, 0, 0,
                          DataHoraAtualMovimento(), false, 2, 0, 0);
-  EXPECT_EQ(valor(QStringLiteral("select count(*) from movimentoestoque where data = '2026-03-12 19:45:10'")).toInt(), 5);
+  EXPECT_EQ(valor(QStringLiteral("select count(*) from movimentoestoque where data = '2026-03-12 19:45:10'")).toInt(), 2);
+  EXPECT_EQ(valor(QStringLiteral("select count(*) from movimento_estoque_composicao where data = '2026-03-12 19:45:10'"))
+                .toInt(),
+            3);
 }
 
 TEST_F(EstoqueTest, IngredientEntryKeepsTheCostOfTheProductsThatUseIt) {
-  // Sheet cost: 0.3 x 20 + 0.1 x 10 (the ingredient without a product row counts nothing).
+  // Sheet cost from the ingredients' own cost: 0.3 x 20 + 0.1 x 10 (the yeast
+  // has no cost); product 9002's price has nothing to do with the cheese.
+  conn().exec(QStringLiteral("update materiais set mat_008 = 999 where mat_001 = 9002"));
   EXPECT_DOUBLE_EQ(CustoComposicao(9001), 7);
   EXPECT_DOUBLE_EQ(CustoComposicao(9005), 0);  // no sheet
 
@@ -195,7 +262,7 @@ TEST_F(EstoqueTest, IngredientEntryKeepsTheCostOfTheProductsThatUseIt) {
   EXPECT_DOUBLE_EQ(valor(QStringLiteral("select mat_006 from materiais where mat_001 = 9001")).toDouble(), 6);
 
   conn().exec(QStringLiteral("update empresas set b_atualiza_custo_material_composicao = true"));
-  conn().exec(QStringLiteral("update materiais set mat_008 = 30 where mat_001 = 9002"));
+  conn().exec(QStringLiteral("update composicao set valor_custo = 30 where id_composicao = 9002"));
   movimentar(9002, "S", 1, 3, "C");  // an exit does not recompute
   EXPECT_DOUBLE_EQ(valor(QStringLiteral("select mat_006 from materiais where mat_001 = 9001")).toDouble(), 6);
   movimentar(9002, "E", 1, 3, "C");
@@ -206,7 +273,7 @@ TEST_F(EstoqueTest, IngredientEntryKeepsTheCostOfTheProductsThatUseIt) {
 
   // A product without a positive price keeps its old sheet cost.
   conn().exec(QStringLiteral("update materiais set mat_008 = 0 where mat_001 = 9001"));
-  conn().exec(QStringLiteral("update materiais set mat_008 = 50 where mat_001 = 9002"));
+  conn().exec(QStringLiteral("update composicao set valor_custo = 50 where id_composicao = 9002"));
   RecalcularCustoComposicao(9002);
   EXPECT_DOUBLE_EQ(valor(QStringLiteral("select mat_006 from materiais where mat_001 = 9001")).toDouble(), 10);
 }
@@ -240,11 +307,11 @@ TEST_F(EstoqueTest, ACallersTransactionTakesTheWholeMovementBack) {
     LancarMovimentoEstoque(9001, QStringLiteral("S"), QString(), 1, 1, 0, 0, QStringLiteral("M"), true, 0, 0, 0, kData,
                            false, 8, 0, 0);
     EXPECT_TRUE(conn().InTransaction());  // the routine joined it, and left it open
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from movimentoestoque")).toInt(), 4);
+    EXPECT_EQ(movimentos() + movimentosIngredientes(), 4);
   }  // no commit: rolled back
-  EXPECT_EQ(valor(QStringLiteral("select count(*) from movimentoestoque")).toInt(), 0);
+  EXPECT_EQ(movimentos() + movimentosIngredientes(), 0);
   EXPECT_EQ(linhasSetor(9001), 1);
-  EXPECT_EQ(linhasSetor(9003), 0);
+  EXPECT_EQ(linhasSetorIngrediente(9003), 0);
 }
 
 // Another terminal is creating the same sector row (it holds the creation lock

@@ -164,7 +164,7 @@ TEST_F(MigracaoXmlTest, ImpressorasAntigasViramSecoesDoImpressorasIni) {
       {"PIZZA", "1", "48", "PC2", "EPSON"},
       {"COZINHA", "0", "40", "COM1", "COM1"},  // a text printer keeps its port in both keys
       {"BAR", "2", "0", "", "EPSON"},          // no further backslash: all of it is the printer
-      {"DELIVERY", "3", "32", "LPT1", ""},
+      {"DELIVERY", "3", "32", "", "LPT1"},    // a port that is no share: the printer, no computer
       {"MOBILE", "0", "0", "", ""},
   };
   for (const Esperado& e : esperados) {

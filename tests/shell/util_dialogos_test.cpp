@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <stdexcept>
 
+#include "QtApp.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 #include "platform/app/Clock.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/db/DBControls.h"
 #include "shell/Utilidades.h"
 #include "shell/UtilidadesFormularios.h"
+#include "shell/forms/FormFactory.h"
 #include "util_apoio.h"
 
 namespace {
@@ -48,12 +50,21 @@ TEST_F(UtilDialogos, PerguntaSimNaoChoosesTheDefaultButton) {
   EXPECT_EQ(shown[1].defaultButton, ui::No);
 }
 
-TEST_F(UtilDialogos, ExibirMensagemInformaLogsThenShows) {
+TEST_F(UtilDialogos, ExibirMensagemInformaLogsThenShowsTheMessageWindow) {
+  kvtest::ensureQApplication();
   app::setClock([] { return QDateTime(QDate(2026, 5, 4), QTime(8, 30, 0)); });
-  ScriptedDialogs d;
-  d.expectMessage(u("Tremolin Food - INFORMA"), u("Não é permitido alteração deste usuário."));
+  // The message window belongs to a layer above: a stand-in under its name.
+  QStringList textos;
+  const CriadorFormulario anterior = SubstituirFormulario(u("TfrmMensagem"), [&](QWidget*, const QVariantList& args) {
+    textos << args.value(0).toString();
+    return std::make_unique<QDialog>();
+  });
+  ScriptedDialogs d;  // no message box
+  kvtest::ModalScript modal([](QDialog&) { return 1; });
   ExibirMensagemInforma(u("Não é permitido alteração deste usuário."));
-  EXPECT_EQ(d.shown().at(0).icon, ui::Icon::Information);
+  SubstituirFormulario(u("TfrmMensagem"), anterior);
+  EXPECT_EQ(textos, QStringList{u("Não é permitido alteração deste usuário.")});
+  EXPECT_EQ(modal.shown().size(), 1);
   const QByteArray log = readFile(u("Logs/2026/05.Maio/04/ZandriFood.log"));
   EXPECT_TRUE(log.contains("[INFORMACAO]: N\xe3o \xe9 permitido altera\xe7\xe3o deste usu\xe1rio.")) << log.constData();
 }

@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/app/AppPaths.h"
@@ -118,6 +121,35 @@ QByteArray ProgramDirTest::readFile(const QString& relative) const {
   QFile f(dir_->path() + QLatin1Char('/') + relative);
   if (!f.open(QIODevice::ReadOnly)) return QByteArray();
   return f.readAll();
+}
+
+QString ConcorrerComBloqueio(db::Connection& observador, db::Connection& bloqueada, const std::function<void()>& terminal,
+                             const std::function<void()>& liberar) {
+  std::atomic<bool> terminou{false};
+  QString erro;
+  std::thread t([&] {
+    try {
+      terminal();
+    } catch (const std::exception& e) {
+      erro = QString::fromUtf8(e.what());
+    }
+    terminou = true;
+  });
+  bool bloqueou = false;
+  QElapsedTimer espera;
+  espera.start();
+  while (!bloqueou && !terminou && espera.elapsed() < 10000) {
+    auto r = observador.exec(QStringLiteral("select count(*) from pg_locks where not granted and pid = $1"),
+                             {QVariant(bloqueada.backendPid())});
+    bloqueou = r->value(0, 0).toInt() > 0;
+    if (!bloqueou) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const bool antes = terminou;
+  liberar();
+  t.join();
+  if (!erro.isEmpty()) return erro;
+  if (antes || !bloqueou) return QStringLiteral("the terminal did not wait for the lock");
+  return QString();
 }
 
 }  // namespace kvtest

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "platform/db/Connection.h"
@@ -55,6 +56,16 @@ class DbTest : public ::testing::Test {
   static std::unique_ptr<db::Connection> connection_;
   std::unique_ptr<QTemporaryDir> dir_;
 };
+
+// Two terminals at once: runs `terminal` (work on the connection `bloqueada`)
+// on a thread of its own while another connection holds a lock it needs;
+// waits until the server shows that connection blocked (looking through
+// `observador`, at most ten seconds), runs `liberar` (the lock holder's
+// commit) and joins the thread. Returns what went wrong: that the terminal
+// never blocked or finished before the release, or the text of what it
+// raised; empty when it waited and then ran through.
+QString ConcorrerComBloqueio(db::Connection& observador, db::Connection& bloqueada, const std::function<void()>& terminal,
+                             const std::function<void()>& liberar);
 
 // Fixture with only a temporary program folder (no database).
 class ProgramDirTest : public ::testing::Test {

@@ -9,8 +9,11 @@
 #include <QPushButton>
 
 #include "QtApp.h"
+#include "TestDatabase.h"
+#include "admin/RegistroFormularios.h"
 #include "admin/dialogs/TfrmCarregandoSistema.h"
 #include "admin/dialogs/TfrmMensagem.h"
+#include "shell/Utilidades.h"
 
 namespace {
 
@@ -65,6 +68,21 @@ TEST_F(DialogosPequenosTest, EscEnterEConfirmarFecham) {
     EXPECT_FALSE(m.isVisible());
     EXPECT_EQ(m.result(), QDialog::Accepted) << "every way out is the same";
   }
+}
+
+class MensagemInformaTest : public kvtest::ProgramDirTest {};
+
+TEST_F(MensagemInformaTest, ExibirMensagemInformaShowsTheMessageWindowModally) {
+  kvtest::ensureQApplication();
+  RegistrarFormulariosAdmin();
+  QStringList mostradas;
+  auto modal = kvtest::ModalScript::of<TfrmMensagem>([&](TfrmMensagem& m) {
+    mostradas << m.windowTitle() + QLatin1Char('|') + m.Msg();
+    m.btConfirmaClick();
+    return m.result();
+  });
+  ExibirMensagemInforma(QStringLiteral("Não é permitido alteração deste usuário."));
+  EXPECT_EQ(mostradas, QStringList{QStringLiteral("Tremolin Food - INFORMA|Não é permitido alteração deste usuário.")});
 }
 
 TEST_F(DialogosPequenosTest, SplashDoInicio) {

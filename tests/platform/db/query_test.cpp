@@ -187,28 +187,6 @@ TEST_F(QueryTest, ValuesReadOnlyWhenHandedOutBehaveAsReadAtOnce) {
   EXPECT_EQ(q.RecordCount(), 2);
 }
 
-TEST_F(QueryTest, FieldSettingsFollowTheirColumnWhenTheStatementChanges) {
-  db::Query q(&conn());
-  q.SQL.setText(QStringLiteral("select nome, preco from qt_item order by id"));
-  q.Open();
-  q.FieldByName(QStringLiteral("preco")).DisplayFormat = QStringLiteral("0.00");
-  q.FieldByName(QStringLiteral("nome")).DisplayLabel = QStringLiteral("Produto");
-  db::Field* preco = &q.FieldByName(QStringLiteral("preco"));
-  q.Close();
-  q.Open();  // the same columns: the same fields
-  EXPECT_EQ(&q.FieldByName(QStringLiteral("preco")), preco);
-  q.Close();
-  q.SQL.setText(QStringLiteral("select preco, qtd, nome from qt_item order by id"));
-  q.Open();
-  EXPECT_EQ(q.FieldByName(QStringLiteral("preco")).DisplayText(), QStringLiteral("42,50"));
-  EXPECT_EQ(q.FieldByName(QStringLiteral("nome")).displayLabel(), QStringLiteral("Produto"));
-  EXPECT_TRUE(q.FieldByName(QStringLiteral("qtd")).DisplayLabel.isEmpty());
-  q.Close();
-  q.SQL.setText(QStringLiteral("select nome from qt_item order by id"));
-  q.Open();  // fewer columns than before
-  EXPECT_EQ(q.FieldByName(QStringLiteral("nome")).displayLabel(), QStringLiteral("Produto"));
-}
-
 TEST_F(QueryTest, UpdateOfARowDeletedElsewhereFails) {
   db::Query q(&conn());
   q.SQL.setText(QStringLiteral("select id, nome from qt_item order by id"));
@@ -239,6 +217,40 @@ TEST_F(QueryTest, CustomStatementsSeeNewAndOldValues) {
   EXPECT_GT(q.FieldByName(QStringLiteral("id")).AsInteger(), 0);
   q.Delete();
   EXPECT_EQ(count(QStringLiteral("nome = 'Chá'")), 0);
+}
+
+// A query opened again with another text keeps each field's settings by the
+// field's name, whatever the columns before and after.
+TEST_F(QueryTest, ReopeningWithOtherColumnsKeepsTheSettingsByName) {
+  db::Query q(&conn());
+  q.SQL.setText(QStringLiteral("select 1 as a, 2 as b, 3 as c, 4 as d"));
+  q.Open();
+  q.FieldByName(QStringLiteral("c")).DisplayLabel = QStringLiteral("Cê");
+  q.Close();
+  q.SQL.setText(QStringLiteral("select 5 as c"));
+  q.Open();
+  EXPECT_EQ(q.FieldByName(QStringLiteral("c")).displayLabel(), QStringLiteral("Cê"));
+  q.Close();
+  q.SQL.setText(QStringLiteral("select 1 as a, 2 as b, 3 as c, 4 as d"));
+  q.Open();
+  EXPECT_EQ(q.FieldByName(QStringLiteral("a")).displayLabel(), QStringLiteral("a"));
+  EXPECT_EQ(q.FieldByName(QStringLiteral("c")).displayLabel(), QStringLiteral("Cê"));
+}
+
+TEST_F(QueryTest, AFailedOpenLeavesTheQueryUsable) {
+  db::Query q(&conn());
+  q.SQL.setText(QStringLiteral("select 1 as a, 2 as b"));
+  q.Open();
+  q.FieldByName(QStringLiteral("b")).DisplayLabel = QStringLiteral("Bê");
+  q.Close();
+  q.SQL.setText(QStringLiteral("select nada from tabela_que_nao_existe"));
+  EXPECT_THROW(q.Open(), db::Error);
+  EXPECT_FALSE(q.Active());
+  EXPECT_EQ(q.FieldCount(), 0);
+  q.SQL.setText(QStringLiteral("select 7 as b"));
+  q.Open();  // read freed field definitions before
+  EXPECT_EQ(q.FieldByName(QStringLiteral("b")).AsInteger(), 7);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("b")).displayLabel(), QStringLiteral("Bê"));
 }
 
 TEST_F(QueryTest, RefreshRereadsKeepingThePosition) {

@@ -468,6 +468,30 @@ TEST_F(PortasTest, CompartilhamentoWindowsMapeadoPeloIni) {
   }
 }
 
+// A model above 0 set without a computer name gives "\\\" + the printer name:
+// the name is the address itself, read as any other address but a share.
+TEST_F(PortasTest, CompartilhamentoSemComputadorEhOEnderecoDireto) {
+  struct Caso {
+    const char* endereco;
+    QString descricao;
+  };
+  const std::vector<Caso> casos = {
+      {"\\\\\\/dev/usb/lp0", QStringLiteral("/dev/usb/lp0")},
+      {"\\\\\\LPT1", QStringLiteral("/dev/lp0")},
+      {"\\\\\\192.168.0.60:9100", QStringLiteral("192.168.0.60:9100")},
+      {"\\\\\\EPSON", QStringLiteral("cups:EPSON")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.endereco);
+    EXPECT_EQ(CriarPortaImpressora(QString::fromLatin1(c.endereco), {}, 1000)->descricao(), c.descricao);
+  }
+  // Neither a share inside it nor an empty printer name.
+  for (const char* errado : {"\\\\\\\\\\CAIXA01\\EPSON", "\\\\\\", "\\\\\\  "}) {
+    SCOPED_TRACE(errado);
+    EXPECT_THROW(CriarPortaImpressora(QString::fromLatin1(errado), {}, 1000), PosPrinterErro);
+  }
+}
+
 TEST_F(PortasTest, ArquivoRecebeOsJobsEmSequencia) {
   PosPrinter p;
   p.Modelo = ppTexto;

@@ -1,0 +1,16 @@
+#include "admin/RegistroFormularios.h"
+
+#include "admin/dialogs/TfrmMensagem.h"
+#include "admin/forms/TfrmConfiguracao.h"
+#include "shell/forms/FormFactory.h"
+
+void RegistrarFormulariosAdmin() {
+  RegistrarFormulario(QStringLiteral("TfrmMensagem"), [](QWidget* owner, const QVariantList& args) {
+    auto f = std::make_unique<TfrmMensagem>(owner);
+    f->setMsg(args.value(0).toString());
+    return std::unique_ptr<QDialog>(std::move(f));
+  });
+  RegistrarFormulario(QStringLiteral("TfrmConfiguracao"), [](QWidget* owner, const QVariantList& args) {
+    return std::make_unique<TfrmConfiguracao>(owner, args.value(0, -1).toInt());
+  });
+}

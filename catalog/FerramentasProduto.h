@@ -1,0 +1,49 @@
+#pragma once
+// What the catalogue's bulk tools share (price readjustment, labels, bulk
+// fiscal update, stock adjustment): the product picker, the tick column of
+// their lists and the reference lists shown in plain combo boxes.
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+#include "platform/db/Query.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+namespace db {
+class MemTable;
+}
+namespace dbui {
+class DBGrid;
+class DataSource;
+}
+
+// The search dialog over the session company's active products ("Código",
+// "Produto", "Categoria", "Qtd. Estoque" (in the product's own sector),
+// "Unidade", "Preço"; 800 by 500). The chosen barcode, empty when none.
+QString EscolherCodigoProduto(QWidget* dono);
+// The "Produto" line of the tools: the barcode edit, its search button (which
+// takes no focus) and the product's name beside them, in one widget.
+QWidget* NovaLinhaProduto(QWidget* pai, QLineEdit*& codigo, QPushButton*& pesquisar, QLabel*& nome);
+
+// ----- tick columns
+// A boolean field of the grid's data set shown as a tick box: a click on its
+// column, or the space bar, ticks or unticks the current row.
+void LigarColunaMarcacao(dbui::DBGrid* grade, const QString& campo);
+// The list of a tool over a memory table: its data source (no editing by
+// typing), the grid with the tick column of `campo` in front and the columns
+// "Código" (cod_ref) and "Descrição" (descricao); the caller adds the others.
+dbui::DBGrid* NovaListaMarcavel(QWidget* pai, const std::shared_ptr<db::MemTable>& tabela, const QString& campo,
+                                dbui::DataSource*& fonte);
+// Ticks or unticks every row (the data set is left on its first row).
+void MarcarTodos(db::DataSet& ds, const QString& campo, bool marcado);
+
+// ----- reference lists in plain combo boxes
+// The rows of an open list query (key "codigo", text "descricao") as the
+// combo's items, the key as item data; nothing chosen afterwards.
+void PreencherLista(QComboBox* combo, db::DataSet& lista);
+// The key of the chosen item (invalid when none is chosen or it has no key).
+QVariant CodigoEscolhido(const QComboBox* combo);

@@ -1,0 +1,95 @@
+#pragma once
+// The figures of a cash session, each computed by one query kept here: the
+// session rows of the status form, the stored closing totals, the counts per
+// sale type, the closing grid, the session reports, and the computation of
+// the closing totals. The status form, the opening and closing form and the
+// thermal and PDF closing reports all read these, so a figure means the same
+// everywhere.
+//
+// Every statement is scoped to one company (a session is id_caixa together
+// with id_empresa) and binds its values as parameters.
+//
+// Movements (CAIXAITEM): tipo_movimento 'E' in, 'S' out; classificacao 'V'
+// sale receipt, 'S' supply, 'C' other credit, 'R' withdrawal, 'D' other
+// debit, 'E' sale reversal (an exit), none for the opening amount.
+#include <QString>
+
+namespace db {
+class Connection;
+class Query;
+}
+
+// ----- session rows (the columns of the status form, see ConsultasCaixa.cpp)
+// qrCaixa: the company's sessions opened from :data1 to :data2 (both
+// included), by opening date; parameters data1, data2, id_empresa. Cash,
+// credit and debit payments also hold the session's receivable payments.
+QString SqlCaixa();
+// qrCaixa3: the same columns for one session; parameters id_empresa, id_caixa.
+// Its payments are the sale payments only.
+QString SqlCaixa3();
+
+// qrCaixaTotais: the stored closing totals of a session with the counted
+// amounts, balance, users, status, observation and terminal (absent totals
+// 0); parameters ID (the session) and EMP.
+QString SqlCaixaTotais();
+
+// The number of sales of the session (id_caixa_abertura) per type, in any
+// state: columns qtde_mesa, qtde_delivery, qtde_balcao, qtde_comanda,
+// qtde_pdv; parameters id_caixa, id_empresa.
+QString SqlQuantidadesVendasCaixa();
+
+// qrMovimentosForma: the closing grid, one row per payment method with
+// movements in the session: other credits (+), withdrawals and other debits
+// (-), and every entry linked to a sale except those of the session's
+// cancelled sales. Columns id_forma, desc_forma, sfi_codigo, id_caixa,
+// id_empresa, total_forma (the sum x :flag_mostrar_pagamentos) and
+// total_forma_db (the sum); parameters flag_mostrar_pagamentos, id_caixa,
+// id_empresa.
+QString SqlMovimentosForma();
+
+// ----- session reports: rows for the session :id_caixa of the company :emp.
+enum class RelatorioCaixa {
+  Retiradas,                  // withdrawals and other debits: item, data, valor, observacao, tipo
+  Suprimentos,                // supplies, other credits and the opening amount: item, data, valor, observacao, tipo
+  DescontoVendas,             // closed sales with a discount: ven_001, descricao, valor, desconto, valor_bruto,
+                              //   nro_pessoas, nro_couvert, cli_001, nome_cliente
+  DescontoItens,              // items with a discount: ven_001, mat_001, mat_003, ite_003, desconto
+  ProdutosCancelados,         // tipo ('P' item, 'V' sale), ven_001, mat_003, quantidade, valor, motivo, descricao,
+                              //   numero_cupom, data_venda
+  ProdutosVendidos,           // per product: mat_001, mat_003, categoria, quantidade, valor_total_item
+  LucroVenda,                 // per product: categoria, mat_001, mat_003, quantidade, valor, lucro
+  ProdutosDevolvidos,         // ven_001, descricao, mat_003, quantidade, valor, usuario, data
+  TotalizadorFormaPagamento,  // forma, tipo_movimento, modulo, total
+  ResumoTaxas,                // per sale type: modulo, quantidade, valor, taxa, nro_pessoas, nro_couvert
+  DetalhamentoEntregas,       // per courier or waiter and sale type: responsavel, modulo, quantidade, taxa, valor
+  TaxaCouvert,                // per sale type: modulo, valor, valor_couvert, nro_pessoas, nro_couvert
+  DetalhamentoVendas,         // delivery items with :b_taxa_entrega as chosen: cliente, telefones, endereco,
+                              //   mat_003, ite_003, quantidade, valor
+  CupomFiscal,                // ven_001, modulo, valor, cupom
+  VendasFiado,                // ven_001, modulo, forma, cliente, valor
+};
+QString SqlRelatorioCaixa(RelatorioCaixa relatorio);
+// Opens the report's rows for the session (the delivery detail with or
+// without delivery fee as `comTaxaEntrega` says).
+void AbrirRelatorioCaixa(db::Query& q, RelatorioCaixa relatorio, int idEmpresa, int idCaixa, bool comTaxaEntrega = true);
+
+// ----- closing totals
+// What the closing stores in the session's CAIXA row, computed from its
+// movements, its sales, its supplies and withdrawals (no rounding).
+struct TotaisFechamentoCaixa {
+  double dinheiro = 0, cheque = 0, credito = 0, debito = 0, conta = 0, outras = 0, transferencias = 0, online = 0;
+  double suprimentos = 0, sangrias = 0;
+  double totalMesas = 0, totalBalcao = 0, totalDelivery = 0, totalPdv = 0;
+  int qtdeMesas = 0, qtdeBalcao = 0, qtdeDelivery = 0, qtdePdv = 0;
+  double totalPc = 0, totalIfood = 0, totalSite = 0;
+  int qtdePc = 0, qtdeIfood = 0, qtdeSite = 0;
+  int qtdeVendas = 0;
+  double totalRecebimentoFiado = 0;  // stored by each receivable payment, written back unchanged
+  int qtdeRecebimentoFiado = 0;
+  double desconto = 0, servicos = 0;
+};
+// Reads the session row (locking it until the caller's transaction ends) and
+// computes its totals. Raises std::runtime_error when the session does not exist.
+TotaisFechamentoCaixa CalcularTotaisFechamento(db::Connection& conexao, int idEmpresa, int idCaixa);
+// Computes and stores them with one UPDATE of the session row.
+void GravarTotaisFechamento(db::Connection& conexao, int idEmpresa, int idCaixa);

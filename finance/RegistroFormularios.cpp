@@ -1,0 +1,16 @@
+#include "finance/RegistroFormularios.h"
+
+#include "finance/forms/TfrmCaixaAberturaFechamento.h"
+#include "finance/forms/TfrmCaixaStatus.h"
+#include "shell/forms/FormFactory.h"
+
+void RegistrarFormulariosFinanceiro() {
+  RegistrarFormulario(QStringLiteral("TfrmCaixaAberturaFechamento"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmCaixaAberturaFechamento>(owner, args.value(0).toString(),
+                                                                            args.value(1).toInt());
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmCaixaStatus"), [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+    return std::make_unique<TfrmCaixaStatus>(owner, args.value(0, true).toBool(), args.value(1, false).toBool());
+  });
+}

@@ -1,0 +1,407 @@
+#include "reports/Relatorio.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/app/Clock.h"
+#include "platform/db/DataSet.h"
+#include "platform/text/Format.h"
+
+namespace rel {
+
+namespace {
+
+constexpr double kRespiro = 2 * kPonto;  // padding inside a cell, each side
+
+double alturaTexto(const QFont& fonte, double largura, const QString& texto) {
+  if (texto.isEmpty()) return QFontMetricsF(fonte).height();
+  const QRectF r = QFontMetricsF(fonte).boundingRect(QRectF(0, 0, std::max(largura, 1.0), 1e7),
+                                                     Qt::TextWordWrap | Qt::AlignLeft, texto);
+  return std::max(r.height(), QFontMetricsF(fonte).height());
+}
+
+Qt::Alignment alinhar(Alinhamento a, Formato f) {
+  switch (a) {
+    case Alinhamento::Esquerda: return Qt::AlignLeft;
+    case Alinhamento::Direita: return Qt::AlignRight;
+    case Alinhamento::Centro: return Qt::AlignHCenter;
+    case Alinhamento::Automatico: break;
+  }
+  return (f == Formato::Inteiro || f == Formato::Moeda || f == Formato::Decimal3) ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+void escrever(QPainter& p, const QRectF& r, Qt::Alignment a, const QString& t) {
+  p.drawText(r.adjusted(kRespiro, 0, -kRespiro, 0), static_cast<int>(a | Qt::AlignVCenter | Qt::TextWordWrap), t);
+}
+
+void fundo(QPainter& p, const QRectF& r, const QColor& cor) {
+  p.fillRect(r, cor);
+}
+
+// A heading: bold text on the heading shade.
+Faixa faixaTitulo(const Estilo& e, double largura, const QString& t) {
+  const QFont f = e.fonte(e.subtitulo, true);
+  Faixa fx;
+  fx.altura = alturaTexto(f, largura - 2 * kRespiro, t) + 2 * kRespiro;
+  fx.manterComProxima = true;
+  const QColor cor = e.faixaTitulo;
+  fx.desenhar = [f, t, cor](QPainter& p, const QRectF& r) {
+    fundo(p, r, cor);
+    p.setFont(f);
+    escrever(p, r, Qt::AlignLeft, t);
+  };
+  return fx;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ style
+
+QFont Estilo::fonte(double pontos, bool negrito) const {
+  QFont f(familia);
+  f.setPixelSize(static_cast<int>(std::lround(pontos * kPonto)));
+  f.setBold(negrito);
+  f.setStyleStrategy(QFont::PreferOutline);
+  return f;
+}
+
+double Estilo::alturaLinha(double pontos) const { return QFontMetricsF(fonte(pontos)).height() + 2 * kRespiro; }
+
+// ------------------------------------------------------------------ values
+
+QString FormatarValor(const QVariant& valor, Formato formato) {
+  if (!valor.isValid() || valor.isNull()) return formato == Formato::Moeda ? QStringLiteral("0,00") : QString();
+  switch (formato) {
+    case Formato::Texto: {
+      if (valor.typeId() == QMetaType::Double) return txt::FloatToStr(valor.toDouble());
+      if (valor.typeId() == QMetaType::QDateTime) return txt::DateTimeToStr(valor.toDateTime());
+      if (valor.typeId() == QMetaType::QDate) return txt::DateToStr(valor.toDate());
+      return valor.toString();
+    }
+    case Formato::Inteiro: return QString::number(static_cast<long long>(std::llround(valor.toDouble())));
+    case Formato::Moeda: return txt::FormatFloat(QStringLiteral("###,###,##0.00"), valor.toDouble());
+    case Formato::Decimal3: return txt::FormatFloat(QStringLiteral("#,##0.000"), valor.toDouble());
+    case Formato::Data: {
+      const QDateTime d = valor.toDateTime();
+      return d.isValid() ? txt::FormatDateTime(QStringLiteral("dd/mm/yyyy"), d) : QString();
+    }
+    case Formato::DataHora: {
+      const QDateTime d = valor.toDateTime();
+      return d.isValid() ? txt::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), d) : QString();
+    }
+    case Formato::Hora: {
+      const QTime t = valor.typeId() == QMetaType::QTime ? valor.toTime() : valor.toDateTime().time();
+      return t.isValid() ? t.toString(QStringLiteral("HH:mm")) : QString();
+    }
+  }
+  return valor.toString();
+}
+
+// ------------------------------------------------------------------ table
+
+void BlocoTabela::carregar(db::DataSet& dados) {
+  for (dados.First(); !dados.Eof(); dados.Next()) {
+    QVector<QVariant> valores;
+    for (const Coluna& c : colunas) {
+      db::Field* f = dados.FindField(c.campo);
+      valores.push_back(f ? f->Value() : QVariant());
+    }
+    QVariant grupo;
+    if (!campoGrupo.isEmpty())
+      if (db::Field* f = dados.FindField(campoGrupo)) grupo = f->Value();
+    adicionarLinha(valores, grupo);
+  }
+}
+
+void BlocoTabela::adicionarLinha(const QVector<QVariant>& valores, const QVariant& grupo) {
+  linhas_.push_back({valores, grupo});
+}
+
+QVector<QStringList> BlocoTabela::textos() const {
+  QVector<QStringList> r;
+  for (const Linha& l : linhas_) {
+    QStringList t;
+    for (int i = 0; i < colunas.size(); ++i) t << FormatarValor(l.valores.value(i), colunas[i].formato);
+    r.push_back(t);
+  }
+  return r;
+}
+
+double BlocoTabela::soma(int coluna) const {
+  double s = 0;
+  for (const Linha& l : linhas_) s += l.valores.value(coluna).toDouble();
+  return s;
+}
+
+QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
+  QVector<Faixa> r;
+  if (!titulo.isEmpty()) r.push_back(faixaTitulo(e, largura, titulo));
+
+  // Column edges from the shares.
+  double total = 0;
+  for (const Coluna& c : colunas) total += std::max(c.largura, 0.0);
+  if (total <= 0) total = 1;
+  QVector<double> x{0}, w;
+  for (const Coluna& c : colunas) {
+    w.push_back(largura * std::max(c.largura, 0.0) / total);
+    x.push_back(x.back() + w.back());
+  }
+  QVector<Qt::Alignment> al;
+  for (const Coluna& c : colunas) al.push_back(alinhar(c.alinhamento, c.formato));
+  const QFont normal = e.fonte(e.corpo), negrito = e.fonte(e.corpo, true);
+
+  // A row of cells: its height is the tallest wrapped cell.
+  auto linhaCelulas = [=](const QStringList& celulas, const QFont& fonte, const QColor& cor, bool regra) {
+    double h = 0;
+    for (int i = 0; i < celulas.size() && i < w.size(); ++i)
+      h = std::max(h, alturaTexto(fonte, w[i] - 2 * kRespiro, celulas[i]));
+    Faixa fx;
+    fx.altura = h + 2 * kRespiro;
+    const QColor linhaCor = e.linha;
+    fx.desenhar = [=](QPainter& p, const QRectF& rr) {
+      if (cor.isValid()) fundo(p, rr, cor);
+      p.setFont(fonte);
+      for (int i = 0; i < celulas.size() && i < w.size(); ++i)
+        escrever(p, QRectF(rr.left() + x[i], rr.top(), w[i], rr.height()), al[i], celulas[i]);
+      if (regra) {
+        p.setPen(QPen(linhaCor, 0.5 * kPonto));
+        p.drawLine(QPointF(rr.left(), rr.top()), QPointF(rr.right(), rr.top()));
+        p.setPen(Qt::black);
+      }
+    };
+    return fx;
+  };
+
+  QStringList legendas;
+  for (const Coluna& c : colunas) legendas << c.titulo;
+  Faixa cab = linhaCelulas(legendas, negrito, e.faixaTitulo, false);
+  cab.manterComProxima = true;
+  auto cabecalho = std::make_shared<const Faixa>(cab);
+  r.push_back(cab);
+
+  bool temSoma = std::any_of(colunas.begin(), colunas.end(), [](const Coluna& c) { return c.somar; });
+  auto linhaSomas = [&](const QString& rotulo, const QVector<double>& somas) {
+    QStringList cel;
+    for (int i = 0; i < colunas.size(); ++i)
+      cel << (colunas[i].somar ? FormatarValor(somas[i], colunas[i].formato) : QString());
+    if (!cel.isEmpty() && !colunas[0].somar) cel[0] = rotulo;
+    Faixa fx = linhaCelulas(cel, negrito, QColor(), true);
+    fx.repetirNoTopo = cabecalho;
+    return fx;
+  };
+
+  if (linhas_.empty()) {
+    Faixa fx = linhaCelulas(QStringList{textoVazio}, normal, QColor(), false);
+    // One cell over the whole width.
+    const QString t = textoVazio;
+    fx.desenhar = [normal, t](QPainter& p, const QRectF& rr) {
+      p.setFont(normal);
+      escrever(p, rr, Qt::AlignLeft, t);
+    };
+    r.push_back(fx);
+    return r;
+  }
+
+  QVector<double> totais(colunas.size(), 0.0), parciais(colunas.size(), 0.0);
+  const bool agrupar = !campoGrupo.isEmpty();
+  int sombra = 0;
+  for (size_t i = 0; i < linhas_.size(); ++i) {
+    const Linha& l = linhas_[i];
+    const bool novoGrupo = agrupar && (i == 0 || linhas_[i - 1].grupo != l.grupo);
+    if (novoGrupo) {
+      const QFont f = negrito;
+      const QString t = (tituloGrupo.isEmpty() ? QString() : tituloGrupo + QStringLiteral(": ")) +
+                        FormatarValor(l.grupo, formatoGrupo);
+      Faixa g;
+      g.altura = alturaTexto(f, largura - 2 * kRespiro, t) + 2 * kRespiro;
+      g.manterComProxima = true;
+      g.repetirNoTopo = cabecalho;
+      g.desenhar = [f, t](QPainter& p, const QRectF& rr) {
+        p.setFont(f);
+        escrever(p, rr, Qt::AlignLeft, t);
+      };
+      r.push_back(g);
+      parciais.fill(0.0);
+      sombra = 0;
+    }
+    QStringList cel;
+    for (int c = 0; c < colunas.size(); ++c) {
+      cel << FormatarValor(l.valores.value(c), colunas[c].formato);
+      const double v = l.valores.value(c).toDouble();
+      totais[c] += v;
+      parciais[c] += v;
+    }
+    Faixa fx = linhaCelulas(cel, normal, (zebrado && (sombra++ % 2 == 1)) ? e.zebra : QColor(), false);
+    fx.repetirNoTopo = cabecalho;
+    r.push_back(fx);
+    const bool fimGrupo = agrupar && (i + 1 == linhas_.size() || linhas_[i + 1].grupo != l.grupo);
+    if (fimGrupo && temSoma) r.push_back(linhaSomas(QStringLiteral("Subtotal"), parciais));
+  }
+  if (temSoma) r.push_back(linhaSomas(QStringLiteral("Total"), totais));
+  return r;
+}
+
+// ------------------------------------------------------------------ labelled values
+
+QString BlocoCampos::valor(const QString& rotulo) const {
+  for (const Campo& c : campos)
+    if (c.rotulo == rotulo) return c.valor;
+  return QString();
+}
+
+QVector<Faixa> BlocoCampos::faixas(const Estilo& e, double largura) const {
+  QVector<Faixa> r;
+  if (!titulo.isEmpty()) r.push_back(faixaTitulo(e, largura, titulo));
+  const int n = std::max(porLinha, 1);
+  const double celula = largura / n;
+  const QFont normal = e.fonte(e.corpo), negrito = e.fonte(e.corpo, true);
+  for (int i = 0; i < campos.size(); i += n) {
+    QVector<Campo> linha = campos.mid(i, n);
+    double h = 0;
+    for (const Campo& c : linha) {
+      h = std::max(h, alturaTexto(normal, celula * 0.55 - 2 * kRespiro, c.rotulo));
+      h = std::max(h, alturaTexto(negrito, celula * 0.45 - 2 * kRespiro, c.valor));
+    }
+    Faixa fx;
+    fx.altura = h + 2 * kRespiro;
+    fx.desenhar = [=](QPainter& p, const QRectF& rr) {
+      for (int k = 0; k < linha.size(); ++k) {
+        const QRectF cel(rr.left() + k * celula, rr.top(), celula, rr.height());
+        p.setFont(normal);
+        escrever(p, QRectF(cel.left(), cel.top(), cel.width() * 0.55, cel.height()), Qt::AlignLeft, linha[k].rotulo);
+        p.setFont(negrito);
+        escrever(p, QRectF(cel.left() + cel.width() * 0.55, cel.top(), cel.width() * 0.45, cel.height()), Qt::AlignRight,
+              linha[k].valor);
+      }
+    };
+    r.push_back(fx);
+  }
+  return r;
+}
+
+// ------------------------------------------------------------------ paragraph
+
+QVector<Faixa> BlocoTexto::faixas(const Estilo& e, double largura) const {
+  QVector<Faixa> r;
+  if (!titulo.isEmpty()) r.push_back(faixaTitulo(e, largura, titulo));
+  const QFont f = e.fonte(e.corpo, negrito);
+  // One band per line, so a long text breaks across pages.
+  const QStringList paragrafos = texto.split(QLatin1Char('\n'));
+  for (const QString& par : paragrafos) {
+    Faixa fx;
+    fx.altura = alturaTexto(f, largura - 2 * kRespiro, par) + 2 * kRespiro;
+    fx.desenhar = [f, par](QPainter& p, const QRectF& rr) {
+      p.setFont(f);
+      escrever(p, rr, Qt::AlignLeft, par);
+    };
+    r.push_back(fx);
+  }
+  return r;
+}
+
+// ------------------------------------------------------------------ report and layout
+
+Relatorio::Relatorio(const QString& t) : titulo(t), emissao(app::agora()) {}
+
+namespace {
+
+double alturaCabecalhoPagina(const Relatorio& r) {
+  const Estilo& e = r.estilo;
+  double h = e.alturaLinha(e.titulo);
+  h += r.cabecalho.size() * e.alturaLinha(e.subtitulo);
+  return h + 4 * kPonto;  // the rule and some air
+}
+
+double alturaRodape(const Estilo& e) { return e.alturaLinha(e.corpo - 1); }
+
+}  // namespace
+
+Montagem Montar(const Relatorio& relatorio) {
+  const Estilo& e = relatorio.estilo;
+  const double largura = kLarguraA4 - 2 * e.margem;
+  Montagem m;
+  for (const auto& b : relatorio.blocos()) {
+    QVector<Faixa> fs = b->faixas(e, largura);
+    if (!fs.isEmpty() && b->espacoDepois > 0) {
+      Faixa ar;
+      ar.altura = b->espacoDepois;
+      ar.desenhar = [](QPainter&, const QRectF&) {};
+      fs.push_back(ar);
+    }
+    m.faixas += fs;
+  }
+  m.topoConteudo = e.margem + alturaCabecalhoPagina(relatorio);
+  const double fundoConteudo = kAlturaA4 - e.margem - alturaRodape(e);
+
+  m.paginas.push_back({});
+  double y = m.topoConteudo;
+  for (int i = 0; i < m.faixas.size(); ++i) {
+    const Faixa& f = m.faixas[i];
+    // A band that keeps with the next ones moves with them: the run up to the
+    // first band that does not.
+    double bloco = f.altura;
+    for (int k = i; k + 1 < m.faixas.size() && m.faixas[k].manterComProxima; ++k) bloco += m.faixas[k + 1].altura;
+    const bool cabe = y + bloco <= fundoConteudo;
+    if (!cabe && y > m.topoConteudo) {
+      m.paginas.push_back({});
+      y = m.topoConteudo;
+      if (f.repetirNoTopo) {
+        m.paginas.back().posicoes.push_back({i, true, y});
+        y += f.repetirNoTopo->altura;
+      }
+    }
+    m.paginas.back().posicoes.push_back({i, false, y});
+    y += f.altura;
+  }
+  return m;
+}
+
+void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& montagem, int pagina) {
+  const Estilo& e = relatorio.estilo;
+  const double esquerda = e.margem, direita = kLarguraA4 - e.margem, largura = direita - esquerda;
+  p.save();
+  p.setPen(Qt::black);
+
+  // Page header: title, "Emitido em:", the header lines, a rule.
+  double y = e.margem;
+  const double hTitulo = e.alturaLinha(e.titulo);
+  p.setFont(e.fonte(e.titulo, true));
+  p.drawText(QRectF(esquerda, y, largura * 0.7, hTitulo), static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter),
+             relatorio.titulo);
+  p.setFont(e.fonte(e.corpo));
+  p.drawText(QRectF(esquerda + largura * 0.7, y, largura * 0.3, hTitulo),
+             static_cast<int>(Qt::AlignRight | Qt::AlignVCenter),
+             QStringLiteral("Emitido em: ") + txt::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), relatorio.emissao));
+  y += hTitulo;
+  p.setFont(e.fonte(e.subtitulo));
+  const double hSub = e.alturaLinha(e.subtitulo);
+  for (const QString& l : relatorio.cabecalho) {
+    p.drawText(QRectF(esquerda, y, largura, hSub), static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter), l);
+    y += hSub;
+  }
+  y += 2 * kPonto;
+  p.setPen(QPen(e.linha, kPonto));
+  p.drawLine(QPointF(esquerda, y), QPointF(direita, y));
+  p.setPen(Qt::black);
+
+  // The bands.
+  if (pagina >= 0 && pagina < montagem.paginas.size())
+    for (const auto& pos : montagem.paginas[pagina].posicoes) {
+      const Faixa& f = montagem.faixa(pos);
+      p.save();
+      f.desenhar(p, QRectF(esquerda, pos.topo, largura, f.altura));
+      p.restore();
+    }
+
+  // Page number.
+  const double hRodape = alturaRodape(e);
+  p.setFont(e.fonte(e.corpo - 1));
+  p.drawText(QRectF(esquerda, kAlturaA4 - e.margem - hRodape, largura, hRodape),
+             static_cast<int>(Qt::AlignRight | Qt::AlignVCenter),
+             QStringLiteral("Página %1 de %2").arg(pagina + 1).arg(montagem.paginas.size()));
+  p.restore();
+}
+
+}  // namespace rel

@@ -1,0 +1,131 @@
+#include "reports/Saida.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <stdexcept>
+
+#include "reports/forms/TfrmVisualizaRelatorio.h"
+#include "shell/forms/FormFactory.h"
+
+namespace rel {
+
+namespace {
+
+// Draws every page on a paged device whose resolution is `dpi`.
+void desenhar(const Relatorio& r, QPainter& p, double dpi, const std::function<bool()>& novaPagina) {
+  const Montagem m = Montar(r);
+  const double escala = dpi / (72.0 * kPonto);
+  for (int i = 0; i < m.paginas.size(); ++i) {
+    if (i > 0 && !novaPagina()) throw std::runtime_error("nova página recusada");
+    p.resetTransform();
+    p.scale(escala, escala);
+    DesenharPagina(p, r, m, i);
+  }
+}
+
+void prepararPagina(QPagedPaintDevice& device) {
+  device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+}
+
+void escreverPdf(const Relatorio& r, QIODevice& saida) {
+  QPdfWriter w(&saida);
+  w.setTitle(r.titulo);
+  w.setCreator(QStringLiteral("Kestrova"));
+  w.setResolution(300);
+  prepararPagina(w);
+  QPainter p;
+  if (!p.begin(&w)) throw std::runtime_error("QPdfWriter");
+  desenhar(r, p, w.resolution(), [&] { return w.newPage(); });
+  p.end();
+}
+
+void imprimirNaFila(const Relatorio& r, const QString& fila) {
+  QPrinter printer(QPrinter::HighResolution);
+  if (!fila.isEmpty()) printer.setPrinterName(fila);
+  if (!printer.isValid() || (!fila.isEmpty() && printer.printerName() != fila))
+    throw std::runtime_error(QStringLiteral("Impressora não encontrada: %1").arg(fila).toStdString());
+  printer.setDocName(r.titulo);
+  prepararPagina(printer);
+  printer.setFullPage(true);
+  QPainter p;
+  if (!p.begin(&printer))
+    throw std::runtime_error(QStringLiteral("Impressora não encontrada: %1").arg(fila).toStdString());
+  desenhar(r, p, printer.resolution(), [&] { return printer.newPage(); });
+  p.end();
+}
+
+Impressao& impressaoAtual() {
+  static Impressao i;
+  return i;
+}
+
+}  // namespace
+
+Relatorio RelatorioLista(const QString& titulo, const QStringList& cabecalho, const QVector<Coluna>& colunas,
+                         db::DataSet& dados, const QString& campoGrupo, const QString& tituloGrupo) {
+  Relatorio r(titulo);
+  r.cabecalho = cabecalho;
+  auto& t = r.adicionar<BlocoTabela>();
+  t.colunas = colunas;
+  t.campoGrupo = campoGrupo;
+  t.tituloGrupo = tituloGrupo;
+  t.carregar(dados);
+  return r;
+}
+
+void GerarPdf(const Relatorio& relatorio, const QString& arquivo) {
+  const QByteArray pdf = PdfDoRelatorio(relatorio);
+  QFile f(arquivo);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(pdf) != pdf.size())
+    throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(arquivo).toStdString());
+}
+
+QByteArray PdfDoRelatorio(const Relatorio& relatorio) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  escreverPdf(relatorio, buffer);
+  return bytes;
+}
+
+QVector<QImage> RenderizarPaginas(const Relatorio& relatorio, double dpi) {
+  const Montagem m = Montar(relatorio);
+  const double escala = dpi / (72.0 * kPonto);
+  QVector<QImage> paginas;
+  for (int i = 0; i < m.paginas.size(); ++i) {
+    QImage img(qRound(kLarguraA4 * escala), qRound(kAlturaA4 * escala), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(escala, escala);
+    DesenharPagina(p, relatorio, m, i);
+    p.end();
+    paginas.push_back(img);
+  }
+  return paginas;
+}
+
+void Imprimir(const Relatorio& relatorio, const QString& fila) {
+  if (impressaoAtual())
+    impressaoAtual()(relatorio, fila);
+  else
+    imprimirNaFila(relatorio, fila);
+}
+
+Impressao DefinirImpressao(Impressao impressao) {
+  Impressao anterior = std::move(impressaoAtual());
+  impressaoAtual() = std::move(impressao);
+  return anterior;
+}
+
+void Visualizar(const Relatorio& relatorio, const QString& fila, QWidget* owner) {
+  TfrmVisualizaRelatorio f(owner, relatorio, fila);
+  ExibirModal(f);
+}
+
+}  // namespace rel

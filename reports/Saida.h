@@ -1,0 +1,49 @@
+#pragma once
+// Where a report goes: a PDF file, a printer queue, the preview.
+//
+// The PDF is written with QPdfWriter, text as text (pdftotext reads it back).
+// Printing goes through one replaceable way (DefinirImpressao): by default a
+// QPrinter on the named queue; tests capture the report and the queue instead.
+// The preview is the form TfrmVisualizaRelatorio, shown modally through the
+// form factory's ExibirModal (tests: kvtest::ModalScript); its "Imprimir"
+// sends the report to the queue it was opened for.
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QVector>
+#include <functional>
+
+#include "reports/Relatorio.h"
+
+class QWidget;
+
+namespace rel {
+
+// The plain list report: the page header and one table over the data set's
+// records (see BlocoTabela).
+Relatorio RelatorioLista(const QString& titulo, const QStringList& cabecalho, const QVector<Coluna>& colunas,
+                         db::DataSet& dados, const QString& campoGrupo = QString(),
+                         const QString& tituloGrupo = QString());
+
+// The report as a PDF file, replacing one that exists, without any dialog.
+// Raises std::runtime_error "Não foi possível gravar o arquivo <path>" when the
+// file cannot be written.
+void GerarPdf(const Relatorio& relatorio, const QString& arquivo);
+// The same PDF in memory.
+QByteArray PdfDoRelatorio(const Relatorio& relatorio);
+
+// The pages as images at the resolution given (dots per inch), for the preview.
+QVector<QImage> RenderizarPaginas(const Relatorio& relatorio, double dpi);
+
+// Prints the report on the printer queue (empty: the system's default printer).
+// Raises std::runtime_error "Impressora não encontrada: <queue>" when the queue
+// cannot be used.
+void Imprimir(const Relatorio& relatorio, const QString& fila);
+using Impressao = std::function<void(const Relatorio& relatorio, const QString& fila)>;
+// Replaces the way reports are printed (empty: the QPrinter one); returns the previous way.
+Impressao DefinirImpressao(Impressao impressao);
+
+// Shows the preview modally; its "Imprimir" prints on `fila`.
+void Visualizar(const Relatorio& relatorio, const QString& fila, QWidget* owner = nullptr);
+
+}  // namespace rel

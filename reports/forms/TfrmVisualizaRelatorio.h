@@ -1,0 +1,33 @@
+#pragma once
+// "Visualização do relatório": the pages of a report as they will print, with
+// "Imprimir" (to the printer queue the report was opened for) and "Fechar".
+#include <QString>
+
+#include "reports/Relatorio.h"
+#include "shell/forms/TfrmModelo.h"
+
+class QScrollArea;
+class QVBoxLayout;
+
+class TfrmVisualizaRelatorio : public TfrmModelo {
+  Q_OBJECT
+
+ public:
+  TfrmVisualizaRelatorio(QWidget* owner, rel::Relatorio relatorio, const QString& fila);
+
+  QScrollArea* sbPaginas = nullptr;
+  TBotaoPainel* btImprimir = nullptr;
+  TBotaoPainel* btFechar = nullptr;
+
+  void btImprimirClick();
+  void btFecharClick();
+
+  const rel::Relatorio& relatorio() const { return relatorio_; }
+  const QString& fila() const { return fila_; }
+  int quantidadePaginas() const { return paginas_; }
+
+ private:
+  rel::Relatorio relatorio_;
+  QString fila_;
+  int paginas_ = 0;
+};

@@ -1,0 +1,1046 @@
+#include "sales/closing/FechamentoVenda.h"
+
+#include <QElapsedTimer>
+#include <QVariant>
+#include <cmath>
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/app/Clock.h"
+#include "platform/db/Query.h"
+#include "platform/text/Format.h"
+#include "platform/ui/Dialogs.h"
+#include "printing/MenuImpressao.h"
+#include "sales/closing/GeradoresFiscais.h"
+#include "sales/closing/TfrmVendaFiadoCrediario.h"
+#include "sales/tables/TMesaExecute.h"
+#include "shell/Caixa.h"
+#include "shell/ContaCliente.h"
+#include "shell/DocumentoFiscalVenda.h"
+#include "shell/Estoque.h"
+#include "shell/MenuServices.h"
+#include "shell/Projeto.h"
+#include "shell/Settings.h"
+#include "shell/SqlHelpers.h"
+#include "shell/Utilidades.h"
+#include "shell/VendaRotinas.h"
+#include "shell/forms/FormFactory.h"
+#include "shell/forms/TfrmBuscaRegistro.h"
+
+namespace {
+
+// ----- statements with named parameters on the main connection
+
+using Parametros = std::initializer_list<std::pair<const char*, QVariant>>;
+
+std::unique_ptr<db::Query> preparar(const QString& sql, Parametros parametros) {
+  auto q = NovaQuery();
+  DefinirSQL(*q, sql);
+  for (const auto& [nome, valor] : parametros) q->ParamByName(QString::fromLatin1(nome)).setValue(valor);
+  return q;
+}
+
+std::unique_ptr<db::Query> abrir(const QString& sql, Parametros parametros) {
+  auto q = preparar(sql, parametros);
+  q->Open();
+  return q;
+}
+
+long long rodar(const QString& sql, Parametros parametros) {
+  auto q = preparar(sql, parametros);
+  q->ExecSQL();
+  return q->RowsAffected();
+}
+
+double centavos(double v) { return txt::ArredondarMoeda(v); }
+
+QString textoErro(const std::exception& e) { return MenuServices::TextoExcecao(e); }
+
+void aviso(const QString& texto) { ui::Aviso(texto); }
+
+enum class Fiscal { Nenhum, SAT, NFCe, Existente };
+
+// A cash movement this closing linked instead of posting (an advance payment,
+// or the one identical movement of a lone payment).
+struct Vinculo {
+  int idCaixa = 0;
+  int item = 0;
+};
+
+// The values of the success step: from the confirm, or read back from the
+// stored closing when a confirm is completed.
+struct ValoresSucesso {
+  double total = 0.0;
+  double acrescimos = 0.0;
+  double descontos = 0.0;
+  double troco = 0.0;
+  double valor_comissao = 0.0;
+  double totalFiado = 0.0;
+  int contaFiado = 0;
+  int cliente = 0;
+};
+
+// The sale's closing lock: a session advisory lock held from transaction 1 to
+// the end of the success step, so a second terminal cannot remove a closing
+// whose fiscal document is still being issued.
+class CadeadoFechamento {
+ public:
+  CadeadoFechamento(db::Connection& c, int idEmpresa, int idVenda)
+      : c_(c), chave_(QStringLiteral("fechamento_venda:%1").arg(idEmpresa)), venda_(idVenda) {
+    obtido_ =
+        c_.exec(QStringLiteral("select pg_try_advisory_lock(hashtext($1), $2)"), {QVariant(chave_), QVariant(venda_)})
+            ->value(0, 0)
+            .toBool();
+  }
+  ~CadeadoFechamento() {
+    if (!obtido_) return;
+    try {
+      c_.exec(QStringLiteral("select pg_advisory_unlock(hashtext($1), $2)"), {QVariant(chave_), QVariant(venda_)});
+    } catch (...) {
+      // A dropped connection released it already.
+    }
+  }
+  CadeadoFechamento(const CadeadoFechamento&) = delete;
+  CadeadoFechamento& operator=(const CadeadoFechamento&) = delete;
+  bool obtido() const { return obtido_; }
+
+ private:
+  db::Connection& c_;
+  QString chave_;
+  int venda_;
+  bool obtido_ = false;
+};
+
+}  // namespace
+
+QString ChaveOpcaoImprimir(VarianteFechamento) { return QStringLiteral("MESA_BALCAO"); }
+
+int InserirEncerraVenda(db::Connection& conexao, const EncerraVenda& e) {
+  db::TransactionScope tx(conexao);
+  // The lock in a statement of its own: the insert then reads the highest
+  // number with a snapshot taken after the other closing committed.
+  BloquearTabelaChave(conexao, QStringLiteral("encerravenda"), e.idEmpresa);
+  db::Query q(&conexao);
+  q.SQL.setText(
+      QStringLiteral("insert into encerravenda (enc_001, emp_001, ven_001, cli_001, enc_002, enc_003, "
+                     "  for_001, sit_001, enc_006, enc_007, ven_cpfconsum) "
+                     "select coalesce(max(enc_001), 0) + 1, :EMP, :VEN, 0, localtimestamp, :TOTAL, :FORMA, 1, "
+                     "  :ACRESCIMOS, :DESCONTOS, :CPF from encerravenda where emp_001 = :EMP "
+                     "returning enc_001"));
+  q.ParamByName(QStringLiteral("EMP")).setAsInteger(e.idEmpresa);
+  q.ParamByName(QStringLiteral("VEN")).setAsInteger(e.idVenda);
+  q.ParamByName(QStringLiteral("TOTAL")).setAsFloat(e.total);
+  q.ParamByName(QStringLiteral("FORMA")).setValue(idOuNulo(e.idFormaPgto));
+  q.ParamByName(QStringLiteral("ACRESCIMOS")).setAsFloat(e.acrescimos);
+  q.ParamByName(QStringLiteral("DESCONTOS")).setAsFloat(e.descontos);
+  q.ParamByName(QStringLiteral("CPF")).setAsString(e.cpf);
+  q.Open();
+  const int id = q.Fields(0).AsInteger();
+  tx.commit();
+  return id;
+}
+
+int AtualizaNumeroCupom(db::Connection& conexao, int idEmpresa, int idVenda) {
+  db::TransactionScope tx(conexao);
+  BloquearTabelaChave(conexao, QStringLiteral("venda.numero_cupom"), idEmpresa);
+  db::Query q(&conexao);
+  q.SQL.setText(
+      QStringLiteral("update venda set numero_cupom = (select coalesce(max(numero_cupom), 0) + 1 from venda "
+                     "  where emp_001 = :EMP) where ven_001 = :VEN and emp_001 = :EMP returning numero_cupom"));
+  q.ParamByName(QStringLiteral("EMP")).setAsInteger(idEmpresa);
+  q.ParamByName(QStringLiteral("VEN")).setAsInteger(idVenda);
+  q.Open();
+  const int numero = q.IsEmpty() ? 0 : q.Fields(0).AsInteger();
+  tx.commit();
+  return numero;
+}
+
+struct TFechamentoVenda::Estado {
+  VarianteFechamento variante;
+  VendaFechamento venda;
+  QVector<ParcelaPagamento> parcelas;
+  OpcoesFechamento opcoes;
+  PassosFechamento passos;
+
+  int emp = 0;
+  bool b_imprimir_fechamento = false;
+  int cliente = 0;
+  int formaTroco = 0;
+  int indiceTroco = -1;  // the payment row that gives the change back
+  double totalFiado = 0.0;
+  int contaFiado = 0;
+  QVector<ParcelaFiado> parcelasFiado;
+  Fiscal fiscal = Fiscal::Nenhum;
+  int copias = 1;
+
+  // What transaction 1 changed, for the undo.
+  struct Cabecalho {
+    QVariant cpf_cliente, cli_001, nome_cliente, id_caixa_abertura, ven_004, dat_001_1, data_fechamento_novo,
+        valor_couvert_f, valor_couvert_m;
+  } anterior;
+  int idEncerraVenda = 0;
+  QVector<int> receberGravados;
+  QVector<Vinculo> vinculos;
+  QString justificativaContingencia;
+
+  ResultadoFechamento resultado;
+  QElapsedTimer relogioCaixa;
+  bool caixaBloqueado = false;
+
+  bool mesa() const { return variante == VarianteFechamento::Mesa; }
+  bool comDocumento() const { return fiscal != Fiscal::Nenhum; }
+  db::Connection& conexao() { return frmmenu().Conexao(); }
+
+  // ----- 1. checks and questions
+  bool verificar();
+  bool verificarTroco();
+  bool verificarFiado();
+  void perguntarCopias();
+
+  // ----- 2. transaction 1
+  bool travarVendaAberta();
+  void removerFechamento(int idEncerraVenda);
+  void removerFechamentosAnteriores();
+  void escreverCabecalho(const Cabecalho& valores);
+  void gravarCabecalho();
+  void inserirEncerraVenda();
+  void inserirItens();
+  void gravarReceber();
+  void lancarMovimentos();
+  void marcarCaixa();
+
+  // ----- 3. and 4. the fiscal document
+  bool emitirDocumento();
+  bool emitirNFCe();
+  bool emitirCFe();
+  void desfazer();
+
+  // ----- 5. success
+  ValoresSucesso valoresConfirmacao() const;
+  ValoresSucesso valoresGravados();
+  void gravarSucesso(const ValoresSucesso& v);
+  void contadoresCaixa(const ValoresSucesso& v);
+  void comissoesMesa(const ValoresSucesso& v);
+  void ratearDesconto();
+  void estoqueBalcao();
+
+  // ----- 6. after the closing
+  void depoisDoFechamento(const ValoresSucesso& v);
+  void imprimir(const std::function<void()>& impressao, const QString& oque);
+
+  ResultadoFechamento recusada();
+  ResultadoFechamento vendaFechada();
+  bool transacao1(const ValoresSucesso& valores);
+  bool completarGravado(ValoresSucesso& valores);
+  ResultadoFechamento executar();
+  ResultadoFechamento completar();
+  ResultadoFechamento fim(SituacaoFechamento situacao);
+};
+
+// ================================================================ 1. checks
+
+bool TFechamentoVenda::Estado::verificarTroco() {
+  const double troco = venda.valor_troco;
+  formaTroco = 0;
+  indiceTroco = -1;
+  if (troco <= 0) return true;
+  int primeiroDinheiro = -1;
+  for (int i = 0; i < parcelas.size() && primeiroDinheiro < 0; ++i)
+    if (parcelas[i].dinheiro) primeiroDinheiro = i;
+  // The change comes off one row of the change method: its first row taken at
+  // this closing (an advance payment's movement is already posted), else its
+  // first row; the movement posted for that row is the cash kept.
+  auto linhaDaForma = [&](int idForma) {
+    for (int i = 0; i < parcelas.size(); ++i)
+      if (parcelas[i].id_formapgto == idForma && !parcelas[i].antecipado) return i;
+    for (int i = 0; i < parcelas.size(); ++i)
+      if (parcelas[i].id_formapgto == idForma) return i;
+    return -1;
+  };
+  if (primeiroDinheiro >= 0) {
+    indiceTroco = linhaDaForma(parcelas[primeiroDinheiro].id_formapgto);
+    formaTroco = parcelas[indiceTroco].id_formapgto;
+  }
+  if (mesa()) return true;
+
+  const bool todasFormas = opcoes.b_permite_troco_todas_formas;
+  if (primeiroDinheiro < 0) {
+    if (!todasFormas) {
+      aviso(QStringLiteral("O valor recebido é superior ao valor da venda!"));
+      return false;
+    }
+  } else if (parcelas[indiceTroco].valor < troco) {
+    formaTroco = 0;
+    indiceTroco = -1;
+    if (!todasFormas) {
+      aviso(QStringLiteral("Não é possivel devolver troco pois o valor recebido em dinheiro é insuficiente!"));
+      return false;
+    }
+  }
+  if (formaTroco == 0) {
+    for (int i = 0; i < parcelas.size() && indiceTroco < 0; ++i)
+      if (parcelas[i].valor > troco) indiceTroco = i;
+    if (indiceTroco < 0) {
+      aviso(QStringLiteral("Não é possivel devolver troco em nenhuma forma de pagamento informada!"));
+      return false;
+    }
+    formaTroco = parcelas[indiceTroco].id_formapgto;
+  }
+  return true;
+}
+
+bool TFechamentoVenda::Estado::verificarFiado() {
+  totalFiado = 0.0;
+  contaFiado = 0;
+  for (const ParcelaPagamento& p : parcelas) {
+    if (!p.fiado) continue;
+    totalFiado += p.valor;
+    contaFiado = p.id_conta;
+  }
+  totalFiado = centavos(totalFiado);
+  if (totalFiado <= 0) return true;
+
+  if (cliente <= 0) {
+    if (passos.Alterar1Click) cliente = passos.Alterar1Click();
+    if (cliente <= 0) return false;
+  }
+  auto q = abrir(QStringLiteral("select coalesce(id_situacao_spc, 0), coalesce(cli_002, '') from clientes "
+                                "where cli_001 = :CLI and emp_001 = :EMP"),
+                 {{"CLI", cliente}, {"EMP", emp}});
+  const int spc = q->IsEmpty() ? 0 : q->Fields(0).AsInteger();
+  const QString nome = q->IsEmpty() ? QString() : q->Fields(1).AsString();
+  static const char* const kSituacoes[] = {nullptr,        nullptr,       "está em observação",
+                                           "está inativo", "está no SPC", "está Bloqueado"};
+  if (spc >= 2 && spc <= 5) {
+    aviso(QStringLiteral("Não foi possível fazer a venda, cadastro do cliente %1!")
+              .arg(QString::fromUtf8(kSituacoes[spc])));
+    if (passos.FocarValor) passos.FocarValor();
+    return false;
+  }
+  if (opcoes.b_utiliza_controle_cliente &&
+      !abrir(QStringLiteral("select 1 from creceber where id_cliente = :CLI and id_empresa = :EMP and id_situacao = 4 "
+                            "and data_vencimento < localtimestamp limit 1"),
+             {{"CLI", cliente}, {"EMP", emp}})
+           ->IsEmpty()) {
+    const QString pergunta =
+        QStringLiteral("O cliente possui contas em atraso. Deseja fazer a venda mesmo com as parcelas em atraso?");
+    const bool seguir = mesa() ? Pergunta(pergunta)
+                               : ui::Mensagem(pergunta + QStringLiteral("   "), QStringLiteral("Atenção"),
+                                              ui::Yes | ui::No, ui::Icon::None, ui::Yes) == ui::Yes;
+    if (!seguir) return false;
+  }
+  double saldo = 0.0, limite = 0.0;
+  if (!VerificaLimiteCreditoCliente(conexao(), saldo, limite, cliente, emp, totalFiado)) {
+    aviso(txt::Format(QStringLiteral("O cliente %s não possui saldo suficente!\r\nSaldo: %m\r\nLimite: %m"),
+                      {nome, saldo, limite}));
+    return false;
+  }
+
+  std::unique_ptr<QDialog> forma;
+  try {
+    forma =
+        CriarFormulario(QStringLiteral("TfrmVendaFiadoCrediario"), passos.owner, {venda.id_venda, cliente, totalFiado});
+  } catch (const ui::AbortException&) {
+    return false;  // the dialog refused to serve and said why
+  } catch (const std::runtime_error& e) {
+    aviso(textoErro(e));
+    return false;
+  }
+  auto* dialogo = dynamic_cast<TfrmVendaFiadoCrediario*>(forma.get());
+  if (!dialogo) {
+    aviso(QStringLiteral("Formulário TfrmVendaFiadoCrediario não disponível"));
+    return false;
+  }
+  ExibirModal(*dialogo);
+  if (dialogo->Tag != 1) return false;
+  cliente = dialogo->id_cliente;
+  parcelasFiado = LerParcelasFiado(*dialogo);
+  return true;
+}
+
+void TFechamentoVenda::Estado::perguntarCopias() {
+  copias = 1;
+  if (!opcoes.imprime_varias_vias_cupom || !b_imprimir_fechamento) return;
+  for (;;) {
+    QString valor = QStringLiteral("2");
+    if (!ui::InputQuery(QStringLiteral("Informe o número de vias a imprimir"), QStringLiteral("Número de vias:"),
+                        valor))
+      return;
+    const int n = txt::StrToIntDef(valor.trimmed(), 0);
+    if (n >= 1 && n <= 3) {
+      copias = n;
+      return;
+    }
+    aviso(QStringLiteral("Valor inválido! A quantidade de impressão deve ser de 1 até 3 vias!"));
+  }
+}
+
+bool TFechamentoVenda::Estado::verificar() {
+  // The amount received.
+  const bool curto = txt::Arredondar(venda.total_pago - venda.total, 2) < -0.001;
+  if (curto && (!mesa() || venda.valor_restante > 0)) {
+    aviso(QStringLiteral("O valor recebido é inferior ao valor da venda!"));
+    return false;
+  }
+  if (!verificarTroco()) return false;
+
+  if (fiscal != Fiscal::Existente) {
+    if (opcoes.emite_fiscal && opcoes.ckFiscal)
+      fiscal = LerUtilizaSAT() ? Fiscal::SAT : Fiscal::NFCe;
+    else
+      fiscal = Fiscal::Nenhum;
+  }
+  // A document number the tax authority would refuse stops here, before anything is written.
+  const QString cpf = venda.cpf_cliente.trimmed();
+  if ((fiscal == Fiscal::SAT || fiscal == Fiscal::NFCe) && !cpf.isEmpty() && !CPFValido(cpf) && !CNPJValido(cpf)) {
+    aviso(QStringLiteral("CPF/CNPJ inválido"));
+    return false;
+  }
+  if (!verificarFiado()) return false;
+  perguntarCopias();
+  return true;
+}
+
+// ================================================================ 2. transaction 1
+
+bool TFechamentoVenda::Estado::travarVendaAberta() {
+  auto q = abrir(QStringLiteral("select sit_001, cpf_cliente, cli_001, nome_cliente, id_caixa_abertura, ven_004, "
+                                "dat_001_1, data_fechamento_novo, valor_couvert_f, valor_couvert_m "
+                                "from venda where ven_001 = :VEN and emp_001 = :EMP for update"),
+                 {{"VEN", venda.id_venda}, {"EMP", emp}});
+  const int situacao = q->IsEmpty() ? -1 : q->Fields(0).AsInteger();
+  if (q->IsEmpty() || situacao == 1 || situacao == 2 || situacao == 3) return false;
+  auto v = [&](const char* c) { return q->FieldByName(QString::fromLatin1(c)).Value(); };
+  anterior = {v("cpf_cliente"),          v("cli_001"),         v("nome_cliente"),
+              v("id_caixa_abertura"),    v("ven_004"),         v("dat_001_1"),
+              v("data_fechamento_novo"), v("valor_couvert_f"), v("valor_couvert_m")};
+  return true;
+}
+
+void TFechamentoVenda::Estado::removerFechamento(int enc) {
+  // Its own movements go, the advance movements it linked are unlinked, then its rows.
+  rodar(QStringLiteral("delete from caixaitem where id_encerravenda = :ENC and id_empresa = :EMP and id_venda = :VEN "
+                       "and antecipado is not true"),
+        {{"ENC", enc}, {"EMP", emp}, {"VEN", venda.id_venda}});
+  rodar(QStringLiteral("update caixaitem set id_encerravenda = null, item_encerravenda = null "
+                       "where id_encerravenda = :ENC and id_empresa = :EMP and antecipado"),
+        {{"ENC", enc}, {"EMP", emp}});
+  rodar(QStringLiteral("delete from encerravendaitem where enc_001 = :ENC and emp_001 = :EMP"),
+        {{"ENC", enc}, {"EMP", emp}});
+  rodar(QStringLiteral("delete from encerravenda where enc_001 = :ENC and emp_001 = :EMP"),
+        {{"ENC", enc}, {"EMP", emp}});
+}
+
+void TFechamentoVenda::Estado::removerFechamentosAnteriores() {
+  auto q = abrir(QStringLiteral("select enc_001 from encerravenda where ven_001 = :VEN and emp_001 = :EMP"),
+                 {{"VEN", venda.id_venda}, {"EMP", emp}});
+  if (q->IsEmpty()) return;
+  // Everything such a closing wrote, as an undo removes it.
+  for (; !q->Eof(); q->Next()) removerFechamento(q->Fields(0).AsInteger());
+  // Its receivables too, as long as nothing of them was paid.
+  rodar(QStringLiteral("delete from creceber where id_venda = :VEN and id_empresa = :EMP and id_situacao = 4 "
+                       "and coalesce(valor_pago, 0) = 0"),
+        {{"VEN", venda.id_venda}, {"EMP", emp}});
+}
+
+void TFechamentoVenda::Estado::escreverCabecalho(const Cabecalho& c) {
+  rodar(QStringLiteral("update venda set cpf_cliente = :CPF, cli_001 = :CLI, nome_cliente = :NOME, "
+                       "id_caixa_abertura = :CAIXA, ven_004 = :V4, dat_001_1 = :D1, data_fechamento_novo = :DF, "
+                       "valor_couvert_f = :CF, valor_couvert_m = :CM where ven_001 = :VEN and emp_001 = :EMP"),
+        {{"CPF", c.cpf_cliente},
+         {"CLI", c.cli_001},
+         {"NOME", c.nome_cliente},
+         {"CAIXA", c.id_caixa_abertura},
+         {"V4", c.ven_004},
+         {"D1", c.dat_001_1},
+         {"DF", c.data_fechamento_novo},
+         {"CF", c.valor_couvert_f},
+         {"CM", c.valor_couvert_m},
+         {"VEN", venda.id_venda},
+         {"EMP", emp}});
+}
+
+void TFechamentoVenda::Estado::gravarCabecalho() {
+  const QVariant agora = app::agora();
+  QString nome = venda.nome_cliente;
+  if (!mesa()) {
+    if (!venda.nome_painel.trimmed().isEmpty()) nome = venda.nome_painel;
+    if (venda.nome_cliente.trimmed().toUpper() == QLatin1String("NAO IDENTIFICADO")) nome.clear();
+  }
+  escreverCabecalho({venda.cpf_cliente, idOuNulo(cliente), nome, Projeto.iIDCaixa, agora, agora, agora,
+                     mesa() ? anterior.valor_couvert_f : QVariant(venda.valor_couvert_f),
+                     mesa() ? anterior.valor_couvert_m : QVariant(venda.valor_couvert_m)});
+}
+
+void TFechamentoVenda::Estado::inserirEncerraVenda() {
+  idEncerraVenda = InserirEncerraVenda(
+      conexao(), {emp, venda.id_venda, centavos(venda.total), parcelas.isEmpty() ? 0 : parcelas.first().id_formapgto,
+                  centavos(venda.acrescimos), centavos(venda.descontos), venda.cpf_cliente});
+  resultado.idEncerraVenda = idEncerraVenda;
+}
+
+void TFechamentoVenda::Estado::inserirItens() {
+  for (int i = 0; i < parcelas.size(); ++i) {
+    const ParcelaPagamento& p = parcelas[i];
+    const double troco = i == indiceTroco ? venda.valor_troco : 0.0;
+    rodar(QStringLiteral("insert into encerravendaitem (emp_001, enc_001, ite_001, ite_002, ite_004, ite_003, ite_005, "
+                         "  id_formapgto, troco_dinheiro) "
+                         "values (:EMP, :ENC, :ITEM, localtimestamp, :ITEM, :VALOR, 0, :FORMA, :TROCO)"),
+          {{"EMP", emp},
+           {"ENC", idEncerraVenda},
+           {"ITEM", i + 1},
+           {"VALOR", centavos(p.valor - troco)},
+           {"FORMA", p.id_formapgto},
+           {"TROCO", centavos(troco)}});
+  }
+}
+
+void TFechamentoVenda::Estado::gravarReceber() {
+  if (totalFiado <= 0 || VendaPossuiContasReceber(conexao(), venda.id_venda)) return;
+  for (const ParcelaFiado& parcela : parcelasFiado) {
+    if (parcela.parcela_saldo_cliente) continue;
+    auto q = abrir(QStringLiteral("insert into creceber (id_empresa, data, id_cliente, id_conta, id_usuario, id_venda, "
+                                  "  nota, descricao, valor_nota, valor, valor_pago, data_vencimento, id_situacao, "
+                                  "  documento) "
+                                  "values (:EMP, localtimestamp, :CLI, :CONTA, :USU, :VEN, :VEN, :DESCRICAO, :NOTA, "
+                                  "  :VALOR, 0, :VENCIMENTO, 4, :DOCUMENTO) returning id_creceber"),
+                   {{"EMP", emp},
+                    {"CLI", cliente},
+                    {"CONTA", idOuNulo(contaFiado)},
+                    {"USU", Projeto.iUsuario},
+                    {"VEN", venda.id_venda},
+                    {"DESCRICAO", QStringLiteral("Venda %1").arg(venda.nro_venda)},
+                    {"NOTA", totalFiado},
+                    {"VALOR", centavos(parcela.valor)},
+                    {"VENCIMENTO", parcela.vencimento},
+                    {"DOCUMENTO", parcela.documento}});
+    receberGravados << q->Fields(0).AsInteger();
+  }
+}
+
+void TFechamentoVenda::Estado::marcarCaixa() {
+  if (caixaBloqueado) return;
+  caixaBloqueado = true;
+  relogioCaixa.start();
+}
+
+void TFechamentoVenda::Estado::lancarMovimentos() {
+  auto vincular = [&](int idCaixa, int item, int n) {
+    rodar(QStringLiteral("update caixaitem set id_encerravenda = :ENC, item_encerravenda = :N "
+                         "where id_caixa = :CAIXA and id_empresa = :EMP and item = :ITEM"),
+          {{"ENC", idEncerraVenda}, {"N", n}, {"CAIXA", idCaixa}, {"EMP", emp}, {"ITEM", item}});
+    vinculos << Vinculo{idCaixa, item};
+  };
+  for (int i = 0; i < parcelas.size(); ++i) {
+    const ParcelaPagamento& p = parcelas[i];
+    const int n = i + 1;
+    const double valor = centavos(p.valor - (i == indiceTroco ? venda.valor_troco : 0.0));
+    if (p.antecipado) {
+      // The movement posted when the advance was taken, one per payment row.
+      auto q =
+          abrir(QStringLiteral("select item from caixaitem where id_caixa = :CAIXA and id_empresa = :EMP "
+                               "and id_formapgto = :FORMA and id_venda = :VEN and id_encerravenda is null "
+                               "and item_encerravenda is null "
+                               "order by (antecipado is true) desc, (abs(coalesce(valor, 0) - :VALOR) < 0.005) desc, "
+                               "item limit 1 for update"),
+                {{"CAIXA", Projeto.iIDCaixa},
+                 {"EMP", emp},
+                 {"FORMA", p.id_formapgto},
+                 {"VEN", venda.id_venda},
+                 {"VALOR", p.valor}});
+      if (!q->IsEmpty()) vincular(Projeto.iIDCaixa, q->Fields(0).AsInteger(), n);
+      continue;
+    }
+    if (parcelas.size() == 1) {
+      // A lone payment whose movement is already in the cash session (posted by
+      // another screen) is not posted twice: that movement becomes the closing's.
+      auto q = abrir(QStringLiteral("select item from caixaitem where abs(coalesce(valor, 0) - :VALOR) < 0.005 "
+                                    "and id_venda = :VEN and id_formapgto = :FORMA and id_caixa = :CAIXA "
+                                    "and id_empresa = :EMP order by (id_encerravenda is null) desc, item "
+                                    "limit 1 for update"),
+                     {{"VALOR", p.valor},
+                      {"VEN", venda.id_venda},
+                      {"FORMA", p.id_formapgto},
+                      {"CAIXA", venda.id_caixa},
+                      {"EMP", emp}});
+      if (!q->IsEmpty()) {
+        vincular(venda.id_caixa, q->Fields(0).AsInteger(), n);
+        continue;
+      }
+    }
+    marcarCaixa();
+    LancarItemCaixa(conexao(), {.idCaixa = Projeto.iIDCaixa,
+                                .idFormaPgto = p.id_formapgto,
+                                .sTipoMovimento = QStringLiteral("E"),
+                                .dValor = valor,
+                                .sObservacao = p.nro_autorizacao,
+                                .idVenda = venda.id_venda,
+                                .idEncerraVenda = idEncerraVenda,
+                                .iItemEncerraVenda = n,
+                                .sClassificacao = QStringLiteral("V")});
+  }
+}
+
+// ================================================================ 3. and 4. the fiscal document
+
+bool TFechamentoVenda::Estado::emitirCFe() {
+  GerarCFe gerador;
+  gerador.imprimirNota = b_imprimir_fechamento;
+  bool ok = false;
+  try {
+    ok = gerador.Autorizar(venda.id_venda, emp);
+  } catch (const std::exception& e) {
+    ui::Mensagem(QStringLiteral("Problema ao comunicar-se com o SAT. Detalhes do erro:\r\n") + textoErro(e),
+                 QStringLiteral("Atenção"), ui::Ok, ui::Icon::Error, ui::Ok);
+    return false;
+  }
+  if (!ok) {
+    frmmenu().MostrarMensagem(QStringLiteral("Erro na geração da venda MFe: \r\n\r\nCódigo: %1\r\n%2")
+                                  .arg(gerador.codigoRet)
+                                  .arg(TextoRetornoSAT(gerador.codigoRet)));
+  }
+  return ok;
+}
+
+bool TFechamentoVenda::Estado::emitirNFCe() {
+  const QString atencao = QStringLiteral("Atenção");
+  const QString problema = QStringLiteral("Problema ao gerar NFCe. Detalhes do erro:\r\n");
+  auto recusa = [](const GerarNFCe& g) {
+    return QStringLiteral("Código erro NFCe: %1\r\n").arg(g.codigoRet) + g.mensagem;
+  };
+  QString falha;
+  bool levantou = false;
+  {
+    GerarNFCe gerador;
+    gerador.imprimirNota = b_imprimir_fechamento;
+    try {
+      if (gerador.Autorizar(venda.id_venda, emp, opcoes.nfce_contingencia, !opcoes.FModoMesas, -1)) return true;
+      falha = recusa(gerador);
+    } catch (const std::exception& e) {
+      levantou = true;
+      falha = textoErro(e);
+    }
+  }
+  auto mostrarFalha = [&] {
+    if (levantou)
+      ui::Mensagem(problema + falha, atencao, ui::Ok, ui::Icon::Error, ui::Ok);
+    else
+      ui::Mensagem(falha, atencao, ui::Ok, ui::Icon::Warning, ui::Ok);
+  };
+  // The generator failed after the authority accepted the document (writing it
+  // back, printing it): the sale has its document, no second one is offered.
+  if (VendaPossuiChaveNFCe(venda.id_venda)) {
+    mostrarFalha();
+    return true;
+  }
+  if (opcoes.nfce_contingencia || !opcoes.sugerir_nfce_contingencia) {
+    mostrarFalha();
+    return false;
+  }
+  const QString pergunta =
+      QStringLiteral(
+          "Problema ao gerar NFCe. Gostaria de tentar emitir em contingência?\r\n\r\nSe emitida em "
+          "contingência, a NFCe deve ser enviada a SEFAZ em até 24 horas, certifique se que este tipo de erro "
+          "não ocorrerá no envio definitivo. Detalhes do erro:\r\n\r\n") +
+      falha + QStringLiteral("\r\n\r\nEmitir em contingência?");
+  if (ui::Mensagem(pergunta, atencao, ui::Yes | ui::No, ui::Icon::Question, ui::No) != ui::Yes) return false;
+  GerarNFCe contingencia;
+  contingencia.imprimirNota = b_imprimir_fechamento;
+  try {
+    if (contingencia.Autorizar(venda.id_venda, emp, true, false, -1)) {
+      justificativaContingencia = pergunta;
+      return true;
+    }
+    ui::Mensagem(recusa(contingencia), atencao, ui::Ok, ui::Icon::Warning, ui::Ok);
+  } catch (const std::exception& e) {
+    ui::Mensagem(problema + textoErro(e), atencao, ui::Ok, ui::Icon::Error, ui::Ok);
+  }
+  return false;
+}
+
+bool TFechamentoVenda::Estado::emitirDocumento() {
+  if (conexao().InTransaction()) throw std::logic_error("fiscal document requested inside a transaction");
+  const bool ok = fiscal == Fiscal::SAT ? emitirCFe() : emitirNFCe();
+  // A generator that fails after the authority accepted the document (writing
+  // it back, printing it) leaves the key on the sale: the sale has its document.
+  return ok || VendaPossuiChaveNFCe(venda.id_venda);
+}
+
+void TFechamentoVenda::Estado::desfazer() {
+  db::TransactionScope tx(conexao());
+  // The movements this closing linked go back to how they were; the ones it
+  // posted go; then its rows and its receivables; then the header.
+  for (const Vinculo& v : vinculos)
+    rodar(QStringLiteral("update caixaitem set id_encerravenda = null, item_encerravenda = null "
+                         "where id_caixa = :CAIXA and id_empresa = :EMP and item = :ITEM"),
+          {{"CAIXA", v.idCaixa}, {"EMP", emp}, {"ITEM", v.item}});
+  removerFechamento(idEncerraVenda);
+  for (int id : receberGravados) rodar(QStringLiteral("delete from creceber where id_creceber = :ID"), {{"ID", id}});
+  escreverCabecalho(anterior);
+  tx.commit();
+}
+
+// ================================================================ 5. success
+
+ValoresSucesso TFechamentoVenda::Estado::valoresConfirmacao() const {
+  return {centavos(venda.total),
+          centavos(venda.acrescimos),
+          centavos(venda.descontos),
+          centavos(venda.valor_troco),
+          centavos(venda.valor_comissao),
+          totalFiado,
+          contaFiado,
+          cliente};
+}
+
+ValoresSucesso TFechamentoVenda::Estado::valoresGravados() {
+  ValoresSucesso v;
+  auto enc =
+      abrir(QStringLiteral("select enc_001, coalesce(enc_003, 0), coalesce(enc_006, 0), coalesce(enc_007, 0) "
+                           "from encerravenda where ven_001 = :VEN and emp_001 = :EMP order by enc_001 desc limit 1"),
+            {{"VEN", venda.id_venda}, {"EMP", emp}});
+  idEncerraVenda = enc->Fields(0).AsInteger();
+  resultado.idEncerraVenda = idEncerraVenda;
+  v.total = enc->Fields(1).AsFloat();
+  v.acrescimos = enc->Fields(2).AsFloat();
+  v.descontos = enc->Fields(3).AsFloat();
+  v.valor_comissao = mesa() ? v.acrescimos : 0.0;
+  auto itens = abrir(QStringLiteral("select coalesce(i.troco_dinheiro, 0), coalesce(i.ite_003, 0), "
+                                    "  coalesce(f.b_fiado, false), coalesce(f.id_conta, 0) "
+                                    "from encerravendaitem i "
+                                    "left join formapgto f on f.for_001 = i.id_formapgto and f.emp_001 = i.emp_001 "
+                                    "where i.enc_001 = :ENC and i.emp_001 = :EMP order by i.ite_001"),
+                     {{"ENC", idEncerraVenda}, {"EMP", emp}});
+  for (; !itens->Eof(); itens->Next()) {
+    v.troco += itens->Fields(0).AsFloat();
+    if (!itens->Fields(2).AsBoolean()) continue;
+    v.totalFiado += itens->Fields(1).AsFloat();
+    v.contaFiado = itens->Fields(3).AsInteger();
+  }
+  v.troco = centavos(v.troco);
+  v.totalFiado = centavos(v.totalFiado);
+  auto cli = abrir(QStringLiteral("select coalesce(cli_001, 0) from venda where ven_001 = :VEN and emp_001 = :EMP"),
+                   {{"VEN", venda.id_venda}, {"EMP", emp}});
+  v.cliente = cli->IsEmpty() ? 0 : cli->Fields(0).AsInteger();
+  cliente = v.cliente;
+  return v;
+}
+
+void TFechamentoVenda::Estado::comissoesMesa(const ValoresSucesso& v) {
+  const double percentual = opcoes.FSubTotal > 0 && v.valor_comissao > 0
+                                ? txt::Arredondar(v.valor_comissao / opcoes.FSubTotal * 100.0, 3)
+                                : 0.0;
+  rodar(QStringLiteral("update venda set perc_comissao = :PERC, usu_001_1 = :USU, flag_consumo = :CONSUMO "
+                       "where ven_001 = :VEN and emp_001 = :EMP"),
+        {{"PERC", percentual},
+         {"USU", Projeto.iUsuario},
+         {"CONSUMO", opcoes.CkbConsumo},
+         {"VEN", venda.id_venda},
+         {"EMP", emp}});
+  auto itens = abrir(QStringLiteral("select ite_001, coalesce(ite_005, 0) from vendaitem "
+                                    "where ven_001 = :VEN and emp_001 = :EMP and coalesce(sit_001, 0) <> 2 "
+                                    "order by ite_001"),
+                     {{"VEN", venda.id_venda}, {"EMP", emp}});
+  for (; !itens->Eof(); itens->Next()) {
+    const double total = itens->Fields(1).AsFloat();
+    double valor = txt::Arredondar(total * percentual / 100.0, 2);
+    if (valor < 0) valor = txt::Arredondar(total * 10.0 / 100.0, 2);
+    if (valor < 0) valor = std::fabs(txt::Arredondar(total * 10.0 / 100.0, 2));
+    rodar(QStringLiteral("update vendaitem set perc_comissao = :PERC, valor_comissao = :VALOR "
+                         "where ven_001 = :VEN and emp_001 = :EMP and ite_001 = :ITEM"),
+          {{"PERC", percentual},
+           {"VALOR", valor},
+           {"VEN", venda.id_venda},
+           {"EMP", emp},
+           {"ITEM", itens->Fields(0).AsInteger()}});
+  }
+}
+
+void TFechamentoVenda::Estado::ratearDesconto() {
+  auto d =
+      abrir(QStringLiteral("select coalesce(desconto_total, 0) from venda where ven_001 = :VEN and emp_001 = :EMP"),
+            {{"VEN", venda.id_venda}, {"EMP", emp}});
+  const double desconto = d->IsEmpty() ? 0.0 : d->Fields(0).AsFloat();
+  if (desconto <= 0) return;
+  auto itens = abrir(QStringLiteral("select ite_001 from vendaitem where ven_001 = :VEN and emp_001 = :EMP "
+                                    "and sit_001 not in (0, 1, 2, 3) order by ite_001"),
+                     {{"VEN", venda.id_venda}, {"EMP", emp}});
+  if (itens->IsEmpty()) return;
+  const double parte = txt::Arredondar(desconto / itens->RecordCount(), 2);
+  for (; !itens->Eof(); itens->Next())
+    rodar(QStringLiteral("update vendaitem set desconto_rateio = :DES where ven_001 = :VDA and ite_001 = :ITE "
+                         "and emp_001 = :EMP"),
+          {{"DES", parte}, {"VDA", venda.id_venda}, {"ITE", itens->Fields(0).AsInteger()}, {"EMP", emp}});
+}
+
+void TFechamentoVenda::Estado::estoqueBalcao() {
+  auto itens = abrir(QStringLiteral("select ite_001, coalesce(mat_001, 0), coalesce(ite_002, 0), coalesce(ite_005, 0) "
+                                    "from vendaitem where ven_001 = :VEN and emp_001 = :EMP "
+                                    "and sit_001 not in (0, 1, 2, 3) order by ite_001"),
+                     {{"VEN", venda.id_venda}, {"EMP", emp}});
+  for (; !itens->Eof(); itens->Next())
+    RegistrarHistoricoEstoque(conexao(), QStringLiteral("SAIDA"), QStringLiteral("BALCAO"),
+                              itens->Fields(1).AsInteger(), itens->Fields(2).AsFloat(), itens->Fields(3).AsFloat(), 0.0,
+                              -1, venda.id_venda, itens->Fields(0).AsInteger(), QString());
+  auto opcionais = abrir(QStringLiteral("select coalesce(id_vendaitem, 0), coalesce(id_opcional, 0), "
+                                        "  coalesce(qtde, 0), coalesce(valor, 0) "
+                                        "from vendaitemopcional where id_venda = :VEN and id_empresa = :EMP"),
+                         {{"VEN", venda.id_venda}, {"EMP", emp}});
+  for (; !opcionais->Eof(); opcionais->Next()) {
+    const int produto = opcionais->Fields(1).AsInteger();
+    if (BuscarTipoProduto(produto) != 0) continue;
+    const int item = opcionais->Fields(0).AsInteger();
+    const double quantidade = opcionais->Fields(2).AsFloat();
+    LancarMovimentoEstoque(conexao(), {.idMaterial = produto,
+                                       .sTipoMovimento = QStringLiteral("S"),
+                                       .dQuantidade = quantidade,
+                                       .idVenda = venda.id_venda,
+                                       .idVendaItem = item,
+                                       .idSetor = BuscarSetorProduto(produto)});
+    RegistrarHistoricoEstoque(conexao(), QStringLiteral("SAIDA"), QStringLiteral("BALCAO"), produto, quantidade,
+                              opcionais->Fields(3).AsFloat(), 0.0, -1, venda.id_venda, item, QString());
+  }
+}
+
+void TFechamentoVenda::Estado::gravarSucesso(const ValoresSucesso& v) {
+  const int ven = venda.id_venda;
+  if (!justificativaContingencia.isEmpty()) GravarJustificativaContingencia(justificativaContingencia, ven);
+  if (!comDocumento()) {
+    resultado.numero_cupom = AtualizaNumeroCupom(conexao(), emp, ven);
+  }
+  if (!mesa() && LerPainelZerarDia()) {
+    rodar(QStringLiteral("update venda set painel_numero_chamada = :NUM where ven_001 = :VDA and emp_001 = :EMP"),
+          {{"NUM", AvancarNumeroChamadaPainel()}, {"VDA", ven}, {"EMP", emp}});
+  }
+  if (v.totalFiado > 0 && v.cliente > 0)
+    LancarMovimentoContaCliente(conexao(), emp, v.cliente, Projeto.iUsuario, v.totalFiado, QStringLiteral("S"),
+                                QString(), app::agora(), QVariant(ven), false, v.contaFiado, false, false);
+  rodar(QStringLiteral("update vendaitem set ite_012 = 'S' where ven_001 = :VEN and emp_001 = :EMP"),
+        {{"VEN", ven}, {"EMP", emp}});
+  if (mesa())
+    rodar(QStringLiteral("update venda set sit_001 = 1, ven_009 = :TOTAL, valor_comissao = :COMISSAO, "
+                         "ven_015 = :LIBERACAO, ven_008 = :ACRESCIMOS, ven_007 = :DESCONTOS, troco_novo = :TROCO "
+                         "where ven_001 = :VEN and emp_001 = :EMP"),
+          {{"TOTAL", v.total},
+           {"COMISSAO", v.valor_comissao},
+           {"LIBERACAO", opcoes.b_aguarda_liberacao ? 1 : 0},
+           {"ACRESCIMOS", v.acrescimos},
+           {"DESCONTOS", v.descontos},
+           {"TROCO", v.troco},
+           {"VEN", ven},
+           {"EMP", emp}});
+  else
+    rodar(QStringLiteral("update venda set sit_001 = 1, ven_009 = :TOTAL, ven_015 = :LIBERACAO, ven_008 = :ACRESCIMOS, "
+                         "ven_007 = :DESCONTOS, troco_novo = :TROCO, desconto_total = :DESCONTOS "
+                         "where ven_001 = :VEN and emp_001 = :EMP"),
+          {{"TOTAL", v.total},
+           {"LIBERACAO", opcoes.b_aguarda_liberacao ? 1 : 0},
+           {"ACRESCIMOS", v.acrescimos},
+           {"DESCONTOS", v.descontos},
+           {"TROCO", v.troco},
+           {"VEN", ven},
+           {"EMP", emp}});
+  if (mesa()) comissoesMesa(v);
+  ratearDesconto();
+  if (!mesa()) estoqueBalcao();
+  if (mesa()) TMesaExecute::LiberarMesaPeloIdVenda(emp, ven);
+  AtualizarStatusIntegracaoVenda(ven, false);
+  if (mesa()) rodar(QStringLiteral("delete from vendadesconto where id_venda = :VEN"), {{"VEN", ven}});
+}
+
+void TFechamentoVenda::Estado::contadoresCaixa(const ValoresSucesso& v) {
+  marcarCaixa();
+  rodar(opcoes.FModoMesas
+            ? QStringLiteral(
+                  "update caixa set qtde_vendas = coalesce(qtde_vendas, 0) + 1, "
+                  "qtde_vendas_mesas = coalesce(qtde_vendas_mesas, 0) + 1, "
+                  "total_mesas = round(cast(coalesce(total_mesas, 0) as numeric) + cast(:TOTAL as numeric), 2) "
+                  "where id_caixa = :CAIXA and id_empresa = :EMP")
+            : QStringLiteral(
+                  "update caixa set qtde_vendas = coalesce(qtde_vendas, 0) + 1, "
+                  "qtde_vendas_balcao = coalesce(qtde_vendas_balcao, 0) + 1, "
+                  "total_balcao = round(cast(coalesce(total_balcao, 0) as numeric) + cast(:TOTAL as numeric), 2) "
+                  "where id_caixa = :CAIXA and id_empresa = :EMP"),
+        {{"TOTAL", v.total}, {"CAIXA", venda.id_caixa}, {"EMP", emp}});
+}
+
+// ================================================================ 6. after the closing
+
+void TFechamentoVenda::Estado::imprimir(const std::function<void()>& impressao, const QString& oque) {
+  try {
+    if (!impressao) throw std::runtime_error("impressão não disponível nesta versão.");
+    impressao();
+  } catch (const ui::AbortException&) {
+  } catch (const std::exception& e) {
+    ui::Mensagem(QStringLiteral("Não foi possível imprimir %1. Detalhes do erro:\r\n").arg(oque) + textoErro(e),
+                 QStringLiteral("Atenção"), ui::Ok, ui::Icon::Warning, ui::Ok);
+  }
+}
+
+void TFechamentoVenda::Estado::depoisDoFechamento(const ValoresSucesso& v) {
+  if (!mesa() && opcoes.utiliza_painel_senha && venda.tipo_venda == QLatin1String("B"))
+    imprimir(passos.ImprimePainelSenha, QStringLiteral("a senha do painel"));
+
+  if (b_imprimir_fechamento && (!comDocumento() || copias > 1 || v.totalFiado > 0)) {
+    int vias = copias;
+    if (comDocumento()) vias = v.totalFiado > 0 && copias == 1 ? 1 : copias - 1;
+    std::function<void()> cupom;
+    if (passos.ImprimeCupom) cupom = [&] { passos.ImprimeCupom(vias); };
+    imprimir(cupom, QStringLiteral("o cupom"));
+  }
+
+  if (opcoes.cede_troco_garcom && v.troco > 0 &&
+      ui::Mensagem(txt::Format(QStringLiteral("Deseja ceder o troco de RS %.2f ao garçom?"), {v.troco}),
+                   QStringLiteral("Atenção"), ui::Yes | ui::No, ui::Icon::Question, ui::Yes) == ui::Yes) {
+    TfrmBuscaRegistro busca(passos.owner, QStringLiteral(" select usu_001, usu_002 from usuarios "), QVector<int>{1},
+                            QStringList{QStringLiteral("Garçom")}, 0, 1,
+                            QStringLiteral(" sit_001=4 and b_funcao_garcom"), 600, 550, opcoes.modo_touch);
+    ExibirModal(busca);
+    if (busca.Tag == 1)
+      rodar(QStringLiteral("insert into trocogarcom (id_caixa, id_empresa, id_usuario, id_venda, valor) "
+                           "values (:CAIXA, :EMP, :USU, :VEN, :VALOR)"),
+            {{"CAIXA", venda.id_caixa},
+             {"EMP", emp},
+             {"USU", busca.valor_retorno.toInt()},
+             {"VEN", venda.id_venda},
+             {"VALOR", v.troco}});
+  }
+
+  if (opcoes.utiliza_gaveta && (!mesa() || !Projeto.bDesAberAuto)) {
+    try {
+      AbrirGaveta(false);
+    } catch (const ui::AbortException&) {
+    }
+  }
+}
+
+// ================================================================ the procedure
+
+ResultadoFechamento TFechamentoVenda::Estado::fim(SituacaoFechamento situacao) {
+  resultado.situacao = situacao;
+  resultado.cli_001 = cliente;
+  resultado.documentoFiscal = comDocumento();
+  if (situacao != SituacaoFechamento::Recusada)
+    GravarOpcaoImprimir(ChaveOpcaoImprimir(variante), b_imprimir_fechamento);
+  return resultado;
+}
+
+ResultadoFechamento TFechamentoVenda::Estado::recusada() { return fim(SituacaoFechamento::Recusada); }
+
+// Shown once the transaction that found it is gone: no dialog while a row is locked.
+ResultadoFechamento TFechamentoVenda::Estado::vendaFechada() {
+  aviso(QStringLiteral("A venda %1 não está mais em aberto (já foi fechada ou cancelada)!").arg(venda.nro_venda));
+  return recusada();
+}
+
+bool TFechamentoVenda::Estado::transacao1(const ValoresSucesso& valores) {
+  QElapsedTimer relogio;
+  relogio.start();
+  db::TransactionScope tx(conexao());
+  if (!travarVendaAberta()) return false;
+  removerFechamentosAnteriores();
+  gravarCabecalho();
+  inserirEncerraVenda();
+  inserirItens();
+  gravarReceber();
+  // Without a document the success joins this transaction. The cash-session
+  // rows come last: other terminals posting into the session wait only for the
+  // commit that follows them.
+  if (!comDocumento()) gravarSucesso(valores);
+  lancarMovimentos();
+  if (!comDocumento()) contadoresCaixa(valores);
+  tx.commit();
+  resultado.usTransacao1 = relogio.nsecsElapsed() / 1000;
+  resultado.usCadeadoCaixa = caixaBloqueado ? relogioCaixa.nsecsElapsed() / 1000 : 0;
+  return true;
+}
+
+bool TFechamentoVenda::Estado::completarGravado(ValoresSucesso& valores) {
+  db::TransactionScope tx(conexao());
+  if (!travarVendaAberta()) return false;
+  valores = valoresGravados();
+  gravarSucesso(valores);
+  contadoresCaixa(valores);
+  tx.commit();
+  return true;
+}
+
+ResultadoFechamento TFechamentoVenda::Estado::executar() {
+  if (Projeto.iIDCaixa <= 0) {
+    aviso(QStringLiteral("Não existe caixa aberto para o usuário ") + Projeto.sUsuario + QStringLiteral("!"));
+    return recusada();
+  }
+  if (!verificar()) return recusada();
+  db::Connection& c = conexao();
+  CadeadoFechamento cadeado(c, emp, venda.id_venda);
+  if (!cadeado.obtido()) {
+    aviso(QStringLiteral("Esta venda está sendo fechada em outro terminal. Aguarde e tente novamente."));
+    return recusada();
+  }
+
+  const ValoresSucesso valores = valoresConfirmacao();
+  if (!transacao1(valores)) return vendaFechada();
+  if (comDocumento()) {
+    if (fiscal != Fiscal::Existente && !emitirDocumento()) {
+      desfazer();
+      return fim(SituacaoFechamento::FalhaFiscal);
+    }
+    db::TransactionScope tx(c);
+    gravarSucesso(valores);
+    contadoresCaixa(valores);
+    tx.commit();
+  }
+  depoisDoFechamento(valores);
+  return fim(SituacaoFechamento::Fechada);
+}
+
+ResultadoFechamento TFechamentoVenda::Estado::completar() {
+  fiscal = Fiscal::Existente;
+  perguntarCopias();
+  db::Connection& c = conexao();
+  CadeadoFechamento cadeado(c, emp, venda.id_venda);
+  if (!cadeado.obtido()) {
+    aviso(QStringLiteral("Esta venda está sendo fechada em outro terminal. Aguarde e tente novamente."));
+    return recusada();
+  }
+  ValoresSucesso valores;
+  if (!completarGravado(valores)) return vendaFechada();
+  depoisDoFechamento(valores);
+  return fim(SituacaoFechamento::Fechada);
+}
+
+TFechamentoVenda::TFechamentoVenda(VarianteFechamento variante, const VendaFechamento& venda,
+                                   const QVector<ParcelaPagamento>& parcelas, const OpcoesFechamento& opcoes,
+                                   const PassosFechamento& passos)
+    : e_(std::make_unique<Estado>()) {
+  e_->variante = variante;
+  e_->venda = venda;
+  e_->parcelas = parcelas;
+  e_->opcoes = opcoes;
+  e_->passos = passos;
+}
+
+TFechamentoVenda::~TFechamentoVenda() = default;
+
+ResultadoFechamento TFechamentoVenda::Executar() {
+  Estado& e = *e_;
+  if (e.conexao().InTransaction())
+    throw std::logic_error("the closing of a sale runs with no transaction open on the main connection");
+  e.emp = Projeto.iEmp;
+  e.b_imprimir_fechamento = e.opcoes.ckImprimirCupom;
+  e.cliente = e.venda.cli_001;
+  e.resultado = ResultadoFechamento();
+  if (VendaPossuiChaveNFCe(e.venda.id_venda)) {
+    // The sale has its document already: a confirm whose last step did not
+    // finish is completed from what it stored; otherwise it closes without
+    // asking for a second document.
+    if (!abrir(QStringLiteral("select 1 from encerravenda where ven_001 = :VEN and emp_001 = :EMP limit 1"),
+               {{"VEN", e.venda.id_venda}, {"EMP", e.emp}})
+             ->IsEmpty())
+      return e.completar();
+    e.fiscal = Fiscal::Existente;
+  }
+  return e.executar();
+}

@@ -1,0 +1,171 @@
+#pragma once
+// The closing of a sale: what every closing form's "Confirmar" runs once the
+// payment list (ListaPagamentos.h) is complete. It turns the sale and its
+// payments into one whole closing — the closing header ENCERRAVENDA, one
+// ENCERRAVENDAITEM per payment with its cash movement, the receivables of a
+// sale on account, the fiscal document, the customer-account movement, the
+// cash-session counters, the sale closed — or into nothing at all.
+//
+// The order:
+//   1. checks and questions (amounts, change, customer of a sale on account,
+//      the instalment dialog, consumer document, fiscal kind, receipt copies);
+//      nothing is written, a refusal leaves the database as it was;
+//   2. transaction 1, no dialog: the sale is locked (a sale no longer open is
+//      refused), closings left by earlier attempts are removed, the header
+//      (customer, document, cash session, closing time) is written with its old
+//      values kept, then the closing rows, the receivables and, last, the cash
+//      movements and the advance-payment links;
+//   3. the fiscal document, with no transaction open;
+//   4. a failed document: one transaction removes exactly what transaction 1
+//      added and restores the header — unless the sale now holds an authorised
+//      document, which counts as success;
+//   5. success: one transaction with the receipt number, the call number, the
+//      customer-account movement, the sale and its items closed, commissions,
+//      the discount spread, the table freed, the upload mark and, last, the
+//      cash-session counters;
+//   6. receipts, the change handed to the waiter, the cash drawer; a print
+//      failure is shown and the rest runs.
+// Without a fiscal document 2 and 5 are one transaction. A sale that already
+// holds an authorised document and its closing (a confirm whose step 5 did not
+// finish) only runs 5 and 6 again, from the stored closing.
+//
+// While one terminal closes a sale it holds the sale's closing lock (a session
+// advisory lock); another terminal confirming the same sale is refused. The
+// closing id (enc_001) and the receipt number (numero_cupom) are taken under
+// the table-and-key lock of shell/SqlHelpers.h.
+//
+// Runs on the GUI thread on the main connection, which must have no
+// transaction open. What the form does itself (the customer pick, the receipt
+// layout, the call-panel slip) comes in as callbacks.
+#include <QString>
+#include <QVector>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "platform/db/Connection.h"
+#include "sales/closing/ListaPagamentos.h"
+
+enum class VarianteFechamento {
+  Mesa,    // the table and order-slip closing form
+  Balcao,  // the counter closing form
+};
+
+// The sale record of the form (cdsVendaMesa) as it stands at confirm.
+struct VendaFechamento {
+  int id_venda = 0;
+  int nro_venda = 0;
+  QString tipo_venda;  // "M" table, "C" order slip, "B" counter
+  int cli_001 = 0;     // 0: none
+  QString nome_cliente;
+  QString cpf_cliente;
+  int id_caixa = 0;  // VENDA.id_caixa_abertura when the form loaded: its counters
+  // The sale total, additions and discounts of the closing. Table form:
+  // valor_venda, valor_comissao and desconto; counter form: valor_total_venda,
+  // valor_tx + total_couvert and desconto.
+  double total = 0.0;
+  double acrescimos = 0.0;
+  double descontos = 0.0;
+  double valor_comissao = 0.0;  // table form: the service fee
+  double valor_restante = 0.0;
+  double valor_troco = 0.0;
+  double total_pago = 0.0;
+  // Counter form: the cover charges (count × price) and the name box text.
+  double valor_couvert_m = 0.0;
+  double valor_couvert_f = 0.0;
+  QString nome_painel;
+};
+
+// The form's switches, ticks and totals.
+struct OpcoesFechamento {
+  bool emite_fiscal = false;
+  bool nfce_contingencia = false;
+  bool sugerir_nfce_contingencia = false;
+  bool imprime_varias_vias_cupom = false;
+  bool cede_troco_garcom = false;
+  bool utiliza_gaveta = false;
+  bool utiliza_painel_senha = false;
+  bool b_utiliza_controle_cliente = false;
+  bool b_aguarda_liberacao = false;
+  bool b_permite_troco_todas_formas = false;  // counter form
+  bool FModoMesas = false;
+  bool modo_touch = false;
+  bool ckImprimirCupom = true;
+  bool ckFiscal = false;
+  bool CkbConsumo = false;
+  double FSubTotal = 0.0;  // table form: VENDA.ven_009 less desconto_total when shown
+};
+
+// The form's own steps.
+struct PassosFechamento {
+  QWidget* owner = nullptr;
+  // Alterar1Click: the customer pick; answers the customer now set (0: none).
+  std::function<int()> Alterar1Click;
+  // The focus goes back to the amount field (after a refused customer).
+  std::function<void()> FocarValor;
+  // The form's receipt, n copies (ImprimeCupom). A failure raises; it is
+  // shown and the closing goes on. Missing: reported as a print failure.
+  std::function<void(int numero_vias)> ImprimeCupom;
+  // The call-panel slip of a counter sale (ImprimePainelSenha), same rules.
+  std::function<void()> ImprimePainelSenha;
+};
+
+enum class SituacaoFechamento {
+  Fechada,      // tag 1: the sale is closed
+  Recusada,     // a check or question stopped it; nothing was written
+  FalhaFiscal,  // the fiscal document failed; the closing was undone, the form stays open
+};
+
+struct ResultadoFechamento {
+  SituacaoFechamento situacao = SituacaoFechamento::Recusada;
+  int idEncerraVenda = 0;
+  int numero_cupom = 0;  // the receipt number given (0: none given)
+  int cli_001 = 0;       // the customer after the questions
+  bool documentoFiscal = false;
+  // How long transaction 1 took, and how long it held the cash-session lock
+  // (from its first cash movement to its commit), in microseconds.
+  qint64 usTransacao1 = 0;
+  qint64 usCadeadoCaixa = 0;
+};
+
+class TFechamentoVenda {
+ public:
+  TFechamentoVenda(VarianteFechamento variante, const VendaFechamento& venda, const QVector<ParcelaPagamento>& parcelas,
+                   const OpcoesFechamento& opcoes, const PassosFechamento& passos);
+  ~TFechamentoVenda();
+  TFechamentoVenda(const TFechamentoVenda&) = delete;
+  TFechamentoVenda& operator=(const TFechamentoVenda&) = delete;
+
+  // btConfirmaClick's procedure. Database errors reach the caller after the
+  // open transaction was rolled back.
+  ResultadoFechamento Executar();
+
+ private:
+  struct Estado;
+  std::unique_ptr<Estado> e_;
+};
+
+// The closing header of a sale, one ENCERRAVENDA row (customer 0, state 1, the
+// server's timestamp): enc_001 is the company's highest plus one, taken inside
+// the insert under the table-and-key lock ("encerravenda", company) and
+// returned by it, so closings written at the same moment on other terminals
+// get other numbers. Runs in a transaction of the connection (joining the
+// caller's, whose end releases the lock).
+struct EncerraVenda {
+  int idEmpresa = 0;
+  int idVenda = 0;
+  double total = 0.0;       // enc_003
+  int idFormaPgto = 0;      // for_001, the first payment's method (0: none, stored as NULL)
+  double acrescimos = 0.0;  // enc_006
+  double descontos = 0.0;   // enc_007
+  QString cpf;              // VEN_CPFCONSUM
+};
+int InserirEncerraVenda(db::Connection& conexao, const EncerraVenda& encerramento);
+
+// AtualizaNumeroCupom: the sale's next receipt number (the company's highest
+// numero_cupom plus one), written to the sale under the table-and-key lock
+// ("venda.numero_cupom", company) and returned. Same transaction rules.
+int AtualizaNumeroCupom(db::Connection& conexao, int idEmpresa, int idVenda);
+
+// The key under which the "Imprimir" tick of the variant is remembered.
+QString ChaveOpcaoImprimir(VarianteFechamento variante);

@@ -1,0 +1,359 @@
+// Closing and correcting a cash session: the grid (prefilled or blind), the
+// counted amounts and the stored totals, the session and config.ini cleared,
+// each refusal of the constructor, the correction log, and the steps after the
+// commit, none of which undoes the closing.
+#include <gtest/gtest.h>
+
+#include <QDoubleSpinBox>
+#include <QFile>
+
+#include "../caixa_apoio.h"
+#include "finance/forms/TfrmCaixaAberturaFechamento.h"
+#include "finance/forms/TfrmCaixaStatus.h"
+#include "PdfTexto.h"
+#include "platform/ui/Dialogs.h"
+#include "ScriptedDialogs.h"
+
+namespace {
+
+using Form = TfrmCaixaAberturaFechamento;
+
+// The steps after a closing, recorded instead of sent.
+class FechamentoGravado : public Form {
+ public:
+  using Form::Form;
+  QStringList passos;
+  QString anexo;
+  QStringList email;
+  QString textoAnexo;
+
+ protected:
+  void EnviarRelatorioCaixaWhats(int idCaixa) override { passos << QStringLiteral("whats %1").arg(idCaixa); }
+  void IniciarEnvioEmailFechamento(const QString& remetente, const QString& destino, const QString& assunto,
+                                   const QString& mensagem, const QString& arquivo, bool deletaanexo) override {
+    passos << QStringLiteral("email");
+    email = {remetente, destino, assunto, mensagem, deletaanexo ? QStringLiteral("apagar") : QStringLiteral("manter")};
+    anexo = arquivo;
+    textoAnexo = kvtest::TextoPdf(arquivo);
+  }
+};
+
+// The status form's closing reports, recorded (and made to fail when asked).
+QStringList* g_relatorios = nullptr;
+bool g_falhar = false;
+class StatusGravado : public TfrmCaixaStatus {
+ public:
+  using TfrmCaixaStatus::TfrmCaixaStatus;
+  void ImprimeRelatorioDetalhadoCaixa(int id) override {
+    *g_relatorios << QStringLiteral("detalhado %1 %2").arg(id).arg(IdCaixaAtual());
+    if (g_falhar) throw std::runtime_error("impressora desligada");
+  }
+  void RelatorioFechamentoWhats(bool pdf) override {
+    *g_relatorios << QStringLiteral("resumo %1").arg(pdf ? QStringLiteral("pdf") : QStringLiteral("tela"));
+    if (g_falhar) throw std::runtime_error("sem espaço");
+    QFile f(app::resolve(QStringLiteral("RelatorioCaixa%1.PDF").arg(IdCaixaAtual())));
+    f.open(QIODevice::WriteOnly);
+    f.write("%PDF");
+  }
+};
+
+class CaixaFechamento : public caixatest::CaixaTest {
+ protected:
+  void SetUp() override {
+    CaixaTest::SetUp();
+    sessaoCompleta();
+    // The open table (112) is not the point here.
+    chaveEmpresa(QStringLiteral("b_permite_fechamento_caixa_venda_aberta"), true);
+    GravarCaixaUsuario(7);
+  }
+  template <class F = Form>
+  std::unique_ptr<F> criar(const QString& modo = QStringLiteral("F"), int id = 0) {
+    return std::make_unique<F>(nullptr, modo, id);
+  }
+  static std::string grade(Form& f) {
+    QStringList r;
+    db::MemTable& g = *f.cdsMovimentosForma;
+    for (g.First(); !g.Eof(); g.Next())
+      r << g.FieldByName(QStringLiteral("id_forma")).AsString() + QLatin1Char(':') +
+               g.FieldByName(QStringLiteral("total_forma")).AsString();
+    return r.join(QLatin1Char(' ')).toStdString();
+  }
+  static std::string valores(Form& f) {
+    QStringList r;
+    for (QDoubleSpinBox* e : {f.edValorDinheiro, f.edValorCartao, f.edValorDebito, f.edValorCheque, f.edValorOutros,
+                              f.edValorTransferencias, f.edValorOnline, f.edValorFiadoNovo})
+      r << QString::number(e->value());
+    return r.join(QLatin1Char(' ')).toStdString();
+  }
+  static void informar(Form& f, int idForma, double valor) {
+    db::MemTable& g = *f.cdsMovimentosForma;
+    ASSERT_TRUE(g.Locate(QStringLiteral("id_forma"), idForma));
+    g.Edit();
+    g.FieldByName(QStringLiteral("total_forma")).setAsFloat(valor);
+    g.Post();
+  }
+  std::string informados() {
+    return linhas(QStringLiteral(
+                      "select valor_informado_dinheiro, valor_informado_cartao, valor_informado_debito, "
+                      "valor_informado_cheque, valor_informado_outros, total_informado_transferencias, "
+                      "total_informado_online, total_informado_fiado_novo from caixa where id_caixa = 7 and id_empresa = 1"))
+        .replace(QLatin1Char('|'), QLatin1Char(' '))
+        .toStdString();
+  }
+  ScriptedDialogs dialogos;
+};
+
+TEST_F(CaixaFechamento, PrefilledGridClosesWithTheComputedAmountsAndClearsTheSession) {
+  chaveEmpresa(QStringLiteral("b_buscar_valores_fechamento_caixa"), true);
+  auto f = criar();
+  EXPECT_EQ(f->Label6->text(), QStringLiteral("FECHAMENTO DE CAIXA"));
+  EXPECT_TRUE(f->edValorDinheiro->isHidden());
+  EXPECT_FALSE(f->grdMovimentosForma->isHidden());
+  EXPECT_EQ(f->size(), QSize(460, 520));
+  // One row per method with movements, then every other active method at 0; the inactive one not at all.
+  EXPECT_EQ(grade(*f), "1:115 2:40 3:65 4:30 5:20 6:24 7:12 8:25 9:45 10:14 11:12 12:0");
+  // Cash, card, debit (two methods), cheque, others (codes 10 and 11), transfers (17), online, store credit;
+  // courtesy nowhere.
+  EXPECT_EQ(valores(*f), "115 40 77 20 37 30 45 24");
+  // Rows are neither added nor removed.
+  EXPECT_THROW(f->cdsMovimentosForma->Append(), ui::AbortException);
+  EXPECT_THROW(f->cdsMovimentosForma->Delete(), ui::AbortException);
+  EXPECT_EQ(f->cdsMovimentosForma->RecordCount(), 12);
+
+  int barra = 0;
+  frmmenu().ganchos().AtualizarBarraStatus = [&] { ++barra; };
+  f->btConfirmarClick();
+  EXPECT_EQ(f->Tag, 1);
+  EXPECT_TRUE(f->Fechado());
+  EXPECT_EQ(barra, 1);
+  EXPECT_EQ(informados(), "115 40 77 20 37 30 45 24");
+  EXPECT_EQ(linhas(QStringLiteral("select id_situacao, valor_total, data_fechamento, hora_fechamento, periodo_fechamento, "
+                                  "id_usuario_fechamento, integrado, total_dinheiro, total_debito, qtde_vendas "
+                                  "from caixa where id_caixa = 7 and id_empresa = 1")),
+            QStringLiteral("1|552|2026-12-18T18:31:05.000|18:31:05.000|1|10|false|135|77|13"));
+  // Company 2's session of the same number stays open and untouched.
+  EXPECT_EQ(linhas(QStringLiteral("select id_situacao, total_dinheiro from caixa where id_caixa = 7 and id_empresa = 2")),
+            QStringLiteral("4|0"));
+  EXPECT_EQ(Projeto.iIDCaixa, 0);
+  EXPECT_TRUE(Projeto.sUsuarioCaixa.isEmpty());
+  EXPECT_FALSE(ini::IniFile(ArquivoConfig()).SectionExists(QStringLiteral("ANA")));
+}
+
+TEST_F(CaixaFechamento, BlindGridStoresExactlyWhatWasTyped) {
+  auto f = criar();
+  EXPECT_EQ(grade(*f), "1:0 2:0 3:0 4:0 5:0 6:0 7:0 8:0 9:0 10:0 11:0 12:0");
+  informar(*f, 1, 100.1);
+  informar(*f, 3, 20);
+  informar(*f, 11, 5.5);    // the second debit method
+  informar(*f, 8, 5);       // code 11 counts as others here
+  informar(*f, 7, 3);
+  informar(*f, 10, 7);      // courtesy is never counted
+  informar(*f, 4, 9);
+  EXPECT_EQ(valores(*f), "100.1 0 25.5 0 8 9 0 0");
+  f->btConfirmarClick();
+  EXPECT_EQ(informados(), "100.1 0 25.5 0 8 9 0 0");
+}
+
+TEST_F(CaixaFechamento, EachRefusalShowsItsTextAndCreatesNoForm) {
+  const QString titulo = frmmenu().TituloAplicacao();
+  struct Caso {
+    const char* nome;
+    std::function<void()> preparar;
+    QString legenda;
+    QString texto;
+    ui::Icon icone;
+  };
+  const std::vector<Caso> casos = {
+      {"no session", [&] { ini::IniFile(ArquivoConfig()).EraseSection(QStringLiteral("ANA")); }, QStringLiteral("Atenção"),
+       QStringLiteral("Não existe caixa aberto para o usuário ANA!"), ui::Icon::Information},
+      {"not the opener",
+       [&] {
+         entrar(11, QStringLiteral("BETO"));
+         GravarCaixaUsuario(7);
+       },
+       QStringLiteral("Atenção"),
+       QStringLiteral("Não é possível fechar o caixa, somente o usuário de abertura tem permissão para fechar!\r\n"
+                      "Usuário de abertura: ANA"),
+       ui::Icon::Information},
+      {"saved sales",
+       [&] {
+         chaveEmpresa(QStringLiteral("b_permite_fechamento_caixa_venda_aberta"), false);
+         conn().exec(QStringLiteral("update venda set sit_001 = 21 where ven_001 in (112, 102) and emp_001 = 1"));
+       },
+       titulo,
+       QStringLiteral("Existem Vendas salvas no sistema, \r\npara fechar o caixa é preciso vender ou cancelar.\r\n\r\n"
+                      "MODULO: BALCAO   VALOR R$ 50,00   DATA: 18/12/26 12:10:00\r\n"
+                      "MODULO: MESAS   VALOR R$ 22,00   DATA: 18/12/26 14:00:00\r\n"),
+       ui::Icon::None},
+      {"open sales",
+       [&] {
+         chaveEmpresa(QStringLiteral("b_permite_fechamento_caixa_venda_aberta"), false);
+         conn().execScript(QStringLiteral(
+             "insert into venda (ven_001, emp_001, ven_024, sit_001, ven_009, usu_001_1) values "
+             "  (120, 1, 'M', 8, 0, 11), (121, 1, 'D', 8, 0, 11), (122, 1, 'B', 8, 30, 11), (123, 1, 'D', 6, 18.5, 11), "
+             "  (124, 1, 'C', 8, 9, 11);"));
+       },
+       QStringLiteral("Atenção"),
+       QStringLiteral("Não é possivel fechar este caixa pois existem vendas em aberto :\r\n"
+                      "Venda: 112 | Resp.: ANA | Tipo: Mesa | Valor: R$ 22,00 \r\n"
+                      "Venda: 123 | Resp.: BETO | Tipo: Delivery | Valor: R$ 18,50 \r\n"
+                      "Venda: 124 | Resp.: BETO | Tipo: Comanda | Valor: R$ 9,00 "),
+       ui::Icon::Information},
+      {"only empty tables",
+       [&] {
+         chaveEmpresa(QStringLiteral("b_permite_fechamento_caixa_venda_aberta"), false);
+         conn().exec(QStringLiteral("update venda set ven_009 = 0 where ven_001 = 112 and emp_001 = 1"));
+       },
+       QStringLiteral("Atenção"), QStringLiteral("Não é possivel fechar este caixa pois existem vendas em aberto :\r\n"),
+       ui::Icon::Information},
+      {"prepaid sale",
+       [&] {
+         conn().exec(QStringLiteral("insert into venda_pag_antecipado (id_venda, id_empresa, valor, id_situacao) values "
+                                    "(112, 1, 10, 4), (112, 1, 99, 2)"));
+       },
+       QStringLiteral("Atenção"),
+       QStringLiteral("Não é possivel fechar este caixa pois existem vendas em aberto que já receberam pagamento "
+                      "(pagamento parcial):\r\nVenda: 112 | Resp.: ANA | Tipo: Mesa | Valor: R$ 22,00 "),
+       ui::Icon::Information},
+      {"no cash access", [&] { entrar(12, QStringLiteral("CAIO")); }, QStringLiteral("Atenção"),
+       QStringLiteral("Acesso negado para o usuário CAIO!"), ui::Icon::Warning},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    if (&c != &casos.front()) {
+      TearDown();
+      SetUp();
+    }
+    c.preparar();
+    dialogos.expectMessage(c.legenda, c.texto);
+    EXPECT_THROW(CriarFormulario(QStringLiteral("TfrmCaixaAberturaFechamento"), nullptr, {QStringLiteral("F"), 0}),
+                 ui::AbortException);
+    ASSERT_FALSE(dialogos.shown().empty());
+    EXPECT_EQ(dialogos.shown().back().icon, c.icone);
+    EXPECT_EQ(valor(QStringLiteral("select id_situacao from caixa where id_caixa = 7 and id_empresa = 1")).toInt(), 4);
+  }
+}
+
+TEST_F(CaixaFechamento, OpenSalesDoNotBlockWhileAnotherSessionIsOpen) {
+  chaveEmpresa(QStringLiteral("b_permite_fechamento_caixa_venda_aberta"), false);
+  conn().exec(QStringLiteral("update venda set sit_001 = 21 where ven_001 = 102 and emp_001 = 1"));
+  conn().exec(QStringLiteral("insert into caixa (id_caixa, id_empresa, id_usuario, id_situacao) values (9, 1, 11, 4)"));
+  EXPECT_NO_THROW(criar());
+  // ... unless an open sale already received a prepayment.
+  conn().exec(QStringLiteral("insert into venda_pag_antecipado (id_venda, id_empresa, valor, id_situacao) values (112, 1, 10, 4)"));
+  dialogos.expectMessage(QStringLiteral("Atenção")).containing(QStringLiteral("(pagamento parcial)"));
+  EXPECT_THROW(criar(), ui::AbortException);
+  // ... which the company may allow too.
+  chaveEmpresa(QStringLiteral("b_permite_fechamento_caixa_venda_pag_antecipado"), true);
+  EXPECT_NO_THROW(criar());
+}
+
+// The closing of another user's session by a supervisor: the correction of a
+// closed session needs no opener test (the caller required b_estornar_fechamento).
+TEST_F(CaixaFechamento, CorrectionLogsExactlyTheChangedAmountsInOrder) {
+  chaveEmpresa(QStringLiteral("b_buscar_valores_fechamento_caixa"), true);
+  criar()->btConfirmarClick();
+  ASSERT_EQ(valor(QStringLiteral("select id_situacao from caixa where id_caixa = 7 and id_empresa = 1")).toInt(), 1);
+
+  entrar(11, QStringLiteral("BETO"));
+  GravarCaixaUsuario(0);
+  agoraServidor = QDateTime(QDate(2026, 12, 19), QTime(9, 0, 0));
+  agora = QDateTime(QDate(2026, 12, 19), QTime(9, 0, 0));
+  auto r = criar(QStringLiteral("R"), 7);
+  EXPECT_EQ(r->vIdCaixa, 7);
+  EXPECT_EQ(r->edValorDinheiroAnterior, 115.0);
+  EXPECT_EQ(r->edValorDebitoAnterior, 77.0);
+  informar(*r, 3, 60);   // debit 60 + 12
+  informar(*r, 1, 110);  // cash
+  informar(*r, 9, 45);   // online, unchanged
+  r->btConfirmarClick();
+  EXPECT_EQ(r->Tag, 1);
+  EXPECT_EQ(linhas(QStringLiteral("select id_caixa, id_usuario, data_hora, campo, valor_anterior, valor_atual "
+                                  "from log_estorno_fechamento order by id")),
+            QStringLiteral("7|11|2026-12-19T09:00:00.000|DINHEIRO|115,00|110,00\n"
+                           "7|11|2026-12-19T09:00:00.000|DEBITO|77,00|72,00"));
+  EXPECT_EQ(informados(), "110 40 72 20 37 30 45 24");
+  // The closing is stamped again, by the corrector.
+  EXPECT_EQ(linhas(QStringLiteral("select id_situacao, data_fechamento, periodo_fechamento, id_usuario_fechamento, "
+                                  "total_dinheiro from caixa where id_caixa = 7 and id_empresa = 1")),
+            QStringLiteral("1|2026-12-19T09:00:00.000|0|11|135"));
+  // A correction that changes nothing logs nothing, and still stamps the closing.
+  agoraServidor = QDateTime(QDate(2026, 12, 19), QTime(10, 0, 0));
+  auto s = criar(QStringLiteral("R"), 7);
+  s->btConfirmarClick();
+  EXPECT_EQ(valor(QStringLiteral("select count(*) from log_estorno_fechamento")).toInt(), 2);
+  EXPECT_EQ(valor(QStringLiteral("select hora_fechamento from caixa where id_caixa = 7 and id_empresa = 1")).toString(),
+            QStringLiteral("10:00:00.000"));
+  // A correction leaves the current session and config.ini alone.
+  EXPECT_EQ(ini::IniFile(ArquivoConfig()).ReadInteger(QStringLiteral("BETO"), QStringLiteral("CAIXA"), -1), 0);
+}
+
+TEST_F(CaixaFechamento, AfterTheCommitTheReportsAndTheEmailRunAndNeverUndoTheClosing) {
+  GravarConfiguracaoBoolean(QStringLiteral("CAIXA_IMPRIMIR_FECHAMENTO"), true);
+  GravarConfiguracaoBoolean(QStringLiteral("ENVIAR_RELATORIO_CX_WHATS"), true);
+  GravarConfiguracaoBoolean(QStringLiteral("CKFECHAMENTOCAIXAEMAIL"), true);
+  GravarConfiguracaoTexto(QStringLiteral("EDEMAILFECHAMENTOCAIXA"), QStringLiteral("dono@restaurante.com.br"));
+  chaveEmpresa(QStringLiteral("b_buscar_valores_fechamento_caixa"), true);
+  Projeto.dCaixaDataAbertura = QDateTime(QDate(2026, 12, 18), QTime(8, 0));
+
+  // Until the reports exist, each step says so in the log; the closing is done.
+  {
+    auto f = criar();
+    f->btConfirmarClick();
+    EXPECT_EQ(f->Tag, 1);
+    const QString log = logDoDia();
+    for (const char* t : {"Relatório detalhado do caixa 7: não disponível",
+                          "Relatório de fechamento do caixa 7 (PDF): não disponível",
+                          "Envio do e-mail de fechamento de caixa para dono@restaurante.com.br: não disponível"})
+      EXPECT_TRUE(log.contains(QString::fromUtf8(t))) << t << "\n" << log.toStdString();
+    // Nobody sends the session PDF: it is not left behind.
+    EXPECT_TRUE(QDir(app::programDir() + QStringLiteral("/tmp")).entryList(QDir::Files).isEmpty());
+  }
+
+  QStringList relatorios;
+  g_relatorios = &relatorios;
+  for (bool falhar : {false, true}) {
+    SCOPED_TRACE(falhar ? "failing reports" : "reports");
+    TearDown();
+    SetUp();
+    SubstituirFormulario(QStringLiteral("TfrmCaixaStatus"), [](QWidget* o, const QVariantList& a) -> std::unique_ptr<QDialog> {
+      return std::make_unique<StatusGravado>(o, a.value(0).toBool(), a.value(1).toBool());
+    });
+    chaveEmpresa(QStringLiteral("b_buscar_valores_fechamento_caixa"), true);
+    Projeto.dCaixaDataAbertura = QDateTime(QDate(2026, 12, 18), QTime(8, 0));
+    GravarConfiguracaoBoolean(QStringLiteral("CAIXA_IMPRIMIR_FECHAMENTO"), true);
+    GravarConfiguracaoBoolean(QStringLiteral("ENVIAR_RELATORIO_CX_WHATS"), true);
+    GravarConfiguracaoBoolean(QStringLiteral("CKFECHAMENTOCAIXAEMAIL"), true);
+    GravarConfiguracaoTexto(QStringLiteral("EDEMAILFECHAMENTOCAIXA"), QStringLiteral("dono@restaurante.com.br"));
+    relatorios.clear();
+    g_falhar = falhar;
+    if (falhar) {
+      dialogos.expectMessage(QStringLiteral("Erro"),
+                             QStringLiteral("Erro ao imprimir o relatório detalhado do caixa. Detalhes do erro: impressora desligada"));
+      dialogos.expectMessage(QStringLiteral("Erro"), QStringLiteral("Erro ao enviar o relatório de fechamento do caixa por "
+                                                                    "WhatsApp. Detalhes do erro: sem espaço"));
+    }
+    auto f = criar<FechamentoGravado>();
+    f->btConfirmarClick();
+    EXPECT_EQ(f->Tag, 1);
+    EXPECT_EQ(valor(QStringLiteral("select id_situacao from caixa where id_caixa = 7 and id_empresa = 1")).toInt(), 1);
+    EXPECT_EQ(Projeto.iIDCaixa, 0);
+    // The reports read the closed session.
+    EXPECT_EQ(relatorios, (QStringList{QStringLiteral("detalhado 7 7"), QStringLiteral("resumo pdf")}));
+    // The summary PDF is sent when it was written; the e-mail carries the session sheet.
+    EXPECT_EQ(f->passos, falhar ? QStringList{QStringLiteral("email")}
+                                : (QStringList{QStringLiteral("whats 7"), QStringLiteral("email")}));
+    EXPECT_EQ(f->email, (QStringList{QStringLiteral("ZandriTech"), QStringLiteral("dono@restaurante.com.br"),
+                                     QStringLiteral("Fechamento de caixa"),
+                                     QStringLiteral("RESTAURANTE MODELO LTDA - Fechamento de caixa (mensagem automática)"),
+                                     QStringLiteral("apagar")}));
+    EXPECT_EQ(f->anexo, app::programDir() + QStringLiteral("/tmp/Caixa18-12-2026(cod-7).pdf"));
+    for (const char* t : {"RESUMO DE CAIXA", "ID CAIXA", "FECHADO", "SALDO ATUAL", "552,00", "SALDO INFORMADO", "289,00",
+                          "DIFERENÇA", "-263,00", "VENDAS MESA", "143,00", "Quantidade de Vendas", "Troco conferido"})
+      EXPECT_TRUE(f->textoAnexo.contains(QString::fromUtf8(t))) << t << "\n" << f->textoAnexo.toStdString();
+  }
+  g_falhar = false;
+  g_relatorios = nullptr;
+}
+
+}  // namespace
