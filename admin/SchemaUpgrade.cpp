@@ -86,10 +86,14 @@ void executarPasso(db::Connection& c, const versoes::Passo& p, int numero) {
   }
 }
 
-void escreverConfiguracoes(db::Connection& c, const std::vector<versoes::Passo>& passos) {
+// `feitas`: the writes of the walk that run once per walk and have run.
+void escreverConfiguracoes(db::Connection& c, const std::vector<versoes::Passo>& passos, QSet<const void*>& feitas) {
   for (const versoes::Passo& p : passos) {
-    if (p.tipo == versoes::Passo::Tipo::Configuracao) p.configuracao(c);
-    if (p.tipo == versoes::Passo::Tipo::Grupo) escreverConfiguracoes(c, p.grupo);
+    if (p.tipo == versoes::Passo::Tipo::Configuracao && !(p.umaVez && feitas.contains(p.umaVez))) {
+      p.configuracao(c);
+      if (p.umaVez) feitas.insert(p.umaVez);
+    }
+    if (p.tipo == versoes::Passo::Tipo::Grupo) escreverConfiguracoes(c, p.grupo, feitas);
   }
 }
 
@@ -103,8 +107,8 @@ void escreverConfiguracoes(db::Connection& c, const std::vector<versoes::Passo>&
 // of the walk writes it out with its own. Should the server stop before that,
 // it loses only whole versions from the end of the walk, each with its VERSAO
 // row, and the next start runs them again.
-void executarVersao(db::Connection& c, const versoes::Versao& v, bool aguardarDisco) {
-  escreverConfiguracoes(c, v.passos);
+void executarVersao(db::Connection& c, const versoes::Versao& v, bool aguardarDisco, QSet<const void*>& feitas) {
+  escreverConfiguracoes(c, v.passos, feitas);
   db::TransactionScope tx(c);
   if (!aguardarDisco) ExecutarSQL(c, QStringLiteral("SET LOCAL synchronous_commit TO off"));
   for (const versoes::Passo& p : v.passos) executarPasso(c, p, v.numero);
@@ -151,8 +155,9 @@ void percorrer(db::Connection& c, int ate, const QSet<int>& existentes) {
   for (int i = 0; i <= ate && i < static_cast<int>(lista.size()); ++i)
     if (!existentes.contains(i)) faltam.push_back(i);
   preambulo(c, faltam.empty());
+  QSet<const void*> feitas;
   for (size_t k = 0; k < faltam.size(); ++k)
-    executarVersao(c, lista[static_cast<size_t>(faltam[k])], k + 1 == faltam.size());
+    executarVersao(c, lista[static_cast<size_t>(faltam[k])], k + 1 == faltam.size(), feitas);
 }
 
 const QStringList& ufsDestino() {

@@ -52,6 +52,17 @@ Bloco& Bloco::configuracao(EscritaConfiguracao e) {
   return *this;
 }
 
+EscritaPorPercurso umaVezPorPercurso(EscritaConfiguracao e) {
+  return {std::make_shared<const EscritaConfiguracao>(std::move(e))};
+}
+
+Bloco& Bloco::configuracao(const EscritaPorPercurso& e) {
+  const std::shared_ptr<const EscritaConfiguracao> escrita = e.escrita;
+  configuracao([escrita](db::Connection& c) { (*escrita)(c); });
+  v_.passos.back().umaVez = escrita.get();
+  return *this;
+}
+
 Bloco& Bloco::grupoProtegido(Bloco g) {
   Passo p;
   p.tipo = Passo::Tipo::Grupo;

@@ -21,6 +21,7 @@
 #include <QVariantList>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,15 @@ using Rotina = std::function<void(db::Connection&)>;
 using Valores = std::function<QVariantList()>;
 using EscritaConfiguracao = std::function<void(db::Connection&)>;
 
+// A settings write that gives the same settings whether it runs once or
+// several times in a row, and reads nothing that the versions between its
+// runs change: in one walk it runs for the first missing version that has it
+// and is left out of the later ones (versions 5 to 8 re-save every setting so).
+struct EscritaPorPercurso {
+  std::shared_ptr<const EscritaConfiguracao> escrita;
+};
+EscritaPorPercurso umaVezPorPercurso(EscritaConfiguracao e);
+
 struct Passo {
   enum class Tipo { Sql, Rotina, Grupo, Registro, Configuracao };
   Tipo tipo = Tipo::Sql;
@@ -39,6 +49,7 @@ struct Passo {
   Valores valores;  // parameters of the SQL text, read when the step runs
   Rotina rotina;
   EscritaConfiguracao configuracao;
+  const void* umaVez = nullptr;  // a settings write run once per walk: its identity
   bool protegido = false;  // database errors of this step are ignored
   std::vector<Passo> grupo;
 };
@@ -65,6 +76,7 @@ class Bloco {
   Bloco& rotina(Rotina r);
   // A write of terminal settings, run before the version's transaction.
   Bloco& configuracao(EscritaConfiguracao e);
+  Bloco& configuracao(const EscritaPorPercurso& e);
   // The steps of `g` as one guarded group.
   Bloco& grupoProtegido(Bloco g);
   // The VERSAO row, for the one version that writes it before its last step.

@@ -208,7 +208,7 @@ void Versoes1a67(std::vector<Versao>& l) {
       b.colunas("USUARIOS", {{c, "boolean default false"}});
     l.push_back(b.fim());
   }
-  const EscritaConfiguracao regravar = [](db::Connection& c) { RegravarConfiguracoes(c); };
+  const auto regravar = umaVezPorPercurso([](db::Connection& c) { RegravarConfiguracoes(c); });
   const Rotina recalcular = [](db::Connection& c) { RecalcularComissaoItens(c); };
   l.push_back(Bloco(5).configuracao(regravar).fim());
   l.push_back(Bloco(6).rotina(recalcular).configuracao(regravar).fim());
