@@ -10,7 +10,9 @@
 #include "fiscal/nfe/ConversaoNFe.h"
 #include "platform/text/Format.h"
 #include "printing/CancelamentoImpressao.h"
+#include "printing/TicketProducao.h"
 #include "sales/tables/TfrmCancelarItem.h"
+#include "sales/tables/HospedeMesa.h"
 #include "sales/tables/TMesaExecute.h"
 #include "shell/Cancelamento.h"
 #include "shell/forms/FormFactory.h"
@@ -61,5 +63,9 @@ void InstalarKestrova(QWidget* janela) {
             loja.StatusCancelado(idPedido);
           },
   });
+  // The table screens print production tickets through the program.
+  ServicosMapaMesas mapa = ServicosMapa();
+  mapa.ImprimirProducao = [](int idVenda, bool reimpressao) { ImprimePedidoProducaoDiretaNovo(idVenda, reimpressao); };
+  DefinirServicosMapaMesas(mapa);
   DefinirRegistroFormularios(RegistrarFormulariosKestrova);
 }

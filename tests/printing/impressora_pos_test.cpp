@@ -20,6 +20,7 @@
 #include "platform/ini/IniFile.h"
 #include "printing/ImpressoraPOS.h"
 #include "printing/impressao_apoio.h"
+#include "printing/impressoras_teste.h"
 #include "QtApp.h"
 #include "ScriptedDialogs.h"
 #include "shell/MigracaoXml.h"
@@ -46,14 +47,7 @@ class ImpressoraPOSTest : public kvtest::ProgramDirTest {
     f.WriteString(s, QStringLiteral("SERVIDOR"), servidor);
     f.WriteString(s, QStringLiteral("IMPRESSORA"), impressora);
   }
-  QString logDoDia() {
-    QDirIterator it(programDir() + QStringLiteral("/Logs"), {QStringLiteral("ZandriFood.log")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    if (!it.hasNext()) return QString();
-    QFile f(it.next());
-    f.open(QIODevice::ReadOnly);
-    return QString::fromLatin1(f.readAll());
-  }
+  QString logDoDia() const { return imptest::LogDoDia(programDir()); }
 };
 
 // ---------------------------------------------------------------- set-up of a sector
