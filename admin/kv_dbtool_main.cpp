@@ -37,6 +37,7 @@
 
 #include "admin/SchemaUpgrade.h"
 #include "platform/app/AppPaths.h"
+#include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/ini/IniFile.h"
 #include "shell/MenuServices.h"
@@ -263,6 +264,7 @@ void escreverConfig(const QString& arquivo, const db::ConnectionSettings& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  app::fixarZonaLocal();  // before any thread: one reading of the zone file
   // The upgrade re-saves the settings through the settings screen (never
   // shown): widgets need the application object, and no display is needed.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

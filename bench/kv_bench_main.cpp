@@ -27,6 +27,7 @@
 
 #include "admin/SchemaUpgrade.h"
 #include "platform/app/AppPaths.h"
+#include "platform/app/Clock.h"
 #include "platform/db/Query.h"
 #include "shell/MenuServices.h"
 
@@ -381,6 +382,7 @@ QString pastaFontes(const QString& dada) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  app::fixarZonaLocal();  // before any thread: one reading of the zone file
   // The upgrade's silent re-save of the settings builds the settings screen.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
