@@ -240,7 +240,7 @@ void medirConsultas(const Opcoes& o, db::Connection& admin) {
   long long soma = 0;
   if (o.so.isEmpty() || o.so == QLatin1String("linhas")) {
     cabecalho("data set", "libpq");
-    std::vector<double> razoes;
+    std::vector<double> razoes, porLinha;
     for (int n : {1000, 10000, 100000}) {
       // a warm-up of each size, then the pairs
       linhasQuery(*c, n, false, soma);
@@ -248,11 +248,15 @@ void medirConsultas(const Opcoes& o, db::Connection& admin) {
       const Medida m = emPares(QStringLiteral("abrir %1 linhas").arg(n), o.pares,
                                [&] { return linhasQuery(*c, n, false, soma); }, [&] { return linhasLibpq(pg, n, soma); });
       razoes.push_back(m.razao());
+      porLinha.push_back(mediana(m.nossos) * 1000.0 / n);
       emPares(QStringLiteral("abrir e ler %1 linhas").arg(n), o.pares, [&] { return linhasQuery(*c, n, true, soma); },
               [&] { return linhasLibpq(pg, n, soma); });
     }
     std::printf("crescimento da razão de abrir, 1k -> 10k -> 100k: %.3f -> %.3f -> %.3f\n", razoes[0], razoes[1],
                 razoes[2]);
+    // Linear growth: the cost of one row stays the same at every size.
+    std::printf("abrir, por linha (µs), 1k -> 10k -> 100k: %.3f -> %.3f -> %.3f\n", porLinha[0], porLinha[1],
+                porLinha[2]);
   }
   if (o.so.isEmpty() || o.so == QLatin1String("select")) {
     cabecalho("db::Query", "PQexecParams");
