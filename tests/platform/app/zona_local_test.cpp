@@ -2,34 +2,16 @@
 // a TZ given by the user kept.
 #include <gtest/gtest.h>
 
-#include <time.h>
+#include <ctime>
 
 #include <QDateTime>
 #include <QTimeZone>
 #include <vector>
 
+#include "ZonaDoTeste.h"
 #include "platform/app/Clock.h"
 
 namespace {
-
-// Restores TZ as it was when the test began.
-class TzDoTeste {
- public:
-  TzDoTeste() : antes_(qgetenv("TZ")), tinha_(qEnvironmentVariableIsSet("TZ")) {}
-  ~TzDoTeste() {
-    if (tinha_)
-      qputenv("TZ", antes_);
-    else
-      qunsetenv("TZ");
-    tzset();
-  }
-  TzDoTeste(const TzDoTeste&) = delete;
-  TzDoTeste& operator=(const TzDoTeste&) = delete;
-
- private:
-  QByteArray antes_;
-  bool tinha_;
-};
 
 // What the local clock shows at instants of several years and seasons, and
 // where local readings fall (through the C library and through Qt).
@@ -59,7 +41,7 @@ Leituras ler() {
 }
 
 TEST(ZonaLocal, WithoutTzTheProgramNamesTheSystemZoneItself) {
-  TzDoTeste tz;
+  kvtest::ZonaDoTeste tz;
   qunsetenv("TZ");
   tzset();
   const Leituras antes = ler();
@@ -69,7 +51,7 @@ TEST(ZonaLocal, WithoutTzTheProgramNamesTheSystemZoneItself) {
 }
 
 TEST(ZonaLocal, ATzGivenIsKept) {
-  TzDoTeste tz;
+  kvtest::ZonaDoTeste tz;
   for (const char* dado : {"America/Cuiaba", "", ":America/Noronha"}) {
     qputenv("TZ", dado);
     tzset();

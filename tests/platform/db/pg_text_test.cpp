@@ -2,38 +2,15 @@
 // the server's own reading of the same values (its epoch and its fields).
 #include <gtest/gtest.h>
 
-#include <time.h>
-
 #include <QDateTime>
 #include <QTimeZone>
 
 #include "TestDatabase.h"
+#include "ZonaDoTeste.h"
 #include "platform/db/PgText.h"
 #include "platform/db/Query.h"
 
 namespace {
-
-// This process's zone for one test (Qt's local time follows TZ).
-class ZonaLocal {
- public:
-  explicit ZonaLocal(const char* zona) : antes_(qgetenv("TZ")), tinha_(qEnvironmentVariableIsSet("TZ")) {
-    qputenv("TZ", zona);
-    tzset();
-  }
-  ~ZonaLocal() {
-    if (tinha_)
-      qputenv("TZ", antes_);
-    else
-      qunsetenv("TZ");
-    tzset();
-  }
-  ZonaLocal(const ZonaLocal&) = delete;
-  ZonaLocal& operator=(const ZonaLocal&) = delete;
-
- private:
-  QByteArray antes_;
-  bool tinha_;
-};
 
 class PgTextTest : public kvtest::DbTest {
  protected:
@@ -179,7 +156,7 @@ TEST_F(PgTextTest, DaylightSavingDaysInBrazilianZones) {
   // 2018-11-04 (00:00 became 01:00) and back at midnight of 2019-02-17 (the
   // hour 23 of 02-16 ran twice).
   for (const char* zona : {"America/Sao_Paulo", "America/Cuiaba"}) {
-    ZonaLocal local(zona);
+    kvtest::ZonaDoTeste local(zona);
     // A wall-clock reading in the skipped hour keeps its date: it reads as the
     // moment after the skip.
     const QDateTime meiaNoite = pelaConsulta(QStringLiteral("timestamp '2018-11-04 00:00:00'")).toDateTime();
