@@ -16,6 +16,7 @@
 #include "shell/Permissoes.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
+#include "shell/Utilidades.h"
 #include "shell/forms/FormFactory.h"
 #include "shell/forms/Teclas.h"
 #include "shell/forms/TfrmBuscaRegistro.h"
@@ -481,7 +482,7 @@ void TfrmDetalheCliente::CpfCnpjChange() {
                         q->FieldByName(QStringLiteral("cli_001")).AsString() + QStringLiteral(" - ") +
                         q->FieldByName(QStringLiteral("cli_002")).AsString() + QStringLiteral("\r\n") +
                         QStringLiteral("Deseja continuar com o registro mesmo assim?");
-  if (!ui::Pergunta(texto)) {
+  if (!Pergunta(texto)) {
     f.Clear();
     ui::Abort();
   }
@@ -655,7 +656,7 @@ void TfrmDetalheCliente::btBloquearClick() {
 
 void TfrmDetalheCliente::btDesbloquearClick() {
   if (!emEdicao() || campo("sit_001").AsInteger() != 5) return;
-  if (!ui::Pergunta(QStringLiteral("Confirma o desbloqueio do cliente?"))) return;
+  if (!Pergunta(QStringLiteral("Confirma o desbloqueio do cliente?"))) return;
   campo("sit_001").setAsInteger(4);
   campo("obs_bloqueio").Clear();
 }
