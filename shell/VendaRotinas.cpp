@@ -236,9 +236,14 @@ int BuscarMesaVenda(int idVenda) { return inteiro(daVenda(QStringLiteral("ven_02
 
 int BuscarGuiaVenda(int idVenda) { return inteiro(daVenda(QStringLiteral("id_guia"), idVenda)); }
 
-QString BuscarNomeGuiaVenda(int idVenda) {
-  return texto({QStringLiteral("select u.usu_002 from venda v join usuarios u on u.usu_001 = v.id_guia where v.ven_001 = :VEN"),
-                ArrayDeVariant(idVenda)});
+QString BuscarNomeGuiaVenda(int idVenda) { return BuscarNomeGuiaVenda(ConexaoPrincipal(), idVenda); }
+
+QString BuscarNomeGuiaVenda(db::Connection& conexao, int idVenda) {
+  QString nome;
+  BuscarTexto(conexao, nome,
+              QStringLiteral("select u.usu_002 from venda v join usuarios u on u.usu_001 = v.id_guia where v.ven_001 = :VEN"),
+              ArrayDeVariant(idVenda));
+  return nome;
 }
 
 QString BuscarUsuarioContaVenda(int idVenda) {

@@ -82,6 +82,7 @@ int BuscarCanalVenda(int idVenda);
 int BuscarMesaVenda(int idVenda);
 int BuscarGuiaVenda(int idVenda);
 QString BuscarNomeGuiaVenda(int idVenda);
+QString BuscarNomeGuiaVenda(db::Connection& conexao, int idVenda);
 // Login of the user who asked for the bill.
 QString BuscarUsuarioContaVenda(int idVenda);
 // Name of the courier; nome is left as it is when the sale has none.

@@ -432,7 +432,7 @@ TEST_F(VendaConsultas, TextsOfASale) {
   const Caso casos[] = {
       {"BuscarNomeClienteVenda", BuscarNomeClienteVenda, "Ana", ""},
       {"BuscarTipoVenda", BuscarTipoVenda, "M", ""},
-      {"BuscarNomeGuiaVenda", BuscarNomeGuiaVenda, "Guia Pedro", ""},
+      {"BuscarNomeGuiaVenda", [](int v) { return BuscarNomeGuiaVenda(v); }, "Guia Pedro", ""},
       {"BuscarUsuarioContaVenda", BuscarUsuarioContaVenda, "maria", ""},
       {"BuscarNomesGarconsVenda", BuscarNomesGarconsVenda, "Maria", ""},  // item 2, the highest with a waiter
       {"BuscarMotivoVenda", BuscarMotivoVenda, "aniversário", ""},
