@@ -42,6 +42,13 @@ struct GanchosMenu {
   std::function<void()> MostrarUltimoBackup;
   std::function<void(const QString& nomeTimer)> AtivarTimer;
   std::function<void()> AtualizarIndicadoresIntegracao;
+  // Work the main form's timers hand on; empty until the part that owns it is
+  // installed (the timer then leaves its row pending and logs why).
+  //   TfAtualizadorAutomatico.ExisteAtualizacao: a newer version on the update server.
+  std::function<bool()> ExisteAtualizacao;
+  //   TfrmControleDeliveryFechamento(sale, conclude off).ImprimirRelatorio with the
+  //   courier copy, one copy, no list of sales, as a reprint, no dispatch.
+  std::function<void(int idVenda)> ImprimirViaEntregador;
   // Processes and the network.
   std::function<void()> IniciarProgramaIntegracao;
   std::function<void()> ReiniciarPainelChamada;  // ends and restarts the order-call panel program
