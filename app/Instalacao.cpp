@@ -6,6 +6,7 @@
 #include "admin/forms/TfrmConfirmacaoSenha.h"
 #include "app/RegistroFormularios.h"
 #include "app/Sessao.h"
+#include "app/TimersMenu.h"
 #include "common/IntegracaoEcommerce.h"
 #include "fiscal/nfe/ConversaoNFe.h"
 #include "platform/text/Format.h"
@@ -68,4 +69,6 @@ void InstalarKestrova(QWidget* janela) {
   mapa.ImprimirProducao = [](int idVenda, bool reimpressao) { ImprimePedidoProducaoDiretaNovo(idVenda, reimpressao); };
   DefinirServicosMapaMesas(mapa);
   DefinirRegistroFormularios(RegistrarFormulariosKestrova);
+  // The main window's timers and background work (also the table map's print cycle).
+  InstalarTimersMenu(janela);
 }

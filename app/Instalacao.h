@@ -8,7 +8,9 @@
 //     item-cancel dialog (TfrmCancelarItem), the cancellation tickets and the
 //     web store;
 //   - the registration of every subsystem's forms in the form factory;
-//   - the NF-e event-code converter of the fiscal lane.
+//   - the NF-e event-code converter of the fiscal lane;
+//   - the main window's timers and background work (TimersMenu.h), with the
+//     start's timer, status and lamp hooks and the table map's print cycle.
 class QWidget;
 
 // `janela` is the main window, the owner of the dialogs (null in tests).
