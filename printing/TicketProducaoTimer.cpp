@@ -25,14 +25,6 @@ const QString CRLF = QStringLiteral("\r\n");
 
 bool Ler(const char* chave) { return LerConfiguracaoBoolean(QString::fromLatin1(chave), QString(), false); }
 
-bool IngredientesDoTipo(const QString& tipo) {
-  if (tipo == QLatin1String("M")) return Ler("CKIMPRIMIRINGREDIENTESCOZINHAMESA");
-  if (tipo == QLatin1String("D")) return Ler("CKIMPRIMIRINGREDIENTESCOZINHADELIVERY");
-  if (tipo == QLatin1String("C")) return Ler("CKIMPRIMIRINGREDIENTESCOZINHACOMANDA");
-  if (tipo == QLatin1String("B")) return Ler("CKIMPRIMIRINGREDIENTESCOZINHABALCAO");
-  return false;
-}
-
 // Sectors 1 to 3 print the report unless their mode is 1.
 bool SetorImprimeRelatorio(int setor) {
   static const char* const chaves[] = {"CXMODOIMPBALCAO", "CXMODOIMPCOZINHA", "CXMODOIMPBAR"};
@@ -157,7 +149,7 @@ class Vendas {
     v.cliente = p.cliente;
     v.tipo = p.tipoVenda;
     v.obs = LerObservacoesProducao(c_, emp_, p.idVenda, obsAntiga_);
-    v.ingredientes = LerIngredientesProducao(c_, emp_, p.idVenda, IngredientesDoTipo(p.tipoVenda));
+    v.ingredientes = LerIngredientesProducao(c_, emp_, p.idVenda, ImprimeIngredientesProducao(p.tipoVenda));
     v.dadosCliente = LerClienteProducao(c_, emp_, p.cliente, 0);
     if (p.tipoVenda == QLatin1String("M") || p.tipoVenda == QLatin1String("C"))
       v.guia = dev::EscaparTagsPos(BuscarNomeGuiaVenda(c_, p.idVenda));
