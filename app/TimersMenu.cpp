@@ -281,10 +281,10 @@ void TimersMenu::tratarTickets(const QVector<ResultadoTicketProducao>& resultado
   }
 }
 
-void TimersMenu::CalcularComissaoMobile(db::Connection& conexao, int idVenda, bool revogou) {
+void TimersMenu::CalcularComissaoMobile(db::Connection& conexao, int idEmpresa, int idVenda, bool revogou) {
   try {
     if (revogou || !LerTaxaComissaoEmpresa(conexao)) return;
-    const double valor = txt::ArredondarMoeda(TotalItensComissao(conexao, idVenda) / 10.0);
+    const double valor = txt::ArredondarMoeda(TotalItensComissao(conexao, idVenda, idEmpresa) / 10.0);
     ExecutarSQLParametros(conexao,
                           QStringLiteral("update venda set valor_comissao = :vlr, CALCULOU_COMISSAO_MOBILE = true "
                                          "where ven_001 = :idvenda"),
@@ -314,7 +314,7 @@ void TimersMenu::ImprimePrefechamentoMobile(db::Connection& conexao, const TProj
   }
   for (const Pedido& p : pedidos) {
     if (producao_->Encerrando()) return;
-    CalcularComissaoMobile(conexao, p.id, p.revogou);
+    CalcularComissaoMobile(conexao, sessao.iEmp, p.id, p.revogou);
     auto q = AbrirConsulta(conexao, colunas + QStringLiteral("where emp_001 = :EMP and ven_001 = :VEN"),
                            ArrayDeVariant(sessao.iEmp, p.id));
     if (q->IsEmpty()) continue;

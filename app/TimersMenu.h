@@ -156,7 +156,7 @@ class TimersMenu : public QObject {
 
   // ----- the runs' steps, on the run's connection (the runs call them; tests too)
   void ImprimePrefechamentoMobile(db::Connection& conexao, const TProjeto& sessao);
-  static void CalcularComissaoMobile(db::Connection& conexao, int idVenda, bool revogou);
+  static void CalcularComissaoMobile(db::Connection& conexao, int idEmpresa, int idVenda, bool revogou);
   void EnviarEventosWhats(db::Connection& conexao, const TProjeto& sessao);
 
   // The two worker jobs (tests wait on them).
