@@ -42,12 +42,12 @@ struct GanchosMenu {
   std::function<void()> MostrarUltimoBackup;
   std::function<void(const QString& nomeTimer)> AtivarTimer;
   std::function<void()> AtualizarIndicadoresIntegracao;
-  // Work the main form's timers hand on; empty until the part that owns it is
-  // installed (the timer then leaves its row pending and logs why).
-  //   TfAtualizadorAutomatico.ExisteAtualizacao: a newer version on the update server.
+  // Whether the update server publishes a newer version (default: no).
   std::function<bool()> ExisteAtualizacao;
   //   TfrmControleDeliveryFechamento(sale, conclude off).ImprimirRelatorio with the
-  //   courier copy, one copy, no list of sales, as a reprint, no dispatch.
+  //   courier copy, one copy, no list of sales, as a reprint, no dispatch; empty
+  //   until the delivery closing is installed (the imported order then stays
+  //   waiting and the reason is logged).
   std::function<void(int idVenda)> ImprimirViaEntregador;
   // Processes and the network.
   std::function<void()> IniciarProgramaIntegracao;
@@ -56,6 +56,9 @@ struct GanchosMenu {
   std::function<bool()> InternetDisponivel;
   // Updater: the automatic update (in the background when true).
   std::function<void(bool emSegundoPlano)> AtualizarVersao;
+  // The database backup (messages shown when interactive); the default raises
+  // "Backup do banco de dados não disponível".
+  std::function<void(bool interativo)> GerarBackupBanco;
   // Local web front end address file.
   std::function<void()> GravarConfigWeb;
   // The company data screen, created with the tab index given.

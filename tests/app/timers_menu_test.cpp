@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <functional>
+#include <stdexcept>
 
 #include "app/TimersMenu.h"
 #include "app/TrabalhoFundo.h"
@@ -563,16 +565,33 @@ TEST_F(TimersMenuTest, TextosDaBarraDeStatusEUltimoBackup) {
                                            .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
 }
 
-TEST_F(TimersMenuTest, AVerificacaoDeAtualizacaoSemOAtualizadorFicaNoLog) {
-  frmmenu().ganchos().AtivarTimer(QStringLiteral("TimerAtualizacao"));
-  timers->TimerAtualizacaoTimer();
-  EXPECT_FALSE(timers->TimerAtualizacao->Enabled());  // one tick
-  EXPECT_TRUE(logDoDia().contains(QStringLiteral("TimerAtualizacaoTimer: ")));
-  int atualizou = 0;
-  frmmenu().ganchos().ExisteAtualizacao = [] { return true; };
-  frmmenu().ganchos().AtualizarVersao = [&](bool segundoPlano) { atualizou += segundoPlano ? 1 : 100; };
-  timers->TimerAtualizacaoTimer();
-  EXPECT_EQ(atualizou, 1);
+TEST_F(TimersMenuTest, AVerificacaoDeAtualizacaoUmaVezEmSegundoPlano) {
+  std::vector<bool> atualizacoes;  // the background flag of each update
+  frmmenu().ganchos().AtualizarVersao = [&](bool segundoPlano) { atualizacoes.push_back(segundoPlano); };
+  struct Caso {
+    const char* nome;
+    std::function<bool()> existe;
+    std::vector<bool> atualizacoes;
+    const char* log;  // a line of the daily log, or none
+  };
+  const Caso casos[] = {
+      {"sem versão nova", [] { return false; }, {}, nullptr},
+      {"versão nova", [] { return true; }, {true}, nullptr},
+      {"servidor de atualização fora", []() -> bool { throw std::runtime_error("sem resposta do servidor"); }, {},
+       "TimerAtualizacaoTimer: sem resposta do servidor"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    atualizacoes.clear();
+    frmmenu().ganchos().ExisteAtualizacao = c.existe;
+    frmmenu().ganchos().AtivarTimer(QStringLiteral("TimerAtualizacao"));
+    EXPECT_TRUE(timers->TimerAtualizacao->Disparar());
+    EXPECT_FALSE(timers->TimerAtualizacao->Enabled());  // one tick
+    EXPECT_EQ(atualizacoes, c.atualizacoes);
+    if (c.log) {
+      EXPECT_TRUE(logDoDia().contains(QString::fromUtf8(c.log)));
+    }
+  }
 }
 
 }  // namespace
