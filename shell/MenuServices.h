@@ -49,6 +49,9 @@ struct GanchosMenu {
   std::function<bool()> InternetDisponivel;
   // Updater: the automatic update (in the background when true).
   std::function<void(bool emSegundoPlano)> AtualizarVersao;
+  // The database backup (messages shown when interactive); the default raises
+  // "Backup do banco de dados não disponível".
+  std::function<void(bool interativo)> GerarBackupBanco;
   // Local web front end address file.
   std::function<void()> GravarConfigWeb;
   // The company data screen, created with the tab index given.
