@@ -26,6 +26,18 @@ void abrirFormCaixa(const QString& tipo) {
   if (const auto& abrir = acoesMenuSessao().AbrirCaixaAberturaFechamento) abrir(tipo);
 }
 
+// A cash form by class name, modally; a form that refuses (its message said
+// why) shows nothing.
+void exibirFormCaixa(const QString& classe, const QVariantList& argumentos) {
+  std::unique_ptr<QDialog> f;
+  try {
+    f = CriarFormulario(classe, acoesMenuSessao().dono, argumentos);
+  } catch (const ui::AbortException&) {
+    return;
+  }
+  ExibirModal(*f);
+}
+
 }  // namespace
 
 void InstalarSessao(QWidget* dono) {
@@ -33,6 +45,7 @@ void InstalarSessao(QWidget* dono) {
   a.dono = dono;
   a.SelecionarCaixa = [] { BtnSelecionarCaixaClick(); };
   a.AbrirCaixaAberturaFechamento = [](const QString& tipo) { AbrirCaixaAberturaFechamento(tipo); };
+  a.AbrirCaixaLancaMovimento = [](const QString& tipo) { exibirFormCaixa(QStringLiteral("TfrmCaixaLancaMovimento"), {tipo}); };
   setAcoesMenuSessao(a);
   ganchos().Logar = [] { return Logar(); };
   ganchos().carregaCaixaUsuario = [] { carregaCaixaUsuario(); };
@@ -74,13 +87,7 @@ void BtnSelecionarCaixaClick() {
 // ----------------------------------------------------------------- cash commands
 
 void AbrirCaixaAberturaFechamento(const QString& tipoMovimento) {
-  std::unique_ptr<QDialog> f;
-  try {
-    f = CriarFormulario(QStringLiteral("TfrmCaixaAberturaFechamento"), acoesMenuSessao().dono, {tipoMovimento, 0});
-  } catch (const ui::AbortException&) {
-    return;  // refused: the form said why
-  }
-  ExibirModal(*f);
+  exibirFormCaixa(QStringLiteral("TfrmCaixaAberturaFechamento"), {tipoMovimento, 0});
 }
 
 int ContarNFCeContingencia() {

@@ -11,8 +11,9 @@ class QWidget;
 
 // Installs the sign-in and the cash binding into the main form's hooks
 // (ganchos().Logar and ganchos().carregaCaixaUsuario), the cash selection into
-// the session's actions with the cash opening and closing form, with the main
-// window as the owner of the dialogs.
+// the session's actions with the cash opening and closing form and the
+// withdrawal and supply form (TfrmCaixaLancaMovimento), with the main window
+// as the owner of the dialogs.
 void InstalarSessao(QWidget* dono);
 
 // Tfrmmenu.Logar: company 1 (qrEmpresa reopened) and its name, then the login dialog

@@ -4,7 +4,9 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/text/Format.h"
 #include "shell/Caixa.h"
+#include "shell/Projeto.h"
 
 namespace {
 
@@ -235,13 +237,16 @@ QString SqlRelatorioCaixa(RelatorioCaixa relatorio) {
           "   and ci.classificacao in ('R', 'D') "
           " order by ci.item");
     case RelatorioCaixa::Suprimentos:
+    case RelatorioCaixa::EntradasCaixa:
+      // The opening amount is the session's unclassified entry.
       return QStringLiteral(
-          "select ci.item, ci.data, ci.valor, ci.observacao, "
-          "       case when ci.classificacao = 'C' then 'Outro Crédito' else 'Suprimento' end as tipo "
-          "  from caixaitem ci "
-          " where ci.id_caixa = :id_caixa and ci.id_empresa = :emp and ci.tipo_movimento = 'E' "
-          "   and ci.id_creceber is null and coalesce(ci.classificacao, '') in ('C', 'S', '') "
-          " order by ci.item");
+                 "select ci.item, ci.data, ci.valor, ci.observacao, "
+                 "       case when ci.classificacao = 'C' then 'Outro Crédito' else 'Suprimento' end as tipo "
+                 "  from caixaitem ci "
+                 " where ci.id_caixa = :id_caixa and ci.id_empresa = :emp and ci.tipo_movimento = 'E' "
+                 "   and ci.id_creceber is null and coalesce(ci.classificacao, '') in ('C', 'S'%1) "
+                 " order by ci.item")
+          .arg(relatorio == RelatorioCaixa::Suprimentos ? QStringLiteral(", ''") : QString());
     case RelatorioCaixa::DescontoVendas:
       return montar(
           "select v.ven_001, {DESCRICAO} as descricao, v.ven_009 as valor, v.ven_007 as desconto, "
@@ -558,4 +563,177 @@ void GravarTotaisFechamento(db::Connection& conexao, int idEmpresa, int idCaixa)
   i("id_caixa", idCaixa);
   i("emp", idEmpresa);
   q.ExecSQL();
+}
+
+// ------------------------------------------------------------------ figures of the closing reports
+
+namespace {
+
+// A field of the current row, or nothing when the set has no row or no such column.
+db::Field* campo(db::DataSet& ds, const char* nome) {
+  if (!ds.Active() || ds.IsEmpty()) return nullptr;
+  return ds.FindField(QString::fromLatin1(nome));
+}
+double real(db::DataSet& ds, const char* nome) {
+  db::Field* f = campo(ds, nome);
+  return f && !f->IsNull() ? f->AsFloat() : 0.0;
+}
+int inteiro(db::DataSet& ds, const char* nome) {
+  db::Field* f = campo(ds, nome);
+  return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+QString texto(db::DataSet& ds, const char* nome) {
+  db::Field* f = campo(ds, nome);
+  return f && !f->IsNull() ? f->AsString() : QString();
+}
+QDate data(db::DataSet& ds, const char* nome) {
+  db::Field* f = campo(ds, nome);
+  return f && !f->IsNull() ? f->AsDateTime().date() : QDate();
+}
+QTime hora(db::DataSet& ds, const char* nome) {
+  db::Field* f = campo(ds, nome);
+  return f && !f->IsNull() ? f->AsTime() : QTime();
+}
+
+double somaDaSessao(db::Connection& conexao, const QString& sql, int idEmpresa, int idCaixa) {
+  db::Query q(&conexao);
+  q.SQL.setText(sql);
+  q.ParamByName(QStringLiteral("id_caixa")).setAsInteger(idCaixa);
+  q.ParamByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
+  q.Open();
+  return q.IsEmpty() || q.Fields(0).IsNull() ? 0.0 : q.Fields(0).AsFloat();
+}
+
+}  // namespace
+
+SessaoCaixaRelatorio LerSessaoCaixaRelatorio(db::DataSet& c) {
+  SessaoCaixaRelatorio s;
+  s.idCaixa = inteiro(c, "id_caixa");
+  s.idEmpresa = inteiro(c, "id_empresa");
+  s.nomeUsuario = texto(c, "nome_usuario");
+  s.nomeUsuarioFechamento = texto(c, "nome_usuario_fechamento");
+  s.terminal = texto(c, "terminal");
+  s.status = texto(c, "desc_status");
+  s.observacao = texto(c, "observacao");
+  s.dataAbertura = data(c, "data_abertura");
+  s.dataFechamento = data(c, "data_fechamento");
+  s.horaAbertura = hora(c, "hora_abertura");
+  s.horaFechamento = hora(c, "hora_fechamento");
+  s.valorInicial = real(c, "valor_inicial");
+  s.totalMesa = real(c, "total_mesa");
+  s.totalDelivery = real(c, "total_delivery");
+  s.totalBalcao = real(c, "total_balcao");
+  s.totalComanda = real(c, "total_comanda");
+  s.totalPdv = real(c, "total_pdv");
+  s.qtdeMesa = inteiro(c, "qtde_vendas_mesa");
+  s.qtdeDelivery = inteiro(c, "qtde_vendas_delivery");
+  s.qtdeBalcao = inteiro(c, "qtde_vendas_balcao");
+  s.qtdeComanda = inteiro(c, "qtde_vendas_comanda");
+  s.qtdePdv = inteiro(c, "qtde_vendas_pdv");
+  s.acrescimoVenda = real(c, "acrescimo_venda");
+  s.valorCouvert = real(c, "valor_couvert");
+  s.totalDescontos = real(c, "total_descontos");
+  s.totalSuprimento = real(c, "total_suprimento");
+  s.totalRetirada = real(c, "total_retirada");
+  s.totalOutrosCreditos = real(c, "total_outros_creditos");
+  s.totalOutrosDebitos = real(c, "total_outros_debitos");
+  s.totalEstorno = real(c, "total_estorno");
+  s.pagamentoDinheiro = real(c, "total_pagamento_dinheiro");
+  s.pagamentoCheque = real(c, "total_pagamento_cheque");
+  s.pagamentoCredito = real(c, "total_pagamento_credito");
+  s.pagamentoDebito = real(c, "total_pagamento_debito");
+  s.pagamentoOutra = real(c, "total_pagamento_outra");
+  s.pagamentoFiado = real(c, "total_pagamento_fiado");
+  s.saldo = real(c, "saldo");
+  s.totalInformado = real(c, "total_informado");
+  s.diferenca = real(c, "diferenca");
+  s.informadoDinheiro = real(c, "valor_informado_dinheiro");
+  s.informadoCartao = real(c, "valor_informado_cartao");
+  s.informadoCheque = real(c, "valor_informado_cheque");
+  s.informadoOutros = real(c, "valor_informado_outros");
+  s.informadoDebito = real(c, "valor_informado_debito");
+  s.informadoTransferencias = real(c, "total_informado_transferencias");
+  s.informadoOnline = real(c, "total_informado_online");
+  s.informadoFiadoNovo = real(c, "total_informado_fiado_novo");
+  return s;
+}
+
+TotaisArmazenadosCaixa LerTotaisArmazenadosCaixa(db::DataSet& t) {
+  TotaisArmazenadosCaixa a;
+  a.totalMesa = real(t, "total_mesa");
+  a.totalBalcao = real(t, "total_balcao");
+  a.totalPdv = real(t, "total_pdv");
+  a.totalDelivery = real(t, "total_delivery");
+  a.qtdeMesa = inteiro(t, "qtde_vendas_mesa");
+  a.qtdeBalcao = inteiro(t, "qtde_vendas_balcao");
+  a.qtdePdv = inteiro(t, "qtde_vendas_pdv");
+  a.qtdeDelivery = inteiro(t, "qtde_vendas_delivery");
+  a.totalPc = real(t, "total_pc");
+  a.totalIfood = real(t, "total_ifood");
+  a.totalSite = real(t, "total_site");
+  a.qtdePc = inteiro(t, "qtde_pc");
+  a.qtdeIfood = inteiro(t, "qtde_ifood");
+  a.qtdeSite = inteiro(t, "qtde_site");
+  a.dinheiro = real(t, "total_pagamento_dinheiro");
+  a.cheque = real(t, "total_pagamento_cheque");
+  a.credito = real(t, "total_pagamento_credito");
+  a.debito = real(t, "total_pagamento_debito");
+  a.outra = real(t, "total_pagamento_outra");
+  a.fiado = real(t, "total_pagamento_fiado");
+  a.transferencias = real(t, "total_transferencias");
+  a.online = real(t, "total_online");
+  a.suprimento = real(t, "total_suprimento");
+  a.retirada = real(t, "total_retirada");
+  return a;
+}
+
+TotaisArmazenadosCaixa TotaisArmazenadosDoCaixa(db::Connection& conexao, int idEmpresa, int idCaixa) {
+  db::Query q(&conexao);
+  q.SQL.setText(SqlCaixaTotais());
+  q.ParamByName(QStringLiteral("ID")).setAsInteger(idCaixa);
+  q.ParamByName(QStringLiteral("EMP")).setAsInteger(idEmpresa);
+  q.Open();
+  return LerTotaisArmazenadosCaixa(q);
+}
+
+QVector<MovimentoListaCaixa> ListaMovimentosCaixa(db::Connection& conexao, RelatorioCaixa lista, int idEmpresa,
+                                                  int idCaixa) {
+  db::Query q(&conexao);
+  AbrirRelatorioCaixa(q, lista, idEmpresa, idCaixa);
+  QVector<MovimentoListaCaixa> r;
+  for (q.First(); !q.Eof(); q.Next())
+    r.push_back({q.FieldByName(QStringLiteral("data")).AsDateTime(), q.FieldByName(QStringLiteral("observacao")).AsString(),
+                 q.FieldByName(QStringLiteral("valor")).AsFloat()});
+  return r;
+}
+
+double TotalProdutosVendidosCaixa(db::Connection& conexao, int idEmpresa, int idCaixa) {
+  return somaDaSessao(conexao,
+                      QStringLiteral("select sum(p.valor_total_item) from (%1) p")
+                          .arg(SqlRelatorioCaixa(RelatorioCaixa::ProdutosVendidos)),
+                      idEmpresa, idCaixa);
+}
+
+double TrocoEntregueCaixa(db::Connection& conexao, int idEmpresa, int idCaixa) {
+  return somaDaSessao(conexao,
+                      QStringLiteral("select sum(t.valor) from trocogarcom t "
+                                     "  join venda v on v.ven_001 = t.id_venda and v.emp_001 = t.id_empresa "
+                                     " where t.id_caixa = :id_caixa and t.id_empresa = :emp and v.sit_001 = 1"),
+                      idEmpresa, idCaixa);
+}
+
+ValoresVendasCaixa LerValoresVendasCaixa(db::Connection& conexao, int idCaixa) {
+  ValoresVendasCaixa v;
+  v.totalVendas = TotalVendasCaixa(conexao, idCaixa);
+  v.cortesia = TotalRecebidoCodigo19Caixa(conexao, idCaixa);
+  v.desconto = TotalDescontoCaixa(conexao, idCaixa);
+  v.comissao = TotalComissaoCaixa(conexao, idCaixa);
+  v.produtos = TotalProdutosVendidosCaixa(conexao, Projeto.iEmp, idCaixa);
+  v.trocoEntregue = TrocoEntregueCaixa(conexao, Projeto.iEmp, idCaixa);
+  return v;
+}
+
+double TicketMedioCaixa(double totalVendasSemCortesia, int quantidadeVendas) {
+  if (quantidadeVendas <= 0) return 0.0;
+  return txt::ArredondarMoeda(totalVendasSemCortesia / quantidadeVendas);
 }

@@ -12,10 +12,15 @@
 // Movements (CAIXAITEM): tipo_movimento 'E' in, 'S' out; classificacao 'V'
 // sale receipt, 'S' supply, 'C' other credit, 'R' withdrawal, 'D' other
 // debit, 'E' sale reversal (an exit), none for the opening amount.
+#include <QDate>
+#include <QDateTime>
 #include <QString>
+#include <QTime>
+#include <QVector>
 
 namespace db {
 class Connection;
+class DataSet;
 class Query;
 }
 
@@ -51,6 +56,8 @@ QString SqlMovimentosForma();
 enum class RelatorioCaixa {
   Retiradas,                  // withdrawals and other debits: item, data, valor, observacao, tipo
   Suprimentos,                // supplies, other credits and the opening amount: item, data, valor, observacao, tipo
+  EntradasCaixa,              // the same without the opening amount (money put into the drawer): item, data, valor,
+                              //   observacao, tipo
   DescontoVendas,             // closed sales with a discount: ven_001, descricao, valor, desconto, valor_bruto,
                               //   nro_pessoas, nro_couvert, cli_001, nome_cliente
   DescontoItens,              // items with a discount: ven_001, mat_001, mat_003, ite_003, desconto
@@ -93,3 +100,76 @@ struct TotaisFechamentoCaixa {
 TotaisFechamentoCaixa CalcularTotaisFechamento(db::Connection& conexao, int idEmpresa, int idCaixa);
 // Computes and stores them with one UPDATE of the session row.
 void GravarTotaisFechamento(db::Connection& conexao, int idEmpresa, int idCaixa);
+
+// ----- the figures of one session as the closing reports print them
+// (thermal reports, closing summary). Plain values: the text builders read
+// nothing else.
+
+// A row of qrCaixa or qrCaixa3 (the session row of the status form). Dates
+// and times are invalid where the row holds none (an open session's closing).
+struct SessaoCaixaRelatorio {
+  int idCaixa = 0, idEmpresa = 0;
+  QString nomeUsuario, nomeUsuarioFechamento, terminal, status, observacao;
+  QDate dataAbertura, dataFechamento;
+  QTime horaAbertura, horaFechamento;
+  double valorInicial = 0;
+  double totalMesa = 0, totalDelivery = 0, totalBalcao = 0, totalComanda = 0, totalPdv = 0;
+  int qtdeMesa = 0, qtdeDelivery = 0, qtdeBalcao = 0, qtdeComanda = 0, qtdePdv = 0;
+  double acrescimoVenda = 0, valorCouvert = 0, totalDescontos = 0;
+  double totalSuprimento = 0, totalRetirada = 0, totalOutrosCreditos = 0, totalOutrosDebitos = 0, totalEstorno = 0;
+  double pagamentoDinheiro = 0, pagamentoCheque = 0, pagamentoCredito = 0, pagamentoDebito = 0, pagamentoOutra = 0,
+         pagamentoFiado = 0;
+  double saldo = 0, totalInformado = 0, diferenca = 0;
+  // counted at the closing
+  double informadoDinheiro = 0, informadoCartao = 0, informadoCheque = 0, informadoOutros = 0, informadoDebito = 0,
+         informadoTransferencias = 0, informadoOnline = 0, informadoFiadoNovo = 0;
+};
+// The current row of the data set (all zero and empty when it has none).
+SessaoCaixaRelatorio LerSessaoCaixaRelatorio(db::DataSet& qrCaixa);
+
+// The stored closing totals of qrCaixaTotais (SqlCaixaTotais), absent ones 0.
+struct TotaisArmazenadosCaixa {
+  double totalMesa = 0, totalBalcao = 0, totalPdv = 0, totalDelivery = 0;
+  int qtdeMesa = 0, qtdeBalcao = 0, qtdePdv = 0, qtdeDelivery = 0;
+  double totalPc = 0, totalIfood = 0, totalSite = 0;
+  int qtdePc = 0, qtdeIfood = 0, qtdeSite = 0;
+  double dinheiro = 0, cheque = 0, credito = 0, debito = 0, outra = 0, fiado = 0, transferencias = 0, online = 0;
+  double suprimento = 0, retirada = 0;
+  // The sales count of the reports: tables + counter + checkout + delivery.
+  int QuantidadeVendas() const { return qtdeMesa + qtdeBalcao + qtdePdv + qtdeDelivery; }
+};
+// The current row of qrCaixaTotais (all zero when it has none).
+TotaisArmazenadosCaixa LerTotaisArmazenadosCaixa(db::DataSet& qrCaixaTotais);
+// The same, queried for the session.
+TotaisArmazenadosCaixa TotaisArmazenadosDoCaixa(db::Connection& conexao, int idEmpresa, int idCaixa);
+
+// A row of a withdrawals or supplies list (RelatorioCaixa::Retiradas,
+// Suprimentos, EntradasCaixa), in the list's order.
+struct MovimentoListaCaixa {
+  QDateTime data;
+  QString observacao;
+  double valor = 0;
+};
+QVector<MovimentoListaCaixa> ListaMovimentosCaixa(db::Connection& conexao, RelatorioCaixa lista, int idEmpresa,
+                                                  int idCaixa);
+
+// The sum of valor_total_item of the products-sold list (RelatorioCaixa::ProdutosVendidos).
+double TotalProdutosVendidosCaixa(db::Connection& conexao, int idEmpresa, int idCaixa);
+// The change handed out: TROCOGARCOM.valor of the session whose sale is closed.
+double TrocoEntregueCaixa(db::Connection& conexao, int idEmpresa, int idCaixa);
+
+// The sale figures of a session of the session company (Projeto.iEmp, whose
+// totals shell/Caixa.h reads).
+struct ValoresVendasCaixa {
+  double totalVendas = 0;       // TotalVendasCaixa
+  double cortesia = 0;          // TotalRecebidoCodigo19Caixa
+  double desconto = 0;          // TotalDescontoCaixa
+  double comissao = 0;          // TotalComissaoCaixa
+  double produtos = 0;          // TotalProdutosVendidosCaixa
+  double trocoEntregue = 0;     // TrocoEntregueCaixa
+};
+ValoresVendasCaixa LerValoresVendasCaixa(db::Connection& conexao, int idCaixa);
+
+// The average ticket: (sales - courtesy) / the sales count, to the cent with
+// halves to even; 0.00 for a session without counted sales.
+double TicketMedioCaixa(double totalVendasSemCortesia, int quantidadeVendas);

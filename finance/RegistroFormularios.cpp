@@ -1,6 +1,7 @@
 #include "finance/RegistroFormularios.h"
 
 #include "finance/forms/TfrmCaixaAberturaFechamento.h"
+#include "finance/forms/TfrmCaixaLancaMovimento.h"
 #include "finance/forms/TfrmCaixaStatus.h"
 #include "shell/forms/FormFactory.h"
 
@@ -9,6 +10,10 @@ void RegistrarFormulariosFinanceiro() {
                       [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
                         return std::make_unique<TfrmCaixaAberturaFechamento>(owner, args.value(0).toString(),
                                                                             args.value(1).toInt());
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmCaixaLancaMovimento"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmCaixaLancaMovimento>(owner, args.value(0).toString());
                       });
   RegistrarFormulario(QStringLiteral("TfrmCaixaStatus"), [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
     return std::make_unique<TfrmCaixaStatus>(owner, args.value(0, true).toBool(), args.value(1, false).toBool());

@@ -12,6 +12,7 @@
 #include "platform/text/Cp1252.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
+#include "printing/ColunasCupom.h"
 #include "printing/TextoCupom.h"
 #include "printing/VisualizaRelatorioTexto.h"
 #include "shell/Projeto.h"
@@ -20,60 +21,11 @@
 #include "shell/Utilidades.h"
 #include "shell/VendaRotinas.h"
 
+using namespace cupom;
+
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-const QString REGRA = QStringLiteral("</linha_simples>\r\n");
-
-QString E(const QString& t, int n) { return AlinharTexto(t, QStringLiteral("E"), n, QStringLiteral(" ")); }
-QString D(const QString& t, int n) { return AlinharTexto(t, QStringLiteral("D"), n, QStringLiteral(" ")); }
-QString C(const QString& t, int n) { return AlinharTexto(t, QStringLiteral("C"), n, QStringLiteral(" ")); }
-QString Epontos(const QString& t, int n) {
-  return AlinharTexto(t, QStringLiteral("E"), n, QStringLiteral("."));
-}
-QString Dpontos(const QString& t, int n) {
-  return AlinharTexto(t, QStringLiteral("D"), n, QStringLiteral("."));
-}
 QString Dzeros(const QString& t, int n) { return AlinharTexto(t, QStringLiteral("D"), n, QStringLiteral("0")); }
-QString Colunas(const QString& t, int n, const QString& prefixo = QString(), const QString& sufixo = QString()) {
-  return FormatarTextoColunas(t, n, prefixo, sufixo);
-}
-
-QString valor(db::DataSet& ds, const char* campo) {
-  return txt::Format(QStringLiteral("%.2f"), {ds.FieldByName(QString::fromLatin1(campo)).AsFloat()});
-}
-QString quantidade(db::DataSet& ds, const char* campo) {
-  return txt::Format(QStringLiteral("%.3f"), {ds.FieldByName(QString::fromLatin1(campo)).AsFloat()});
-}
-// A field as it joins a ticket: data, so its tags print as text (dev::EscaparTagsPos).
-QString texto(db::DataSet& ds, const char* campo) {
-  return dev::EscaparTagsPos(ds.FieldByName(QString::fromLatin1(campo)).AsString());
-}
-QString dataHora(db::DataSet& ds, const char* campo) {
-  return txt::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), ds.FieldByName(QString::fromLatin1(campo)).AsDateTime());
-}
-
-// Walks the rows of a detail that belong to the master's current row.
-void PercorrerDetalhe(db::DataSet& mestre, db::DataSet& detalhe, const VinculoDetalhe& v, bool doPrimeiro,
-                      const std::function<void(db::DataSet&)>& linha) {
-  if (!detalhe.Active()) return;
-  if (v.vazio()) {
-    if (doPrimeiro) detalhe.First();
-    while (!detalhe.Eof()) {
-      linha(detalhe);
-      detalhe.Next();
-    }
-    return;
-  }
-  const QVariant chave = mestre.FieldByName(v.campoMestre).Value();
-  for (detalhe.First(); !detalhe.Eof(); detalhe.Next()) {
-    if (detalhe.FieldByName(v.campoDetalhe).Value() == chave ||
-        detalhe.FieldByName(v.campoDetalhe).AsString() == mestre.FieldByName(v.campoMestre).AsString())
-      linha(detalhe);
-  }
-}
-
-bool TemLinhas(db::DataSet* ds) { return ds && ds->Active() && !ds->IsEmpty(); }
 
 // The order-slip message (when there is one) and the cut that end every receipt.
 QString FimCupom(const QString& mensagemComanda) {

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "platform/db/DataSet.h"
+#include "printing/ColunasCupom.h"
 #include "printing/ImpressoraPOS.h"
 
 // ----- minimum stock
@@ -36,20 +37,6 @@ QString LinhaArquivoFilizola(const QString& codigo, const QString& descricao, do
 void GravarConfigWeb();
 
 // ----- receipt of a sale
-
-// A detail data set that follows its master: the rows of `detalhe` whose
-// campoDetalhe equals the master's campoMestre. Without field names the detail
-// is taken as the caller keeps it (already following the master).
-struct VinculoDetalhe {
-  QString campoMestre{};
-  QString campoDetalhe{};
-  bool vazio() const { return campoMestre.isEmpty() || campoDetalhe.isEmpty(); }
-};
-
-struct VinculosCupomPOS {
-  VinculoDetalhe opcionaisItem{};        // dsVendaItemOpcional of dsVendaItem
-  VinculoDetalhe opcionaisFracionado{};  // dsVendaItemFracionadoOpcional of dsVendaItemFracionadoRep
-};
 
 // The receipt of one sale: the data sets the caller has open and the choices
 // of the call. dsDadosCliente may be null; every other data set is required.

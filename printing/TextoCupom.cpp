@@ -29,13 +29,14 @@ QString enderecoCliente(db::DataSet& c) {
 
 // The delivery block for a sale with an extra delivery address; false when the
 // sale has none (or the address row is gone).
-bool blocoEnderecoEntrega(int idVenda, db::DataSet& cliente, int compras, QString& texto) {
+bool blocoEnderecoEntrega(db::Connection& conexao, int idVenda, db::DataSet& cliente, int compras, QString& texto) {
   int idEndereco = 0;
-  if (!BuscarInteiro(idEndereco, QStringLiteral("select coalesce(cliente_endereco, 0) from venda where ven_001 = :VEN"),
+  if (!BuscarInteiro(conexao, idEndereco,
+                     QStringLiteral("select coalesce(cliente_endereco, 0) from venda where ven_001 = :VEN"),
                      ArrayDeVariant(idVenda)) ||
       idEndereco < 1)
     return false;
-  auto q = NovaQuery();
+  auto q = NovaQuery(conexao);
   if (!AbrirSQL(*q,
                 QStringLiteral("select e.*, b.bai_002 from clientes_enderecos e "
                                "left join bairro b on b.bai_001 = e.bairro where e.id = :ID"),
@@ -55,9 +56,9 @@ bool blocoEnderecoEntrega(int idVenda, db::DataSet& cliente, int compras, QStrin
 }
 
 // Walks the payments from the first row until a payment method of the set.
-bool percorrerPagamentos(db::DataSet& pagamentos, const QString& sqlFormas) {
+bool percorrerPagamentos(db::Connection& conexao, db::DataSet& pagamentos, const QString& sqlFormas) {
   QSet<int> formas;
-  auto q = NovaQuery();
+  auto q = NovaQuery(conexao);
   if (AbrirSQL(*q, sqlFormas)) {
     for (q->First(); !q->Eof(); q->Next()) formas.insert(q->Fields(0).AsInteger());
   }
@@ -88,10 +89,14 @@ QString MontarEnderecoCupom(const QString& rua, const QString& complemento, cons
 }
 
 QString MontarDadosClienteCupom(int idVenda, db::DataSet* qrVenda, const QString& tipoCupom) {
-  const int idCliente = BuscarClienteVenda(idVenda);
+  return MontarDadosClienteCupom(ConexaoPrincipal(), idVenda, qrVenda, tipoCupom);
+}
+
+QString MontarDadosClienteCupom(db::Connection& conexao, int idVenda, db::DataSet* qrVenda, const QString& tipoCupom) {
+  const int idCliente = BuscarClienteVenda(conexao, idVenda);
   if (idCliente == 0) return QString();
   QString texto;
-  auto c = NovaQuery();
+  auto c = NovaQuery(conexao);
   const bool existe = AbrirSQL(*c,
                                QStringLiteral("select c.*, b.bai_002 from clientes c "
                                               "left join bairro b on b.bai_001 = c.bai_001 where c.cli_001 = :CLI"),
@@ -99,7 +104,7 @@ QString MontarDadosClienteCupom(int idVenda, db::DataSet* qrVenda, const QString
   if (existe && qrVenda) {
     const QString nome = dev::EscaparTagsPos(c->FieldByName(QStringLiteral("CLI_002")).AsString());
     const QString bairroVenda = dev::EscaparTagsPos(qrVenda->FieldByName(QStringLiteral("bairro")).AsString());
-    const int compras = BuscarQuantidadeComprasCliente(idCliente);
+    const int compras = BuscarQuantidadeComprasCliente(conexao, idCliente);
     if (tipoCupom == QLatin1String("P")) {
       texto += QStringLiteral("</zera>") + kCrLf + QStringLiteral("<n>CLIENTE: ") + nome + QStringLiteral("</n>") +
                kCrLf + QStringLiteral("<n>") + enderecoCliente(*c) + QStringLiteral("</n> ") + kCrLf +
@@ -111,9 +116,9 @@ QString MontarDadosClienteCupom(int idVenda, db::DataSet* qrVenda, const QString
                QStringLiteral("<n><e>") + enderecoCliente(*c) + QStringLiteral("</e></n> ") + kCrLf +
                linhasTelefoneCompras(*c, compras);
     } else if (tipoCupom == QLatin1String("D")) {
-      if (blocoEnderecoEntrega(idVenda, *c, compras, texto)) {
+      if (blocoEnderecoEntrega(conexao, idVenda, *c, compras, texto)) {
         // written with the delivery address
-      } else if (VendaComTaxaEntrega(idVenda)) {
+      } else if (VendaComTaxaEntrega(conexao, idVenda)) {
         texto += QStringLiteral("</zera>") + kCrLf + QStringLiteral("<ce><n><e>") + QStringLiteral("-") + bairroVenda +
                  QStringLiteral("-") + QStringLiteral("</e></n></ce>") + kCrLf + QStringLiteral("<n>CLIENTE: ") + nome +
                  QStringLiteral("</n>") + kCrLf + QStringLiteral("<n><e>") + enderecoCliente(*c) +
@@ -129,8 +134,13 @@ QString MontarDadosClienteCupom(int idVenda, db::DataSet* qrVenda, const QString
 }
 
 void MontarGarconsAtendenteCupom(int idVenda, bool garcons, bool comSeparador, QString& texto) {
+  MontarGarconsAtendenteCupom(ConexaoPrincipal(), idVenda, garcons, comSeparador, texto);
+}
+
+void MontarGarconsAtendenteCupom(db::Connection& conexao, int idVenda, bool garcons, bool comSeparador,
+                                 QString& texto) {
   if (garcons) {
-    auto q = NovaQuery();
+    auto q = NovaQuery(conexao);
     if (!AbrirSQL(*q,
                   QStringLiteral("select distinct u.usu_002 from vendaitem i join usuarios u on u.usu_001 = i.gar_001 "
                                  "where i.ven_001 = :VEN and i.gar_001 is not null order by 1"),
@@ -142,7 +152,7 @@ void MontarGarconsAtendenteCupom(int idVenda, bool garcons, bool comSeparador, Q
     return;
   }
   QString nome;
-  BuscarTexto(nome,
+  BuscarTexto(conexao, nome,
               QStringLiteral("select u.usu_002 from venda v join usuarios u on u.usu_001 = v.usu_001_1 "
                              "where v.ven_001 = :VEN"),
               ArrayDeVariant(idVenda));
@@ -154,10 +164,14 @@ void MontarGarconsAtendenteCupom(int idVenda, bool garcons, bool comSeparador, Q
 }
 
 void MontarLinhaOrigemPedido(int idVenda, bool& bIfood, bool& bSite, QString& texto) {
+  MontarLinhaOrigemPedido(ConexaoPrincipal(), idVenda, bIfood, bSite, texto);
+}
+
+void MontarLinhaOrigemPedido(db::Connection& conexao, int idVenda, bool& bIfood, bool& bSite, QString& texto) {
   bIfood = false;
   bSite = false;
   texto.clear();
-  auto q = NovaQuery();
+  auto q = NovaQuery(conexao);
   if (!AbrirSQL(*q, QStringLiteral("select pedido_ifood, id_ifood_novo, canal from venda where ven_001 = :VEN"),
                 ArrayDeVariant(idVenda)))
     return;
@@ -178,25 +192,37 @@ QString MontarLinhaSegundaVia(bool reimpressao, int largura) {
   return AlinharTexto(QStringLiteral("** 2a. VIA"), QStringLiteral("C"), largura) + kCrLf;
 }
 
+bool PossuiPagamentoDinheiro(db::Connection& conexao, db::DataSet& pagamentos) {
+  return percorrerPagamentos(conexao, pagamentos, QStringLiteral("select for_001 from formapgto where sfi_codigo = 1"));
+}
 bool PossuiPagamentoDinheiro(db::DataSet& pagamentos) {
-  return percorrerPagamentos(pagamentos, QStringLiteral("select for_001 from formapgto where sfi_codigo = 1"));
+  return PossuiPagamentoDinheiro(ConexaoPrincipal(), pagamentos);
 }
 
+bool ImprimeMaquinetaPagamento(db::Connection& conexao, db::DataSet& pagamentos) {
+  return percorrerPagamentos(conexao, pagamentos,
+                             QStringLiteral("select for_001 from formapgto where imprimir_maquineta"));
+}
 bool ImprimeMaquinetaPagamento(db::DataSet& pagamentos) {
-  return percorrerPagamentos(pagamentos, QStringLiteral("select for_001 from formapgto where imprimir_maquineta"));
+  return ImprimeMaquinetaPagamento(ConexaoPrincipal(), pagamentos);
 }
 
-bool VendaComTaxaEntrega(int idVenda) {
+bool VendaComTaxaEntrega(db::Connection& conexao, int idVenda) {
   bool valor = false;
-  BuscarPermissao(valor, QStringLiteral("select coalesce(b_taxa_entrega, false) from venda where ven_001 = :VEN"),
+  BuscarPermissao(conexao, valor,
+                  QStringLiteral("select coalesce(b_taxa_entrega, false) from venda where ven_001 = :VEN"),
                   ArrayDeVariant(idVenda));
   return valor;
 }
+bool VendaComTaxaEntrega(int idVenda) { return VendaComTaxaEntrega(ConexaoPrincipal(), idVenda); }
 
-int BuscarQuantidadeComprasCliente(int idCliente) {
+int BuscarQuantidadeComprasCliente(db::Connection& conexao, int idCliente) {
   if (idCliente <= 0) return 0;
   int valor = 0;
-  BuscarInteiro(valor, QStringLiteral("select coalesce(qtde_compra, 0) from clientes where cli_001 = :CLI"),
+  BuscarInteiro(conexao, valor, QStringLiteral("select coalesce(qtde_compra, 0) from clientes where cli_001 = :CLI"),
                 ArrayDeVariant(idCliente));
   return valor;
+}
+int BuscarQuantidadeComprasCliente(int idCliente) {
+  return BuscarQuantidadeComprasCliente(ConexaoPrincipal(), idCliente);
 }

@@ -67,7 +67,11 @@ case "$cmd" in
     if [ "$mode" = fast ]; then
       opts="$opts -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300"
     fi
-    as_owner "$BIN/pg_ctl" -D "$dir" -o "$opts" -l "$dir/server.log" -w -t 60 start >/dev/null
+    if ! as_owner "$BIN/pg_ctl" -D "$dir" -o "$opts" -l "$dir/server.log" -w -t 60 start >/dev/null; then
+      # What the server said is the only clue to why it stopped: shown here.
+      if [ -r "$dir/server.log" ]; then tail -n 20 "$dir/server.log" | sed 's/^/  server.log: /' >&2; fi
+      exit 1
+    fi
     ;;
   stop)
     dir="$1"

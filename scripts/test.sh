@@ -7,7 +7,9 @@ cd "$root"
 bash scripts/install-deps.sh
 bash scripts/build.sh
 
-port="${KV_TEST_PORT_BASE:-55432}"
+# Below 32768: outside the kernel's range of ports for outgoing connections, so
+# no client socket of the running tests can hold the port a test cluster needs.
+port="${KV_TEST_PORT_BASE:-25432}"
 while (echo >"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done
 data="$(mktemp -d /tmp/kestrova-test-pg.XXXXXX)"
 cleanup() { bash scripts/pg-cluster.sh stop "$data"; rm -rf "$data"; }

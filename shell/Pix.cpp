@@ -57,16 +57,21 @@ QString GerarPayloadPix(const QString& chave, const QString& valor, const QStrin
   return p + QStringLiteral("%1").arg(CalcularCRC16(p), 4, 16, QLatin1Char('0')).toUpper();
 }
 
-QString BuscarChavePix() {
+QString BuscarChavePix(db::Connection& conexao) {
   QString chave;
-  BuscarTexto(chave, QStringLiteral("select chave_pix from empresas where emp_001 = 1"));
+  BuscarTexto(conexao, chave, QStringLiteral("select chave_pix from empresas where emp_001 = 1"));
   return chave;
 }
 
-QString BuscarCidadeEmpresa() {
+QString BuscarChavePix() { return BuscarChavePix(ConexaoPrincipal()); }
+
+QString BuscarCidadeEmpresa(db::Connection& conexao) {
   QString cidade;
-  BuscarTexto(cidade,
-              QStringLiteral("select c.cid_002 from empresas e join cidades c on c.cid_001 = e.cid_001 where e.emp_001 = :EMP"),
-              ArrayDeVariant(Projeto.iEmp));
+  BuscarTexto(
+      conexao, cidade,
+      QStringLiteral("select c.cid_002 from empresas e join cidades c on c.cid_001 = e.cid_001 where e.emp_001 = :EMP"),
+      ArrayDeVariant(Projeto.iEmp));
   return RemoverAcentos(cidade);
 }
+
+QString BuscarCidadeEmpresa() { return BuscarCidadeEmpresa(ConexaoPrincipal()); }

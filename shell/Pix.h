@@ -4,6 +4,10 @@
 // pastes into a banking app to pay the bill.
 #include <QString>
 
+namespace db {
+class Connection;
+}
+
 // The payload for the key, the amount ("12.5": point as decimal separator, no
 // thousands separator), the merchant's name (1 to 25 characters) and city (1 to
 // 15), an optional description (its first 25 characters) and the transaction id
@@ -13,7 +17,9 @@
 // longer than 99 characters.
 QString GerarPayloadPix(const QString& chave, const QString& valor, const QString& nomeRecebedor, const QString& cidade,
                         const QString& descricao, const QString& idTransacao);
-// EMPRESAS.CHAVE_PIX of company 1.
+// EMPRESAS.CHAVE_PIX of company 1, on the connection given or the main one.
+QString BuscarChavePix(db::Connection& conexao);
 QString BuscarChavePix();
 // The name of the session company's city (CIDADES.CID_002), without accents.
+QString BuscarCidadeEmpresa(db::Connection& conexao);
 QString BuscarCidadeEmpresa();

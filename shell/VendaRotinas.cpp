@@ -20,23 +20,27 @@ struct Consulta {
   QVariantList parametros;
 };
 
-int inteiro(const Consulta& c) {
+int inteiro(db::Connection& conexao, const Consulta& c) {
   int v = 0;
-  BuscarInteiro(v, c.sql, c.parametros);
+  BuscarInteiro(conexao, v, c.sql, c.parametros);
   return v;
 }
 
-double decimal(const Consulta& c) {
+double decimal(db::Connection& conexao, const Consulta& c) {
   double v = 0;
-  BuscarDecimal(v, c.sql, c.parametros);
+  BuscarDecimal(conexao, v, c.sql, c.parametros);
   return v;
 }
 
-QString texto(const Consulta& c) {
+QString texto(db::Connection& conexao, const Consulta& c) {
   QString v;
-  BuscarTexto(v, c.sql, c.parametros);
+  BuscarTexto(conexao, v, c.sql, c.parametros);
   return v;
 }
+
+int inteiro(const Consulta& c) { return inteiro(ConexaoPrincipal(), c); }
+double decimal(const Consulta& c) { return decimal(ConexaoPrincipal(), c); }
+QString texto(const Consulta& c) { return texto(ConexaoPrincipal(), c); }
 
 bool booleano(const Consulta& c) {
   bool v = false;
@@ -212,9 +216,15 @@ bool ContemBits(int valor, int mascara) { return (valor & mascara) == mascara; }
 
 // ----------------------------------------------------------------- lookups of a sale
 
-int BuscarClienteVenda(int idVenda) { return inteiro(daVenda(QStringLiteral("cli_001"), idVenda)); }
+int BuscarClienteVenda(db::Connection& conexao, int idVenda) {
+  return inteiro(conexao, daVenda(QStringLiteral("cli_001"), idVenda));
+}
+int BuscarClienteVenda(int idVenda) { return BuscarClienteVenda(ConexaoPrincipal(), idVenda); }
 
-QString BuscarNomeClienteVenda(int idVenda) { return texto(daVenda(QStringLiteral("nome_cliente"), idVenda)); }
+QString BuscarNomeClienteVenda(db::Connection& conexao, int idVenda) {
+  return texto(conexao, daVenda(QStringLiteral("nome_cliente"), idVenda));
+}
+QString BuscarNomeClienteVenda(int idVenda) { return BuscarNomeClienteVenda(ConexaoPrincipal(), idVenda); }
 
 void BuscarCpfClienteVenda(int idVenda, QString& cpf) {
   const QString daPropria = texto(daVenda(QStringLiteral("cpf_cliente"), idVenda));
@@ -228,7 +238,10 @@ void BuscarCpfClienteVenda(int idVenda, QString& cpf) {
   if (!doCliente.trimmed().isEmpty()) cpf = doCliente;
 }
 
-QString BuscarTipoVenda(int idVenda) { return texto(daVenda(QStringLiteral("ven_024"), idVenda)); }
+QString BuscarTipoVenda(db::Connection& conexao, int idVenda) {
+  return texto(conexao, daVenda(QStringLiteral("ven_024"), idVenda));
+}
+QString BuscarTipoVenda(int idVenda) { return BuscarTipoVenda(ConexaoPrincipal(), idVenda); }
 
 int BuscarCanalVenda(int idVenda) { return inteiro(daVenda(QStringLiteral("canal"), idVenda)); }
 
@@ -236,9 +249,13 @@ int BuscarMesaVenda(int idVenda) { return inteiro(daVenda(QStringLiteral("ven_02
 
 int BuscarGuiaVenda(int idVenda) { return inteiro(daVenda(QStringLiteral("id_guia"), idVenda)); }
 
-QString BuscarNomeGuiaVenda(int idVenda) {
-  return texto({QStringLiteral("select u.usu_002 from venda v join usuarios u on u.usu_001 = v.id_guia where v.ven_001 = :VEN"),
-                ArrayDeVariant(idVenda)});
+QString BuscarNomeGuiaVenda(int idVenda) { return BuscarNomeGuiaVenda(ConexaoPrincipal(), idVenda); }
+
+QString BuscarNomeGuiaVenda(db::Connection& conexao, int idVenda) {
+  return texto(
+      conexao,
+      {QStringLiteral("select u.usu_002 from venda v join usuarios u on u.usu_001 = v.id_guia where v.ven_001 = :VEN"),
+       ArrayDeVariant(idVenda)});
 }
 
 QString BuscarUsuarioContaVenda(int idVenda) {
@@ -248,8 +265,12 @@ QString BuscarUsuarioContaVenda(int idVenda) {
 }
 
 void BuscarNomeEntregadorVenda(int idVenda, QString& nome) {
+  BuscarNomeEntregadorVenda(ConexaoPrincipal(), idVenda, nome);
+}
+
+void BuscarNomeEntregadorVenda(db::Connection& conexao, int idVenda, QString& nome) {
   QString achado;
-  if (BuscarTexto(achado,
+  if (BuscarTexto(conexao, achado,
                   QStringLiteral("select u.usu_002 from venda v join usuarios u on u.usu_001 = v.id_entregador "
                                  "where v.ven_001 = :VEN"),
                   ArrayDeVariant(idVenda)))
@@ -262,26 +283,44 @@ QString BuscarNomesGarconsVenda(int idVenda) {
                 ArrayDeVariant(idVenda)});
 }
 
-QString BuscarMotivoVenda(int idVenda) { return texto(daVenda(QStringLiteral("ven_027"), idVenda)); }
+QString BuscarMotivoVenda(db::Connection& conexao, int idVenda) {
+  return texto(conexao, daVenda(QStringLiteral("ven_027"), idVenda));
+}
+QString BuscarMotivoVenda(int idVenda) { return BuscarMotivoVenda(ConexaoPrincipal(), idVenda); }
 
-int BuscarNumeroPessoas(int idVenda) { return inteiro(daVenda(QStringLiteral("nro_pessoas"), idVenda)); }
+int BuscarNumeroPessoas(db::Connection& conexao, int idVenda) {
+  return inteiro(conexao, daVenda(QStringLiteral("nro_pessoas"), idVenda));
+}
+int BuscarNumeroPessoas(int idVenda) { return BuscarNumeroPessoas(ConexaoPrincipal(), idVenda); }
 
-double BuscarTotalVenda(int idVenda) { return decimal(daVenda(QStringLiteral("ven_009"), idVenda)); }
+double BuscarTotalVenda(db::Connection& conexao, int idVenda) {
+  return decimal(conexao, daVenda(QStringLiteral("ven_009"), idVenda));
+}
+double BuscarTotalVenda(int idVenda) { return BuscarTotalVenda(ConexaoPrincipal(), idVenda); }
 
-double BuscarAcrescimoVenda(int idVenda) { return decimal(daVenda(QStringLiteral("ven_008"), idVenda)); }
+double BuscarAcrescimoVenda(db::Connection& conexao, int idVenda) {
+  return decimal(conexao, daVenda(QStringLiteral("ven_008"), idVenda));
+}
+double BuscarAcrescimoVenda(int idVenda) { return BuscarAcrescimoVenda(ConexaoPrincipal(), idVenda); }
 
 double ObterAcrescimoVenda(int idVenda) { return BuscarAcrescimoVenda(idVenda); }
 
 double BuscarDescontoVenda(int idVenda) { return decimal(daVenda(QStringLiteral("ven_007"), idVenda)); }
 
-double BuscarDescontoTotalVenda(int idVenda) { return decimal(daVenda(QStringLiteral("desconto_total"), idVenda)); }
+double BuscarDescontoTotalVenda(db::Connection& conexao, int idVenda) {
+  return decimal(conexao, daVenda(QStringLiteral("desconto_total"), idVenda));
+}
+double BuscarDescontoTotalVenda(int idVenda) { return BuscarDescontoTotalVenda(ConexaoPrincipal(), idVenda); }
 
 double BuscarTotalDescontosVenda(int idVenda) {
   return decimal({QStringLiteral("select coalesce(sum(valor), 0.00) from vendadesconto where id_venda = :VEN"),
                   ArrayDeVariant(idVenda)});
 }
 
-double BuscarTrocoVenda(int idVenda) { return decimal(daVenda(QStringLiteral("troco_novo"), idVenda)); }
+double BuscarTrocoVenda(db::Connection& conexao, int idVenda) {
+  return decimal(conexao, daVenda(QStringLiteral("troco_novo"), idVenda));
+}
+double BuscarTrocoVenda(int idVenda) { return BuscarTrocoVenda(ConexaoPrincipal(), idVenda); }
 
 double BuscarTotalPagamentoAntecipado(int idVenda) {
   return decimal(daVenda(QStringLiteral("coalesce(total_pgto_antecipado, 0)"), idVenda));
@@ -296,14 +335,18 @@ double BuscarSaldoMesa(int idVenda) {
                   ArrayDeVariant(idVenda)});
 }
 
-double BuscarDescontoIfood(int idVenda) {
+double BuscarDescontoIfood(int idVenda) { return BuscarDescontoIfood(ConexaoPrincipal(), idVenda); }
+
+double BuscarDescontoIfood(db::Connection& conexao, int idVenda) {
   if (idVenda <= 0) return 0;
-  return decimal(daVenda(QStringLiteral("total_desconto_ifood"), idVenda));
+  return decimal(conexao, daVenda(QStringLiteral("total_desconto_ifood"), idVenda));
 }
 
-double BuscarTaxaAdicionalIfood(int idVenda) {
+double BuscarTaxaAdicionalIfood(int idVenda) { return BuscarTaxaAdicionalIfood(ConexaoPrincipal(), idVenda); }
+
+double BuscarTaxaAdicionalIfood(db::Connection& conexao, int idVenda) {
   if (idVenda <= 0) return 0;
-  return decimal(daVenda(QStringLiteral("taxa_adicional_ifood"), idVenda));
+  return decimal(conexao, daVenda(QStringLiteral("taxa_adicional_ifood"), idVenda));
 }
 
 double TotalItensVenda(int idVenda) { return TotalItensVenda(ConexaoPrincipal(), idVenda); }
@@ -314,23 +357,30 @@ double TotalItensVenda(db::Connection& conexao, int idVenda) {
   return total > 0 ? total : 0;
 }
 
-QString QuantidadeItensAtivosVenda(int idVenda) {
-  return QString::number(
-      inteiro({QStringLiteral("select count(*) from vendaitem where ven_001 = :VEN and emp_001 = :EMP and sit_001 <> 2"),
-               ArrayDeVariant(idVenda, Projeto.iEmp)}));
+QString QuantidadeItensAtivosVenda(int idVenda) { return QuantidadeItensAtivosVenda(ConexaoPrincipal(), idVenda); }
+
+QString QuantidadeItensAtivosVenda(db::Connection& conexao, int idVenda) {
+  return QString::number(inteiro(
+      conexao,
+      {QStringLiteral("select count(*) from vendaitem where ven_001 = :VEN and emp_001 = :EMP and sit_001 <> 2"),
+       ArrayDeVariant(idVenda, Projeto.iEmp)}));
 }
 
-QString DataAberturaVendaTexto(int idVenda) {
+QString DataAberturaVendaTexto(int idVenda) { return DataAberturaVendaTexto(ConexaoPrincipal(), idVenda); }
+
+QString DataAberturaVendaTexto(db::Connection& conexao, int idVenda) {
   QDateTime data;
   const Consulta c = daVenda(QStringLiteral("data_abertura_novo"), idVenda);
-  if (!BuscarDataHora(data, c.sql, c.parametros)) data = app::agora();
+  if (!BuscarDataHora(conexao, data, c.sql, c.parametros)) data = app::agora();
   return data.isValid() ? txt::FormatDateTime(QStringLiteral("dd/mm/yy hh:nn"), data) : QString();
 }
 
-QString DataFechamentoVendaTexto(int idVenda) {
+QString DataFechamentoVendaTexto(int idVenda) { return DataFechamentoVendaTexto(ConexaoPrincipal(), idVenda); }
+
+QString DataFechamentoVendaTexto(db::Connection& conexao, int idVenda) {
   QDateTime data;
   const Consulta c = daVenda(QStringLiteral("data_fechamento_novo"), idVenda);
-  BuscarDataHora(data, c.sql, c.parametros);
+  BuscarDataHora(conexao, data, c.sql, c.parametros);
   return data.isValid() ? txt::FormatDateTime(QStringLiteral("dd/mm/yy hh:nn"), data) : QString();
 }
 
@@ -339,14 +389,20 @@ double BuscarDescontoItem(int idVenda, int item) {
                   ArrayDeVariant(idVenda, item)});
 }
 
-int BuscarTipoProdutoItem(int idVenda, int item) {
-  return inteiro({QStringLiteral("select tipo_produto from vendaitem where ven_001 = :VEN and ite_001 = :ITEM"),
+int BuscarTipoProdutoItem(int idVenda, int item) { return BuscarTipoProdutoItem(ConexaoPrincipal(), idVenda, item); }
+
+int BuscarTipoProdutoItem(db::Connection& conexao, int idVenda, int item) {
+  return inteiro(conexao,
+                 {QStringLiteral("select tipo_produto from vendaitem where ven_001 = :VEN and ite_001 = :ITEM"),
                   ArrayDeVariant(idVenda, item)});
 }
 
 // ----------------------------------------------------------------- lookups of a product
 
-int BuscarTipoProduto(int idProduto) { return inteiro(doProduto(QStringLiteral("tipo_produto"), idProduto)); }
+int BuscarTipoProduto(db::Connection& conexao, int idProduto) {
+  return inteiro(conexao, doProduto(QStringLiteral("tipo_produto"), idProduto));
+}
+int BuscarTipoProduto(int idProduto) { return BuscarTipoProduto(ConexaoPrincipal(), idProduto); }
 
 int BuscarSetorProduto(int idProduto) { return inteiro(doProduto(QStringLiteral("id_setor"), idProduto)); }
 
@@ -404,11 +460,19 @@ int BuscarContaPadraoNFe() {
 bool EmpresaEhMercado() { return inteiro(daEmpresa1(QStringLiteral("ramo_atividade"))) == 1; }
 
 QString BuscarNomeFormaPagamento(int idFormaPagamento) {
-  return texto(daForma(QStringLiteral("for_002"), idFormaPagamento));
+  return BuscarNomeFormaPagamento(ConexaoPrincipal(), idFormaPagamento);
+}
+
+QString BuscarNomeFormaPagamento(db::Connection& conexao, int idFormaPagamento) {
+  return texto(conexao, daForma(QStringLiteral("for_002"), idFormaPagamento));
 }
 
 bool FormaPagamentoCodigo12(int idFormaPagamento) {
-  return inteiro(daForma(QStringLiteral("sfi_codigo"), idFormaPagamento)) == 12;
+  return FormaPagamentoCodigo12(ConexaoPrincipal(), idFormaPagamento);
+}
+
+bool FormaPagamentoCodigo12(db::Connection& conexao, int idFormaPagamento) {
+  return inteiro(conexao, daForma(QStringLiteral("sfi_codigo"), idFormaPagamento)) == 12;
 }
 
 int BuscarBandeiraFormaPagamento(int idFormaPagamento) {

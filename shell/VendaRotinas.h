@@ -5,7 +5,8 @@
 // panel number) and the one-line lookups of a sale, a product, a payment
 // method, the company, a user and a table.
 //
-// Each runs on the main connection and opens no transaction of its own, except
+// Each runs on the main connection, or on the one it takes (the receipts of a
+// worker compose on the worker's own), and opens no transaction of its own, except
 // ReiniciarSequenciaVenda and InserirVendaComProximoId (which join the caller's
 // when one is open). A missing row or a NULL column reads as 0, an empty text or
 // false unless noted.
@@ -73,48 +74,66 @@ QString FormatarNumeroPonto(int casasDecimais, double valor);
 bool ContemBits(int valor, int mascara);
 
 // ----- lookups of a sale (argument: VEN_001)
+int BuscarClienteVenda(db::Connection& conexao, int idVenda);
 int BuscarClienteVenda(int idVenda);
+QString BuscarNomeClienteVenda(db::Connection& conexao, int idVenda);
 QString BuscarNomeClienteVenda(int idVenda);
 // VENDA.CPF_CLIENTE, else CLI_004 of the sale's customer; cpf is left as it is when both are empty.
 void BuscarCpfClienteVenda(int idVenda, QString& cpf);
+QString BuscarTipoVenda(db::Connection& conexao, int idVenda);
 QString BuscarTipoVenda(int idVenda);
 int BuscarCanalVenda(int idVenda);
 int BuscarMesaVenda(int idVenda);
 int BuscarGuiaVenda(int idVenda);
+QString BuscarNomeGuiaVenda(db::Connection& conexao, int idVenda);
 QString BuscarNomeGuiaVenda(int idVenda);
 // Login of the user who asked for the bill.
 QString BuscarUsuarioContaVenda(int idVenda);
 // Name of the courier; nome is left as it is when the sale has none.
+void BuscarNomeEntregadorVenda(db::Connection& conexao, int idVenda, QString& nome);
 void BuscarNomeEntregadorVenda(int idVenda, QString& nome);
 // Name of the waiter of the sale's highest-numbered item that has one.
 QString BuscarNomesGarconsVenda(int idVenda);
+QString BuscarMotivoVenda(db::Connection& conexao, int idVenda);
 QString BuscarMotivoVenda(int idVenda);
+int BuscarNumeroPessoas(db::Connection& conexao, int idVenda);
 int BuscarNumeroPessoas(int idVenda);
+double BuscarTotalVenda(db::Connection& conexao, int idVenda);
 double BuscarTotalVenda(int idVenda);
+double BuscarAcrescimoVenda(db::Connection& conexao, int idVenda);
 double BuscarAcrescimoVenda(int idVenda);
 double ObterAcrescimoVenda(int idVenda);
 double BuscarDescontoVenda(int idVenda);
+double BuscarDescontoTotalVenda(db::Connection& conexao, int idVenda);
 double BuscarDescontoTotalVenda(int idVenda);
 double BuscarTotalDescontosVenda(int idVenda);
+double BuscarTrocoVenda(db::Connection& conexao, int idVenda);
 double BuscarTrocoVenda(int idVenda);
 double BuscarTotalPagamentoAntecipado(int idVenda);
 // The total minus the advance payments in force (ID_SITUACAO 4): what is left to pay.
 double BuscarSaldoMesa(int idVenda);
+double BuscarDescontoIfood(db::Connection& conexao, int idVenda);
 double BuscarDescontoIfood(int idVenda);
+double BuscarTaxaAdicionalIfood(db::Connection& conexao, int idVenda);
 double BuscarTaxaAdicionalIfood(int idVenda);
 // fn_total_itens_venda of the sale in the session company; 0 when not above 0.
 double TotalItensVenda(db::Connection& conexao, int idVenda);
 double TotalItensVenda(int idVenda);
 // The number of items of the sale (session company) not cancelled, as text.
+QString QuantidadeItensAtivosVenda(db::Connection& conexao, int idVenda);
 QString QuantidadeItensAtivosVenda(int idVenda);
 // DATA_ABERTURA_NOVO as "dd/mm/yy hh:nn"; now when the sale is missing.
+QString DataAberturaVendaTexto(db::Connection& conexao, int idVenda);
 QString DataAberturaVendaTexto(int idVenda);
 // DATA_FECHAMENTO_NOVO as "dd/mm/yy hh:nn"; empty when there is none.
+QString DataFechamentoVendaTexto(db::Connection& conexao, int idVenda);
 QString DataFechamentoVendaTexto(int idVenda);
 double BuscarDescontoItem(int idVenda, int item);
+int BuscarTipoProdutoItem(db::Connection& conexao, int idVenda, int item);
 int BuscarTipoProdutoItem(int idVenda, int item);
 
 // ----- lookups of a product (argument: MAT_001)
+int BuscarTipoProduto(db::Connection& conexao, int idProduto);
 int BuscarTipoProduto(int idProduto);
 int BuscarSetorProduto(int idProduto);
 int BuscarMat021Produto(int idProduto);
@@ -133,7 +152,9 @@ QString BuscarInscricaoEstadualEmpresa();
 QString BuscarInscricaoMunicipalEmpresa();
 int BuscarContaPadraoNFe();
 bool EmpresaEhMercado();
+QString BuscarNomeFormaPagamento(db::Connection& conexao, int idFormaPagamento);
 QString BuscarNomeFormaPagamento(int idFormaPagamento);
+bool FormaPagamentoCodigo12(db::Connection& conexao, int idFormaPagamento);
 bool FormaPagamentoCodigo12(int idFormaPagamento);
 // BANDEIRA_INDEX + 1; -1 when there is none.
 int BuscarBandeiraFormaPagamento(int idFormaPagamento);

@@ -16,11 +16,14 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/db/DBGrid.h"
 #include "platform/ui/db/DataSource.h"
-#include "shell/DailyLog.h"
+#include "finance/TextosCaixa.h"
+#include "printing/VisualizaRelatorioTexto.h"
 #include "reports/Saida.h"
+#include "shell/DailyLog.h"
 #include "shell/MenuServices.h"
 #include "shell/Permissoes.h"
 #include "shell/Projeto.h"
+#include "shell/Settings.h"
 #include "shell/SqlHelpers.h"
 
 namespace {
@@ -559,12 +562,38 @@ void TfrmCaixaStatus::ExportarRepCaixaPdf(const QString& arquivo) { rel::GerarPd
 
 // ------------------------------------------------------------------ closing reports
 
+DadosRelatorioCaixa TfrmCaixaStatus::DadosRelatorio() {
+  db::Connection& c = frmmenu().Conexao();
+  const int idCaixa = IdCaixaAtual();
+  const int idEmpresa = valorCampo(*qrCaixa, "id_empresa").toInt();
+  AbrirCaixaTotais();
+  DadosRelatorioCaixa d;
+  d.sessao = LerSessaoCaixaRelatorio(*qrCaixa);
+  d.armazenados = LerTotaisArmazenadosCaixa(*qrCaixaTotais);
+  d.vendas = LerValoresVendasCaixa(c, idCaixa);
+  d.entradas = ListaMovimentosCaixa(c, RelatorioCaixa::EntradasCaixa, idEmpresa, idCaixa);
+  d.retiradas = ListaMovimentosCaixa(c, RelatorioCaixa::Retiradas, idEmpresa, idCaixa);
+  d.totaisModulo = LerCaixaTotaisModulo();
+  d.qtdeModulo = LerCaixaQtdeModulo();
+  return d;
+}
+
 void TfrmCaixaStatus::ImprimeRelatorioDetalhadoCaixa(int pIdCaixa) {
-  GravarLogDiario(QStringLiteral("Relatório detalhado do caixa %1: não disponível").arg(pIdCaixa), 0);
+  if (!qrCaixa->Active() || qrCaixa->IsEmpty()) CarregarCaixa(pIdCaixa);
+  if (qrCaixa->IsEmpty()) return;  // no such session of the company
+  numero_colunas_impressora = LerColunasImpressora(QStringLiteral("CAIXA"));
+  // Printed at once, as the preview's "Confirmar" prints.
+  TfrmVisualizaRelatorioTexto visualizacao(this, QStringLiteral("CAIXA"),
+                                           MontarRelatorioDetalhadoCaixa(numero_colunas_impressora, DadosRelatorio()));
+  visualizacao.btConfirmaClick();
 }
 
 void TfrmCaixaStatus::ImprimeRelatorioResumidoCaixa() {
-  GravarLogDiario(QStringLiteral("Relatório resumido do caixa %1: não disponível").arg(IdCaixaAtual()), 0);
+  if (!qrCaixa->Active() || qrCaixa->IsEmpty()) return;
+  numero_colunas_impressora = LerColunasImpressora(QStringLiteral("CAIXA"));
+  TfrmVisualizaRelatorioTexto visualizacao(
+      this, QStringLiteral("CAIXA"), MontarRelatorioResumidoCaixa(numero_colunas_impressora, LerSessaoCaixaRelatorio(*qrCaixa)));
+  visualizacao.ShowModal();
 }
 
 void TfrmCaixaStatus::RelatorioFechamentoWhats(bool pGerarPdf) {

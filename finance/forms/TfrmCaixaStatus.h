@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "finance/ConsultasCaixa.h"
+#include "finance/TextosCaixa.h"
 #include "reports/Relatorio.h"
 #include "shell/forms/TfrmModelo.h"
 
@@ -109,10 +110,17 @@ class TfrmCaixaStatus : public TfrmModelo {
   rel::Relatorio repCaixa() const;
   void ExportarRepCaixaPdf(const QString& arquivo);
 
-  // The thermal closing reports and the closing summary of the current
-  // session. Until they are provided they only log that they are not available.
+  // The thermal closing reports on the cashier printer (CAIXA, its COLUNAS
+  // read each time into numero_colunas_impressora), through the text preview:
+  // the detailed one of the current session (the list empty: session
+  // pIdCaixa, loaded first), printed at once; the summary of the current row
+  // (nothing when the list is empty), shown first, printed by its "Confirmar".
   virtual void ImprimeRelatorioDetalhadoCaixa(int pIdCaixa);
   virtual void ImprimeRelatorioResumidoCaixa();
+  // What the detailed report prints of the current session.
+  DadosRelatorioCaixa DadosRelatorio();
+  // The closing summary of the current session. Until it is provided it only
+  // logs that it is not available.
   virtual void RelatorioFechamentoWhats(bool pGerarPdf);
 
  private:

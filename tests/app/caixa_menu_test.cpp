@@ -1,12 +1,14 @@
 // The main menu's "Abrir" and "Fechar" and the cash selection's "Novo Caixa"
-// reach the cash opening and closing form through the session's action that
-// the program installs; a refused form leaves nothing shown.
+// reach the cash opening and closing form, "Sangria" and "Suprimento" the
+// withdrawal and supply form, through the session's actions that the program
+// installs; a refused form leaves nothing shown.
 #include <gtest/gtest.h>
 
 #include "admin/sessao_apoio.h"
 #include "app/Instalacao.h"
 #include "app/Sessao.h"
 #include "finance/forms/TfrmCaixaAberturaFechamento.h"
+#include "finance/forms/TfrmCaixaLancaMovimento.h"
 #include "finance/forms/TfrmSelecionaCaixa.h"
 #include "platform/ini/IniFile.h"
 #include "QtApp.h"
@@ -61,6 +63,25 @@ TEST_F(CaixaMenu, AbrirFecharAndNovoCaixaOpenTheCashForm) {
   TfrmSelecionaCaixa selecao;
   selecao.btNovoCaixaClick();
   EXPECT_EQ(modos, (QStringList{QStringLiteral("A"), QStringLiteral("F"), QStringLiteral("A")}));
+}
+
+TEST_F(CaixaMenu, SangriaAndSuprimentoOpenTheMovementFormOnlyWithAnOpenSession) {
+  QStringList tipos;
+  auto modal = kvtest::ModalScript::of<TfrmCaixaLancaMovimento>([&](TfrmCaixaLancaMovimento& f) {
+    tipos << (f.Sangria() ? QStringLiteral("sangria") : QStringLiteral("suprimento"));
+    f.btCancelarClick();
+    return 0;
+  });
+  // No session: the form refuses with its message, nothing is shown.
+  dialogos.expectMessage(QStringLiteral("Atenção"), QStringLiteral("Não existe caixa aberto para o usuário ANA!"));
+  btSangriaClick();
+  EXPECT_TRUE(tipos.isEmpty());
+  conn().exec(QStringLiteral("insert into caixa (id_caixa, id_empresa, id_usuario, id_situacao, terminal) values (1, 1, 10, 4, 'T1')"));
+  GravarCaixaUsuario(1);
+  CarregarCaixaAberto();
+  btSangriaClick();
+  btSuprimentoClick();
+  EXPECT_EQ(tipos, (QStringList{QStringLiteral("sangria"), QStringLiteral("suprimento")}));
 }
 
 }  // namespace

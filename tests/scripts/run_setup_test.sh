@@ -84,7 +84,7 @@ chmod 755 "$checkout/build/bin/programa-de-teste"
 
 versao="$(sed -n 's/.*constexpr int VERSAO_BANCO_ATUAL = \([0-9]*\);.*/\1/p' "$src/admin/SchemaUpgrade.h")"
 [ -n "$versao" ] || fail "VERSAO_BANCO_ATUAL não encontrada"
-port=$(( ${KV_TEST_PGPORT:-${KV_TEST_PORT_BASE:-55432}} + $([ "$mode" = root ] && echo 3 || echo 6) ))
+port=$(( ${KV_TEST_PGPORT:-${KV_TEST_PORT_BASE:-25432}} + $([ "$mode" = root ] && echo 3 || echo 6) ))
 while (echo >"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done
 
 runs=0

@@ -11,6 +11,7 @@
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 #include "platform/app/Clock.h"
+#include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
 #include "shell/VendaRotinas.h"
@@ -385,30 +386,36 @@ class VendaConsultas : public VendaRotinas {
   }
 };
 
+// A lookup in both its forms: on the main connection and, where it has one, on
+// the connection given.
+#define SO_PRINCIPAL(R, f) #f, [](int v) -> R { return f(v); }, nullptr
+#define NAS_DUAS(R, f) #f, [](int v) -> R { return f(v); }, [](db::Connection& c, int v) -> R { return f(c, v); }
+
 TEST_F(VendaConsultas, NumbersOfASale) {
   struct Caso {
     const char* nome;
     std::function<double(int)> rotina;
+    std::function<double(db::Connection&, int)> naConexao;
     double venda100, venda101, semVenda;
   };
   const Caso casos[] = {
-      {"BuscarClienteVenda", BuscarClienteVenda, 7, 0, 0},
-      {"BuscarCanalVenda", BuscarCanalVenda, 2, 0, 0},
-      {"BuscarMesaVenda", BuscarMesaVenda, 12, 0, 0},
-      {"BuscarGuiaVenda", BuscarGuiaVenda, 5, 0, 0},
-      {"BuscarNumeroPessoas", BuscarNumeroPessoas, 4, 0, 0},
-      {"BuscarTotalVenda", BuscarTotalVenda, 100.50, 0, 0},
-      {"BuscarAcrescimoVenda", BuscarAcrescimoVenda, 10, 0, 0},
-      {"ObterAcrescimoVenda", ObterAcrescimoVenda, 10, 0, 0},
-      {"BuscarDescontoVenda", BuscarDescontoVenda, 5.25, 0, 0},
-      {"BuscarDescontoTotalVenda", BuscarDescontoTotalVenda, 7.5, 0, 0},
-      {"BuscarTotalDescontosVenda", BuscarTotalDescontosVenda, 5.5, 0, 0},
-      {"BuscarTrocoVenda", BuscarTrocoVenda, 2.5, 0, 0},
-      {"BuscarTotalPagamentoAntecipado", BuscarTotalPagamentoAntecipado, 30, 0, 0},
-      {"BuscarSaldoMesa", BuscarSaldoMesa, 75.50, 0, 0},
-      {"BuscarDescontoIfood", BuscarDescontoIfood, 3.10, 0, 0},
-      {"BuscarTaxaAdicionalIfood", BuscarTaxaAdicionalIfood, 0.99, 0, 0},
-      {"TotalItensVenda", static_cast<double (*)(int)>(TotalItensVenda), 100.5, 0, 0},
+      {NAS_DUAS(double, BuscarClienteVenda), 7, 0, 0},
+      {SO_PRINCIPAL(double, BuscarCanalVenda), 2, 0, 0},
+      {SO_PRINCIPAL(double, BuscarMesaVenda), 12, 0, 0},
+      {SO_PRINCIPAL(double, BuscarGuiaVenda), 5, 0, 0},
+      {NAS_DUAS(double, BuscarNumeroPessoas), 4, 0, 0},
+      {NAS_DUAS(double, BuscarTotalVenda), 100.50, 0, 0},
+      {NAS_DUAS(double, BuscarAcrescimoVenda), 10, 0, 0},
+      {SO_PRINCIPAL(double, ObterAcrescimoVenda), 10, 0, 0},
+      {SO_PRINCIPAL(double, BuscarDescontoVenda), 5.25, 0, 0},
+      {NAS_DUAS(double, BuscarDescontoTotalVenda), 7.5, 0, 0},
+      {SO_PRINCIPAL(double, BuscarTotalDescontosVenda), 5.5, 0, 0},
+      {NAS_DUAS(double, BuscarTrocoVenda), 2.5, 0, 0},
+      {SO_PRINCIPAL(double, BuscarTotalPagamentoAntecipado), 30, 0, 0},
+      {SO_PRINCIPAL(double, BuscarSaldoMesa), 75.50, 0, 0},
+      {NAS_DUAS(double, BuscarDescontoIfood), 3.10, 0, 0},
+      {NAS_DUAS(double, BuscarTaxaAdicionalIfood), 0.99, 0, 0},
+      {NAS_DUAS(double, TotalItensVenda), 100.5, 0, 0},
   };
   for (const Caso& c : casos) {
     EXPECT_DOUBLE_EQ(c.rotina(100), c.venda100) << c.nome;
@@ -420,25 +427,37 @@ TEST_F(VendaConsultas, NumbersOfASale) {
   EXPECT_DOUBLE_EQ(BuscarDescontoItem(100, 3), 1.5);
   EXPECT_EQ(BuscarTipoProdutoItem(100, 3), 2);
   EXPECT_EQ(BuscarTipoProdutoItem(100, 9), 0);
+
+  // The connection forms never reach for the main connection (a worker's own).
+  auto propria = database().connect();
+  frmmenu().setConexao(nullptr);
+  for (const Caso& c : casos) {
+    if (!c.naConexao) continue;
+    EXPECT_DOUBLE_EQ(c.naConexao(*propria, 100), c.venda100) << c.nome;
+    EXPECT_DOUBLE_EQ(c.naConexao(*propria, 999), c.semVenda) << c.nome;
+  }
+  EXPECT_EQ(BuscarTipoProdutoItem(*propria, 100, 3), 2);
+  frmmenu().setConexao(&conn());
 }
 
 TEST_F(VendaConsultas, TextsOfASale) {
   struct Caso {
     const char* nome;
     std::function<QString(int)> rotina;
+    std::function<QString(db::Connection&, int)> naConexao;
     const char* venda100;
     const char* venda101;
   };
   const Caso casos[] = {
-      {"BuscarNomeClienteVenda", BuscarNomeClienteVenda, "Ana", ""},
-      {"BuscarTipoVenda", BuscarTipoVenda, "M", ""},
-      {"BuscarNomeGuiaVenda", BuscarNomeGuiaVenda, "Guia Pedro", ""},
-      {"BuscarUsuarioContaVenda", BuscarUsuarioContaVenda, "maria", ""},
-      {"BuscarNomesGarconsVenda", BuscarNomesGarconsVenda, "Maria", ""},  // item 2, the highest with a waiter
-      {"BuscarMotivoVenda", BuscarMotivoVenda, "aniversário", ""},
-      {"QuantidadeItensAtivosVenda", QuantidadeItensAtivosVenda, "2", "0"},
-      {"DataAberturaVendaTexto", DataAberturaVendaTexto, "03/02/26 19:45", ""},
-      {"DataFechamentoVendaTexto", DataFechamentoVendaTexto, "03/02/26 23:05", ""},
+      {NAS_DUAS(QString, BuscarNomeClienteVenda), "Ana", ""},
+      {NAS_DUAS(QString, BuscarTipoVenda), "M", ""},
+      {NAS_DUAS(QString, BuscarNomeGuiaVenda), "Guia Pedro", ""},
+      {SO_PRINCIPAL(QString, BuscarUsuarioContaVenda), "maria", ""},
+      {SO_PRINCIPAL(QString, BuscarNomesGarconsVenda), "Maria", ""},  // item 2, the highest with a waiter
+      {NAS_DUAS(QString, BuscarMotivoVenda), "aniversário", ""},
+      {NAS_DUAS(QString, QuantidadeItensAtivosVenda), "2", "0"},
+      {NAS_DUAS(QString, DataAberturaVendaTexto), "03/02/26 19:45", ""},
+      {NAS_DUAS(QString, DataFechamentoVendaTexto), "03/02/26 23:05", ""},
   };
   for (const Caso& c : casos) {
     EXPECT_EQ(c.rotina(100), u(c.venda100)) << c.nome;
@@ -447,7 +466,18 @@ TEST_F(VendaConsultas, TextsOfASale) {
   EXPECT_EQ(QuantidadeItensAtivosVenda(102), u("0"));           // every item cancelled
   EXPECT_EQ(DataAberturaVendaTexto(999), u("08/07/26 21:30"));  // no sale: now
   EXPECT_EQ(DataFechamentoVendaTexto(999), QString());
+
+  auto propria = database().connect();
+  frmmenu().setConexao(nullptr);
+  for (const Caso& c : casos) {
+    if (!c.naConexao) continue;
+    EXPECT_EQ(c.naConexao(*propria, 100), u(c.venda100)) << c.nome;
+  }
+  frmmenu().setConexao(&conn());
 }
+
+#undef SO_PRINCIPAL
+#undef NAS_DUAS
 
 TEST_F(VendaConsultas, CpfAndCourierLeaveTheTextWhenThereIsNone) {
   struct Caso {

@@ -29,7 +29,7 @@ QString quoteIdent(const QString& s) { return QLatin1Char('"') + s + QLatin1Char
 db::ConnectionSettings TestDatabase::adminSettings() {
   db::ConnectionSettings s;
   s.server = env("KV_TEST_PGHOST", "127.0.0.1");
-  s.port = env("KV_TEST_PGPORT", "55432").toInt();
+  s.port = env("KV_TEST_PGPORT", "25432").toInt();
   s.username = env("KV_TEST_PGUSER", "postgres");
   s.database = QStringLiteral("postgres");
   s.applicationName = QStringLiteral("kestrova-tests");

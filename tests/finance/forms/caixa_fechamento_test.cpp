@@ -296,14 +296,19 @@ TEST_F(CaixaFechamento, AfterTheCommitTheReportsAndTheEmailRunAndNeverUndoTheClo
   chaveEmpresa(QStringLiteral("b_buscar_valores_fechamento_caixa"), true);
   Projeto.dCaixaDataAbertura = QDateTime(QDate(2026, 12, 18), QTime(8, 0));
 
-  // Until the reports exist, each step says so in the log; the closing is done.
+  // The detailed report of the closed session prints on the cashier printer;
+  // until the other steps exist, each says so in the log; the closing is done.
   {
+    captura->jobs.clear();
     auto f = criar();
     f->btConfirmarClick();
     EXPECT_EQ(f->Tag, 1);
+    ASSERT_EQ(captura->jobs.size(), 1);
+    const QString detalhado = QString::fromLatin1(captura->jobs[0]);
+    for (const char* t : {"ID CAIXA:  7", "DATA FECHAMENTO:  18/12/2026  HRS:18:31", "VALORES DE CONFERENCIA"})
+      EXPECT_TRUE(detalhado.contains(QString::fromLatin1(t))) << t << "\n" << detalhado.toStdString();
     const QString log = logDoDia();
-    for (const char* t : {"Relatório detalhado do caixa 7: não disponível",
-                          "Relatório de fechamento do caixa 7 (PDF): não disponível",
+    for (const char* t : {"Relatório de fechamento do caixa 7 (PDF): não disponível",
                           "Envio do e-mail de fechamento de caixa para dono@restaurante.com.br: não disponível"})
       EXPECT_TRUE(log.contains(QString::fromUtf8(t))) << t << "\n" << log.toStdString();
     // Nobody sends the session PDF: it is not left behind.
