@@ -308,6 +308,8 @@ void TfrmConfiguracaoEmpresa::abrirEmpresa() {
   else
     qrEmpresa->Append();
   CNPJ_CPF(campo("emp_012"));
+  // The data-aware lists enable themselves with the edit: locked again here.
+  editaveis(desbloqueado_);
 }
 
 void TfrmConfiguracaoEmpresa::carregarEdits() {
