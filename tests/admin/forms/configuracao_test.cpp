@@ -597,9 +597,9 @@ TEST_F(ConfiguracaoTest, TheButtonsOpenTheirFormsByName) {
   EXPECT_EQ(dono, f.get());
   for (const Substituto& s : substitutos) SubstituirFormulario(s.nome, s.antes);
 
-  // A data tool that is not here yet says so.
+  // A device tool that is not here yet says so.
   dialogos.expectMessage(QStringLiteral("Atenção")).containing(QStringLiteral("não disponível"));
-  f->btnExportar->click();
+  f->btnExtrairLog->click();
 }
 
 TEST_F(ConfiguracaoTest, TheSilentReSaveAsksAndShowsNothing) {
