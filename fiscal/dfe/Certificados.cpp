@@ -226,13 +226,21 @@ std::unique_ptr<TCertificadoA1> TCertificadoA1::DeArquivo(const QString& arquivo
   return std::make_unique<TCertificadoA1>(lerArquivo(arquivo), senha);
 }
 
-QByteArray TCertificadoA1::CalcHash(const QByteArray& dados, TSSLDgst digest, bool assina) const {
-  if (dados.isEmpty()) throw EVUVeDFeException(QStringLiteral("Stream vazio"));
-  const char* nome = nomeDigest(digest);
+namespace {
+// The library's digest of that name; raises when it has none.
+const EVP_MD* digestOpenSSL(const char* nome) {
   const EVP_MD* md = EVP_get_digestbyname(nome);
   if (!md)
     throw EVUVeDFeException(QStringLiteral("Erro ao carregar Digest: ") + QLatin1String(nome) + QStringLiteral("\r\n") +
                             DescricaoErroOpenSSL());
+  return md;
+}
+}  // namespace
+
+QByteArray TCertificadoA1::CalcHash(const QByteArray& dados, TSSLDgst digest, bool assina) const {
+  if (dados.isEmpty()) throw EVUVeDFeException(QStringLiteral("Stream vazio"));
+  const char* nome = nomeDigest(digest);
+  const EVP_MD* md = digestOpenSSL(nome);
   std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
   QByteArray saida;
   bool ok = false;
@@ -276,10 +284,7 @@ bool TCertificadoA1::ValidarHash(const QByteArray& dados, TSSLDgst digest, const
   if (hash.isEmpty()) throw EVUVeDFeException(QStringLiteral("Hash vazio"));
   if (!assinado) return hash.contains(CalcHash(dados, digest, false));
   const char* nome = nomeDigest(digest);
-  const EVP_MD* md = EVP_get_digestbyname(nome);
-  if (!md)
-    throw EVUVeDFeException(QStringLiteral("Erro ao carregar Digest: ") + QLatin1String(nome) + QStringLiteral("\r\n") +
-                            DescricaoErroOpenSSL());
+  const EVP_MD* md = digestOpenSSL(nome);
   std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
   EVP_PKEY* publica = X509_get0_pubkey(chaves_->cert);
   const bool ok =
