@@ -66,6 +66,8 @@ void InstalarKestrova(QWidget* janela) {
   // The table screens print production tickets through the program.
   ServicosMapaMesas mapa = ServicosMapa();
   mapa.ImprimirProducao = [](int idVenda, bool reimpressao) { ImprimePedidoProducaoDiretaNovo(idVenda, reimpressao); };
+  // The order entry signs the waiter off after a confirmation when MESAS_LOGOFF is on.
+  mapa.LogOff = [] { btLogOffClick(); };
   DefinirServicosMapaMesas(mapa);
   DefinirRegistroFormularios(RegistrarFormulariosKestrova);
 }

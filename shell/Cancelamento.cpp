@@ -1,6 +1,8 @@
 #include "shell/Cancelamento.h"
 
 #include <QVariant>
+#include <QVector>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -113,30 +115,23 @@ void EstornarCaixaVenda(int idVenda) {
                            q->FieldByName(QStringLiteral("ITEM")).AsInteger(), Projeto.iEmp);
 }
 
-// The active items go back to stock sector 1 (their ingredients to their own
-// sectors), each with its line in the stock history.
+// The active items give back what they took, each with its line in the stock history.
 void RetornarEstoqueVenda(int idVenda, const QString& justificativa) {
-  auto q = AbrirConsulta(QStringLiteral("SELECT MAT_001, ITE_002, ITE_006, ID_VENDAITEM FROM VENDAITEM "
+  auto q = AbrirConsulta(QStringLiteral("SELECT ITE_001, ITE_002, ITE_006, ID_VENDAITEM FROM VENDAITEM "
                                         " WHERE VEN_001 = :VENDA AND EMP_001 = :EMP AND SIT_001 = 4 "
                                         " ORDER BY ITE_001"),
                          ArrayDeVariant(idVenda, Projeto.iEmp));
-  for (q->First(); !q->Eof(); q->Next()) {
-    const int material = q->FieldByName(QStringLiteral("MAT_001")).AsInteger();
-    const double quantidade = q->FieldByName(QStringLiteral("ITE_002")).AsFloat();
-    const int idVendaItem = q->FieldByName(QStringLiteral("ID_VENDAITEM")).AsInteger();
-    LancarMovimentoEstoque(ConexaoPrincipal(),
-                           {.idMaterial = material,
-                            .sTipoMovimento = QStringLiteral("E"),
-                            .sObservacao = QStringLiteral("ESTORNO DE VENDA ") +
-                                           q->FieldByName(QStringLiteral("ITE_006")).AsString().trimmed(),
-                            .dQuantidade = quantidade,
-                            .idVenda = idVenda,
-                            .idVendaItem = idVendaItem,
-                            .bMovimentarComposicao = true,
-                            .idSetor = 1});
-    RegistrarHistoricoEstoque(QStringLiteral("ENTRADA"), QStringLiteral("CANCELAMENTO"), material, quantidade, 0.0, 0.0,
-                              -1, idVenda, idVendaItem, justificativa);
-  }
+  for (q->First(); !q->Eof(); q->Next())
+    EstornarEstoqueItemVenda(ConexaoPrincipal(),
+                             {.idVenda = idVenda,
+                              .item = q->FieldByName(QStringLiteral("ITE_001")).AsInteger(),
+                              .quantidade = q->FieldByName(QStringLiteral("ITE_002")).AsFloat(),
+                              .inteiro = true,
+                              .observacao = QStringLiteral("ESTORNO DE VENDA ") +
+                                            q->FieldByName(QStringLiteral("ITE_006")).AsString().trimmed(),
+                              .modulo = QStringLiteral("CANCELAMENTO"),
+                              .obsHistorico = justificativa,
+                              .idRegistro = q->FieldByName(QStringLiteral("ID_VENDAITEM")).AsInteger()});
 }
 
 // What the sale put on the customer's account comes back (and its unpaid
@@ -241,19 +236,15 @@ Escolha PerguntarQuantidade(const ItemVenda& item, double& n, QString& justifica
 }
 
 // The sale's discount goes away with any item cancellation; true when there
-// was one (the operator has to enter it again).
+// was one (the operator has to enter it again). VEN_009 is the items' total
+// (fn_calcula_total_venda, which the cancellation runs): a discount was never
+// taken out of it, so nothing is put back into it.
 bool DesfazerDescontoVenda(int idVenda) {
-  auto q = AbrirConsulta(QStringLiteral("SELECT ID, VALOR FROM VENDADESCONTO WHERE ID_VENDA = :VENDA ORDER BY ID"),
+  auto q = AbrirConsulta(QStringLiteral("SELECT ID FROM VENDADESCONTO WHERE ID_VENDA = :VENDA ORDER BY ID"),
                          ArrayDeVariant(idVenda));
   if (q->IsEmpty()) return false;
   const int id = q->FieldByName(QStringLiteral("ID")).AsInteger();
-  const double valor = q->FieldByName(QStringLiteral("VALOR")).AsFloat();
   ExecutarSQLParametros(QStringLiteral("DELETE FROM VENDADESCONTO WHERE ID = :ID"), ArrayDeVariant(id));
-  ExecutarSQLParametros(QStringLiteral("UPDATE VENDA SET VEN_009 = COALESCE(VEN_009, 0) + :VALOR, "
-                                       "       VEN_007 = COALESCE(VEN_007, 0) - :VALOR, "
-                                       "       DESCONTO_TOTAL = COALESCE(DESCONTO_TOTAL, 0) - :VALOR "
-                                       " WHERE VEN_001 = :VENDA AND EMP_001 = :EMP"),
-                        ArrayDeVariant(valor, idVenda, Projeto.iEmp));
   ExecutarSQLParametros(QStringLiteral("UPDATE VENDA SET VEN_007 = 0, DESCONTO_TOTAL = 0 "
                                        " WHERE VEN_001 = :VENDA AND EMP_001 = :EMP"),
                         ArrayDeVariant(idVenda, Projeto.iEmp));
@@ -263,6 +254,75 @@ bool DesfazerDescontoVenda(int idVenda) {
 }
 
 }  // namespace
+
+void EstornarEstoqueItemVenda(db::Connection& c, const EstornoEstoqueItem& e) {
+  auto item = AbrirConsulta(c,
+                            QStringLiteral("SELECT VI.MAT_001, COALESCE(VI.TIPO_PRODUTO, 0) AS TIPO_PRODUTO, "
+                                           "       COALESCE(K.TRABALHA_KIT, FALSE) AS PARTE_KIT "
+                                           "  FROM VENDAITEM VI "
+                                           "  LEFT JOIN MATERIAIS K ON K.MAT_001 = VI.PRODUTO_REFERENCIA "
+                                           "       AND K.EMP_001 = VI.EMP_001 "
+                                           " WHERE VI.VEN_001 = :VENDA AND VI.EMP_001 = :EMP AND VI.ITE_001 = :ITEM"),
+                            ArrayDeVariant(e.idVenda, Projeto.iEmp, e.item));
+  if (item->IsEmpty()) return;
+  const int produto = item->FieldByName(QStringLiteral("MAT_001")).AsInteger();
+
+  // What the item's sale movements took and still hold, per product and sector.
+  struct Parte {
+    int material, setor;
+    double quantidade;
+  };
+  QVector<Parte> tomado;
+  auto q = AbrirConsulta(c,
+                         QStringLiteral("SELECT ID_MATERIAL, COALESCE(ID_SETOR, 0) AS SETOR, "
+                                        "       SUM(CASE WHEN TIPO_MOVIMENTO = 'E' THEN -QUANTIDADE "
+                                        "                ELSE QUANTIDADE END) AS LIQUIDO "
+                                        "  FROM MOVIMENTOESTOQUE "
+                                        " WHERE ID_VENDA = :VENDA AND ID_VENDAITEM = :ITEM AND ID_EMPRESA = :EMP "
+                                        " GROUP BY ID_MATERIAL, COALESCE(ID_SETOR, 0) "
+                                        " ORDER BY MIN(ID_MOVIMENTO)"),
+                         ArrayDeVariant(e.idVenda, e.item, Projeto.iEmp));
+  for (q->First(); !q->Eof(); q->Next()) {
+    const double liquido = q->FieldByName(QStringLiteral("LIQUIDO")).AsFloat();
+    if (liquido > 1e-9)
+      tomado.push_back({q->FieldByName(QStringLiteral("ID_MATERIAL")).AsInteger(),
+                        q->FieldByName(QStringLiteral("SETOR")).AsInteger(), liquido});
+  }
+  // The item's own product: what its movements still hold (all of it, or up
+  // to the quantity cancelled), and whatever of the quantity no movement names
+  // from the product's own sector, unless the item is a kit part, which took none.
+  const bool parteKit = item->FieldByName(QStringLiteral("TIPO_PRODUTO")).AsInteger() == 1 &&
+                        item->FieldByName(QStringLiteral("PARTE_KIT")).AsBoolean();
+  QVector<Parte> devolver;
+  double vinculado = 0;
+  for (const Parte& p : tomado)
+    if (p.material == produto) vinculado += p.quantidade;
+  double resta = e.inteiro ? vinculado : std::min(e.quantidade, vinculado);
+  for (const Parte& p : tomado) {
+    if (p.material != produto) {
+      if (e.inteiro) devolver.push_back(p);  // an add-on goes back with its whole item
+      continue;
+    }
+    const double qtd = std::min(resta, p.quantidade);
+    if (qtd > 1e-9) devolver.push_back({p.material, p.setor, qtd});
+    resta -= qtd;
+  }
+  const double semMovimento = e.quantidade - vinculado;
+  if (semMovimento > 1e-9 && !parteKit) devolver.push_back({produto, BuscarSetorProduto(produto), semMovimento});
+  const int registro = e.idRegistro > 0 ? e.idRegistro : e.item;
+  for (const Parte& p : devolver) {
+    LancarMovimentoEstoque(c, {.idMaterial = p.material,
+                               .sTipoMovimento = QStringLiteral("E"),
+                               .sObservacao = e.observacao,
+                               .dQuantidade = p.quantidade,
+                               .idVenda = e.idVenda,
+                               .idVendaItem = registro,
+                               .bMovimentarComposicao = true,
+                               .idSetor = p.setor});
+    RegistrarHistoricoEstoque(c, QStringLiteral("ENTRADA"), e.modulo, p.material, p.quantidade, 0.0, 0.0, -1,
+                              e.idVenda, registro, e.obsHistorico);
+  }
+}
 
 ServicosCancelamento DefinirServicosCancelamento(ServicosCancelamento novos) {
   ServicosCancelamento anteriores = std::move(servicos());
@@ -350,6 +410,11 @@ bool CancelarVenda(int idVenda, int idUsuario, const QString& sJustificativa, bo
 // ==================================================================== CancelarItemVenda
 
 double CancelarItemVenda(int iItem, int idVenda, const QString& sOrigem, double& dQtdeCancelada) {
+  return CancelarItemVenda(iItem, idVenda, sOrigem, dQtdeCancelada, RetornoEstoqueCancelamento::Chamador);
+}
+
+double CancelarItemVenda(int iItem, int idVenda, const QString& sOrigem, double& dQtdeCancelada,
+                         RetornoEstoqueCancelamento retorno) {
   exigir(bool(servicos().DialogoCancelarItem), "DialogoCancelarItem");
   exigir(bool(servicos().ImprimirTicketItem), "ImprimirTicketItem");
   dQtdeCancelada = 0.0;
@@ -376,6 +441,26 @@ double CancelarItemVenda(int iItem, int idVenda, const QString& sOrigem, double&
   bool descontoDesfeito = false;
   {
     db::TransactionScope tx(frmmenu().Conexao());
+    // The items this cancellation takes, read before they change: this one
+    // (whole or in part) or every active item of its package.
+    struct Cancelado {
+      int item;
+      double quantidade;
+      bool inteiro;
+      QString descricao;
+    };
+    QVector<Cancelado> cancelados;
+    if (escolha == Escolha::Pacote) {
+      auto p = AbrirConsulta(QStringLiteral("SELECT VI.ITE_001, VI.ITE_002, M.MAT_003 FROM VENDAITEM VI "
+                                            "  LEFT JOIN MATERIAIS M ON M.MAT_001 = VI.MAT_001 AND M.EMP_001 = VI.EMP_001 "
+                                            " WHERE VI.EMP_001 = :EMP AND VI.VEN_001 = :VENDA AND VI.TOUCH_PAI = :PAI "
+                                            "   AND VI.SIT_001 = 4 ORDER BY VI.ITE_001"),
+                             ArrayDeVariant(Projeto.iEmp, idVenda, item.iTouchPai));
+      for (p->First(); !p->Eof(); p->Next())
+        cancelados.push_back({p->Fields(0).AsInteger(), p->Fields(1).AsFloat(), true, p->Fields(2).AsString()});
+    } else {
+      cancelados.push_back({item.iItem, cancelada, inteiro, item.sDescricao});
+    }
     switch (escolha) {
       case Escolha::Pacote:
         ExecutarSQLParametros(QStringLiteral("UPDATE VENDAITEM "
@@ -406,7 +491,18 @@ double CancelarItemVenda(int iItem, int idVenda, const QString& sOrigem, double&
         break;
     }
     RegistrarCancelamentoItem(idVenda, item.iItem, item.idMaterial, cancelada, valorCancelado, justificativa);
+    if (retorno == RetornoEstoqueCancelamento::Itens)
+      for (const Cancelado& x : cancelados)
+        EstornarEstoqueItemVenda(frmmenu().Conexao(),
+                                 {.idVenda = idVenda,
+                                  .item = x.item,
+                                  .quantidade = x.quantidade,
+                                  .inteiro = x.inteiro,
+                                  .observacao = QStringLiteral("ESTORNO DE ITEM DA VENDA ") + x.descricao.trimmed(),
+                                  .modulo = QStringLiteral("CANCELAMENTO ITEM")});
     descontoDesfeito = DesfazerDescontoVenda(idVenda);
+    ExecutarSQLParametros(QStringLiteral("SELECT fn_calcula_total_venda(:VENDA, :EMP)"),
+                          ArrayDeVariant(idVenda, Projeto.iEmp));
     tx.commit();
   }
 

@@ -15,6 +15,8 @@
 #include <QString>
 #include <functional>
 
+#include "platform/db/Connection.h"
+
 // What the cancellations need of the parts of the program above the shared
 // services: the table service, the item-cancel dialog, the cancellation
 // tickets and the web store. The program installs them (app/Instalacao.h); a
@@ -41,8 +43,8 @@ ServicosCancelamento DefinirServicosCancelamento(ServicosCancelamento servicos);
 // Cancels the sale idVenda of the session company: marks the sale, its
 // closings, receivables (and their open instalments) and items cancelled,
 // reverses its cash movements that are not reversed yet (bEstornarCaixa;
-// movements of closed cash sessions stay as they are), returns the stock of its
-// active items to stock sector 1 (bRetornarEstoque), gives back what it put on
+// movements of closed cash sessions stay as they are), returns the stock its
+// active items took (bRetornarEstoque, EstornarEstoqueItemVenda), gives back what it put on
 // the customer's account (bEstornarContaCliente), frees its table and writes
 // the audit rows. idUsuario below 1 stands for the session user. An empty
 // justification is asked for (the table number only shows in that prompt); a
@@ -69,6 +71,43 @@ bool CancelarVenda(int idVenda, int idUsuario, const QString& sJustificativa, bo
 // caller's. The quantity prompt's Cancel button ends the user's action quietly
 // (ui::AbortException) before anything is written.
 double CancelarItemVenda(int iItem, int idVenda, const QString& sOrigem, double& dQtdeCancelada);
+
+// Who gives the stock of a cancelled item back.
+enum class RetornoEstoqueCancelamento {
+  Chamador,  // the caller (CancelarItemVenda above)
+  // The cancellation itself, in its transaction: the quantity cancelled of the
+  // item and everything the other cancelled items of its package took
+  // (EstornarEstoqueItemVenda: "ESTORNO DE ITEM DA VENDA " + the item's name,
+  // history "ENTRADA" "CANCELAMENTO ITEM").
+  Itens,
+};
+double CancelarItemVenda(int iItem, int idVenda, const QString& sOrigem, double& dQtdeCancelada,
+                         RetornoEstoqueCancelamento retorno);
+
+// Gives stored item `item` of the sale stock back to where it came from. The
+// item's sale movements (MOVIMENTOESTOQUE rows of the sale and item number,
+// what went out less what came back) say which sectors it holds stock of:
+// `quantidade` of the item's own product goes back to them (with `inteiro`,
+// everything they hold, and the add-ons that are stock products with it), and
+// whatever part of `quantidade` no movement names (an item written before its
+// stock was handed to it, a package option a dialog took, a screen that names
+// no item) goes back to the product's own stock sector, the one the sale
+// screens take it from; a part of a kit took nothing and gets nothing. One
+// movement 'E' (with the technical sheet) and one history line "ENTRADA" per
+// product and sector, on the connection given.
+struct EstornoEstoqueItem {
+  int idVenda = 0;
+  int item = 0;  // ITE_001
+  double quantidade = 0;
+  bool inteiro = false;
+  QString observacao{};      // of the movement
+  QString modulo{};          // of the history line
+  QString obsHistorico{};    // note of the history line
+  // What the return's movement and history line name as the item: 0 for the
+  // item number; the sale cancellation names the item's row id (VENDAITEM.ID_VENDAITEM).
+  int idRegistro = 0;
+};
+void EstornarEstoqueItemVenda(db::Connection& conexao, const EstornoEstoqueItem& estorno);
 
 // One CANCELAMENTOS row: the session user, the computer's date and time, and
 // imprimiu = whether this computer prints cancellations (IMPRIMIR_CANCELAMENTOS).

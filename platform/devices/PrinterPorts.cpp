@@ -486,4 +486,6 @@ std::unique_ptr<PortaImpressora> CriarPortaImpressora(const QString& endereco, c
   return criar(endereco, serial, timeoutMs, true);
 }
 
+QString DispositivoSerial(const QString& endereco) { return dispositivoSerial(endereco.trimmed()); }
+
 }  // namespace dev

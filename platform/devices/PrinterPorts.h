@@ -212,4 +212,8 @@ QString DestinoImpressoraCompartilhada(const QString& servidor, const QString& i
 std::unique_ptr<PortaImpressora> CriarPortaImpressora(const QString& endereco, const TParametrosSerial& serial,
                                                       int timeoutMs);
 
+// The serial device a port name names: COMn is /dev/ttyS<n-1>, "serial:<device>"
+// the device, /dev/ttyS0, /dev/ttyUSB0 ... themselves; empty for any other name.
+QString DispositivoSerial(const QString& endereco);
+
 }  // namespace dev

@@ -75,7 +75,8 @@ struct ArgumentosMontarItensMesa {
 // ----- what the program lends the map
 //
 // Services of the parts of the program the map cannot include: the production
-// print of a sale, the main form's print cycle and its guide sales report. The
+// print of a sale, the main form's print cycle, its guide sales report and its
+// log-off (the order entry uses the print and the log-off too). The
 // program installs them (app/Instalacao.cpp) as they exist; until then the map
 // says the function is not available yet (production print) or leaves the
 // step out (the print cycle).
@@ -87,6 +88,8 @@ struct ServicosMapaMesas {
   std::function<void()> CicloImpressaoMobile;
   // Tfrmmenu.P11Click: the guide sales report (Ctrl+R on the map).
   std::function<void()> RelatorioVendasGuia;
+  // Tfrmmenu.btLogOffClick: a new sign-in (after a confirmation with MESAS_LOGOFF).
+  std::function<void()> LogOff;
 };
 // Installs the services and returns the ones they replace.
 ServicosMapaMesas DefinirServicosMapaMesas(ServicosMapaMesas servicos);

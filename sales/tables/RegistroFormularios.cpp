@@ -3,6 +3,7 @@
 #include "sales/tables/TfrmAtalhos.h"
 #include "sales/tables/TfrmControleMesaRenomear.h"
 #include "sales/tables/TfrmMesa.h"
+#include "sales/tables/TfrmMontarItensMesa.h"
 #include "sales/tables/TfrmPDVCliente.h"
 #include "sales/tables/TfrmSelecionaDesconto.h"
 #include "sales/tables/TfrmVendaSelecaoPreco.h"
@@ -30,6 +31,12 @@ CriadorFormulario doRegistro() {
 
 void RegistrarFormulariosMesas() {
   RegistrarFormulario(QStringLiteral("TfrmMesa"), semArgumentos<TfrmMesa>());
+  // (sender, ArgumentosMontarItensMesa::Argumentos())
+  RegistrarFormulario(QStringLiteral("TfrmMontarItensMesa"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmMontarItensMesa>(owner,
+                                                                     ArgumentosMontarItensMesa::DeArgumentos(args));
+                      });
   // (sender, id_venda)
   RegistrarFormulario(QStringLiteral("TfrmControleMesaRenomear"), doRegistro<TfrmControleMesaRenomear>());
   RegistrarFormulario(QStringLiteral("TfrmVendabalcaotouchbalanca"), doRegistro<TfrmVendabalcaotouchbalanca>());

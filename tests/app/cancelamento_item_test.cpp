@@ -231,11 +231,12 @@ TEST_F(CancelarItemTest, WhatIsCancelledFollowsTheAnswersAndIsReportedExactly) {
       EXPECT_EQ(a->value(0, 4).toString(), QString::fromUtf8(c.justificativaAuditoria));
       EXPECT_EQ(a->value(0, 5).toInt(), 3);
       // Any cancellation takes the sale's discount away: the first discount row
-      // goes back into the total, and every discount is zeroed.
+      // goes, every discount is zeroed, and the total is the active items' again.
       EXPECT_EQ(valor(QStringLiteral("select string_agg(id::text, ',') from vendadesconto")).toString(),
                 QStringLiteral("2"));
-      auto v = conn().exec(QStringLiteral("select ven_009, ven_007, desconto_total from venda where ven_001 = 600"));
-      EXPECT_DOUBLE_EQ(v->value(0, 0).toDouble(), 100);
+      auto v = conn().exec(QStringLiteral("select ven_009, ven_007, desconto_total, fn_total_itens_venda(600, 1)"
+                                          " from venda where ven_001 = 600"));
+      EXPECT_DOUBLE_EQ(v->value(0, 0).toDouble(), v->value(0, 3).toDouble());
       EXPECT_DOUBLE_EQ(v->value(0, 1).toDouble(), 0);
       EXPECT_DOUBLE_EQ(v->value(0, 2).toDouble(), 0);
       EXPECT_EQ(contar(QStringLiteral("vendaitem"), QStringLiteral("ven_001 = 600 and desconto <> 0")), 0);

@@ -53,6 +53,9 @@ class CancelarVendaTest : public kvtest::CancelamentoDbTest {
         "insert into materiais (mat_001, emp_001, mat_003, mat_008, mat_012, id_setor, sit_001) values"
         "  (9001, 1, 'PIZZA', 40, 10, 2, 4), (9002, 1, 'SUCO', 8, 2, 2, 4);"
         "insert into setor_estoque_material (id_material, id_setor, id_empresa, quantidade) values (9001, 1, 1, 10);"
+        // Item 1 left stock sector 3 when it was sold; nothing names item 2.
+        "insert into movimentoestoque (id_empresa, id_material, quantidade, tipo_movimento, id_venda, id_vendaitem,"
+        "                              id_setor) values (1, 9001, 2, 'S', 500, 1, 3);"
         "insert into caixa (id_caixa, id_empresa, id_situacao, valor_inicial) values (10, 1, 4, 100), (11, 1, 5, 0);"
         "insert into venda (ven_001, emp_001, ven_024, ven_025, sit_001, ven_009, ven_027, cli_001, canal, "
         "                   id_caixa_abertura, status_integracao) values"
@@ -149,27 +152,33 @@ TEST_F(CancelarVendaTest, ClosedCashSaleIsTakenBackOnceInEveryTable) {
   EXPECT_DOUBLE_EQ(c->value(1, 3).toDouble(), 10);
   EXPECT_EQ(contar(QStringLiteral("caixaitem"), QStringLiteral("id_caixa = 11")), 1);
 
-  // Stock: the two active items back into sector 1 with their notes and history.
-  auto m =
-      conn().exec(QStringLiteral("select id_material, tipo_movimento, quantidade, observacao, id_setor, id_venda, "
-                                 "       id_vendaitem = (select id_vendaitem from vendaitem where ven_001 = 500 "
-                                 "                         and ite_001 = case id_material when 9001 then 1 else 2 end) "
-                                 "  from movimentoestoque order by id_material"));
+  // Stock: each active item back where it was taken from (item 1 into sector 3,
+  // where its sale movement took it; item 2, which no movement names, into its
+  // product's sector 2), with their notes and history.
+  auto m = conn().exec(QStringLiteral("select id_material, tipo_movimento, quantidade, observacao, id_setor, id_venda, "
+                                      "       id_vendaitem = (select id_vendaitem from vendaitem where ven_001 = 500 "
+                                      "                         and ite_001 = case id_material when 9001 then 1 else 2 end) "
+                                      "  from movimentoestoque where tipo_movimento = 'E' order by id_material"));
   ASSERT_EQ(m->rows(), 2);
   EXPECT_EQ(m->value(0, 3).toString(), QStringLiteral("ESTORNO DE VENDA sem cebola"));
   EXPECT_EQ(m->value(1, 3).toString(), QStringLiteral("ESTORNO DE VENDA "));
+  EXPECT_EQ(m->value(0, 4).toInt(), 3);
+  EXPECT_EQ(m->value(1, 4).toInt(), 2);
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(m->value(i, 1).toString(), QStringLiteral("E"));
-    EXPECT_EQ(m->value(i, 4).toInt(), 1);
+    EXPECT_DOUBLE_EQ(m->value(i, 2).toDouble(), 2 - i);
     EXPECT_EQ(m->value(i, 5).toInt(), 500);
-    EXPECT_TRUE(m->value(i, 6).toBool());
+    EXPECT_TRUE(m->value(i, 6).toBool());  // the item's row id, as the sale cancellation always named it
   }
+  EXPECT_DOUBLE_EQ(valor(QStringLiteral("select quantidade from setor_estoque_material where id_material = 9001 "
+                                        "and id_setor = 3"))
+                       .toDouble(),
+                   2);
   EXPECT_DOUBLE_EQ(valor(QStringLiteral("select quantidade from setor_estoque_material where id_material = 9001 "
                                         "and id_setor = 1"))
                        .toDouble(),
-                   12);
+                   10);
   EXPECT_DOUBLE_EQ(valor(QStringLiteral("select quantidade from setor_estoque_material where id_material = 9002 "
-                                        "and id_setor = 1"))
+                                        "and id_setor = 2"))
                        .toDouble(),
                    1);
   auto h =
@@ -309,7 +318,7 @@ TEST_F(CancelarVendaTest, QuietFlagsAndUserChooseWhatIsDone) {
   EXPECT_EQ(valor(QStringLiteral("select usu_001_3 from venda where ven_001 = 500")).toInt(), 7);
   EXPECT_EQ(contar(QStringLiteral("vendaitem"), QStringLiteral("id_usuario_cancelamento = 7")), 3);
   EXPECT_EQ(contar(QStringLiteral("caixaitem")), 6);
-  EXPECT_EQ(contar(QStringLiteral("movimentoestoque")), 0);
+  EXPECT_EQ(contar(QStringLiteral("movimentoestoque"), QStringLiteral("tipo_movimento = 'E'")), 0);
   EXPECT_EQ(contar(QStringLiteral("movimentocontacliente")), 1);
   // The table is freed and the audit rows written whatever the flags.
   EXPECT_EQ(contar(QStringLiteral("mesa"), QStringLiteral("id_venda is not null")), 0);

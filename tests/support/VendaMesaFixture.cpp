@@ -26,7 +26,8 @@ void VendaMesaFixture::SetUp() {
       "update mesa set id_venda = null; delete from mesa; delete from vendaitem; delete from vendaitemopcional;"
       "delete from venda_pag_antecipado; delete from movimentoestoque; delete from historico_estoque;"
       "delete from cancelamentos; delete from cancelamentos_item; delete from caixaitem; delete from venda;"
-      "delete from caixa; delete from usuarios where usu_001 > 1;"
+      "delete from caixa; delete from usuarios where usu_001 > 1; delete from setor_estoque_material;"
+      "delete from promocao; delete from vendadesconto;"
       "insert into caixa (id_caixa, id_empresa, data_abertura, valor_inicial, id_usuario, id_situacao)"
       "  values (5, 1, '2026-05-10 08:00', 0, 1, 4);"
       "update empresas set taxa_comissao = false;"));
@@ -87,6 +88,52 @@ void VendaMesaFixture::produto(int id, const QString& nome, double preco) {
   ExecutarSQLParametros(QStringLiteral("insert into materiais (mat_001, emp_001, mat_003, id_setor, sit_001, mat_008)"
                                        " values (:ID, 1, :NOME, 1, 4, :PRECO)"),
                         ArrayDeVariant(id, nome, preco));
+}
+
+void VendaMesaFixture::produto(const ProdutoTeste& p) {
+  ExecutarSQLParametros(QStringLiteral("delete from materiais where mat_001 = :ID and emp_001 = 1"),
+                        ArrayDeVariant(p.id));
+  ExecutarSQLParametros(
+      QStringLiteral("insert into materiais (mat_001, emp_001, mat_003, mat_008, id_setor, cat_001, mat_021, mat_004,"
+                     " qtdeatacado, valor_atacado, b_peso_balanca, calcula_comissao, trabalha_pacote, trabalha_kit,"
+                     " id_kit, tipo_produto, b_exige_alterar_preco_venda, sit_001)"
+                     " values (:ID, 1, :NOME, :PRECO, :SETOR, :CAT, :IMP, :COD, :QTDATA, :VLRATA, :PESO, :COM, :PAC,"
+                     " :KIT, :IDKIT, :TIPO, :EXIGE, 4)"),
+      ArrayDeVariant(p.id, p.nome, p.preco, idOuNulo(p.setor), idOuNulo(p.categoria), idOuNulo(p.impressora),
+                     p.codigo.isEmpty() ? QVariant() : QVariant(p.codigo), p.qtdeAtacado, p.valorAtacado, p.peso,
+                     p.comissao, p.pacote, p.kit, idOuNulo(p.idKit), p.tipo, p.exigePreco));
+}
+
+void VendaMesaFixture::categoria(int id, const QString& nome) {
+  ExecutarSQLParametros(QStringLiteral("delete from categoria where cat_001 = :ID and emp_001 = 1"), ArrayDeVariant(id));
+  ExecutarSQLParametros(QStringLiteral("insert into categoria (cat_001, emp_001, cat_002, sit_001) values (:ID, 1, :NOME, 4)"),
+                        ArrayDeVariant(id, nome));
+}
+
+void VendaMesaFixture::estoque(int produto, int setor, double quantidade) {
+  ExecutarSQLParametros(QStringLiteral("delete from setor_estoque_material where id_material = :MAT and id_setor = :SET"
+                                       " and id_empresa = 1"),
+                        ArrayDeVariant(produto, setor));
+  ExecutarSQLParametros(QStringLiteral("insert into setor_estoque_material (id_material, id_setor, id_empresa, quantidade)"
+                                       " values (:MAT, :SET, 1, :QTD)"),
+                        ArrayDeVariant(produto, setor, quantidade));
+}
+
+double VendaMesaFixture::quantidadeSetor(int produto, int setor) {
+  return valor(QStringLiteral("select coalesce(sum(quantidade), 0) from setor_estoque_material where id_material = %1"
+                              " and id_setor = %2 and id_empresa = 1")
+                   .arg(produto)
+                   .arg(setor))
+      .toDouble();
+}
+
+void VendaMesaFixture::promocao(int categoria, double percentual) {
+  ExecutarSQLParametros(
+      QStringLiteral("insert into promocao (id_promocao, id_empresa, id_categoria, id_situacao, descricao, desconto,"
+                     " dia_seg, dia_ter, dia_qua, dia_qui, dia_sex, dia_sab, dia_dom, tipo_mesa)"
+                     " values ((select coalesce(max(id_promocao), 0) + 1 from promocao), 1, :CAT, 4, 'PROMO', :PCT,"
+                     " true, true, true, true, true, true, true, true)"),
+      ArrayDeVariant(categoria, percentual));
 }
 
 void VendaMesaFixture::usuario(int id, const QString& nome, const QStringList& direitos) {

@@ -52,6 +52,26 @@ struct VendaMesaTeste {
   QString tipo = QStringLiteral("M");
 };
 
+// A product with what the sale screens read of it (company 1, active).
+struct ProdutoTeste {
+  int id = 0;
+  QString nome{};
+  double preco = 0;       // MAT_008
+  int setor = 1;          // ID_SETOR (0: NULL)
+  int categoria = 0;      // CAT_001 (0: NULL)
+  int impressora = 0;     // MAT_021 (0: NULL)
+  QString codigo{};       // MAT_004
+  double qtdeAtacado = 0;
+  double valorAtacado = 0;
+  bool peso = false;      // B_PESO_BALANCA
+  bool comissao = false;  // CALCULA_COMISSAO
+  bool pacote = false;    // TRABALHA_PACOTE
+  bool kit = false;       // TRABALHA_KIT (with ID_KIT)
+  int idKit = 0;
+  int tipo = 0;           // TIPO_PRODUTO
+  bool exigePreco = false;  // B_EXIGE_ALTERAR_PRECO_VENDA
+};
+
 struct ItemMesaTeste {
   int venda = 0;
   int item = 1;
@@ -97,6 +117,15 @@ class VendaMesaFixture : public DbTest {
   void prepagamento(int idVenda, double valor, int situacao = 4);
   // A product of company 1 (stock sector 1).
   void produto(int id, const QString& nome, double preco);
+  void produto(const ProdutoTeste& p);
+  // An active category of company 1.
+  void categoria(int id, const QString& nome);
+  // The stock of a product in a sector (the row is written anew).
+  void estoque(int produto, int setor, double quantidade);
+  // The stock of a product in a sector (0 when there is no row).
+  double quantidadeSetor(int produto, int setor);
+  // An active promotion of the category for table sales, every day of the week.
+  void promocao(int categoria, double percentual);
   // A user holding only the rights named (and the table and order-slip access).
   void usuario(int id, const QString& nome, const QStringList& direitos);
   // The session user becomes that one.

@@ -13,11 +13,10 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <stdlib.h>
-#include <termios.h>
 #include <unistd.h>
 
+#include "PseudoTerminal.h"
 #include "TestDatabase.h"
 #include "platform/app/AppPaths.h"
 #include "platform/devices/PosPrinter.h"
@@ -584,15 +583,9 @@ TEST(PortaTcpTest, TicketChegaInteiroNaImpressoraDeRede) {
 
 TEST(PortaSerialTest, BytesSaemPelaPortaSerial) {
   // A pseudo-terminal stands in for the printer's serial line.
-  const int mestre = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(mestre, 0);
-  ASSERT_EQ(grantpt(mestre), 0);
-  ASSERT_EQ(unlockpt(mestre), 0);
-  const QString escravo = QString::fromLatin1(ptsname(mestre));
-  termios t{};
-  tcgetattr(mestre, &t);
-  cfmakeraw(&t);
-  tcsetattr(mestre, TCSANOW, &t);
+  kvtest::PseudoTerminal pt;
+  ASSERT_TRUE(pt.aberto());
+  const QString escravo = pt.escravo();
   PosPrinter p;
   p.Modelo = ppEscPosEpson;
   p.Porta = QStringLiteral("serial:") + escravo;
@@ -605,14 +598,7 @@ TEST(PortaSerialTest, BytesSaemPelaPortaSerial) {
   p.Desativar();
   const QByteArray esperado = B({ESC, '@', ESC, 'E', 1, 'O', 'K', ESC, 'E', 0, LF, ESC, 'p', 0, 25, 100});
   QByteArray lido;
-  char buf[256];
-  for (int i = 0; i < 50 && lido.size() < esperado.size(); ++i) {
-    pollfd pf{mestre, POLLIN, 0};
-    if (poll(&pf, 1, 100) <= 0) continue;
-    const ssize_t n = read(mestre, buf, sizeof buf);
-    if (n > 0) lido.append(buf, static_cast<int>(n));
-  }
-  close(mestre);
+  for (int i = 0; i < 50 && lido.size() < esperado.size(); ++i) lido += pt.ler(100);
   EXPECT_EQ(hex(lido), hex(esperado));
   EXPECT_EQ(p.Device.ParamsString(), QStringLiteral("BAUD=19200 DATA=8 PARITY=N STOP=1 HANDSHAKE=NENHUM"));
 }

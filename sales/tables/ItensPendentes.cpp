@@ -1,0 +1,377 @@
+#include "sales/tables/ItensPendentes.h"
+
+#include <algorithm>
+
+#include "platform/app/Clock.h"
+#include "platform/text/Format.h"
+#include "printing/MenuImpressao.h"
+#include "shell/Comissao.h"
+#include "shell/Estoque.h"
+#include "shell/Projeto.h"
+#include "shell/SqlHelpers.h"
+#include "shell/Utilidades.h"
+#include "shell/VendaRotinas.h"
+
+namespace {
+
+constexpr int kTamanhoDescricao = 50;
+constexpr int kTamanhoObservacao = 200;
+
+QString observacaoRetorno(const QString& descricao) {
+  return QStringLiteral("ESTORNO DE ITEM DA VENDA ") + descricao.trimmed();
+}
+
+void criarItens(db::MemTable& t) {
+  using db::FieldType;
+  t.addField(QStringLiteral("id_empresa"), FieldType::Integer, 0, true);
+  t.addField(QStringLiteral("nro_item"), FieldType::Integer, 0, true);
+  t.addField(QStringLiteral("id_material"), FieldType::Integer, 0, true);
+  t.addField(QStringLiteral("qtdevenda"), FieldType::Float, 0, true);
+  t.addField(QStringLiteral("vlrvenda"), FieldType::Float, 0, true);
+  t.addField(QStringLiteral("valor_total"), FieldType::Float);
+  t.addField(QStringLiteral("desconto"), FieldType::Float);
+  t.addField(QStringLiteral("descricao_item"), FieldType::String, kTamanhoDescricao, true);
+  t.addField(QStringLiteral("observacao"), FieldType::String, kTamanhoObservacao);
+  t.addField(QStringLiteral("desc_tamanho"), FieldType::String, 100);
+  t.addField(QStringLiteral("b_venda_tamanho"), FieldType::Boolean);
+  t.addField(QStringLiteral("data_hora_lancamento"), FieldType::DateTime, 0, true);
+  t.addField(QStringLiteral("id_garcom"), FieldType::Integer);
+  t.addField(QStringLiteral("item_fracionado"), FieldType::Integer);
+  t.addField(QStringLiteral("produto_referencia"), FieldType::Integer);
+  t.addField(QStringLiteral("nome_produto_referencia"), FieldType::String, 20);
+  t.addField(QStringLiteral("calcula_comissao"), FieldType::Boolean);
+  t.addField(QStringLiteral("touch_pai"), FieldType::Integer);
+  t.addField(QStringLiteral("tipo_produto"), FieldType::Integer);
+  for (const char* f : {"cod_status", "ordem_item"}) t.addField(QString::fromLatin1(f), FieldType::Integer);
+  t.addField(QStringLiteral("status"), FieldType::String, 50);
+  for (const char* f : {"valor_taxa10", "valor_total_taxa10", "valor_desconto", "acrescimo"})
+    t.addField(QString::fromLatin1(f), FieldType::Float);
+  t.CreateDataSet();
+  t.setIndexFieldNames(QStringLiteral("nro_item"));
+}
+
+void criarOpcionais(db::MemTable& t) {
+  t.addField(QStringLiteral("id_opcional"), db::FieldType::Integer);
+  t.addField(QStringLiteral("descricao"), db::FieldType::String, 100);
+  t.addField(QStringLiteral("valor"), db::FieldType::Float);
+  t.addField(QStringLiteral("qtde"), db::FieldType::Integer);
+  t.addField(QStringLiteral("item"), db::FieldType::Integer);
+  t.CreateDataSet();
+  t.setIndexFieldNames(QStringLiteral("item"));
+}
+
+void criarObservacoes(db::MemTable& t) {
+  t.addField(QStringLiteral("nro_item"), db::FieldType::Integer);
+  t.addField(QStringLiteral("observacao"), db::FieldType::String, kTamanhoObservacao);
+  t.CreateDataSet();
+  t.setIndexFieldNames(QStringLiteral("nro_item"));
+}
+
+// Deletes the rows of the table whose field holds the value.
+void apagarLinhas(db::MemTable& t, const QString& campo, int valor) {
+  t.First();
+  while (!t.Eof()) {
+    if (t.FieldByName(campo).AsInteger() == valor)
+      t.Delete();
+    else
+      t.Next();
+  }
+}
+
+}  // namespace
+
+TItensPendentes::TItensPendentes(int idVenda, const QString& tipoVenda)
+    : cdsItens(std::make_shared<db::MemTable>()),
+      cdsOpcionaisItens(std::make_shared<db::MemTable>()),
+      cdsItemObs(std::make_shared<db::MemTable>()),
+      idVenda_(idVenda),
+      tipoVenda_(tipoVenda) {
+  criarItens(*cdsItens);
+  criarOpcionais(*cdsOpcionaisItens);
+  criarObservacoes(*cdsItemObs);
+}
+
+TItensPendentes::~TItensPendentes() = default;
+
+int TItensPendentes::Quantidade() const { return static_cast<int>(pendentes_.size()); }
+
+int TItensPendentes::ProximoNumero() {
+  int maior = 0;
+  BuscarInteiro(ConexaoPrincipal(), maior,
+                QStringLiteral("select case when exists (select 1 from vendaitem where ven_001 = :VEN and emp_001 = :EMP"
+                               "   and sit_001 not in (0, 1, 2, 3)) then coalesce(max(ite_001), 0) else 0 end"
+                               " from vendaitem where ven_001 = :VEN"),
+                ArrayDeVariant(idVenda_, Projeto.iEmp));
+  const int numero = std::max(Quantidade() + maior + 1, ultimoNumero_ + 1);
+  ultimoNumero_ = numero;
+  return numero;
+}
+
+int TItensPendentes::Adicionar(const ProdutoPendente& p) {
+  db::Connection& c = ConexaoPrincipal();
+  const double q = p.quantidade;
+  const bool atacado = p.qtdeAtacado > 0 && p.valorAtacado > 0 && q >= p.qtdeAtacado;
+  const double preco = atacado ? p.valorAtacado : p.valorUnitario;
+  double total = atacado ? txt::ArredondarMoeda(p.valorAtacado * q) : q * preco;
+  double desconto = 0;
+  double percentual = 0;
+  if (DescontoPromocaoCategoria(c, tipoVenda_, p.idCategoria, percentual))
+    CalcularDescontoPercentualItem(desconto, total, percentual, q, preco, 0);
+
+  // The number first: once the stock is out, nothing but the list may follow.
+  const int nro = ProximoNumero();
+  AvisaEsoqueMinimo(p.idMaterial, tipoVenda_, q);
+  QVector<RetiradaEstoque> retiradas;
+  {
+    db::TransactionScope tx(c);
+    retiradas << RetirarEstoque(c, {.idVenda = idVenda_, .idMaterial = p.idMaterial, .idSetor = p.idSetor,
+                                    .quantidade = q});
+    for (const OpcionalPendente& o : p.opcionais) {
+      if (o.qtde <= 0 || BuscarTipoProduto(o.idProduto) != 0) continue;
+      retiradas << RetirarEstoque(c, {.idVenda = idVenda_, .idMaterial = o.idProduto,
+                                      .idSetor = BuscarSetorProduto(o.idProduto), .quantidade = o.qtde});
+    }
+    tx.commit();
+  }
+  ProdutoPendente comPreco = p;
+  comPreco.valorUnitario = preco;
+  return acrescentar(nro, comPreco, total, desconto, 0, QString(), 0, retiradas);
+}
+
+int TItensPendentes::AdicionarParte(const PartePendente& parte, double multiplicador, int produtoReferencia,
+                                    const QString& nomeReferencia, int idGarcom) {
+  const double m = multiplicador > 0 ? multiplicador : 1;
+  ProdutoPendente p{.idMaterial = parte.idMaterial,
+                    .descricao = parte.descricao,
+                    .quantidade = parte.quantidade * m,
+                    .valorUnitario = parte.valorUnitario,
+                    .observacao = parte.observacao,
+                    .idGarcom = idGarcom,
+                    .calculaComissao = parte.calculaComissao,
+                    .idSetor = parte.idSetor};
+  const int nro = ProximoNumero();
+  QVector<RetiradaEstoque> retiradas;
+  if (parte.qtdeRetirada > 0) {
+    retiradas << RetiradaEstoque{.idMaterial = parte.idMaterial, .idSetor = parte.idSetor,
+                                 .quantidade = parte.qtdeRetirada};
+    // The dialog took one package's worth; the rest of the part's quantity leaves here.
+    const double falta = p.quantidade - parte.qtdeRetirada;
+    if (falta > 1e-9)
+      retiradas << RetirarEstoque(ConexaoPrincipal(), {.idVenda = idVenda_, .idMaterial = parte.idMaterial,
+                                                       .idSetor = parte.idSetor, .quantidade = falta});
+  }
+  return acrescentar(nro, p, p.valorUnitario * p.quantidade, 0, produtoReferencia, nomeReferencia, 1, retiradas);
+}
+
+int TItensPendentes::acrescentar(int nro, const ProdutoPendente& p, double total, double desconto,
+                                 int produtoReferencia, const QString& nomeReferencia, int tipoProduto,
+                                 const QVector<RetiradaEstoque>& retiradas) {
+  db::MemTable& t = *cdsItens;
+  t.Append();
+  t.FieldByName(QStringLiteral("id_empresa")).setAsInteger(Projeto.iEmp);
+  t.FieldByName(QStringLiteral("nro_item")).setAsInteger(nro);
+  t.FieldByName(QStringLiteral("id_material")).setAsInteger(p.idMaterial);
+  t.FieldByName(QStringLiteral("qtdevenda")).setAsFloat(p.quantidade);
+  t.FieldByName(QStringLiteral("vlrvenda")).setAsFloat(p.valorUnitario);
+  t.FieldByName(QStringLiteral("valor_total")).setAsFloat(total);
+  t.FieldByName(QStringLiteral("desconto")).setAsFloat(desconto);
+  t.FieldByName(QStringLiteral("descricao_item")).setAsString(p.descricao.left(kTamanhoDescricao));
+  t.FieldByName(QStringLiteral("observacao")).setAsString(p.observacao.left(kTamanhoObservacao));
+  t.FieldByName(QStringLiteral("desc_tamanho")).setAsString(tipoProduto == 1 ? QString() : p.tamanho);
+  t.FieldByName(QStringLiteral("b_venda_tamanho")).setAsBoolean(p.vendaTamanho);
+  t.FieldByName(QStringLiteral("data_hora_lancamento")).setAsDateTime(app::agora());
+  t.FieldByName(QStringLiteral("id_garcom")).setAsInteger(p.idGarcom);
+  t.FieldByName(QStringLiteral("item_fracionado")).setAsInteger(0);
+  if (produtoReferencia > 0) {
+    t.FieldByName(QStringLiteral("produto_referencia")).setAsInteger(produtoReferencia);
+    t.FieldByName(QStringLiteral("nome_produto_referencia")).setAsString(nomeReferencia.left(20));
+  }
+  t.FieldByName(QStringLiteral("calcula_comissao")).setAsBoolean(p.calculaComissao);
+  if (tipoProduto == 1) t.FieldByName(QStringLiteral("touch_pai")).setAsInteger(-1);
+  t.FieldByName(QStringLiteral("tipo_produto")).setAsInteger(tipoProduto);
+  t.Post();
+
+  for (const OpcionalPendente& o : p.opcionais) {
+    if (o.qtde <= 0) continue;
+    db::MemTable& a = *cdsOpcionaisItens;
+    a.Append();
+    a.FieldByName(QStringLiteral("id_opcional")).setAsInteger(o.idProduto);
+    a.FieldByName(QStringLiteral("descricao")).setAsString(o.descricao.left(100));
+    a.FieldByName(QStringLiteral("valor")).setAsFloat(o.valor);
+    a.FieldByName(QStringLiteral("qtde")).setAsInteger(static_cast<int>(o.qtde));
+    a.FieldByName(QStringLiteral("item")).setAsInteger(nro);
+    a.Post();
+    linhaObservacao(nro, txt::Format(QStringLiteral(">>> %d X - %s"), {static_cast<int>(o.qtde), o.descricao}),
+                    false);
+  }
+  if (!p.observacao.trimmed().isEmpty()) linhaObservacao(nro, QStringLiteral("OBS: ") + p.observacao, false);
+  pendentes_[nro].retiradas = retiradas;
+  return nro;
+}
+
+void TItensPendentes::linhaObservacao(int nroItem, const QString& texto, bool substituir) {
+  db::MemTable& o = *cdsItemObs;
+  if (substituir) {
+    // The note line of the item is the one that is not an add-on's.
+    for (o.First(); !o.Eof(); o.Next()) {
+      if (o.FieldByName(QStringLiteral("nro_item")).AsInteger() == nroItem &&
+          !o.FieldByName(QStringLiteral("observacao")).AsString().startsWith(QLatin1String(">>> "))) {
+        o.Edit();
+        o.FieldByName(QStringLiteral("observacao")).setAsString(texto.left(kTamanhoObservacao));
+        o.Post();
+        return;
+      }
+    }
+  }
+  o.Append();
+  o.FieldByName(QStringLiteral("nro_item")).setAsInteger(nroItem);
+  o.FieldByName(QStringLiteral("observacao")).setAsString(texto.left(kTamanhoObservacao));
+  o.Post();
+}
+
+void TItensPendentes::apagarDetalhes(int nroItem) {
+  apagarLinhas(*cdsItens, QStringLiteral("nro_item"), nroItem);
+  apagarLinhas(*cdsOpcionaisItens, QStringLiteral("item"), nroItem);
+  apagarLinhas(*cdsItemObs, QStringLiteral("nro_item"), nroItem);
+}
+
+bool TItensPendentes::Remover(int nroItem) {
+  const auto it = pendentes_.find(nroItem);
+  if (it == pendentes_.end() || !cdsItens->Locate(QStringLiteral("nro_item"), nroItem)) return false;
+  const QString descricao = cdsItens->FieldByName(QStringLiteral("descricao_item")).AsString();
+  db::Connection& c = ConexaoPrincipal();
+  {
+    db::TransactionScope tx(c);
+    for (const RetiradaEstoque& r : it->retiradas) DevolverEstoque(c, idVenda_, r, observacaoRetorno(descricao));
+    tx.commit();
+  }
+  pendentes_.erase(it);
+  apagarDetalhes(nroItem);
+  return true;
+}
+
+void TItensPendentes::AlterarObservacao(int nroItem, const QString& observacao) {
+  if (!cdsItens->Locate(QStringLiteral("nro_item"), nroItem)) return;
+  cdsItens->Edit();
+  cdsItens->FieldByName(QStringLiteral("observacao")).setAsString(observacao.left(kTamanhoObservacao));
+  cdsItens->Post();
+  linhaObservacao(nroItem, QStringLiteral("OBS: ") + observacao, true);
+}
+
+QString TItensPendentes::Observacao(int nroItem) const {
+  const QVariant v = cdsItens->Lookup(QStringLiteral("nro_item"), {nroItem}, QStringLiteral("observacao"));
+  return v.toString();
+}
+
+void TItensPendentes::VoltarEstoque() {
+  if (pendentes_.isEmpty()) return;
+  db::Connection& c = ConexaoPrincipal();
+  {
+    db::TransactionScope tx(c);
+    for (cdsItens->First(); !cdsItens->Eof(); cdsItens->Next()) {
+      const int nro = cdsItens->FieldByName(QStringLiteral("nro_item")).AsInteger();
+      const QString descricao = cdsItens->FieldByName(QStringLiteral("descricao_item")).AsString();
+      for (const RetiradaEstoque& r : pendentes_.value(nro).retiradas)
+        DevolverEstoque(c, idVenda_, r, observacaoRetorno(descricao));
+    }
+    tx.commit();
+  }
+  Esvaziar();
+}
+
+QVector<RetiradaEstoque> TItensPendentes::Retiradas(int nroItem) const { return pendentes_.value(nroItem).retiradas; }
+
+QVector<ItemGravado> TItensPendentes::GravarItensVenda(db::Connection& c) {
+  QVector<ItemGravado> gravados;
+  if (pendentes_.isEmpty()) return gravados;
+  // Every writer of this sale's item numbers takes this lock first; the
+  // numbers taken here stay ours until the caller commits.
+  BloquearTabelaChave(c, QStringLiteral("vendaitem"), idVenda_);
+  int item = 0;
+  const QDateTime agora = app::agora();
+  const QString terminal = NomeTerminal();
+  auto insercao = NovaQuery(c);
+  DefinirSQL(*insercao,
+             QStringLiteral(
+                 "insert into vendaitem (emp_001, ven_001, mat_001, ite_002, ite_003, ite_005, ite_006, ite_001,"
+                 " gar_001, ite_013, ite_012, sit_001, ite_011, ite_008, tamanho, b_venda_tamanho, item_fracionado,"
+                 " quantidade_impressao, desconto, b_70pc_valor_unit, produto_referencia, nome_produto_referencia,"
+                 " calcula_comissao, data_registro, tipo_produto, nome_terminal)"
+                 " values (:EMP, :VEN, :MAT, :QTD, :PRECO, :TOTAL, :OBS, :ITE, :GAR,"
+                 " coalesce((select mat_021 from materiais where mat_001 = :MAT and emp_001 = :EMP), 0), 'N', 4, 'N',"
+                 " 'N', :TAM, :VTAM, :FRAC, :QTD, :DESC, null, :REF, :NOMEREF, :COMISSAO, :DATA, :TIPO, :TER)"));
+  auto opcional = NovaQuery(c);
+  DefinirSQL(*opcional, QStringLiteral("insert into vendaitemopcional (id_venda, id_empresa, id_vendaitem, id_opcional,"
+                                       " qtde, valor) values (:id_venda, :id_empresa, :id_vendaietem, :id_opcional,"
+                                       " :qtde, :valor)"));
+  db::MemTable& t = *cdsItens;
+  for (t.First(); !t.Eof(); t.Next()) {
+    const int nro = t.FieldByName(QStringLiteral("nro_item")).AsInteger();
+    const int material = t.FieldByName(QStringLiteral("id_material")).AsInteger();
+    const double qtd = t.FieldByName(QStringLiteral("qtdevenda")).AsFloat();
+    const double total = t.FieldByName(QStringLiteral("valor_total")).AsFloat();
+    const int fracionado = t.FieldByName(QStringLiteral("item_fracionado")).AsInteger();
+    const db::Field& referencia = t.FieldByName(QStringLiteral("produto_referencia"));
+    // Read again before each insert: a writer that does not take the lock
+    // (an order-taking device) may have stored one meanwhile.
+    int maior = 0;
+    BuscarInteiro(c, maior, QStringLiteral("select coalesce(max(ite_001), 0) from vendaitem where ven_001 = :VEN"),
+                  ArrayDeVariant(idVenda_));
+    item = std::max(item, maior) + 1;
+    insercao->setParams(ArrayDeVariant(
+        Projeto.iEmp, idVenda_, material, qtd, t.FieldByName(QStringLiteral("vlrvenda")).AsFloat(), total,
+        t.FieldByName(QStringLiteral("observacao")).AsString(), item,
+        idOuNulo(t.FieldByName(QStringLiteral("id_garcom")).AsInteger()),
+        t.FieldByName(QStringLiteral("desc_tamanho")).AsString(),
+        t.FieldByName(QStringLiteral("b_venda_tamanho")).AsBoolean(), idOuNulo(fracionado),
+        t.FieldByName(QStringLiteral("desconto")).AsFloat(), referencia.IsNull() ? QVariant() : referencia.Value(),
+        t.FieldByName(QStringLiteral("nome_produto_referencia")).Value(),
+        t.FieldByName(QStringLiteral("calcula_comissao")).AsBoolean(), agora,
+        t.FieldByName(QStringLiteral("tipo_produto")).AsInteger(), terminal));
+    insercao->ExecSQL();
+    RegistrarHistoricoEstoque(c, QStringLiteral("SAIDA"), QStringLiteral("MESAS"), material, qtd, total, 0, -1, idVenda_,
+                              item, QString());
+
+    const QVector<RetiradaEstoque> retiradas = pendentes_.value(nro).retiradas;
+    db::MemTable& a = *cdsOpcionaisItens;
+    for (a.First(); !a.Eof(); a.Next()) {
+      if (a.FieldByName(QStringLiteral("item")).AsInteger() != nro) continue;
+      const int idOpcional = a.FieldByName(QStringLiteral("id_opcional")).AsInteger();
+      const int qtde = a.FieldByName(QStringLiteral("qtde")).AsInteger();
+      const double valor = a.FieldByName(QStringLiteral("valor")).AsFloat();
+      opcional->setParams(ArrayDeVariant(idVenda_, Projeto.iEmp, item, idOpcional, qtde, valor));
+      opcional->ExecSQL();
+      // An add-on that is a stock product took its own stock: its line too.
+      if (idOpcional != material && QuantidadeRetirada(retiradas, idOpcional) > 0)
+        RegistrarHistoricoEstoque(c, QStringLiteral("SAIDA"), QStringLiteral("MESAS"), idOpcional, qtde, qtde * valor,
+                                  0, -1, idVenda_, item, QString());
+    }
+    VincularRetiradas(c, idVenda_, item, retiradas);
+    gravados.push_back({nro, item});
+  }
+  MarcaItensProducao(c, gravados);
+  ExecutarSQLParametros(c, QStringLiteral("select fn_calcula_total_venda(:idvenda, :idempresa)"),
+                        ArrayDeVariant(idVenda_, Projeto.iEmp));
+  return gravados;
+}
+
+void TItensPendentes::MarcaItensProducao(db::Connection& c, const QVector<ItemGravado>& gravados) {
+  auto q = NovaQuery(c);
+  DefinirSQL(*q, QStringLiteral("UPDATE VENDAITEM SET ITE_013 = coalesce((select mat_021 from materiais"
+                                " where mat_001 = VENDAITEM.MAT_001 and emp_001 = :EMP), 0), ITE_011 = :ITE,"
+                                " ITE_008 = :ITI, QUANTIDADE_IMPRESSAO = :QTD"
+                                " where VEN_001 = :VDA and emp_001 = :EMP and ITE_001 = :ITM"));
+  for (const ItemGravado& g : gravados) {
+    if (!cdsItens->Locate(QStringLiteral("nro_item"), g.nroPendente)) continue;
+    q->setParams(ArrayDeVariant(Projeto.iEmp, QStringLiteral("D"), QStringLiteral("N"),
+                                cdsItens->FieldByName(QStringLiteral("qtdevenda")).AsFloat(), idVenda_, g.item));
+    q->ExecSQL();
+  }
+}
+
+void TItensPendentes::Esvaziar() {
+  pendentes_.clear();
+  cdsItens->EmptyDataSet();
+  cdsOpcionaisItens->EmptyDataSet();
+  cdsItemObs->EmptyDataSet();
+}

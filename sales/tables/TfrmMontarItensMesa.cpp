@@ -1,0 +1,974 @@
+#include "sales/tables/TfrmMontarItensMesa.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <array>
+#include <cmath>
+#include <initializer_list>
+
+#include "platform/app/Clock.h"
+#include "platform/devices/Balanca.h"
+#include "platform/text/Format.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/db/Acao.h"
+#include "printing/MenuImpressao.h"
+#include "sales/entry/TfrmObservacaoTouch.h"
+#include "sales/tables/DialogosComposicao.h"
+#include "shell/Cancelamento.h"
+#include "shell/Comissao.h"
+#include "shell/DailyLog.h"
+#include "shell/Estoque.h"
+#include "shell/MenuServices.h"
+#include "shell/Permissoes.h"
+#include "shell/Projeto.h"
+#include "shell/Settings.h"
+#include "shell/SqlHelpers.h"
+#include "shell/Utilidades.h"
+#include "shell/VendaRotinas.h"
+#include "shell/forms/CondicaoBusca.h"
+#include "shell/forms/FormFactory.h"
+#include "shell/forms/TfrmBuscaRegistro.h"
+
+namespace {
+
+const QString kSemPermissao =
+    QStringLiteral("Usuário não tem permissão para este processo, verifique o cadastro do usuário!");
+constexpr int kPassoVertical = 7;  // Up and Down in the search box move this many products
+constexpr int kIntervaloTotais = 7000;
+
+// The product list: the session company's active products that are neither of
+// type 2 nor fraction parts, with the size captions and prices; the filter line
+// (a category or a search) is appended.
+const QString kSqlProdutos = QStringLiteral(
+    "select m.mat_001 as id_material, trim(m.mat_003) as descricao, m.mat_003 as descricao_old,"
+    " m.mat_003 || ' (' || coalesce(d.tamanho_p, '') || ')' as descricao_p,"
+    " m.mat_003 || ' (' || coalesce(d.tamanho_m, '') || ')' as descricao_m,"
+    " m.mat_003 || ' (' || coalesce(d.tamanho_g, '') || ')' as descricao_g,"
+    " m.mat_003 || ' (' || coalesce(d.tamanho_gg, '') || ')' as descricao_gg,"
+    " m.mat_003 || ' (' || coalesce(d.tamanho_extra, '') || ')' as descricao_extra,"
+    " u.uni_003 as unidade, m.tamanho_padrao, coalesce(m.b_venda_tamanho, false) as b_venda_tamanho,"
+    " coalesce(m.valor_tam_p, 0) as valor_tam_p, coalesce(m.valor_tam_m, 0) as valor_tam_m,"
+    " coalesce(m.valor_tam_g, 0) as valor_tam_g, coalesce(m.valor_tam_gg, 0) as valor_tam_gg,"
+    " coalesce(m.valor_tam_extra, 0) as valor_tam_extra, m.mat_004 as cod_ref, 0.00 as quantidade,"
+    " coalesce(m.qtdeatacado, 0) as qtdeatacado, coalesce(m.valor_atacado, 0) as valor_atacado,"
+    " coalesce(m.id_setor, 0) as id_setor, coalesce(m.mat_021, 0) as cod_impressora,"
+    " case when coalesce(m.b_venda_tamanho, false) then coalesce(case m.tamanho_padrao"
+    "   when 'P' then m.valor_tam_p when 'M' then m.valor_tam_m when 'G' then m.valor_tam_g"
+    "   when 'GG' then m.valor_tam_gg when 'E' then m.valor_tam_extra end, 0)"
+    "   else coalesce(m.mat_008, 0) end as valor_unit,"
+    " coalesce(m.b_peso_balanca, false) as b_peso_balanca, coalesce(m.cat_001, 0) as id_categoria,"
+    " coalesce(m.b_exige_alterar_preco_venda, false) as b_exige_alterar_preco_venda,"
+    " coalesce(m.tara_balanca, 0) as tara_balanca, m.arquivo_img,"
+    " coalesce(m.trabalha_como_fracionado, false) as trabalha_como_fracionado,"
+    " coalesce(m.calcula_comissao, false) as calcula_comissao,"
+    " coalesce(m.trabalha_pacote, false) as trabalha_pacote, coalesce(m.trabalha_kit, false) as trabalha_kit,"
+    " coalesce(m.id_kit, 0) as id_kit"
+    " from materiais m"
+    " left join unidades u on u.uni_001 = m.uni_001 and u.emp_001 = m.emp_001"
+    " left join desc_tamanho_material d on d.id_empresa = m.emp_001"
+    " where m.emp_001 = :EMP and m.sit_001 = 4 and coalesce(m.tipo_produto, 0) <> 2"
+    " and coalesce(m.fracionado, false) = false");
+
+// The texts of a reading without a weight, by the scale's last code.
+QString motivoLeitura(double codigo) {
+  switch (static_cast<int>(std::trunc(codigo))) {
+    case 0: return QStringLiteral("Time out. A balança não respondeu a tempo ou não foi detectado peso (peso zero)");
+    case -1: return QStringLiteral("Peso instável. Faça outra leitura");
+    case -2: return QStringLiteral("Peso negativo");
+    case -9:
+      return QStringLiteral("Erro de comunicação! Verifique se a balança está ligada e conectada ao computador e se as "
+                            "configurações estão corretas.");
+    case -10: return QStringLiteral("Sobrepeso");
+    default:
+      return QStringLiteral("Erro não identificado! Verifique se a balança está ligada e conectada ao computador e se "
+                            "as configurações estão corretas.");
+  }
+}
+
+QString moeda(double v) { return txt::FormatFloat(QStringLiteral("###,##0.00"), v); }
+
+bool exigirDireito(const QString& campo) {
+  if (VerificaPermissao(campo)) return true;
+  ui::Aviso(kSemPermissao);
+  return false;
+}
+
+void preencherUsuarios(QComboBox* box, const QString& funcao) {
+  box->clear();
+  auto q = AbrirConsulta(QStringLiteral("select usu_001 as id_usuario, usu_002 as nome from usuarios"
+                                        " where sit_001 = 4 and %1 = true order by usu_002")
+                             .arg(funcao),
+                         {});
+  for (q->First(); !q->Eof(); q->Next())
+    box->addItem(q->FieldByName(QStringLiteral("nome")).AsString(), q->FieldByName(QStringLiteral("id_usuario")).AsInteger());
+  box->setCurrentIndex(-1);
+}
+
+// A grid over the data set showing the columns given (field, caption, display format).
+dbui::DBGrid* grade(QWidget* pai, const std::shared_ptr<db::DataSet>& ds, const QString& nome,
+                    std::initializer_list<std::array<const char*, 3>> colunas) {
+  auto* g = new dbui::DBGrid(pai);
+  g->setObjectName(nome);
+  g->setDataSource(new dbui::DataSource(ds, g));
+  for (const auto& [campo, titulo, formato] : colunas)
+    g->gridModel()->addColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo)).DisplayFormat =
+        QString::fromLatin1(formato);
+  g->gridModel()->columnsChanged();
+  return g;
+}
+
+// The columns of the two item lists.
+constexpr std::initializer_list<std::array<const char*, 3>> kColunasItens = {
+    {"nro_item", "Item", ""},          {"descricao_item", "Descrição", ""}, {"qtdevenda", "Qtde", "0.###"},
+    {"vlrvenda", "Valor", "###,##0.00"}, {"valor_total", "Total", "###,##0.00"}};
+
+}  // namespace
+
+// ================================================================== construction
+
+TfrmMontarItensMesa::TfrmMontarItensMesa(QWidget* owner, const ArgumentosMontarItensMesa& a)
+    : TfrmModelo(owner),
+      FMesaPK(a.FMesaPK),
+      nroMesa(a.nroMesa),
+      FIdVenda(a.FIdVenda),
+      FTipoTela(a.FTipoTela),
+      FGuiaId(a.FGuiaId),
+      Status(a.Status),
+      FIdUltimoGarcom(a.FIdUltimoGarcom),
+      hospede(a.hospede) {
+  setCaption(QStringLiteral("Detalhe Mesa"));
+  db::Connection* c = &frmmenu().Conexao();
+  qrCategorias = std::make_shared<db::Query>(c);
+  qrBuscaItem = std::make_shared<db::Query>(c);
+  qrItensPedido = std::make_shared<db::Query>(c);
+  itens = std::make_unique<TItensPendentes>(FIdVenda, QStringLiteral("M"));
+  cdsOpcNovo = std::make_shared<db::MemTable>();
+  cdsOpcNovo->addField(QStringLiteral("id_produto"), db::FieldType::Integer);
+  cdsOpcNovo->addField(QStringLiteral("descricao"), db::FieldType::String, 100);
+  cdsOpcNovo->addField(QStringLiteral("valor"), db::FieldType::Float);
+  cdsOpcNovo->addField(QStringLiteral("qtde"), db::FieldType::Float);
+  cdsOpcNovo->addField(QStringLiteral("flag"), db::FieldType::Boolean);
+  cdsOpcNovo->addField(QStringLiteral("qtdestr"), db::FieldType::String, 20);
+  cdsOpcNovo->CreateDataSet();
+  cdsObsPedido = std::make_shared<db::MemTable>();
+  cdsObsPedido->addField(QStringLiteral("nro_item"), db::FieldType::Integer);
+  cdsObsPedido->addField(QStringLiteral("observacao"), db::FieldType::String, 200);
+  cdsObsPedido->CreateDataSet();
+  cdsObsPedido->setIndexFieldNames(QStringLiteral("nro_item"));
+
+  // ----- layout: products on the left, the items on the right, totals and actions below
+  auto* dados = new QHBoxLayout(PnlDados);
+  dados->setContentsMargins(6, 6, 6, 6);
+  auto* esquerda = new QVBoxLayout;
+  dados->addLayout(esquerda, 3);
+  edPesquisa = new QLineEdit(PnlDados);
+  edPesquisa->setObjectName(QStringLiteral("edPesquisa"));
+  edPesquisa->setPlaceholderText(QStringLiteral("Pesquisar produto (nome ou código de barras)"));
+  esquerda->addWidget(edPesquisa);
+  auto* listas = new QHBoxLayout;
+  esquerda->addLayout(listas, 1);
+  grdCategorias = grade(PnlDados, qrCategorias, QStringLiteral("grdCategorias"), {{"cat_002", "Categoria", ""}});
+  listas->addWidget(grdCategorias, 1);
+  grdProdutos = grade(PnlDados, qrBuscaItem, QStringLiteral("grdProdutos"),
+                      {{"descricao", "Produto", ""}, {"unidade", "Un.", ""}, {"valor_unit", "Valor", "###,##0.00"}});
+  listas->addWidget(grdProdutos, 2);
+  auto* linhaProduto = new QHBoxLayout;
+  esquerda->addLayout(linhaProduto);
+  edQuantidade = new QLineEdit(PnlDados);
+  edQuantidade->setObjectName(QStringLiteral("edQuantidade"));
+  edQuantidade->setPlaceholderText(QStringLiteral("Quantidade"));
+  edValorUnitario = new QLineEdit(PnlDados);
+  edValorUnitario->setObjectName(QStringLiteral("edValorUnitario"));
+  edValorUnitario->setPlaceholderText(QStringLiteral("Valor Unitário"));
+  edObservacao = new QLineEdit(PnlDados);
+  edObservacao->setObjectName(QStringLiteral("edObservacao"));
+  edObservacao->setPlaceholderText(QStringLiteral("Observação"));
+  edObservacao->setMaxLength(200);
+  edMesa = new QLineEdit(PnlDados);
+  edMesa->setReadOnly(true);
+  edMesa->setMaximumWidth(80);
+  cbGarcom = new QComboBox(PnlDados);
+  cbGarcom->setObjectName(QStringLiteral("cbGarcom"));
+  btPesquisarGarcom = new TBotaoPainel(QStringLiteral("..."), PnlDados);
+  for (QWidget* w : std::initializer_list<QWidget*>{edMesa, cbGarcom, btPesquisarGarcom, edQuantidade,
+                                                    edValorUnitario, edObservacao})
+    linhaProduto->addWidget(w);
+  pnGuia = new QFrame(PnlDados);
+  auto* guia = new QHBoxLayout(pnGuia);
+  guia->setContentsMargins(0, 0, 0, 0);
+  guia->addWidget(new QLabel(QStringLiteral("Guia"), pnGuia));
+  cbGuia = new QComboBox(pnGuia);
+  cbGuia->setObjectName(QStringLiteral("cbGuia"));
+  guia->addWidget(cbGuia, 1);
+  btPesquisarGuia = new TBotaoPainel(QStringLiteral("Pesquisar"), pnGuia);
+  guia->addWidget(btPesquisarGuia);
+  esquerda->addWidget(pnGuia);
+
+  auto* direita = new QVBoxLayout;
+  dados->addLayout(direita, 2);
+  pcItens = new QTabWidget(PnlDados);
+  tsNovosItens = new QWidget(pcItens);
+  auto* novos = new QVBoxLayout(tsNovosItens);
+  grdNovosItens = grade(tsNovosItens, itens->cdsItens, QStringLiteral("grdNovosItens"), kColunasItens);
+  grdObsNovos = grade(tsNovosItens, itens->cdsItemObs, QStringLiteral("grdObsNovos"), {{"observacao", "Observação", ""}});
+  novos->addWidget(grdNovosItens, 3);
+  novos->addWidget(grdObsNovos, 1);
+  auto* acoesNovos = new QHBoxLayout;
+  novos->addLayout(acoesNovos);
+  btExcluirItem = new TBotaoPainel(QStringLiteral("Excluir"), tsNovosItens);
+  btObsItem = new TBotaoPainel(QStringLiteral("Observação - F2"), tsNovosItens);
+  acoesNovos->addWidget(btExcluirItem);
+  acoesNovos->addWidget(btObsItem);
+  pcItens->addTab(tsNovosItens, QStringLiteral("Novos Itens"));
+  tsItensPedido = new QWidget(pcItens);
+  auto* pedido = new QVBoxLayout(tsItensPedido);
+  lbItensPedido = new QLabel(QStringLiteral("Itens do Pedido"), tsItensPedido);
+  pedido->addWidget(lbItensPedido);
+  grdItensPedido = grade(tsItensPedido, qrItensPedido, QStringLiteral("grdItensPedido"), kColunasItens);
+  grdObsPedido = grade(tsItensPedido, cdsObsPedido, QStringLiteral("grdObsPedido"), {{"observacao", "Observação", ""}});
+  pedido->addWidget(grdItensPedido, 3);
+  pedido->addWidget(grdObsPedido, 1);
+  auto* acoesPedido = new QHBoxLayout;
+  pedido->addLayout(acoesPedido);
+  btCancelarItem = new TBotaoPainel(QStringLiteral("Cancelar Item"), tsItensPedido);
+  btObsItemPedido = new TBotaoPainel(QStringLiteral("Observação"), tsItensPedido);
+  acoesPedido->addWidget(btCancelarItem);
+  acoesPedido->addWidget(btObsItemPedido);
+  pcItens->addTab(tsItensPedido, QStringLiteral("Itens do Pedido"));
+  direita->addWidget(pcItens, 1);
+  auto* painelTotais = new QGridLayout;
+  direita->addLayout(painelTotais);
+  lbSubTotal = new QLabel(PnlDados);
+  lbDesconto = new QLabel(PnlDados);
+  lbComissao = new QLabel(PnlDados);
+  lbTotal = new QLabel(PnlDados);
+  int r = 0;
+  for (auto [titulo, rotulo] : {std::pair{"Sub Total:", lbSubTotal}, std::pair{"Desconto:", lbDesconto},
+                                std::pair{"Comissão:", lbComissao}, std::pair{"Total:", lbTotal}}) {
+    painelTotais->addWidget(new QLabel(QString::fromUtf8(titulo), PnlDados), r, 0);
+    rotulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    painelTotais->addWidget(rotulo, r++, 1);
+  }
+  lbTotal->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 18px;"));
+
+  // ----- the action bar and the confirmation
+  btCozinha = adicionarBotao(QStringLiteral("Cozinha"), [this] { btCozinhaClick(); });
+  btTransfItem = adicionarBotao(QStringLiteral("Transf. Item"), [this] { btTransfItemClick(); });
+  btDesconto = adicionarBotao(QStringLiteral("Desconto"), [this] { btDescontoClick(); });
+  btCliente = adicionarBotao(QStringLiteral("Cliente"), [this] { btClienteClick(); });
+  btParcial = adicionarBotao(QStringLiteral("Parcial"), [this] { btParcialClick(); });
+  btCancelar = adicionarBotao(QStringLiteral("Cancelar"), [this] { btCancelarClick(); });
+  btComissao = adicionarBotao(QStringLiteral("Comissão"), [this] { btComissaoClick(); });
+  btConta = adicionarBotao(QStringLiteral("Conta"), [this] { btContaClick(); });
+  btPagar = adicionarBotao(QStringLiteral("Pagar"), [this] { btPagarClick(); });
+  btItens = adicionarBotao(QStringLiteral("Itens"), [this] { btItensClick(); });
+  btConfirmar = adicionarBotao(QStringLiteral("Confirmar - F4"), [this] { btConfirmarClick(); });
+
+  auto ligar = [this](QPushButton* b, void (TfrmMontarItensMesa::*acao)()) {
+    connect(b, &QPushButton::clicked, this, [this, acao] { executar([this, acao] { (this->*acao)(); }); });
+  };
+  ligar(btExcluirItem, &TfrmMontarItensMesa::btExcluirItemClick);
+  ligar(btObsItem, &TfrmMontarItensMesa::btObsItemClick);
+  ligar(btCancelarItem, &TfrmMontarItensMesa::btCancelarItemClick);
+  ligar(btObsItemPedido, &TfrmMontarItensMesa::btObsItemPedidoClick);
+  ligar(btPesquisarGarcom, &TfrmMontarItensMesa::btPesquisarGarcomClick);
+  ligar(btPesquisarGuia, &TfrmMontarItensMesa::btPesquisarGuiaClick);
+  connect(edPesquisa, &QLineEdit::textEdited, this, [this] { executar([this] { edPesquisaChange(); }); });
+  grdCategorias->OnEnter = [this] { executar([this] { grdCategoriasClick(); }); };
+  connect(grdCategorias, &QAbstractItemView::clicked, this, [this] { executar([this] { grdCategoriasClick(); }); });
+  connect(grdProdutos, &QAbstractItemView::clicked, this, [this] { executar([this] { grdProdutosClick(); }); });
+  grdProdutos->OnDblClick = [this] { executar([this] { grdProdutosDblClick(); }); };
+  for (QObject* o : std::initializer_list<QObject*>{edPesquisa, edQuantidade, edValorUnitario, cbGarcom, cbGuia})
+    o->installEventFilter(this);
+
+  TmrProdutos = new app::TTimer(this);
+  TmrProdutos->setInterval(kIntervaloTotais);
+  TmrProdutos->OnTimer = [this] { executar([this] { TmrProdutosTimer(); }); };
+
+  // ----- creation: categories, the scale, the waiters, the price box
+  qrCategorias->SQL.setText(QStringLiteral(
+      "select c.cat_001, c.cat_002, count(m.mat_001) as qtde_produtos from categoria c"
+      " join materiais m on m.cat_001 = c.cat_001 and m.emp_001 = c.emp_001 and m.sit_001 = 4"
+      " where c.emp_001 = :EMP and c.sit_001 = 4 group by c.cat_001, c.cat_002 order by c.cat_002"));
+  qrCategorias->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
+  qrCategorias->Open();
+  bUtilizaBalanca = LerGeralBoolean(QStringLiteral("CKUTILIZABALANCA"), false);
+  if (bUtilizaBalanca) {
+    balanca_ = std::make_unique<dev::Balanca>();
+    balanca_->Configurar(
+        dev::ConfiguracaoBalancaDe([](const QString& chave) { return LerGeralTexto(chave, QString()); }));
+    balanca_->ArqLog = dev::ArquivoLogBalanca(app::agora().date());
+  }
+  preencherUsuarios(cbGarcom, QStringLiteral("b_funcao_garcom"));
+  bAlterarValorUnitario = LerGeralBoolean(QStringLiteral("CKALTERARVALORUNITARIOBALCAO"), false);
+  edValorUnitario->setReadOnly(!bAlterarValorUnitario);
+}
+
+TfrmMontarItensMesa::~TfrmMontarItensMesa() {
+  // A form dropped without closing still gives the stock back.
+  if (!saiu_) {
+    try {
+      Sair();
+    } catch (const std::exception& e) {
+      GravarLogDiario(QStringLiteral("Erro ao devolver o estoque dos itens em aberto: ") + QString::fromUtf8(e.what()),
+                      1);
+    }
+  }
+}
+
+// ================================================================== showing
+
+void TfrmMontarItensMesa::FormShow() {
+  TfrmModelo::FormShow();
+  mostrado_ = true;
+  if (!qrCategorias->IsEmpty()) {
+    qrCategorias->First();
+    ListarProdutosCategoria(qrCategorias->FieldByName(QStringLiteral("cat_001")).AsInteger());
+  }
+  if (nroMesa > 0) {
+    if (UsuarioEhGarcom()) {
+      SelecionarGarcom(Projeto.iUsuario);
+      cbGarcom->setEnabled(false);
+      btPesquisarGarcom->setEnabled(false);
+    }
+    bExigeGarcom = LerGeralBoolean(QStringLiteral("CKEXIGIRGARCOMLANCARITEM"), false);
+    bFracionadoMaiorValor = LerGeralBoolean(QStringLiteral("CKFACIONADOMAIORVALORMESA"), false);
+    if (FIdUltimoGarcom > 0) SelecionarGarcom(FIdUltimoGarcom);
+    lbItensPedido->setText(QStringLiteral("Itens do Pedido - %1").arg(nroMesa));
+  }
+  if (!bExigeGarcom) SelecionarGarcom(Projeto.iUsuario);
+  const bool mesas = FTipoTela == ttMesas;
+  cbGarcom->setVisible(mesas);
+  btPesquisarGarcom->setVisible(mesas);
+  edMesa->setText(nroMesa > 0 ? QString::number(nroMesa) : QString());
+  AbrirItensPedido();
+  pcItens->setCurrentWidget(tsItensPedido);
+  AtualizarTotais();
+  TmrProdutos->setEnabled(true);
+  if (QScreen* tela = QGuiApplication::primaryScreen()) {
+    const QRect g = tela->availableGeometry();
+    resize(g.width() - 10, g.height() - 52);
+  }
+  ArredondarFormulario(this);
+  const int linhasCategorias = txt::StrToIntDef(LerGeralTexto(QStringLiteral("LINHAS_CAT"), QString()), 15);
+  const int linhasProdutos = txt::StrToIntDef(LerGeralTexto(QStringLiteral("LINHAS_PROD"), QString()), 12);
+  grdCategorias->verticalHeader()->setDefaultSectionSize(std::max(24, height() / std::max(1, linhasCategorias) / 2));
+  grdProdutos->verticalHeader()->setDefaultSectionSize(std::max(24, height() / std::max(1, linhasProdutos) / 2));
+  preencherUsuarios(cbGuia, QStringLiteral("b_guia"));
+  pnGuia->setVisible(LerHabilitarGuiaMesa());
+  SelecionarGuia(FGuiaId);
+  edPesquisa->setFocus();
+}
+
+void TfrmMontarItensMesa::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
+  switch (Key) {
+    case Qt::Key_F2:
+      Key = 0;
+      btObsItemClick();
+      return;
+    case Qt::Key_F4:
+      Key = 0;
+      btConfirmarClick();
+      return;
+    case Qt::Key_Escape:
+      Key = 0;
+      Close();
+      return;
+    default:
+      TfrmModelo::FormKeyDown(Key, Shift);
+  }
+}
+
+void TfrmMontarItensMesa::ControlKeyDown(QObject* control, int& Key, Qt::KeyboardModifiers Shift) {
+  if (control == edPesquisa)
+    edPesquisaKeyDown(Key);
+  else if (control == edQuantidade)
+    edQuantidadeKeyDown(Key);
+  else if (control == edValorUnitario)
+    edValorUnitarioKeyDown(Key);
+  else if (control == cbGarcom)
+    cbGarcomKeyDown(Key);
+  else if (control == cbGuia)
+    cbGuiaKeyDown(Key);
+  else
+    TfrmModelo::ControlKeyDown(control, Key, Shift);
+}
+
+// ================================================================== products
+
+void TfrmMontarItensMesa::ListarProdutosCategoria(int idCategoria) {
+  qrBuscaItem->Close();
+  qrBuscaItem->SQL.setText(kSqlProdutos + QStringLiteral(" and m.cat_001 = :CAT order by m.mat_003"));
+  qrBuscaItem->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
+  qrBuscaItem->ParamByName(QStringLiteral("CAT")).setAsInteger(idCategoria);
+  qrBuscaItem->Open();
+  linha.reset();
+}
+
+void TfrmMontarItensMesa::ListarProdutosBusca(const QString& texto) {
+  const QString t = texto.trimmed().toUpper();
+  qrBuscaItem->Close();
+  qrBuscaItem->SQL.setText(kSqlProdutos +
+                           QStringLiteral(" and (upper(m.mat_003) like :TEXTO escape '\\' or m.mat_004 = :CODIGO)"
+                                          " order by m.mat_003"));
+  qrBuscaItem->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
+  qrBuscaItem->ParamByName(QStringLiteral("TEXTO")).setAsString(QLatin1Char('%') + EscaparLike(t) + QLatin1Char('%'));
+  qrBuscaItem->ParamByName(QStringLiteral("CODIGO")).setAsString(texto.trimmed());
+  qrBuscaItem->Open();
+  linha.reset();
+}
+
+void TfrmMontarItensMesa::grdCategoriasClick() {
+  if (!qrCategorias->Active() || qrCategorias->IsEmpty()) return;
+  pcItens->setCurrentWidget(tsNovosItens);
+  ListarProdutosCategoria(qrCategorias->FieldByName(QStringLiteral("cat_001")).AsInteger());
+}
+
+void TfrmMontarItensMesa::edPesquisaChange() {
+  const QString texto = edPesquisa->text();
+  if (texto.trimmed().size() < 3) return;
+  pcItens->setCurrentWidget(tsNovosItens);
+  ListarProdutosBusca(texto);
+}
+
+void TfrmMontarItensMesa::moverProduto(int passo) {
+  if (!qrBuscaItem->Active() || qrBuscaItem->IsEmpty()) return;
+  const int alvo = std::clamp(qrBuscaItem->RecNo() + passo, 1, qrBuscaItem->RecordCount());
+  qrBuscaItem->setRecNo(alvo);
+  grdProdutos->syncToRecord();
+}
+
+void TfrmMontarItensMesa::edPesquisaKeyDown(int& Key) {
+  switch (Key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      Key = 0;
+      if (qrBuscaItem->Active() && !qrBuscaItem->IsEmpty()) grdProdutosClick();
+      return;
+    case Qt::Key_Left: Key = 0; moverProduto(-1); return;
+    case Qt::Key_Right: Key = 0; moverProduto(1); return;
+    case Qt::Key_Up: Key = 0; moverProduto(-kPassoVertical); return;
+    case Qt::Key_Down: Key = 0; moverProduto(kPassoVertical); return;
+    case Qt::Key_Insert: Key = 0; btPesquisarGuiaClick(); return;
+    default: return;
+  }
+}
+
+void TfrmMontarItensMesa::edQuantidadeKeyDown(int& Key) {
+  if (Key != Qt::Key_Return && Key != Qt::Key_Enter) return;
+  Key = 0;
+  InserirItem();
+}
+
+void TfrmMontarItensMesa::edValorUnitarioKeyDown(int& Key) { edQuantidadeKeyDown(Key); }
+
+void TfrmMontarItensMesa::cbGarcomKeyDown(int& Key) {
+  if (Key != Qt::Key_Return && Key != Qt::Key_Enter) return;
+  Key = 0;
+  edQuantidade->setFocus();
+}
+
+void TfrmMontarItensMesa::cbGuiaKeyDown(int& Key) {
+  if (Key == Qt::Key_Delete) {
+    Key = 0;
+    cbGuia->setCurrentIndex(-1);
+    return;
+  }
+  cbGarcomKeyDown(Key);
+}
+
+TfrmMontarItensMesa::LinhaProduto TfrmMontarItensMesa::linhaAtual() const {
+  db::Query& q = *qrBuscaItem;
+  auto f = [&q](const char* nome) -> db::Field& { return q.FieldByName(QLatin1String(nome)); };
+  LinhaProduto l;
+  l.idMaterial = f("id_material").AsInteger();
+  l.descricao = f("descricao").AsString();
+  l.tamanho = f("tamanho_padrao").AsString();
+  l.valorUnitario = f("valor_unit").AsFloat();
+  l.vendaTamanho = f("b_venda_tamanho").AsBoolean();
+  l.pesoBalanca = f("b_peso_balanca").AsBoolean();
+  l.idCategoria = f("id_categoria").AsInteger();
+  l.qtdeAtacado = f("qtdeatacado").AsFloat();
+  l.valorAtacado = f("valor_atacado").AsFloat();
+  l.calculaComissao = f("calcula_comissao").AsBoolean();
+  l.idSetor = f("id_setor").AsInteger();
+  return l;
+}
+
+void TfrmMontarItensMesa::mostrarLinha() {
+  if (!linha) return;
+  edValorUnitario->setText(txt::FormatFloat(QStringLiteral("0.00"), linha->valorUnitario));
+}
+
+bool TfrmMontarItensMesa::LerBalanca(double& quantidade) {
+  dev::Balanca& b = *balanca_;
+  try {
+    if (b.Ativo()) b.Desativar();
+    b.Ativar();
+    const int timeout = txt::StrToIntDef(LerGeralTexto(QStringLiteral("EDBALANCATIMEOUT"), QString()), 0);
+    const double peso = b.LePeso(timeout);
+    b.Desativar();
+    if (peso <= 0) {
+      ui::Aviso(QStringLiteral("Não foi possível obter o peso da balança. Detalhes:\n") +
+                motivoLeitura(b.UltimoPesoLido()));
+      quantidade = 0;
+      return false;
+    }
+    quantidade = txt::Arredondar(peso, 4);
+  } catch (const dev::BalancaErro& e) {
+    b.Desativar();
+    ui::Aviso(QStringLiteral("Erro ao obter o peso da balança! Verifique se a balança está ligada e conectada ao "
+                             "computador e se as configurações estão corretas.\n") +
+              e.message() + QStringLiteral(" (BalancaErro)"));
+    quantidade = 0;
+    return false;
+  }
+  GravarLogDiario(txt::Format(QStringLiteral("Leitura de balança do Produto [%s]: %.3f"), {linha->descricao, quantidade}),
+                  0);
+  edQuantidade->setText(txt::Format(QStringLiteral("%.3f"), {quantidade}));
+  linha->pesoLido = quantidade;
+  return true;
+}
+
+TfrmMontarItensMesa::Preparo TfrmMontarItensMesa::PrepararProduto() {
+  db::Query& q = *qrBuscaItem;
+  linha = linhaAtual();
+  LinhaProduto& l = *linha;
+  cdsOpcNovo->EmptyDataSet();
+  // 1. a clean search box, the price box and quantity 1
+  edPesquisa->blockSignals(true);
+  edPesquisa->clear();
+  edPesquisa->blockSignals(false);
+  edValorUnitario->setReadOnly(!(bAlterarValorUnitario || q.FieldByName(QStringLiteral("b_exige_alterar_preco_venda")).AsBoolean()));
+  edQuantidade->setReadOnly(false);
+  edQuantidade->setText(QStringLiteral("1"));
+  double quantidade = 1;
+
+  // 2. the size
+  if (l.vendaTamanho) {
+    auto f = CriarFormulario(QStringLiteral("TfrmVendaSelecaoTamanho"), this, {l.idMaterial});
+    ExibirModal(*f);
+    if (f->property("Tag").toInt() == 1) {
+      const QString codigo = f->property("tamanho").toString();
+      static const QVector<std::pair<QString, QString>> kTamanhos = {
+          {QStringLiteral("P"), QStringLiteral("_p")},   {QStringLiteral("M"), QStringLiteral("_m")},
+          {QStringLiteral("G"), QStringLiteral("_g")},   {QStringLiteral("GG"), QStringLiteral("_gg")},
+          {QStringLiteral("E"), QStringLiteral("_extra")}};
+      l.tamanho = codigo;
+      l.descricao = q.FieldByName(QStringLiteral("descricao_old")).AsString();
+      for (const auto& [c, sufixo] : kTamanhos) {
+        if (c != codigo) continue;
+        l.descricao = q.FieldByName(QStringLiteral("descricao") + sufixo).AsString();
+        l.valorUnitario = q.FieldByName(QStringLiteral("valor_tam") + sufixo).AsFloat();
+      }
+    }
+  }
+
+  // 3. the weight
+  if (l.pesoBalanca) {
+    if (bUtilizaBalanca && balanca_) {
+      edQuantidade->setReadOnly(true);
+      if (!LerBalanca(quantidade)) return Preparo::Parar;
+    } else {
+      auto f = CriarFormulario(QStringLiteral("TfrmVendabalcaotouchbalanca"), this, {l.idMaterial});
+      ExibirModal(*f);
+      if (f->property("Tag").toInt() == 1) {
+        edQuantidade->setText(txt::Format(QStringLiteral("%.3f"), {f->property("quantidade").toDouble()}));
+        const double promocional = txt::Arredondar(PrecoPromocional(l.idMaterial), 4);
+        if (promocional > 0) l.valorUnitario = promocional;
+        mostrarLinha();
+        InserirItem();
+        return Preparo::Adicionado;
+      }
+      edQuantidade->setText(QStringLiteral("1"));
+    }
+  }
+
+  // 4. the promotion price
+  const double promocional = txt::Arredondar(PrecoPromocional(l.idMaterial), 4);
+  if (promocional > 0) l.valorUnitario = promocional;
+  mostrarLinha();
+
+  // 5. and 6. packages and kits: the product with the parts chosen, or nothing
+  const bool pacote = q.FieldByName(QStringLiteral("trabalha_pacote")).AsBoolean();
+  const bool kit = q.FieldByName(QStringLiteral("trabalha_kit")).AsBoolean();
+  if (pacote || kit) {
+    ComposicaoEscolhida c;
+    const bool escolheu = pacote ? ComporPacote(this, LerModoPacoteNovo(), l.idMaterial, bFracionadoMaiorValor, c)
+                                 : ComporKit(this, q.FieldByName(QStringLiteral("id_kit")).AsInteger(), c);
+    if (!escolheu) {
+      linha.reset();
+      return Preparo::Parar;
+    }
+    AdicionarLinha(c.quantidade, l.valorUnitario);
+    for (const PartePendente& p : c.partes)
+      itens->AdicionarParte(p, c.quantidade, l.idMaterial, l.descricao, garcomPadrao());
+    linha.reset();
+    return Preparo::Adicionado;
+  }
+
+  // 7. optional products
+  int opcionais = 0;
+  BuscarInteiro(opcionais, QStringLiteral("select count(*) from materiais_opcional where id_material = :MAT"),
+                ArrayDeVariant(l.idMaterial));
+  if (opcionais > 0) {
+    OpcionaisEscolhidos o;
+    if (EscolherOpcionais(this, l.idMaterial, o)) {
+      for (const OpcionalPendente& op : o.opcionais) {
+        cdsOpcNovo->Append();
+        cdsOpcNovo->FieldByName(QStringLiteral("id_produto")).setAsInteger(op.idProduto);
+        cdsOpcNovo->FieldByName(QStringLiteral("descricao")).setAsString(op.descricao);
+        cdsOpcNovo->FieldByName(QStringLiteral("valor")).setAsFloat(op.valor);
+        cdsOpcNovo->FieldByName(QStringLiteral("qtde")).setAsFloat(op.qtde);
+        cdsOpcNovo->FieldByName(QStringLiteral("flag")).setAsBoolean(true);
+        cdsOpcNovo->FieldByName(QStringLiteral("qtdestr")).setAsString(QStringLiteral("%1 X").arg(op.qtde));
+        cdsOpcNovo->Post();
+      }
+      AdicionarLinha(o.multiplicador, l.valorUnitario + txt::Arredondar(o.totalItens, 4), o.opcionais);
+      linha.reset();
+      return Preparo::Adicionado;
+    }
+  }
+
+  // 8. the delivery movement takes its price by hand
+  if (q.FieldByName(QStringLiteral("descricao_old")).AsString().trimmed() == QLatin1String("MOVIMENTO DELIVERY")) {
+    edValorUnitario->setReadOnly(false);
+    edValorUnitario->setFocus();
+  }
+  return Preparo::Seguir;
+}
+
+void TfrmMontarItensMesa::grdProdutosClick() {
+  if (!qrBuscaItem->Active() || qrBuscaItem->IsEmpty()) return;
+  pcItens->setCurrentWidget(tsNovosItens);
+  const Preparo p = PrepararProduto();
+  if (p != Preparo::Seguir) {
+    edPesquisa->setFocus();
+    return;
+  }
+  if (linha->pesoBalanca && bUtilizaBalanca) {
+    InserirItem();
+    return;
+  }
+  edQuantidade->setText(QStringLiteral("1"));
+  edQuantidade->setFocus();
+  edQuantidade->selectAll();
+}
+
+void TfrmMontarItensMesa::grdProdutosDblClick() { InserirItem(); }
+
+void TfrmMontarItensMesa::InserirItem() {
+  if (!qrBuscaItem->Active()) return;
+  if (!linha || qrBuscaItem->IsEmpty()) {
+    ui::Aviso(QStringLiteral("Não foi informado nenhum item a adicionar!"));
+    return;
+  }
+  double quantidade = 0;
+  const bool lido = linha->pesoLido > 0 && edQuantidade->isReadOnly();
+  if (lido)
+    quantidade = linha->pesoLido;
+  else if (!txt::TryStrToFloat(edQuantidade->text(), quantidade))
+    quantidade = -1;
+  if (quantidade < 0.001 || quantidade > 999999) {
+    ui::Aviso(QStringLiteral("Quantidade inválida!"));
+    edQuantidade->setFocus();
+    return;
+  }
+  double preco = 0;
+  if (!txt::TryStrToFloat(edValorUnitario->text(), preco) || preco < 0 || preco > 99999999) {
+    ui::Aviso(QStringLiteral("Valor unitário inválido!"));
+    edValorUnitario->setFocus();
+    return;
+  }
+  if (BloquearEstoqueNegativo() && EstoqueSetorMaterial(nullptr, linha->idMaterial) - quantidade < 0) {
+    ui::Aviso(QStringLiteral("Produto com estoque negativo, verifique..."));
+    return;
+  }
+  if (quantidade >= linha->qtdeAtacado && linha->qtdeAtacado > 0 && linha->valorAtacado > 0) {
+    preco = linha->valorAtacado;
+    edValorUnitario->setText(txt::FormatFloat(QStringLiteral("0.00"), preco));
+  }
+  if (bExigeGarcom && GarcomSelecionado() <= 0) {
+    ui::Aviso(QStringLiteral("Para inserir o item, deve-se selecionar um garçom, verifique..."));
+    cbGarcom->setFocus();
+    return;
+  }
+  AdicionarLinha(quantidade, preco);
+  edPesquisa->setFocus();
+}
+
+void TfrmMontarItensMesa::AdicionarLinha(double quantidade, double preco, const QVector<OpcionalPendente>& opcionais) {
+  const LinhaProduto& l = *linha;
+  const int nro = itens->Adicionar({.idMaterial = l.idMaterial,
+                                    .descricao = l.descricao,
+                                    .quantidade = quantidade,
+                                    .valorUnitario = preco,
+                                    .tamanho = l.tamanho,
+                                    .vendaTamanho = l.vendaTamanho,
+                                    .observacao = edObservacao->text().trimmed(),
+                                    .idGarcom = GarcomSelecionado(),
+                                    .calculaComissao = l.calculaComissao,
+                                    .idCategoria = l.idCategoria,
+                                    .qtdeAtacado = l.qtdeAtacado,
+                                    .valorAtacado = l.valorAtacado,
+                                    .idSetor = l.idSetor,
+                                    .opcionais = opcionais});
+  edObservacao->clear();
+  AtualizarTotais();
+  if (AbrirObsAutomatico()) {
+    itens->cdsItens->Locate(QStringLiteral("nro_item"), nro);
+    btObsItemClick();
+  }
+}
+
+int TfrmMontarItensMesa::garcomPadrao() {
+  if (garcomPadrao_ >= 0) return garcomPadrao_;
+  int g = 0;
+  if (!BuscarInteiro(g,
+                     QStringLiteral("select gar_001 from vendaitem where emp_001 = :EMP and gar_001 is not null"
+                                    " order by ite_001 desc limit 1"),
+                     ArrayDeVariant(Projeto.iEmp)))
+    BuscarInteiro(g, QStringLiteral("select usu_001 from usuarios where sit_001 = 4 and b_funcao_garcom = true"
+                                    " order by usu_001 limit 1"),
+                  QVariantList());
+  garcomPadrao_ = g;
+  return g;
+}
+
+// ================================================================== pending and stored items
+
+void TfrmMontarItensMesa::btExcluirItemClick() {
+  db::MemTable& t = *itens->cdsItens;
+  if (t.IsEmpty()) return;
+  const int nro = t.FieldByName(QStringLiteral("nro_item")).AsInteger();
+  if (ui::Mensagem(QStringLiteral("Deseja exluir o registro?"), QStringLiteral("Atenção"), ui::Yes | ui::No,
+                   ui::Icon::Question, ui::No) != ui::Yes)
+    return;
+  itens->Remover(nro);
+  AtualizarTotais();
+}
+
+void TfrmMontarItensMesa::btObsItemClick() {
+  db::MemTable& t = *itens->cdsItens;
+  if (t.IsEmpty()) return;
+  const int nro = t.FieldByName(QStringLiteral("nro_item")).AsInteger();
+  QString obs = itens->Observacao(nro);
+  if (EditarObservacaoItem(this, obs)) itens->AlterarObservacao(nro, obs);
+}
+
+void TfrmMontarItensMesa::AbrirItensPedido() {
+  qrItensPedido->Close();
+  qrItensPedido->SQL.setText(QStringLiteral(
+      "select vi.ite_001 as nro_item, vi.ite_002 as qtdevenda, vi.ite_003 as vlrvenda, m.mat_003 as descricao_item,"
+      " vi.ite_006 as observacao, vi.ite_005 as valor_total, vi.mat_001 as id_material, vi.item_fracionado,"
+      " vi.touch_pai from vendaitem vi left join materiais m on m.mat_001 = vi.mat_001 and m.emp_001 = vi.emp_001"
+      " where vi.ven_001 = :VEN and vi.emp_001 = :EMP and vi.sit_001 not in (0, 1, 2, 3) order by vi.ite_001"));
+  qrItensPedido->ParamByName(QStringLiteral("VEN")).setAsInteger(FIdVenda);
+  qrItensPedido->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
+  qrItensPedido->Open();
+  cdsObsPedido->EmptyDataSet();
+  for (qrItensPedido->First(); !qrItensPedido->Eof(); qrItensPedido->Next()) {
+    const QString obs = qrItensPedido->FieldByName(QStringLiteral("observacao")).AsString().trimmed();
+    if (obs.isEmpty()) continue;
+    cdsObsPedido->Append();
+    cdsObsPedido->FieldByName(QStringLiteral("nro_item"))
+        .setAsInteger(qrItensPedido->FieldByName(QStringLiteral("nro_item")).AsInteger());
+    cdsObsPedido->FieldByName(QStringLiteral("observacao")).setAsString(QStringLiteral("OBS: ") + obs);
+    cdsObsPedido->Post();
+  }
+  qrItensPedido->First();
+}
+
+void TfrmMontarItensMesa::btCancelarItemClick() {
+  if (!qrItensPedido->Active() || qrItensPedido->IsEmpty()) return;
+  const int item = qrItensPedido->FieldByName(QStringLiteral("nro_item")).AsInteger();
+  const QString descricao = qrItensPedido->FieldByName(QStringLiteral("descricao_item")).AsString();
+  GravarLogDiario(txt::Format(QStringLiteral("Clicou em cancelar item %d - %s da venda "), {item, descricao}) +
+                      QString::number(FIdVenda),
+                  0);
+  // Whatever happens, the list and the totals show the sale as it is.
+  struct Depois {
+    TfrmMontarItensMesa& f;
+    ~Depois() {
+      try {
+        f.AbrirItensPedido();
+        ExecutarSQLParametros(QStringLiteral("select fn_calcula_total_venda(:idvenda, :idempresa)"),
+                              ArrayDeVariant(f.FIdVenda, Projeto.iEmp));
+        f.AtualizarTotais();
+      } catch (const std::exception& e) {
+        GravarLogDiario(QStringLiteral("Erro ao atualizar os itens da venda: ") + QString::fromUtf8(e.what()), 1);
+      }
+    }
+  } depois{*this};
+  if (!exigirDireito(QStringLiteral("PERMITIR_MESAS_CANCELAR_LIXEIRA"))) return;
+  if (LerGeralBoolean(QStringLiteral("CKEXIGIRSENHACANCELAMENTOITENS"), false) && !ConfirmarSenhaUsuarioAtual()) return;
+  double cancelada = 0;
+  CancelarItemVenda(item, FIdVenda, QString::number(nroMesa > 0 ? nroMesa : FMesaPK), cancelada,
+                    RetornoEstoqueCancelamento::Itens);
+}
+
+void TfrmMontarItensMesa::btObsItemPedidoClick() {
+  if (!qrItensPedido->Active() || qrItensPedido->IsEmpty()) return;
+  const int item = qrItensPedido->FieldByName(QStringLiteral("nro_item")).AsInteger();
+  QString obs = qrItensPedido->FieldByName(QStringLiteral("observacao")).AsString();
+  if (!EditarObservacaoItem(this, obs)) return;
+  ExecutarSQLParametros(QStringLiteral("UPDATE VENDAITEM SET ITE_006 = :OBS where ven_001 = :VDA and ITE_001 = :ITE"
+                                       " and emp_001 = :EMP"),
+                        ArrayDeVariant(obs, FIdVenda, item, Projeto.iEmp));
+  AbrirItensPedido();
+  qrItensPedido->Locate(QStringLiteral("nro_item"), item);
+}
+
+// ================================================================== totals
+
+void TfrmMontarItensMesa::AtualizarTotais() {
+  totais = LerTotaisMesa(frmmenu().Conexao(), FIdVenda);
+  FTotalVenda = totais.total;
+  lbSubTotal->setText(moeda(totais.subTotal));
+  lbDesconto->setText(moeda(totais.desconto));
+  lbComissao->setText(moeda(totais.comissao));
+  lbTotal->setText(moeda(totais.total));
+}
+
+void TfrmMontarItensMesa::TmrProdutosTimer() {
+  TmrProdutos->setEnabled(false);
+  struct Reinicio {
+    app::TTimer* t;
+    ~Reinicio() { t->setEnabled(true); }
+  } reinicio{TmrProdutos};
+  const int atual = qrItensPedido->Active() ? qrItensPedido->RecNo() : 0;
+  AbrirItensPedido();
+  if (atual > 0 && !qrItensPedido->IsEmpty()) qrItensPedido->setRecNo(std::min(atual, qrItensPedido->RecordCount()));
+  AtualizarTotais();
+}
+
+// ================================================================== waiter and guide
+
+int TfrmMontarItensMesa::GarcomSelecionado() const {
+  return cbGarcom->currentIndex() < 0 ? 0 : cbGarcom->currentData().toInt();
+}
+
+int TfrmMontarItensMesa::GuiaSelecionado() const {
+  return cbGuia->currentIndex() < 0 ? 0 : cbGuia->currentData().toInt();
+}
+
+void TfrmMontarItensMesa::SelecionarGarcom(int idUsuario) { cbGarcom->setCurrentIndex(cbGarcom->findData(idUsuario)); }
+
+void TfrmMontarItensMesa::SelecionarGuia(int idUsuario) { cbGuia->setCurrentIndex(cbGuia->findData(idUsuario)); }
+
+namespace {
+
+// The generic search over the active users of a role; 0 when nothing was chosen.
+int buscarUsuario(QWidget* dono, const QString& filtro, const QString& titulo, bool guia) {
+  TfrmBuscaRegistro f(dono, QStringLiteral("select usu_001 as id_usuario, usu_002 from usuarios"), {0, 1},
+                      {QStringLiteral("ID"), titulo}, 0, 1, filtro, 0, 0);
+  f.ConsultaGarcom = !guia;
+  f.ConsultaGuia = guia;
+  ExibirModal(f);
+  return f.Tag == 1 ? f.valor_retorno.toInt() : 0;
+}
+
+}  // namespace
+
+void TfrmMontarItensMesa::btPesquisarGarcomClick() {
+  const int id = buscarUsuario(this, QStringLiteral(" sit_001 = 4 and b_funcao_garcom = TRUE"),
+                               QStringLiteral("Entregador"), false);
+  if (id > 0) SelecionarGarcom(id);
+}
+
+void TfrmMontarItensMesa::btPesquisarGuiaClick() {
+  const int id = buscarUsuario(this, QStringLiteral(" sit_001 = 4 and b_guia = TRUE"), QStringLiteral("Guia"), true);
+  if (id > 0) SelecionarGuia(id);
+}
+
+void TfrmMontarItensMesa::GravarGuia(db::Connection& c) {
+  const int guia = GuiaSelecionado();
+  if (guia <= 0)
+    ExecutarSQLParametros(c, QStringLiteral("UPDATE VENDA SET ID_GUIA = NULL WHERE VEN_001 = :VDA"),
+                          ArrayDeVariant(FIdVenda));
+  else
+    ExecutarSQLParametros(c, QStringLiteral("UPDATE VENDA SET ID_GUIA = :GUI WHERE VEN_001 = :VDA"),
+                          ArrayDeVariant(guia, FIdVenda));
+}
+
+// ================================================================== confirmation
+
+void TfrmMontarItensMesa::btConfirmarClick() {
+  if (itens->Vazio()) return;
+  const bool reabrir = Status == 21;
+  {
+    db::Connection& c = frmmenu().Conexao();
+    db::TransactionScope tx(c);
+    if (reabrir)
+      ExecutarSQLParametros(c, QStringLiteral("update venda set sit_001 = 8 where ven_001 = :VEN and emp_001 = :EMP"),
+                            ArrayDeVariant(FIdVenda, Projeto.iEmp));
+    itens->GravarItensVenda(c);
+    GravarGuia(c);
+    tx.commit();
+  }
+  // Stored: from here on the items are the sale's, whatever the print does.
+  if (reabrir) Status = 8;
+  itens->Esvaziar();
+  ImprimirProducao();
+  AbrirItensPedido();
+  pcItens->setCurrentWidget(tsItensPedido);
+  AtualizarTotais();
+  if (LerMesasLogoff() && ServicosMapa().LogOff) ServicosMapa().LogOff();
+}
+
+void TfrmMontarItensMesa::ImprimirProducao() {
+  const ServicosMapaMesas& s = ServicosMapa();
+  try {
+    if (!LerPerguntaImprimirProd() || Pergunta(QStringLiteral("Deseja imprimir as vias de PRODUÇÃO?"))) {
+      if (s.ImprimirProducao)
+        s.ImprimirProducao(FIdVenda, false);
+      else
+        ui::Aviso(QStringLiteral("A impressão de produção ainda não está disponível neste sistema."));
+    }
+    if (s.CicloImpressaoMobile) s.CicloImpressaoMobile();
+  } catch (const ui::AbortException&) {
+    throw;
+  } catch (const std::exception& e) {
+    // The items stay stored; the print says what went wrong.
+    ui::Erro(QStringLiteral("Erro na impressão de produção: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+// ================================================================== leaving
+
+void TfrmMontarItensMesa::VoltarEstoqueItensEmAberto() { itens->VoltarEstoque(); }
+
+void TfrmMontarItensMesa::Sair() {
+  TmrProdutos->setEnabled(false);
+  VoltarEstoqueItensEmAberto();
+  if (mostrado_) GravarGuia(frmmenu().Conexao());
+  // Only now: a return that failed (the list is kept) is tried again when the
+  // form closes once more or is freed.
+  saiu_ = true;
+}
+
+void TfrmMontarItensMesa::done(int resultado) {
+  if (!saiu_) dbui::ExecutarAcao([this] { Sair(); });
+  TfrmModelo::done(resultado);
+}
+
+// ================================================================== the action bar
+
+void TfrmMontarItensMesa::indisponivel(const QString& funcao) {
+  ui::Aviso(funcao + QStringLiteral(" ainda não está disponível neste sistema."));
+}
+
+void TfrmMontarItensMesa::btCozinhaClick() { indisponivel(QStringLiteral("A reimpressão para a cozinha")); }
+void TfrmMontarItensMesa::btTransfItemClick() { indisponivel(QStringLiteral("A transferência de itens")); }
+void TfrmMontarItensMesa::btDescontoClick() { indisponivel(QStringLiteral("O desconto da mesa")); }
+void TfrmMontarItensMesa::btClienteClick() { indisponivel(QStringLiteral("A escolha do cliente da venda")); }
+void TfrmMontarItensMesa::btParcialClick() { indisponivel(QStringLiteral("O pagamento parcial")); }
+void TfrmMontarItensMesa::btCancelarClick() { indisponivel(QStringLiteral("O cancelamento da mesa")); }
+void TfrmMontarItensMesa::btComissaoClick() { indisponivel(QStringLiteral("A alteração da comissão")); }
+void TfrmMontarItensMesa::btContaClick() { indisponivel(QStringLiteral("A conta da mesa")); }
+void TfrmMontarItensMesa::btPagarClick() { indisponivel(QStringLiteral("O pagamento da mesa")); }
+void TfrmMontarItensMesa::btItensClick() { indisponivel(QStringLiteral("A lista de itens da mesa")); }
