@@ -11,9 +11,9 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include "admin/forms/BalancaTeste.h"
 #include "fiscal/dfe/ConfiguracaoSSL.h"
 #include "fiscal/sat/VUVeSAT.h"
+#include "platform/devices/Balanca.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/db/Acao.h"
 #include "shell/SqlHelpers.h"

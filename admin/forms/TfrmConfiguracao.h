@@ -38,13 +38,15 @@
 class QPlainTextEdit;
 class TBotaoPainel;
 class TImagemFechar;
-class TBalancaTeste;
 namespace dfe {
 class TConfiguracaoSSL;
 class TLojaCertificados;
 }  // namespace dfe
 namespace vvnSAT {
 class TVUVeSAT;
+}
+namespace dev {
+class Balanca;
 }
 
 class TfrmConfiguracao : public TfrmPadrao {
@@ -222,9 +224,9 @@ class TfrmConfiguracao : public TfrmPadrao {
   void qrEmpresaTipoCalculoJurosChange();
 
   // ----- device tests (values typed on the screen; nothing is stored)
-  // The scale tried by "Testar Leitura de Peso" (BalancaTeste.h), its weight,
-  // its raw answer and the verdict.
-  std::unique_ptr<TBalancaTeste> VUVeBAL1;
+  // The serial scale tried by "Testar Leitura de Peso", its weight, its raw
+  // answer and the verdict.
+  std::unique_ptr<dev::Balanca> VUVeBAL1;
   QLabel* lbBalancaPeso = nullptr;
   QLabel* lbBalancaResposta = nullptr;
   QPlainTextEdit* mmBalanca = nullptr;

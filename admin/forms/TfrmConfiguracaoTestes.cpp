@@ -10,7 +10,6 @@
 #include <QSaveFile>
 #include <cmath>
 
-#include "admin/forms/BalancaTeste.h"
 #include "admin/forms/ControlesConfiguracao.h"
 #include "admin/forms/TfrmConfiguracao.h"
 #include "fiscal/dfe/Certificados.h"
@@ -21,6 +20,7 @@
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
 #include "platform/app/ServicoSistema.h"
+#include "platform/devices/Balanca.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
@@ -35,7 +35,7 @@
 TfrmConfiguracao::~TfrmConfiguracao() = default;
 
 void TfrmConfiguracao::montarTestes() {
-  VUVeBAL1 = CriarBalancaTeste();
+  VUVeBAL1 = std::make_unique<dev::Balanca>();
   VUVeBAL1->OnLePeso = [this](double peso, const QByteArray& resposta) { VUVeBAL1LePeso(peso, resposta); };
   QWidget* pagina = Pagina(QStringLiteral("Periféricos/Balança"));
   lbBalancaPeso = new QLabel(pagina);
@@ -96,26 +96,19 @@ void TfrmConfiguracao::btBalancaLerPesoClick() {
         throw std::runtime_error(QStringLiteral("'%1' não é um valor inteiro válido (%2)").arg(texto, QLatin1String(nome)).toStdString());
       return v;
     };
-    ConfiguracaoBalancaTeste c;
+    dev::ConfiguracaoBalanca c;
     c.Modelo = indice("CBBALANCAMODELO");
     c.HandShake = indice("CBBALANCAHANDSHAKING");
-    c.Paridade = indice("CBBALANCAPARITY");
+    c.Parity = indice("CBBALANCAPARITY");
     c.StopBits = indice("CBBALANCASTOPBITS");
     c.DataBits = inteiro(cbBalancaDataBits->currentText(), "Data Bits");
     c.Baud = inteiro(cbBalancaBaud->currentText(), "Baud rate");
     c.Porta = cbBalancaPortaSerial->currentText();
-    const QString pastaLog = app::resolve(QStringLiteral("Log/Balanca"));
-    QDir().mkpath(pastaLog);
-    c.ArqLOG = pastaLog + QStringLiteral("/Balanca_") + app::agora().date().toString(QStringLiteral("ddMMyyyy")) +
-               QStringLiteral(".log");
     VUVeBAL1->Configurar(c);
-    int timeout = 2000;
-    if (QWidget* w = Controle(QStringLiteral("EDBALANCATIMEOUT"))) {
-      const QString t = qobject_cast<QSpinBox*>(w) ? QString::number(qobject_cast<QSpinBox*>(w)->value())
-                                                   : qobject_cast<QLineEdit*>(w) ? qobject_cast<QLineEdit*>(w)->text()
-                                                                                 : QString();
-      if (!txt::TryStrToInt(t, timeout)) timeout = 2000;
-    }
+    VUVeBAL1->ArqLog = dev::ArquivoLogBalanca(app::agora().date());
+    // "TimeOut" is a whole number by its editor; 0 reads with the scale's 2000 ms.
+    const auto* espera = ControleDe<QSpinBox>(QStringLiteral("EDBALANCATIMEOUT"));
+    const int timeout = espera ? espera->value() : 2000;
     VUVeBAL1->Ativar();
     try {
       VUVeBAL1->LePeso(timeout);

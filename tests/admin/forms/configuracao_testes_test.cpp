@@ -10,13 +10,17 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <deque>
+#include <thread>
+#include <utility>
 
-#include "admin/forms/BalancaTeste.h"
 #include "admin/forms/TfrmConfiguracao.h"
 #include "fiscal/dfe/Excecoes.h"
 #include "fiscal/sat/SATClass.h"
 #include "fiscal/sat/VUVeSAT.h"
 #include "platform/app/ServicoSistema.h"
+#include "platform/app/Clock.h"
+#include "platform/devices/Balanca.h"
 #include "platform/devices/PrinterPorts.h"
 #include "platform/text/Format.h"
 #include "printing/ImpressoraPOS.h"
@@ -25,38 +29,45 @@
 #include "shell/forms/Aparencia.h"
 #include "shell/forms/FormFactory.h"
 #include "support/CertificadoTeste.h"
+#include "support/PseudoTerminal.h"
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
 
 namespace {
 
-// The scale the screen tries: records what it was set up with and answers
-// the reading it is given.
-struct BalancaRoteiro : TBalancaTeste {
-  struct Estado {
-    ConfiguracaoBalancaTeste configuracao;
-    int timeout = -1;
-    int ativacoes = 0;
-    bool ativo = false;
-    double peso = 0, ultimo = 0;
-    QByteArray resposta;
-  };
-  explicit BalancaRoteiro(std::shared_ptr<Estado> e) : estado(std::move(e)) {}
-  void Configurar(const ConfiguracaoBalancaTeste& c) override { estado->configuracao = c; }
-  bool Ativo() const override { return estado->ativo; }
-  void Ativar() override {
-    ++estado->ativacoes;
-    estado->ativo = true;
-  }
-  void Desativar() override { estado->ativo = false; }
-  void LePeso(int timeoutMs) override {
-    estado->timeout = timeoutMs;
-    OnLePeso(estado->peso, estado->resposta);
-  }
-  double UltimoPesoLido() const override { return estado->ultimo; }
-  std::shared_ptr<Estado> estado;
+// The scale's side of the line: each request written releases the next
+// scripted answer (none: the reading times out).
+struct BalancaRoteiro {
+  std::deque<QByteArray> respostas;
+  QString dispositivo;
+  dev::TParametrosSerial serial;
+  int pedidos = 0;
 };
+
+class PortaBalancaRoteiro : public dev::PortaImpressora {
+ public:
+  explicit PortaBalancaRoteiro(BalancaRoteiro& r) : r_(r) {}
+  QString descricao() const override { return r_.dispositivo; }
+  void abrir() override { aberta_ = true; }
+  bool aberta() const override { return aberta_; }
+  void escrever(const QByteArray&) override {
+    ++r_.pedidos;
+    if (!r_.respostas.empty()) {
+      pendente_ = r_.respostas.front();
+      r_.respostas.pop_front();
+    }
+  }
+  QByteArray ler(int, int) override { return std::exchange(pendente_, QByteArray()); }
+  void fechar() override { aberta_ = false; }
+
+ private:
+  BalancaRoteiro& r_;
+  bool aberta_ = false;
+  QByteArray pendente_;
+};
+
+QByteArray quadro(const char* corpo) { return QByteArray("\x02") + corpo + "\x03"; }
 
 class ConfiguracaoTestesTest : public kvtest::DbTest {
  protected:
@@ -66,10 +77,19 @@ class ConfiguracaoTestesTest : public kvtest::DbTest {
     Projeto.iEmp = 1;
   }
   void TearDown() override {
-    DefinirFabricaBalancaTeste({});
+    dev::DefinirFabricaPortaBalanca({});
     app::DefinirAbridorPasta({});
     DbTest::TearDown();
   }
+  // The scale's port answers from the script.
+  void balancaRoteirizada() {
+    dev::DefinirFabricaPortaBalanca([this](const QString& dispositivo, const dev::TParametrosSerial& serial) {
+      roteiroBalanca.dispositivo = dispositivo;
+      roteiroBalanca.serial = serial;
+      return std::make_unique<PortaBalancaRoteiro>(roteiroBalanca);
+    });
+  }
+  BalancaRoteiro roteiroBalanca;
   // The screen with the scale in use (its group is enabled only then).
   std::unique_ptr<TfrmConfiguracao> abrir() {
     auto f = std::make_unique<TfrmConfiguracao>(nullptr, -1);
@@ -120,78 +140,103 @@ TEST_F(ConfiguracaoTestesTest, TheDrawerTestOpensDrawerOneOnTheMainPrinterAndLea
 
 // ---------------------------------------------------------------- scale
 
-TEST_F(ConfiguracaoTestesTest, TheScaleTestPassesTheTypedValuesAndShowsEachVerdict) {
-  auto estado = std::make_shared<BalancaRoteiro::Estado>();
-  DefinirFabricaBalancaTeste([estado] { return std::make_unique<BalancaRoteiro>(estado); });
+TEST_F(ConfiguracaoTestesTest, TheScaleTestReadsAWeightFromTheSerialLine) {
+  // A pseudo-terminal is the scale's serial line: it answers the request.
+  kvtest::PseudoTerminal pt;
+  ASSERT_TRUE(pt.aberto());
+  QByteArray pedido;
+  std::thread balanca([&] {
+    for (int i = 0; i < 50 && !pedido.contains('\x05'); ++i) pedido += pt.ler(100);
+    pt.escrever(quadro("02345"));
+  });
   auto f = abrir();
-  controle<QComboBox>(*f, "CBBALANCAMODELO")->setCurrentIndex(2);  // balToledo
+  controle<QComboBox>(*f, "CBBALANCAMODELO")->setCurrentIndex(dev::balFilizola);
+  f->cbBalancaPortaSerial->setCurrentText(pt.escravo());
+  controle<QSpinBox>(*f, "EDBALANCATIMEOUT")->setValue(3000);
+  f->btBalancaLerPesoClick();
+  balanca.join();
+  EXPECT_EQ(pedido, QByteArray("\x05"));
+  EXPECT_EQ(f->lbBalancaPeso->text(), QStringLiteral("2,345"));  // the Brazilian decimal comma
+  EXPECT_EQ(f->lbBalancaResposta->text(), QStringLiteral("#2 0 2 3 4 5 #3 "));
+  EXPECT_EQ(f->mmBalanca->toPlainText(), QStringLiteral("Leitura OK !"));
+  EXPECT_FALSE(f->VUVeBAL1->Ativo());
+  EXPECT_TRUE(f->btBalancaLerPeso->isEnabled());
+  EXPECT_TRUE(dialogos.shown().empty());
+  // The exchange is logged in today's scale log.
+  QFile log(programDir() + QStringLiteral("/Log/Balanca/Balanca_") +
+            app::agora().date().toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".log"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(log.readAll().contains("RX: <02>02345<03>"));
+}
+
+TEST_F(ConfiguracaoTestesTest, TheScaleTestPassesTheTypedValuesAndShowsEachVerdict) {
+  balancaRoteirizada();
+  auto f = abrir();
+  controle<QComboBox>(*f, "CBBALANCAMODELO")->setCurrentIndex(dev::balToledo);
   controle<QComboBox>(*f, "CBBALANCAHANDSHAKING")->setCurrentIndex(2);
   controle<QComboBox>(*f, "CBBALANCAPARITY")->setCurrentIndex(1);
   controle<QComboBox>(*f, "CBBALANCASTOPBITS")->setCurrentIndex(2);
   f->cbBalancaDataBits->setCurrentText(QStringLiteral("7"));
   f->cbBalancaBaud->setCurrentText(QStringLiteral("4800"));
   f->cbBalancaPortaSerial->setCurrentText(QStringLiteral("COM5"));
-  controle<QSpinBox>(*f, "EDBALANCATIMEOUT")->setValue(1500);
+  controle<QSpinBox>(*f, "EDBALANCATIMEOUT")->setValue(20);
 
   struct Caso {
-    double peso, ultimo;
+    QByteArray resposta;  // empty: no answer
     QString veredito;
   } casos[] = {
-      {1.234, 1.234, QStringLiteral("Leitura OK !")},
-      {0, -10, QStringLiteral("Sobrepeso !")},
-      {0, -2, QStringLiteral("Peso Negativo !")},
-      {0, -1, QStringLiteral("Peso Instavel ! \nTente Nova Leitura")},
-      {0, 0, QStringLiteral("TimeOut !\nColoque o produto sobre a Balança!")},
-      {0, -5, QStringLiteral("TimeOut !\nColoque o produto sobre a Balança!")},  // any other code: unchanged
+      {quadro("01234"), QStringLiteral("Leitura OK !")},
+      {quadro("SSSSS"), QStringLiteral("Sobrepeso !")},
+      {quadro("NNNNN"), QStringLiteral("Peso Negativo !")},
+      {quadro("IIIII"), QStringLiteral("Peso Instavel ! \nTente Nova Leitura")},
+      {QByteArray(), QStringLiteral("TimeOut !\nColoque o produto sobre a Balança!")},
+      // A communication error (-9) is none of the verdicts: the memo keeps the last one.
+      {QByteArray("lixo\x03"), QStringLiteral("TimeOut !\nColoque o produto sobre a Balança!")},
   };
   for (const Caso& c : casos) {
-    estado->peso = c.peso;
-    estado->ultimo = c.ultimo;
+    if (!c.resposta.isEmpty()) roteiroBalanca.respostas.push_back(c.resposta);
     f->btBalancaLerPesoClick();
-    EXPECT_EQ(f->mmBalanca->toPlainText(), c.veredito) << c.ultimo;
+    EXPECT_EQ(f->mmBalanca->toPlainText(), c.veredito) << c.resposta.toStdString();
     EXPECT_TRUE(f->btBalancaLerPeso->isEnabled());
-    EXPECT_FALSE(estado->ativo);
+    EXPECT_FALSE(f->VUVeBAL1->Ativo());
   }
-  const ConfiguracaoBalancaTeste& cfg = estado->configuracao;
-  EXPECT_EQ(cfg.Modelo, 2);
-  EXPECT_EQ(cfg.HandShake, 2);
-  EXPECT_EQ(cfg.Paridade, 1);
-  EXPECT_EQ(cfg.StopBits, 2);
-  EXPECT_EQ(cfg.DataBits, 7);
-  EXPECT_EQ(cfg.Baud, 4800);
-  EXPECT_EQ(cfg.Porta, QStringLiteral("COM5"));
-  EXPECT_EQ(estado->timeout, 1500);
-  EXPECT_EQ(cfg.ArqLOG, programDir() + QStringLiteral("/Log/Balanca/Balanca_") +
-                            QDate::currentDate().toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".log"));
-  EXPECT_TRUE(QDir(programDir() + QStringLiteral("/Log/Balanca")).exists());
+  EXPECT_EQ(roteiroBalanca.pedidos, 6);
+  EXPECT_EQ(roteiroBalanca.dispositivo, QStringLiteral("/dev/ttyS4"));
+  EXPECT_EQ(roteiroBalanca.serial.Baud, 4800);
+  EXPECT_EQ(roteiroBalanca.serial.DataBits, 7);
+  EXPECT_EQ(roteiroBalanca.serial.HandShake, dev::TParametrosSerial::hsRTS_CTS);
   EXPECT_TRUE(dialogos.shown().empty());
 
-  // The weight and the raw answer as shown.
-  estado->peso = 12.5;
-  estado->resposta = QByteArray("\x02 12.500\"'`~\x7F", 13);
+  // Every character of the raw answer as shown.
+  roteiroBalanca.respostas.push_back(QByteArray("\x02 12.500\"'`~\x7F\x03", 14));
   f->btBalancaLerPesoClick();
-  EXPECT_EQ(f->lbBalancaPeso->text(), QStringLiteral("12,500"));  // the Brazilian decimal comma
-  EXPECT_EQ(f->lbBalancaResposta->text(), QStringLiteral("#2   1 2 . 5 0 0 #34 #39 #96 ~ #127 "));
+  EXPECT_EQ(f->lbBalancaResposta->text(), QStringLiteral("#2   1 2 . 5 0 0 #34 #39 #96 ~ #127 #3 "));
 }
 
 TEST_F(ConfiguracaoTestesTest, TheScaleTestShowsItsErrorAndReEnablesTheButton) {
-  auto estado = std::make_shared<BalancaRoteiro::Estado>();
-  DefinirFabricaBalancaTeste([estado] { return std::make_unique<BalancaRoteiro>(estado); });
-  auto f = abrir();
-  f->cbBalancaBaud->setCurrentText(QStringLiteral("rapido"));
-  dialogos.expectMessage(QStringLiteral("Atenção"))
-      .containing(QStringLiteral("Erro ao executar o teste, verifique as configurações! Detalhes do erro:\n"));
-  f->btBalancaLerPesoClick();
-  EXPECT_EQ(dialogos.shown().back().icon, ui::Icon::Error);
-  EXPECT_EQ(estado->ativacoes, 0);
-  EXPECT_TRUE(f->btBalancaLerPeso->isEnabled());
-
-  // Without a scale driver installed the test says so the same way.
-  DefinirFabricaBalancaTeste({});
-  auto g = abrir();
-  dialogos.expectMessage(QStringLiteral("Atenção")).containing(QStringLiteral("Balança serial não disponível nesta versão."));
-  g->btBalancaLerPesoClick();
-  EXPECT_TRUE(g->btBalancaLerPeso->isEnabled());
+  balancaRoteirizada();
+  struct Caso {
+    int modelo;
+    const char* baud;
+    const char* porta;
+  } casos[] = {
+      {dev::balToledo, "rapido", "COM1"},  // a baud rate that is no number
+      {dev::balUrano, "9600", "COM1"},     // a model the scale does not speak
+      {dev::balToledo, "9600", ""},        // no port
+  };
+  for (const Caso& c : casos) {
+    auto f = abrir();
+    controle<QComboBox>(*f, "CBBALANCAMODELO")->setCurrentIndex(c.modelo);
+    f->cbBalancaBaud->setCurrentText(QString::fromLatin1(c.baud));
+    f->cbBalancaPortaSerial->setCurrentText(QString::fromLatin1(c.porta));
+    dialogos.expectMessage(QStringLiteral("Atenção"))
+        .containing(QStringLiteral("Erro ao executar o teste, verifique as configurações! Detalhes do erro:\n"));
+    f->btBalancaLerPesoClick();
+    EXPECT_EQ(dialogos.shown().back().icon, ui::Icon::Error);
+    EXPECT_TRUE(f->btBalancaLerPeso->isEnabled()) << c.baud << "/" << c.modelo;
+    EXPECT_FALSE(f->VUVeBAL1->Ativo());
+  }
+  EXPECT_EQ(roteiroBalanca.pedidos, 0);
 }
 
 // ---------------------------------------------------------------- SSL library and certificate
