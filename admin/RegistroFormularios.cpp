@@ -5,6 +5,7 @@
 #include "admin/forms/TfrmCadastroTerminal.h"
 #include "admin/forms/TfrmConfiguracao.h"
 #include "admin/forms/TfrmConfiguracaoEmpresa.h"
+#include "admin/manutencao/TfrmExecutarScript.h"
 #include "shell/forms/FormFactory.h"
 
 void RegistrarFormulariosAdmin() {
@@ -24,5 +25,8 @@ void RegistrarFormulariosAdmin() {
   });
   RegistrarFormulario(QStringLiteral("TfrmCadastrarMesa"), [](QWidget* owner, const QVariantList&) {
     return std::make_unique<TfrmCadastrarMesa>(owner);
+  });
+  RegistrarFormulario(QStringLiteral("TfrmExecutarScript"), [](QWidget* owner, const QVariantList&) {
+    return std::make_unique<TfrmExecutarScript>(owner);
   });
 }

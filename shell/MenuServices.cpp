@@ -58,6 +58,7 @@ GanchosMenu GanchosMenu::padrao() {
   g.MostrarUltimoBackup = [] {};
   g.AtivarTimer = [](const QString&) {};
   g.AtualizarIndicadoresIntegracao = [] {};
+  g.ExisteAtualizacao = [] { return false; };
   g.IniciarProgramaIntegracao = [] { ::IniciarProgramaIntegracao(); };
   g.ReiniciarPainelChamada = [] {
     const QString painel = ExecutavelPrograma(ProgramaExterno::PainelChamada);

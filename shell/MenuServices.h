@@ -42,6 +42,8 @@ struct GanchosMenu {
   std::function<void()> MostrarUltimoBackup;
   std::function<void(const QString& nomeTimer)> AtivarTimer;
   std::function<void()> AtualizarIndicadoresIntegracao;
+  // Whether the update server publishes a newer version (default: no).
+  std::function<bool()> ExisteAtualizacao;
   // Processes and the network.
   std::function<void()> IniciarProgramaIntegracao;
   std::function<void()> ReiniciarPainelChamada;  // ends and restarts the order-call panel program
