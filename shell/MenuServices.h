@@ -61,7 +61,8 @@ struct GanchosMenu {
   std::function<void(bool interativo)> GerarBackupBanco;
   // Local web front end address file.
   std::function<void()> GravarConfigWeb;
-  // The company data screen, created with the tab index given.
+  // The company data screen, created with the tab index given (default: the
+  // form registered as "TfrmConfiguracaoEmpresa", shown modally).
   std::function<void(int aba)> AbrirDadosEmpresa;
   // Rebuilds the indexes of the sale tables (default: the six REINDEX statements).
   std::function<void()> ReindexaTabelasVenda;
