@@ -2,6 +2,7 @@
 
 #include "admin/dialogs/TfrmMensagem.h"
 #include "admin/forms/TfrmConfiguracao.h"
+#include "admin/manutencao/TfrmExecutarScript.h"
 #include "shell/forms/FormFactory.h"
 
 void RegistrarFormulariosAdmin() {
@@ -12,5 +13,8 @@ void RegistrarFormulariosAdmin() {
   });
   RegistrarFormulario(QStringLiteral("TfrmConfiguracao"), [](QWidget* owner, const QVariantList& args) {
     return std::make_unique<TfrmConfiguracao>(owner, args.value(0, -1).toInt());
+  });
+  RegistrarFormulario(QStringLiteral("TfrmExecutarScript"), [](QWidget* owner, const QVariantList&) {
+    return std::make_unique<TfrmExecutarScript>(owner);
   });
 }

@@ -25,8 +25,21 @@
 //       leaves FILE with mode 0600.
 //
 // The password of U, when one is needed, comes from libpq's password file (PGPASSFILE).
+//
+//   kv_dbtool --release-code DIR [--date YYYY-MM-DD]
+//       prints the release code of the SQL console for the installation whose
+//       program folder is DIR (its installation key), for today or the date
+//       given; connects to nothing.
+//
+//   kv_dbtool --email-account DIR --from ADDRESS --host HOST [--port N] [--ca FILE]
+//       stores the sender account of the system's e-mail in DIR/config.ini
+//       [INSTALACAO]: the address (also the SMTP user), the server, the port
+//       (465) and the authorities file; the SMTP password is read from the
+//       standard input (its first line) and stored through DIR's installation
+//       key, never taken from the command line. Connects to nothing.
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -36,9 +49,12 @@
 #include <cstdio>
 
 #include "admin/SchemaUpgrade.h"
+#include "admin/manutencao/ScriptSql.h"
 #include "platform/app/AppPaths.h"
 #include "platform/db/Connection.h"
 #include "platform/ini/IniFile.h"
+#include "platform/security/Segredos.h"
+#include "shell/Email.h"
 #include "shell/MenuServices.h"
 
 namespace {
@@ -260,6 +276,42 @@ void escreverConfig(const QString& arquivo, const db::ConnectionSettings& s) {
     falha(QStringLiteral("não foi possível restringir as permissões de ") + arquivo);
 }
 
+// --email-account DIR --from ADDRESS --host HOST [--port N] [--ca FILE], the password on stdin.
+int gravarContaEmail(const QStringList& args) {
+  const QString pasta = args[2];
+  ContaEmail conta;
+  for (int i = 3; i + 1 < args.size(); i += 2) {
+    const QString& opcao = args[i];
+    const QString& valor = args[i + 1];
+    if (opcao == QLatin1String("--from")) conta.remetente = valor.trimmed();
+    else if (opcao == QLatin1String("--host")) conta.host = valor.trimmed();
+    else if (opcao == QLatin1String("--port")) conta.porta = valor.toInt();
+    else if (opcao == QLatin1String("--ca")) conta.caFile = valor.trimmed();
+    else {
+      std::fprintf(stderr, "kv_dbtool: opção desconhecida %s\n", qPrintable(opcao));
+      return 2;
+    }
+  }
+  if (args.size() % 2 == 0 || !QFileInfo(pasta).isDir() || conta.remetente.isEmpty() || conta.host.isEmpty() ||
+      conta.porta <= 0 || conta.porta > 65535) {
+    std::fprintf(stderr, "kv_dbtool: informe a pasta do programa, --from, --host e uma porta válida\n");
+    return 2;
+  }
+  QFile entrada;
+  if (!entrada.open(stdin, QIODevice::ReadOnly)) return 2;
+  QByteArray senha = entrada.readLine();
+  while (senha.endsWith('\n') || senha.endsWith('\r')) senha.chop(1);
+  app::setProgramDir(QFileInfo(pasta).absoluteFilePath());
+  try {
+    conta.senha = QString::fromUtf8(senha);
+    GravarContaEmail(conta);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kv_dbtool: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -269,6 +321,20 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // its lines and the error lines in the order they happen
   QStringList args = app.arguments();
+  if (args.size() >= 3 && args[1] == QLatin1String("--release-code")) {
+    const QString chave = QDir(args[2]).filePath(QStringLiteral("chave_instalacao.key"));
+    const QDate dia = args.size() >= 5 && args[3] == QLatin1String("--date")
+                          ? QDate::fromString(args[4], Qt::ISODate)
+                          : QDate::currentDate();
+    if (!QFileInfo(chave).isFile() || !dia.isValid()) {
+      std::fprintf(stderr, "kv_dbtool: chave de instalação ou data inválida\n");
+      return 2;
+    }
+    seg::DefinirArquivoChaveInstalacao(chave);
+    std::printf("%s\n", qPrintable(CodigoLiberacaoDia(dia)));
+    return 0;
+  }
+  if (args.size() >= 3 && args[1] == QLatin1String("--email-account")) return gravarContaEmail(args);
   db::ConnectionSettings s;
   s.server = QStringLiteral("127.0.0.1");
   s.database = QStringLiteral("postgres");

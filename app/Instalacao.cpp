@@ -4,6 +4,8 @@
 #include <QPlainTextEdit>
 
 #include "admin/forms/TfrmConfirmacaoSenha.h"
+#include "admin/manutencao/Backup.h"
+#include "admin/manutencao/TfAtualizadorAutomatico.h"
 #include "app/RegistroFormularios.h"
 #include "app/Sessao.h"
 #include "common/IntegracaoEcommerce.h"
@@ -16,6 +18,7 @@
 #include "sales/tables/TMesaExecute.h"
 #include "shell/Cancelamento.h"
 #include "shell/forms/FormFactory.h"
+#include "shell/MenuServices.h"
 #include "shell/Permissoes.h"
 
 namespace {
@@ -70,4 +73,9 @@ void InstalarKestrova(QWidget* janela) {
   mapa.LogOff = [] { btLogOffClick(); };
   DefinirServicosMapaMesas(mapa);
   DefinirRegistroFormularios(RegistrarFormulariosKestrova);
+  // The maintenance the main form starts: the backup and the program's update.
+  GanchosMenu& g = frmmenu().ganchos();
+  g.GerarBackupBanco = [](bool interativo) { ::GerarBackupBanco(interativo); };
+  g.AtualizarVersao = [](bool emSegundoPlano) { TfAtualizadorAutomatico::AtualizarVersao(emSegundoPlano); };
+  g.ExisteAtualizacao = [] { return TfAtualizadorAutomatico::ExisteAtualizacao(); };
 }

@@ -4,6 +4,7 @@
 #include "admin/printers/RegistroFormularios.h"
 #include "catalog/RegistroFormularios.h"
 #include "finance/RegistroFormularios.h"
+#include "sales/closing/RegistroFormularios.h"
 #include "sales/entry/RegistroFormularios.h"
 #include "sales/tables/RegistroFormularios.h"
 #include "stock/RegistroFormularios.h"
@@ -16,5 +17,6 @@ void RegistrarFormulariosKestrova() {
   RegistrarFormulariosFinanceiro();
   RegistrarFormulariosLancamentoVenda();
   RegistrarFormulariosMesas();
+  RegistrarFormulariosFechamento();
   RegistrarFormulariosImpressoras();
 }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QMutexLocker>
+#include <stdexcept>
 
 #include "platform/app/AppPaths.h"
 #include "platform/ini/IniFile.h"
@@ -57,6 +58,7 @@ GanchosMenu GanchosMenu::padrao() {
   g.MostrarUltimoBackup = [] {};
   g.AtivarTimer = [](const QString&) {};
   g.AtualizarIndicadoresIntegracao = [] {};
+  g.ExisteAtualizacao = [] { return false; };
   g.IniciarProgramaIntegracao = [] { ::IniciarProgramaIntegracao(); };
   g.ReiniciarPainelChamada = [] {
     const QString painel = ExecutavelPrograma(ProgramaExterno::PainelChamada);
@@ -67,6 +69,7 @@ GanchosMenu GanchosMenu::padrao() {
   g.EncerrarProcesso = [](const QString& executavel) { return ::EncerrarProcesso(executavel); };
   g.InternetDisponivel = [] { return ::InternetDisponivel(); };
   g.AtualizarVersao = [](bool) {};
+  g.GerarBackupBanco = [](bool) { throw std::runtime_error("Backup do banco de dados não disponível"); };
   g.GravarConfigWeb = [] {};
   g.AbrirDadosEmpresa = [](int) {};
   g.ReindexaTabelasVenda = reindexarTabelasVenda;

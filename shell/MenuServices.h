@@ -42,6 +42,8 @@ struct GanchosMenu {
   std::function<void()> MostrarUltimoBackup;
   std::function<void(const QString& nomeTimer)> AtivarTimer;
   std::function<void()> AtualizarIndicadoresIntegracao;
+  // Whether the update server publishes a newer version (default: no).
+  std::function<bool()> ExisteAtualizacao;
   // Processes and the network.
   std::function<void()> IniciarProgramaIntegracao;
   std::function<void()> ReiniciarPainelChamada;  // ends and restarts the order-call panel program
@@ -49,6 +51,9 @@ struct GanchosMenu {
   std::function<bool()> InternetDisponivel;
   // Updater: the automatic update (in the background when true).
   std::function<void(bool emSegundoPlano)> AtualizarVersao;
+  // The database backup (messages shown when interactive); the default raises
+  // "Backup do banco de dados não disponível".
+  std::function<void(bool interativo)> GerarBackupBanco;
   // Local web front end address file.
   std::function<void()> GravarConfigWeb;
   // The company data screen, created with the tab index given.

@@ -35,6 +35,11 @@ size_t writeHeader(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
+int reportProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+  (*static_cast<const std::function<void(qint64, qint64)>*>(user))(static_cast<qint64>(now), static_cast<qint64>(total));
+  return 0;
+}
+
 QString errorText(CURLcode code, const char* detail) {
   QString motivo;
   switch (code) {
@@ -131,6 +136,11 @@ Response send(const Request& request) {
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &r.body_);
   curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, writeHeader);
   curl_easy_setopt(c, CURLOPT_HEADERDATA, &r.headers_);
+  if (request.progresso) {
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, reportProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<void*>(static_cast<const void*>(&request.progresso)));
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  }
 
   const CURLcode code = curl_easy_perform(c);
   if (code != CURLE_OK) {

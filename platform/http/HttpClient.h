@@ -19,6 +19,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
 
 namespace http {
 
@@ -37,6 +38,9 @@ struct Request {
   QString clientCertFile;
   QString clientKeyFile;
   bool followRedirects = false;
+  // Called on the sending thread while the answer's body arrives: the bytes so
+  // far and the whole size (0 while unknown). Empty: not called.
+  std::function<void(qint64 recebidos, qint64 total)> progresso;
 };
 
 class Response {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -146,6 +147,19 @@ bool AbrirSegredo(const QString& armazenado, QString& claro) {
   if (!ok) return false;
   claro = QString::fromUtf8(texto);
   return true;
+}
+
+QByteArray ResumoInstalacao(const QByteArray& finalidade, const QByteArray& mensagem) {
+  auto hmac = [](const QByteArray& chave, const QByteArray& dados) {
+    unsigned char saida[EVP_MAX_MD_SIZE];
+    unsigned int tamanho = 0;
+    if (!HMAC(EVP_sha256(), chave.constData(), static_cast<int>(chave.size()),
+              reinterpret_cast<const unsigned char*>(dados.constData()), static_cast<size_t>(dados.size()), saida,
+              &tamanho))
+      throw std::runtime_error("Não foi possível calcular o resumo da instalação.");
+    return QByteArray(reinterpret_cast<const char*>(saida), static_cast<qsizetype>(tamanho));
+  };
+  return hmac(hmac(chaveInstalacao(), "kestrova:" + finalidade), mensagem);
 }
 
 QString LerSegredo(const QString& armazenado) {

@@ -12,6 +12,7 @@
 // the new form at their next save.
 //
 // Nothing here logs or shows a secret, and error texts never carry one.
+#include <QByteArray>
 #include <QString>
 
 namespace seg {
@@ -32,6 +33,12 @@ bool AbrirSegredo(const QString& armazenado, QString& claro);
 
 // Same, empty when it does not decipher.
 QString LerSegredo(const QString& armazenado);
+
+// A keyed digest under the installation: HMAC-SHA256 of the message with a
+// key of its own for each purpose ("liberacao-script" ...), derived from the
+// installation key, so the digests of one purpose tell nothing of another's
+// or of the key. Raises like GuardarSegredo when the key cannot be read.
+QByteArray ResumoInstalacao(const QByteArray& finalidade, const QByteArray& mensagem);
 
 // True when the value is in the stored form.
 bool EhSegredoGuardado(const QString& valor);

@@ -44,6 +44,8 @@ struct FileRequest {
   QString directory;
   QString fileName;
   QString filter;  // Qt filter text: "Arquivos XML (*.xml);;Todos (*)"
+  // Save: added to a name typed without one, before the overwrite question.
+  QString defaultSuffix;
 };
 
 class DialogService {

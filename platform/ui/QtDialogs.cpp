@@ -121,8 +121,14 @@ QString QtDialogService::file(const FileRequest& request) {
   switch (request.kind) {
     case FileRequest::Open:
       return QFileDialog::getOpenFileName(parentWindow(), request.caption, start, request.filter);
-    case FileRequest::Save:
-      return QFileDialog::getSaveFileName(parentWindow(), request.caption, start, request.filter);
+    case FileRequest::Save: {
+      if (request.defaultSuffix.isEmpty())
+        return QFileDialog::getSaveFileName(parentWindow(), request.caption, start, request.filter);
+      QFileDialog d(parentWindow(), request.caption, start, request.filter);
+      d.setAcceptMode(QFileDialog::AcceptSave);
+      d.setDefaultSuffix(request.defaultSuffix);
+      return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().constFirst() : QString();
+    }
     case FileRequest::Directory:
       return QFileDialog::getExistingDirectory(parentWindow(), request.caption, start);
   }

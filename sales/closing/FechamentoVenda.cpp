@@ -21,6 +21,7 @@
 #include "shell/DocumentoFiscalVenda.h"
 #include "shell/Estoque.h"
 #include "shell/MenuServices.h"
+#include "shell/Permissoes.h"
 #include "shell/Projeto.h"
 #include "shell/Settings.h"
 #include "shell/SqlHelpers.h"
@@ -115,7 +116,59 @@ class CadeadoFechamento {
 
 }  // namespace
 
-QString ChaveOpcaoImprimir(VarianteFechamento) { return QStringLiteral("MESA_BALCAO"); }
+QString ChaveOpcaoImprimir(VarianteFechamento variante) {
+  return variante == VarianteFechamento::PDV ? QStringLiteral("PDV") : QStringLiteral("MESA_BALCAO");
+}
+
+double BaixarSaldoDevolucao(db::Connection& conexao, int idEmpresa, int idCliente, double valor, int idCaixa) {
+  valor = txt::ArredondarMoeda(valor);
+  if (valor <= 0 || idCliente <= 0) return 0.0;
+  db::TransactionScope tx(conexao);
+  auto q = NovaQuery(conexao);
+  DefinirSQL(*q, QStringLiteral("update clientes set saldo_devolucao = round(cast(coalesce(saldo_devolucao, 0) as "
+                                "numeric) - cast(:VALOR as numeric), 2) where cli_001 = :CLI and emp_001 = :EMP"));
+  q->ParamByName(QStringLiteral("VALOR")).setAsFloat(valor);
+  q->ParamByName(QStringLiteral("CLI")).setAsInteger(idCliente);
+  q->ParamByName(QStringLiteral("EMP")).setAsInteger(idEmpresa);
+  q->ExecSQL();
+
+  // Open payables only, oldest first, locked: a paid one never takes credit again.
+  auto cp = NovaQuery(conexao);
+  DefinirSQL(*cp, QStringLiteral("select id_cpagar, coalesce(valor_nota, 0) from cpagar "
+                                 "where tipo_devolucao and id_conta = :CONTA and id_cliente = :CLI "
+                                 "and id_empresa = :EMP and id_situacao = 4 "
+                                 "order by data nulls first, id_cpagar for update"));
+  cp->ParamByName(QStringLiteral("CONTA")).setAsInteger(BuscarContaDevolucao(conexao));
+  cp->ParamByName(QStringLiteral("CLI")).setAsInteger(idCliente);
+  cp->ParamByName(QStringLiteral("EMP")).setAsInteger(idEmpresa);
+  cp->Open();
+  double resta = valor;
+  for (; !cp->Eof() && resta > 0.001; cp->Next()) {
+    const int id = cp->Fields(0).AsInteger();
+    const double nota = txt::ArredondarMoeda(cp->Fields(1).AsFloat());
+    if (nota <= 0) continue;
+    auto u = NovaQuery(conexao);
+    if (nota <= resta + 0.001) {
+      DefinirSQL(*u, QStringLiteral("update cpagar set id_situacao = 7, data_pagamento = :HOJE, valor_pago = :VALOR, "
+                                    "id_caixa = :CAIXA where id_cpagar = :ID"));
+      u->ParamByName(QStringLiteral("HOJE")).setAsDate(app::agora().date());
+      u->ParamByName(QStringLiteral("VALOR")).setAsFloat(nota);
+      u->ParamByName(QStringLiteral("CAIXA")).setValue(idOuNulo(idCaixa));
+      u->ParamByName(QStringLiteral("ID")).setAsInteger(id);
+      u->ExecSQL();
+      resta = txt::ArredondarMoeda(resta - nota);
+      continue;
+    }
+    DefinirSQL(*u, QStringLiteral("update cpagar set valor_nota = :NOVO, valor = :NOVO where id_cpagar = :ID"));
+    u->ParamByName(QStringLiteral("NOVO")).setAsFloat(txt::ArredondarMoeda(nota - resta));
+    u->ParamByName(QStringLiteral("ID")).setAsInteger(id);
+    u->ExecSQL();
+    LancarContaPagarDevolucao(conexao, idCliente, true, id, resta);
+    resta = 0.0;
+  }
+  tx.commit();
+  return resta > 0.001 ? resta : 0.0;
+}
 
 int InserirEncerraVenda(db::Connection& conexao, const EncerraVenda& e) {
   db::TransactionScope tx(conexao);
@@ -178,8 +231,9 @@ struct TFechamentoVenda::Estado {
   // What transaction 1 changed, for the undo.
   struct Cabecalho {
     QVariant cpf_cliente, cli_001, nome_cliente, id_caixa_abertura, ven_004, dat_001_1, data_fechamento_novo,
-        valor_couvert_f, valor_couvert_m;
+        valor_couvert_f, valor_couvert_m, vlr_comissao_vendedor;
   } anterior;
+  int numeroCupomGravado = 0;  // the sale's receipt number when transaction 1 locked it
   int idEncerraVenda = 0;
   QVector<int> receberGravados;
   QVector<Vinculo> vinculos;
@@ -190,6 +244,7 @@ struct TFechamentoVenda::Estado {
   bool caixaBloqueado = false;
 
   bool mesa() const { return variante == VarianteFechamento::Mesa; }
+  bool pdv() const { return variante == VarianteFechamento::PDV; }
   bool comDocumento() const { return fiscal != Fiscal::Nenhum; }
   db::Connection& conexao() { return frmmenu().Conexao(); }
 
@@ -197,6 +252,7 @@ struct TFechamentoVenda::Estado {
   bool verificar();
   bool verificarTroco();
   bool verificarFiado();
+  bool abrirCrediario();
   void perguntarCopias();
 
   // ----- 2. transaction 1
@@ -260,7 +316,13 @@ bool TFechamentoVenda::Estado::verificarTroco() {
     return -1;
   };
   if (primeiroDinheiro >= 0) {
-    indiceTroco = linhaDaForma(parcelas[primeiroDinheiro].id_formapgto);
+    // The checkout gives the change back on its last cash line.
+    if (pdv()) {
+      for (int i = 0; i < parcelas.size(); ++i)
+        if (parcelas[i].dinheiro) indiceTroco = i;
+    } else {
+      indiceTroco = linhaDaForma(parcelas[primeiroDinheiro].id_formapgto);
+    }
     formaTroco = parcelas[indiceTroco].id_formapgto;
   }
   if (mesa()) return true;
@@ -297,10 +359,14 @@ bool TFechamentoVenda::Estado::verificarFiado() {
   for (const ParcelaPagamento& p : parcelas) {
     if (!p.fiado) continue;
     totalFiado += p.valor;
-    contaFiado = p.id_conta;
+    if (!pdv() || contaFiado == 0) contaFiado = p.id_conta;
   }
   totalFiado = centavos(totalFiado);
-  if (totalFiado <= 0) return true;
+  // A checkout sale paid with return credit counts as on account: the
+  // customer is asked for and checked, the credit dialog opens only for the
+  // on-account lines beside it.
+  const bool devolucao = pdv() && venda.saldo_devolucao > 0;
+  if (totalFiado <= 0 && !devolucao) return true;
 
   if (cliente <= 0) {
     if (passos.Alterar1Click) cliente = passos.Alterar1Click();
@@ -313,9 +379,14 @@ bool TFechamentoVenda::Estado::verificarFiado() {
   const QString nome = q->IsEmpty() ? QString() : q->Fields(1).AsString();
   static const char* const kSituacoes[] = {nullptr,        nullptr,       "está em observação",
                                            "está inativo", "está no SPC", "está Bloqueado"};
+  static const char* const kSituacoesPDV[] = {nullptr,           nullptr,         "em observação",
+                                              "está inativo",    "está no SPC",   "está no Bloqueado"};
   if (spc >= 2 && spc <= 5) {
-    aviso(QStringLiteral("Não foi possível fazer a venda, cadastro do cliente %1!")
-              .arg(QString::fromUtf8(kSituacoes[spc])));
+    if (pdv())
+      aviso(QStringLiteral("Não foi possível fazer a venda! Cadastro %1!").arg(QString::fromUtf8(kSituacoesPDV[spc])));
+    else
+      aviso(QStringLiteral("Não foi possível fazer a venda, cadastro do cliente %1!")
+                .arg(QString::fromUtf8(kSituacoes[spc])));
     if (passos.FocarValor) passos.FocarValor();
     return false;
   }
@@ -330,6 +401,14 @@ bool TFechamentoVenda::Estado::verificarFiado() {
                                : ui::Mensagem(pergunta + QStringLiteral("   "), QStringLiteral("Atenção"),
                                               ui::Yes | ui::No, ui::Icon::None, ui::Yes) == ui::Yes;
     if (!seguir) return false;
+    if (pdv()) {
+      int supervisor = 0;
+      if (!IdentificarUsuario(QStringLiteral("b_libera_venda_conta_atraso"), supervisor)) return false;
+    }
+  }
+  if (pdv()) {
+    if (totalFiado <= 0) return true;  // return credit alone: no instalments
+    return abrirCrediario();
   }
   double saldo = 0.0, limite = 0.0;
   if (!VerificaLimiteCreditoCliente(conexao(), saldo, limite, cliente, emp, totalFiado)) {
@@ -337,7 +416,10 @@ bool TFechamentoVenda::Estado::verificarFiado() {
                       {nome, saldo, limite}));
     return false;
   }
+  return abrirCrediario();
+}
 
+bool TFechamentoVenda::Estado::abrirCrediario() {
   std::unique_ptr<QDialog> forma;
   try {
     forma =
@@ -362,6 +444,10 @@ bool TFechamentoVenda::Estado::verificarFiado() {
 
 void TFechamentoVenda::Estado::perguntarCopias() {
   copias = 1;
+  if (pdv() && b_imprimir_fechamento && opcoes.imprime_duas_vias_cupom) {
+    copias = 2;
+    return;
+  }
   if (!opcoes.imprime_varias_vias_cupom || !b_imprimir_fechamento) return;
   for (;;) {
     QString valor = QStringLiteral("2");
@@ -385,9 +471,10 @@ bool TFechamentoVenda::Estado::verificar() {
     return false;
   }
   if (!verificarTroco()) return false;
+  if (passos.VerificarParcelas && !passos.VerificarParcelas()) return false;
 
   if (fiscal != Fiscal::Existente) {
-    if (opcoes.emite_fiscal && opcoes.ckFiscal)
+    if (pdv() || (opcoes.emite_fiscal && opcoes.ckFiscal))
       fiscal = LerUtilizaSAT() ? Fiscal::SAT : Fiscal::NFCe;
     else
       fiscal = Fiscal::Nenhum;
@@ -407,7 +494,8 @@ bool TFechamentoVenda::Estado::verificar() {
 
 bool TFechamentoVenda::Estado::travarVendaAberta() {
   auto q = abrir(QStringLiteral("select sit_001, cpf_cliente, cli_001, nome_cliente, id_caixa_abertura, ven_004, "
-                                "dat_001_1, data_fechamento_novo, valor_couvert_f, valor_couvert_m "
+                                "dat_001_1, data_fechamento_novo, valor_couvert_f, valor_couvert_m, "
+                                "vlr_comissao_vendedor, coalesce(numero_cupom, 0) as numero_cupom "
                                 "from venda where ven_001 = :VEN and emp_001 = :EMP for update"),
                  {{"VEN", venda.id_venda}, {"EMP", emp}});
   const int situacao = q->IsEmpty() ? -1 : q->Fields(0).AsInteger();
@@ -415,7 +503,9 @@ bool TFechamentoVenda::Estado::travarVendaAberta() {
   auto v = [&](const char* c) { return q->FieldByName(QString::fromLatin1(c)).Value(); };
   anterior = {v("cpf_cliente"),          v("cli_001"),         v("nome_cliente"),
               v("id_caixa_abertura"),    v("ven_004"),         v("dat_001_1"),
-              v("data_fechamento_novo"), v("valor_couvert_f"), v("valor_couvert_m")};
+              v("data_fechamento_novo"), v("valor_couvert_f"), v("valor_couvert_m"),
+              v("vlr_comissao_vendedor")};
+  numeroCupomGravado = q->FieldByName(QStringLiteral("numero_cupom")).AsInteger();
   return true;
 }
 
@@ -448,7 +538,8 @@ void TFechamentoVenda::Estado::removerFechamentosAnteriores() {
 void TFechamentoVenda::Estado::escreverCabecalho(const Cabecalho& c) {
   rodar(QStringLiteral("update venda set cpf_cliente = :CPF, cli_001 = :CLI, nome_cliente = :NOME, "
                        "id_caixa_abertura = :CAIXA, ven_004 = :V4, dat_001_1 = :D1, data_fechamento_novo = :DF, "
-                       "valor_couvert_f = :CF, valor_couvert_m = :CM where ven_001 = :VEN and emp_001 = :EMP"),
+                       "valor_couvert_f = :CF, valor_couvert_m = :CM, vlr_comissao_vendedor = :COMV "
+                       "where ven_001 = :VEN and emp_001 = :EMP"),
         {{"CPF", c.cpf_cliente},
          {"CLI", c.cli_001},
          {"NOME", c.nome_cliente},
@@ -458,11 +549,24 @@ void TFechamentoVenda::Estado::escreverCabecalho(const Cabecalho& c) {
          {"DF", c.data_fechamento_novo},
          {"CF", c.valor_couvert_f},
          {"CM", c.valor_couvert_m},
+         {"COMV", c.vlr_comissao_vendedor},
          {"VEN", venda.id_venda},
          {"EMP", emp}});
 }
 
 void TFechamentoVenda::Estado::gravarCabecalho() {
+  if (pdv()) {
+    // The checkout writes the customer, the consumer document and the
+    // seller's commission; the rest of the header stays as it is.
+    const double comissao =
+        venda.perc_comissao_vendedor > 0 ? centavos(venda.perc_comissao_vendedor * venda.total / 100.0) : 0.0;
+    Cabecalho c = anterior;
+    c.cpf_cliente = venda.cpf_cliente;
+    c.cli_001 = idOuNulo(cliente);
+    c.vlr_comissao_vendedor = comissao;
+    escreverCabecalho(c);
+    return;
+  }
   const QVariant agora = app::agora();
   QString nome = venda.nome_cliente;
   if (!mesa()) {
@@ -471,7 +575,7 @@ void TFechamentoVenda::Estado::gravarCabecalho() {
   }
   escreverCabecalho({venda.cpf_cliente, idOuNulo(cliente), nome, Projeto.iIDCaixa, agora, agora, agora,
                      mesa() ? anterior.valor_couvert_f : QVariant(venda.valor_couvert_f),
-                     mesa() ? anterior.valor_couvert_m : QVariant(venda.valor_couvert_m)});
+                     mesa() ? anterior.valor_couvert_m : QVariant(venda.valor_couvert_m), anterior.vlr_comissao_vendedor});
 }
 
 void TFechamentoVenda::Estado::inserirEncerraVenda() {
@@ -616,7 +720,8 @@ bool TFechamentoVenda::Estado::emitirNFCe() {
     GerarNFCe gerador;
     gerador.imprimirNota = b_imprimir_fechamento;
     try {
-      if (gerador.Autorizar(venda.id_venda, emp, opcoes.nfce_contingencia, !opcoes.FModoMesas, -1)) return true;
+      if (gerador.Autorizar(venda.id_venda, emp, opcoes.nfce_contingencia, !pdv() && !opcoes.FModoMesas, -1))
+        return true;
       falha = recusa(gerador);
     } catch (const std::exception& e) {
       levantou = true;
@@ -713,9 +818,10 @@ ValoresSucesso TFechamentoVenda::Estado::valoresGravados() {
                                     "left join formapgto f on f.for_001 = i.id_formapgto and f.emp_001 = i.emp_001 "
                                     "where i.enc_001 = :ENC and i.emp_001 = :EMP order by i.ite_001"),
                      {{"ENC", idEncerraVenda}, {"EMP", emp}});
-  for (; !itens->Eof(); itens->Next()) {
+  for (bool primeira = true; !itens->Eof(); itens->Next(), primeira = false) {
     v.troco += itens->Fields(0).AsFloat();
     if (!itens->Fields(2).AsBoolean()) continue;
+    if (primeira && pdv() && venda.saldo_devolucao > 0) continue;  // the return credit, no receivable
     v.totalFiado += itens->Fields(1).AsFloat();
     v.contaFiado = itens->Fields(3).AsInteger();
   }
@@ -810,7 +916,7 @@ void TFechamentoVenda::Estado::gravarSucesso(const ValoresSucesso& v) {
   if (!comDocumento()) {
     resultado.numero_cupom = AtualizaNumeroCupom(conexao(), emp, ven);
   }
-  if (!mesa() && LerPainelZerarDia()) {
+  if (!mesa() && !pdv() && LerPainelZerarDia()) {
     rodar(QStringLiteral("update venda set painel_numero_chamada = :NUM where ven_001 = :VDA and emp_001 = :EMP"),
           {{"NUM", AvancarNumeroChamadaPainel()}, {"VDA", ven}, {"EMP", emp}});
   }
@@ -819,6 +925,23 @@ void TFechamentoVenda::Estado::gravarSucesso(const ValoresSucesso& v) {
                                 QString(), app::agora(), QVariant(ven), false, v.contaFiado, false, false);
   rodar(QStringLiteral("update vendaitem set ite_012 = 'S' where ven_001 = :VEN and emp_001 = :EMP"),
         {{"VEN", ven}, {"EMP", emp}});
+  if (pdv()) {
+    rodar(QStringLiteral("update venda set sit_001 = 1, ven_009 = :TOTAL, ven_008 = :ACRESCIMOS, ven_007 = :DESCONTOS, "
+                         "troco_novo = :TROCO where ven_001 = :VEN and emp_001 = :EMP"),
+          {{"TOTAL", v.total},
+           {"ACRESCIMOS", v.acrescimos},
+           {"DESCONTOS", v.descontos},
+           {"TROCO", v.troco},
+           {"VEN", ven},
+           {"EMP", emp}});
+    ratearDesconto();
+    if (venda.id_orcamento > 0)
+      rodar(QStringLiteral("update orcamento set id_situacao = 1 where id_orcamento = :ORC and id_empresa = :EMP"),
+            {{"ORC", venda.id_orcamento}, {"EMP", emp}});
+    if (venda.saldo_devolucao > 0)
+      BaixarSaldoDevolucao(conexao(), emp, v.cliente, venda.saldo_devolucao, Projeto.iIDCaixa);
+    return;
+  }
   if (mesa())
     rodar(QStringLiteral("update venda set sit_001 = 1, ven_009 = :TOTAL, valor_comissao = :COMISSAO, "
                          "ven_015 = :LIBERACAO, ven_008 = :ACRESCIMOS, ven_007 = :DESCONTOS, troco_novo = :TROCO "
@@ -852,6 +975,14 @@ void TFechamentoVenda::Estado::gravarSucesso(const ValoresSucesso& v) {
 
 void TFechamentoVenda::Estado::contadoresCaixa(const ValoresSucesso& v) {
   marcarCaixa();
+  if (pdv()) {
+    rodar(QStringLiteral("update caixa set qtde_vendas = coalesce(qtde_vendas, 0) + 1, "
+                         "qtde_vendas_pdv = coalesce(qtde_vendas_pdv, 0) + 1, "
+                         "total_pdv = round(cast(coalesce(total_pdv, 0) as numeric) + cast(:TOTAL as numeric), 2) "
+                         "where id_caixa = :CAIXA and id_empresa = :EMP"),
+          {{"TOTAL", v.total}, {"CAIXA", venda.id_caixa}, {"EMP", emp}});
+    return;
+  }
   rodar(opcoes.FModoMesas
             ? QStringLiteral(
                   "update caixa set qtde_vendas = coalesce(qtde_vendas, 0) + 1, "
@@ -880,6 +1011,25 @@ void TFechamentoVenda::Estado::imprimir(const std::function<void()>& impressao, 
 }
 
 void TFechamentoVenda::Estado::depoisDoFechamento(const ValoresSucesso& v) {
+  if (pdv()) {
+    // The receipt (the fiscal document printed its own copy; return credit
+    // counts as on account), the call-panel slip, the drawer.
+    const bool aConta = v.totalFiado > 0 || venda.saldo_devolucao > 0;
+    if (b_imprimir_fechamento && (copias > 1 || aConta)) {
+      const int vias = aConta && copias == 1 ? 1 : copias - 1;
+      std::function<void()> cupom;
+      if (passos.ImprimeCupom) cupom = [&] { passos.ImprimeCupom(vias); };
+      imprimir(cupom, QStringLiteral("o cupom"));
+    }
+    if (opcoes.utiliza_painel_senha) imprimir(passos.ImprimePainelSenha, QStringLiteral("a senha do painel"));
+    if (opcoes.utiliza_gaveta && !Projeto.bDesAberAuto) {
+      try {
+        AbrirGaveta(false);
+      } catch (const ui::AbortException&) {
+      }
+    }
+    return;
+  }
   if (!mesa() && opcoes.utiliza_painel_senha && venda.tipo_venda == QLatin1String("B"))
     imprimir(passos.ImprimePainelSenha, QStringLiteral("a senha do painel"));
 
@@ -940,6 +1090,11 @@ bool TFechamentoVenda::Estado::transacao1(const ValoresSucesso& valores) {
   relogio.start();
   db::TransactionScope tx(conexao());
   if (!travarVendaAberta()) return false;
+  // The checkout numbers its receipt first; a retry after a failed document
+  // keeps the number the sale got.
+  if (pdv())
+    resultado.numero_cupom =
+        numeroCupomGravado > 0 ? numeroCupomGravado : AtualizaNumeroCupom(conexao(), emp, venda.id_venda);
   removerFechamentosAnteriores();
   gravarCabecalho();
   inserirEncerraVenda();

@@ -25,7 +25,20 @@
 //      cash-session counters;
 //   6. receipts, the change handed to the waiter, the cash drawer; a print
 //      failure is shown and the rest runs.
-// Without a fiscal document 2 and 5 are one transaction. A sale that already
+// Without a fiscal document 2 and 5 are one transaction.
+//
+// The checkout variant (VarianteFechamento::PDV, the checkout closing form
+// TfrmPDVFechamento) always asks for a document and differs where the
+// checkout closing does: the change comes off the last cash payment; a sale on
+// account asks no credit limit and an overdue answer "yes" needs a supervisor
+// (b_libera_venda_conta_atraso); transaction 1 first gives the sale its
+// receipt number (kept by a retry, never undone: a failed document leaves it
+// on the sale) and writes only the header's customer, consumer document and
+// the seller's commission (undone with the rest on a failed document); the
+// success transaction closes the sale with its totals, closes the quote it
+// came from, settles the return credit used (BaixarSaldoDevolucao) and counts
+// the sale in the cash session's checkout counters; no upload mark, no stock,
+// no table. Then the receipt, the call-panel slip and the drawer. A sale that already
 // holds an authorised document and its closing (a confirm whose step 5 did not
 // finish) only runs 5 and 6 again, from the stored closing.
 //
@@ -49,6 +62,7 @@
 enum class VarianteFechamento {
   Mesa,    // the table and order-slip closing form
   Balcao,  // the counter closing form
+  PDV,     // the checkout closing form
 };
 
 // The sale record of the form (cdsVendaMesa) as it stands at confirm.
@@ -74,6 +88,13 @@ struct VendaFechamento {
   double valor_couvert_m = 0.0;
   double valor_couvert_f = 0.0;
   QString nome_painel;
+  // Checkout form: the seller's commission percentage (its commission is that
+  // share of the total), the quote the sale came from (0: none) and the return
+  // credit taken on the first payment line (0: none; that payment's method is
+  // then the company's on-account method, and no receivable is written for it).
+  double perc_comissao_vendedor = 0.0;
+  int id_orcamento = 0;
+  double saldo_devolucao = 0.0;
 };
 
 // The form's switches, ticks and totals.
@@ -82,6 +103,7 @@ struct OpcoesFechamento {
   bool nfce_contingencia = false;
   bool sugerir_nfce_contingencia = false;
   bool imprime_varias_vias_cupom = false;
+  bool imprime_duas_vias_cupom = false;  // checkout form: two copies without asking
   bool cede_troco_garcom = false;
   bool utiliza_gaveta = false;
   bool utiliza_painel_senha = false;
@@ -108,6 +130,9 @@ struct PassosFechamento {
   std::function<void(int numero_vias)> ImprimeCupom;
   // The call-panel slip of a counter sale (ImprimePainelSenha), same rules.
   std::function<void()> ImprimePainelSenha;
+  // The form's own checks, run after the amount and change checks and before
+  // the customer questions; false stops the closing (the check said why).
+  std::function<bool()> VerificarParcelas;
 };
 
 enum class SituacaoFechamento {
@@ -166,6 +191,15 @@ int InserirEncerraVenda(db::Connection& conexao, const EncerraVenda& encerrament
 // numero_cupom plus one), written to the sale under the table-and-key lock
 // ("venda.numero_cupom", company) and returned. Same transaction rules.
 int AtualizaNumeroCupom(db::Connection& conexao, int idEmpresa, int idVenda);
+
+// The return credit a checkout sale used, settled in the caller's transaction:
+// the customer's saldo_devolucao goes down by `valor`; then the customer's open
+// return payables (CPAGAR tipo_devolucao, the company's return account,
+// id_situacao 4), oldest first, are paid in full while the credit lasts, and
+// the first one larger than what remains is lowered by it, the part used
+// recorded as a paid payable linked to it (LancarContaPagarDevolucao).
+// Returns the amount that matched no payable (0 when all of it did).
+double BaixarSaldoDevolucao(db::Connection& conexao, int idEmpresa, int idCliente, double valor, int idCaixa);
 
 // The key under which the "Imprimir" tick of the variant is remembered.
 QString ChaveOpcaoImprimir(VarianteFechamento variante);

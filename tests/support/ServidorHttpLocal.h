@@ -37,6 +37,26 @@ struct PedidoHttp {
   }
 };
 
+// A listening socket on 127.0.0.1 at a port the system picks (written to
+// `porta`); raises when it cannot listen.
+inline int EscutarLocal(int fila, int& porta) {
+  const int escuta = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (escuta < 0) throw std::runtime_error("socket");
+  int um = 1;
+  ::setsockopt(escuta, SOL_SOCKET, SO_REUSEADDR, &um, sizeof um);
+  sockaddr_in endereco{};
+  endereco.sin_family = AF_INET;
+  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(escuta, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 || ::listen(escuta, fila) != 0) {
+    ::close(escuta);
+    throw std::runtime_error("bind/listen");
+  }
+  socklen_t tamanho = sizeof endereco;
+  ::getsockname(escuta, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
+  porta = ntohs(endereco.sin_port);
+  return escuta;
+}
+
 struct RespostaHttp {
   int status = 200;
   QByteArray corpo;
@@ -48,18 +68,7 @@ class ServidorHttpLocal {
   using Tratador = std::function<RespostaHttp(const PedidoHttp&)>;
 
   ServidorHttpLocal() {
-    escuta_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (escuta_ < 0) throw std::runtime_error("socket");
-    int um = 1;
-    ::setsockopt(escuta_, SOL_SOCKET, SO_REUSEADDR, &um, sizeof um);
-    sockaddr_in endereco{};
-    endereco.sin_family = AF_INET;
-    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(escuta_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 || ::listen(escuta_, 16) != 0)
-      throw std::runtime_error("bind/listen");
-    socklen_t tamanho = sizeof endereco;
-    ::getsockname(escuta_, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
-    porta_ = ntohs(endereco.sin_port);
+    escuta_ = EscutarLocal(16, porta_);
     thread_ = std::thread([this] { atender(); });
   }
   // Answers every request with this status and body.

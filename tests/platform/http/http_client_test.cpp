@@ -184,3 +184,27 @@ TEST_F(HttpsTest, TheHostNameIsChecked) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HttpClient, ProgressReportsTheBodyAsItArrives) {
+  const QByteArray corpo(200000, 'k');
+  kvtest::ServidorHttpLocal servidor(corpo);
+  http::Request q;
+  q.url = servidor.endereco() + "/Kestrova/Kestrova.zip";
+  qint64 ultimo = -1, total = 0;
+  bool recuou = false;
+  q.progresso = [&](qint64 recebidos, qint64 tamanho) {
+    recuou = recuou || recebidos < ultimo;
+    ultimo = recebidos;
+    if (tamanho > 0) total = tamanho;
+  };
+  const http::Response r = http::send(q);
+  ASSERT_TRUE(r.ok()) << r.error().toStdString();
+  EXPECT_EQ(r.body(), corpo);
+  EXPECT_FALSE(recuou);
+  EXPECT_EQ(ultimo, corpo.size());
+  EXPECT_EQ(total, corpo.size());
+}
+
+}  // namespace

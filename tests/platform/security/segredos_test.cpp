@@ -104,3 +104,18 @@ TEST_F(SegredosTest, FirstUseFromManyThreadsMakesOneKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SegredosTest, KeyedDigestsDependOnPurposeMessageAndInstallation) {
+  const QByteArray a = seg::ResumoInstalacao("liberacao-script", "01/03/2025");
+  EXPECT_EQ(a.size(), 32);
+  EXPECT_EQ(a, seg::ResumoInstalacao("liberacao-script", "01/03/2025"));
+  EXPECT_NE(a, seg::ResumoInstalacao("liberacao-script", "02/03/2025"));
+  EXPECT_NE(a, seg::ResumoInstalacao("outra-finalidade", "01/03/2025"));
+  QTemporaryDir outra;
+  seg::DefinirArquivoChaveInstalacao(outra.filePath("chave_instalacao.key"));
+  EXPECT_NE(a, seg::ResumoInstalacao("liberacao-script", "01/03/2025"));
+}
+
+}  // namespace

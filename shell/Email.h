@@ -1,0 +1,45 @@
+#pragma once
+// The system's e-mail: an HTML message with file attachments sent from the
+// installation's own sender account (the cash-closing report, the fiscal
+// documents, the accounting archives).
+//
+// The account is a setting of the installation, config.ini [INSTALACAO]:
+//   EMAIL_REMETENTE   sender address, also the SMTP user name
+//   EMAIL_SMTP_HOST   SMTP server
+//   EMAIL_SMTP_PORTA  port (465 when missing): TLS from the first byte, no STARTTLS
+//   EMAIL_SMTP_SENHA  password, stored through the secret module (platform/security/Segredos.h)
+//   EMAIL_SMTP_CA     certificate authorities (PEM file) trusted in place of the
+//                     system's, for a server with a private certificate; empty: the system's
+#include <QString>
+#include <QStringList>
+
+#include "platform/mail/Smtp.h"
+
+struct ContaEmail {
+  QString remetente;
+  QString host;
+  int porta = 465;
+  QString senha;
+  QString caFile;
+};
+
+// The account as stored (the password deciphered; empty when it does not
+// decipher on this computer).
+ContaEmail LerContaEmail();
+// Stores the account (the password through the secret module).
+void GravarContaEmail(const ContaEmail& conta);
+
+// The message EnviarEmail sends: from "Sistema Zandri Tech" <sender>, to each
+// address of the recipient text (separated by ";" or ",") as "Cliente Zandri
+// Tech", the body text inside one h2 element of an XHTML page (the text
+// escaped, line breaks kept), and every path of the list that names an
+// existing file, in list order (the others left out).
+mail::Mensagem MensagemEmail(const QString& remetente, const QString& destinatario, const QString& assunto,
+                             const QString& mensagem, const QStringList& anexos);
+
+// Sends the message. Never raises: a failure (server, TLS, login, an address)
+// is shown as "Erro no envio do email, detalhe: " + why, on the GUI thread (a
+// worker's call hands the message to it and returns). The attachment files are
+// left as they are. Safe on any thread. True when it was sent.
+bool EnviarEmail(const QString& destinatario, const QString& assunto, const QString& mensagem,
+                 const QStringList& anexos);

@@ -1,0 +1,75 @@
+// The support commands of kv_dbtool for an installation's folder: the SQL
+// console's release code and the sender account of the system's e-mail (its
+// password taken from the standard input, stored only in the secret form).
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include "QtApp.h"
+#include "TestDatabase.h"
+#include "admin/manutencao/ScriptSql.h"
+#include "shell/Email.h"
+#include "shell/Settings.h"
+
+namespace {
+
+class FerramentaTest : public kvtest::ProgramDirTest {
+ protected:
+  void SetUp() override {
+    kvtest::ProgramDirTest::SetUp();
+    kvtest::ensureQApplication();
+  }
+  // Runs the tool with the arguments and the standard input; its exit code.
+  int dbtool(const QStringList& argumentos, const QByteArray& entrada = {}, QByteArray* saida = nullptr) {
+    QProcess p;
+    p.start(QCoreApplication::applicationDirPath() + "/kv_dbtool", argumentos);
+    EXPECT_TRUE(p.waitForStarted(30000));
+    p.write(entrada);
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(30000));
+    if (saida) *saida = p.readAllStandardOutput();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  }
+};
+
+TEST_F(FerramentaTest, TheReleaseCodeOfTheInstallationsKey) {
+  const QString codigo = CodigoLiberacaoDia(QDate(2025, 3, 1));  // creates the folder's key
+  QByteArray saida;
+  EXPECT_EQ(dbtool({"--release-code", programDir(), "--date", "2025-03-01"}, {}, &saida), 0);
+  EXPECT_EQ(saida.trimmed(), codigo.toLatin1());
+  EXPECT_EQ(dbtool({"--release-code", programDir() + "/sem-chave"}), 2);
+  EXPECT_EQ(dbtool({"--release-code", programDir(), "--date", "01/03/2025"}), 2);
+}
+
+TEST_F(FerramentaTest, TheEmailAccountIsStoredWithItsPasswordInTheSecretForm) {
+  const QByteArray senha = "Senh@-Do-SMTP 1";
+  ASSERT_EQ(dbtool({"--email-account", programDir(), "--from", "caixa@loja.com.br", "--host", "smtp.loja.com.br", "--port",
+                    "2465", "--ca", "certs/ca.pem"},
+                   senha + "\r\n"),
+            0);
+  EXPECT_FALSE(readFile("config.ini").contains(senha));
+  EXPECT_FALSE(readFile("config.ini").isEmpty());
+  const ContaEmail conta = LerContaEmail();
+  EXPECT_EQ(conta.remetente, "caixa@loja.com.br");
+  EXPECT_EQ(conta.host, "smtp.loja.com.br");
+  EXPECT_EQ(conta.porta, 2465);
+  EXPECT_EQ(conta.senha, QString::fromUtf8(senha));
+  EXPECT_TRUE(conta.caFile.endsWith("certs/ca.pem"));
+
+  struct Caso {
+    const char* nome;
+    QStringList argumentos;
+  } recusados[] = {
+      {"sem remetente", {"--email-account", programDir(), "--host", "smtp.loja.com.br"}},
+      {"sem servidor", {"--email-account", programDir(), "--from", "caixa@loja.com.br"}},
+      {"porta inválida", {"--email-account", programDir(), "--from", "a@b.c", "--host", "h", "--port", "0"}},
+      {"opção sem valor", {"--email-account", programDir(), "--from", "a@b.c", "--host"}},
+      {"senha na linha de comando", {"--email-account", programDir(), "--from", "a@b.c", "--host", "h", "--password", "x"}},
+      {"pasta que não existe", {"--email-account", programDir() + "/nao-existe", "--from", "a@b.c", "--host", "h"}},
+  };
+  for (const Caso& c : recusados) EXPECT_EQ(dbtool(c.argumentos, "x\n"), 2) << c.nome;
+  EXPECT_EQ(LerContaEmail().remetente, "caixa@loja.com.br");  // left as it was
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// The system's e-mail against a local SMTPS server: the account from the
+// installation settings (its password ciphered), the XHTML body, the
+// attachments that exist, and failures shown on the GUI thread.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <thread>
+
+#include "QtApp.h"
+#include "ScriptedDialogs.h"
+#include "ServidorTlsLocal.h"
+#include "TestDatabase.h"
+#include "platform/ini/IniFile.h"
+#include "shell/Email.h"
+#include "shell/MenuServices.h"
+#include "shell/Settings.h"
+
+namespace {
+
+class EmailTest : public kvtest::ProgramDirTest {
+ protected:
+  void SetUp() override {
+    kvtest::ProgramDirTest::SetUp();
+    kvtest::ensureQApplication();
+  }
+  void configurar(int porta, const QString& senha) {
+    GravarContaEmail({.remetente = "loja@exemplo.com.br",
+                      .host = "127.0.0.1",
+                      .porta = porta,
+                      .senha = senha,
+                      .caFile = kvtest::ServidorTlsLocal::caFile()});
+  }
+  static QString erroEsperado() { return QStringLiteral("Erro no envio do email, detalhe: "); }
+};
+
+TEST_F(EmailTest, AttachmentsThatExistReachTheServerInListOrder) {
+  kvtest::ServidorSmtpsLocal servidor("loja@exemplo.com.br", "Senh@Forte1");
+  configurar(servidor.porta(), "Senh@Forte1");
+  EXPECT_FALSE(readFile("config.ini").contains("Senh@Forte1"));  // stored ciphered
+  writeFile("tmp/caixa 12.pdf", "%PDF-1.4 caixa");
+  writeFile("notas.zip", "PK zip");
+  const QStringList anexos{programDir() + "/tmp/caixa 12.pdf", programDir() + "/nao-existe.pdf", programDir() + "/notas.zip"};
+
+  ScriptedDialogs d;  // nothing may be shown
+  EXPECT_TRUE(EnviarEmail(" contador@exemplo.com.br; dono@exemplo.com.br ", "Fechamento de caixa",
+                          "Loja <Centro> & Cia\r\nmensagem automática", anexos));
+  const auto m = servidor.mensagens();
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].para, (QList<QByteArray>{"contador@exemplo.com.br", "dono@exemplo.com.br"}));
+  const QByteArray& dados = m[0].dados;
+  EXPECT_TRUE(dados.contains("From: \"Sistema Zandri Tech\" <loja@exemplo.com.br>"));
+  EXPECT_TRUE(dados.contains("\"Cliente Zandri Tech\" <dono@exemplo.com.br>"));
+  EXPECT_TRUE(dados.contains("Subject: Fechamento de caixa\r\n"));
+  const qsizetype a = dados.indexOf("filename=\"caixa 12.pdf\"");
+  const qsizetype b = dados.indexOf("filename=\"notas.zip\"");
+  EXPECT_GT(a, 0);
+  EXPECT_GT(b, a);
+  EXPECT_FALSE(dados.contains("nao-existe"));
+  EXPECT_TRUE(QFile::exists(anexos[0]));  // attachments stay where they were
+
+  const mail::Mensagem html = MensagemEmail("loja@exemplo.com.br", "x@exemplo.com.br", "s",
+                                            "Loja <Centro> & Cia\r\nmensagem automática", {});
+  EXPECT_TRUE(html.html.contains("<html xmlns=\"http://www.w3.org/1999/xhtml\">"));
+  EXPECT_TRUE(html.html.contains("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\" />"));
+  EXPECT_TRUE(html.html.contains("content=\"text/html; charset=UTF-8\""));
+  EXPECT_TRUE(html.html.contains("<h2>Loja &lt;Centro&gt; &amp; Cia<br />mensagem automática</h2>"));
+}
+
+TEST_F(EmailTest, ARefusedLoginIsShownAndNeverRaises) {
+  kvtest::ServidorSmtpsLocal servidor("loja@exemplo.com.br", "Senh@Forte1");
+  configurar(servidor.porta(), "outra-senha");
+  ScriptedDialogs d;
+  d.expectMessage(frmmenu().TituloAplicacao()).containing(erroEsperado() + "o servidor recusou o usuário ou a senha");
+  EXPECT_FALSE(EnviarEmail("contador@exemplo.com.br", "Assunto", "Texto", {}));
+  EXPECT_EQ(servidor.loginsRecusados(), 1);
+  EXPECT_FALSE(d.texts().join('\n').contains("outra-senha"));
+}
+
+TEST_F(EmailTest, AWorkersFailureIsShownOnTheGuiThread) {
+  ScriptedDialogs d;
+  ini::IniFile(ArquivoConfig()).EraseSection("INSTALACAO");  // no account at all
+  bool enviado = true;
+  std::thread trabalho([&] { enviado = EnviarEmail("contador@exemplo.com.br", "Assunto", "Texto", {}); });
+  trabalho.join();
+  EXPECT_FALSE(enviado);
+  EXPECT_TRUE(d.shown().empty());  // nothing from the worker itself
+  d.expectMessage(frmmenu().TituloAplicacao()).containing(erroEsperado() + "servidor de e-mail não configurado");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(d.shown().size(), 1u);
+}
+
+}  // namespace

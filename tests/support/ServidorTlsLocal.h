@@ -1,0 +1,107 @@
+#pragma once
+// Small TLS servers on 127.0.0.1 for the tests of the clients that speak TLS
+// from the first byte: an SMTP server (the e-mail) and an HTTPS server (the
+// updater). Each listens on a free port and serves one connection at a time on
+// its own thread. Their certificate is made for the test run (EC P-256,
+// self-signed, for the address 127.0.0.1); caFile() is that certificate as a
+// PEM file, which the client under test is told to trust.
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "ServidorHttpLocal.h"
+
+struct ssl_st;
+
+namespace kvtest {
+
+// One accepted connection, after the TLS handshake.
+class ConexaoTls {
+ public:
+  explicit ConexaoTls(ssl_st* ssl) : ssl_(ssl) {}
+  // The next line without its CR LF; false at the end of the stream.
+  bool lerLinha(QByteArray& linha);
+  bool escrever(const QByteArray& dados);
+
+ private:
+  bool encher();
+  ssl_st* ssl_;
+  QByteArray buffer_;
+};
+
+class ServidorTlsLocal {
+ public:
+  using Atendente = std::function<void(ConexaoTls&)>;
+  explicit ServidorTlsLocal(Atendente atendente);
+  ~ServidorTlsLocal();
+  ServidorTlsLocal(const ServidorTlsLocal&) = delete;
+  ServidorTlsLocal& operator=(const ServidorTlsLocal&) = delete;
+
+  int porta() const { return porta_; }
+  // The server's certificate as a PEM file (the authority to trust).
+  static QString caFile();
+
+ private:
+  void atender();
+  Atendente atendente_;
+  int escuta_ = -1;
+  int porta_ = 0;
+  std::atomic<bool> parar_{false};
+  std::thread thread_;
+};
+
+// An SMTP server over TLS. It offers AUTH PLAIN, accepts the one user and
+// password it was made with (any other login gets 535) and keeps every message
+// it was given.
+class ServidorSmtpsLocal {
+ public:
+  struct Mensagem {
+    QByteArray usuario;
+    QByteArray de;                // MAIL FROM, without the angle brackets
+    QList<QByteArray> para;       // RCPT TO
+    QByteArray dados;             // the message as sent (dot-stuffing removed), CR LF lines
+  };
+
+  ServidorSmtpsLocal(const QByteArray& usuario, const QByteArray& senha);
+  int porta() const { return servidor_->porta(); }
+  std::vector<Mensagem> mensagens() const;
+  int loginsRecusados() const { return recusados_; }
+  // Every command line received, in order (the AUTH lines as sent).
+  QList<QByteArray> comandos() const;
+
+ private:
+  void sessao(ConexaoTls& c);
+  QByteArray usuario_, senha_;
+  mutable std::mutex lock_;
+  std::vector<Mensagem> mensagens_;
+  QList<QByteArray> comandos_;
+  std::atomic<int> recusados_{0};
+  std::unique_ptr<ServidorTlsLocal> servidor_;
+};
+
+// An HTTPS server that answers GET requests by path ("/Kestrova/versao") from
+// a table; an unknown path gets 404. Keeps the paths asked for.
+class ServidorHttpsLocal {
+ public:
+  ServidorHttpsLocal();
+  QString endereco() const { return QStringLiteral("https://127.0.0.1:%1").arg(servidor_->porta()); }
+  void responder(const QByteArray& caminho, const QByteArray& corpo, int status = 200);
+  void esquecer(const QByteArray& caminho);
+  QList<QByteArray> caminhos() const;
+
+ private:
+  void sessao(ConexaoTls& c);
+  mutable std::mutex lock_;
+  QMap<QByteArray, RespostaHttp> respostas_;
+  QList<QByteArray> caminhos_;
+  std::unique_ptr<ServidorTlsLocal> servidor_;
+};
+
+}  // namespace kvtest
