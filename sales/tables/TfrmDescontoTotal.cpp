@@ -154,6 +154,8 @@ void TfrmDescontoTotal::LancarDesconto() {
     return;
   }
   DescontoLancado = arredondado;
+  // The percentage as shown; worked out from the value when it was never shown.
+  if (edPorcentagem->text().trimmed().isEmpty()) edValorExit();
   PercentualLancado = percentualDigitado();
   edValor->clear();
   edPorcentagem->clear();
