@@ -107,6 +107,17 @@ TEST_F(DescontoComissaoTest, RecordingAndDeletingTheTotalDiscount) {
   g.btExcluirClick();
 }
 
+TEST_F(DescontoComissaoTest, AValueRecordedWithoutLeavingItsFieldStillGivesThePercentage) {
+  taxa(true);
+  TfrmDescontoTotal f;
+  f.FIdVenda = 700;
+  f.FormShow();
+  f.edValor->setText(QStringLiteral("10,6"));  // Enter straight in the reason: the percentage was never shown
+  f.LancarDesconto();
+  ASSERT_TRUE(f.FLancouDesconto);
+  EXPECT_DOUBLE_EQ(f.PercentualLancado, 10);
+}
+
 // ================================================================== service charge
 
 class ComissaoDialogoTest : public DescontoComissaoTest {
