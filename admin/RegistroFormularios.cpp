@@ -5,6 +5,8 @@
 #include "admin/forms/TfrmCadastroTerminal.h"
 #include "admin/forms/TfrmConfiguracao.h"
 #include "admin/forms/TfrmConfiguracaoEmpresa.h"
+#include "admin/forms/TfrmLogAparelho.h"
+#include "admin/forms/TfrmNFeSelecionarCertificado.h"
 #include "admin/manutencao/TfrmExecutarScript.h"
 #include "shell/forms/FormFactory.h"
 
@@ -28,5 +30,12 @@ void RegistrarFormulariosAdmin() {
   });
   RegistrarFormulario(QStringLiteral("TfrmExecutarScript"), [](QWidget* owner, const QVariantList&) {
     return std::make_unique<TfrmExecutarScript>(owner);
+  });
+  RegistrarFormulario(QStringLiteral("TfrmLogAparelho"), [](QWidget* owner, const QVariantList&) {
+    return std::make_unique<TfrmLogAparelho>(owner);
+  });
+  // Lists the certificate store of the settings.
+  RegistrarFormulario(QStringLiteral("TfrmNFeSelecionarCertificado"), [](QWidget* owner, const QVariantList&) {
+    return std::make_unique<TfrmNFeSelecionarCertificado>(owner);
   });
 }

@@ -340,9 +340,8 @@ void TfrmConfiguracaoImpressoras::btConfigClick(LinhaImpressora& l) {
   AbrirConfiguracaoPOS(secao, l.Modelo(), l.edServidor->text(), l.edImpressora->text());
 }
 
-bool TfrmConfiguracaoImpressoras::ConfigurarImpressoraTeste(int modelo, const QString& porta, int colunas, QString* erro) {
-  dev::PosPrinter& p = VUVePosPrinter1;
-  if (p.Ativo()) p.Desativar();
+void TfrmConfiguracaoImpressoras::PrepararImpressoraTeste(dev::PosPrinter& p, int modelo, const QString& porta,
+                                                          int colunas) {
   p.Modelo = modelo >= 1 && modelo <= 3 ? dev::ModeloPorIndice(modelo) : dev::ppTexto;
   p.Porta = porta;
   p.ArqLOG.clear();
@@ -364,6 +363,12 @@ bool TfrmConfiguracaoImpressoras::ConfigurarImpressoraTeste(int modelo, const QS
   p.ConfigLogo.KeyCode2 = 32;
   p.ConfigLogo.FatorX = 1;
   p.ConfigLogo.FatorY = 1;
+}
+
+bool TfrmConfiguracaoImpressoras::ConfigurarImpressoraTeste(int modelo, const QString& porta, int colunas, QString* erro) {
+  dev::PosPrinter& p = VUVePosPrinter1;
+  if (p.Ativo()) p.Desativar();
+  PrepararImpressoraTeste(p, modelo, porta, colunas);
   try {
     p.Ativar();
     return true;

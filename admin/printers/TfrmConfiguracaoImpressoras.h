@@ -120,6 +120,8 @@ class TfrmConfiguracaoImpressoras : public TfrmPadrao {
                         int colunas);
   // The form's printer set up for a test and activated; false (and the reason) when the activation fails.
   bool ConfigurarImpressoraTeste(int modelo, const QString& porta, int colunas, QString* erro);
+  // The test settings of a printer (model index, address, normal-font columns), without activating it.
+  static void PrepararImpressoraTeste(dev::PosPrinter& p, int modelo, const QString& porta, int colunas);
   // The ESC/POS options of one row (TFrmPosPrinterConfig).
   void AbrirConfiguracaoPOS(const QString& secao, int modelo, const QString& servidor, const QString& impressora);
   // The one-printer form of a section (TfrmConfiguracaoImpressora).
