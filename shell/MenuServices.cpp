@@ -164,7 +164,7 @@ bool MenuServices::Conectar() {
 
 void MenuServices::ConexaoConnectionLost() {
   if (reconexaoPendente_ || encerrando_) return;
-  if (!ui::Pergunta(QStringLiteral("O sistema perdeu a conexão com o banco de dados, deseja tentar reconectar?"))) {
+  if (!Pergunta(QStringLiteral("O sistema perdeu a conexão com o banco de dados, deseja tentar reconectar?"))) {
     Encerrar(0);
     return;
   }

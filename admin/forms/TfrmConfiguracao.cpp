@@ -817,9 +817,15 @@ void TfrmConfiguracao::btnConsultarSATClick() { naoDisponivel(); }
 void TfrmConfiguracao::btnExtrairLogClick() { naoDisponivel(); }
 void TfrmConfiguracao::btnExportarClick() { naoDisponivel(); }
 void TfrmConfiguracao::btExportarPacoteClick() { naoDisponivel(); }
-void TfrmConfiguracao::Button4Click() { naoDisponivel(); }
+void TfrmConfiguracao::Button4Click() {
+  auto f = CriarFormulario(QStringLiteral("TfrmImportadorClientes"), this);
+  ExibirModal(*f);
+}
 void TfrmConfiguracao::cxButton4Click() { naoDisponivel(); }
 void TfrmConfiguracao::cxButton5Click() { naoDisponivel(); }
-void TfrmConfiguracao::btImportacaoProdutosClick() { naoDisponivel(); }
+void TfrmConfiguracao::btImportacaoProdutosClick() {
+  auto f = CriarFormulario(QStringLiteral("TfrmImportarProdutosMarvesk"), this);
+  ExibirModal(*f);
+}
 void TfrmConfiguracao::Button2Click() { naoDisponivel(); }
 void TfrmConfiguracao::btExecutarBackupClick() { naoDisponivel(); }

@@ -571,7 +571,8 @@ TEST_F(ConfiguracaoTest, TheButtonsOpenTheirFormsByName) {
     CriadorFormulario antes;
   };
   std::vector<Substituto> substitutos;
-  for (const char* nome : {"TfrmConfiguracaoImpressoras", "TfrmExecutarScript", "TfrmCadastrarMesa", "TfrmVinculacaomesaeambiente"}) {
+  for (const char* nome : {"TfrmConfiguracaoImpressoras", "TfrmExecutarScript", "TfrmCadastrarMesa", "TfrmVinculacaomesaeambiente",
+                           "TfrmImportadorClientes", "TfrmImportarProdutosMarvesk"}) {
     const QString classe = QString::fromLatin1(nome);
     substitutos.push_back({classe, SubstituirFormulario(classe, [classe, &abertos, &dono](QWidget* owner, const QVariantList&) {
                              abertos << classe;
@@ -590,9 +591,12 @@ TEST_F(ConfiguracaoTest, TheButtonsOpenTheirFormsByName) {
   f->btManutencao->click();
   f->btMesa->click();
   f->btVinculacaoAmbiente->click();
+  f->Button4->click();
+  f->btImportacaoProdutos->click();
   EXPECT_EQ(abertos, (QStringList{"TfrmConfiguracaoImpressoras", "TfrmExecutarScript", "TfrmCadastrarMesa",
-                                  "TfrmVinculacaomesaeambiente"}));
-  EXPECT_EQ(modal.shown().size(), 4);
+                                  "TfrmVinculacaomesaeambiente", "TfrmImportadorClientes",
+                                  "TfrmImportarProdutosMarvesk"}));
+  EXPECT_EQ(modal.shown().size(), 6);
   EXPECT_TRUE(modoImpressora.toBool());
   EXPECT_EQ(dono, f.get());
   for (const Substituto& s : substitutos) SubstituirFormulario(s.nome, s.antes);
