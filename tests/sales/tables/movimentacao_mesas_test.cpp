@@ -338,6 +338,12 @@ TEST_F(MovimentacaoTest, TransferRefusesAQuantityAboveWhatTheSourceHoldsNow) {
   d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("Quantidade informada superior ao permitido, verifique..."));
   f->btConfirmarClick();
   EXPECT_EQ(retrato(), antes);
+  // Nothing to move is no quantity either.
+  f->DefinirQuantidade(2, 0);
+  d.expectQuestion().answer(ui::Yes);
+  d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("Quantidade informada inválida, verifique..."));
+  f->btConfirmarClick();
+  EXPECT_EQ(retrato(), antes);
   // Another terminal cancels the beer while the list is open.
   f->DefinirQuantidade(2, 2);
   conn().exec(QStringLiteral("update vendaitem set sit_001 = 2 where ven_001 = 500 and ite_001 = 1"));
