@@ -152,7 +152,7 @@ void TfrmItensMesas::ZerarVendaSemItens() {
 
 void TfrmItensMesas::FormShow() {
   TfrmDialogoVenda::FormShow();
-  setTitulo(QStringLiteral("Itens da Mesa - ") + QString::number(Mesa));
+  setTitulo(Titulo.isEmpty() ? QStringLiteral("Itens da Mesa - ") + QString::number(Mesa) : Titulo);
   AbrirItens();
   if (qrItens->IsEmpty()) {
     ZerarVendaSemItens();

@@ -6,7 +6,7 @@
 // customer, the guide and the user who asked for the bill.
 //
 // Created with its owner and the host of the open table map (null: none); the
-// caller sets FPkVenda, Mesa, NomeCliente and CpfCliente (also Qt properties)
+// caller sets FPkVenda, Mesa, NomeCliente, CpfCliente and Titulo (also Qt properties)
 // and shows it. Showing it finds a sale left without active items but still
 // holding money (VEN_009 above its prepayments in force): the sale's total,
 // discount and addition go back to 0 (one transaction under the sale's item
@@ -30,6 +30,7 @@ class TfrmItensMesas : public TfrmDialogoVenda {
   Q_PROPERTY(int Mesa MEMBER Mesa)
   Q_PROPERTY(QString NomeCliente MEMBER NomeCliente)
   Q_PROPERTY(QString CpfCliente MEMBER CpfCliente)
+  Q_PROPERTY(QString Titulo MEMBER Titulo)
  public:
   explicit TfrmItensMesas(QWidget* owner = nullptr, THospedeMesa* hospede = nullptr);
 
@@ -37,6 +38,7 @@ class TfrmItensMesas : public TfrmDialogoVenda {
   int Mesa = 0;
   QString NomeCliente;
   QString CpfCliente;
+  QString Titulo;  // the title strip; empty: "Itens da Mesa - " + Mesa
   THospedeMesa* Hospede = nullptr;
 
   // ite_001, produto, preco, quantidade, total, data_hora_lancamento, garcom,
