@@ -1,11 +1,13 @@
 #include "admin/RegistroFormularios.h"
 
+#include "admin/dialogs/TfrmInfoPc.h"
 #include "admin/dialogs/TfrmMensagem.h"
 #include "admin/forms/TfrmCadastrarMesa.h"
 #include "admin/forms/TfrmCadastroTerminal.h"
 #include "admin/forms/TfrmConfiguracao.h"
 #include "admin/forms/TfrmConfiguracaoEmpresa.h"
 #include "admin/manutencao/TfrmExecutarScript.h"
+#include "admin/manutencao/TfrmOpcaoAtualizacao.h"
 #include "shell/forms/FormFactory.h"
 
 void RegistrarFormulariosAdmin() {
@@ -28,5 +30,12 @@ void RegistrarFormulariosAdmin() {
   });
   RegistrarFormulario(QStringLiteral("TfrmExecutarScript"), [](QWidget* owner, const QVariantList&) {
     return std::make_unique<TfrmExecutarScript>(owner);
+  });
+  // The main menu's "Meu IP" and the update question ("Forçar Atualização", the update icon).
+  RegistrarFormulario(QStringLiteral("TfrmInfoPc"), [](QWidget* owner, const QVariantList&) {
+    return std::make_unique<TfrmInfoPc>(owner);
+  });
+  RegistrarFormulario(QStringLiteral("TfrmOpcaoAtualizacao"), [](QWidget* owner, const QVariantList&) {
+    return std::make_unique<TfrmOpcaoAtualizacao>(owner);
   });
 }
