@@ -7,11 +7,9 @@
 #include "admin/printers/TFrmPosPrinterConfig.h"
 #include "admin/printers/TfrmConfiguracaoImpressoras.h"
 #include "platform/ini/IniFile.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/db/Acao.h"
 #include "printing/ColunasCupom.h"
 #include "printing/ImpressoraPOS.h"
-#include "shell/MenuServices.h"
 #include "shell/Settings.h"
 #include "shell/Utilidades.h"
 
@@ -95,34 +93,18 @@ void TfrmConfiguracaoImpressora::AplicarConfiguracaoImpressora() {
 }
 
 void TfrmConfiguracaoImpressora::cxButton2Click() {
-  // The lock keeps the test apart from the tickets other threads print; the
-  // messages wait for the user outside it.
-  QString erro;
-  bool ativou = false;
-  {
-    TravaImpressao trava;
-    try {
-      AplicarConfiguracaoImpressora();
-      ativou = true;
-    } catch (const std::exception& e) {
-      const auto* p = dynamic_cast<const dev::PosPrinterErro*>(&e);
-      erro = p ? p->message() : QString::fromUtf8(e.what());
-    }
-  }
-  if (!ativou)
-    ui::Mensagem(QStringLiteral("Erro ao ativar a porta da impressora, verifique a porta!!! Detalhe do erro:") + cupom::CRLF + erro,
-                 QStringLiteral("Atenção"), ui::Ok, ui::Icon::Error, ui::Ok);
-  bool imprimiu = false;
-  {
-    TravaImpressao trava;
-    try {
-      VUVePosPrinter1.Imprimir(TextoImpressora(PaginaTesteFontes(VUVePosPrinter1).join(cupom::CRLF)), false, true, true, 1);
-      imprimiu = true;
-    } catch (const std::exception& e) {
-      const auto* p = dynamic_cast<const dev::PosPrinterErro*>(&e);
-      erro = p ? p->message() : QString::fromUtf8(e.what());
-    }
-    VUVePosPrinter1.Desativar();
-  }
-  if (!imprimiu) frmmenu().MostrarMensagem(QStringLiteral("Erro na impressão: ") + erro);
+  TfrmConfiguracaoImpressoras::ImprimirTeste(
+      VUVePosPrinter1,
+      [this](QString* erro) {
+        try {
+          AplicarConfiguracaoImpressora();
+          return true;
+        } catch (const dev::PosPrinterErro& e) {
+          *erro = e.message();
+        } catch (const std::exception& e) {
+          *erro = QString::fromUtf8(e.what());
+        }
+        return false;
+      },
+      [this] { return PaginaTesteFontes(VUVePosPrinter1).join(cupom::CRLF); });
 }
