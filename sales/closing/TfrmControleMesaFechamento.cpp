@@ -16,6 +16,7 @@
 #include "printing/CupomVenda.h"
 #include "sales/closing/AreaBotoesPagamento.h"
 #include "sales/closing/FechamentoVenda.h"
+#include "sales/closing/RegistroVenda.h"
 #include "shell/Comissao.h"
 #include "shell/Projeto.h"
 #include "shell/SessaoCaixa.h"
@@ -193,27 +194,21 @@ void TfrmControleMesaFechamento::montarTela() {
 // ----------------------------------------------------------------- the record
 
 double TfrmControleMesaFechamento::Valor(const QString& campo) const {
-  return const_cast<db::MemTable&>(cdsVendaMesa).FieldByName(campo).AsFloat();
+  return TRegistroVenda(const_cast<db::MemTable&>(cdsVendaMesa)).Valor(campo);
 }
 int TfrmControleMesaFechamento::Inteiro(const QString& campo) const {
-  return const_cast<db::MemTable&>(cdsVendaMesa).FieldByName(campo).AsInteger();
+  return TRegistroVenda(const_cast<db::MemTable&>(cdsVendaMesa)).Inteiro(campo);
 }
 QString TfrmControleMesaFechamento::Texto(const QString& campo) const {
-  return const_cast<db::MemTable&>(cdsVendaMesa).FieldByName(campo).AsString();
+  return TRegistroVenda(const_cast<db::MemTable&>(cdsVendaMesa)).Texto(campo);
 }
 void TfrmControleMesaFechamento::Definir(const QString& campo, const QVariant& valor) {
-  cdsVendaMesa.Edit();
-  cdsVendaMesa.FieldByName(campo).setValue(valor);
-  cdsVendaMesa.Post();
+  TRegistroVenda(cdsVendaMesa).Definir(campo, valor);
 }
 
 void TfrmControleMesaFechamento::DefinirCliente(int cli_001) {
-  QString nome;
-  if (cli_001 > 0)
-    BuscarTexto(nome, QStringLiteral("select cli_002 from clientes where cli_001 = :CLI and emp_001 = :EMP"),
-                ArrayDeVariant(cli_001, Projeto.iEmp));
   Definir(QStringLiteral("cli_001"), std::max(cli_001, 0));
-  Definir(QStringLiteral("nome_cliente"), nome);
+  Definir(QStringLiteral("nome_cliente"), NomeClienteEmpresa(cli_001));
   mostrarValores();
 }
 
