@@ -176,35 +176,35 @@ rel::Relatorio MontarRelatorioFechamentoCaixa(db::Connection& conexao, const Dad
     return b;
   };
   auto& abertura = campos(QStringLiteral("Abertura"), 2);
-  abertura.adicionar(QStringLiteral("Data/Hora"), dataHora(s.dataAbertura, s.horaAbertura));
-  abertura.adicionar(QStringLiteral("Responsável"), s.nomeUsuario);
+  abertura.adicionar(QStringLiteral("Data/Hora:"), dataHora(s.dataAbertura, s.horaAbertura));
+  abertura.adicionar(QStringLiteral("Responsável:"), s.nomeUsuario);
   auto& fechamento = campos(QStringLiteral("Fechamento"), 2);
-  fechamento.adicionar(QStringLiteral("Data/Hora"), dataHora(s.dataFechamento, s.horaFechamento));
-  fechamento.adicionar(QStringLiteral("Responsável"), s.nomeUsuarioFechamento);
+  fechamento.adicionar(QStringLiteral("Data/Hora:"), dataHora(s.dataFechamento, s.horaFechamento));
+  fechamento.adicionar(QStringLiteral("Responsável:"), s.nomeUsuarioFechamento);
 
   auto& vendas = campos(QStringLiteral("Vendas"), 2);
-  vendas.adicionar(QStringLiteral("Balcão"), moeda(a.totalBalcao));
-  vendas.adicionar(QStringLiteral("Mesas"), moeda(a.totalMesa));
-  vendas.adicionar(QStringLiteral("Pdv"), moeda(a.totalPdv));
-  vendas.adicionar(QStringLiteral("Delivery"), moeda(a.totalDelivery));
-  vendas.adicionar(QStringLiteral("Produtos"), v.sProdutos);
-  vendas.adicionar(QStringLiteral("Serviços"), v.sTaxas);
-  vendas.adicionar(QStringLiteral("Comissão"), v.sComissao);
-  vendas.adicionar(QStringLiteral("Subtotal"), v.sSubTotal);
-  vendas.adicionar(QStringLiteral("Descontos"), v.sDescontos);
-  vendas.adicionar(QStringLiteral("Total"), v.sTotal);
+  vendas.adicionar(QStringLiteral("Balcão:"), moeda(a.totalBalcao));
+  vendas.adicionar(QStringLiteral("Mesas:"), moeda(a.totalMesa));
+  vendas.adicionar(QStringLiteral("Pdv:"), moeda(a.totalPdv));
+  vendas.adicionar(QStringLiteral("Delivery:"), moeda(a.totalDelivery));
+  vendas.adicionar(QStringLiteral("Produtos:"), v.sProdutos);
+  vendas.adicionar(QStringLiteral("Serviços:"), v.sTaxas);
+  vendas.adicionar(QStringLiteral("Comissão:"), v.sComissao);
+  vendas.adicionar(QStringLiteral("Subtotal:"), v.sSubTotal);
+  vendas.adicionar(QStringLiteral("Descontos:"), v.sDescontos);
+  vendas.adicionar(QStringLiteral("Total:"), v.sTotal);
 
   auto& caixa = campos(QStringLiteral("Caixa"), 2);
-  caixa.adicionar(QStringLiteral("Dinheiro"), moeda(a.dinheiro));
-  caixa.adicionar(QStringLiteral("Crédito"), moeda(a.credito));
-  caixa.adicionar(QStringLiteral("Débito"), moeda(a.debito));
-  caixa.adicionar(QStringLiteral("Prazo"), moeda(a.fiado));
-  caixa.adicionar(QStringLiteral("Outros"), moeda(a.outra));
-  caixa.adicionar(QStringLiteral("Transferência"), moeda(a.transferencias));
-  caixa.adicionar(QStringLiteral("Online"), moeda(a.online));
-  caixa.adicionar(QStringLiteral("Subtotal"), v.sTotal);
-  caixa.adicionar(QStringLiteral("Entradas"), v.sSuprimento);
-  caixa.adicionar(QStringLiteral("Saídas"), v.sSangria);
+  caixa.adicionar(QStringLiteral("Dinheiro:"), moeda(a.dinheiro));
+  caixa.adicionar(QStringLiteral("Crédito:"), moeda(a.credito));
+  caixa.adicionar(QStringLiteral("Débito:"), moeda(a.debito));
+  caixa.adicionar(QStringLiteral("Prazo:"), moeda(a.fiado));
+  caixa.adicionar(QStringLiteral("Outros:"), moeda(a.outra));
+  caixa.adicionar(QStringLiteral("Transferência:"), moeda(a.transferencias));
+  caixa.adicionar(QStringLiteral("Online:"), moeda(a.online));
+  caixa.adicionar(QStringLiteral("Subtotal:"), v.sTotal);
+  caixa.adicionar(QStringLiteral("Entradas:"), v.sSuprimento);
+  caixa.adicionar(QStringLiteral("Saídas:"), v.sSangria);
   caixa.adicionar(QStringLiteral("Total"),
                   moeda(totalPagamentos(a) + s.totalSuprimento - s.totalRetirada));
 
@@ -218,10 +218,10 @@ rel::Relatorio MontarRelatorioFechamentoCaixa(db::Connection& conexao, const Dad
     formas.adicionarLinha({f.forma, f.total, f.informado, f.diferenca});
 
   auto& estatisticas = campos(QStringLiteral("Estatísticas"), 2);
-  estatisticas.adicionar(QStringLiteral("Atendimentos"), v.sAtendimentos);
-  estatisticas.adicionar(QStringLiteral("Ticket Médio"), v.sTicket);
-  estatisticas.adicionar(QStringLiteral("Qtde Fiscal"), v.sQtdeNfce);
-  estatisticas.adicionar(QStringLiteral("Total Fiscal"), v.sTotalNfce);
+  estatisticas.adicionar(QStringLiteral("Atendimentos:"), v.sAtendimentos);
+  estatisticas.adicionar(QStringLiteral("Ticket Médio:"), v.sTicket);
+  estatisticas.adicionar(QStringLiteral("Qtde Fiscal:"), v.sQtdeNfce);
+  estatisticas.adicionar(QStringLiteral("Total Fiscal:"), v.sTotalNfce);
 
   auto lista = [&](ListaFechamentoCaixa qual, const QString& titulo, QVector<rel::Coluna> colunas) {
     auto& t = r.adicionar<rel::BlocoTabela>();
@@ -239,9 +239,9 @@ rel::Relatorio MontarRelatorioFechamentoCaixa(db::Connection& conexao, const Dad
          {QStringLiteral("Total"), QStringLiteral("total"), 1, Formato::Moeda, true}});
   lista(ListaFechamentoCaixa::ProdutosVendidos, QStringLiteral("Produtos Vendidos"),
         {{QStringLiteral("Código"), QStringLiteral("mat_001"), 0.7, Formato::Inteiro},
-         {QStringLiteral("Cód. Barras"), QStringLiteral("codigo_barras"), 1.2},
-         {QStringLiteral("Produto"), QStringLiteral("mat_003"), 2.4},
-         {QStringLiteral("Categoria"), QStringLiteral("categoria"), 1.3},
+         {QStringLiteral("Cód. Barras"), QStringLiteral("codigo_barras"), 1.6},
+         {QStringLiteral("Produto"), QStringLiteral("mat_003"), 2.2},
+         {QStringLiteral("Categoria"), QStringLiteral("categoria"), 1.2},
          {QStringLiteral("Preço"), QStringLiteral("preco"), 0.9, Formato::Moeda},
          {QStringLiteral("Qtde"), QStringLiteral("quantidade"), 0.8, Formato::Decimal3, true},
          {QStringLiteral("Total"), QStringLiteral("total"), 1, Formato::Moeda, true},
@@ -260,8 +260,8 @@ rel::Relatorio MontarRelatorioFechamentoCaixa(db::Connection& conexao, const Dad
          {QStringLiteral("Qtde"), QStringLiteral("quantidade"), 0.7, Formato::Decimal3},
          {QStringLiteral("Valor"), QStringLiteral("valor"), 0.9, Formato::Moeda},
          {QStringLiteral("Usuário"), QStringLiteral("usuario"), 1.2},
-         {QStringLiteral("Data"), QStringLiteral("data"), 1.3, Formato::DataHora},
-         {QStringLiteral("Motivo"), QStringLiteral("motivo"), 1.8},
+         {QStringLiteral("Data"), QStringLiteral("data"), 1.7, Formato::DataHora},
+         {QStringLiteral("Motivo"), QStringLiteral("motivo"), 1.6},
          {QStringLiteral("Mesa"), QStringLiteral("mesa"), 0.6, Formato::Inteiro},
          {QStringLiteral("Módulo"), QStringLiteral("modulo"), 0.9}});
   lista(ListaFechamentoCaixa::VendasGuia, QStringLiteral("Vendas por Guia"),

@@ -607,7 +607,7 @@ void TfrmCaixaStatus::RelatorioFechamentoWhats(bool pGerarPdf) {
   const rel::Relatorio r = MontarRelatorioFechamentoCaixa(
       c, LerDadosFechamentoCaixa(c, LerSessaoCaixaRelatorio(*qrCaixa), LerTotaisArmazenadosCaixa(*qrCaixaTotais)));
   if (!pGerarPdf) {
-    rel::Visualizar(r, QString(), this);
+    rel::Visualizar(r, sCamImpCaixa, this);
     return;
   }
   const QString arquivo = app::resolve(QStringLiteral("RelatorioCaixa%1.PDF").arg(IdCaixaAtual()));
