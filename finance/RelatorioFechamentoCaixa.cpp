@@ -33,7 +33,7 @@ QString SqlListaFechamentoCaixa(ListaFechamentoCaixa lista) {
     case ListaFechamentoCaixa::ProdutosVendidos:
       return QStringLiteral(
           "select p.*, p.total - p.custo as lucro from ( "
-          "  select vi.mat_001, mt.mat_002 as codigo_barras, mt.mat_003, coalesce(cat.cat_002, '') as categoria, "
+          "  select vi.mat_001, mt.mat_004 as codigo_barras, mt.mat_003, coalesce(cat.cat_002, '') as categoria, "
           "         vi.ite_003 as preco, sum(vi.ite_002) as quantidade, "
           "         sum(coalesce(vi.ite_005, 0) - coalesce(vi.desconto, 0)) as total, "
           "         sum(coalesce(vi.desconto, 0)) as desconto, "
@@ -47,7 +47,7 @@ QString SqlListaFechamentoCaixa(ListaFechamentoCaixa lista) {
           "    left join categoria cat on cat.cat_001 = mt.cat_001 and cat.emp_001 = mt.emp_001 "
           "   where v.emp_001 = :emp and v.id_caixa_abertura = :id_caixa and coalesce(v.sit_001, 0) <> 2 "
           "     and coalesce(vi.sit_001, 0) <> 2 "
-          "   group by vi.mat_001, vi.emp_001, mt.mat_002, mt.mat_003, cat.cat_002, vi.ite_003, mt.mat_012, mt.mat_006, "
+          "   group by vi.mat_001, vi.emp_001, mt.mat_004, mt.mat_003, cat.cat_002, vi.ite_003, mt.mat_012, mt.mat_006, "
           "            mt.id_setor) p "
           " order by p.total desc, p.mat_003");
     case ListaFechamentoCaixa::VendasGarcom:

@@ -46,7 +46,7 @@ class CaixaRelatorioFechamento : public caixatest::CaixaTest {
 TEST_F(CaixaRelatorioFechamento, TheSummaryPrintsThePaymentKindsTheFiguresAndTheFiveLists) {
   sessaoCompleta();
   conn().execScript(QStringLiteral(
-      "update materiais set mat_002 = '7891000100103' where mat_001 = 1 and emp_001 = 1;"
+      "update materiais set mat_004 = '7891000100103' where mat_001 = 1 and emp_001 = 1;"
       "update vendaitem set valor_comissao = 8 where ven_001 = 101 and emp_001 = 1 and ite_001 = 1;"
       "update vendaitem set valor_comissao = 2 where ven_001 = 101 and emp_001 = 1 and ite_001 = 2;"
       // NFC-e: 102 sent normally, 103 in contingency not yet sent (left out),
@@ -117,7 +117,7 @@ TEST_F(CaixaRelatorioFechamento, ASessionWithoutSalesStillGivesItsPdf) {
   EXPECT_TRUE(t.contains(QStringLiteral("Ticket Médio: R$ 0,00")));
   EXPECT_TRUE(t.contains(QStringLiteral("Atendimentos: 0")));
   EXPECT_TRUE(t.contains(QStringLiteral("Qtde Fiscal: 0")));
-  EXPECT_GE(t.count(QStringLiteral("Nenhum registro.")), 5);
+  EXPECT_GE(t.split(QStringLiteral("Nenhum registro.")).size() - 1, 5);
 }
 
 // ----- the WhatsApp send
