@@ -1179,7 +1179,8 @@ void TfrmMontarItensMesa::btPagarClick() {
 }
 
 void TfrmMontarItensMesa::btItensClick() {
-  auto f = criarAcao(QStringLiteral("TfrmItensMesas"), QStringLiteral("A lista de itens da mesa"));
+  auto f = criarAcao(QStringLiteral("TfrmItensMesas"), QStringLiteral("A lista de itens da mesa"),
+                     {ArgumentoHospede(hospede)});
   if (!f) return;
   QString nome, cpf;
   BuscarTexto(nome, QStringLiteral("select coalesce(nome_cliente, '') from venda where ven_001 = :VEN and emp_001 = :EMP"),

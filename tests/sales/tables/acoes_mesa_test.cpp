@@ -324,6 +324,7 @@ TEST_F(AcoesMesaTest, ParcialAndItensOpenTheirDialogsForTheSale) {
   EXPECT_EQ(itens[QStringLiteral("FPkVenda")].toInt(), 700);
   EXPECT_EQ(itens[QStringLiteral("NomeCliente")].toString(), QStringLiteral("ANA"));
   EXPECT_EQ(itens[QStringLiteral("Titulo")].toString(), QStringLiteral("Itens da Mesa: 3"));
+  EXPECT_EQ(HospedeDoArgumento(argumentos[QStringLiteral("TfrmItensMesas")].value(0)), &h);
 }
 
 }  // namespace
