@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "printing/ImpressoraPOS.h"
 #include "sales/closing/FechamentoVenda.h"
+#include "sales/closing/RegistroVenda.h"
 #include "shell/Projeto.h"
 #include "shell/SessaoCaixa.h"
 #include "shell/Settings.h"
@@ -173,20 +174,16 @@ const FormaPagamentoPDV* TVendaPDV::Forma(int for_001) const {
 }
 
 double TVendaPDV::Valor(const QString& campo) const {
-  return const_cast<db::MemTable&>(cdsVenda).FieldByName(campo).AsFloat();
+  return TRegistroVenda(const_cast<db::MemTable&>(cdsVenda)).Valor(campo);
 }
 int TVendaPDV::Inteiro(const QString& campo) const {
-  return const_cast<db::MemTable&>(cdsVenda).FieldByName(campo).AsInteger();
+  return TRegistroVenda(const_cast<db::MemTable&>(cdsVenda)).Inteiro(campo);
 }
 QString TVendaPDV::Texto(const QString& campo) const {
-  return const_cast<db::MemTable&>(cdsVenda).FieldByName(campo).AsString();
+  return TRegistroVenda(const_cast<db::MemTable&>(cdsVenda)).Texto(campo);
 }
 
-void TVendaPDV::Definir(const QString& campo, const QVariant& valor) {
-  cdsVenda.Edit();
-  cdsVenda.FieldByName(campo).setValue(valor);
-  cdsVenda.Post();
-}
+void TVendaPDV::Definir(const QString& campo, const QVariant& valor) { TRegistroVenda(cdsVenda).Definir(campo, valor); }
 
 void TVendaPDV::CalcularCampos() {
   if (!AutoCalcFields) return;
@@ -223,17 +220,8 @@ void TVendaPDV::DefinirAcrescimo(double valor, bool percentual) {
 }
 
 void TVendaPDV::DefinirCliente(int cli_001) {
-  QString nome;
-  if (cli_001 > 0) {
-    auto q = NovaQuery();
-    DefinirSQL(*q, QStringLiteral("select cli_002 from clientes where cli_001 = :CLI and emp_001 = :EMP"));
-    q->ParamByName(QStringLiteral("CLI")).setAsInteger(cli_001);
-    q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
-    q->Open();
-    if (!q->IsEmpty()) nome = q->Fields(0).AsString();
-  }
   Definir(QStringLiteral("cli_001"), std::max(cli_001, 0));
-  Definir(QStringLiteral("nome_cliente"), nome);
+  Definir(QStringLiteral("nome_cliente"), NomeClienteEmpresa(cli_001));
 }
 
 double TVendaPDV::SaldoDevolucaoCliente(int cli_001) const {
