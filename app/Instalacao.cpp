@@ -13,6 +13,9 @@
 #include "platform/text/Format.h"
 #include "printing/CancelamentoImpressao.h"
 #include "printing/TicketProducao.h"
+#include "sales/closing/TfrmCpfVenda.h"
+#include "sales/closing/VendaPDV.h"
+#include "sales/entry/TfrmPDV.h"
 #include "sales/tables/TfrmCancelarItem.h"
 #include "sales/tables/HospedeMesa.h"
 #include "sales/tables/TMesaExecute.h"
@@ -72,6 +75,17 @@ void InstalarKestrova(QWidget* janela) {
   // The order entry signs the waiter off after a confirmation when MESAS_LOGOFF is on.
   mapa.LogOff = [] { btLogOffClick(); };
   DefinirServicosMapaMesas(mapa);
+  // The checkout screen: the closing reads the sale open on it, and its F4 asks
+  // for the consumer document with the closing's prompt.
+  DefinirVendaTelaPDV([] { return TfrmPDV::VendaAbertaNaTela(); });
+  DefinirPromptCpfVendaPDV([](QWidget* dono, QString& cpf, QString& nome) {
+    TfrmCpfVenda prompt(dono);
+    prompt.edtDocumento->setText(cpf);
+    prompt.edtNome->setText(nome);
+    ExibirModal(prompt);
+    cpf = prompt.edtDocumento->text();
+    nome = prompt.edtNome->text();
+  });
   DefinirRegistroFormularios(RegistrarFormulariosKestrova);
   // The maintenance the main form starts: the backup and the program's update.
   GanchosMenu& g = frmmenu().ganchos();
