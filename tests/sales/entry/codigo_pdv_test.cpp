@@ -58,7 +58,9 @@ TEST(CodigoPDV, WeightBarcodeLayout) {
     const CodigoBalancaPDV r = LerCodigoBalanca(codigo, layout);
     EXPECT_EQ(r.produtoValido, c.produtoValido);
     EXPECT_EQ(r.valorValido, c.valorValido);
-    if (c.produtoValido) EXPECT_EQ(r.codigoProduto, QString::fromUtf8(c.produto));
+    if (c.produtoValido) {
+      EXPECT_EQ(r.codigoProduto, QString::fromUtf8(c.produto));
+    }
     EXPECT_DOUBLE_EQ(r.valorCentavos, c.centavos);
   }
   // Without a configured width nothing is a weight barcode.

@@ -40,7 +40,8 @@ class PdvFixture : public VendaMesaFixture {
         .AvisarLojaCancelamento = [](int) {},
     });
     conn().execScript(QStringLiteral(
-        "delete from orcamento_item; delete from orcamento;"
+        "delete from orcamento_item; delete from orcamento; delete from unidades where uni_001 = 4;"
+        "delete from desc_tamanho_material; delete from materiais where mat_001 between 9400 and 9499;"
         "insert into unidades (uni_001, emp_001, uni_002, uni_003, sit_001) values (4, 1, 'PECA', 'PC', 4);"
         "insert into desc_tamanho_material (id_empresa, tamanho_p, tamanho_m, tamanho_g, tamanho_gg, tamanho_extra)"
         "  values (1, 'PEQUENA', 'MEDIA', 'GRANDE', 'GIGANTE', 'EXTRA');"
