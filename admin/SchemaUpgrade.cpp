@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 
 #include "admin/SchemaVersions.h"
 #include "shell/Settings.h"
@@ -53,33 +54,75 @@ void executarSemProtecao(db::Connection& c, const versoes::Passo& p, int numero)
     case versoes::Passo::Tipo::Registro:
       registrarVersao(c, numero);
       break;
+    case versoes::Passo::Tipo::Configuracao:
+      break;  // ran before the transaction (executarVersao)
+  }
+}
+
+// A guarded step under a savepoint of the version's transaction: a database
+// error undoes only this step and the version goes on. False when it failed.
+bool executarProtegido(db::Connection& c, const versoes::Passo& p, int numero) {
+  try {
+    db::SavepointScope passo(c);
+    executarSemProtecao(c, p, numero);
+    passo.release();
+    return true;
+  } catch (const db::ConnectionLost&) {
+    throw;  // not a failure of the step: the upgrade cannot go on
+  } catch (const db::Error&) {
+    return false;
   }
 }
 
 void executarPasso(db::Connection& c, const versoes::Passo& p, int numero) {
   if (!p.protegido) {
     executarSemProtecao(c, p, numero);
-    return;
-  }
-  try {
-    executarSemProtecao(c, p, numero);
-  } catch (const db::ConnectionLost&) {
-    throw;  // not a failure of the step: the upgrade cannot go on
-  } catch (const db::Error&) {
-    // guarded: the block goes on with its next step
+  } else if (p.tipo == versoes::Passo::Tipo::Grupo) {
+    // Each step of a guarded group keeps its work; the first that fails ends the group.
+    for (const versoes::Passo& g : p.grupo)
+      if (!executarProtegido(c, g, numero)) break;
+  } else {
+    executarProtegido(c, p, numero);
   }
 }
 
-void executarBloco(db::Connection& c, const versoes::Versao& v) {
+// `feitas`: the writes of the walk that run once per walk and have run.
+void escreverConfiguracoes(db::Connection& c, const std::vector<versoes::Passo>& passos, QSet<const void*>& feitas) {
+  for (const versoes::Passo& p : passos) {
+    if (p.tipo == versoes::Passo::Tipo::Configuracao && !(p.umaVez && feitas.contains(p.umaVez))) {
+      p.configuracao(c);
+      if (p.umaVez) feitas.insert(p.umaVez);
+    }
+    if (p.tipo == versoes::Passo::Tipo::Grupo) escreverConfiguracoes(c, p.grupo, feitas);
+  }
+}
+
+// One version: its settings writes, then its steps and its VERSAO row as one
+// transaction. A failing unguarded step rolls all of it back, so the version
+// leaves nothing behind and runs again whole at the next start; the settings
+// writes, outside the transaction, leave the same settings when they run again.
+//
+// `aguardarDisco` false lets the commit return before its WAL reaches the disk
+// (synchronous_commit off for this transaction): the next synchronous commit
+// of the walk writes it out with its own. Should the server stop before that,
+// it loses only whole versions from the end of the walk, each with its VERSAO
+// row, and the next start runs them again.
+void executarVersao(db::Connection& c, const versoes::Versao& v, bool aguardarDisco, QSet<const void*>& feitas) {
+  escreverConfiguracoes(c, v.passos, feitas);
+  db::TransactionScope tx(c);
+  if (!aguardarDisco) ExecutarSQL(c, QStringLiteral("SET LOCAL synchronous_commit TO off"));
   for (const versoes::Passo& p : v.passos) executarPasso(c, p, v.numero);
+  tx.commit();
 }
 
 void criarTabelaVersao(db::Connection& c) {
   ExecutarSQL(c, QStringLiteral("CREATE TABLE IF NOT EXISTS public.versao(VERSAO_BD INTEGER, DATA TIMESTAMP)"));
 }
 
-// Run on every ExecutaVersaoBanco call, before any block.
-void preambulo(db::Connection& c) {
+// Run once before the versions of a walk (its commit as executarVersao's).
+void preambulo(db::Connection& c, bool aguardarDisco) {
+  db::TransactionScope tx(c);
+  if (!aguardarDisco) ExecutarSQL(c, QStringLiteral("SET LOCAL synchronous_commit TO off"));
   criarTabelaVersao(c);
   static const char* const colunas[][2] = {{"NFCE_IDTOKEN", "varchar(50)"},
                                            {"NFCE_TOKEN", "varchar(50)"},
@@ -89,6 +132,32 @@ void preambulo(db::Connection& c) {
   for (const auto& col : colunas)
     ExecutarSQL(c, QStringLiteral("ALTER TABLE public.EMPRESAS ADD IF NOT EXISTS %1 %2")
                          .arg(QString::fromLatin1(col[0]), QString::fromLatin1(col[1])));
+  tx.commit();
+}
+
+// The version numbers present in VERSAO.
+QSet<int> versoesGravadas(db::Connection& c) {
+  QSet<int> existentes;
+  db::Query q(&c);
+  AbrirSQL(q, QStringLiteral("SELECT DISTINCT VERSAO_BD FROM VERSAO WHERE VERSAO_BD IS NOT NULL"));
+  for (; !q.Eof(); q.Next()) existentes.insert(q.Fields(0).AsInteger());
+  return existentes;
+}
+
+// The preamble, then every version from 0 to `ate` that `existentes` lacks,
+// in ascending order. Only the versions themselves write VERSAO during the
+// walk, each its own number, so the set read before it stays true. The last
+// version's commit waits for the disk, and with it every commit before it:
+// when the walk returns, all of it is stored.
+void percorrer(db::Connection& c, int ate, const QSet<int>& existentes) {
+  const auto& lista = versoes::Versoes();
+  std::vector<int> faltam;
+  for (int i = 0; i <= ate && i < static_cast<int>(lista.size()); ++i)
+    if (!existentes.contains(i)) faltam.push_back(i);
+  preambulo(c, faltam.empty());
+  QSet<const void*> feitas;
+  for (size_t k = 0; k < faltam.size(); ++k)
+    executarVersao(c, lista[static_cast<size_t>(faltam[k])], k + 1 == faltam.size(), feitas);
 }
 
 const QStringList& ufsDestino() {
@@ -135,30 +204,19 @@ void AtualizaBancoDados(db::Connection& conexao) {
   BloqueioAtualizacao bloqueio(conexao);
   // A database without the version table would otherwise never upgrade.
   criarTabelaVersao(conexao);
-  db::Query q(&conexao);
-  AbrirSQL(q, QStringLiteral("SELECT MAX(VERSAO_BD) FROM VERSAO"));
-  const int maior = q.Fields(0).AsInteger();  // NULL (no row) reads 0
-  q.Close();
-  for (int v = maior + 1; v <= VERSAO_BANCO_ATUAL; ++v) ExecutaVersaoBanco(conexao, v);
+  // Read inside the lock: a terminal that waited for another finds its work done.
+  const QSet<int> existentes = versoesGravadas(conexao);
+  int maior = 0;  // no row reads 0
+  for (int v : existentes) maior = std::max(maior, v);
+  if (maior >= VERSAO_BANCO_ATUAL) return;
+  // ExecutaVersaoBanco for maior + 1 up to the last version runs, together,
+  // every missing version from 0 up, in ascending order: one walk does the same.
+  percorrer(conexao, VERSAO_BANCO_ATUAL, existentes);
 }
 
 void ExecutaVersaoBanco(db::Connection& conexao, int versao) {
-  preambulo(conexao);
-  // The versions present, read once: asking VERSAO for every number below
-  // `versao` on every call would cost thousands of queries on a new database.
-  // During the walk only the blocks themselves write VERSAO, each its own
-  // number, so the set stays what ExisteVersaoBanco would answer.
-  QSet<int> existentes;
-  db::Query q(&conexao);
-  AbrirSQL(q, QStringLiteral("SELECT DISTINCT VERSAO_BD FROM VERSAO WHERE VERSAO_BD IS NOT NULL"));
-  for (; !q.Eof(); q.Next()) existentes.insert(q.Fields(0).AsInteger());
-  q.Close();
-  const auto& lista = versoes::Versoes();
-  for (int i = 0; i <= versao && i < static_cast<int>(lista.size()); ++i) {
-    if (existentes.contains(i)) continue;
-    executarBloco(conexao, lista[static_cast<size_t>(i)]);
-    existentes.insert(i);
-  }
+  criarTabelaVersao(conexao);
+  percorrer(conexao, versao, versoesGravadas(conexao));
 }
 
 bool ExisteVersaoBanco(db::Connection& conexao, int versao) {

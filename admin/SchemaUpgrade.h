@@ -5,14 +5,20 @@
 // The schema is the base database plus the numbered versions 0 to
 // VERSAO_BANCO_ATUAL. Each version is an ordered list of steps (SQL texts,
 // guarded or not, and a few routines, see SchemaVersions.h) that ends by
-// recording its number in VERSAO. Every statement commits on its own; a
-// failing unguarded step raises its db::Error, leaves its version unrecorded
-// and stops the upgrade, so the next start runs that version again from its
-// first step.
+// recording its number in VERSAO. The upgrade reads VERSAO once and walks the
+// missing versions in ascending order, the preamble once before them. Each
+// version is one transaction that holds its steps and its VERSAO row; a
+// guarded step runs under a savepoint, so its failure undoes only that step.
+// A failing unguarded step raises its db::Error and rolls its version back
+// whole (none of its columns, rows or its VERSAO row remain) and stops the
+// upgrade; the versions before it stay committed, and the next start runs the
+// failed version again from its first step. The settings writes of a version
+// (terminal ini files) run before its transaction, and again when it runs
+// again: they are written to leave the same settings every time.
 //
 // Two terminals that start at the same moment are serialised by a PostgreSQL
-// session advisory lock held for the whole upgrade; the version is read inside
-// the lock, so the second terminal finds the work done.
+// session advisory lock held for the whole upgrade; the versions are read
+// inside the lock, so the second terminal finds the work done.
 //
 // Every routine runs on the connection it is given (the main one, a second
 // terminal's, the database tool's); AtualizaBancoDados without one is the
@@ -32,9 +38,11 @@ constexpr int VERSAO_BANCO_ATUAL = 135;
 constexpr long long CHAVE_BLOQUEIO_ATUALIZACAO = 0x4B56555047524144LL;
 
 // Brings the database to VERSAO_BANCO_ATUAL: creates VERSAO when it is
-// missing, reads its highest number m and runs ExecutaVersaoBanco for m + 1 to
-// VERSAO_BANCO_ATUAL. A database whose highest row is VERSAO_BANCO_ATUAL (or
-// above) is left alone, even when a lower number is missing.
+// missing and reads its numbers, highest m; below VERSAO_BANCO_ATUAL it runs
+// what ExecutaVersaoBanco for m + 1 to VERSAO_BANCO_ATUAL would run together
+// (every missing version from 0 up), in one walk. A database whose highest row
+// is VERSAO_BANCO_ATUAL (or above) is left alone, even when a lower number is
+// missing.
 void AtualizaBancoDados(db::Connection& conexao);
 void AtualizaBancoDados();
 

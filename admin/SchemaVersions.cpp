@@ -44,6 +44,25 @@ Bloco& Bloco::rotina(Rotina r) {
   return *this;
 }
 
+Bloco& Bloco::configuracao(EscritaConfiguracao e) {
+  Passo p;
+  p.tipo = Passo::Tipo::Configuracao;
+  p.configuracao = std::move(e);
+  v_.passos.push_back(std::move(p));
+  return *this;
+}
+
+EscritaPorPercurso umaVezPorPercurso(EscritaConfiguracao e) {
+  return {std::make_shared<const EscritaConfiguracao>(std::move(e))};
+}
+
+Bloco& Bloco::configuracao(const EscritaPorPercurso& e) {
+  const std::shared_ptr<const EscritaConfiguracao> escrita = e.escrita;
+  configuracao([escrita](db::Connection& c) { (*escrita)(c); });
+  v_.passos.back().umaVez = escrita.get();
+  return *this;
+}
+
 Bloco& Bloco::grupoProtegido(Bloco g) {
   Passo p;
   p.tipo = Passo::Tipo::Grupo;

@@ -208,13 +208,13 @@ void Versoes1a67(std::vector<Versao>& l) {
       b.colunas("USUARIOS", {{c, "boolean default false"}});
     l.push_back(b.fim());
   }
-  const Rotina regravar = [](db::Connection& c) { RegravarConfiguracoes(c); };
+  const auto regravar = umaVezPorPercurso([](db::Connection& c) { RegravarConfiguracoes(c); });
   const Rotina recalcular = [](db::Connection& c) { RecalcularComissaoItens(c); };
-  l.push_back(Bloco(5).rotina(regravar).fim());
-  l.push_back(Bloco(6).rotina(recalcular).rotina(regravar).fim());
-  l.push_back(Bloco(7).rotina(recalcular).rotina(regravar).fim());
+  l.push_back(Bloco(5).configuracao(regravar).fim());
+  l.push_back(Bloco(6).rotina(recalcular).configuracao(regravar).fim());
+  l.push_back(Bloco(7).rotina(recalcular).configuracao(regravar).fim());
   l.push_back(Bloco(8)
-                  .rotina(regravar)
+                  .configuracao(regravar)
                   .colunas("USUARIOS", {{"B_GUIA", "boolean default false"}})
                   .colunas("VENDA", {{"ID_GUIA", "integer"}})
                   .fim());
@@ -269,7 +269,7 @@ void Versoes1a67(std::vector<Versao>& l) {
   l.push_back(Bloco(24).fim());
   l.push_back(Bloco(25).colunas("VENDA", {{"FLAG_ESPERA", "integer"}}).fim());
   l.push_back(Bloco(26)
-                  .rotina([](db::Connection&) {
+                  .configuracao([](db::Connection&) {
                     GravarConfiguracaoBoolean(QStringLiteral("IMPRIMIR_PRODUCAO_AUTOMATICO"), true);
                   })
                   .fim());

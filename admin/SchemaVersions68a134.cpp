@@ -60,7 +60,7 @@ void categoriaDesconhecido(db::Connection& c) {
       ArrayDeVariant(codigo));
 }
 
-Rotina gravarBoolean(const char* chave, bool valor) {
+EscritaConfiguracao gravarBoolean(const char* chave, bool valor) {
   return [chave, valor](db::Connection&) { GravarConfiguracaoBoolean(QString::fromLatin1(chave), valor); };
 }
 
@@ -170,7 +170,7 @@ void Versoes68a100(std::vector<Versao>& l) {
                   .colunas("TERMINAL", {{"SERIE_NFCE", "integer"}, {"NUMERO_NFCE", "integer"}})
                   .colunas("VENDA", {{"PAINEL_PEDIDO_CHAMADO", "boolean default false"}})
                   .fim());
-  l.push_back(Bloco(92).rotina(gravarBoolean("NFCE_CONFIG_TERMINAL", false)).fim());
+  l.push_back(Bloco(92).configuracao(gravarBoolean("NFCE_CONFIG_TERMINAL", false)).fim());
   l.push_back(Bloco(93).colunas("VENDA", {{"PAINEL_CHAMAR", "boolean default false"}}).fim());
   l.push_back(
       Bloco(94)
@@ -239,8 +239,8 @@ void Versoes101a134(std::vector<Versao>& l) {
       Bloco(111)
           .protegido(QStringLiteral("ALTER TABLE public.MOVIMENTOESTOQUE DROP CONSTRAINT fk_movimentoestoque_venda"))
           .fim());
-  l.push_back(Bloco(112).rotina(gravarBoolean("MESAS_LIVRES", true)).fim());
-  l.push_back(Bloco(113).rotina(gravarBoolean("UTILIZAR_VALES", false)).fim());
+  l.push_back(Bloco(112).configuracao(gravarBoolean("MESAS_LIVRES", true)).fim());
+  l.push_back(Bloco(113).configuracao(gravarBoolean("UTILIZAR_VALES", false)).fim());
   l.push_back(
       Bloco(114)
           .colunas("VENDA", {{"FLAG_ENTREGUE", "boolean default false"}, {"FLAG_AGENDAMENTO", "boolean default false"}})
@@ -265,7 +265,7 @@ void Versoes101a134(std::vector<Versao>& l) {
                                         {"PERSO_COMISSAO_MOSTRAR", "double precision"},
                                         {"TIPO_COMISSIONAMENTO", "integer"}})
                   .fim());
-  l.push_back(Bloco(123).rotina(pastaBackup).fim());
+  l.push_back(Bloco(123).configuracao(pastaBackup).fim());
   l.push_back(Bloco(124).colunas("EMPRESAS", {{"idRamoAtividade", "integer"}}).fim());
   {
     Bloco b(125);
@@ -282,7 +282,7 @@ void Versoes101a134(std::vector<Versao>& l) {
     l.push_back(b.fim());
   }
   l.push_back(Bloco(126)
-                  .rotina(gravarBoolean("ENVIAR_RELATORIO_CX_WHATS", true))
+                  .configuracao(gravarBoolean("ENVIAR_RELATORIO_CX_WHATS", true))
                   .colunas("USUARIOS", {{"TIPO_CHAVE_PIX", "integer"}, {"CHAVE_PIX", "varchar(100)"}})
                   .fim());
   l.push_back(Bloco(127).colunas("USUARIOS", {{"CPF", "varchar(30)"}}).fim());
@@ -301,7 +301,7 @@ void Versoes101a134(std::vector<Versao>& l) {
                   .sql(QStringLiteral("update vendaitem set perc_comissao = 100, valor_comissao = (ite_005 * 0.1) "
                                       "where valor_comissao < 0"))
                   .fim());
-  l.push_back(Bloco(132).rotina(gravarBoolean("CAIXA_IMPRIMIR_FECHAMENTO", true)).fim());
+  l.push_back(Bloco(132).configuracao(gravarBoolean("CAIXA_IMPRIMIR_FECHAMENTO", true)).fim());
   l.push_back(Bloco(133).colunas("MATERIAIS", {{"ID_INTEGRACAO", "varchar(50)"}}).rotina(categoriaDesconhecido).fim());
   l.push_back(Bloco(134)
                   .sql(QStringLiteral("ALTER TABLE public.MATERIAIS ALTER COLUMN id_setor DROP NOT NULL"))

@@ -51,6 +51,7 @@
 #include "admin/SchemaUpgrade.h"
 #include "admin/manutencao/ScriptSql.h"
 #include "platform/app/AppPaths.h"
+#include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/ini/IniFile.h"
 #include "platform/security/Segredos.h"
@@ -315,6 +316,7 @@ int gravarContaEmail(const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  app::fixarZonaLocal();  // before any thread: one reading of the zone file
   // The upgrade re-saves the settings through the settings screen (never
   // shown): widgets need the application object, and no display is needed.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -2,16 +2,22 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <stdexcept>
 
 #include "admin/forms/TfrmConfirmacaoSenha.h"
 #include "admin/manutencao/Backup.h"
 #include "admin/manutencao/TfAtualizadorAutomatico.h"
 #include "app/RegistroFormularios.h"
 #include "app/Sessao.h"
+#include "app/Tfrmmenu.h"
+#include "app/TimersMenu.h"
 #include "common/IntegracaoEcommerce.h"
 #include "fiscal/nfe/ConversaoNFe.h"
 #include "platform/text/Format.h"
+#include "platform/ui/Dialogs.h"
 #include "printing/CancelamentoImpressao.h"
+#include "printing/MenuImpressao.h"
 #include "printing/TicketProducao.h"
 #include "sales/closing/TfrmCpfVenda.h"
 #include "sales/closing/VendaPDV.h"
@@ -20,8 +26,8 @@
 #include "sales/tables/HospedeMesa.h"
 #include "sales/tables/TMesaExecute.h"
 #include "shell/Cancelamento.h"
-#include "shell/forms/FormFactory.h"
 #include "shell/MenuServices.h"
+#include "shell/forms/FormFactory.h"
 #include "shell/Permissoes.h"
 
 namespace {
@@ -41,6 +47,33 @@ bool dialogoCancelarItem(double qtde, double& qtdeConfirmada, QString& justifica
   qtdeConfirmada = dialogo.FQtdeConfirmada;
   justificativa = dialogo.edtJustificativa->toPlainText();
   return true;
+}
+
+// The main window's menus in the hooks the start calls.
+void instalarMenus(Tfrmmenu* janela) {
+  GanchosMenu& g = frmmenu().ganchos();
+  const QPointer<Tfrmmenu> w(janela);
+  g.OcultarMenuItens = [w](bool ocultar) {
+    if (w) w->OcultarMenuItens(w->Menu, ocultar);
+  };
+  g.CarregarDadosUsuario = [w] {
+    if (w) w->CarregarDadosUsuario();
+  };
+  g.ConfigurarAtalhosPrincipais = [w] {
+    if (w) w->ConfigurarAtalhosPrincipais();
+  };
+}
+
+// The company data screen by its class name. Also called by the start's
+// company check: a failure there is reported and the start goes on.
+void abrirDadosEmpresa(int aba) {
+  try {
+    auto f = CriarFormulario(QStringLiteral("TfrmConfiguracaoEmpresa"), nullptr, {aba});
+    ExibirModal(*f);
+  } catch (const ui::AbortException&) {
+  } catch (const std::exception& e) {
+    frmmenu().ApplicationEvents1Exception(e);
+  }
 }
 
 }  // namespace
@@ -69,9 +102,20 @@ void InstalarKestrova(QWidget* janela) {
             loja.StatusCancelado(idPedido);
           },
   });
-  // The table screens print production tickets through the program.
+  DefinirRegistroFormularios(RegistrarFormulariosKestrova);
+
+  if (auto* menu = qobject_cast<Tfrmmenu*>(janela)) instalarMenus(menu);
+  GanchosMenu& g = frmmenu().ganchos();
+  g.GravarConfigWeb = [] { GravarConfigWeb(); };
+  g.AbrirDadosEmpresa = abrirDadosEmpresa;
+  // The maintenance the main form starts: the backup and the program's update.
+  g.GerarBackupBanco = [](bool interativo) { ::GerarBackupBanco(interativo); };
+  g.AtualizarVersao = [](bool emSegundoPlano) { TfAtualizadorAutomatico::AtualizarVersao(emSegundoPlano); };
+  g.ExisteAtualizacao = [] { return TfAtualizadorAutomatico::ExisteAtualizacao(); };
+  // The table screens print production tickets and run the guide report through the program.
   ServicosMapaMesas mapa = ServicosMapa();
   mapa.ImprimirProducao = [](int idVenda, bool reimpressao) { ImprimePedidoProducaoDiretaNovo(idVenda, reimpressao); };
+  mapa.RelatorioVendasGuia = [] { RelatorioVendasGuia(); };
   // The order entry signs the waiter off after a confirmation when MESAS_LOGOFF is on.
   mapa.LogOff = [] { btLogOffClick(); };
   DefinirServicosMapaMesas(mapa);
@@ -86,10 +130,6 @@ void InstalarKestrova(QWidget* janela) {
     cpf = prompt.edtDocumento->text();
     nome = prompt.edtNome->text();
   });
-  DefinirRegistroFormularios(RegistrarFormulariosKestrova);
-  // The maintenance the main form starts: the backup and the program's update.
-  GanchosMenu& g = frmmenu().ganchos();
-  g.GerarBackupBanco = [](bool interativo) { ::GerarBackupBanco(interativo); };
-  g.AtualizarVersao = [](bool emSegundoPlano) { TfAtualizadorAutomatico::AtualizarVersao(emSegundoPlano); };
-  g.ExisteAtualizacao = [] { return TfAtualizadorAutomatico::ExisteAtualizacao(); };
+  // The main window's timers and background work (also the table map's print cycle).
+  InstalarTimersMenu(janela);
 }

@@ -8,7 +8,13 @@
 //     item-cancel dialog (TfrmCancelarItem), the cancellation tickets and the
 //     web store;
 //   - the registration of every subsystem's forms in the form factory;
-//   - the NF-e event-code converter of the fiscal lane.
+//   - the NF-e event-code converter of the fiscal lane;
+//   - the main window's menus in the start's hooks (OcultarMenuItens,
+//     CarregarDadosUsuario, ConfigurarAtalhosPrincipais), the web front end's
+//     address file, the company data screen by class name, the backup and
+//     the updater, and the guide sales report of the table map;
+//   - the main window's timers and background work (TimersMenu.h), with the
+//     start's timer, status and lamp hooks and the table map's print cycle.
 class QWidget;
 
 // `janela` is the main window, the owner of the dialogs (null in tests).

@@ -12,6 +12,7 @@
 #include "shell/SessaoCaixa.h"
 #include "shell/Settings.h"
 #include "shell/SqlHelpers.h"
+#include "shell/Utilidades.h"
 #include "shell/forms/FormFactory.h"
 
 namespace {
@@ -45,7 +46,7 @@ void InstalarSessao(QWidget* dono) {
   a.dono = dono;
   a.SelecionarCaixa = [] { BtnSelecionarCaixaClick(); };
   a.AbrirCaixaAberturaFechamento = [](const QString& tipo) { AbrirCaixaAberturaFechamento(tipo); };
-  a.AbrirCaixaLancaMovimento = [](const QString& tipo) { exibirFormCaixa(QStringLiteral("TfrmCaixaLancaMovimento"), {tipo}); };
+  a.AbrirCaixaLancaMovimento = [](const QString& tipo) { AbrirCaixaLancaMovimento(tipo); };
   setAcoesMenuSessao(a);
   ganchos().Logar = [] { return Logar(); };
   ganchos().carregaCaixaUsuario = [] { carregaCaixaUsuario(); };
@@ -90,6 +91,10 @@ void AbrirCaixaAberturaFechamento(const QString& tipoMovimento) {
   exibirFormCaixa(QStringLiteral("TfrmCaixaAberturaFechamento"), {tipoMovimento, 0});
 }
 
+void AbrirCaixaLancaMovimento(const QString& tipo) {
+  exibirFormCaixa(QStringLiteral("TfrmCaixaLancaMovimento"), {tipo});
+}
+
 int ContarNFCeContingencia() {
   int n = 0;
   BuscarInteiro(n, QStringLiteral("select count(*) from venda where nfce_contingencia = true and sit_001 <> 2 and "
@@ -106,7 +111,7 @@ void btAbrirCaixaClick() {
 void btFecharCaixaClick() {
   const int contingencia = ContarNFCeContingencia();
   if (contingencia > 0 &&
-      !ui::Pergunta(QStringLiteral("Existem [%1] notas em CONTINGÊNCIA, é necessário realizar a transmissão desas notas "
+      !Pergunta(QStringLiteral("Existem [%1] notas em CONTINGÊNCIA, é necessário realizar a transmissão desas notas "
                                    "para evitar PROBLEMAS FISCAIS. Deseja continuar com o fechamento de caixa?")
                         .arg(contingencia)))
     return;
@@ -115,7 +120,7 @@ void btFecharCaixaClick() {
     AbrirSQL(*q, QStringLiteral("select mes_001, emp_001, id_venda from mesa where id_venda is not null and "
                                 "fn_total_itens_venda(id_venda, emp_001) = 0"));
     const int abertas = q->RecordCount();
-    if (abertas > 0 && ui::Pergunta(QStringLiteral("Existe %1 venda(s) em aberto. Deseja finalizar?").arg(abertas))) {
+    if (abertas > 0 && Pergunta(QStringLiteral("Existe %1 venda(s) em aberto. Deseja finalizar?").arg(abertas))) {
       // A sale cancelled and its table freed go together.
       db::TransactionScope tx(frmmenu().Conexao());
       for (q->First(); !q->Eof(); q->Next()) {

@@ -39,11 +39,16 @@ void BtnSelecionarCaixaClick();
 // "Abrir", "Fechar" and the cash selection's "Novo Caixa" open it.
 void AbrirCaixaAberturaFechamento(const QString& tipoMovimento);
 
+// The cash movement form (TfrmCaixaLancaMovimento) for the current session,
+// modally, owned by the main window: "E" supply, "S" withdrawal. InstalarSessao
+// makes it the session's action, so "Sangria" and "Suprimento" open it.
+void AbrirCaixaLancaMovimento(const QString& tipo);
+
 // Sales with an NFC-e still waiting in contingency, over all companies.
 int ContarNFCeContingencia();
 // "Abrir": the cash session again, then the opening form.
 void btAbrirCaixaClick();
-// "Fechar": asks about NFC-e in contingency, finishes the empty table sales
+// "Fechar": asks (Pergunta) about NFC-e in contingency, finishes the empty table sales
 // when MESAS_FINALIZAR_FECHAMENTO is on, then the closing form.
 void btFecharCaixaClick();
 // "Sangria / Suprimento" (money out) and "Suprimento" (money in).

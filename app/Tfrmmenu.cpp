@@ -16,8 +16,8 @@
 #include <QVBoxLayout>
 
 #include "admin/SchemaUpgrade.h"
+#include "app/IconesMenu.h"
 #include "platform/app/AppPaths.h"
-#include "platform/ui/Dialogs.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/Settings.h"
@@ -25,23 +25,6 @@
 #include "shell/Terminal.h"
 #include "shell/Utilidades.h"
 #include "shell/VendaRotinas.h"
-
-namespace {
-
-QAction* comando(QObject* dono, const char* nome, const QString& texto) {
-  auto* a = new QAction(texto, dono);
-  a->setObjectName(QLatin1String(nome));
-  return a;
-}
-
-QToolButton* botaoLateral(QWidget* dono, const char* nome, const QString& texto) {
-  auto* b = new QToolButton(dono);
-  b->setObjectName(QLatin1String(nome));
-  b->setText(texto);
-  return b;
-}
-
-}  // namespace
 
 Tfrmmenu::Tfrmmenu(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmmenu"));
@@ -51,61 +34,23 @@ Tfrmmenu::Tfrmmenu(QWidget* parent) : QMainWindow(parent) {
 Tfrmmenu::~Tfrmmenu() = default;
 
 void Tfrmmenu::montarTela() {
-  // The classic main menu and the command bar are never shown.
-  Menu = new QMenu(this);
-  Menu->setObjectName(QStringLiteral("Menu"));
-  M1 = comando(Menu, "M1", QStringLiteral("Mesas"));
-  M4 = comando(Menu, "M4", QStringLiteral("Mesas"));
-  B1 = comando(Menu, "B1", QStringLiteral("Balcão"));
-  I1 = comando(Menu, "I1", QStringLiteral("Ingredientes"));
-  O2 = comando(Menu, "O2", QStringLiteral("Opcionais"));
-  G2 = comando(Menu, "G2", QStringLiteral("Por Garçom"));
-  H2 = comando(Menu, "H2", QStringLiteral("Transf. Mesas"));
-  H3 = comando(Menu, "H3", QStringLiteral("Transf. Itens"));
-  Menu->addActions({M1, M4, B1, I1, O2, G2, H2, H3});
-
-  btMesa = comando(this, "btMesa", QStringLiteral("Mesas"));
-  btBalcao = comando(this, "btBalcao", QStringLiteral("Balcão"));
-  btTouch = comando(this, "btTouch", QStringLiteral("Touch"));
-  btDelivery = comando(this, "btDelivery", QStringLiteral("Delivery"));
-  btPdv = comando(this, "btPdv", QStringLiteral("PDV"));
-  btNfe = comando(this, "btNfe", QStringLiteral("NFe"));
-
-  // Side-menu buttons: the main menu places them in its drop-down panels.
-  pnSideMenus = new QWidget(this);
-  pnSideMenus->setObjectName(QStringLiteral("pnSideMenus"));
-  pnSideMenus->hide();
-  btRelatorioInventario = botaoLateral(pnSideMenus, "btRelatorioInventario", QStringLiteral("Inventário"));
-  btRelatorioEtiqueta = botaoLateral(pnSideMenus, "btRelatorioEtiqueta", QStringLiteral("Etiqueta"));
-  btVales = botaoLateral(pnSideMenus, "btVales", QStringLiteral("Vales"));
-  btVendasVendedor = botaoLateral(pnSideMenus, "btVendasVendedor", QStringLiteral("Por Vendedores"));
-  btVendasGuia = botaoLateral(pnSideMenus, "btVendasGuia", QStringLiteral("Por Guia"));
-  for (QToolButton* b : {btVales, btVendasVendedor, btVendasGuia}) b->hide();
-
-  // Main area: the quick-access panel (its entries come with the main menu).
-  auto* centro = new QWidget(this);
-  centro->setObjectName(QStringLiteral("PnlPrincipal"));
-  centro->setAttribute(Qt::WA_StyledBackground, true);
-  centro->setStyleSheet(QStringLiteral("QWidget#PnlPrincipal { background-color: rgb(240, 242, 245); }"));
-  pnl_central = new QFrame(centro);
+  // Main area: the quick access on the background.
+  PnlPrincipal = new QWidget(this);
+  PnlPrincipal->setObjectName(QStringLiteral("PnlPrincipal"));
+  PnlPrincipal->setAttribute(Qt::WA_StyledBackground, true);
+  PnlPrincipal->setStyleSheet(QStringLiteral("QWidget#PnlPrincipal { background-color: rgb(240, 242, 245); }"));
+  pnl_central = new QFrame(PnlPrincipal);
   pnl_central->setObjectName(QStringLiteral("pnl_central"));
   pnl_central->setStyleSheet(
       QStringLiteral("QFrame#pnl_central { background-color: white; border-radius: 12px; }"));
   lblAcessoRapido = new QLabel(QStringLiteral("Acesso Rápido"), pnl_central);
   lblAcessoRapido->setObjectName(QStringLiteral("lblAcessoRapido"));
-  QFont titulo(QStringLiteral("Tahoma"));
-  titulo.setPixelSize(18);
-  titulo.setBold(true);
-  lblAcessoRapido->setFont(titulo);
+  lblAcessoRapido->setFont(FonteMenu(18, true));
   lblAcessoRapido->setStyleSheet(QStringLiteral("color: rgb(25, 75, 79);"));
-  auto* central = new QVBoxLayout(pnl_central);
-  central->setContentsMargins(24, 16, 24, 16);
-  central->addWidget(lblAcessoRapido, 0, Qt::AlignLeft | Qt::AlignTop);
-  central->addStretch(1);
-  auto* principal = new QVBoxLayout(centro);
+  auto* principal = new QVBoxLayout(PnlPrincipal);
   principal->setContentsMargins(40, 40, 40, 24);
   principal->addWidget(pnl_central, 1);
-  setCentralWidget(centro);
+  setCentralWidget(PnlPrincipal);
 
   // Footer (status bar): help line, contact line, information line; the
   // backup warning at the bottom right.
@@ -141,6 +86,11 @@ void Tfrmmenu::montarTela() {
   statusBar()->setSizeGripEnabled(true);
   statusBar()->addWidget(pnl_rodape, 1);
   statusBar()->addPermanentWidget(lblBKP);
+
+  // The command surfaces: top bar, side menus, classic menu, command bar, quick access.
+  montarBarraSuperior();
+  montarMenus();
+  montarAcessoRapido();
 
   resize(1200, 720);
   if (QScreen* tela = QGuiApplication::primaryScreen()) {
@@ -283,7 +233,7 @@ void Tfrmmenu::AlternaLojaRestaurante() {
   }
   // The background picture of the line of business, when the installation has one.
   const QString fundo = app::resolve(loja ? QStringLiteral("imagens\\fundo1.png") : QStringLiteral("imagens\\fundo.png"));
-  QWidget* centro = centralWidget();
+  QWidget* centro = PnlPrincipal;
   if (QFileInfo::exists(fundo))
     centro->setStyleSheet(QStringLiteral("QWidget#PnlPrincipal { background-color: rgb(240, 242, 245); "
                                          "border-image: url(\"%1\") 0 0 0 0 stretch stretch; }")
@@ -293,7 +243,7 @@ void Tfrmmenu::AlternaLojaRestaurante() {
 }
 
 bool Tfrmmenu::ConfirmarSaida() {
-  if (!ui::Pergunta(QStringLiteral("Deseja realmente sair do sistema?"))) return false;
+  if (!Pergunta(QStringLiteral("Deseja realmente sair do sistema?"))) return false;
   QCoreApplication::processEvents();
   MenuServices& menu = frmmenu();
   menu.Encerrar(0);

@@ -1,10 +1,12 @@
 // Kestrova: the point-of-sale program.
 #include "app/Instalacao.h"
 #include "app/ProgramStart.h"
+#include "platform/app/Clock.h"
 #include "shell/MenuServices.h"
 #include "shell/Utilidades.h"
 
 int main(int argc, char** argv) {
+  app::fixarZonaLocal();  // before any thread: one reading of the zone file
   AplicacaoKestrova app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Kestrova"));
   QCoreApplication::setApplicationVersion(VersaoProgramaAtual());

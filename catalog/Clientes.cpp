@@ -16,6 +16,7 @@
 #include "shell/Permissoes.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
+#include "shell/Utilidades.h"
 #include "shell/forms/FormFactory.h"
 #include "shell/forms/Teclas.h"
 #include "shell/forms/TfrmBuscaRegistro.h"
@@ -100,6 +101,28 @@ const char* const kSqlDocumentoSemPontuacao =
     "replace(replace(replace(replace(coalesce(cli_004, ''), '.', ''), ' ', ''), '-', ''), '/', '')";
 
 }  // namespace
+
+// ================================================================ shared rules
+
+const QVector<QPair<QString, QVariant>>& PadroesNovoCliente() {
+  // Active from the start: the sale and delivery screens list active customers only.
+  static const QVector<QPair<QString, QVariant>> padroes = {
+      {QStringLiteral("sexo"), QStringLiteral("N")},       {QStringLiteral("tipo_pessoa"), QStringLiteral("F")},
+      {QStringLiteral("b_limite_fiado"), true},            {QStringLiteral("id_situacao_spc"), 1},
+      {QStringLiteral("sit_001"), 4},
+  };
+  return padroes;
+}
+
+int CidadePeloNome(db::Connection& conexao, const QString& nome, const QString& uf) {
+  auto q = AbrirConsulta(conexao,
+                         QStringLiteral("select cid.cid_001 from cidades cid"
+                                        " join estados est on est.est_001 = cid.est_001"
+                                        " where cid.cid_002 = :nome and est.est_003 = :uf"
+                                        " order by cid.cid_001 limit 1"),
+                         {nome, uf});
+  return q->IsEmpty() ? 0 : q->Fields(0).AsInteger();
+}
 
 // ================================================================ TfrmDetalheCliente
 
@@ -449,13 +472,8 @@ void TfrmDetalheCliente::qrCadastroAfterOpen() {
 void TfrmDetalheCliente::qrCadastroNewRecord() {
   campo("emp_001").setAsInteger(Projeto.iEmp);
   campo("cli_001").setAsInteger(0);
-  campo("sexo").setAsString(QStringLiteral("N"));
-  campo("tipo_pessoa").setAsString(QStringLiteral("F"));
-  campo("b_limite_fiado").setAsBoolean(true);
+  for (const auto& [coluna, valor] : PadroesNovoCliente()) qrCadastro->FieldByName(coluna).setValue(valor);
   campo("dat_001_1").setAsDateTime(QDateTime(app::agora().date(), QTime(0, 0)));
-  campo("id_situacao_spc").setAsInteger(1);
-  // Active from the start: the sale and delivery screens list active customers only.
-  campo("sit_001").setAsInteger(4);
   if (campo("cidade_desc").AsString().isEmpty()) {
     auto q = AbrirConsulta(QStringLiteral("select cid_001 from empresas where emp_001 = :empresa"), {Projeto.iEmp});
     if (!q->IsEmpty() && !q->Fields(0).IsNull()) campo("cid_001").setValue(q->Fields(0).Value());
@@ -481,7 +499,7 @@ void TfrmDetalheCliente::CpfCnpjChange() {
                         q->FieldByName(QStringLiteral("cli_001")).AsString() + QStringLiteral(" - ") +
                         q->FieldByName(QStringLiteral("cli_002")).AsString() + QStringLiteral("\r\n") +
                         QStringLiteral("Deseja continuar com o registro mesmo assim?");
-  if (!ui::Pergunta(texto)) {
+  if (!Pergunta(texto)) {
     f.Clear();
     ui::Abort();
   }
@@ -595,12 +613,7 @@ void TfrmDetalheCliente::verificarNome() {
 void TfrmDetalheCliente::qrCadastroBeforePost() { verificarNome(); }
 
 int TfrmDetalheCliente::cidadePeloNome() const {
-  auto q = AbrirConsulta(QStringLiteral("select cid.cid_001 from cidades cid"
-                                                " join estados est on est.est_001 = cid.est_001"
-                                                " where cid.cid_002 = :nome and est.est_003 = :uf"
-                                                " order by cid.cid_001 limit 1"),
-                                 {campo("cidade_desc").AsString(), campo("uf").AsString()});
-  return q->IsEmpty() ? 0 : q->Fields(0).AsInteger();
+  return CidadePeloNome(frmmenu().Conexao(), campo("cidade_desc").AsString(), campo("uf").AsString());
 }
 
 void TfrmDetalheCliente::btSalvarClick() {
@@ -655,7 +668,7 @@ void TfrmDetalheCliente::btBloquearClick() {
 
 void TfrmDetalheCliente::btDesbloquearClick() {
   if (!emEdicao() || campo("sit_001").AsInteger() != 5) return;
-  if (!ui::Pergunta(QStringLiteral("Confirma o desbloqueio do cliente?"))) return;
+  if (!Pergunta(QStringLiteral("Confirma o desbloqueio do cliente?"))) return;
   campo("sit_001").setAsInteger(4);
   campo("obs_bloqueio").Clear();
 }

@@ -15,12 +15,23 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QVector>
+#include <QPair>
+#include <QVariant>
 #include <memory>
 
 #include "catalog/ConsultaCep.h"
 #include "platform/ui/db/DBGrid.h"
 #include "shell/forms/TfrmModeloCadastroSimples.h"
 #include "shell/forms/TfrmModeloConsultaTabelaUnica.h"
+
+// The columns and values every new customer of the register starts with, in
+// the order the record form sets them (its type rule then turns sexo 'N' into
+// 'F' for a person). The record form and the customer importer both use them.
+const QVector<QPair<QString, QVariant>>& PadroesNovoCliente();
+// The city code of CIDADES named `nome` in the state `uf` (0: none), as a
+// customer's save resolves its city.
+int CidadePeloNome(db::Connection& conexao, const QString& nome, const QString& uf);
 
 class TfrmDetalheCliente : public TfrmModeloCadastroSimples {
   Q_OBJECT

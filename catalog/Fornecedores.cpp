@@ -183,7 +183,7 @@ void TfrmDetalheFornecedor::documentoChange(const QString& campo, bool cnpj) {
   if (valor.trimmed().isEmpty()) return;
   const QString nome = cnpj ? QStringLiteral("CNPJ") : QStringLiteral("CPF");
   if (!(cnpj ? CNPJValido(valor) : CPFValido(valor)) &&
-      !ui::Pergunta(QStringLiteral("O %1 informado é inválido! Deseja continuar com o registro mesmo assim?").arg(nome))) {
+      !Pergunta(QStringLiteral("O %1 informado é inválido! Deseja continuar com o registro mesmo assim?").arg(nome))) {
     f.Clear();
     ui::Abort();
   }
@@ -200,7 +200,7 @@ void TfrmDetalheFornecedor::documentoChange(const QString& campo, bool cnpj) {
                         q->FieldByName(QStringLiteral("id_fornecedor")).AsString() + QStringLiteral(" - ") +
                         q->FieldByName(QStringLiteral("nome_fantasia")).AsString() + QStringLiteral("\r\n") +
                         QStringLiteral("Deseja continuar com o registro mesmo assim?");
-  if (!ui::Pergunta(texto)) {
+  if (!Pergunta(texto)) {
     f.Clear();
     ui::Abort();
   }

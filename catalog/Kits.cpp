@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
+#include "shell/Utilidades.h"
 #include "shell/forms/TfrmModeloCadastroSimples.h"
 
 namespace {
@@ -246,7 +247,7 @@ void TfrmCadastrarKIT::btnDuplicarClick() {
 
 void TfrmCadastrarKIT::btnExcluirKitClick() {
   if (!temLinha(*QryPacotes)) return;
-  if (!ui::Pergunta(QStringLiteral("Deseja realmente excluir o kit selecionado?"))) return;
+  if (!Pergunta(QStringLiteral("Deseja realmente excluir o kit selecionado?"))) return;
   // Products whose ID_KIT names the kit keep it: the product record owns that column.
   executarJuntos(
       {QStringLiteral("delete from kit_produtos where id_funcao in (select id from kit_funcoes where id_kit = :ID)"),
@@ -294,7 +295,7 @@ void TfrmCadastrarKIT::btnNovoFuncaoClick() {
 
 void TfrmCadastrarKIT::btnExcluirFuncaoClick() {
   if (!temLinha(*qrFuncoes)) return;
-  if (!ui::Pergunta(QStringLiteral("Deseja realmente excluir a opção selecionado?"))) return;
+  if (!Pergunta(QStringLiteral("Deseja realmente excluir a opção selecionado?"))) return;
   executarJuntos({QStringLiteral("delete from kit_produtos where id_funcao = :ID"),
                   QStringLiteral("delete from kit_funcoes where id = :ID")},
                  qrFuncoes->FieldByName(QStringLiteral("id")).AsInteger());
@@ -334,7 +335,7 @@ void TfrmCadastrarKIT::btnNovoItemClick() { LimparItem(); }
 
 void TfrmCadastrarKIT::btnExcluirItemClick() {
   if (!temLinha(*QryItens)) return;
-  if (!ui::Pergunta(QStringLiteral("Deseja excluir este item?"))) return;
+  if (!Pergunta(QStringLiteral("Deseja excluir este item?"))) return;
   FCodFuncao = QryItens->FieldByName(QStringLiteral("id_funcao")).AsInteger();
   FCodItem = QryItens->FieldByName(QStringLiteral("id_produto")).AsInteger();
   ExecutarSQLParametros(QStringLiteral("delete from kit_produtos where id_funcao = :FUNCAO and id_produto = :PRODUTO"),

@@ -6,6 +6,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
+#include "shell/Utilidades.h"
 #include "shell/forms/TfrmModeloCadastroSimples.h"
 
 namespace {
@@ -258,7 +259,7 @@ void TfrmPacote::btnDuplicarClick() {
 
 void TfrmPacote::btnExcluirPacoteClick() {
   if (!temLinha(*QryPacotes)) return;
-  if (!ui::Pergunta(QStringLiteral("Deseja realmente cancelar o pacote selecionado?"))) return;
+  if (!Pergunta(QStringLiteral("Deseja realmente cancelar o pacote selecionado?"))) return;
   executarJuntos({QStringLiteral("delete from materiais_pacotes where id_pacote = :ID"),
                   QStringLiteral("delete from pacote_produtos where id_pacote = :ID"),
                   QStringLiteral("delete from pacote where id = :ID")},
@@ -303,7 +304,7 @@ void TfrmPacote::btnNovoItemClick() { LimparItem(); }
 
 void TfrmPacote::btnExcluirItemClick() {
   if (!temLinha(*QryItens)) return;
-  if (!ui::Pergunta(QStringLiteral("Deseja excluir este item?"))) return;
+  if (!Pergunta(QStringLiteral("Deseja excluir este item?"))) return;
   // The product in the item fields, as the last double click or lookup left it.
   ExecutarSQLParametros(QStringLiteral("delete from pacote_produtos where id_produto = :PRODUTO and id_pacote = :PACOTE"),
                         {FCodItem, FCodPacote});

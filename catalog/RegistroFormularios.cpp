@@ -8,6 +8,8 @@
 #include "catalog/ConfiguracaoRevenda.h"
 #include "catalog/FormasPagamento.h"
 #include "catalog/Fornecedores.h"
+#include "catalog/ImportadorClientes.h"
+#include "catalog/ImportadorProdutos.h"
 #include "catalog/Kits.h"
 #include "catalog/Ncm.h"
 #include "catalog/Opcionais.h"
@@ -69,6 +71,9 @@ void RegistrarFormulariosCatalogo() {
   RegistrarFormulario(QStringLiteral("TfrmEtiquetaProduto"), lista<TfrmEtiquetaProduto>());
   RegistrarFormulario(QStringLiteral("TfrmAjusteestoque"), lista<TfrmAjusteestoque>());
   RegistrarFormulario(QStringLiteral("TfrmConsCliente"), lista<TfrmConsCliente>());
+  // The CSV importers: the main menu, the settings screen's tools and the company screen open them.
+  RegistrarFormulario(QStringLiteral("TfrmImportadorClientes"), lista<TfrmImportadorClientes>());
+  RegistrarFormulario(QStringLiteral("TfrmImportarProdutosMarvesk"), lista<TfrmImportarProdutosMarvesk>());
   RegistrarFormulario(QStringLiteral("TfrmDetalheCliente"), cadastro<TfrmDetalheCliente>());
   RegistrarFormulario(QStringLiteral("TfrmConsultaUsuarios"), lista<TfrmConsultaUsuarios>());
   RegistrarFormulario(QStringLiteral("TfrmDetalheUsuario"), cadastro<TfrmDetalheUsuario>());

@@ -294,22 +294,27 @@ bool TRegistroProduto::EmEdicao() const {
 // ================================================================ new record
 
 void TRegistroProduto::novoRegistro() {
-  auto campo = [this](const char* nome) -> db::Field& { return qrDetalhe->FieldByName(QLatin1String(nome)); };
-  campo("dat_001_1").setAsDateTime(DataHoraServidor());
-  campo("usu_001_1").setAsInteger(Projeto.iUsuario);
-  for (const char* c : {"mat_008", "mat_009", "mat_012", "mat_014", "mat_015", "mat_017", "mat_018", "mat_020", "mat_021"})
-    campo(c).setAsInteger(0);
-  campo("tipo_producao").setAsString(QStringLiteral("P"));
   codigoProposto_ = ProximoCodigo(QStringLiteral("materiais"), QStringLiteral("mat_001"), empresa(),
                                   QStringLiteral("emp_001"));
-  campo("mat_001").setAsInteger(codigoProposto_);
-  if (!ModoImportacao || Varejo()) campo("mat_004").setAsString(QString::number(codigoProposto_));
-  campo("emp_001").setAsInteger(empresa());
+  PreencherNovoProduto(conexao(), *qrDetalhe, empresa(), codigoProposto_, !ModoImportacao || Varejo());
+}
+
+void TRegistroProduto::PreencherNovoProduto(db::Connection& c, db::DataSet& dados, int empresa, int codigo,
+                                            bool codigoReferencia) {
+  auto campo = [&dados](const char* nome) -> db::Field& { return dados.FieldByName(QLatin1String(nome)); };
+  campo("dat_001_1").setAsDateTime(DataHoraServidor(c));
+  campo("usu_001_1").setAsInteger(Projeto.iUsuario);
+  for (const char* n : {"mat_008", "mat_009", "mat_012", "mat_014", "mat_015", "mat_017", "mat_018", "mat_020", "mat_021"})
+    campo(n).setAsInteger(0);
+  campo("tipo_producao").setAsString(QStringLiteral("P"));
+  campo("mat_001").setAsInteger(codigo);
+  if (codigoReferencia) campo("mat_004").setAsString(QString::number(codigo));
+  campo("emp_001").setAsInteger(empresa);
   campo("mtp_001").setAsInteger(1);
   campo("b_venda_tamanho").setAsBoolean(false);
   campo("tamanho_padrao").setAsString(QStringLiteral("M"));
-  for (const char* c : {"b_peso_balanca", "b_exporta_peso_balanca", "b_exige_alterar_preco_venda", "b_exige_70pc_valor_unit"})
-    campo(c).setAsBoolean(false);
+  for (const char* n : {"b_peso_balanca", "b_exporta_peso_balanca", "b_exige_alterar_preco_venda", "b_exige_70pc_valor_unit"})
+    campo(n).setAsBoolean(false);
   campo("sit_001").setAsInteger(4);
   campo("valor_atacado").setAsInteger(0);
 }
@@ -526,19 +531,22 @@ void TRegistroProduto::VerificarEstoqueSetor() {
 }
 
 void TRegistroProduto::gravarEstoqueNovoProduto(int idProduto) {
-  const double quantidade = Campo(QStringLiteral("estoque")).AsFloat();
-  const int setor = Campo(QStringLiteral("id_setor")).AsInteger();
-  // A row left for this product and sector takes the typed quantity too, so the
+  GravarEstoqueNovoProduto(conexao(), idProduto, Campo(QStringLiteral("id_setor")).AsInteger(), empresa(),
+                           Campo(QStringLiteral("estoque")).AsFloat(), QStringLiteral("CAD. PRODUTO"));
+}
+
+void TRegistroProduto::GravarEstoqueNovoProduto(db::Connection& c, int idProduto, int setor, int empresa,
+                                                double quantidade, const QString& modulo) {
+  // A row left for this product and sector takes the quantity too, so the
   // stock matches the history line below.
-  const int alteradas = ExecutarSQLParametros(QStringLiteral("update setor_estoque_material set quantidade = :qtde"
-                                                            " where id_material = :mat and id_setor = :setor and id_empresa = :emp"),
-                                             {quantidade, idProduto, setor, empresa()});
+  const int alteradas = ExecutarSQLParametros(c, QStringLiteral("update setor_estoque_material set quantidade = :qtde"
+                                                               " where id_material = :mat and id_setor = :setor and id_empresa = :emp"),
+                                             {quantidade, idProduto, setor, empresa});
   if (alteradas == 0)
-    ExecutarSQLParametros(QStringLiteral("insert into setor_estoque_material (id_material, id_setor, id_empresa, quantidade)"
-                            " values (:mat, :setor, :emp, :qtde)"),
-             {idProduto, setor, empresa(), quantidade});
-  RegistrarHistoricoEstoque(QStringLiteral("ENTRADA"), QStringLiteral("CAD. PRODUTO"), idProduto, quantidade, 0, 0, -1, -1,
-                            -1, QString());
+    ExecutarSQLParametros(c, QStringLiteral("insert into setor_estoque_material (id_material, id_setor, id_empresa, quantidade)"
+                                            " values (:mat, :setor, :emp, :qtde)"),
+                          {idProduto, setor, empresa, quantidade});
+  RegistrarHistoricoEstoque(c, QStringLiteral("ENTRADA"), modulo, idProduto, quantidade, 0, 0, -1, -1, -1, QString());
 }
 
 // ================================================================ actions

@@ -55,9 +55,21 @@ class TRegistroProduto {
   enum class ListaFiscal { Origem, CstIcms, Csosn, CstPis, CstCofins, Cfop };
   static std::shared_ptr<db::Query> NovaListaFiscal(ListaFiscal qual);
 
-  // The statements of the product row, as the copying tools take them.
+  // The statements of the product row, as the copying tools and the product
+  // importer take them.
   static QString SqlDetalhe(RamoProduto ramo);
   static QString SqlInsercao(RamoProduto ramo);
+  // The defaults of a new product row of the company (a data set over
+  // SqlDetalhe, in Insert): creation date from the server's clock and user,
+  // zero prices and margins, kind 1, sale by size off, size "M", the scale and
+  // price flags off, active (4), with `codigo` as mat_001 and, when
+  // codigoReferencia is set, as mat_004 too.
+  static void PreencherNovoProduto(db::Connection& c, db::DataSet& dados, int empresa, int codigo,
+                                   bool codigoReferencia);
+  // The stock a new product starts with in its sector (the sector row set to
+  // the quantity, or inserted) and its "ENTRADA" history line under `modulo`.
+  static void GravarEstoqueNovoProduto(db::Connection& c, int idProduto, int setor, int empresa, double quantidade,
+                                       const QString& modulo);
 
   // ----- form state
   bool bNovoReg = false;

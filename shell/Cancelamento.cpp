@@ -20,6 +20,7 @@
 #include "shell/Permissoes.h"
 #include "shell/Projeto.h"
 #include "shell/Settings.h"
+#include "shell/Utilidades.h"
 #include "shell/SqlHelpers.h"
 #include "shell/VendaRotinas.h"
 
@@ -200,7 +201,7 @@ Escolha PerguntarQuantidade(const ItemVenda& item, double& n, QString& justifica
 
   if (q <= 1) {
     if (!exigeJustificativa)
-      return ui::Pergunta(QStringLiteral("Deseja cancelar este item?")) ? Escolha::ItemInteiro : Escolha::Nada;
+      return Pergunta(QStringLiteral("Deseja cancelar este item?")) ? Escolha::ItemInteiro : Escolha::Nada;
     justificativa = ui::InputBox(QStringLiteral("Justificativa de cancelamento"),
                                  QStringLiteral("Informe o motivo do cancelamento"), QString())
                         .trimmed();
@@ -425,7 +426,7 @@ double CancelarItemVenda(int iItem, int idVenda, const QString& sOrigem, double&
   double n = 0.0;
   QString justificativa;
   if (item.iTouchPai > 0 &&
-      ui::Pergunta(QStringLiteral("Este item está relacionado a um produto tipo PACOTE. Deseja cancelar todos os itens "
+      Pergunta(QStringLiteral("Este item está relacionado a um produto tipo PACOTE. Deseja cancelar todos os itens "
                                   "deste pacote?")))
     escolha = Escolha::Pacote;
   else

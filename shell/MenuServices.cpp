@@ -71,7 +71,10 @@ GanchosMenu GanchosMenu::padrao() {
   g.AtualizarVersao = [](bool) {};
   g.GerarBackupBanco = [](bool) { throw std::runtime_error("Backup do banco de dados não disponível"); };
   g.GravarConfigWeb = [] {};
-  g.AbrirDadosEmpresa = [](int) {};
+  g.AbrirDadosEmpresa = [](int aba) {
+    auto f = CriarFormulario(QStringLiteral("TfrmConfiguracaoEmpresa"), nullptr, {aba});
+    ExibirModal(*f);
+  };
   g.ReindexaTabelasVenda = reindexarTabelasVenda;
   g.Encerrar = [](int codigo) { MenuServices::instance().marcarEncerramento(codigo); };
   return g;
@@ -164,7 +167,7 @@ bool MenuServices::Conectar() {
 
 void MenuServices::ConexaoConnectionLost() {
   if (reconexaoPendente_ || encerrando_) return;
-  if (!ui::Pergunta(QStringLiteral("O sistema perdeu a conexão com o banco de dados, deseja tentar reconectar?"))) {
+  if (!Pergunta(QStringLiteral("O sistema perdeu a conexão com o banco de dados, deseja tentar reconectar?"))) {
     Encerrar(0);
     return;
   }

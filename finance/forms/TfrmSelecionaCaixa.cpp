@@ -8,11 +8,11 @@
 
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
-#include "platform/ui/Dialogs.h"
 #include "shell/forms/FormFactory.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/SessaoCaixa.h"
+#include "shell/Utilidades.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ QPushButton* TfrmSelecionaCaixa::CriarBotaoCaixa(int idCaixa, const QString& usu
 
 void TfrmSelecionaCaixa::btonclick(QPushButton* botao) {
   if (!botao) return;
-  if (!ui::Pergunta(QStringLiteral("Confirma seleção deste caixa?"))) return;
+  if (!Pergunta(QStringLiteral("Confirma seleção deste caixa?"))) return;
   const int idCaixa = botao->property(PROPRIEDADE_TAG).toInt();
   CarregarCaixaSelecionado(idCaixa);
   GravarCaixaUsuario(idCaixa);

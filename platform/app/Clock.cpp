@@ -2,6 +2,8 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QtGlobal>
+#include <ctime>
 
 namespace app {
 namespace {
@@ -21,6 +23,12 @@ QDateTime agora() {
 void setClock(std::function<QDateTime()> clock) {
   QMutexLocker lock(&g_lock);
   g_clock = std::move(clock);
+}
+
+void fixarZonaLocal() {
+  if (qEnvironmentVariableIsSet("TZ")) return;
+  qputenv("TZ", ":/etc/localtime");
+  tzset();
 }
 
 }  // namespace app

@@ -1,12 +1,17 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/PgText.h"
+
 #include <libpq-fe.h>
 
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
 #include <QTimeZone>
+#include <QVarLengthArray>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -29,8 +34,10 @@ bool Result::isNull(int r, int c) const { return PQgetisnull(r_, r, c) != 0; }
 QByteArray Result::raw(int r, int c) const { return QByteArray(PQgetvalue(r_, r, c), PQgetlength(r_, r, c)); }
 QVariant Result::value(int r, int c) const {
   if (isNull(r, c)) return QVariant();
-  return fromPgText(columnType(c), raw(r, c));
+  return fromPgText(columnType(c), PQgetvalue(r_, r, c), PQgetlength(r_, r, c));
 }
+const char* Result::text(int r, int c) const { return PQgetvalue(r_, r, c); }
+int Result::length(int r, int c) const { return PQgetlength(r_, r, c); }
 QString Result::commandStatus() const { return QString::fromLatin1(PQcmdStatus(r_)); }
 long long Result::rowsAffected() const {
   const char* t = PQcmdTuples(r_);
@@ -38,6 +45,9 @@ long long Result::rowsAffected() const {
 }
 
 namespace {
+
+// ----- the general way, for the texts the readers by position do not take
+// (years past 9999, BC, infinity, '24:00:00').
 
 // Splits the fraction of seconds off "...hh:mm:ss.ffffff"; returns the milliseconds.
 int takeMilliseconds(QString& s) {
@@ -76,26 +86,8 @@ QDateTime parseTimestamp(const QByteArray& text, bool withZone) {
   return dt;
 }
 
-}  // namespace
-
-QVariant fromPgText(unsigned type, const QByteArray& text) {
+QVariant temporalGeral(unsigned type, const QByteArray& text) {
   switch (type) {
-    case oid::Bool:
-      return QVariant(text == "t");
-    case oid::Int2:
-    case oid::Int4:
-      return QVariant(text.toInt());
-    case oid::Int8:
-    case oid::Oid:
-      return QVariant(text.toLongLong());
-    case oid::Float4:
-    case oid::Float8:
-    case oid::Numeric: {
-      if (text == "NaN") return QVariant(std::nan(""));
-      if (text == "Infinity") return QVariant(HUGE_VAL);
-      if (text == "-Infinity") return QVariant(-HUGE_VAL);
-      return QVariant(text.toDouble());
-    }
     case oid::Date:
       return QVariant(QDate::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd")));
     case oid::Time: {
@@ -103,22 +95,75 @@ QVariant fromPgText(unsigned type, const QByteArray& text) {
       const int msec = takeMilliseconds(s);
       return QVariant(QTime::fromString(s, QStringLiteral("HH:mm:ss")).addMSecs(msec));
     }
+    default:
+      return QVariant(parseTimestamp(text, type == oid::TimestampTz));
+  }
+}
+
+template <typename T>
+bool inteiro(const char* p, int n, T& x) {
+  const auto [fim, erro] = std::from_chars(p, p + n, x);
+  return erro == std::errc() && fim == p + n;
+}
+
+}  // namespace
+
+QVariant fromPgText(unsigned type, const QByteArray& text) { return fromPgText(type, text.constData(), text.size()); }
+
+QVariant fromPgText(unsigned type, const char* p, int n) {
+  switch (type) {
+    case oid::Bool:
+      return QVariant(n == 1 && *p == 't');
+    case oid::Int2:
+    case oid::Int4: {
+      int x = 0;
+      if (!inteiro(p, n, x)) x = QByteArray::fromRawData(p, n).toInt();
+      return QVariant(x);
+    }
+    case oid::Int8:
+    case oid::Oid: {
+      qlonglong x = 0;
+      if (!inteiro(p, n, x)) x = QByteArray::fromRawData(p, n).toLongLong();
+      return QVariant(x);
+    }
+    case oid::Float4:
+    case oid::Float8:
+    case oid::Numeric: {
+      double x = 0;
+      const auto [fim, erro] = std::from_chars(p, p + n, x);
+      if (erro == std::errc() && fim == p + n) return QVariant(x);
+      const QByteArray text = QByteArray::fromRawData(p, n);
+      if (text == "NaN") return QVariant(std::nan(""));
+      if (text == "Infinity") return QVariant(HUGE_VAL);
+      if (text == "-Infinity") return QVariant(-HUGE_VAL);
+      return QVariant(text.toDouble());
+    }
+    case oid::Date: {
+      QDate d;
+      if (parseIsoDate(p, n, d)) return QVariant(d);
+      return temporalGeral(type, QByteArray(p, n));
+    }
+    case oid::Time: {
+      QTime t;
+      if (parseIsoTime(p, n, t)) return QVariant(t);
+      return temporalGeral(type, QByteArray(p, n));
+    }
     case oid::Timestamp:
-      return QVariant(parseTimestamp(text, false));
-    case oid::TimestampTz:
-      return QVariant(parseTimestamp(text, true));
+    case oid::TimestampTz: {
+      PgTimestamp t;
+      if (parseIsoTimestamp(p, n, type == oid::TimestampTz, t)) return QVariant(toLocalDateTime(t));
+      return temporalGeral(type, QByteArray(p, n));
+    }
     case oid::Bytea: {
       // hex output format: \x0102...
-      if (text.startsWith("\\x")) return QVariant(QByteArray::fromHex(text.mid(2)));
-      return QVariant(text);
+      if (n >= 2 && p[0] == '\\' && p[1] == 'x') return QVariant(QByteArray::fromHex(QByteArray::fromRawData(p + 2, n - 2)));
+      return QVariant(QByteArray(p, n));
     }
-    case oid::Bpchar: {
-      QString s = QString::fromUtf8(text);
-      while (s.endsWith(QLatin1Char(' '))) s.chop(1);
-      return QVariant(s);
-    }
+    case oid::Bpchar:
+      while (n > 0 && p[n - 1] == ' ') --n;
+      return QVariant(QString::fromUtf8(p, n));
     default:
-      return QVariant(QString::fromUtf8(text));
+      return QVariant(QString::fromUtf8(p, n));
   }
 }
 
@@ -227,6 +272,19 @@ void Connection::fail(pg_result* res) {
 
 namespace {
 
+bool quatroDigitos(const QDate& d) { return d.isValid() && d.year() >= 1 && d.year() <= 9999; }
+
+// "yyyy-MM-dd", "HH:mm:ss.zzz" or both, as QDate/QTime::toString write them.
+QByteArray isoTexto(const QDate& d, const QTime* t) {
+  char buf[64];
+  int n = 0;
+  if (d.isValid()) n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+  if (t)
+    n += std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), "%s%02d:%02d:%02d.%03d", n ? " " : "", t->hour(),
+                       t->minute(), t->second(), t->msec());
+  return QByteArray(buf, n);
+}
+
 QByteArray paramText(const QVariant& v, unsigned& type, int& format) {
   format = 0;
   switch (v.typeId()) {
@@ -264,15 +322,24 @@ QByteArray paramText(const QVariant& v, unsigned& type, int& format) {
       if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
       return QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
     }
-    case QMetaType::QDate:
+    case QMetaType::QDate: {
       type = type ? type : oid::Date;
-      return v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
-    case QMetaType::QTime:
+      const QDate d = v.toDate();
+      if (quatroDigitos(d)) return isoTexto(d, nullptr);
+      return d.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+    }
+    case QMetaType::QTime: {
       type = type ? type : oid::Time;
-      return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+      const QTime t = v.toTime();
+      if (t.isValid()) return isoTexto(QDate(), &t);
+      return t.toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+    }
     case QMetaType::QDateTime: {
       type = type ? type : oid::Timestamp;
       const QDateTime dt = v.toDateTime().toLocalTime();
+      const QDate d = dt.date();
+      const QTime t = dt.time();
+      if (quatroDigitos(d) && t.isValid()) return isoTexto(d, &t);
       return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
     }
     case QMetaType::QByteArray:
@@ -302,10 +369,10 @@ std::shared_ptr<Result> Connection::exec(const QString& sql, const QVector<QVari
     res = PQexec(conn_, text.constData());
   } else {
     const int n = params.size();
-    std::vector<QByteArray> data(n);
-    std::vector<const char*> ptrs(n);
-    std::vector<int> lengths(n), formats(n);
-    std::vector<Oid> oids(n);
+    QVarLengthArray<QByteArray, 16> data(n);
+    QVarLengthArray<const char*, 16> ptrs(n);
+    QVarLengthArray<int, 16> lengths(n), formats(n);
+    QVarLengthArray<Oid, 16> oids(n);
     for (int i = 0; i < n; ++i) {
       unsigned t = i < types.size() ? types[i] : 0u;
       if (params[i].isNull() && params[i].typeId() != QMetaType::QByteArray) {

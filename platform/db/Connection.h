@@ -76,6 +76,8 @@ class Connection {
 
   // Server process id (tests, advisory locks).
   int backendPid() const;
+  // The libpq connection itself (measurements that compare with bare libpq).
+  pg_conn* nativeHandle() const { return conn_; }
 
  private:
   [[noreturn]] void fail(pg_result* res);
@@ -160,6 +162,9 @@ class Result {
   bool isNull(int r, int c) const;
   QByteArray raw(int r, int c) const;
   QVariant value(int r, int c) const;  // converted by the column type
+  // The server's text of a value and its length in bytes (valid while the Result lives).
+  const char* text(int r, int c) const;
+  int length(int r, int c) const;
   long long rowsAffected() const;
   QString commandStatus() const;  // the server's tag: "INSERT 0 1", "COMMIT", "ROLLBACK" ...
 
@@ -169,5 +174,6 @@ class Result {
 
 // Converts a server text value of the given type into a QVariant.
 QVariant fromPgText(unsigned type, const QByteArray& text);
+QVariant fromPgText(unsigned type, const char* text, int length);
 
 }  // namespace db

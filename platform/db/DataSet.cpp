@@ -162,9 +162,8 @@ FieldType Field::DataType() const { return ds_->defs_[index_].type; }
 int Field::Size() const { return ds_->defs_[index_].size; }
 
 QVariant Field::Value() const {
-  const auto* row = ds_->currentRow();
-  if (!row) return QVariant();
-  return (*row)[index_];
+  const QVariant* v = ds_->currentValue(index_);
+  return v ? *v : QVariant();
 }
 
 QVariant Field::OldValue() const {
@@ -174,8 +173,8 @@ QVariant Field::OldValue() const {
 }
 
 bool Field::IsNull() const {
-  const QVariant v = Value();
-  return v.isNull() || !v.isValid();
+  const QVariant* v = ds_->currentValue(index_, false);
+  return !v || v->isNull() || !v->isValid();
 }
 
 int Field::AsInteger() const {
@@ -345,10 +344,13 @@ int DataSet::fieldIndex(const QString& name) const {
 }
 
 void DataSet::keepFieldSettings() {
-  for (auto& f : fields_) {
+  // Under the names the fields were made for: defs_ may already hold the
+  // columns of the next opening.
+  for (size_t i = 0; i < fields_.size() && i < boundNames_.size(); ++i) {
+    const Field* f = fields_[i].get();
     FieldSettings s{f->DisplayLabel, f->DisplayFormat, f->EditFormat, f->Required, f->ReadOnly,
                     f->Visible,      f->DisplayWidth,  f->OnValidate,  f->OnChange};
-    const QString key = f->FieldName().toLower();
+    const QString key = boundNames_[i].toLower();
     auto it = std::find_if(savedSettings_.begin(), savedSettings_.end(), [&](auto& p) { return p.first == key; });
     if (it != savedSettings_.end())
       it->second = s;
@@ -358,8 +360,16 @@ void DataSet::keepFieldSettings() {
 }
 
 void DataSet::bindFields() {
+  // Opened again with the same columns (a query run once more): the fields
+  // stay as they are, with what the form set on them.
+  bool mesmas = boundNames_.size() == static_cast<size_t>(defs_.size());
+  for (int i = 0; mesmas && i < defs_.size(); ++i) mesmas = boundNames_[static_cast<size_t>(i)] == defs_[i].name;
+  if (mesmas) return;
+  keepFieldSettings();
   fields_.clear();
+  boundNames_.clear();
   for (int i = 0; i < defs_.size(); ++i) {
+    boundNames_.push_back(defs_[i].name);
     auto f = std::make_unique<Field>(this, i);
     f->Required = defs_[i].required;
     const QString key = defs_[i].name.toLower();
@@ -402,16 +412,27 @@ QStringList DataSet::FieldNames() const {
   return out;
 }
 
-const DataSet::Row* DataSet::currentRow() const {
-  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return &buffer_;
+const QVariant* DataSet::currentValue(int field, bool convert) const {
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return &buffer_[field];
   if (state_ == DataSetState::Inactive || cur_ < 0 || cur_ >= view_.size()) return nullptr;
-  return &rows_[view_[cur_]];
+  return convert ? &stored(view_[cur_], field) : &rows_[view_[cur_]][field];
+}
+
+const QVariant& DataSet::stored(int storageRow, int field) const {
+  QVariant& v = rows_[storageRow][field];
+  if (pendingType_ && v.typeId() == pendingType_) v = convertPending(v);
+  return v;
+}
+
+void DataSet::convertRow(int storageRow) const {
+  if (!pendingType_) return;
+  for (int f = 0; f < defs_.size(); ++f) stored(storageRow, f);
 }
 
 QVariant DataSet::valueAt(int visibleRow, int field) const {
   if (visibleRow < 0 || visibleRow >= view_.size() || field < 0 || field >= defs_.size()) return QVariant();
   if (visibleRow == cur_ && (state_ == DataSetState::Edit)) return buffer_[field];
-  return rows_[view_[visibleRow]][field];
+  return stored(view_[visibleRow], field);
 }
 
 void DataSet::setFieldValue(int index, const QVariant& raw) {
@@ -432,19 +453,29 @@ void DataSet::setFieldValue(int index, const QVariant& raw) {
   notify(DataEvent::FieldChanged, index);
 }
 
+void DataSet::readRows() {
+  defs_.clear();
+  rows_.clear();
+  try {
+    doOpen();
+  } catch (...) {
+    // The fields point into the definitions: they go with them (their
+    // settings kept by name), so a failed open leaves no field behind that
+    // reads what is gone.
+    keepFieldSettings();
+    fields_.clear();
+    boundNames_.clear();
+    defs_.clear();
+    rows_.clear();
+    throw;
+  }
+  bindFields();
+}
+
 void DataSet::Open() {
   if (Active()) return;
   if (BeforeOpen) BeforeOpen(*this);
-  // The settings of the fields go by name, read while the old definitions
-  // still describe them: the new result may have other columns.
-  keepFieldSettings();
-  // The fields point into the definitions: they go with them, so a failed
-  // open leaves no field behind that reads what is gone.
-  fields_.clear();
-  defs_.clear();
-  rows_.clear();
-  doOpen();
-  bindFields();
+  readRows();
   modified_ = false;
   state_ = DataSetState::Browse;
   rebuildView();
@@ -462,8 +493,7 @@ void DataSet::Close() {
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) {
     state_ = DataSetState::Browse;  // a pending edit is dropped, as Delphi does
   }
-  doClose();
-  keepFieldSettings();
+  doClose();  // the fields stay, with their settings, for the next opening (bindFields)
   state_ = DataSetState::Inactive;
   rows_.clear();
   view_.clear();
@@ -478,14 +508,7 @@ void DataSet::Refresh() {
   if (!Active()) throw DataSetError(QStringLiteral("Operação não permitida em um conjunto de dados fechado"));
   if (state_ != DataSetState::Browse) Post();
   const int pos = cur_;
-  keepFieldSettings();
-  // The fields point into the definitions: they go with them, so a failed
-  // open leaves no field behind that reads what is gone.
-  fields_.clear();
-  defs_.clear();
-  rows_.clear();
-  doOpen();
-  bindFields();
+  readRows();
   rebuildView();
   cur_ = view_.isEmpty() ? -1 : std::clamp(pos, 0, static_cast<int>(view_.size()) - 1);
   bof_ = cur_ <= 0;
@@ -534,7 +557,7 @@ void DataSet::rebuildView() {
     }
     std::stable_sort(view_.begin(), view_.end(), [&](int a, int b) {
       for (const Key& k : keys) {
-        const int c = compareValues(rows_[a][k.field], rows_[b][k.field]);
+        const int c = compareValues(stored(a, k.field), stored(b, k.field));
         if (c != 0) return k.desc ? c > 0 : c < 0;
       }
       return false;
@@ -631,7 +654,7 @@ void DataSet::Prior() {
 bool DataSet::recordMatches(int storageRow, const QList<int>& fields, const QVariantList& values, bool ci,
                             bool partial) const {
   for (int k = 0; k < fields.size(); ++k) {
-    const QVariant& a = rows_[storageRow][fields[k]];
+    const QVariant& a = stored(storageRow, fields[k]);
     const QVariant b = k < values.size() ? values[k] : QVariant();
     if (partial && a.typeId() == QMetaType::QString && !b.isNull()) {
       if (!a.toString().startsWith(b.toString(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive)) return false;
@@ -673,7 +696,7 @@ QVariant DataSet::Lookup(const QString& keyFields, const QVariantList& values, c
   const int rf = fieldIndex(resultField);
   if (rf < 0) throw DataSetError(QStringLiteral("Campo '%1' não encontrado").arg(resultField));
   for (int i = 0; i < view_.size(); ++i)
-    if (recordMatches(view_[i], fields, values, false, false)) return rows_[view_[i]][rf];
+    if (recordMatches(view_[i], fields, values, false, false)) return stored(view_[i], rf);
   return QVariant();
 }
 
@@ -707,6 +730,7 @@ void DataSet::Edit() {
     return;
   }
   if (BeforeEdit) BeforeEdit(*this);
+  convertRow(view_[cur_]);
   buffer_ = rows_[view_[cur_]];
   oldBuffer_ = buffer_;
   changed_.assign(defs_.size(), false);
@@ -793,6 +817,7 @@ void DataSet::Delete() {
   if (state_ == DataSetState::Edit) Cancel();
   if (BeforeDelete) BeforeDelete(*this);
   const int storage = view_[cur_];
+  convertRow(storage);
   doDelete(rows_[storage]);
   rows_.removeAt(storage);
   const int keep = cur_;
@@ -809,7 +834,7 @@ double DataSet::Sum(const QString& field) {
   if (fi < 0) throw DataSetError(QStringLiteral("Campo '%1' não encontrado").arg(field));
   double s = 0;
   for (int r : view_)
-    if (!rows_[r][fi].isNull()) s += rows_[r][fi].toDouble();
+    if (!stored(r, fi).isNull()) s += stored(r, fi).toDouble();
   return s;
 }
 
@@ -818,7 +843,7 @@ QVariant DataSet::extreme(const QString& field, int sign) {
   if (fi < 0) throw DataSetError(QStringLiteral("Campo '%1' não encontrado").arg(field));
   QVariant best;
   for (int r : view_) {
-    const QVariant& v = rows_[r][fi];
+    const QVariant& v = stored(r, fi);
     if (v.isNull()) continue;
     if (best.isNull() || compareValues(v, best) * sign > 0) best = v;
   }
@@ -834,8 +859,8 @@ double DataSet::Avg(const QString& field) {
   double s = 0;
   int n = 0;
   for (int r : view_)
-    if (!rows_[r][fi].isNull()) {
-      s += rows_[r][fi].toDouble();
+    if (!stored(r, fi).isNull()) {
+      s += stored(r, fi).toDouble();
       ++n;
     }
   return n ? s / n : 0.0;

@@ -216,12 +216,21 @@ class DataSet {
 
   // Rebuilds the Field objects from defs_.
   void bindFields();
+  // A subclass may store a value in a cheaper form of its own, of the
+  // metatype pendingType_, and convert it only when the value is first handed
+  // out: convertPending gives the value in its final form, which then replaces
+  // the stored one. Everything that reads a stored value (fields, grids, sort,
+  // Locate, aggregates, edits) goes through stored().
+  virtual QVariant convertPending(const QVariant& pending) const { return pending; }
+  const QVariant& stored(int storageRow, int field) const;
+  void convertRow(int storageRow) const;
+  int pendingType_ = 0;
   void notify(DataEvent e, int field = -1);
   void setState(DataSetState s);
   void rebuildView();
 
   QVector<FieldDef> defs_;
-  QVector<Row> rows_;          // storage
+  mutable QVector<Row> rows_;  // storage (values left for later are converted in place)
   QVector<int> view_;          // visible rows (indexes into rows_), in order
   int cur_ = -1;               // position in view_
   bool bof_ = true, eof_ = true;
@@ -229,14 +238,19 @@ class DataSet {
  private:
   friend class Field;
   int fieldIndex(const QString& name) const;
-  const Row* currentRow() const;
+  // The value of a field of the current record (nullptr: none); convert
+  // false leaves a value stored for later as it is.
+  const QVariant* currentValue(int field, bool convert = true) const;
   void setFieldValue(int index, const QVariant& v);
   void scrolled();
   bool recordMatches(int storageRow, const QList<int>& fields, const QVariantList& values, bool ci, bool partial) const;
   void keepFieldSettings();
+  // doOpen into fresh definitions and rows, then the fields (Open, Refresh).
+  void readRows();
   QVariant extreme(const QString& field, int sign);
 
   std::vector<std::unique_ptr<Field>> fields_;
+  std::vector<QString> boundNames_;  // the column each of fields_ was made for
   DataSetState state_ = DataSetState::Inactive;
   Row buffer_;                 // record being edited or inserted
   Row oldBuffer_;

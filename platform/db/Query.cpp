@@ -2,7 +2,17 @@
 
 #include <QSet>
 
-#include "platform/db/ParamScanner.h"
+
+namespace db {
+// A value of an open query still in the server's text (Query::doOpen).
+struct QueryPendingText {
+  const char* text;
+  int length;
+  unsigned type;
+};
+}  // namespace db
+
+Q_DECLARE_METATYPE(db::QueryPendingText)
 
 namespace db {
 
@@ -54,7 +64,8 @@ Connection& Query::conn() const {
 
 void Query::sqlChanged() {
   if (Active()) Close();
-  const ScannedSql s = scanParameters(SQL.Text());
+  scanned_ = scanParameters(SQL.Text());
+  const ScannedSql& s = scanned_;
   QVector<Param> fresh;
   fresh.reserve(s.names.size());
   for (const QString& n : s.names) {
@@ -94,25 +105,29 @@ Param& Query::ParamByName(const QString& name) {
   return *p;
 }
 
-std::shared_ptr<Result> Query::run(const QString& sql, const QVector<Param>& params) const {
-  const ScannedSql s = scanParameters(sql);
+std::shared_ptr<Result> Query::runSql() const {
+  // The parameters are the statement's own, in the order of its $n.
   QVector<QVariant> values;
   QVector<unsigned> types;
-  for (const QString& n : s.names) {
-    const Param* p = nullptr;
-    for (const auto& q : params)
-      if (q.Name().compare(n, Qt::CaseInsensitive) == 0) {
-        p = &q;
-        break;
-      }
-    values.push_back(p ? p->Value() : QVariant());
-    types.push_back(p ? p->DataType() : 0u);
+  values.reserve(params_.size());
+  types.reserve(params_.size());
+  for (const Param& p : params_) {
+    values.push_back(p.Value());
+    types.push_back(p.DataType());
   }
-  return conn().exec(s.text, values, types);
+  return conn().exec(scanned_.text, values, types);
 }
 
+QVariant Query::convertPending(const QVariant& pending) const {
+  const QueryPendingText v = pending.value<QueryPendingText>();
+  return fromPgText(v.type, v.text, v.length);
+}
+
+void Query::doClose() { result_.reset(); }
+
 void Query::doOpen() {
-  auto r = run(SQL.Text(), params_);
+  result_.reset();
+  auto r = runSql();
   rowsAffected_ = r->rowsAffected();
   const int cols = r->columns();
   for (int c = 0; c < cols; ++c) {
@@ -130,18 +145,36 @@ void Query::doOpen() {
     d.tableColumn = r->columnTableAttr(c);
     defs_.push_back(d);
   }
+  // Integers and booleans are converted at once (as cheap as keeping them);
+  // the other values stay as the server's text, held by result_, until the
+  // data set first hands them out (DataSet::stored).
+  std::vector<bool> lazy(static_cast<size_t>(cols));
+  for (int c = 0; c < cols; ++c) {
+    const unsigned t = defs_[c].pgType;
+    lazy[static_cast<size_t>(c)] =
+        t != oid::Bool && t != oid::Int2 && t != oid::Int4 && t != oid::Int8 && t != oid::Oid;
+  }
   const int n = r->rows();
   rows_.reserve(n);
   for (int i = 0; i < n; ++i) {
     Row row(cols);
-    for (int c = 0; c < cols; ++c) row[c] = r->value(i, c);
+    for (int c = 0; c < cols; ++c) {
+      if (r->isNull(i, c)) continue;
+      const char* text = r->text(i, c);
+      const int length = r->length(i, c);
+      const unsigned type = defs_[c].pgType;
+      row[c] = lazy[static_cast<size_t>(c)] ? QVariant::fromValue(QueryPendingText{text, length, type})
+                                             : fromPgText(type, text, length);
+    }
     rows_.push_back(std::move(row));
   }
+  pendingType_ = qMetaTypeId<QueryPendingText>();
+  result_ = std::move(r);
 }
 
 void Query::ExecSQL() {
   if (Active()) Close();
-  auto r = run(SQL.Text(), params_);
+  auto r = runSql();
   rowsAffected_ = r->rowsAffected();
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/ParamScanner.h"
 #include "platform/db/ParamValue.h"
 
 namespace db {
@@ -111,12 +112,15 @@ class Query : public DataSet {
   void doInsert(Row& row) override;
   void doUpdate(const Row& oldRow, Row& row, const std::vector<bool>& changed) override;
   void doDelete(const Row& row) override;
+  void doClose() override;
+  QVariant convertPending(const QVariant& pending) const override;
 
  private:
   friend class SqlLines;
   void sqlChanged();
   Connection& conn() const;
-  std::shared_ptr<Result> run(const QString& sql, const QVector<Param>& params) const;
+  // Runs the query's own SQL with its parameters.
+  std::shared_ptr<Result> runSql() const;
   // Runs one of the update statements with :field / :OLD_field taken from the rows.
   std::shared_ptr<Result> runUpdate(const QString& sql, const Row& newRow, const Row* oldRow) const;
   void resolveTable();
@@ -125,6 +129,8 @@ class Query : public DataSet {
   QString keyCondition(const Row& row, QVector<QVariant>& values) const;
 
   Connection* conn_;
+  ScannedSql scanned_;  // the SQL with $n, scanned when it changes
+  std::shared_ptr<Result> result_;  // the rows as the server sent them, while values wait in their text
   QVector<Param> params_;
   long long rowsAffected_ = 0;
   // generated-statement support

@@ -1,5 +1,6 @@
 #include "sales/tables/RegistroFormularios.h"
 
+#include "sales/tables/AcoesMesa.h"
 #include "sales/tables/TfrmAtalhos.h"
 #include "sales/tables/TfrmControleMesaItensAcoes.h"
 #include "sales/tables/TfrmControleMesaRenomear.h"
@@ -31,6 +32,7 @@ CriadorFormulario doRegistro() {
 }  // namespace
 
 void RegistrarFormulariosMesas() {
+  RegistrarFormulariosAcoesMesa();
   RegistrarFormulario(QStringLiteral("TfrmMesa"), semArgumentos<TfrmMesa>());
   // (sender, ArgumentosMontarItensMesa::Argumentos())
   RegistrarFormulario(QStringLiteral("TfrmMontarItensMesa"),

@@ -7,6 +7,7 @@
 
 #include "BancoBase.h"
 #include "admin/SchemaUpgrade.h"
+#include "shell/Settings.h"
 
 namespace {
 
@@ -146,6 +147,52 @@ TEST_F(SchemaUpgradeTest, FailingUnguardedStepLeavesItsVersionUnrecordedAndTheNe
   EXPECT_EQ(inteiro(QStringLiteral("select character_maximum_length from information_schema.columns "
                                    "where table_name = 'caixaitem' and column_name = 'observacao'")),
             3000);
+}
+
+TEST_F(SchemaUpgradeTest, AVersionThatFailsMidwayLeavesNothingOfItselfAndRunsAgainWhole) {
+  // Version 66 adds sangria.cancelado and suprimento.cancelado, then sets
+  // them: a trigger makes its third step (the update of sangria) fail.
+  ExecutaVersaoBanco(conn(), 65);
+  conn().execScript(QStringLiteral(
+      "create function kv_recusa() returns trigger language plpgsql as "
+      "$$ begin raise exception 'recusado'; end $$;"
+      "create trigger kv_recusa before update on sangria for each statement execute function kv_recusa();"));
+  try {
+    AtualizaBancoDados();
+    FAIL() << "the upgrade went through";
+  } catch (const db::Error& e) {
+    EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("recusado"))) << e.what();
+  }
+  EXPECT_EQ(versoes(), intervalo(65));  // the versions before it stay
+  EXPECT_FALSE(existeColuna("sangria", "cancelado"));  // added by 66, undone with it
+  EXPECT_FALSE(existeColuna("suprimento", "cancelado"));
+  EXPECT_FALSE(existeColuna("caixa", "turno"));  // 67 and later never ran
+  EXPECT_TRUE(existeColuna("empresas", "des_aber_auto"));  // 61 to 65 are in
+  EXPECT_TRUE(bloqueioLivre());
+  EXPECT_FALSE(conn().InTransaction());
+
+  conn().execScript(QStringLiteral("drop trigger kv_recusa on sangria"));
+  AtualizaBancoDados();
+  EXPECT_EQ(versoes(), intervalo(VERSAO_BANCO_ATUAL));
+  EXPECT_TRUE(existeColuna("sangria", "cancelado"));
+  EXPECT_TRUE(existeColuna("suprimento", "cancelado"));
+}
+
+TEST_F(SchemaUpgradeTest, SettingsWrittenBeforeAFailedVersionAreWrittenAgainTheSame) {
+  // Version 92 writes NFCE_CONFIG_TERMINAL into the terminal settings; its
+  // VERSAO row is refused once.
+  conn().execScript(QStringLiteral(
+      "create function kv_recusa() returns trigger language plpgsql as "
+      "$$ begin if new.versao_bd = 92 then raise exception 'recusado'; end if; return new; end $$;"
+      "create trigger kv_recusa before insert on versao for each row execute function kv_recusa();"));
+  const auto valor = [] { return LerConfiguracaoTexto(QStringLiteral("NFCE_CONFIG_TERMINAL"), QString(), QStringLiteral("?")); };
+  EXPECT_THROW(AtualizaBancoDados(), db::Error);
+  EXPECT_EQ(versoes(), intervalo(91));
+  EXPECT_EQ(valor(), QStringLiteral("0"));  // written outside the transaction that failed
+  conn().execScript(QStringLiteral("drop trigger kv_recusa on versao"));
+  AtualizaBancoDados();
+  EXPECT_EQ(versoes(), intervalo(VERSAO_BANCO_ATUAL));
+  EXPECT_EQ(valor(), QStringLiteral("0"));
 }
 
 TEST_F(SchemaUpgradeTest, TwoUpgradesAtTheSameMomentRecordEachVersionOnce) {

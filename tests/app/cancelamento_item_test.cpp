@@ -73,7 +73,7 @@ TEST_F(CancelarItemTest, WhatIsCancelledFollowsTheAnswersAndIsReportedExactly) {
   using Roteiro = std::function<void(ScriptedDialogs&)>;
   auto pergunta = [](int resposta) {
     return Roteiro([resposta](ScriptedDialogs& d) {
-      d.expectQuestion(QStringLiteral("Deseja cancelar este item?")).answer(resposta);
+      d.expectMessage(QStringLiteral("ZandriFood - Pergunta"), QStringLiteral("Deseja cancelar este item?")).answer(resposta);
     });
   };
   auto quantidade = [](const char* texto) {
@@ -266,7 +266,7 @@ TEST_F(CancelarItemTest, APackageItemTakesItsPackageAlongOrGoesAlone) {
       "Este item está relacionado a um produto tipo PACOTE. Deseja cancelar todos os itens deste pacote?");
   {
     ScriptedDialogs d;
-    d.expectQuestion(pacote).answer(ui::Yes);
+    d.expectMessage(QStringLiteral("ZandriFood - Pergunta"), pacote).answer(ui::Yes);
     d.expectMessage(kAviso, kDesconto);
     double out = 0;
     EXPECT_DOUBLE_EQ(CancelarItemVenda(5, 600, QStringLiteral("5"), out), 2);

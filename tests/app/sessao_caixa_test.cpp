@@ -145,7 +145,7 @@ TEST_F(SessaoCaixa, SelectedSessionClosedMeanwhileIsDroppedAndTheChoiceOffered) 
     EXPECT_EQ(Projeto.iIDCaixa, 0);  // already dropped when the choice opens
     EXPECT_EQ(f.BotoesCaixa.size(), 1);
     if (f.BotoesCaixa.size() != 1) return 0;
-    dialogos.expectQuestion(QStringLiteral("Confirma seleção deste caixa?")).answer(ui::Yes);
+    dialogos.expectMessage(QStringLiteral("ZandriFood - Pergunta"), QStringLiteral("Confirma seleção deste caixa?")).answer(ui::Yes);
     f.btonclick(f.BotoesCaixa[0]);
     return f.result();
   });
@@ -256,12 +256,12 @@ TEST_F(SessaoCaixa, ClosingAsksAboutContingencyNotes) {
   acoes.AbrirCaixaAberturaFechamento = [&](const QString& tipo) { formas << tipo; };
   setAcoesMenuSessao(acoes);
   dialogos
-      .expectQuestion(QStringLiteral("Existem [2] notas em CONTINGÊNCIA, é necessário realizar a transmissão desas notas "
+      .expectMessage(QStringLiteral("ZandriFood - Pergunta"), QStringLiteral("Existem [2] notas em CONTINGÊNCIA, é necessário realizar a transmissão desas notas "
                                      "para evitar PROBLEMAS FISCAIS. Deseja continuar com o fechamento de caixa?"))
       .answer(ui::No);
   btFecharCaixaClick();
   EXPECT_TRUE(formas.isEmpty());
-  dialogos.expectQuestion().containing(QStringLiteral("CONTINGÊNCIA")).answer(ui::Yes);
+  dialogos.expectMessage(QStringLiteral("ZandriFood - Pergunta")).containing(QStringLiteral("CONTINGÊNCIA")).answer(ui::Yes);
   btFecharCaixaClick();
   EXPECT_EQ(formas, QStringList{QStringLiteral("F")});
 }
@@ -284,7 +284,7 @@ TEST_F(SessaoCaixa, ClosingFinishesTheEmptyTableSalesFirst) {
     };
     frmmenu().ganchos().AtualizarIndicadoresIntegracao = [&] { passos << QStringLiteral("lampadas"); };
     setAcoesMenuSessao(acoes);
-    dialogos.expectQuestion(QStringLiteral("Existe 2 venda(s) em aberto. Deseja finalizar?")).answer(finalizar ? ui::Yes : ui::No);
+    dialogos.expectMessage(QStringLiteral("ZandriFood - Pergunta"), QStringLiteral("Existe 2 venda(s) em aberto. Deseja finalizar?")).answer(finalizar ? ui::Yes : ui::No);
     btFecharCaixaClick();
     const QStringList esperado =
         finalizar ? QStringList{QStringLiteral("F"), QStringLiteral("1:- 2:- 3:102 4:-"),

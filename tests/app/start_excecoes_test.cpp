@@ -141,7 +141,9 @@ TEST_F(ConexaoPerdidaTest, SimReconectaDepoisQueOErroApareceNaoEncerra) {
   derrubar();
   {
     ScriptedDialogs d;
-    d.expectQuestion(QStringLiteral("O sistema perdeu a conexão com o banco de dados, deseja tentar reconectar?"))
+    // The question of the program's own caption.
+    d.expectMessage(QStringLiteral("ZandriFood - Pergunta"),
+                    QStringLiteral("O sistema perdeu a conexão com o banco de dados, deseja tentar reconectar?"))
         .answer(ui::Yes);
     // The operation is not repeated: its error still reaches the caller, with its own text.
     try {
@@ -181,7 +183,7 @@ TEST_F(SaidaTest, FecharAJanelaPerguntaENaoMantemTudo) {
   Tfrmmenu menu;
   {
     ScriptedDialogs d;
-    d.expectQuestion(QStringLiteral("Deseja realmente sair do sistema?")).answer(ui::No);
+    d.expectMessage(QStringLiteral("ZandriFood - Pergunta"), QStringLiteral("Deseja realmente sair do sistema?")).answer(ui::No);
     QCloseEvent fechar;
     QCoreApplication::sendEvent(&menu, &fechar);
     EXPECT_FALSE(fechar.isAccepted());
@@ -189,7 +191,7 @@ TEST_F(SaidaTest, FecharAJanelaPerguntaENaoMantemTudo) {
     EXPECT_TRUE(encerrados.isEmpty());
   }
   ScriptedDialogs d;
-  d.expectQuestion(QStringLiteral("Deseja realmente sair do sistema?")).answer(ui::Yes);
+  d.expectMessage(QStringLiteral("ZandriFood - Pergunta"), QStringLiteral("Deseja realmente sair do sistema?")).answer(ui::Yes);
   QCloseEvent fechar;
   QCoreApplication::sendEvent(&menu, &fechar);
   EXPECT_TRUE(fechar.isAccepted());

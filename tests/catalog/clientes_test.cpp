@@ -384,7 +384,7 @@ TEST_F(ClienteTest, BlockAndUnblockForDelivery) {
   d.expectQuestion(QStringLiteral("Confirma o desbloqueio do cliente?")).answer(ui::No);
   f.btDesbloquearClick();
   EXPECT_EQ(campo(f, "sit_001").AsInteger(), 5);
-  d.expectQuestion(QStringLiteral("Confirma o desbloqueio do cliente?")).answer(ui::Yes);
+  d.expectMessage(QStringLiteral("ZandriFood - Pergunta"), QStringLiteral("Confirma o desbloqueio do cliente?")).answer(ui::Yes);
   f.btDesbloquearClick();
   EXPECT_EQ(campo(f, "sit_001").AsInteger(), 4);
   EXPECT_TRUE(campo(f, "obs_bloqueio").IsNull());

@@ -80,7 +80,7 @@ TEST_F(FornecedorTest, DocumentQuestionsAreWarningsTheUserMayOverride) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nome);
     ScriptedDialogs d;
-    if (!c.pergunta.isEmpty()) d.expectQuestion(c.pergunta).answer(c.resposta);
+    if (!c.pergunta.isEmpty()) d.expectMessage(QStringLiteral("ZandriFood - Pergunta"), c.pergunta).answer(c.resposta);
     TfrmDetalheFornecedor f(nullptr, 0);
     if (QLatin1String(c.campo) == QLatin1String("cpf")) f.rgTipoPessoa->choose(1);
     dbui::DBEdit* edit = QLatin1String(c.campo) == QLatin1String("cpf") ? f.edCpf : f.edCnpj;

@@ -238,7 +238,8 @@ TEST_F(PacotesKitsTest, DeletingAPackageTakesItsItemsAndLinksAllOrNothing) {
   ExecutaSQLTexto(QStringLiteral(
       "create function recusar_exclusao() returns trigger language plpgsql as $$ begin raise exception 'recusado'; end $$;"
       "create trigger recusar before delete on pacote for each row execute function recusar_exclusao();"));
-  d.expectQuestion(QStringLiteral("Deseja realmente cancelar o pacote selecionado?")).answer(ui::Yes);
+  d.expectMessage(QStringLiteral("ZandriFood - Pergunta"), QStringLiteral("Deseja realmente cancelar o pacote selecionado?"))
+      .answer(ui::Yes);
   EXPECT_THROW(f.btnExcluirPacoteClick(), db::Error);
   EXPECT_EQ(inteiro(QStringLiteral("select count(*) from materiais_pacotes where id_pacote = %1").arg(id)), 1);
   EXPECT_EQ(inteiro(QStringLiteral("select count(*) from pacote_produtos where id_pacote = %1").arg(id)), 2);
@@ -398,7 +399,7 @@ TEST_F(PacotesKitsTest, DeletingAKitOrAGroupTakesWhatHangsFromIt) {
   EXPECT_EQ(inteiro(QStringLiteral("select count(*) from kit_produtos where id_funcao = 310")), 0);
 
   locate(*f.QryPacotes, 30);
-  d.expectQuestion(QStringLiteral("Deseja realmente excluir o kit selecionado?")).answer(ui::Yes);
+  d.expectMessage(QStringLiteral("ZandriFood - Pergunta"), QStringLiteral("Deseja realmente excluir o kit selecionado?")).answer(ui::Yes);
   f.btnExcluirKitClick();
   EXPECT_EQ(inteiro(QStringLiteral("select count(*) from kit where id = 30")), 0);
   EXPECT_EQ(inteiro(QStringLiteral("select count(*) from kit_funcoes where id_kit = 30")), 0);

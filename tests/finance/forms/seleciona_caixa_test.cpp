@@ -76,13 +76,13 @@ TEST_F(SelecionaCaixa, ListsTheOpenSessionsOfTheCompanyNewestFirst) {
 TEST_F(SelecionaCaixa, ChoosingASessionBindsItAndRemembersItPerUser) {
   TfrmSelecionaCaixa f;
   f.FormShow();
-  dialogos.expectQuestion(QStringLiteral("Confirma seleção deste caixa?")).answer(ui::No);
+  dialogos.expectMessage(QStringLiteral("ZandriFood - Pergunta"), QStringLiteral("Confirma seleção deste caixa?")).answer(ui::No);
   f.btonclick(f.BotoesCaixa[0]);
   EXPECT_FALSE(f.Fechado());
   EXPECT_EQ(Projeto.iIDCaixa, 0);
   EXPECT_FALSE(ini::IniFile(ArquivoConfig()).SectionExists(QStringLiteral("ANA")));
 
-  dialogos.expectQuestion(QStringLiteral("Confirma seleção deste caixa?")).answer(ui::Yes);
+  dialogos.expectMessage(QStringLiteral("ZandriFood - Pergunta"), QStringLiteral("Confirma seleção deste caixa?")).answer(ui::Yes);
   f.btonclick(f.BotoesCaixa[0]);
   EXPECT_TRUE(f.Fechado());
   EXPECT_EQ(Projeto.iIDCaixa, 2);

@@ -152,6 +152,41 @@ TEST_F(QueryTest, GeneratedStatementsInsertUpdateAndDelete) {
   EXPECT_EQ(q.RecordCount(), 2);
 }
 
+TEST_F(QueryTest, ValuesReadOnlyWhenHandedOutBehaveAsReadAtOnce) {
+  // Values stay in the server's text until first handed out: sorting,
+  // searching, aggregates, grids and edits see them converted.
+  conn().execScript(QStringLiteral(
+      "update qt_item set criado = '2026-12-18 19:20:00', obs = 'primeira' where nome = 'Pizza';"
+      "update qt_item set criado = '2026-12-19 08:00:00.5', dia = '2026-12-19' where nome = 'Suco';"
+      "insert into qt_item (nome, preco, qtd, ativo, criado) values ('Água', 3.5, 6, true, '2026-12-17 23:59:59');"));
+  db::Query q(&conn());
+  q.SQL.setText(QStringLiteral("select id, nome, preco, qtd, criado, dia, obs from qt_item order by id"));
+  q.Open();
+  q.setIndexFieldNames(QStringLiteral("criado DESC"));
+  q.First();
+  EXPECT_EQ(q.FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("Suco"));
+  EXPECT_EQ(q.FieldByName(QStringLiteral("criado")).AsDateTime(), QDateTime(QDate(2026, 12, 19), QTime(8, 0, 0, 500)));
+  EXPECT_DOUBLE_EQ(q.Sum(QStringLiteral("preco")), 42.5 + 7.25 + 3.5);
+  EXPECT_EQ(q.Min(QStringLiteral("criado")).toDateTime(), QDateTime(QDate(2026, 12, 17), QTime(23, 59, 59)));
+  EXPECT_EQ(q.Lookup(QStringLiteral("nome"), {QStringLiteral("Pizza")}, QStringLiteral("obs")).toString(),
+            QStringLiteral("primeira"));
+  EXPECT_EQ(q.valueAt(2, 1).toString(), QStringLiteral("Água"));  // the grid's view, in sort order
+  ASSERT_TRUE(q.Locate(QStringLiteral("nome"), QVariant(QStringLiteral("pi")), true, true));
+  EXPECT_EQ(q.FieldByName(QStringLiteral("dia")).AsDate(), QDate(2026, 12, 18));
+  // An edit keeps the values it did not touch, also through a statement that writes every field.
+  q.ModifySQL = QStringLiteral("update qt_item set nome = :nome, preco = :preco, criado = :criado, dia = :dia, obs = :obs "
+                               "where id = :OLD_id");
+  q.Edit();
+  q.FieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("Pizza G"));
+  q.Post();
+  EXPECT_EQ(count(QStringLiteral("nome = 'Pizza G' and preco = 42.5 and criado = '2026-12-18 19:20:00' and dia = "
+                                 "'2026-12-18' and obs = 'primeira'")),
+            1);
+  q.OnFilterRecord = [](db::DataSet& d) { return d.FieldByName(QStringLiteral("qtd")).AsInteger() > 1; };
+  q.setFiltered(true);
+  EXPECT_EQ(q.RecordCount(), 2);
+}
+
 TEST_F(QueryTest, UpdateOfARowDeletedElsewhereFails) {
   db::Query q(&conn());
   q.SQL.setText(QStringLiteral("select id, nome from qt_item order by id"));

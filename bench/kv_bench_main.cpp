@@ -1,0 +1,428 @@
+// kv_bench: what the query layer and the schema upgrade cost next to what
+// PostgreSQL itself costs. Run by hand (bench/run.sh starts a cluster with
+// fsync on and calls it); the tests never run it. See bench/README.md.
+//
+//   kv_bench --host H --port P --user U [--pares N] [--so linhas|select|insert|upgrade]
+//            [--fontes DIR] [--pgbin DIR]
+//
+// Each measure is taken in pairs: the query layer and raw libpq (or the upgrade
+// and the restore of its dump) one right after the other, the order swapped on
+// every pair, so the load of the machine falls on both alike. A figure is the
+// median of its runs; the ratio is median / median (the median of the ratios
+// of the pairs is printed beside it).
+#include <libpq-fe.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+#include "admin/SchemaUpgrade.h"
+#include "platform/app/AppPaths.h"
+#include "platform/app/Clock.h"
+#include "platform/db/Query.h"
+#include "shell/MenuServices.h"
+
+namespace {
+
+struct Opcoes {
+  db::ConnectionSettings admin;
+  int pares = 7;
+  QString so;
+  QString fontes;
+  QString pgbin;
+};
+
+[[noreturn]] void falha(const QString& m) { throw std::runtime_error(m.toStdString()); }
+
+double agoraMs(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
+
+double mediana(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+QString cargaDaMaquina() {
+  QFile f(QStringLiteral("/proc/loadavg"));
+  if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
+  return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+// Runs `a` (ours) and `b` (the reference) in pairs and prints the figures.
+struct Medida {
+  QString nome;
+  std::vector<double> nossos, referencia;
+  double razao() const { return mediana(nossos) / mediana(referencia); }
+};
+
+Medida emPares(const QString& nome, int pares, const std::function<double()>& nosso,
+               const std::function<double()>& ref, const std::function<void()>& entre = {}) {
+  Medida m{nome, {}, {}};
+  for (int i = 0; i < pares; ++i) {
+    if (i % 2 == 0) {
+      m.nossos.push_back(nosso());
+      if (entre) entre();
+      m.referencia.push_back(ref());
+    } else {
+      m.referencia.push_back(ref());
+      if (entre) entre();
+      m.nossos.push_back(nosso());
+    }
+    if (entre) entre();
+  }
+  std::vector<double> razoes;
+  for (size_t i = 0; i < m.nossos.size(); ++i) razoes.push_back(m.nossos[i] / m.referencia[i]);
+  std::printf("%-34s %10.2f ms %10.2f ms   %6.3fx  (pares: mediana %.3fx, %.3f..%.3f)\n", qPrintable(nome),
+              mediana(m.nossos), mediana(m.referencia), m.razao(), mediana(razoes),
+              *std::min_element(razoes.begin(), razoes.end()), *std::max_element(razoes.begin(), razoes.end()));
+  std::fflush(stdout);
+  return m;
+}
+
+void cabecalho(const char* nossos, const char* ref) {
+  std::printf("%-34s %13s %13s   %s\n", "", nossos, ref, "razão");
+}
+
+// ---------------------------------------------------------------- databases
+
+db::ConnectionSettings noBanco(const Opcoes& o, const QString& banco) {
+  db::ConnectionSettings s = o.admin;
+  s.database = banco;
+  return s;
+}
+
+void recriarBanco(db::Connection& admin, const QString& nome, const QString& modelo = QStringLiteral("template0")) {
+  admin.exec(QStringLiteral("drop database if exists %1 with (force)").arg(nome));
+  admin.exec(QStringLiteral("create database %1 encoding 'UTF8' template %2").arg(nome, modelo));
+}
+
+QString lerTexto(const QString& caminho) {
+  QFile f(caminho);
+  if (!f.open(QIODevice::ReadOnly)) falha(QStringLiteral("não foi possível ler ") + caminho);
+  return QString::fromUtf8(f.readAll());
+}
+
+// ---------------------------------------------------------------- rows, SELECTs, INSERTs
+
+const char* const SQL_LINHAS =
+    "select id, emp_001, nome, valor, quantidade, data, ativo, obs from bench_linhas where id <= %1 order by id";
+
+void prepararLinhas(db::Connection& c) {
+  c.execScript(QStringLiteral(
+      "drop table if exists bench_linhas; drop table if exists bench_ins;"
+      "create table bench_linhas (id integer primary key, emp_001 integer not null, nome varchar(60), "
+      "valor numeric(15,2), quantidade double precision, data timestamp, ativo boolean, obs text);"
+      "insert into bench_linhas select g, 1, 'PRODUTO ' || g, (g % 1000) / 7.0, g / 3.0, "
+      "timestamp '2024-01-01' + g * interval '37.25 seconds', g % 2 = 0, "
+      "case when g % 5 = 0 then null else 'observação ' || g end from generate_series(1, 100000) g;"
+      "create table bench_ins (id integer, emp_001 integer, nome varchar(60), valor numeric(15,2), data timestamp);"));
+  c.exec(QStringLiteral("vacuum analyze bench_linhas"));
+}
+
+// Raw libpq: the statement, then every value read (its text and length).
+double linhasLibpq(PGconn* pg, int n, long long& soma) {
+  QElapsedTimer t;
+  t.start();
+  const QByteArray sql = QString::fromLatin1(SQL_LINHAS).arg(n).toUtf8();
+  PGresult* r = PQexec(pg, sql.constData());
+  if (PQresultStatus(r) != PGRES_TUPLES_OK) falha(QString::fromUtf8(PQresultErrorMessage(r)));
+  const int linhas = PQntuples(r), colunas = PQnfields(r);
+  for (int i = 0; i < linhas; ++i)
+    for (int j = 0; j < colunas; ++j) soma += PQgetlength(r, i, j) + static_cast<unsigned char>(*PQgetvalue(r, i, j));
+  PQclear(r);
+  return agoraMs(t);
+}
+
+// The query layer: the rows opened into a data set (and, with `ler`, every
+// field of every record read as its value).
+double linhasQuery(db::Connection& c, int n, bool ler, long long& soma) {
+  QElapsedTimer t;
+  t.start();
+  db::Query q(&c);
+  q.SQL.setText(QString::fromLatin1(SQL_LINHAS).arg(n));
+  q.Open();
+  soma += q.RecordCount();
+  if (ler) {
+    const int campos = q.FieldCount();
+    for (; !q.Eof(); q.Next())
+      for (int j = 0; j < campos; ++j) soma += q.Fields(j).Value().isNull() ? 0 : 1;
+  }
+  return agoraMs(t);
+}
+
+const int DEZ_MIL = 10000;
+
+double selectsLibpq(PGconn* pg, long long& soma) {
+  QElapsedTimer t;
+  t.start();
+  const char* sql = "select id, nome, valor, data, ativo from bench_linhas where id = $1";
+  char buf[16];
+  for (int i = 0; i < DEZ_MIL; ++i) {
+    std::snprintf(buf, sizeof buf, "%d", 1 + (i * 7919) % 100000);
+    const char* valores[1] = {buf};
+    PGresult* r = PQexecParams(pg, sql, 1, nullptr, valores, nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) falha(QString::fromUtf8(PQresultErrorMessage(r)));
+    for (int j = 0; j < PQnfields(r); ++j) soma += PQgetlength(r, 0, j);
+    PQclear(r);
+  }
+  return agoraMs(t);
+}
+
+double selectsQuery(db::Connection& c, long long& soma) {
+  QElapsedTimer t;
+  t.start();
+  db::Query q(&c);
+  q.SQL.setText(QStringLiteral("select id, nome, valor, data, ativo from bench_linhas where id = :ID"));
+  for (int i = 0; i < DEZ_MIL; ++i) {
+    q.Close();
+    q.ParamByName(QStringLiteral("ID")).setAsInteger(1 + (i * 7919) % 100000);
+    q.Open();
+    for (int j = 0; j < q.FieldCount(); ++j) soma += q.Fields(j).Value().isValid() ? 1 : 0;
+  }
+  return agoraMs(t);
+}
+
+void limparInsercoes(db::Connection& c) { c.exec(QStringLiteral("truncate bench_ins")); }
+
+double insertsLibpq(PGconn* pg) {
+  QElapsedTimer t;
+  t.start();
+  PQclear(PQexec(pg, "BEGIN"));
+  const char* sql = "insert into bench_ins (id, emp_001, nome, valor, data) values ($1, $2, $3, $4, $5)";
+  char id[16], valor[32];
+  for (int i = 0; i < DEZ_MIL; ++i) {
+    std::snprintf(id, sizeof id, "%d", i);
+    std::snprintf(valor, sizeof valor, "%.17g", i / 4.0);
+    const char* valores[5] = {id, "1", "PRODUTO DE TESTE", valor, "2024-05-01 12:30:15.250"};
+    const Oid tipos[5] = {23, 23, 0, 1700, 1114};
+    PGresult* r = PQexecParams(pg, sql, 5, tipos, valores, nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) falha(QString::fromUtf8(PQresultErrorMessage(r)));
+    PQclear(r);
+  }
+  PQclear(PQexec(pg, "COMMIT"));
+  return agoraMs(t);
+}
+
+double insertsQuery(db::Connection& c) {
+  QElapsedTimer t;
+  t.start();
+  db::TransactionScope tx(c);
+  db::Query q(&c);
+  q.SQL.setText(QStringLiteral(
+      "insert into bench_ins (id, emp_001, nome, valor, data) values (:ID, :EMP, :NOME, :VALOR, :DATA)"));
+  const QDateTime data(QDate(2024, 5, 1), QTime(12, 30, 15, 250));
+  for (int i = 0; i < DEZ_MIL; ++i) {
+    q.ParamByName(QStringLiteral("ID")).setAsInteger(i);
+    q.ParamByName(QStringLiteral("EMP")).setAsInteger(1);
+    q.ParamByName(QStringLiteral("NOME")).setAsString(QStringLiteral("PRODUTO DE TESTE"));
+    q.ParamByName(QStringLiteral("VALOR")).setAsFloat(i / 4.0);
+    q.ParamByName(QStringLiteral("DATA")).setAsDateTime(data);
+    q.ExecSQL();
+  }
+  tx.commit();
+  return agoraMs(t);
+}
+
+void medirConsultas(const Opcoes& o, db::Connection& admin) {
+  recriarBanco(admin, QStringLiteral("kv_bench_linhas"));
+  auto c = db::makeConnection(noBanco(o, QStringLiteral("kv_bench_linhas")));
+  prepararLinhas(*c);
+  PGconn* pg = c->nativeHandle();
+  long long soma = 0;
+  if (o.so.isEmpty() || o.so == QLatin1String("linhas")) {
+    cabecalho("data set", "libpq");
+    std::vector<double> razoes, porLinha;
+    for (int n : {1000, 10000, 100000}) {
+      // a warm-up of each size, then the pairs
+      linhasQuery(*c, n, false, soma);
+      linhasLibpq(pg, n, soma);
+      const Medida m = emPares(QStringLiteral("abrir %1 linhas").arg(n), o.pares,
+                               [&] { return linhasQuery(*c, n, false, soma); }, [&] { return linhasLibpq(pg, n, soma); });
+      razoes.push_back(m.razao());
+      porLinha.push_back(mediana(m.nossos) * 1000.0 / n);
+      emPares(QStringLiteral("abrir e ler %1 linhas").arg(n), o.pares, [&] { return linhasQuery(*c, n, true, soma); },
+              [&] { return linhasLibpq(pg, n, soma); });
+    }
+    std::printf("crescimento da razão de abrir, 1k -> 10k -> 100k: %.3f -> %.3f -> %.3f\n", razoes[0], razoes[1],
+                razoes[2]);
+    // Linear growth: the cost of one row stays the same at every size.
+    std::printf("abrir, por linha (µs), 1k -> 10k -> 100k: %.3f -> %.3f -> %.3f\n", porLinha[0], porLinha[1],
+                porLinha[2]);
+  }
+  if (o.so.isEmpty() || o.so == QLatin1String("select")) {
+    cabecalho("db::Query", "PQexecParams");
+    selectsQuery(*c, soma);
+    emPares(QStringLiteral("10000 SELECTs de uma linha"), o.pares, [&] { return selectsQuery(*c, soma); },
+            [&] { return selectsLibpq(pg, soma); });
+  }
+  if (o.so.isEmpty() || o.so == QLatin1String("insert")) {
+    cabecalho("db::Query", "PQexecParams");
+    insertsQuery(*c);
+    limparInsercoes(*c);
+    emPares(QStringLiteral("10000 INSERTs (uma transação)"), o.pares, [&] { return insertsQuery(*c); },
+            [&] { return insertsLibpq(pg); }, [&] { limparInsercoes(*c); });
+  }
+  std::printf("(soma de controle %lld)\n", soma);
+  c.reset();
+  admin.exec(QStringLiteral("drop database if exists kv_bench_linhas with (force)"));
+}
+
+// ---------------------------------------------------------------- the upgrade
+
+QString programa(const Opcoes& o, const QString& nome) {
+  if (!o.pgbin.isEmpty()) return o.pgbin + QLatin1Char('/') + nome;
+  const QStringList dirs = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  QString melhor;
+  for (const QString& d : dirs)
+    if (melhor.isEmpty() || d.toInt() > melhor.toInt()) melhor = d;
+  if (!melhor.isEmpty()) return QStringLiteral("/usr/lib/postgresql/%1/bin/%2").arg(melhor, nome);
+  return nome;
+}
+
+void rodar(const QString& prog, const QStringList& args) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  p.start(prog, args);
+  if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    falha(QStringLiteral("%1 falhou (%2)").arg(prog, QString::fromUtf8(p.readAllStandardOutput())));
+}
+
+QStringList argsConexao(const Opcoes& o, const QString& banco) {
+  return {QStringLiteral("-h"), o.admin.server, QStringLiteral("-p"), QString::number(o.admin.port),
+          QStringLiteral("-U"), o.admin.username, QStringLiteral("-d"), banco};
+}
+
+double atualizar(const Opcoes& o, const QString& banco) {
+  auto c = db::makeConnection(noBanco(o, banco));
+  MenuServices::instance().setConexao(c.get());
+  MenuServices::instance().setConnectionSettings(noBanco(o, banco));
+  QElapsedTimer t;
+  t.start();
+  AtualizaBancoDados(*c);
+  const double ms = agoraMs(t);
+  MenuServices::instance().setConexao(nullptr);
+  return ms;
+}
+
+double restaurar(const Opcoes& o, const QString& dump, const QString& banco) {
+  QElapsedTimer t;
+  t.start();
+  QStringList args = argsConexao(o, banco);
+  args << QStringLiteral("-X") << QStringLiteral("-q") << QStringLiteral("-1") << QStringLiteral("-v")
+       << QStringLiteral("ON_ERROR_STOP=1") << QStringLiteral("-o") << QStringLiteral("/dev/null")
+       << QStringLiteral("-f") << dump;
+  rodar(programa(o, QStringLiteral("psql")), args);
+  return agoraMs(t);
+}
+
+void medirAtualizacao(const Opcoes& o, db::Connection& admin) {
+  QTemporaryDir pasta;
+  if (!pasta.isValid()) falha(QStringLiteral("pasta temporária"));
+  app::setProgramDir(pasta.path());
+  // The installed database: base schema and seed, kept as the model of every run.
+  const QString base = QStringLiteral("kv_bench_base");
+  recriarBanco(admin, base);
+  {
+    auto c = db::makeConnection(noBanco(o, base));
+    c->execScript(lerTexto(o.fontes + QStringLiteral("/db/base_schema.sql")));
+    c->execScript(lerTexto(o.fontes + QStringLiteral("/db/base_seed.sql")));
+  }
+  // The dump of the database the upgrade produces.
+  const QString dump = pasta.path() + QStringLiteral("/atualizado.sql");
+  recriarBanco(admin, QStringLiteral("kv_bench_up"), base);
+  atualizar(o, QStringLiteral("kv_bench_up"));
+  QStringList args = argsConexao(o, QStringLiteral("kv_bench_up"));
+  args << QStringLiteral("--no-owner") << QStringLiteral("--no-privileges") << QStringLiteral("-f") << dump;
+  rodar(programa(o, QStringLiteral("pg_dump")), args);
+  auto r = admin.exec(QStringLiteral("select current_setting('fsync'), current_setting('synchronous_commit')"));
+  std::printf("servidor: fsync=%s synchronous_commit=%s; dump de %lld bytes\n", qPrintable(r->value(0, 0).toString()),
+              qPrintable(r->value(0, 1).toString()), static_cast<long long>(QFileInfo(dump).size()));
+  cabecalho("atualização", "psql -1 -f");
+  int k = 0;
+  emPares(
+      QStringLiteral("banco base até a versão %1").arg(VERSAO_BANCO_ATUAL), o.pares,
+      [&] {
+        const QString b = QStringLiteral("kv_bench_up%1").arg(k++);
+        recriarBanco(admin, b, base);
+        const double ms = atualizar(o, b);
+        admin.exec(QStringLiteral("drop database %1").arg(b));
+        return ms;
+      },
+      [&] {
+        const QString b = QStringLiteral("kv_bench_rest%1").arg(k++);
+        recriarBanco(admin, b);
+        const double ms = restaurar(o, dump, b);
+        admin.exec(QStringLiteral("drop database %1").arg(b));
+        return ms;
+      },
+      [&] { admin.exec(QStringLiteral("checkpoint")); });
+  for (const QString& b : {base, QStringLiteral("kv_bench_up")})
+    admin.exec(QStringLiteral("drop database if exists %1 with (force)").arg(b));
+  app::setProgramDir(QString());
+}
+
+QString pastaFontes(const QString& dada) {
+  if (!dada.isEmpty()) return dada;
+  QDir d(QCoreApplication::applicationDirPath());
+  do {
+    if (QFileInfo::exists(d.filePath(QStringLiteral("db/base_schema.sql")))) return d.absolutePath();
+  } while (d.cdUp());
+  QDir atual(QDir::currentPath());
+  do {
+    if (QFileInfo::exists(atual.filePath(QStringLiteral("db/base_schema.sql")))) return atual.absolutePath();
+  } while (atual.cdUp());
+  return QString();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::fixarZonaLocal();  // before any thread: one reading of the zone file
+  // The upgrade's silent re-save of the settings builds the settings screen.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  Opcoes o;
+  o.admin.server = QStringLiteral("127.0.0.1");
+  o.admin.database = QStringLiteral("postgres");
+  o.admin.applicationName = QStringLiteral("kv_bench");
+  const QStringList a = app.arguments();
+  for (int i = 1; i < a.size(); ++i) {
+    const QString v = i + 1 < a.size() ? a[i + 1] : QString();
+    if (a[i] == QLatin1String("--host")) o.admin.server = v, ++i;
+    else if (a[i] == QLatin1String("--port")) o.admin.port = v.toInt(), ++i;
+    else if (a[i] == QLatin1String("--user")) o.admin.username = v, ++i;
+    else if (a[i] == QLatin1String("--pares")) o.pares = std::max(1, v.toInt()), ++i;
+    else if (a[i] == QLatin1String("--so")) o.so = v, ++i;
+    else if (a[i] == QLatin1String("--fontes")) o.fontes = v, ++i;
+    else if (a[i] == QLatin1String("--pgbin")) o.pgbin = v, ++i;
+    else {
+      std::fprintf(stderr, "kv_bench: argumento desconhecido: %s\n", qPrintable(a[i]));
+      return 2;
+    }
+  }
+  o.fontes = pastaFontes(o.fontes);
+  try {
+    auto admin = db::makeConnection(o.admin);
+    std::printf("kv_bench: %d pares por medida; carga da máquina no início: %s\n", o.pares,
+                qPrintable(cargaDaMaquina()));
+    if (o.so != QLatin1String("upgrade")) medirConsultas(o, *admin);
+    if (o.so.isEmpty() || o.so == QLatin1String("upgrade")) {
+      if (o.fontes.isEmpty()) falha(QStringLiteral("db/base_schema.sql não encontrado (use --fontes)"));
+      medirAtualizacao(o, *admin);
+    }
+    std::printf("carga da máquina no fim: %s\n", qPrintable(cargaDaMaquina()));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kv_bench: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
