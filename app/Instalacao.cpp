@@ -19,6 +19,9 @@
 #include "printing/CancelamentoImpressao.h"
 #include "printing/MenuImpressao.h"
 #include "printing/TicketProducao.h"
+#include "sales/closing/TfrmCpfVenda.h"
+#include "sales/closing/VendaPDV.h"
+#include "sales/entry/TfrmPDV.h"
 #include "sales/tables/TfrmCancelarItem.h"
 #include "sales/tables/HospedeMesa.h"
 #include "sales/tables/TMesaExecute.h"
@@ -116,6 +119,17 @@ void InstalarKestrova(QWidget* janela) {
   // The order entry signs the waiter off after a confirmation when MESAS_LOGOFF is on.
   mapa.LogOff = [] { btLogOffClick(); };
   DefinirServicosMapaMesas(mapa);
+  // The checkout screen: the closing reads the sale open on it, and its F4 asks
+  // for the consumer document with the closing's prompt.
+  DefinirVendaTelaPDV([] { return TfrmPDV::VendaAbertaNaTela(); });
+  DefinirPromptCpfVendaPDV([](QWidget* dono, QString& cpf, QString& nome) {
+    TfrmCpfVenda prompt(dono);
+    prompt.edtDocumento->setText(cpf);
+    prompt.edtNome->setText(nome);
+    ExibirModal(prompt);
+    cpf = prompt.edtDocumento->text();
+    nome = prompt.edtNome->text();
+  });
   // The main window's timers and background work (also the table map's print cycle).
   InstalarTimersMenu(janela);
 }

@@ -1,6 +1,8 @@
 #include "sales/entry/RegistroFormularios.h"
 
+#include "sales/entry/TfrmGradeSelecao.h"
 #include "sales/entry/TfrmObservacaoTouch.h"
+#include "sales/entry/TfrmPDV.h"
 #include "sales/entry/TfrmVendaSelecaoTamanho.h"
 #include "shell/forms/FormFactory.h"
 
@@ -14,5 +16,12 @@ void RegistrarFormulariosLancamentoVenda() {
   RegistrarFormulario(QStringLiteral("TfrmObservacaoTouch"),
                       [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
                         return std::make_unique<TfrmObservacaoTouch>(owner, args.value(0).toString());
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmPDV"), [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+    return std::make_unique<TfrmPDV>(owner);
+  });
+  RegistrarFormulario(QStringLiteral("TfrmGradeSelecao"),
+                      [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmGradeSelecao>(owner);
                       });
 }

@@ -3,6 +3,7 @@
 #include "sales/tables/AcoesMesa.h"
 #include "sales/tables/RegistroMovimentacao.h"
 #include "sales/tables/TfrmAtalhos.h"
+#include "sales/tables/TfrmControleMesaItensAcoes.h"
 #include "sales/tables/TfrmControleMesaRenomear.h"
 #include "sales/tables/TfrmMesa.h"
 #include "sales/tables/TfrmMontarItensMesa.h"
@@ -43,6 +44,13 @@ void RegistrarFormulariosMesas() {
                       });
   // (sender, id_venda)
   RegistrarFormulario(QStringLiteral("TfrmControleMesaRenomear"), doRegistro<TfrmControleMesaRenomear>());
+  // (sender, id_venda, id_usuario, modoTela, ModoTouch, ModoTemporario)
+  RegistrarFormulario(QStringLiteral("TfrmControleMesaItensAcoes"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmControleMesaItensAcoes>(
+                            owner, args.value(0).toInt(), args.value(1).toInt(), args.value(2).toInt(),
+                            args.value(3).toBool(), args.value(4).toBool());
+                      });
   RegistrarFormulario(QStringLiteral("TfrmVendabalcaotouchbalanca"), doRegistro<TfrmVendabalcaotouchbalanca>());
   RegistrarFormulario(QStringLiteral("TfrmVendaSelecaoPreco"), doRegistro<TfrmVendaSelecaoPreco>());
   RegistrarFormulario(QStringLiteral("TfrmVendaSelecaoVendedor"), semArgumentos<TfrmVendaSelecaoVendedor>());

@@ -16,6 +16,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/db/Acao.h"
 #include "printing/MenuImpressao.h"
+#include "sales/entry/CodigoPDV.h"
 #include "sales/entry/TfrmObservacaoTouch.h"
 #include "sales/tables/AcoesMesa.h"
 #include "sales/tables/DialogosComposicao.h"
@@ -74,22 +75,6 @@ const QString kSqlProdutos = QStringLiteral(
     " left join desc_tamanho_material d on d.id_empresa = m.emp_001"
     " where m.emp_001 = :EMP and m.sit_001 = 4 and coalesce(m.tipo_produto, 0) <> 2"
     " and coalesce(m.fracionado, false) = false");
-
-// The texts of a reading without a weight, by the scale's last code.
-QString motivoLeitura(double codigo) {
-  switch (static_cast<int>(std::trunc(codigo))) {
-    case 0: return QStringLiteral("Time out. A balança não respondeu a tempo ou não foi detectado peso (peso zero)");
-    case -1: return QStringLiteral("Peso instável. Faça outra leitura");
-    case -2: return QStringLiteral("Peso negativo");
-    case -9:
-      return QStringLiteral("Erro de comunicação! Verifique se a balança está ligada e conectada ao computador e se as "
-                            "configurações estão corretas.");
-    case -10: return QStringLiteral("Sobrepeso");
-    default:
-      return QStringLiteral("Erro não identificado! Verifique se a balança está ligada e conectada ao computador e se "
-                            "as configurações estão corretas.");
-  }
-}
 
 QString moeda(double v) { return txt::FormatFloat(QStringLiteral("###,##0.00"), v); }
 
@@ -516,7 +501,7 @@ bool TfrmMontarItensMesa::LerBalanca(double& quantidade) {
     b.Desativar();
     if (peso <= 0) {
       ui::Aviso(QStringLiteral("Não foi possível obter o peso da balança. Detalhes:\n") +
-                motivoLeitura(b.UltimoPesoLido()));
+                TextoLeituraBalanca(b.UltimoPesoLido()));
       quantidade = 0;
       return false;
     }

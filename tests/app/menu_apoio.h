@@ -144,7 +144,8 @@ class MenuTest : public kvtest::DbTest {
     conn().execScript(QStringLiteral(
         "delete from usuarios where usu_001 >= 10; delete from caixa;"
         "update empresas set b_pdv_coletivo = true, ramo_atividade = 0;"));
-    sessaotest::criarUsuario(conn(), 10, QStringLiteral("ANA"), QStringLiteral("x"), {QStringLiteral("b_acesso_venda_mesa = true")});
+    sessaotest::criarUsuario(conn(), 10, QStringLiteral("ANA"), QStringLiteral("x"),
+                            {QStringLiteral("b_acesso_venda_mesa = true"), QStringLiteral("b_acesso_venda_pdv = true")});
     QStringList todos{QStringLiteral("b_acesso_configuracao = true")};
     auto colunas = conn().exec(QStringLiteral(
         "select column_name from information_schema.columns where table_name = 'usuarios' and column_name like 'relatorio%'"));
