@@ -1,7 +1,10 @@
 #include "admin/RegistroFormularios.h"
 
 #include "admin/dialogs/TfrmMensagem.h"
+#include "admin/forms/TfrmCadastrarMesa.h"
+#include "admin/forms/TfrmCadastroTerminal.h"
 #include "admin/forms/TfrmConfiguracao.h"
+#include "admin/forms/TfrmConfiguracaoEmpresa.h"
 #include "admin/manutencao/TfrmExecutarScript.h"
 #include "shell/forms/FormFactory.h"
 
@@ -13,6 +16,15 @@ void RegistrarFormulariosAdmin() {
   });
   RegistrarFormulario(QStringLiteral("TfrmConfiguracao"), [](QWidget* owner, const QVariantList& args) {
     return std::make_unique<TfrmConfiguracao>(owner, args.value(0, -1).toInt());
+  });
+  RegistrarFormulario(QStringLiteral("TfrmConfiguracaoEmpresa"), [](QWidget* owner, const QVariantList& args) {
+    return std::make_unique<TfrmConfiguracaoEmpresa>(owner, args.value(0, -1).toInt());
+  });
+  RegistrarFormulario(QStringLiteral("TfrmCadastroTerminal"), [](QWidget* owner, const QVariantList&) {
+    return std::make_unique<TfrmCadastroTerminal>(owner);
+  });
+  RegistrarFormulario(QStringLiteral("TfrmCadastrarMesa"), [](QWidget* owner, const QVariantList&) {
+    return std::make_unique<TfrmCadastrarMesa>(owner);
   });
   RegistrarFormulario(QStringLiteral("TfrmExecutarScript"), [](QWidget* owner, const QVariantList&) {
     return std::make_unique<TfrmExecutarScript>(owner);

@@ -11,6 +11,7 @@
 #include "app/RegistroFormularios.h"
 #include "app/Sessao.h"
 #include "app/Tfrmmenu.h"
+#include "app/TimersMenu.h"
 #include "common/IntegracaoEcommerce.h"
 #include "fiscal/nfe/ConversaoNFe.h"
 #include "platform/text/Format.h"
@@ -115,4 +116,6 @@ void InstalarKestrova(QWidget* janela) {
   // The order entry signs the waiter off after a confirmation when MESAS_LOGOFF is on.
   mapa.LogOff = [] { btLogOffClick(); };
   DefinirServicosMapaMesas(mapa);
+  // The main window's timers and background work (also the table map's print cycle).
+  InstalarTimersMenu(janela);
 }

@@ -11,8 +11,10 @@
 //   - the NF-e event-code converter of the fiscal lane;
 //   - the main window's menus in the start's hooks (OcultarMenuItens,
 //     CarregarDadosUsuario, ConfigurarAtalhosPrincipais), the web front end's
-//     address file, the company data screen by class name, the updater's
-//     "not available", and the guide sales report of the table map.
+//     address file, the company data screen by class name, the backup and
+//     the updater, and the guide sales report of the table map;
+//   - the main window's timers and background work (TimersMenu.h), with the
+//     start's timer, status and lamp hooks and the table map's print cycle.
 class QWidget;
 
 // `janela` is the main window, the owner of the dialogs (null in tests).

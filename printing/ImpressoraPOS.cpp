@@ -78,6 +78,16 @@ void DefinirFabricaImpressoraTrabalho(FabricaImpressoraTrabalho fabrica) {
   fabricaTrabalho = std::move(fabrica);
 }
 
+std::unique_ptr<dev::PosPrinter> NovaImpressoraTrabalho() {
+  FabricaImpressoraTrabalho fabrica;
+  {
+    QMutexLocker l(&travaObjetos());
+    fabrica = fabricaTrabalho;
+  }
+  std::unique_ptr<dev::PosPrinter> p = fabrica ? fabrica() : nullptr;
+  return p ? std::move(p) : std::make_unique<dev::PosPrinter>();
+}
+
 void DefinirAvisoBarraStatus(std::function<void(const QString&)> receptor) {
   QMutexLocker l(&travaObjetos());
   receptorStatus = std::move(receptor);
@@ -152,13 +162,7 @@ SessaoImpressao::SessaoImpressao(const QString& setor) : setor_(setor) {
   if (NaThreadDaInterface()) {
     impressora_ = &PosPrinterPrincipal();
   } else {
-    FabricaImpressoraTrabalho fabrica;
-    {
-      QMutexLocker l(&travaObjetos());
-      fabrica = fabricaTrabalho;
-    }
-    propria_ = fabrica ? fabrica() : nullptr;
-    if (!propria_) propria_ = std::make_unique<dev::PosPrinter>();
+    propria_ = NovaImpressoraTrabalho();
     impressora_ = propria_.get();
   }
   configurar();

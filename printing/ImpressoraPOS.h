@@ -75,6 +75,9 @@ void DefinirPosPrinterPrincipal(dev::PosPrinter* impressora);
 // none (empty: a plain dev::PosPrinter; tests: printers with capture ports).
 using FabricaImpressoraTrabalho = std::function<std::unique_ptr<dev::PosPrinter>()>;
 void DefinirFabricaImpressoraTrabalho(FabricaImpressoraTrabalho fabrica);
+// A printer of a worker's own, made the way such a session makes it (a worker
+// run that prints many tickets keeps one for the whole run).
+std::unique_ptr<dev::PosPrinter> NovaImpressoraTrabalho();
 
 // ----- the status bar
 

@@ -412,3 +412,16 @@ void MarcarItensImpressos(db::Connection& conexao, int idEmpresa, int idVenda, c
   ExecutarSQLParametros(conexao, SqlMarcarImpressosProducao(),
                         ArrayDeVariant(idVenda, idEmpresa, ArrayInteirosSql(itens)));
 }
+
+bool ImprimeIngredientesProducao(const QString& tipoVenda) {
+  static const struct {
+    const char* tipo;
+    const char* chave;
+  } chaves[] = {{"M", "CKIMPRIMIRINGREDIENTESCOZINHAMESA"},
+                {"D", "CKIMPRIMIRINGREDIENTESCOZINHADELIVERY"},
+                {"C", "CKIMPRIMIRINGREDIENTESCOZINHACOMANDA"},
+                {"B", "CKIMPRIMIRINGREDIENTESCOZINHABALCAO"}};
+  for (const auto& c : chaves)
+    if (tipoVenda == QLatin1String(c.tipo)) return LerConfiguracaoBoolean(QString::fromLatin1(c.chave), QString(), false);
+  return false;
+}

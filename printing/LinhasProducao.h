@@ -207,6 +207,9 @@ bool LerItemSegundaImpressora(db::Connection& conexao, int idEmpresa, int idVend
 // qrImpressaoCozinhaObs through DefineObs, whose add-on rows of quantity 0 or
 // less take the add-on's name alone.
 QHash<int, QStringList> LerObservacoesProducao(db::Connection& conexao, int idEmpresa, int idVenda, bool antigo);
+// Whether a sale of the type (ven_024) prints its technical sheets:
+// CKIMPRIMIRINGREDIENTESCOZINHA MESA, DELIVERY, COMANDA or BALCAO.
+bool ImprimeIngredientesProducao(const QString& tipoVenda);
 // The ingredients of the sale's products, by product; empty when !imprimir.
 QHash<int, QVector<IngredienteProducao>> LerIngredientesProducao(db::Connection& conexao, int idEmpresa, int idVenda,
                                                                  bool imprimir);

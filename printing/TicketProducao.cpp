@@ -35,14 +35,6 @@ struct Contexto {
 
 bool Ler(const char* chave) { return LerConfiguracaoBoolean(QString::fromLatin1(chave), QString(), false); }
 
-bool IngredientesDoTipo(const QString& tipo) {
-  if (tipo == QLatin1String("M")) return Ler("CKIMPRIMIRINGREDIENTESCOZINHAMESA");
-  if (tipo == QLatin1String("D")) return Ler("CKIMPRIMIRINGREDIENTESCOZINHADELIVERY");
-  if (tipo == QLatin1String("C")) return Ler("CKIMPRIMIRINGREDIENTESCOZINHACOMANDA");
-  if (tipo == QLatin1String("B")) return Ler("CKIMPRIMIRINGREDIENTESCOZINHABALCAO");
-  return false;
-}
-
 // The first "MESAS" of a table's name, in any case, as "MESA".
 QString MesaSingular(QString mesa) {
   const qsizetype i = mesa.indexOf(QLatin1String("MESAS"), 0, Qt::CaseInsensitive);
@@ -268,7 +260,7 @@ PlanoProducao MontarTicketsProducao(int idVenda, bool reimpressao, bool obsAntig
   c.data = DataHoraTicket(app::agora());
   MontarGarconsAtendenteCupom(idVenda, true, false, c.garcons);
   c.obs = LerObservacoesProducao(conexao, emp, idVenda, obsAntiga);
-  c.ingredientes = LerIngredientesProducao(conexao, emp, idVenda, IngredientesDoTipo(c.venda.tipo));
+  c.ingredientes = LerIngredientesProducao(conexao, emp, idVenda, ImprimeIngredientesProducao(c.venda.tipo));
   c.cliente = LerClienteProducao(conexao, emp, c.venda.cliente, c.venda.clienteEndereco);
   const QVector<ItemProducao> itens =
       setores.isEmpty() ? QVector<ItemProducao>() : LerItensProducao(conexao, emp, idVenda, setores);

@@ -59,8 +59,8 @@ int InserirItemCaixa(db::Connection& conexao, int idEmpresa, const ItemCaixa& it
   return numero;
 }
 
-void LancarItemCaixa(db::Connection& conexao, const ItemCaixa& item) {
-  InserirItemCaixa(conexao, Projeto.iEmp, item);
+int LancarItemCaixa(db::Connection& conexao, const ItemCaixa& item) {
+  const int numero = InserirItemCaixa(conexao, Projeto.iEmp, item);
   if (item.idVenda > 0) {
     // The sale belongs to the cash session that received its latest money. Sale
     // numbers repeat between companies: only the session company's sale moves.
@@ -68,6 +68,7 @@ void LancarItemCaixa(db::Connection& conexao, const ItemCaixa& item) {
                           QStringLiteral("UPDATE VENDA SET ID_CAIXA_ABERTURA = :CAIXA WHERE VEN_001 = :VEN AND EMP_001 = :EMP"),
                           ArrayDeVariant(item.idCaixa, item.idVenda, Projeto.iEmp));
   }
+  return numero;
 }
 
 void LancarItemCaixa(int idCaixa, int idFormaPgto, const QString& sTipoMovimento, double dValor,

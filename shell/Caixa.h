@@ -42,8 +42,9 @@ struct ItemCaixa {
 // ----- posting
 // One movement of the session company: it takes the next number of its cash
 // session (see InserirItemCaixa) and the server's date and time; a sale above 0
-// moves into this cash session (VENDA.ID_CAIXA_ABERTURA).
-void LancarItemCaixa(db::Connection& conexao, const ItemCaixa& item);
+// moves into this cash session (VENDA.ID_CAIXA_ABERTURA). Returns the number
+// the movement took in its session (CAIXAITEM.ITEM).
+int LancarItemCaixa(db::Connection& conexao, const ItemCaixa& item);
 // The same on the main connection, with the movement's values in this order.
 void LancarItemCaixa(int idCaixa, int idFormaPgto, const QString& sTipoMovimento, double dValor,
                      const QString& sObservacao, int idVenda, int idEncerraVenda, int iItemEncerraVenda, bool bAntecipado,

@@ -140,10 +140,14 @@ double PercentualTaxaServico(db::Connection& conexao) {
 double TotalItensComissao(int idVenda) { return TotalItensComissao(ConexaoPrincipal(), idVenda); }
 
 double TotalItensComissao(db::Connection& conexao, int idVenda) {
+  return TotalItensComissao(conexao, idVenda, Projeto.iEmp);
+}
+
+double TotalItensComissao(db::Connection& conexao, int idVenda, int idEmpresa) {
   auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral("SELECT FN_TOTAL_ITENS_COMISSAO(:VEN, :EMP)"));
   q->ParamByName(QStringLiteral("VEN")).setAsInteger(idVenda);
-  q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
+  q->ParamByName(QStringLiteral("EMP")).setAsInteger(idEmpresa);
   q->Open();
   return q->IsEmpty() ? 0.0 : q->Fields(0).AsFloat();
 }

@@ -47,6 +47,8 @@ double PercentualTaxaServico();
 
 // fn_total_itens_comissao(sale, session company): the items that bear the charge.
 double TotalItensComissao(db::Connection& conexao, int idVenda);
+// The same for the company given (a worker passes the company of its copy of the session).
+double TotalItensComissao(db::Connection& conexao, int idVenda, int idEmpresa);
 double TotalItensComissao(int idVenda);
 // VENDA.VALOR_COMISSAO of the sale (0 when NULL or no sale).
 double BuscarValorComissaoVenda(db::Connection& conexao, int idVenda);

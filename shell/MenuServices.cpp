@@ -71,7 +71,10 @@ GanchosMenu GanchosMenu::padrao() {
   g.AtualizarVersao = [](bool) {};
   g.GerarBackupBanco = [](bool) { throw std::runtime_error("Backup do banco de dados não disponível"); };
   g.GravarConfigWeb = [] {};
-  g.AbrirDadosEmpresa = [](int) {};
+  g.AbrirDadosEmpresa = [](int aba) {
+    auto f = CriarFormulario(QStringLiteral("TfrmConfiguracaoEmpresa"), nullptr, {aba});
+    ExibirModal(*f);
+  };
   g.ReindexaTabelasVenda = reindexarTabelasVenda;
   g.Encerrar = [](int codigo) { MenuServices::instance().marcarEncerramento(codigo); };
   return g;

@@ -44,6 +44,11 @@ struct GanchosMenu {
   std::function<void()> AtualizarIndicadoresIntegracao;
   // Whether the update server publishes a newer version (default: no).
   std::function<bool()> ExisteAtualizacao;
+  //   TfrmControleDeliveryFechamento(sale, conclude off).ImprimirRelatorio with the
+  //   courier copy, one copy, no list of sales, as a reprint, no dispatch; empty
+  //   until the delivery closing is installed (the imported order then stays
+  //   waiting and the reason is logged).
+  std::function<void(int idVenda)> ImprimirViaEntregador;
   // Processes and the network.
   std::function<void()> IniciarProgramaIntegracao;
   std::function<void()> ReiniciarPainelChamada;  // ends and restarts the order-call panel program
@@ -56,7 +61,8 @@ struct GanchosMenu {
   std::function<void(bool interativo)> GerarBackupBanco;
   // Local web front end address file.
   std::function<void()> GravarConfigWeb;
-  // The company data screen, created with the tab index given.
+  // The company data screen, created with the tab index given (default: the
+  // form registered as "TfrmConfiguracaoEmpresa", shown modally).
   std::function<void(int aba)> AbrirDadosEmpresa;
   // Rebuilds the indexes of the sale tables (default: the six REINDEX statements).
   std::function<void()> ReindexaTabelasVenda;

@@ -374,6 +374,11 @@ bool LerUtilizaGaveta() { return generico("CKUTILIZAGAVETA"); }
 bool LerSuprimirCabecalhoRodapeDelivery() { return generico("CKSUPRIMIRCABECALHORODAPEDELIVERY"); }
 bool LerIntegracaoAceitaAutomatico() { return generico("INTEGRACAO_ACEITA_AUTOMATICO"); }
 bool LerIntegracaoImpMotoboy() { return generico("INTEGRACAO_IMP_MOTOBOY"); }
+bool LerImprimePedidosCozinha() { return generico("CKIMPRIMEPEDIDOSCOZINHA"); }
+
+QString LerUrlGatewayWhats() { return geralTexto("WHATS_URL_GATEWAY").trimmed(); }
+QString LerChavePadraoWhats() { return LerSegredoConfiguracao(chave("WHATS_CHAVE_PADRAO", cfg::Tipo::Texto).chave); }
+QString LerTelefonePadraoWhats() { return geralTexto("WHATS_TELEFONE_PADRAO").trimmed(); }
 
 db::ConnectionSettings ConfiguracaoConexaoBanco() {
   const Arquivo f = config();

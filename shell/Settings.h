@@ -165,6 +165,14 @@ bool LerUtilizaGaveta();
 bool LerSuprimirCabecalhoRodapeDelivery();
 bool LerIntegracaoAceitaAutomatico();
 bool LerIntegracaoImpMotoboy();
+bool LerImprimePedidosCozinha();  // CKIMPRIMEPEDIDOSCOZINHA: this computer prints the kitchen timer's tickets
+
+// ----- the WhatsApp gateway of this installation: its base address, and the
+// key and sending number used for a company that has none of its own (the key
+// is a secret, stored through platform/security/Segredos.h)
+QString LerUrlGatewayWhats();       // WHATS_URL_GATEWAY
+QString LerChavePadraoWhats();      // WHATS_CHAVE_PADRAO
+QString LerTelefonePadraoWhats();   // WHATS_TELEFONE_PADRAO
 
 // ----- connection of this computer: config.ini [BANCO_DADOS] SERVER and NOMEBD, with
 // PORTA (default 5432) and USUARIO (default postgres); the password comes from

@@ -600,6 +600,9 @@ QVector<ChaveConfiguracao> montar() {
   c.loja(Tipo::Logico, "PRODUCAO_TICKET");
   c.loja(Tipo::Logico, "IMPMOBILE_ATIVO");
   c.loja(Tipo::Logico, "IMPRESSORA_REPLICAR_PRODUCAO");
+  c.loja(Tipo::Texto, "WHATS_URL_GATEWAY");
+  c.loja(Tipo::Texto, "WHATS_CHAVE_PADRAO").segredo();
+  c.loja(Tipo::Texto, "WHATS_TELEFONE_PADRAO");
   c.loja(Tipo::Logico, "MESA_BALCAO", "1", "IMPRIMIR");
   c.loja(Tipo::Logico, "DELIVERY", "1", "IMPRIMIR");
   c.loja(Tipo::Logico, "PDV", "1", "IMPRIMIR");

@@ -163,10 +163,10 @@ int TestarConexaoTCP(int tempoLimiteMs, const QString& host, int porta);
 // SITE_TESTE_INTERNET (default "www.google.com") answers within 6000 ms. Never raises.
 bool InternetDisponivel();
 QString SiteTesteInternet();
-// Sends an HTTP HEAD request (redirects followed, 30 s without progress gives
-// up). tamanho is the answer's content length (-1 when it names none); true
-// when it is above 0, false when the server answers with an HTTP error status.
-// Any other failure (no connection, no event loop) raises std::runtime_error.
+// Sends an HTTP HEAD request through the one HTTP client (redirects followed,
+// the client's time-outs; any thread). tamanho is the answer's content length
+// (-1 when it names none); true when it is above 0, false when the server
+// answers with an HTTP error status. No answer at all raises std::runtime_error.
 bool UrlDisponivel(const QString& url, qint64& tamanho);
 
 // ----- questions and messages

@@ -9,17 +9,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QUrl>
 #include <cerrno>
 #include <memory>
 #include <stdexcept>
 
 #include "platform/app/AppPaths.h"
+#include "platform/http/HttpClient.h"
 #include "platform/os/SystemService.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Settings.h"
@@ -184,20 +180,15 @@ bool InternetDisponivel() {
 
 bool UrlDisponivel(const QString& url, qint64& tamanho) {
   tamanho = -1;
-  if (!QCoreApplication::instance()) throw std::runtime_error("UrlDisponivel precisa do laço de eventos do programa");
-  QNetworkAccessManager rede;
-  QNetworkRequest pedido{QUrl(url)};
-  pedido.setTransferTimeout(30000);
-  std::unique_ptr<QNetworkReply> resposta(rede.head(pedido));
-  QEventLoop laco;
-  QObject::connect(resposta.get(), &QNetworkReply::finished, &laco, &QEventLoop::quit);
-  if (!resposta->isFinished()) laco.exec();
-  const QVariant status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  if (status.isValid()) {
-    if (status.toInt() >= 400) return false;
-    const QVariant comprimento = resposta->header(QNetworkRequest::ContentLengthHeader);
-    if (comprimento.isValid()) tamanho = comprimento.toLongLong();
-    return tamanho > 0;
-  }
-  throw std::runtime_error(resposta->errorString().toStdString());
+  http::Request pedido;
+  pedido.method = "HEAD";
+  pedido.url = url;
+  pedido.followRedirects = true;
+  const http::Response resposta = http::send(pedido);
+  if (!resposta.answered()) throw std::runtime_error(resposta.error().toStdString());
+  if (resposta.status() >= 400) return false;
+  bool ok = false;
+  const qint64 comprimento = resposta.header(QByteArrayLiteral("Content-Length")).trimmed().toLongLong(&ok);
+  if (ok) tamanho = comprimento;
+  return tamanho > 0;
 }

@@ -11,6 +11,9 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "fiscal/dfe/ConfiguracaoSSL.h"
+#include "fiscal/sat/VUVeSAT.h"
+#include "platform/devices/Balanca.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/db/Acao.h"
 #include "shell/SqlHelpers.h"
@@ -99,6 +102,7 @@ TfrmConfiguracao::TfrmConfiguracao(QWidget* sender, int tab_visivel, db::Connect
   montarControlesCatalogo();
   montarControlesEmpresa();
   montarBotoes();
+  montarTestes();
   ligarRegras();
 
   // The tax regimes (a list the fiscal pages choose from; older databases may lack it).
@@ -109,7 +113,6 @@ TfrmConfiguracao::TfrmConfiguracao(QWidget* sender, int tab_visivel, db::Connect
   ativarPaginaModulos(QStringLiteral("Módulos/Mesa"));
 }
 
-TfrmConfiguracao::~TfrmConfiguracao() = default;
 
 // With one inner page of "Módulos" asked for, that one stays the active one.
 void TfrmConfiguracao::ativarPaginaModulos(const QString& caminho) {
@@ -793,39 +796,3 @@ void TfrmConfiguracao::btVinculacaoAmbienteClick() {
 void TfrmConfiguracao::btAlterarClick() {
   if (qrEmpresa->Active() && !qrEmpresa->IsEmpty() && qrEmpresa->State() == db::DataSetState::Browse) qrEmpresa->Edit();
 }
-
-// ---------------------------------------------------------------- device tests and data tools
-//
-// Each button exists on its page; its work is added here later.
-
-namespace {
-void naoDisponivel() { ui::Informacao(QStringLiteral("Função não disponível nesta versão.")); }
-}  // namespace
-
-void TfrmConfiguracao::btTestarGavetaClick() { naoDisponivel(); }
-void TfrmConfiguracao::btBalancaLerPesoClick() { naoDisponivel(); }
-// The library choice is only recorded until the fiscal component is here.
-void TfrmConfiguracao::cbNFCeTipoEmissaoSSLLibChange() {}
-void TfrmConfiguracao::btNFCeSelecionarCertificadoClick() { naoDisponivel(); }
-void TfrmConfiguracao::btNFCeCNPJCertificadoClick() { naoDisponivel(); }
-void TfrmConfiguracao::btNFCeDataValidadeCertificadoClick() { naoDisponivel(); }
-void TfrmConfiguracao::btNFCeNumSerieCertificadoClick() { naoDisponivel(); }
-void TfrmConfiguracao::btNFCeSubjectNameCertificadoClick() { naoDisponivel(); }
-void TfrmConfiguracao::btNFCeSha256CertificadoClick() { naoDisponivel(); }
-void TfrmConfiguracao::btnInicializarSATClick() { naoDisponivel(); }
-void TfrmConfiguracao::btnConsultarSATClick() { naoDisponivel(); }
-void TfrmConfiguracao::btnExtrairLogClick() { naoDisponivel(); }
-void TfrmConfiguracao::btnExportarClick() { naoDisponivel(); }
-void TfrmConfiguracao::btExportarPacoteClick() { naoDisponivel(); }
-void TfrmConfiguracao::Button4Click() {
-  auto f = CriarFormulario(QStringLiteral("TfrmImportadorClientes"), this);
-  ExibirModal(*f);
-}
-void TfrmConfiguracao::cxButton4Click() { naoDisponivel(); }
-void TfrmConfiguracao::cxButton5Click() { naoDisponivel(); }
-void TfrmConfiguracao::btImportacaoProdutosClick() {
-  auto f = CriarFormulario(QStringLiteral("TfrmImportarProdutosMarvesk"), this);
-  ExibirModal(*f);
-}
-void TfrmConfiguracao::Button2Click() { naoDisponivel(); }
-void TfrmConfiguracao::btExecutarBackupClick() { naoDisponivel(); }

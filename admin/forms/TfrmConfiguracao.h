@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <functional>
 #include <memory>
 
 #include "admin/forms/ControlesConfiguracao.h"
@@ -34,8 +35,19 @@
 #include "platform/ui/db/DBControls.h"
 #include "shell/SettingsChaves.h"
 
+class QPlainTextEdit;
 class TBotaoPainel;
 class TImagemFechar;
+namespace dfe {
+class TConfiguracaoSSL;
+class TLojaCertificados;
+}  // namespace dfe
+namespace vvnSAT {
+class TVUVeSAT;
+}
+namespace dev {
+class Balanca;
+}
 
 class TfrmConfiguracao : public TfrmPadrao {
   Q_OBJECT
@@ -211,7 +223,37 @@ class TfrmConfiguracao : public TfrmPadrao {
   void rgSATRedeTipoLanClick();
   void qrEmpresaTipoCalculoJurosChange();
 
-  // Device tests and data tools: their work is not part of this screen yet.
+  // ----- device tests (values typed on the screen; nothing is stored)
+  // The serial scale tried by "Testar Leitura de Peso", its weight, its raw
+  // answer and the verdict.
+  std::unique_ptr<dev::Balanca> VUVeBAL1;
+  QLabel* lbBalancaPeso = nullptr;
+  QLabel* lbBalancaResposta = nullptr;
+  QPlainTextEdit* mmBalanca = nullptr;
+  // The SSL settings of the screen's fiscal component and the serial number of
+  // the certificate its information buttons read.
+  std::unique_ptr<dfe::TConfiguracaoSSL> SSLNFe;
+  QString NumeroSerieNFe;
+  // The SAT component of "Inicializar" and "Consultar SAT".
+  std::unique_ptr<vvnSAT::TVUVeSAT> VUVeSAT1;
+
+  void VUVeBAL1LePeso(double peso, const QByteArray& resposta);
+  void AtualizaCombosSSL();
+  void ConfiguraSAT();
+  void InformaCodigoAtivacaoSAT(QByteArray& chave) const;
+  void InformaAssinaturaSAT(QByteArray& chave) const;
+  // The certificate store the information buttons read: the certificate
+  // folder of the installation opened with the password typed on the screen.
+  std::unique_ptr<dfe::TLojaCertificados> LojaCertificados() const;
+
+  // ----- data tools
+  std::shared_ptr<db::Query> ConsultaProdutosExportacao();
+  std::shared_ptr<db::Query> ConsultaPacotes();
+  // Writes the file in the program's folder; false when the list is empty or
+  // the user answered No (the previous file is then left as it was).
+  bool ExportaProdutosCSV(db::Query& produtos);
+  bool ExportaPacotesCSV(db::Query& pacotes);
+
   void btTestarGavetaClick();
   void btBalancaLerPesoClick();
   void cbNFCeTipoEmissaoSSLLibChange();
@@ -285,4 +327,9 @@ class TfrmConfiguracao : public TfrmPadrao {
   bool terminalComSerie_ = false;
   int tabVisivel_ = -1;
   void ativarPaginaModulos(const QString& caminho);
+  void montarTestes();
+  void lerCertificado(const std::function<void(const QString& numeroSerie)>& mostrar);
+  bool exportarCSV(db::Query& lista, const QString& arquivo, const QString& cabecalho,
+                   const std::function<QStringList(db::Query&)>& linha);
+  void abrirFormulario(const QString& classe);
 };

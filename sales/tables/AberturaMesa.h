@@ -1,7 +1,7 @@
 #pragma once
-// Opening a table's sale: the one routine the table map, the guides for
-// several tables and the item transfer to a free table go through, so that a
-// table never gets two sales when two terminals open it at once.
+// Opening a table's sale: the one routine the table map and the guides for
+// several tables go through, so that a table never gets two sales when two
+// terminals open it at once.
 //
 //   AberturaMesa a{.idMesa = 7, .exigeCliente = LerMesaCliente()};
 //   ResultadoAberturaMesa r = AbrirVendaMesa(a);

@@ -11,6 +11,7 @@
 // made prints nothing and reports "A impressão da pré-conta ainda não está
 // disponível neste sistema.". Printing never changes the sale: the callers put
 // it into state 21 (MarcarVendaConta) after a print, and only then.
+#include <QDateTime>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -25,9 +26,25 @@ struct PedidoPreConta {
   bool pImpMobile = false;    // asked for from a mobile device (printer key MOBILE)
 };
 
+// What the prepayment receipt prints at its top, read from the pre-bill's
+// sale header (opened for the sale with the cover charge off).
+struct CabecalhoPreConta {
+  bool encontrado = false;  // the sale exists in the session company
+  QString fantasia{};       // EMPRESAS.EMP_003
+  QString endereco{};       // street and number
+  QString bairro{};
+  QString cidade{};
+  QString fone{};
+  QString descricao_mesa{};  // MES_002, "COMANDA <ven_026>" or "VENDA"
+  QString observacao{};      // VEN_027
+  QDateTime abertura{};      // VEN_004
+};
+
 class TImpressoraPreConta {
  public:
   virtual ~TImpressoraPreConta() = default;
+  // The sale's header as the receipt reads it; not found without a pre-bill form.
+  virtual CabecalhoPreConta CabecalhoVenda(int /*id_venda*/) { return {}; }
   // Prints the pre-bill; true when it reached the printer. False with the
   // reason in `erro` (the printer's set-up or its port refused, or nothing
   // to print with).

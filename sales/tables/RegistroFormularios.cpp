@@ -1,5 +1,7 @@
 #include "sales/tables/RegistroFormularios.h"
 
+#include "sales/tables/AcoesMesa.h"
+#include "sales/tables/RegistroMovimentacao.h"
 #include "sales/tables/TfrmAtalhos.h"
 #include "sales/tables/TfrmControleMesaRenomear.h"
 #include "sales/tables/TfrmMesa.h"
@@ -30,6 +32,8 @@ CriadorFormulario doRegistro() {
 }  // namespace
 
 void RegistrarFormulariosMesas() {
+  RegistrarFormulariosAcoesMesa();
+  RegistrarFormulariosMovimentacao();
   RegistrarFormulario(QStringLiteral("TfrmMesa"), semArgumentos<TfrmMesa>());
   // (sender, ArgumentosMontarItensMesa::Argumentos())
   RegistrarFormulario(QStringLiteral("TfrmMontarItensMesa"),

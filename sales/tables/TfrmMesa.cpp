@@ -19,6 +19,7 @@
 #include "sales/tables/AberturaMesa.h"
 #include "sales/tables/PreConta.h"
 #include "sales/tables/TMesaExecute.h"
+#include "sales/tables/TfrmControleMesaImpressaoCozinha.h"
 #include "shell/Cancelamento.h"
 #include "shell/Comissao.h"
 #include "shell/DailyLog.h"
@@ -935,6 +936,13 @@ void TfrmMesa::ReimprimirProducao(int idVenda) {
 void TfrmMesa::reimprimir(const Alvo& a) {
   if (a.idVenda < 1) return;
   if (!exigirDireito(QStringLiteral("mesas_reimprimir_coz"))) return;
+  if (bExigeGarconLancarItemMesa) {
+    // Waiters' mode: the choice edits a list of the sale's items, the list is
+    // written back and the main form's print cycle prints what was ticked.
+    ReenviarCozinhaEmLista(this, a.idVenda);
+    if (ServicosMapa().CicloImpressaoMobile) ServicosMapa().CicloImpressaoMobile();
+    return;
+  }
   // The choice of what prints again; confirmed, it writes the flags chosen
   // itself. Confirmed or not, the print step follows.
   auto escolha = criar(QStringLiteral("TfrmControleMesaImpressaoCozinha"), QStringLiteral("A reimpressão para a cozinha"),

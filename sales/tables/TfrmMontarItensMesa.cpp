@@ -17,7 +17,9 @@
 #include "platform/ui/db/Acao.h"
 #include "printing/MenuImpressao.h"
 #include "sales/entry/TfrmObservacaoTouch.h"
+#include "sales/tables/AcoesMesa.h"
 #include "sales/tables/DialogosComposicao.h"
+#include "sales/tables/PreConta.h"
 #include "shell/Cancelamento.h"
 #include "shell/Comissao.h"
 #include "shell/DailyLog.h"
@@ -962,13 +964,232 @@ void TfrmMontarItensMesa::indisponivel(const QString& funcao) {
   ui::Aviso(funcao + QStringLiteral(" ainda não está disponível neste sistema."));
 }
 
-void TfrmMontarItensMesa::btCozinhaClick() { indisponivel(QStringLiteral("A reimpressão para a cozinha")); }
-void TfrmMontarItensMesa::btTransfItemClick() { indisponivel(QStringLiteral("A transferência de itens")); }
-void TfrmMontarItensMesa::btDescontoClick() { indisponivel(QStringLiteral("O desconto da mesa")); }
-void TfrmMontarItensMesa::btClienteClick() { indisponivel(QStringLiteral("A escolha do cliente da venda")); }
-void TfrmMontarItensMesa::btParcialClick() { indisponivel(QStringLiteral("O pagamento parcial")); }
-void TfrmMontarItensMesa::btCancelarClick() { indisponivel(QStringLiteral("O cancelamento da mesa")); }
-void TfrmMontarItensMesa::btComissaoClick() { indisponivel(QStringLiteral("A alteração da comissão")); }
-void TfrmMontarItensMesa::btContaClick() { indisponivel(QStringLiteral("A conta da mesa")); }
-void TfrmMontarItensMesa::btPagarClick() { indisponivel(QStringLiteral("O pagamento da mesa")); }
-void TfrmMontarItensMesa::btItensClick() { indisponivel(QStringLiteral("A lista de itens da mesa")); }
+std::unique_ptr<QDialog> TfrmMontarItensMesa::criarAcao(const QString& classe, const QString& funcao,
+                                                        const QVariantList& args) {
+  if (!FormularioRegistrado(classe)) {
+    indisponivel(funcao);
+    return nullptr;
+  }
+  return CriarFormulario(classe, this, args);
+}
+
+bool TfrmMontarItensMesa::TemItensAtivos() const {
+  int achou = 0;
+  return BuscarInteiro(achou,
+                       QStringLiteral("select 1 from vendaitem where ven_001 = :VEN and emp_001 = :EMP"
+                                      " and sit_001 not in (0, 1, 2, 3) limit 1"),
+                       ArrayDeVariant(FIdVenda, Projeto.iEmp));
+}
+
+void TfrmMontarItensMesa::RecalcularVenda(int idVenda) {
+  ExecutarSQLParametros(QStringLiteral("select fn_calcula_total_venda(:idvenda, :idempresa)"),
+                        ArrayDeVariant(idVenda, Projeto.iEmp));
+}
+
+void TfrmMontarItensMesa::btCozinhaClick() {
+  if (!hospede) {
+    indisponivel(QStringLiteral("A reimpressão para a cozinha"));
+    return;
+  }
+  hospede->ReimprimirProducao(FIdVenda);
+}
+
+void TfrmMontarItensMesa::btTransfItemClick() {
+  if (!exigirDireito(QStringLiteral("b_permite_transferencia_item"))) return;
+  if (!TemItensAtivos()) {
+    ui::Aviso(QStringLiteral("Venda sem itens!"));
+    return;
+  }
+  const QString classe = QStringLiteral("TfrmTransferenciaitem");
+  if (!FormularioRegistrado(classe)) {
+    indisponivel(QStringLiteral("A transferência de itens"));
+    return;
+  }
+  int destino = 0;
+  {
+    ExecutarSQLParametros(QStringLiteral("UPDATE VENDA SET OCUPADO = TRUE WHERE VEN_001 = :VEN AND EMP_001 = :EMP"),
+                          ArrayDeVariant(FIdVenda, Projeto.iEmp));
+    // The busy mark goes when the dialog closes, however it closes.
+    struct Livre {
+      int venda;
+      ~Livre() {
+        try {
+          ExecutarSQLParametros(QStringLiteral("UPDATE VENDA SET OCUPADO = FALSE WHERE VEN_001 = :VEN AND EMP_001 = :EMP"),
+                                ArrayDeVariant(venda, Projeto.iEmp));
+        } catch (const std::exception& e) {
+          GravarLogDiario(QStringLiteral("Erro ao liberar a venda ocupada: ") + QString::fromUtf8(e.what()), 1);
+        }
+      }
+    } livre{FIdVenda};
+    auto f = CriarFormulario(classe, this, {FIdVenda, FMesaPK});
+    ExibirModal(*f);
+    destino = f->property("id_venda_destino").toInt();
+  }
+  RecalcularVenda(FIdVenda);
+  if (destino > 0 && destino != FIdVenda) RecalcularVenda(destino);
+  AtualizarTotais();
+  AbrirItensPedido();
+}
+
+void TfrmMontarItensMesa::btDescontoClick() {
+  if (!exigirDireito(QStringLiteral("mesas_desconto"))) return;
+  if (!itens->Vazio()) {
+    if (ui::Mensagem(QStringLiteral("Para conceder o desconto é preciso confirmar os itens inseridos. Deseja aplicar?"),
+                     QStringLiteral("Atenção"), ui::Yes | ui::No, ui::Icon::Question, ui::No) != ui::Yes)
+      return;
+    btConfirmarClick();
+    if (!itens->Vazio()) return;  // not confirmed: no discount on what is not stored
+  }
+  if (!TemItensAtivos()) {
+    ui::Aviso(QStringLiteral("Para conceder desconto, tem que ter pelo menos 1 produto lançado!"));
+    return;
+  }
+  auto f = criarAcao(QStringLiteral("TfrmDescontoTotal"), QStringLiteral("O desconto da mesa"));
+  if (!f) return;
+  f->setProperty("FIdVenda", FIdVenda);
+  ExibirModal(*f);
+  if (f->property("FLancouDesconto").toBool()) {
+    const double percentual = f->property("PercentualLancado").toDouble();
+    db::Connection& c = frmmenu().Conexao();
+    db::TransactionScope tx(c);
+    const double taxa = PercentualRateioDesconto(c);
+    auto q = AbrirConsulta(c,
+                           QStringLiteral("select ite_001, coalesce(ite_005, 0) from vendaitem where ven_001 = :VEN"
+                                          " and emp_001 = :EMP and sit_001 not in (0, 1, 2, 3) order by ite_001"),
+                           ArrayDeVariant(FIdVenda, Projeto.iEmp));
+    for (q->First(); !q->Eof(); q->Next())
+      ExecutarSQLParametros(c,
+                            QStringLiteral("update vendaitem set desconto = coalesce(desconto, 0) + :desc"
+                                           " where ven_001 = :idvenda and ite_001 = :item and emp_001 = :EMP"),
+                            ArrayDeVariant(DescontoRateadoItem(q->Fields(1).AsFloat(), percentual, taxa), FIdVenda,
+                                           q->Fields(0).AsInteger(), Projeto.iEmp));
+    tx.commit();
+  }
+  AtualizarTotais();
+}
+
+void TfrmMontarItensMesa::btClienteClick() {
+  auto q = AbrirConsulta(QStringLiteral("select coalesce(v.cli_001, 0), coalesce(v.nome_cliente, ''),"
+                                        " coalesce(nullif(trim(v.cpf_cliente), ''), c.cli_004, '')"
+                                        " from venda v left join clientes c on c.cli_001 = v.cli_001"
+                                        " where v.ven_001 = :VEN and v.emp_001 = :EMP"),
+                         ArrayDeVariant(FIdVenda, Projeto.iEmp));
+  if (q->IsEmpty()) return;
+  auto f = criarAcao(QStringLiteral("TfrmPDVCliente"), QStringLiteral("A escolha do cliente da venda"),
+                     {q->Fields(0).AsInteger(), q->Fields(2).AsString(), q->Fields(1).AsString()});
+  if (!f) return;
+  ExibirModal(*f);
+  if (f->property("Tag").toInt() != 1) return;
+  const int cliente = f->property("id_cliente").toInt();
+  ExecutarSQLParametros(QStringLiteral("UPDATE VENDA SET CLI_001 = :CLI, CPF_CLIENTE = :CPF, NOME_CLIENTE = :NOM"
+                                       " WHERE VEN_001 = :VDA AND EMP_001 = :EMP"),
+                        ArrayDeVariant(cliente > 0 ? QVariant(cliente) : QVariant(), f->property("cpf").toString(),
+                                       f->property("nome_cliente").toString(), FIdVenda, Projeto.iEmp));
+}
+
+void TfrmMontarItensMesa::btParcialClick() {
+  if (!exigirDireito(QStringLiteral("mesas_pgto_parcial"))) return;
+  const double total = BuscarTotalVenda(FIdVenda);
+  auto f = criarAcao(QStringLiteral("TfrmControleMesaPagamentoAntecipado"), QStringLiteral("O pagamento parcial"),
+                     {FIdVenda, false, total, ArgumentoHospede(hospede)});
+  if (!f) return;
+  ExibirModal(*f);
+  AtualizarTotais();
+}
+
+void TfrmMontarItensMesa::btCancelarClick() {
+  if (!hospede) {
+    indisponivel(QStringLiteral("O cancelamento da mesa"));
+    return;
+  }
+  // The map asks and checks the rights; the order entry closes once the sale is gone.
+  if (hospede->CancelarMesa(FIdVenda)) Close();
+}
+
+void TfrmMontarItensMesa::btComissaoClick() {
+  auto f = criarAcao(QStringLiteral("TfrmComissao"), QStringLiteral("A alteração da comissão"));
+  if (!f) return;
+  db::Connection& c = frmmenu().Conexao();
+  const double subtotal = BuscarTotalVenda(c, FIdVenda);
+  const double taxa = TaxaServicoMesa(c, FIdVenda);
+  f->setProperty("FIdVenda", FIdVenda);
+  f->setProperty("FVlrComissaoMaxima", ComissaoMaximaMesa(c, FIdVenda));
+  f->setProperty("FComissao", taxa);
+  f->setProperty("FTotal", subtotal + taxa);
+  f->setProperty("FTotalSemComissao", subtotal);
+  ExibirModal(*f);
+  AtualizarTotais();
+}
+
+void TfrmMontarItensMesa::btContaClick() {
+  GravarLogDiario(QStringLiteral("Clicou em PRE CONTA."), 0);
+  if (!TemItensAtivos()) return;
+  if (!exigirDireito(QStringLiteral("mesas_conta"))) return;
+  int supervisor = 0;
+  if (LerGeralBoolean(QStringLiteral("CKEXIGIRSENHAPREFECHAMENTOMESA"), false) &&
+      !IdentificarUsuario(QStringLiteral("b_permite_prefechamento_mesa_comanda"), supervisor))
+    return;
+  QString erro;
+  const PedidoPreConta pedido{.id_venda = FIdVenda,
+                              .pre_visualizar = false,
+                              .Conta = true,
+                              .VlrComissao = BuscarValorComissaoVenda(FIdVenda),
+                              .VlrTotalVenda = BuscarSaldoMesa(FIdVenda),
+                              .pImpMobile = false};
+  if (!CriarPreConta(kPreContaMesa)->ImprimeVenda(pedido, erro)) {
+    // Nothing printed: the sale stays as it is.
+    ui::Aviso(QStringLiteral("Não foi possível imprimir a pré-conta. Detalhes do erro:\n") + erro);
+    return;
+  }
+  MarcarContaImpressa(FIdVenda);
+  GravarLogDiario(QStringLiteral("PRE CONTA: Enviado comando de impressão."), 0);
+  // Status stays: a later confirmation in this visit does not reopen the sale.
+}
+
+void TfrmMontarItensMesa::btPagarClick() {
+  int supervisor = 0;
+  if (LerGeralBoolean(QStringLiteral("CKEXIGIRSENHAFECHAMENTOMESA"), false) &&
+      !IdentificarUsuario(QStringLiteral("b_permite_fechamento_mesa_comanda"), supervisor))
+    return;
+  if (!itens->Vazio()) {
+    ui::Aviso(QStringLiteral("Necessário confirmar os itens para Pagar!"));
+    return;
+  }
+  if (!TemItensAtivos()) {
+    ui::Aviso(QStringLiteral("Esta venda não possui itens!"));
+    return;
+  }
+  GravarGuia(frmmenu().Conexao());
+  auto f = criarAcao(QStringLiteral("TfrmControleMesaFechamento"), QStringLiteral("O pagamento da mesa"),
+                     {FIdVenda, false, true});
+  if (!f) return;
+  f->resize(width() / 2, height());
+  f->setProperty("FTotalMesa", BuscarSaldoMesa(FIdVenda));
+  ExibirModal(*f);
+  const bool fechou = f->property("Tag").toInt() == 1;
+  f.reset();
+  if (!fechou) {
+    AbrirItensPedido();
+    AtualizarTotais();
+    return;
+  }
+  // The sale is closed: nothing is left to do here.
+  Close();
+  if (PermiteLogoffPagar() && ServicosMapa().LogOff) ServicosMapa().LogOff();
+}
+
+void TfrmMontarItensMesa::btItensClick() {
+  auto f = criarAcao(QStringLiteral("TfrmItensMesas"), QStringLiteral("A lista de itens da mesa"),
+                     {ArgumentoHospede(hospede)});
+  if (!f) return;
+  QString nome, cpf;
+  BuscarTexto(nome, QStringLiteral("select coalesce(nome_cliente, '') from venda where ven_001 = :VEN and emp_001 = :EMP"),
+              ArrayDeVariant(FIdVenda, Projeto.iEmp));
+  BuscarCpfClienteVenda(FIdVenda, cpf);
+  f->setProperty("Mesa", nroMesa);
+  f->setProperty("FPkVenda", FIdVenda);
+  f->setProperty("NomeCliente", nome);
+  f->setProperty("CpfCliente", cpf);
+  f->setProperty("Titulo", QStringLiteral("Itens da Mesa: ") + QString::number(nroMesa));
+  ExibirModal(*f);
+}

@@ -200,6 +200,10 @@ class TfrmMontarItensMesa : public TfrmModelo {
   void GravarGuia(db::Connection& conexao);
   void Sair();
   void indisponivel(const QString& funcao);
+  // The action's dialog by class name; null (and the not-available message) when not registered.
+  std::unique_ptr<QDialog> criarAcao(const QString& classe, const QString& funcao, const QVariantList& args = {});
+  bool TemItensAtivos() const;
+  static void RecalcularVenda(int idVenda);
   void moverProduto(int passo);
   int garcomPadrao();
   LinhaProduto linhaAtual() const;

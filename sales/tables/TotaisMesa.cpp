@@ -1,8 +1,10 @@
 #include "sales/tables/TotaisMesa.h"
 
+#include "platform/text/Format.h"
 #include "shell/Comissao.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
+#include "shell/VendaRotinas.h"
 
 double TaxaServicoMesa(db::Connection& conexao, int idVenda) {
   const double percentual = PercentualTaxaServico(conexao);
@@ -23,3 +25,24 @@ TotaisMesa LerTotaisMesa(db::Connection& conexao, int idVenda) {
   t.total = t.subTotal - t.desconto + t.comissao;
   return t;
 }
+
+double TaxaServicoPreConta(db::Connection& conexao, int idVenda, bool conta) {
+  if (PercentualTaxaServico(conexao) <= 0 || VendaRevogouComissao(conexao, idVenda)) return 0;
+  return conta ? 0.1 * TotalItensComissao(conexao, idVenda) : BuscarValorComissaoVenda(conexao, idVenda);
+}
+
+double BaseDescontoMesa(db::Connection& conexao, int idVenda) {
+  const double total = BuscarTotalVenda(conexao, idVenda);
+  if (PercentualTaxaServico(conexao) <= 0 || VendaRevogouComissao(conexao, idVenda)) return total;
+  if (VendaAlterouComissao(conexao, idVenda)) return total + BuscarValorComissaoVenda(conexao, idVenda);
+  return total + 0.1 * TotalItensComissao(conexao, idVenda);
+}
+
+double PercentualRateioDesconto(db::Connection& conexao) { return PercentualTaxaServico(conexao) > 0 ? 10.0 : 0.0; }
+
+double DescontoRateadoItem(double totalItem, double percentualDesconto, double percentualTaxa) {
+  const double taxa = percentualTaxa > 0 ? totalItem * percentualTaxa / 100.0 : 0.0;
+  return txt::ArredondarMoeda(percentualDesconto / 100.0 * (totalItem + taxa));
+}
+
+double ComissaoMaximaMesa(db::Connection& conexao, int idVenda) { return 0.1 * TotalItensComissao(conexao, idVenda); }

@@ -141,7 +141,9 @@ TEST_F(ConexaoPerdidaTest, SimReconectaDepoisQueOErroApareceNaoEncerra) {
   derrubar();
   {
     ScriptedDialogs d;
-    d.expectMessage(QStringLiteral("ZandriFood - Pergunta"), QStringLiteral("O sistema perdeu a conexão com o banco de dados, deseja tentar reconectar?"))
+    // The question of the program's own caption.
+    d.expectMessage(QStringLiteral("ZandriFood - Pergunta"),
+                    QStringLiteral("O sistema perdeu a conexão com o banco de dados, deseja tentar reconectar?"))
         .answer(ui::Yes);
     // The operation is not repeated: its error still reaches the caller, with its own text.
     try {

@@ -287,6 +287,27 @@ TEST_F(ClienteTest, SavingForACallerReturnsTheCodeTheRowGot) {
   EXPECT_EQ(campo(h, "cid_001").AsInteger(), 7);
 }
 
+TEST_F(ClienteTest, TheReturnedCodeIsTheRowsOwnWhenAnotherInsertFollowsAtOnce) {
+  // A writer that takes no lock (the companion importing customers) inserts
+  // right after our row, inside the same moment: a trigger stands in for it.
+  // The form must keep the code its own row got, not the highest one.
+  ExecutaSQLTexto(QStringLiteral(
+      "create function kv_teste_outro_cliente() returns trigger language plpgsql as $$ begin "
+      "if new.cli_002 = 'MARIA' then insert into clientes (cli_001, emp_001, cli_002) "
+      "values (new.cli_001 + 1, new.emp_001, 'DO OUTRO PROGRAMA'); end if; return null; end $$; "
+      "create trigger kv_teste_outro after insert on clientes for each row execute function kv_teste_outro_cliente()"));
+  const int esperado = texto(QStringLiteral("select coalesce(max(cli_001), 0) + 1 from clientes where emp_001 = 1")).toInt();
+  TfrmDetalheCliente f(nullptr, 0);
+  f.FormShow();
+  campo(f, "cli_002").setAsString(QStringLiteral("MARIA"));
+  f.btSalvarClick();
+  EXPECT_EQ(campo(f, "cli_001").AsInteger(), esperado);
+  EXPECT_EQ(texto(QStringLiteral("select cli_002 from clientes where emp_001 = 1 and cli_001 = %1").arg(esperado)),
+            QStringLiteral("MARIA"));
+  EXPECT_EQ(texto(QStringLiteral("select cli_002 from clientes where emp_001 = 1 and cli_001 = %1").arg(esperado + 1)),
+            QStringLiteral("DO OUTRO PROGRAMA"));
+}
+
 TEST_F(ClienteTest, EditingKeepsTheBalanceOfTheAccountMovements) {
   TfrmDetalheCliente f(nullptr, 1);
   f.FormShow();

@@ -1,8 +1,9 @@
-// Benchmark, not a timed test (disabled; run with
+// Benchmarks, not timed tests (disabled; run with
 // --gtest_also_run_disabled_tests --gtest_filter='*DesempenhoProducao*'): one
 // call of the production print over a sale of 100 items in five sectors
 // (notes, add-ons and ingredients on some), on printers that take the text at
-// once, and how long composing, printing and marking take.
+// once, and how long composing, printing and marking take; and one run of the
+// kitchen timer over 200 waiting items in 20 sales.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "printing/TicketProducao.h"
+#include "printing/TicketProducaoTimer.h"
 #include "printing/impressoras_teste.h"
 #include "shell/Settings.h"
 #include "TestDatabase.h"
@@ -79,3 +81,35 @@ TEST_F(DesempenhoProducaoTest, DISABLED_DesempenhoProducaoDeUmaVendaDeCemItensEm
 }
 
 }  // namespace
+
+// The kitchen timer's run: 20 sales of 10 waiting items each (200 items, five
+// sectors), composed, printed on a worker's own printer object and marked in one call.
+TEST_F(DesempenhoProducaoTest, DISABLED_DesempenhoDeUmaRodadaDoTimerDeDuzentosItensEmVinteVendas) {
+  constexpr int kRodadas = 10;
+  std::vector<double> total;
+  for (int r = 0; r < kRodadas; ++r) {
+    conn().execScript(QStringLiteral(R"SQL(
+      delete from vendaitemopcional; delete from vendaitem; delete from venda;
+      insert into venda (ven_001, emp_001, ven_023, ven_024, ven_027, sit_001)
+        select v, 1, 'N', 'M', 'mesa', 8 from generate_series(6001, 6020) v;
+      insert into vendaitem (ven_001, emp_001, ite_001, mat_001, ite_002, quantidade_impressao, ite_006, ite_008,
+                             ite_011, ite_013, sit_001, item_fracionado, tipo_produto)
+        select v, 1, g, 1 + (v + g) % 40, 1 + g % 3, 1 + g % 3, case when g % 4 = 0 then 'SEM CEBOLA' end, 'N', 'S',
+               1 + g % 5, 4, 0, 0
+          from generate_series(6001, 6020) v, generate_series(1, 10) g;
+    )SQL"));
+    imptest::Impressoras imp;
+    std::unique_ptr<dev::PosPrinter> propria = imp.nova();
+    QElapsedTimer relogio;
+    relogio.start();
+    const QVector<ResultadoTicketProducao> r1 = ImprimirTicketsProducao({.conexao = conn(), .impressora = *propria, .idEmpresa = 1}, true);
+    total.push_back(relogio.nsecsElapsed() / 1e6);
+    ASSERT_EQ(r1.size(), 100);  // 20 sales x 5 sectors
+    ASSERT_EQ(imp.jobs.size(), 100);
+  }
+  std::sort(total.begin(), total.end());
+  std::printf("Uma rodada do timer de produção, 200 itens em 20 vendas (%d rodadas): mediana %7.3f ms, mínimo %7.3f ms\n",
+              kRodadas, total[total.size() / 2], total.front());
+  EXPECT_EQ(conn().exec(QStringLiteral("select count(*) from vendaitem where ite_008 = 'S' and ite_011 = 'N'"))->value(0, 0).toInt(),
+            200);
+}

@@ -77,6 +77,13 @@ class Impressoras {
     return r;
   }
 
+  // A printer of a worker's own (DefinirFabricaImpressoraTrabalho) on the same ports.
+  std::unique_ptr<dev::PosPrinter> nova() {
+    auto q = std::make_unique<dev::PosPrinter>();
+    q->setFabricaPorta([this](const QString& e) { return std::make_unique<Porta>(*this, e); });
+    return q;
+  }
+
   dev::PosPrinter p;
   QVector<Job> jobs;
   QMap<QString, int> tentativas;  // ports opened, by printer

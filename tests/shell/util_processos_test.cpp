@@ -6,12 +6,11 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <cerrno>
 #include <stdexcept>
 
 #include "ScriptedDialogs.h"
+#include "ServidorHttpLocal.h"
 #include "TestDatabase.h"
 #include "platform/app/AppPaths.h"
 #include "platform/ini/IniFile.h"
@@ -197,49 +196,22 @@ TEST_F(UtilProcessos, InternetDisponivelProbesTheConfiguredSiteAndNeverRaises) {
   EXPECT_EQ(sistema.consultados.last(), u("sonda.exemplo"));
 }
 
-// A one-shot HTTP server answering HEAD with a fixed status line and headers.
-class ServidorHttp : public QObject {
- public:
-  explicit ServidorHttp(QByteArray resposta) : resposta_(std::move(resposta)) {
-    servidor_.listen(QHostAddress::LocalHost);
-    QObject::connect(&servidor_, &QTcpServer::newConnection, this, [this] {
-      QTcpSocket* s = servidor_.nextPendingConnection();
-      QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
-        pedido_ += s->readAll();
-        if (pedido_.contains("\r\n\r\n")) {
-          s->write(resposta_);
-          s->disconnectFromHost();
-        }
-      });
-    });
-  }
-  QString url(const char* caminho) const {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(servidor_.serverPort()).arg(QString::fromLatin1(caminho));
-  }
-  QByteArray pedido_;
-
- private:
-  QTcpServer servidor_;
-  QByteArray resposta_;
-};
-
 TEST_F(UtilProcessos, UrlDisponivelSendsAHeadRequest) {
-  kvtest::garantirAplicacao();
   qint64 tamanho = 0;
   {
-    ServidorHttp s("HTTP/1.1 200 OK\r\nContent-Length: 1234\r\nConnection: close\r\n\r\n");
-    EXPECT_TRUE(UrlDisponivel(s.url("/Kestrova/extra.zip"), tamanho));
+    kvtest::ServidorHttpLocal s(QByteArray(1234, 'x'));  // the length the answer names
+    EXPECT_TRUE(UrlDisponivel(s.endereco() + u("/Kestrova/extra.zip"), tamanho));
     EXPECT_EQ(tamanho, 1234);
-    EXPECT_TRUE(s.pedido_.startsWith("HEAD /Kestrova/extra.zip HTTP/1.1\r\n"));
+    EXPECT_EQ(s.linhasPedido(), QStringList{u("HEAD /Kestrova/extra.zip HTTP/1.1")});
   }
   {
-    ServidorHttp s("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-    EXPECT_FALSE(UrlDisponivel(s.url("/vazio"), tamanho));
+    kvtest::ServidorHttpLocal s(QByteArray(), 200);
+    EXPECT_FALSE(UrlDisponivel(s.endereco() + u("/vazio"), tamanho));
     EXPECT_EQ(tamanho, 0);
   }
   {
-    ServidorHttp s("HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\n");
-    EXPECT_FALSE(UrlDisponivel(s.url("/faltando"), tamanho));
+    kvtest::ServidorHttpLocal s(QByteArrayLiteral("not found"), 404);
+    EXPECT_FALSE(UrlDisponivel(s.endereco() + u("/faltando"), tamanho));
   }
   int fechada = 0;
   {

@@ -587,23 +587,24 @@ TEST_F(ConfiguracaoTest, TheButtonsOpenTheirFormsByName) {
     return 0;
   });
   auto f = abrir();
+  // The importers open without owner (the data tools' test checks it); the
+  // screen owns the others.
+  f->Button4->click();
+  f->btImportacaoProdutos->click();
   f->SpeedButton1->click();
   f->btManutencao->click();
   f->btMesa->click();
   f->btVinculacaoAmbiente->click();
-  f->Button4->click();
-  f->btImportacaoProdutos->click();
-  EXPECT_EQ(abertos, (QStringList{"TfrmConfiguracaoImpressoras", "TfrmExecutarScript", "TfrmCadastrarMesa",
-                                  "TfrmVinculacaomesaeambiente", "TfrmImportadorClientes",
-                                  "TfrmImportarProdutosMarvesk"}));
+  EXPECT_EQ(abertos, (QStringList{"TfrmImportadorClientes", "TfrmImportarProdutosMarvesk", "TfrmConfiguracaoImpressoras",
+                                  "TfrmExecutarScript", "TfrmCadastrarMesa", "TfrmVinculacaomesaeambiente"}));
   EXPECT_EQ(modal.shown().size(), 6);
   EXPECT_TRUE(modoImpressora.toBool());
   EXPECT_EQ(dono, f.get());
   for (const Substituto& s : substitutos) SubstituirFormulario(s.nome, s.antes);
 
-  // A data tool that is not here yet says so.
+  // A device tool that is not here yet says so.
   dialogos.expectMessage(QStringLiteral("Atenção")).containing(QStringLiteral("não disponível"));
-  f->btnExportar->click();
+  f->btnExtrairLog->click();
 }
 
 TEST_F(ConfiguracaoTest, TheSilentReSaveAsksAndShowsNothing) {

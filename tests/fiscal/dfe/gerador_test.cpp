@@ -38,7 +38,18 @@ TEST(Gerador, IdeExampleInBothIndentationModes) {
                                            : QStringLiteral("<ide><cUF>35</cUF><natOp>VENDA</natOp></ide>"));
     EXPECT_TRUE(g.ListaDeAlertas.isEmpty());
     EXPECT_EQ(g.Opcoes.NivelIdentacao(), 0);
+    TLeitor leitor;  // read back, indented or not
+    leitor.Grupo = g.ArquivoFormatoXML;
+    EXPECT_EQ(leitor.rCampo(tcInt, QStringLiteral("cUF")).AsInteger(), 35);
+    EXPECT_EQ(leitor.rCampo(tcStr, QStringLiteral("natOp")).AsString(), QStringLiteral("VENDA"));
   }
+}
+
+// What a CNPJ/CPF field wrote, as the reader's CNPJ-or-CPF read gives it back.
+QString digitosEscritos(const QString& xml) {
+  const qsizetype ini = xml.indexOf(QLatin1Char('>'));
+  const qsizetype fim = xml.lastIndexOf(QLatin1Char('<'));
+  return ini >= 0 && fim > ini ? xml.mid(ini + 1, fim - ini - 1) : QString();
 }
 
 TEST(Gerador, AlertLineOfTheDefaultFormat) {
@@ -347,6 +358,9 @@ TEST(Gerador, CnpjOrCpfByTheNumberOfDigits) {
     g.wCampoCNPJCPF("C02", "C02a", QString::fromLatin1(c.numero), c.obrigatorio, c.zeros);
     EXPECT_EQ(g.ArquivoFormatoXML, QString::fromLatin1(c.xml));
     EXPECT_EQ(g.ListaDeAlertas, c.alertas);
+    TLeitor leitor;
+    leitor.Grupo = g.ArquivoFormatoXML;
+    EXPECT_EQ(leitor.rCampoCNPJCPF(), digitosEscritos(g.ArquivoFormatoXML));
   }
 }
 
@@ -379,6 +393,9 @@ TEST(Gerador, CnpjAndCpfOfAPartyByCountry) {
     else g.wCampoCNPJ("B17", QString::fromLatin1(c.numero), c.pais, c.obrigatorio);
     EXPECT_EQ(g.ArquivoFormatoXML, QString::fromLatin1(c.xml));
     EXPECT_EQ(g.ListaDeAlertas, c.alertas);
+    TLeitor leitor;
+    leitor.Grupo = g.ArquivoFormatoXML;
+    EXPECT_EQ(leitor.rCampoCNPJCPF(), digitosEscritos(g.ArquivoFormatoXML));
   }
 }
 

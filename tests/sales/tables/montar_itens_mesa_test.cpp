@@ -884,26 +884,4 @@ TEST_F(MontarItensTest, LeavingWritesTheGuide) {
   EXPECT_EQ(inteiro(QStringLiteral("select id_guia from venda where ven_001 = 700")), 30);
 }
 
-TEST_F(MontarItensTest, TheActionBarSaysWhatIsNotThereYet) {
-  auto f = abrir();
-  const std::pair<void (TfrmMontarItensMesa::*)(), const char*> acoes[] = {
-      {&TfrmMontarItensMesa::btCozinhaClick, "A reimpressão para a cozinha"},
-      {&TfrmMontarItensMesa::btTransfItemClick, "A transferência de itens"},
-      {&TfrmMontarItensMesa::btDescontoClick, "O desconto da mesa"},
-      {&TfrmMontarItensMesa::btClienteClick, "A escolha do cliente da venda"},
-      {&TfrmMontarItensMesa::btParcialClick, "O pagamento parcial"},
-      {&TfrmMontarItensMesa::btCancelarClick, "O cancelamento da mesa"},
-      {&TfrmMontarItensMesa::btComissaoClick, "A alteração da comissão"},
-      {&TfrmMontarItensMesa::btContaClick, "A conta da mesa"},
-      {&TfrmMontarItensMesa::btPagarClick, "O pagamento da mesa"},
-      {&TfrmMontarItensMesa::btItensClick, "A lista de itens da mesa"},
-  };
-  for (const auto& [acao, funcao] : acoes) {
-    SCOPED_TRACE(funcao);
-    ScriptedDialogs d;
-    d.expectMessage(QStringLiteral("Atenção"), QString::fromUtf8(funcao) + QStringLiteral(" ainda não está disponível neste sistema."));
-    ((*f).*acao)();
-  }
-}
-
 }  // namespace

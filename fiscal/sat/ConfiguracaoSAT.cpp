@@ -1,0 +1,75 @@
+#include "fiscal/sat/ConfiguracaoSAT.h"
+
+#include "platform/app/AppPaths.h"
+#include "platform/text/Format.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Settings.h"
+#include "shell/Utilidades.h"
+
+namespace vvnSAT {
+
+namespace {
+QString texto(const char* chave) { return LerConfiguracaoTexto(QLatin1String(chave), QString(), QString()); }
+int inteiro(const char* chave) { return LerConfiguracaoInteiro(QLatin1String(chave), QString(), 0); }
+QString segredo(const char* chave) { return LerSegredoConfiguracao(QLatin1String(chave)); }
+}  // namespace
+
+ConfiguracaoSATProcesso& ConfiguracaoSAT() {
+  static ConfiguracaoSATProcesso valores;
+  return valores;
+}
+
+void CarregarConfiguracaoSAT() {
+  ConfiguracaoSATProcesso& c = ConfiguracaoSAT();
+  c.SATCNPJSwHouse = texto("EDSWHCNPJ");
+  c.SATCaminhoDLL = texto("EDCAMINHODLLSAT");
+  c.SATVersaoLayout = texto("EDSATVERSAOLAYOUT");
+  c.SATTipoSistema = inteiro("RGTIPOSISSAT");
+  c.SATCodigoAtivacao = segredo("EDSATCODATIVACAO");
+  c.SATAssinaturaSWH = segredo("EDASSSWH");
+  c.SATRedeTipoInter = inteiro("RGSATREDETIPOINTER");
+  c.SATRedeSSID = texto("EDSATREDESSID");
+  c.SATRedeSeg = inteiro("CBSATREDESEG");
+  c.SATRedeCodigo = segredo("EDSATREDECODIGO");
+  c.SATRedeTipoLan = inteiro("RGSATREDETIPOLAN");
+  c.SATRedeIP = texto("EDSATREDEIP");
+  c.SATRedeMask = texto("EDSATREDEMASK");
+  c.SATRedeGW = texto("EDSATREDEGW");
+  c.SATRedeDNS1 = texto("EDSATREDEDNS1");
+  c.SATRedeDNS2 = texto("EDSATREDEDNS2");
+  c.SATRedeUsuario = texto("EDSATREDEUSUARIO");
+  c.SATRedeSenha = segredo("EDSATREDESENHA");
+  c.SATRedeProxy = inteiro("CBSATREDEPROXY");
+  c.SATRedeProxyIP = texto("EDSATREDEPROXYIP");
+  c.SATRedeProxyPorta = inteiro("EDSATREDEPROXYPORTA");
+  c.SATRedeProxyUser = texto("EDSATREDEPROXYUSER");
+  c.SATRedeProxySenha = segredo("EDSATREDEPROXYSENHA");
+
+  const bool mfe = c.SATTipoSistema == 1;
+  c.PastaVendaSAT = app::resolve(mfe ? QStringLiteral("MFE\\MFEVenda") : QStringLiteral("CFeVenda"));
+  c.PastaCancelamentoSAT = app::resolve(mfe ? QStringLiteral("MFE\\MFECancelamento") : QStringLiteral("CFeCanc"));
+  c.PastaLogSAT = app::resolve(mfe ? QStringLiteral("Log\\MFE") : QStringLiteral("Log\\SAT"));
+  c.PastaLogVuve = app::resolve(QStringLiteral("Log\\LogVuve"));
+  CriarPastasSAT();
+}
+
+bool CriarPastasSAT() {
+  ConfiguracaoSATProcesso& c = ConfiguracaoSAT();
+  bool ok = true;
+  try {
+    for (const QString* pasta : {&c.PastaLogSAT, &c.PastaVendaSAT, &c.PastaCancelamentoSAT, &c.PastaLogVuve})
+      if (!pasta->isEmpty()) GarantirDiretorio(*pasta);
+  } catch (const ui::AbortException&) {
+    ok = false;  // the folder's message has been shown
+  }
+  for (QString* pasta : {&c.PastaLogSAT, &c.PastaVendaSAT, &c.PastaCancelamentoSAT, &c.PastaLogVuve})
+    if (!pasta->isEmpty()) *pasta = IncluirBarraFinal(*pasta);
+  return ok;
+}
+
+double VersaoLayoutSAT(const QString& texto) {
+  double v = 0;
+  return txt::TryStrToFloat(texto.trimmed(), v) ? v : 0.09;
+}
+
+}  // namespace vvnSAT

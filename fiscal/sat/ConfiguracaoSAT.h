@@ -1,0 +1,54 @@
+#pragma once
+// The terminal's SAT / MF-e settings as process-wide values, and the work
+// folders of the SAT documents. The program loads them at start and the
+// settings screen again before it sets its own SAT component up; the fiscal
+// emission of sales reads them to configure its component.
+//
+// The values come from configuracao.ini [GERAL] (secrets through the secret
+// getter). The older program loaded them only while its older XML store
+// existed; here the keys are read wherever they are kept today.
+#include <QString>
+
+namespace vvnSAT {
+
+struct ConfiguracaoSATProcesso {
+  QString PastaVendaSAT;         // received sale documents (trailing separator)
+  QString PastaCancelamentoSAT;  // received cancellations
+  QString PastaLogSAT;           // the fiscal emission's SAT log
+  QString PastaLogVuve;          // the device components' logs
+  QString NumeroSerieSAT;        // learnt by the fiscal emission from the device
+  QString SATCNPJSwHouse;        // EDSWHCNPJ
+  QString SATCaminhoDLL;         // EDCAMINHODLLSAT
+  QString SATVersaoLayout;       // EDSATVERSAOLAYOUT, as typed
+  int SATTipoSistema = 0;        // RGTIPOSISSAT: 0 SAT, 1 MF-e
+  QString SATCodigoAtivacao;     // EDSATCODATIVACAO
+  QString SATAssinaturaSWH;      // EDASSSWH
+  int SATRedeTipoInter = 0;
+  QString SATRedeSSID;
+  int SATRedeSeg = 0;
+  QString SATRedeCodigo;
+  int SATRedeTipoLan = 0;
+  QString SATRedeIP, SATRedeMask, SATRedeGW, SATRedeDNS1, SATRedeDNS2;
+  QString SATRedeUsuario, SATRedeSenha;
+  int SATRedeProxy = 0;
+  QString SATRedeProxyIP;
+  int SATRedeProxyPorta = 0;
+  QString SATRedeProxyUser, SATRedeProxySenha;
+};
+
+// The values of this process (GUI thread).
+ConfiguracaoSATProcesso& ConfiguracaoSAT();
+
+// Reads the keys into ConfiguracaoSAT(), sets the folders by the system type
+// (1, MF-e: MFE\MFEVenda, MFE\MFECancelamento, Log\MFE; otherwise CFeVenda,
+// CFeCanc, Log\SAT, under the program's folder) and creates them (CriarPastasSAT).
+void CarregarConfiguracaoSAT();
+// Creates the log, sale, cancellation and component-log folders; false (after
+// the folder's message) when one cannot be made. Each value then ends with a separator.
+bool CriarPastasSAT();
+
+// A layout version as typed ("00.07"), read with a decimal point or a comma,
+// whatever this computer's decimal separator; 0.09 when it is not a number.
+double VersaoLayoutSAT(const QString& texto);
+
+}  // namespace vvnSAT

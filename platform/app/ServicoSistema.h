@@ -1,0 +1,21 @@
+#pragma once
+// What the desktop opens for the program: a folder in the file manager.
+//
+// The program asks the desktop (QDesktopServices) to show the folder of a
+// file it has just written; tests put an opener of their own in its place and
+// see what would have been opened.
+#include <QString>
+#include <functional>
+
+namespace app {
+
+// Opens the folder that holds `arquivo` in the desktop's file manager. False
+// when the desktop refused.
+bool AbrirPastaDoArquivo(const QString& arquivo);
+
+// Replaces what opens a folder (it gets the folder's absolute path); empty
+// brings the desktop's back. Returns the previous one.
+using AbridorPasta = std::function<bool(const QString& pasta)>;
+AbridorPasta DefinirAbridorPasta(AbridorPasta abridor);
+
+}  // namespace app
