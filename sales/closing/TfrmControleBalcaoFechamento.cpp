@@ -17,6 +17,7 @@
 #include "sales/closing/AreaBotoesPagamento.h"
 #include "sales/closing/ConjuntosCupom.h"
 #include "sales/closing/FechamentoVenda.h"
+#include "sales/closing/RegistroVenda.h"
 #include "shell/Comissao.h"
 #include "shell/Permissoes.h"
 #include "shell/Projeto.h"
@@ -133,18 +134,16 @@ TfrmControleBalcaoFechamento::~TfrmControleBalcaoFechamento() = default;
 // ----------------------------------------------------------------- the sale record
 
 double TfrmControleBalcaoFechamento::Valor(const QString& campo) const {
-  return const_cast<db::MemTable&>(cdsVendaMesa).FieldByName(campo).AsFloat();
+  return registro_venda::Valor(cdsVendaMesa, campo);
 }
 int TfrmControleBalcaoFechamento::Inteiro(const QString& campo) const {
-  return const_cast<db::MemTable&>(cdsVendaMesa).FieldByName(campo).AsInteger();
+  return registro_venda::Inteiro(cdsVendaMesa, campo);
 }
 QString TfrmControleBalcaoFechamento::Texto(const QString& campo) const {
-  return const_cast<db::MemTable&>(cdsVendaMesa).FieldByName(campo).AsString();
+  return registro_venda::Texto(cdsVendaMesa, campo);
 }
 void TfrmControleBalcaoFechamento::Definir(const QString& campo, const QVariant& valor) {
-  cdsVendaMesa.Edit();
-  cdsVendaMesa.FieldByName(campo).setValue(valor);
-  cdsVendaMesa.Post();
+  registro_venda::Definir(cdsVendaMesa, campo, valor);
 }
 
 void TfrmControleBalcaoFechamento::lerConfiguracoes(const QString& tipo) {

@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "printing/ImpressoraPOS.h"
 #include "sales/closing/FechamentoVenda.h"
+#include "sales/closing/RegistroVenda.h"
 #include "shell/Projeto.h"
 #include "shell/SessaoCaixa.h"
 #include "shell/Settings.h"
@@ -172,21 +173,11 @@ const FormaPagamentoPDV* TVendaPDV::Forma(int for_001) const {
   return nullptr;
 }
 
-double TVendaPDV::Valor(const QString& campo) const {
-  return const_cast<db::MemTable&>(cdsVenda).FieldByName(campo).AsFloat();
-}
-int TVendaPDV::Inteiro(const QString& campo) const {
-  return const_cast<db::MemTable&>(cdsVenda).FieldByName(campo).AsInteger();
-}
-QString TVendaPDV::Texto(const QString& campo) const {
-  return const_cast<db::MemTable&>(cdsVenda).FieldByName(campo).AsString();
-}
+double TVendaPDV::Valor(const QString& campo) const { return registro_venda::Valor(cdsVenda, campo); }
+int TVendaPDV::Inteiro(const QString& campo) const { return registro_venda::Inteiro(cdsVenda, campo); }
+QString TVendaPDV::Texto(const QString& campo) const { return registro_venda::Texto(cdsVenda, campo); }
 
-void TVendaPDV::Definir(const QString& campo, const QVariant& valor) {
-  cdsVenda.Edit();
-  cdsVenda.FieldByName(campo).setValue(valor);
-  cdsVenda.Post();
-}
+void TVendaPDV::Definir(const QString& campo, const QVariant& valor) { registro_venda::Definir(cdsVenda, campo, valor); }
 
 void TVendaPDV::CalcularCampos() {
   if (!AutoCalcFields) return;
