@@ -178,30 +178,17 @@ void TfrmControleBalcaoFechamento::lerConfiguracoes(const QString& tipo) {
 }
 
 void TfrmControleBalcaoFechamento::abrirVenda() {
-  auto q = NovaQuery();
-  DefinirSQL(*q, QString::fromUtf8(kSqlVenda));
-  q->ParamByName(QStringLiteral("VEN")).setAsInteger(FIdVenda);
-  q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
-  q->Open();
-  if (q->IsEmpty()) {
-    ui::Aviso(QStringLiteral("Não é possível encerrar esta venda!"));
-    ui::Abort();
-  }
+  auto q = registro_venda::AbrirVenda(QString::fromUtf8(kSqlVenda), FIdVenda);
   lerConfiguracoes(q->FieldByName(QStringLiteral("tipo_venda")).AsString());
-  cdsVendaMesa.Close();
-  cdsVendaMesa.copyStructure(*q);
-  for (const char* campo :
-       {"valor_tx", "desconto", "desconto_percent", "total_pago", "total_pago_antecipado", "valor_restante",
-        "valor_troco", "couvert_m", "couvert_f", "total_couvert", "valor_total_venda", "valor_pessoa",
-        "valor_pessoa_total"})
-    cdsVendaMesa.addField(QString::fromLatin1(campo), db::FieldType::Float);
-  cdsVendaMesa.addField(QStringLiteral("data_atual"), db::FieldType::DateTime);
-  cdsVendaMesa.CreateDataSet();
-  cdsVendaMesa.Append();
-  for (int i = 0; i < q->FieldCount(); ++i) cdsVendaMesa.Fields(i).setValue(q->Fields(i).Value());
-  for (const char* campo : {"desconto", "desconto_percent", "total_pago", "total_pago_antecipado", "valor_restante",
-                            "valor_troco"})
-    cdsVendaMesa.FieldByName(QString::fromLatin1(campo)).setAsFloat(0.0);
+  registro_venda::Copiar(cdsVendaMesa, *q,
+                         {QStringLiteral("valor_tx"), QStringLiteral("desconto"), QStringLiteral("desconto_percent"),
+                          QStringLiteral("total_pago"), QStringLiteral("total_pago_antecipado"),
+                          QStringLiteral("valor_restante"), QStringLiteral("valor_troco"), QStringLiteral("couvert_m"),
+                          QStringLiteral("couvert_f"), QStringLiteral("total_couvert"),
+                          QStringLiteral("valor_total_venda"), QStringLiteral("valor_pessoa"),
+                          QStringLiteral("valor_pessoa_total")},
+                         {}, true);
+  cdsVendaMesa.Edit();
   // The service fee as the table closing reckons it: none when revoked, the
   // fee set by hand, else 10 % of the items that bear it.
   double taxa = 0.0;
