@@ -594,19 +594,13 @@ void TfrmControleBalcaoFechamento::ImprimeCupom(int numero_vias) {
                                        .taxa10 = b_taxa_adicional,
                                        .agruparItens = agrupa_itens_cupom});
   CalcularCampos();
-  ImprimeVendaPOS({.dsVenda = &cdsVendaMesa,
-                   .dsDadosCliente = &conjuntos.qrDadosCliente,
-                   .dsVendaItem = &conjuntos.qrVendaItemRep,
-                   .dsVendaItemOpcional = &conjuntos.qrVendaItemOpcional,
-                   .dsVendaItemFracionadoRep = &conjuntos.qrVendaItemFracionadoRep,
-                   .dsVendaItemFracionadoOpcional = &conjuntos.qrVendaItemFracionadoOpcional,
-                   .dsParcelasPagamentos = &lista.cdsParcelasPagamentos,
-                   .dsCreceberFiado = &conjuntos.qrCreceberFiado,
-                   .variacao_relatorio = 1,
-                   .mensagem_couvert = sMensagemCouvert,
-                   .mensagem_final = sMensagemTxServico,
-                   .impressora = QStringLiteral("CAIXA"),
-                   .numero_vias = numero_vias});
+  OpcoesVendaPOS o = conjuntos.Opcoes(&cdsVendaMesa, &lista.cdsParcelasPagamentos);
+  o.variacao_relatorio = 1;
+  o.mensagem_couvert = sMensagemCouvert;
+  o.mensagem_final = sMensagemTxServico;
+  o.impressora = QStringLiteral("CAIXA");
+  o.numero_vias = numero_vias;
+  ImprimeVendaPOS(o);
 }
 
 void TfrmControleBalcaoFechamento::ImprimePainelSenha() {

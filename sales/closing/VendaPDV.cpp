@@ -239,20 +239,13 @@ OpcoesVendaPOS TVendaPDV::OpcoesCupom(bool relatorio2, int numero_vias) {
   QString comanda;
   if (Texto(QStringLiteral("tipo_venda")) == QLatin1String("B") && utiliza_painel_senha)
     comanda = QStringLiteral("COMANDA: ") + Texto(QStringLiteral("nro_venda"));
-  return {.dsVenda = &cdsVenda,
-          .dsDadosCliente = &conjuntos.qrDadosCliente,
-          .dsVendaItem = &conjuntos.qrVendaItemRep,
-          .dsVendaItemOpcional = &conjuntos.qrVendaItemOpcional,
-          .dsVendaItemFracionadoRep = &conjuntos.qrVendaItemFracionadoRep,
-          .dsVendaItemFracionadoOpcional = &conjuntos.qrVendaItemFracionadoOpcional,
-          .dsParcelasPagamentos = &lista.cdsParcelasPagamentos,
-          .dsCreceberFiado = &conjuntos.qrCreceberFiado,
-          .variacao_relatorio = relatorio2 ? 2 : 1,
-          .mensagem_couvert = QString(),
-          .mensagem_final = mensagem_txservico,
-          .mensagem_comanda = comanda,
-          .impressora = QStringLiteral("CAIXA"),
-          .numero_vias = numero_vias};
+  OpcoesVendaPOS o = conjuntos.Opcoes(&cdsVenda, &lista.cdsParcelasPagamentos);
+  o.variacao_relatorio = relatorio2 ? 2 : 1;
+  o.mensagem_final = mensagem_txservico;
+  o.mensagem_comanda = comanda;
+  o.impressora = QStringLiteral("CAIXA");
+  o.numero_vias = numero_vias;
+  return o;
 }
 
 void TVendaPDV::ImprimeCupom(bool relatorio2, int numero_vias) { ImprimeVendaPOS(OpcoesCupom(relatorio2, numero_vias)); }
