@@ -1,11 +1,15 @@
 #include "admin/RegistroFormularios.h"
 
+#include "admin/dialogs/TfrmInfoPc.h"
 #include "admin/dialogs/TfrmMensagem.h"
 #include "admin/forms/TfrmCadastrarMesa.h"
 #include "admin/forms/TfrmCadastroTerminal.h"
 #include "admin/forms/TfrmConfiguracao.h"
 #include "admin/forms/TfrmConfiguracaoEmpresa.h"
+#include "admin/forms/TfrmLogAparelho.h"
+#include "admin/forms/TfrmNFeSelecionarCertificado.h"
 #include "admin/manutencao/TfrmExecutarScript.h"
+#include "admin/manutencao/TfrmOpcaoAtualizacao.h"
 #include "shell/forms/FormFactory.h"
 
 void RegistrarFormulariosAdmin() {
@@ -28,5 +32,19 @@ void RegistrarFormulariosAdmin() {
   });
   RegistrarFormulario(QStringLiteral("TfrmExecutarScript"), [](QWidget* owner, const QVariantList&) {
     return std::make_unique<TfrmExecutarScript>(owner);
+  });
+  RegistrarFormulario(QStringLiteral("TfrmLogAparelho"), [](QWidget* owner, const QVariantList&) {
+    return std::make_unique<TfrmLogAparelho>(owner);
+  });
+  // Lists the certificate store of the settings.
+  RegistrarFormulario(QStringLiteral("TfrmNFeSelecionarCertificado"), [](QWidget* owner, const QVariantList&) {
+    return std::make_unique<TfrmNFeSelecionarCertificado>(owner);
+  });
+  // The main menu's "Meu IP" and the update question ("Forçar Atualização", the update icon).
+  RegistrarFormulario(QStringLiteral("TfrmInfoPc"), [](QWidget* owner, const QVariantList&) {
+    return std::make_unique<TfrmInfoPc>(owner);
+  });
+  RegistrarFormulario(QStringLiteral("TfrmOpcaoAtualizacao"), [](QWidget* owner, const QVariantList&) {
+    return std::make_unique<TfrmOpcaoAtualizacao>(owner);
   });
 }

@@ -11,6 +11,7 @@
 #include "catalog/ImportadorClientes.h"
 #include "catalog/ImportadorProdutos.h"
 #include "catalog/Kits.h"
+#include "catalog/MotivosCancelamento.h"
 #include "catalog/Ncm.h"
 #include "catalog/Opcionais.h"
 #include "catalog/Pacotes.h"
@@ -75,6 +76,8 @@ void RegistrarFormulariosCatalogo() {
   RegistrarFormulario(QStringLiteral("TfrmImportadorClientes"), lista<TfrmImportadorClientes>());
   RegistrarFormulario(QStringLiteral("TfrmImportarProdutosMarvesk"), lista<TfrmImportarProdutosMarvesk>());
   RegistrarFormulario(QStringLiteral("TfrmDetalheCliente"), cadastro<TfrmDetalheCliente>());
+  RegistrarFormulario(QStringLiteral("TfrmConsultarMotivoCancelamento"), lista<TfrmConsultarMotivoCancelamento>());
+  RegistrarFormulario(QStringLiteral("TfrmCadastroMotivo"), cadastro<TfrmCadastroMotivo>());
   RegistrarFormulario(QStringLiteral("TfrmConsultaUsuarios"), lista<TfrmConsultaUsuarios>());
   RegistrarFormulario(QStringLiteral("TfrmDetalheUsuario"), cadastro<TfrmDetalheUsuario>());
   RegistrarFormulario(QStringLiteral("TfrmConsultaUsuariosTerceiros"), lista<TfrmConsultaUsuariosTerceiros>());

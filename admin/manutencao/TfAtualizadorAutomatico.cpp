@@ -96,6 +96,10 @@ QString TfAtualizadorAutomatico::EnderecoServidor() {
   return base;
 }
 
+http::Response TfAtualizadorAutomatico::BuscarArquivoServidor(const QString& caminho, int conexaoMs, int totalMs) {
+  return buscar(caminho, conexaoMs, totalMs);
+}
+
 QString TfAtualizadorAutomatico::PastaPrograma() { return IncluirBarraFinal(app::programDir()); }
 
 QString TfAtualizadorAutomatico::ArquivoPrograma() {

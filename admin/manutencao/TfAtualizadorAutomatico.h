@@ -28,6 +28,8 @@
 #include <functional>
 #include <thread>
 
+#include "platform/http/HttpClient.h"
+
 class QLabel;
 class QProgressBar;
 class QSystemTrayIcon;
@@ -60,6 +62,11 @@ class TfAtualizadorAutomatico : public QDialog {
 
   // The base address of the update server (no trailing "/").
   static QString EnderecoServidor();
+  // A GET of a file under <base>/Kestrova/ on the update server (HTTPS only,
+  // trusting URL_ATUALIZACAO_CA when set), never from a cache on the way. A
+  // base address that is not HTTPS raises std::runtime_error; network trouble
+  // comes back in the answer (http::Response::answered()).
+  static http::Response BuscarArquivoServidor(const QString& caminho, int conexaoMs, int totalMs);
   // The program file the update replaces and where the previous one is kept.
   static QString ArquivoPrograma();
   static QString ArquivoProgramaAnterior();

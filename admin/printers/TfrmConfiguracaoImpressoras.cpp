@@ -340,9 +340,8 @@ void TfrmConfiguracaoImpressoras::btConfigClick(LinhaImpressora& l) {
   AbrirConfiguracaoPOS(secao, l.Modelo(), l.edServidor->text(), l.edImpressora->text());
 }
 
-bool TfrmConfiguracaoImpressoras::ConfigurarImpressoraTeste(int modelo, const QString& porta, int colunas, QString* erro) {
-  dev::PosPrinter& p = VUVePosPrinter1;
-  if (p.Ativo()) p.Desativar();
+void TfrmConfiguracaoImpressoras::PrepararImpressoraTeste(dev::PosPrinter& p, int modelo, const QString& porta,
+                                                          int colunas) {
   p.Modelo = modelo >= 1 && modelo <= 3 ? dev::ModeloPorIndice(modelo) : dev::ppTexto;
   p.Porta = porta;
   p.ArqLOG.clear();
@@ -364,6 +363,12 @@ bool TfrmConfiguracaoImpressoras::ConfigurarImpressoraTeste(int modelo, const QS
   p.ConfigLogo.KeyCode2 = 32;
   p.ConfigLogo.FatorX = 1;
   p.ConfigLogo.FatorY = 1;
+}
+
+bool TfrmConfiguracaoImpressoras::ConfigurarImpressoraTeste(int modelo, const QString& porta, int colunas, QString* erro) {
+  dev::PosPrinter& p = VUVePosPrinter1;
+  if (p.Ativo()) p.Desativar();
+  PrepararImpressoraTeste(p, modelo, porta, colunas);
   try {
     p.Ativar();
     return true;
@@ -377,26 +382,37 @@ bool TfrmConfiguracaoImpressoras::ConfigurarImpressoraTeste(int modelo, const QS
 
 void TfrmConfiguracaoImpressoras::TestarImpressora(const QString&, const QString& servidor, const QString& impressora,
                                                    int modelo, int colunas) {
+  ImprimirTeste(
+      VUVePosPrinter1,
+      [&](QString* erro) {
+        return ConfigurarImpressoraTeste(modelo, EnderecoImpressora(modelo, servidor, impressora), colunas, erro);
+      },
+      [&] {
+        return QStringList{QStringLiteral("</zera>"), QStringLiteral("</linha_dupla>"),
+                           QStringLiteral("Teste impressora ") + impressora + QStringLiteral(" OK!"),
+                           QStringLiteral("</corte_total>")}
+            .join(CRLF);
+      });
+}
+
+void TfrmConfiguracaoImpressoras::ImprimirTeste(dev::PosPrinter& p, const std::function<bool(QString*)>& ativar,
+                                                const std::function<QString()>& texto) {
   // The print lock keeps the test apart from the tickets other threads print;
   // the messages wait for the user outside it.
   QString erro;
   bool ativou = false;
   {
     TravaImpressao trava;
-    ativou = ConfigurarImpressoraTeste(modelo, EnderecoImpressora(modelo, servidor, impressora), colunas, &erro);
+    ativou = ativar(&erro);
   }
   if (!ativou)
     ui::Mensagem(QStringLiteral("Erro ao ativar a porta da impressora, verifique a porta!!! Detalhe do erro:") + CRLF + erro,
                  QStringLiteral("Atenção"), ui::Ok, ui::Icon::Error, ui::Ok);
-  const QString texto = QStringList{QStringLiteral("</zera>"), QStringLiteral("</linha_dupla>"),
-                                    QStringLiteral("Teste impressora ") + impressora + QStringLiteral(" OK!"),
-                                    QStringLiteral("</corte_total>")}
-                            .join(CRLF);
   bool imprimiu = false;
   {
     TravaImpressao trava;
     try {
-      VUVePosPrinter1.Imprimir(TextoImpressora(texto), false, true, true, 1);
+      p.Imprimir(TextoImpressora(texto()), false, true, true, 1);
       imprimiu = true;
     } catch (const dev::PosPrinterErro& e) {
       erro = e.message();
@@ -404,7 +420,7 @@ void TfrmConfiguracaoImpressoras::TestarImpressora(const QString&, const QString
       erro = QString::fromUtf8(e.what());
     }
     // Released after a failed print too: the port is not held until the next test.
-    VUVePosPrinter1.Desativar();
+    p.Desativar();
   }
   if (!imprimiu) frmmenu().MostrarMensagem(QStringLiteral("Erro na impressão: ") + erro);
 }

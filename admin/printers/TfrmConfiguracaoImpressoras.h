@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <functional>
 #include <vector>
 
 #include "admin/forms/TfrmPadrao.h"
@@ -120,6 +121,14 @@ class TfrmConfiguracaoImpressoras : public TfrmPadrao {
                         int colunas);
   // The form's printer set up for a test and activated; false (and the reason) when the activation fails.
   bool ConfigurarImpressoraTeste(int modelo, const QString& porta, int colunas, QString* erro);
+  // The printer test of this form and of the one-printer form: `ativar` sets the
+  // printer up under the print lock (false and the reason: the activation
+  // message, and the test goes on), then `texto` is printed once and the printer
+  // released; a failed print shows "Erro na impressão: " and the reason.
+  static void ImprimirTeste(dev::PosPrinter& p, const std::function<bool(QString*)>& ativar,
+                            const std::function<QString()>& texto);
+  // The test settings of a printer (model index, address, normal-font columns), without activating it.
+  static void PrepararImpressoraTeste(dev::PosPrinter& p, int modelo, const QString& porta, int colunas);
   // The ESC/POS options of one row (TFrmPosPrinterConfig).
   void AbrirConfiguracaoPOS(const QString& secao, int modelo, const QString& servidor, const QString& impressora);
   // The one-printer form of a section (TfrmConfiguracaoImpressora).

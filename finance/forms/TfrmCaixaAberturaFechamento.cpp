@@ -10,6 +10,8 @@
 #include <stdexcept>
 
 #include "finance/ConsultasCaixa.h"
+#include "finance/EnvioRelatorioWhats.h"
+#include "finance/TEnvioEmailThread.h"
 #include "finance/forms/TfrmCaixaStatus.h"
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
@@ -707,13 +709,15 @@ void TfrmCaixaAberturaFechamento::enviarEmailFechamento(int idCaixa, const QDate
 }
 
 void TfrmCaixaAberturaFechamento::EnviarRelatorioCaixaWhats(int idCaixa) {
-  GravarLogDiario(QStringLiteral("Envio do relatório do caixa %1 por WhatsApp: não disponível").arg(idCaixa), 0);
+  EnviarArquivoRelatorioCaixaWhats(frmmenu().Conexao(), Projeto.iEmp, Projeto.iUsuario,
+                                   app::resolve(QStringLiteral("RelatorioCaixa%1.PDF").arg(idCaixa)));
 }
 
-void TfrmCaixaAberturaFechamento::IniciarEnvioEmailFechamento(const QString&, const QString& destino, const QString&,
-                                                              const QString&, const QString& anexo, bool deletaanexo) {
-  GravarLogDiario(QStringLiteral("Envio do e-mail de fechamento de caixa para %1: não disponível").arg(destino), 0);
-  if (deletaanexo) QFile::remove(anexo);
+void TfrmCaixaAberturaFechamento::IniciarEnvioEmailFechamento(const QString& remetente, const QString& destino,
+                                                              const QString& assunto, const QString& mensagem,
+                                                              const QString& anexo, bool deletaanexo) {
+  // Frees itself when done; nobody waits for it.
+  new TEnvioEmailThread(remetente, destino, assunto, mensagem, anexo, deletaanexo, false);
 }
 
 void TfrmCaixaAberturaFechamento::concluir() {

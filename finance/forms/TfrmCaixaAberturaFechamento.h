@@ -130,9 +130,8 @@ class TfrmCaixaAberturaFechamento : public TfrmModelo {
 
  protected:
   // After a closing: the WhatsApp send of the summary PDF, and the start of
-  // the closing e-mail with the session PDF attached. Until they are provided
-  // they log that they are not available; the e-mail step then deletes the
-  // attachment it was given to delete.
+  // the closing e-mail (TEnvioEmailThread) with the session PDF attached.
+  // Tests replace them.
   virtual void EnviarRelatorioCaixaWhats(int idCaixa);
   virtual void IniciarEnvioEmailFechamento(const QString& remetente, const QString& destino, const QString& assunto,
                                            const QString& mensagem, const QString& anexo, bool deletaanexo);

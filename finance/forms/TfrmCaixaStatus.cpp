@@ -1,6 +1,7 @@
 #include "finance/forms/TfrmCaixaStatus.h"
 
 #include <QDateEdit>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "platform/app/Clock.h"
 #include "platform/db/Query.h"
@@ -16,7 +18,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/db/DBGrid.h"
 #include "platform/ui/db/DataSource.h"
+#include "finance/RelatorioFechamentoCaixa.h"
 #include "finance/TextosCaixa.h"
+#include "platform/app/AppPaths.h"
 #include "printing/VisualizaRelatorioTexto.h"
 #include "reports/Saida.h"
 #include "shell/DailyLog.h"
@@ -597,8 +601,17 @@ void TfrmCaixaStatus::ImprimeRelatorioResumidoCaixa() {
 }
 
 void TfrmCaixaStatus::RelatorioFechamentoWhats(bool pGerarPdf) {
-  GravarLogDiario(QStringLiteral("Relatório de fechamento do caixa %1 (%2): não disponível")
-                      .arg(IdCaixaAtual())
-                      .arg(pGerarPdf ? QStringLiteral("PDF") : QStringLiteral("visualização")),
-                  0);
+  if (!qrCaixa->Active() || qrCaixa->IsEmpty()) return;
+  db::Connection& c = frmmenu().Conexao();
+  AbrirCaixaTotais();
+  const rel::Relatorio r = MontarRelatorioFechamentoCaixa(
+      c, LerDadosFechamentoCaixa(c, LerSessaoCaixaRelatorio(*qrCaixa), LerTotaisArmazenadosCaixa(*qrCaixaTotais)));
+  if (!pGerarPdf) {
+    rel::Visualizar(r, sCamImpCaixa, this);
+    return;
+  }
+  const QString arquivo = app::resolve(QStringLiteral("RelatorioCaixa%1.PDF").arg(IdCaixaAtual()));
+  if (QFile::exists(arquivo) && !QFile::remove(arquivo))
+    throw std::runtime_error(QStringLiteral("Não foi possível apagar o arquivo %1").arg(arquivo).toStdString());
+  rel::GerarPdf(r, arquivo);
 }

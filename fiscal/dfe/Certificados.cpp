@@ -313,12 +313,22 @@ QStringList TLojaCertificadosPasta::arquivos() const {
   return lista;
 }
 
+// The file opened with the store's password, then with none.
+std::unique_ptr<TCertificadoA1> TLojaCertificadosPasta::abrir(const QString& arquivo) const {
+  try {
+    return TCertificadoA1::DeArquivo(arquivo, senha_);
+  } catch (const EVUVeDFeException&) {
+    if (senha_.isEmpty()) throw;
+  }
+  return TCertificadoA1::DeArquivo(arquivo, QByteArray());
+}
+
 TListaCertificados TLojaCertificadosPasta::Listar() {
   ilegiveis_.clear();
   TListaCertificados lista;
   for (const QString& a : arquivos()) {
     try {
-      lista << TCertificadoA1::DeArquivo(a, senha_)->Dados();
+      lista << abrir(a)->Dados();
     } catch (const EVUVeDFeException&) {
       ilegiveis_ << a;
     }
@@ -332,7 +342,7 @@ std::unique_ptr<TCertificadoA1> TLojaCertificadosPasta::Carregar(const QString& 
   for (const QString& a : arquivos()) {
     std::unique_ptr<TCertificadoA1> c;
     try {
-      c = TCertificadoA1::DeArquivo(a, senha_);
+      c = abrir(a);
     } catch (const EVUVeDFeException&) {
       ilegiveis_ << a;
       continue;

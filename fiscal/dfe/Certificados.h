@@ -104,9 +104,9 @@ class TLojaCertificados {
   virtual std::unique_ptr<TCertificadoA1> Carregar(const QString& numeroSerie) = 0;
 };
 
-// The store as a folder of PKCS#12 files (*.pfx, *.p12, any letter case), all
-// opened with one password. A file that does not open with it is left out of
-// the list (Ilegiveis names them).
+// The store as a folder of PKCS#12 files (*.pfx, *.p12, any letter case), each
+// opened with the store's password, then with an empty one. A file that opens
+// with neither is left out of the list (Ilegiveis names them).
 class TLojaCertificadosPasta : public TLojaCertificados {
  public:
   TLojaCertificadosPasta(const QString& pasta, const QByteArray& senha);
@@ -119,6 +119,7 @@ class TLojaCertificadosPasta : public TLojaCertificados {
 
  private:
   QStringList arquivos() const;
+  std::unique_ptr<TCertificadoA1> abrir(const QString& arquivo) const;
   QString pasta_;
   QByteArray senha_;
   QStringList ilegiveis_;

@@ -278,6 +278,7 @@ struct TFechamentoVenda::Estado {
   ValoresSucesso valoresGravados();
   void gravarSucesso(const ValoresSucesso& v);
   void contadoresCaixa(const ValoresSucesso& v);
+  void contarCompraCliente(const ValoresSucesso& v);
   void comissoesMesa(const ValoresSucesso& v);
   void ratearDesconto();
   void estoqueBalcao();
@@ -925,6 +926,7 @@ void TFechamentoVenda::Estado::gravarSucesso(const ValoresSucesso& v) {
                                 QString(), app::agora(), QVariant(ven), false, v.contaFiado, false, false);
   rodar(QStringLiteral("update vendaitem set ite_012 = 'S' where ven_001 = :VEN and emp_001 = :EMP"),
         {{"VEN", ven}, {"EMP", emp}});
+  contarCompraCliente(v);
   if (pdv()) {
     rodar(QStringLiteral("update venda set sit_001 = 1, ven_009 = :TOTAL, ven_008 = :ACRESCIMOS, ven_007 = :DESCONTOS, "
                          "troco_novo = :TROCO where ven_001 = :VEN and emp_001 = :EMP"),
@@ -971,6 +973,12 @@ void TFechamentoVenda::Estado::gravarSucesso(const ValoresSucesso& v) {
   if (mesa()) TMesaExecute::LiberarMesaPeloIdVenda(emp, ven);
   AtualizarStatusIntegracaoVenda(ven, false);
   if (mesa()) rodar(QStringLiteral("delete from vendadesconto where id_venda = :VEN"), {{"VEN", ven}});
+}
+
+void TFechamentoVenda::Estado::contarCompraCliente(const ValoresSucesso& v) {
+  // The table and counter forms' customer pick counts no purchase: the
+  // customer the sale is closed with gets one, once, with the closing.
+  if (!pdv() && v.cliente > 0) IncrementarComprasCliente(v.cliente);
 }
 
 void TFechamentoVenda::Estado::contadoresCaixa(const ValoresSucesso& v) {

@@ -20,7 +20,8 @@
 //      added and restores the header — unless the sale now holds an authorised
 //      document, which counts as success;
 //   5. success: one transaction with the receipt number, the call number, the
-//      customer-account movement, the sale and its items closed, commissions,
+//      customer-account movement, the customer's purchase count (table and
+//      counter variants), the sale and its items closed, commissions,
 //      the discount spread, the table freed, the upload mark and, last, the
 //      cash-session counters;
 //   6. receipts, the change handed to the waiter, the cash drawer; a print

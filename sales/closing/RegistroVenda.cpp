@@ -4,6 +4,14 @@
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
 
+QString NomeClienteEmpresa(int cli_001) {
+  QString nome;
+  if (cli_001 > 0)
+    BuscarTexto(nome, QStringLiteral("select cli_002 from clientes where cli_001 = :CLI and emp_001 = :EMP"),
+                ArrayDeVariant(cli_001, Projeto.iEmp));
+  return nome;
+}
+
 namespace registro_venda {
 
 std::unique_ptr<db::Query> AbrirVenda(const QString& sql, int idVenda) {

@@ -1,31 +1,36 @@
 #pragma once
-// The one-row sale records of the closing forms (the checkout's cdsVenda, the
-// counter's cdsVendaMesa): a field read, or written with the record posted.
+// The one-row sale record a closing form keeps in memory (cdsVenda,
+// cdsVendaMesa): its fields read by name and written through Edit and Post,
+// and the customer's name that goes with a customer id.
 #include <QString>
-#include <QVariant>
-
 #include <QStringList>
+#include <QVariant>
 #include <memory>
 
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 
-namespace registro_venda {
+class TRegistroVenda {
+ public:
+  explicit TRegistroVenda(db::MemTable& registro) : r_(registro) {}
+  double Valor(const QString& campo) const { return r_.FieldByName(campo).AsFloat(); }
+  int Inteiro(const QString& campo) const { return r_.FieldByName(campo).AsInteger(); }
+  QString Texto(const QString& campo) const { return r_.FieldByName(campo).AsString(); }
+  void Definir(const QString& campo, const QVariant& valor) {
+    r_.Edit();
+    r_.FieldByName(campo).setValue(valor);
+    r_.Post();
+  }
 
-inline double Valor(const db::MemTable& r, const QString& campo) {
-  return const_cast<db::MemTable&>(r).FieldByName(campo).AsFloat();
-}
-inline int Inteiro(const db::MemTable& r, const QString& campo) {
-  return const_cast<db::MemTable&>(r).FieldByName(campo).AsInteger();
-}
-inline QString Texto(const db::MemTable& r, const QString& campo) {
-  return const_cast<db::MemTable&>(r).FieldByName(campo).AsString();
-}
-inline void Definir(db::MemTable& r, const QString& campo, const QVariant& valor) {
-  r.Edit();
-  r.FieldByName(campo).setValue(valor);
-  r.Post();
-}
+ private:
+  db::MemTable& r_;
+};
+
+// CLIENTES.cli_002 of the session company's customer; empty for 0 or less and
+// for a customer that is not there.
+QString NomeClienteEmpresa(int cli_001);
+
+namespace registro_venda {
 
 // Opens the record query of the sale (parameters VEN and EMP, the session
 // company); a sale not found is refused: "Não é possível encerrar esta venda!"

@@ -134,16 +134,16 @@ TfrmControleBalcaoFechamento::~TfrmControleBalcaoFechamento() = default;
 // ----------------------------------------------------------------- the sale record
 
 double TfrmControleBalcaoFechamento::Valor(const QString& campo) const {
-  return registro_venda::Valor(cdsVendaMesa, campo);
+  return TRegistroVenda(const_cast<db::MemTable&>(cdsVendaMesa)).Valor(campo);
 }
 int TfrmControleBalcaoFechamento::Inteiro(const QString& campo) const {
-  return registro_venda::Inteiro(cdsVendaMesa, campo);
+  return TRegistroVenda(const_cast<db::MemTable&>(cdsVendaMesa)).Inteiro(campo);
 }
 QString TfrmControleBalcaoFechamento::Texto(const QString& campo) const {
-  return registro_venda::Texto(cdsVendaMesa, campo);
+  return TRegistroVenda(const_cast<db::MemTable&>(cdsVendaMesa)).Texto(campo);
 }
 void TfrmControleBalcaoFechamento::Definir(const QString& campo, const QVariant& valor) {
-  registro_venda::Definir(cdsVendaMesa, campo, valor);
+  TRegistroVenda(cdsVendaMesa).Definir(campo, valor);
 }
 
 void TfrmControleBalcaoFechamento::lerConfiguracoes(const QString& tipo) {

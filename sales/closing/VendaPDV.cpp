@@ -157,11 +157,17 @@ const FormaPagamentoPDV* TVendaPDV::Forma(int for_001) const {
   return nullptr;
 }
 
-double TVendaPDV::Valor(const QString& campo) const { return registro_venda::Valor(cdsVenda, campo); }
-int TVendaPDV::Inteiro(const QString& campo) const { return registro_venda::Inteiro(cdsVenda, campo); }
-QString TVendaPDV::Texto(const QString& campo) const { return registro_venda::Texto(cdsVenda, campo); }
+double TVendaPDV::Valor(const QString& campo) const {
+  return TRegistroVenda(const_cast<db::MemTable&>(cdsVenda)).Valor(campo);
+}
+int TVendaPDV::Inteiro(const QString& campo) const {
+  return TRegistroVenda(const_cast<db::MemTable&>(cdsVenda)).Inteiro(campo);
+}
+QString TVendaPDV::Texto(const QString& campo) const {
+  return TRegistroVenda(const_cast<db::MemTable&>(cdsVenda)).Texto(campo);
+}
 
-void TVendaPDV::Definir(const QString& campo, const QVariant& valor) { registro_venda::Definir(cdsVenda, campo, valor); }
+void TVendaPDV::Definir(const QString& campo, const QVariant& valor) { TRegistroVenda(cdsVenda).Definir(campo, valor); }
 
 void TVendaPDV::CalcularCampos() {
   if (!AutoCalcFields) return;
@@ -198,17 +204,8 @@ void TVendaPDV::DefinirAcrescimo(double valor, bool percentual) {
 }
 
 void TVendaPDV::DefinirCliente(int cli_001) {
-  QString nome;
-  if (cli_001 > 0) {
-    auto q = NovaQuery();
-    DefinirSQL(*q, QStringLiteral("select cli_002 from clientes where cli_001 = :CLI and emp_001 = :EMP"));
-    q->ParamByName(QStringLiteral("CLI")).setAsInteger(cli_001);
-    q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
-    q->Open();
-    if (!q->IsEmpty()) nome = q->Fields(0).AsString();
-  }
   Definir(QStringLiteral("cli_001"), std::max(cli_001, 0));
-  Definir(QStringLiteral("nome_cliente"), nome);
+  Definir(QStringLiteral("nome_cliente"), NomeClienteEmpresa(cli_001));
 }
 
 double TVendaPDV::SaldoDevolucaoCliente(int cli_001) const {

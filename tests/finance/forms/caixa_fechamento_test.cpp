@@ -4,6 +4,8 @@
 // commit, none of which undoes the closing.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDoubleSpinBox>
 #include <QFile>
 
@@ -13,6 +15,8 @@
 #include "PdfTexto.h"
 #include "platform/ui/Dialogs.h"
 #include "ScriptedDialogs.h"
+#include "ServidorTlsLocal.h"
+#include "shell/Email.h"
 
 namespace {
 
@@ -297,8 +301,17 @@ TEST_F(CaixaFechamento, AfterTheCommitTheReportsAndTheEmailRunAndNeverUndoTheClo
   Projeto.dCaixaDataAbertura = QDateTime(QDate(2026, 12, 18), QTime(8, 0));
 
   // The detailed report of the closed session prints on the cashier printer;
-  // until the other steps exist, each says so in the log; the closing is done.
+  // the summary PDF is written (no owner phone: not sent, so it stays); the
+  // e-mail thread sends the session PDF and deletes it; the closing is done.
   {
+    kvtest::ServidorSmtpsLocal smtp("loja@exemplo.com.br", "Senh@Forte1");
+    GravarContaEmail({.remetente = "loja@exemplo.com.br",
+                      .host = "127.0.0.1",
+                      .porta = smtp.porta(),
+                      .senha = "Senh@Forte1",
+                      .caFile = kvtest::ServidorTlsLocal::caFile()});
+    conn().execScript(QStringLiteral("delete from EVENTOS_WHATS; "
+                                     "update empresas set telefone_proprietario = null where emp_001 = 1;"));
     captura->jobs.clear();
     auto f = criar();
     f->btConfirmarClick();
@@ -307,12 +320,19 @@ TEST_F(CaixaFechamento, AfterTheCommitTheReportsAndTheEmailRunAndNeverUndoTheClo
     const QString detalhado = QString::fromLatin1(captura->jobs[0]);
     for (const char* t : {"ID CAIXA:  7", "DATA FECHAMENTO:  18/12/2026  HRS:18:31", "VALORES DE CONFERENCIA"})
       EXPECT_TRUE(detalhado.contains(QString::fromLatin1(t))) << t << "\n" << detalhado.toStdString();
-    const QString log = logDoDia();
-    for (const char* t : {"Relatório de fechamento do caixa 7 (PDF): não disponível",
-                          "Envio do e-mail de fechamento de caixa para dono@restaurante.com.br: não disponível"})
-      EXPECT_TRUE(log.contains(QString::fromUtf8(t))) << t << "\n" << log.toStdString();
-    // Nobody sends the session PDF: it is not left behind.
-    EXPECT_TRUE(QDir(app::programDir() + QStringLiteral("/tmp")).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(kvtest::TextoPdf(app::resolve(QStringLiteral("RelatorioCaixa7.PDF")))
+                    .contains(QStringLiteral("Relatório de Fechamento de Caixa")));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from EVENTOS_WHATS")).toInt(), 0);
+    const QDir tmp(app::programDir() + QStringLiteral("/tmp"));
+    QDeadlineTimer prazo(20000);
+    while ((smtp.mensagens().empty() || !tmp.entryList(QDir::Files).isEmpty()) && !prazo.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const auto m = smtp.mensagens();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].para, (QList<QByteArray>{"dono@restaurante.com.br"}));
+    EXPECT_TRUE(m[0].dados.contains("filename=\"Caixa18-12-2026(cod-7).pdf\""));
+    EXPECT_TRUE(tmp.entryList(QDir::Files).isEmpty());  // deleted after the send
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   QStringList relatorios;

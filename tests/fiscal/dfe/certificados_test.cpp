@@ -103,6 +103,8 @@ TEST_F(Certificados, TheFolderStoreFindsTheCertificateBySerial) {
                                                QStringLiteral("/C=BR/CN=FULANO DE TAL:12345678909"));
   QFile::rename(b.pfx, loja.filePath(QStringLiteral("B.P12")));
   kvtest::CriarCertificadoTeste(loja.path(), QStringLiteral("c"), "outra", QStringLiteral("0C"), SUBJECT);
+  // A file exported without a password opens too.
+  kvtest::CriarCertificadoTeste(loja.path(), QStringLiteral("d"), QByteArray(), QStringLiteral("0D0E"), SUBJECT);
   QFile lixo(loja.filePath(QStringLiteral("leia-me.txt")));
   ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
   lixo.write("x");
@@ -113,13 +115,14 @@ TEST_F(Certificados, TheFolderStoreFindsTheCertificateBySerial) {
   QStringList series;
   for (const TDadosCertificado& d : lista) series << d.NumeroSerie;
   series.sort();
-  EXPECT_EQ(series, (QStringList{"0A0B", "7F01"}));
+  EXPECT_EQ(series, (QStringList{"0A0B", "0D0E", "7F01"}));
   EXPECT_EQ(l.Ilegiveis().size(), 1);
 
   struct Caso {
     const char* digitado;
     const char* razao;  // nullptr: not found
-  } casos[] = {{"7F01", "FULANO DE TAL"}, {" 7f 01 ", "FULANO DE TAL"}, {"0a0b", "EMPRESA TESTE LTDA"}, {"0C", nullptr},
+  } casos[] = {{"7F01", "FULANO DE TAL"}, {" 7f 01 ", "FULANO DE TAL"}, {"0a0b", "EMPRESA TESTE LTDA"}, {"0d0e", "EMPRESA TESTE LTDA"},
+               {"0C", nullptr},
                {"FFFF", nullptr}};
   for (const Caso& c : casos) {
     if (c.razao) {
