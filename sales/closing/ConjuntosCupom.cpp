@@ -191,3 +191,14 @@ void ConjuntosCupom::Abrir(db::Connection& conexao, const FiltroConjuntosCupom& 
   abrirCom(qrCreceberFiado, conexao, SqlCreceberFiado(), filtro, empresa);
   abrirCom(qrDadosCliente, conexao, SqlDadosCliente(), filtro, empresa);
 }
+
+OpcoesVendaPOS ConjuntosCupom::Opcoes(db::DataSet* venda, db::DataSet* parcelas) {
+  return {.dsVenda = venda,
+          .dsDadosCliente = &qrDadosCliente,
+          .dsVendaItem = &qrVendaItemRep,
+          .dsVendaItemOpcional = &qrVendaItemOpcional,
+          .dsVendaItemFracionadoRep = &qrVendaItemFracionadoRep,
+          .dsVendaItemFracionadoOpcional = &qrVendaItemFracionadoOpcional,
+          .dsParcelasPagamentos = parcelas,
+          .dsCreceberFiado = &qrCreceberFiado};
+}

@@ -25,6 +25,7 @@
 #include <QString>
 
 #include "platform/db/Query.h"
+#include "printing/CupomVenda.h"
 
 namespace db {
 class Connection;
@@ -89,4 +90,8 @@ class ConjuntosCupom {
 
   // (Re)opens every set on the connection for the sale. Database errors raise.
   void Abrir(db::Connection& conexao, const FiltroConjuntosCupom& filtro);
+
+  // The receipt's options with the sale record, the payments and these sets;
+  // the caller adds variation, messages, printer and copies.
+  OpcoesVendaPOS Opcoes(db::DataSet* venda, db::DataSet* parcelas);
 };

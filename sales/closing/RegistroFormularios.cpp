@@ -1,6 +1,10 @@
 #include "sales/closing/RegistroFormularios.h"
 
+#include "sales/closing/TfrmControleBalcaoFechamento.h"
 #include "sales/closing/TfrmControleMesaFechamento.h"
+#include "sales/closing/TfrmDescontoSeparado.h"
+#include "sales/closing/TfrmDescontoTotalPdv.h"
+#include "sales/closing/TfrmInformarDados.h"
 #include "sales/closing/TfrmJuncaoefechamentocomanda.h"
 #include "sales/closing/TfrmPDVFechamento.h"
 #include "shell/forms/FormFactory.h"
@@ -22,5 +26,22 @@ void RegistrarFormulariosFechamento() {
                       [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
                         return std::make_unique<TfrmPDVFechamento>(owner, args.value(0).toInt(), args.value(1).toBool(),
                                                                    args.value(2).toDouble());
+                      });
+  // The counter closing, the discount dialogs and the free-text prompt: owner only.
+  RegistrarFormulario(QStringLiteral("TfrmControleBalcaoFechamento"),
+                      [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmControleBalcaoFechamento>(owner);
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmDescontoSeparado"),
+                      [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmDescontoSeparado>(owner);
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmDescontoTotalPdv"),
+                      [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmDescontoTotalPdv>(owner);
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmInformarDados"),
+                      [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmInformarDados>(owner);
                       });
 }

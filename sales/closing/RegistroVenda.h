@@ -3,9 +3,12 @@
 // cdsVendaMesa): its fields read by name and written through Edit and Post,
 // and the customer's name that goes with a customer id.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <memory>
 
 #include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
 
 class TRegistroVenda {
  public:
@@ -26,3 +29,16 @@ class TRegistroVenda {
 // CLIENTES.cli_002 of the session company's customer; empty for 0 or less and
 // for a customer that is not there.
 QString NomeClienteEmpresa(int cli_001);
+
+namespace registro_venda {
+
+// Opens the record query of the sale (parameters VEN and EMP, the session
+// company); a sale not found is refused: "Não é possível encerrar esta venda!"
+// and ui::Abort().
+std::unique_ptr<db::Query> AbrirVenda(const QString& sql, int idVenda);
+
+// Makes the record the query's row with the form's own fields after it: the
+// floats and integers at 0, and data_atual (a time) when asked. Posted.
+void Copiar(db::MemTable& r, db::Query& q, const QStringList& reais, const QStringList& inteiros, bool dataAtual);
+
+}  // namespace registro_venda

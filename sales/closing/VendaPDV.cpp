@@ -90,32 +90,16 @@ TVendaPDV::TVendaPDV(int id_venda, bool modo_devolucao, double devolucao)
 }
 
 void TVendaPDV::carregarVenda(int id_venda) {
-  auto q = NovaQuery();
-  DefinirSQL(*q, QString::fromLatin1(kSqlVenda));
-  q->ParamByName(QStringLiteral("VEN")).setAsInteger(id_venda);
-  q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
-  q->Open();
-  if (q->IsEmpty()) {
-    ui::Aviso(QStringLiteral("Não é possível encerrar esta venda!"));
-    ui::Abort();
-  }
-  cdsVenda.copyStructure(*q);
-  for (const char* campo : {"valor_tx", "couvert_m", "couvert_f", "valor_pag1", "valor_pag2", "valor_pag3",
-                            "total_pago", "valor_restante", "valor_troco", "valor_total_venda"})
-    cdsVenda.addField(QString::fromLatin1(campo), db::FieldType::Float);
-  for (const char* campo : {"id_caixa", "cod_pag1", "cod_pag2", "cod_pag3"})
-    cdsVenda.addField(QString::fromLatin1(campo), db::FieldType::Integer);
-  cdsVenda.addField(QStringLiteral("data_atual"), db::FieldType::DateTime);
-  cdsVenda.CreateDataSet();
-  cdsVenda.Append();
-  for (int i = 0; i < q->FieldCount(); ++i) cdsVenda.Fields(i).setValue(q->Fields(i).Value());
-  for (const char* campo : {"valor_tx", "couvert_m", "couvert_f", "valor_pag1", "valor_pag2", "valor_pag3",
-                            "total_pago", "valor_restante", "valor_troco"})
-    cdsVenda.FieldByName(QString::fromLatin1(campo)).setAsFloat(0.0);
-  for (const char* campo : {"cod_pag1", "cod_pag2", "cod_pag3"})
-    cdsVenda.FieldByName(QString::fromLatin1(campo)).setAsInteger(0);
-  cdsVenda.FieldByName(QStringLiteral("id_caixa")).setAsInteger(Projeto.iIDCaixa);
-  cdsVenda.Post();
+  auto q = registro_venda::AbrirVenda(QString::fromLatin1(kSqlVenda), id_venda);
+  registro_venda::Copiar(cdsVenda, *q,
+                         {QStringLiteral("valor_tx"), QStringLiteral("couvert_m"), QStringLiteral("couvert_f"),
+                          QStringLiteral("valor_pag1"), QStringLiteral("valor_pag2"), QStringLiteral("valor_pag3"),
+                          QStringLiteral("total_pago"), QStringLiteral("valor_restante"), QStringLiteral("valor_troco"),
+                          QStringLiteral("valor_total_venda")},
+                         {QStringLiteral("id_caixa"), QStringLiteral("cod_pag1"), QStringLiteral("cod_pag2"),
+                          QStringLiteral("cod_pag3")},
+                         true);
+  Definir(QStringLiteral("id_caixa"), Projeto.iIDCaixa);
 }
 
 void TVendaPDV::carregarFormas() {
@@ -252,20 +236,13 @@ OpcoesVendaPOS TVendaPDV::OpcoesCupom(bool relatorio2, int numero_vias) {
   QString comanda;
   if (Texto(QStringLiteral("tipo_venda")) == QLatin1String("B") && utiliza_painel_senha)
     comanda = QStringLiteral("COMANDA: ") + Texto(QStringLiteral("nro_venda"));
-  return {.dsVenda = &cdsVenda,
-          .dsDadosCliente = &conjuntos.qrDadosCliente,
-          .dsVendaItem = &conjuntos.qrVendaItemRep,
-          .dsVendaItemOpcional = &conjuntos.qrVendaItemOpcional,
-          .dsVendaItemFracionadoRep = &conjuntos.qrVendaItemFracionadoRep,
-          .dsVendaItemFracionadoOpcional = &conjuntos.qrVendaItemFracionadoOpcional,
-          .dsParcelasPagamentos = &lista.cdsParcelasPagamentos,
-          .dsCreceberFiado = &conjuntos.qrCreceberFiado,
-          .variacao_relatorio = relatorio2 ? 2 : 1,
-          .mensagem_couvert = QString(),
-          .mensagem_final = mensagem_txservico,
-          .mensagem_comanda = comanda,
-          .impressora = QStringLiteral("CAIXA"),
-          .numero_vias = numero_vias};
+  OpcoesVendaPOS o = conjuntos.Opcoes(&cdsVenda, &lista.cdsParcelasPagamentos);
+  o.variacao_relatorio = relatorio2 ? 2 : 1;
+  o.mensagem_final = mensagem_txservico;
+  o.mensagem_comanda = comanda;
+  o.impressora = QStringLiteral("CAIXA");
+  o.numero_vias = numero_vias;
+  return o;
 }
 
 void TVendaPDV::ImprimeCupom(bool relatorio2, int numero_vias) { ImprimeVendaPOS(OpcoesCupom(relatorio2, numero_vias)); }

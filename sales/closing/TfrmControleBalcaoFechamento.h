@@ -1,0 +1,143 @@
+#pragma once
+// "Fechamento - Balcão": the closing of the touch counter screen's sale — a
+// counter sale ("B"), an order slip ("C") or a table ("M"). Its settings come
+// by sale type; the total carries the cover charge and the service fee; the
+// cashier may give a discount with a reason (TfrmDescontoSeparado, through
+// this form's aplicaDesconto) and a name for the call panel. Payments through
+// the payment list and its button area, the closing through the procedure's
+// counter variant (FechamentoVenda.h). The receipt and call-panel slip of a
+// counter sale go through the hidden checkout closing form after the commit;
+// order slips and tables print the counter receipt from this sale record.
+//
+// Registered as "TfrmControleBalcaoFechamento" (owner only). The caller sets
+// FIdVenda, shows the form and reads Tag (1: closed), b_imprimir_fechamento
+// and controle (all properties).
+//
+// A confirmed discount is written at once: its share on each item on top of
+// the item's discount as it stood when the form opened, and one log row in
+// VENDADESCONTO; a second confirm replaces both. When the form closes without
+// closing the sale the items get their discounts back and the log row goes.
+#include <QMap>
+#include <memory>
+
+#include "platform/db/MemTable.h"
+#include "sales/closing/ListaPagamentos.h"
+#include "sales/closing/TfrmDescontoSeparado.h"
+#include "shell/forms/TfrmModelo.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class TAreaBotoesPagamento;
+
+class TfrmControleBalcaoFechamento : public TfrmModelo, public DonoDescontoSeparado {
+  Q_OBJECT
+  Q_PROPERTY(int FIdVenda MEMBER FIdVenda)
+  Q_PROPERTY(int Tag MEMBER Tag)
+  Q_PROPERTY(bool b_imprimir_fechamento MEMBER b_imprimir_fechamento)
+  Q_PROPERTY(bool controle MEMBER controle)
+
+ public:
+  explicit TfrmControleBalcaoFechamento(QWidget* owner = nullptr);
+  ~TfrmControleBalcaoFechamento() override;
+
+  int FIdVenda = 0;
+  bool b_imprimir_fechamento = true;
+  bool controle = false;
+
+  // Settings by sale type, read when the form is shown.
+  bool b_taxa_adicional = false;
+  bool b_couvert = false;
+  double valor_couvert_masc = 0.0;
+  double valor_couvert_fem = 0.0;
+  QString sMensagemTxServico;
+  QString sMensagemCouvert;
+  bool b_aguarda_liberacao = false;
+  bool utiliza_painel_senha = false;
+  bool cede_troco_garcom = false;
+  bool imprime_varias_vias_cupom = false;
+  bool agrupa_itens_cupom = false;
+  bool utiliza_gaveta = false;
+  bool nfce_contingencia = false;
+  bool sugerir_nfce_contingencia = false;
+  bool emite_fiscal = false;
+  bool b_utiliza_controle_cliente = false;
+  bool b_permite_troco_todas_formas = false;
+
+  // The sale record, one row, with its calculated fields.
+  db::MemTable cdsVendaMesa;
+  TListaPagamentos lista;
+
+  TAreaBotoesPagamento* ScrollBox1;
+  QLineEdit* edtValor;  // the amount field
+  QLabel* lblValorDesconto;
+  QLabel* lblValorTotal;
+  QLabel* lblRestante;
+  QLabel* lblNomePainel;
+  QLineEdit* edtNomeCliente;
+  QCheckBox* ckImprimir;
+  QCheckBox* ckFiscal;
+  QPushButton* btConfirmar;
+  QPushButton* btCancelar;
+  QPushButton* btCPF;
+  QPushButton* btCliente;
+  QPushButton* btDescontos;
+  QPushButton* btVoltar;
+  QMenu* pmCliente;
+  QAction* Alterar1;
+  QAction* Remover1;
+
+  void FormShow() override;
+  void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+  void ControlKeyDown(QObject* control, int& Key, Qt::KeyboardModifiers Shift) override;
+
+  // Recomputes the calculated fields and the amounts (paid, remaining, change).
+  void CalcularCampos();
+  void CalculaValorPago();
+  void aplicaDesconto(int tipo, double VlrDesc) override;
+  double desconto() const override;
+  double desconto_percent() const override;
+
+  void btDescontosClick();
+  void btCPFClick();
+  void btClienteClick();
+  int Alterar1Click();
+  void Remover1Click();
+  void btVoltarClick();
+  void btConfirmarClick();
+  void btCancelarClick();
+
+  Q_INVOKABLE void ImprimeCupom(int numero_vias);
+  Q_INVOKABLE void ImprimePainelSenha();
+  Q_INVOKABLE int AtualizaNumeroCupom(int id_venda);
+
+  double Valor(const QString& campo) const;
+  int Inteiro(const QString& campo) const;
+  QString Texto(const QString& campo) const;
+  void Definir(const QString& campo, const QVariant& valor);
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void done(int r) override;
+
+ private:
+  bool abrir();
+  void lerConfiguracoes(const QString& tipo);
+  void abrirVenda();
+  void gravarNomeCliente(const QString& nome);
+  void mostrarValores();
+  void confirmar();
+  void gravarDesconto(double valor, const QString& motivo);
+  void devolverDescontos();
+  // The hidden checkout closing form with this closing's payments, number and change.
+  std::unique_ptr<QDialog> formularioCupom();
+
+  bool aberto_ = false;
+  bool teclaUsada_ = false;
+  // The items' discounts when the form opened, and the log row of this form's discount.
+  QMap<int, double> descontosOriginais_;
+  int idLogDesconto_ = 0;
+};
