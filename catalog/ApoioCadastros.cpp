@@ -3,8 +3,6 @@
 #include "platform/db/Errors.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/SqlHelpers.h"
-#include "shell/forms/FormFactory.h"
-#include "shell/forms/TfrmBuscaRegistro.h"
 
 bool ExcluirRegistroInativando(const QString& sql, const QVariantList& valores) {
   if (ui::Mensagem(QStringLiteral("Confirma a exclusão do registro? Esta ação não pode ser desfeita"),
@@ -34,19 +32,6 @@ void AplicarCidade(db::Field& cidade, db::Field& nome, db::Field& uf) {
   }
   nome.setValue(q->Fields(0).Value());
   uf.setValue(q->Fields(1).Value());
-}
-
-bool PesquisarCidade(QWidget* dono, QVariant& codigo) {
-  TfrmBuscaRegistro busca(dono,
-                          QStringLiteral("select cid.cid_001, cid.cid_002, est.est_003, pai.pai_002 from cidades cid"
-                                         " left join estados est on est.est_001 = cid.est_001"
-                                         " left join paises pai on pai.pai_001 = est.pai_001"),
-                          {1, 2, 3}, {QStringLiteral("Cidade"), QStringLiteral("Estado"), QStringLiteral("Pais")}, 0, 0,
-                          QString(), 800, 500);
-  ExibirModal(busca);
-  if (busca.Tag != 1) return false;
-  codigo = busca.valor_retorno;
-  return true;
 }
 
 std::unique_ptr<db::Query> ConsultarCepLocal(const QString& cep) {

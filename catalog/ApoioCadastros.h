@@ -22,10 +22,6 @@ bool ExcluirRegistroInativando(const QString& sql, const QVariantList& valores);
 // A null code does nothing.
 void AplicarCidade(db::Field& cidade, db::Field& nome, db::Field& uf);
 
-// The search dialog over the cities ("Cidade", "Estado", "Pais"); true with the
-// chosen city's code.
-bool PesquisarCidade(QWidget* dono, QVariant& codigo);
-
 // The row of the local postal-code table (CEPS) with exactly this code, bound
 // as a parameter: cid_001 and cid_002 (the city), cep_003 (the district),
 // cep_004 (the street) and est_003 (the state). Empty when the code is absent.

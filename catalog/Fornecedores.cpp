@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 
 #include "catalog/ApoioCadastros.h"
+#include "shell/forms/TfrmBuscaRegistro.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"

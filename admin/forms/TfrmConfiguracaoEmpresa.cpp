@@ -432,15 +432,8 @@ void TfrmConfiguracaoEmpresa::edIdCepButtonClick() {
 void TfrmConfiguracaoEmpresa::edIdCidadeButtonClick() {
   if (!qrEmpresa->Active()) return;
   edIdCidade->setFocus();
-  TfrmBuscaRegistro busca(this,
-                          QStringLiteral("SELECT CID.CID_001, CID.CID_002, EST.EST_003, PAI.PAI_002 FROM CIDADES CID"
-                                         " LEFT JOIN ESTADOS EST ON EST.EST_001 = CID.EST_001"
-                                         " LEFT JOIN PAISES PAI ON PAI.PAI_001 = EST.PAI_001"),
-                          {1, 2, 3}, {QStringLiteral("Cidade"), QStringLiteral("Estado"), QStringLiteral("Pais")}, 0, 0,
-                          QString(), 800, 500);
-  ExibirModal(busca);
-  if (busca.Tag != 1) return;
-  campo("cid_001").setValue(busca.valor_retorno);
+  QVariant cidade;
+  if (PesquisarCidade(this, cidade)) campo("cid_001").setValue(cidade);
 }
 
 void TfrmConfiguracaoEmpresa::btnPesquisaReceitaClick() {

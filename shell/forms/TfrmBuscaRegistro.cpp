@@ -330,3 +330,16 @@ void TfrmBuscaRegistro::BtnCadastrarGuiaGarcomClick() {
   f.reset();
   atualizar();
 }
+
+bool PesquisarCidade(QWidget* dono, QVariant& codigo) {
+  TfrmBuscaRegistro busca(dono,
+                          QStringLiteral("select cid.cid_001, cid.cid_002, est.est_003, pai.pai_002 from cidades cid"
+                                         " left join estados est on est.est_001 = cid.est_001"
+                                         " left join paises pai on pai.pai_001 = est.pai_001"),
+                          {1, 2, 3}, {QStringLiteral("Cidade"), QStringLiteral("Estado"), QStringLiteral("Pais")}, 0, 0,
+                          QString(), 800, 500);
+  ExibirModal(busca);
+  if (busca.Tag != 1) return false;
+  codigo = busca.valor_retorno;
+  return true;
+}

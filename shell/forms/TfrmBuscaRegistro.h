@@ -92,3 +92,7 @@ class TfrmBuscaRegistro : public TfrmModelo {
   // Reads the list again with the current search (after a record form added a row).
   void atualizar();
 };
+
+// The search dialog over the cities ("Cidade", "Estado", "Pais"), the one of
+// every address form; true with the chosen city's code.
+bool PesquisarCidade(QWidget* dono, QVariant& codigo);
