@@ -11,13 +11,13 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DKV_BUILD_TESTS="$tests" >/dev/null
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
-if ! cmake --build "$build" -j "$(nproc)" 2>&1 | tee "$log"; then
+if ! cmake --build "$build" -j "${KV_JOBS:-$(nproc)}" 2>&1 | tee "$log"; then
   # New Q_OBJECT headers picked up by a re-glob can leave a folder's moc
   # sources stale (the link then misses their vtables): regenerate them once.
   if grep -q "undefined reference to .vtable for" "$log"; then
     echo "Regenerando os arquivos do moc e compilando de novo"
     find "$build" -type d -name '*_autogen' -prune -exec rm -rf {} +
-    cmake --build "$build" -j "$(nproc)"
+    cmake --build "$build" -j "${KV_JOBS:-$(nproc)}"
   else
     exit 1
   fi

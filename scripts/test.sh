@@ -21,4 +21,4 @@ export KV_SOURCE_DIR="$root" KV_TEST_PGHOST=127.0.0.1 KV_TEST_PGPORT="$port" KV_
 "$root/build/bin/kv_dbtool" --host 127.0.0.1 --port "$port" --user postgres \
   --create-template kv_template --base-schema "$root/db/base_schema.sql" --upgrade
 
-ctest --test-dir "$root/build" -j "$(nproc)" --output-on-failure --timeout 300
+ctest --test-dir "$root/build" -j "${KV_JOBS:-$(nproc)}" --output-on-failure --timeout 300 ${KV_CTEST_ARGS:-}

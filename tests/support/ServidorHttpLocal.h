@@ -87,11 +87,41 @@ class ServidorHttpLocal {
 
   void responder(int status, const QByteArray& corpo, const QList<QPair<QByteArray, QByteArray>>& cabecalhos = {}) {
     std::lock_guard<std::mutex> l(lock_);
+    roteando_ = false;
     tratador_ = [r = RespostaHttp{status, corpo, cabecalhos}](const PedidoHttp&) { return r; };
   }
   void tratar(Tratador t) {
     std::lock_guard<std::mutex> l(lock_);
+    roteando_ = false;
     tratador_ = std::move(t);
+  }
+  // Answers requests by method and path (the path without its query). A route
+  // added later wins over an earlier one for the same method and path; a
+  // request no route takes gets 404. Replaces any handler set before.
+  void rota(const QByteArray& metodo, const QByteArray& caminho, Tratador t) {
+    std::lock_guard<std::mutex> l(lock_);
+    if (!roteando_) {
+      rotas_.clear();
+      roteando_ = true;
+      tratador_ = [this](const PedidoHttp& p) {
+        const QByteArray semConsulta = p.caminho.left(p.caminho.indexOf('?') < 0 ? p.caminho.size() : p.caminho.indexOf('?'));
+        for (auto it = rotas_.rbegin(); it != rotas_.rend(); ++it)
+          if (it->metodo == p.metodo && it->caminho == semConsulta) return it->tratador(p);
+        return RespostaHttp{404, "{}", {}};
+      };
+    }
+    rotas_.push_back({metodo, caminho, std::move(t)});
+  }
+  void rota(const QByteArray& metodo, const QByteArray& caminho, int status, const QByteArray& corpo) {
+    rota(metodo, caminho, [r = RespostaHttp{status, corpo, {}}](const PedidoHttp&) { return r; });
+  }
+  // The requests so far to one method and path (without query).
+  std::vector<PedidoHttp> pedidos(const QByteArray& metodo, const QByteArray& caminho) const {
+    std::vector<PedidoHttp> r;
+    for (const PedidoHttp& p : pedidos())
+      if (p.metodo == metodo && p.caminho.left(p.caminho.indexOf('?') < 0 ? p.caminho.size() : p.caminho.indexOf('?')) == caminho)
+        r.push_back(p);
+    return r;
   }
   // Accepts connections and never answers them.
   void silencio(bool ligado = true) { silencio_ = ligado; }
@@ -187,6 +217,12 @@ class ServidorHttpLocal {
   std::vector<int> silenciosos_;
   mutable std::mutex lock_;
   Tratador tratador_ = [](const PedidoHttp&) { return RespostaHttp{}; };
+  struct Rota {
+    QByteArray metodo, caminho;
+    Tratador tratador;
+  };
+  std::vector<Rota> rotas_;
+  bool roteando_ = false;
   std::vector<PedidoHttp> pedidos_;
   std::thread thread_;
 };

@@ -72,6 +72,35 @@ TEST(HttpClient, MethodsAndErrorStatusesAreAnswers) {
   EXPECT_EQ(pedidos[1].corpo, "corpo");
 }
 
+TEST(HttpClient, TheStandInRoutesByMethodAndPath) {
+  kvtest::ServidorHttpLocal servidor;
+  servidor.rota("GET", "/pedidos", 200, "lista");
+  servidor.rota("POST", "/pedidos", 202, "");
+  servidor.rota("GET", "/pedidos", 200, "lista nova");  // the later route wins
+  struct Caso {
+    QByteArray metodo, caminho;
+    int status;
+    QByteArray corpo;
+  };
+  for (const Caso& c : {Caso{"GET", "/pedidos?dia=1", 200, "lista nova"}, Caso{"POST", "/pedidos", 202, ""},
+                        Caso{"DELETE", "/pedidos", 404, "{}"}, Caso{"GET", "/outro", 404, "{}"}}) {
+    http::Request q;
+    q.method = c.metodo;
+    q.url = servidor.endereco() + QString::fromUtf8(c.caminho);
+    if (c.metodo == "POST") q.body = "x";
+    const http::Response r = http::send(q);
+    ASSERT_TRUE(r.answered()) << c.caminho.constData();
+    EXPECT_EQ(r.status(), c.status) << c.metodo.constData() << " " << c.caminho.constData();
+    EXPECT_EQ(r.body(), c.corpo);
+  }
+  EXPECT_EQ(servidor.pedidos("GET", "/pedidos").size(), 1u);
+  EXPECT_EQ(servidor.pedidos("POST", "/pedidos").size(), 1u);
+  servidor.responder(200, "tudo");  // a plain answer ends the routing
+  http::Request q;
+  q.url = servidor.endereco() + "/outro";
+  EXPECT_EQ(http::send(q).body(), "tudo");
+}
+
 TEST(HttpClient, NoAnswerIsReportedNotRaised) {
   kvtest::ServidorHttpLocal mudo;
   mudo.silencio();
