@@ -131,10 +131,10 @@ int InserirVendaComProximoId(const std::function<void(int idVenda)>& inserir) {
 
 // ----------------------------------------------------------------- sale record routines
 
-void MarcarVendaConta(int idVenda) {
-  ExecutarSQLParametros(QStringLiteral("update venda set sit_001 = 21, dat_001_2 = :data, usu_001_2 = :usuario "
-                                       "where ven_001 = :venda and emp_001 = :empresa"),
-                        ArrayDeVariant(DataHoraServidor(), Projeto.iUsuario, idVenda, Projeto.iEmp));
+bool MarcarVendaConta(int idVenda) {
+  return ExecutarSQLParametros(QStringLiteral("update venda set sit_001 = 21, dat_001_2 = :data, usu_001_2 = :usuario "
+                                              "where ven_001 = :venda and emp_001 = :empresa and coalesce(sit_001, 0) not in (1, 2, 3)"),
+                               ArrayDeVariant(DataHoraServidor(), Projeto.iUsuario, idVenda, Projeto.iEmp)) > 0;
 }
 
 void AtualizarStatusIntegracaoVenda(int idVenda, bool enviado) {

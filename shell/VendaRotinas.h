@@ -41,8 +41,10 @@ void ReiniciarSequenciaVenda(long long valor);
 int InserirVendaComProximoId(const std::function<void(int idVenda)>& inserir);
 
 // ----- sale record routines
-// The bill was asked for: state 21, the server's date and time and the session user.
-void MarcarVendaConta(int idVenda);
+// The bill was asked for: state 21, the server's date and time and the session
+// user, only while the sale is open (not 1, 2 or 3): a sale closed or cancelled on
+// another terminal is left as it is. False when it was not open.
+bool MarcarVendaConta(int idVenda);
 // sent: STATUS_INTEGRACAO 1 on the sale and its items; not sent: 0 and
 // DATA_ATUALIZACAO_INTEGRACAO now, so the companion program sends it again.
 void AtualizarStatusIntegracaoVenda(int idVenda, bool enviado);
