@@ -26,6 +26,14 @@ class DoisTerminaisFechamentoTest : public FechamentoTest {
   }
   std::unique_ptr<db::Connection> outra;
 
+  // A closing paid in cash whose terminal dies while the fiscal document is issued.
+  void morrerNoPassoFiscal(NFCeTeste& nfce) {
+    opcoes.emite_fiscal = opcoes.ckFiscal = true;
+    pagar(kDinheiro, 90);
+    nfce.respostas = {[](const PedidoNFCe&, int&, QString&) -> bool { throw TerminalMorreu{}; }};
+    EXPECT_THROW(fechar(), TerminalMorreu);
+  }
+
   // The money of each closed sale: what its closing rows received equals its
   // total plus fee less discount; every movement lies in a session that is
   // open or was closed after it; one stock exit per item.
@@ -112,10 +120,7 @@ TEST_F(DoisTerminaisFechamentoTest, AClosingIntoASessionClosedElsewhereWritesNot
 TEST_F(DoisTerminaisFechamentoTest, AClosingThatDiedInTheFiscalStepHoldsTheCashClosingUntilFinished) {
   ScriptedDialogs d;
   NFCeTeste nfce(&DefinirAutorizadorNFCe);
-  opcoes.emite_fiscal = opcoes.ckFiscal = true;
-  pagar(kDinheiro, 90);
-  nfce.respostas = {[](const PedidoNFCe&, int&, QString&) -> bool { throw TerminalMorreu{}; }};
-  EXPECT_THROW(fechar(), TerminalMorreu);
+  morrerNoPassoFiscal(nfce);
   // Transaction 1 stays: the closing rows and the movement, the sale not closed.
   EXPECT_EQ(texto(QStringLiteral("select sit_001 from venda where ven_001 = 700")), QStringLiteral("8"));
   EXPECT_EQ(texto(QStringLiteral("select count(*) from caixaitem where id_venda = 700")), QStringLiteral("1"));
@@ -123,7 +128,7 @@ TEST_F(DoisTerminaisFechamentoTest, AClosingThatDiedInTheFiscalStepHoldsTheCashC
   {
     db::TransactionScope tx(*outra);
     EXPECT_EQ(BloquearCaixaParaFechamento(*outra, 1, 5), 4);
-    EXPECT_EQ(VendasComFechamentoPendente(*outra, 1, 5), QStringList{QStringLiteral("VENDA 31   VALOR R$ 90.00")});
+    EXPECT_EQ(VendasComFechamentoPendente(*outra, 1, 5), QStringList{QStringLiteral("VENDA 31   VALOR R$ 90,00")});
   }
 
   // The next confirm replaces the dead attempt: one movement, the sale closed once.
@@ -140,10 +145,7 @@ TEST_F(DoisTerminaisFechamentoTest, AClosingThatDiedInTheFiscalStepHoldsTheCashC
 TEST_F(DoisTerminaisFechamentoTest, ARetryNeverRemovesAMovementOfAClosedSession) {
   ScriptedDialogs d;
   NFCeTeste nfce(&DefinirAutorizadorNFCe);
-  opcoes.emite_fiscal = opcoes.ckFiscal = true;
-  pagar(kDinheiro, 90);
-  nfce.respostas = {[](const PedidoNFCe&, int&, QString&) -> bool { throw TerminalMorreu{}; }};
-  EXPECT_THROW(fechar(), TerminalMorreu);
+  morrerNoPassoFiscal(nfce);
   // A session closed around such a leftover (as before this check existed) keeps it as it was counted.
   outra->execScript(QStringLiteral("update caixa set id_situacao = 1 where id_caixa = 5;"
                                    " insert into caixa (id_caixa, id_empresa, data_abertura, valor_inicial, id_usuario,"
