@@ -83,6 +83,7 @@ TEST_F(DoisTerminaisFechamentoTest, AClosingRefusesASaleAnotherTerminalChangedAf
                                    "abra o fechamento novamente para conferir os valores."));
     EXPECT_EQ(fechar().situacao, SituacaoFechamento::Recusada);
     EXPECT_EQ(retrato(), antes);
+    conferirInvariantes();
     TearDown();
   }
   SetUp();

@@ -931,6 +931,9 @@ TEST_F(MontarItensTest, AConfirmOntoASaleAnotherTerminalEndedWritesAndPrintsNoth
     ciclos = 0;
     auto f = abrir(c.status);
     adicionar(*f, 9301, QStringLiteral("2"));
+    // The stock the pending item took, once; the refusal neither takes it again nor gives it back.
+    const QString estoque = valor(QStringLiteral("select string_agg(concat_ws(':', id_material, quantidade, tipo_movimento,"
+                                                 " coalesce(id_vendaitem, 0)), ',') from movimentoestoque"));
     outra->execScript(QString::fromUtf8(c.outro));
 
     ScriptedDialogs d;
@@ -944,6 +947,9 @@ TEST_F(MontarItensTest, AConfirmOntoASaleAnotherTerminalEndedWritesAndPrintsNoth
     EXPECT_EQ(ciclos, 0);
     EXPECT_EQ(f->itens->Quantidade(), 1);  // the typed items wait in the list
     EXPECT_EQ(f->Status, c.status);
+    EXPECT_EQ(valor(QStringLiteral("select string_agg(concat_ws(':', id_material, quantidade, tipo_movimento,"
+                                   " coalesce(id_vendaitem, 0)), ',') from movimentoestoque")),
+              estoque);
   }
 }
 
