@@ -1,0 +1,17 @@
+// Version 136: the key that names an imported order once, whichever program
+// imports it.
+#include "admin/SchemaVersions.h"
+
+namespace versoes {
+
+void Versoes136(std::vector<Versao>& l) {
+  // "<origin>:<channel order id>" (common/ChaveIntegracao.h). Sales written by
+  // hand have none; two imports of one order cannot both commit.
+  l.push_back(Bloco(136)
+                  .colunas("VENDA", {{"chave_integracao", "varchar(120)"}})
+                  .sql(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS idx_venda_chave_integracao "
+                                      "ON public.venda (chave_integracao) WHERE chave_integracao IS NOT NULL"))
+                  .fim());
+}
+
+}  // namespace versoes
