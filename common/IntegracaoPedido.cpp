@@ -88,7 +88,7 @@ long long TIntegracaoPedido::GravarPedido() {
     p("TROCO_IFOOD", ArredondarMoeda4(TrocoIfood));
     p("TROCO_NOVO", TROCO_NOVO);
     p("CONFIRMOU_IFOOD", confirmou_ifood);
-    p("DELIVERYDATETIME", DeliveryDateTime);
+    p("DELIVERYDATETIME", DeliveryDateTime.trimmed().isEmpty() ? QVariant() : QVariant(DeliveryDateTime));
     p("MERCHANT_ID", Merchant_id);
     p("NOME_LOJA", Nome_loja);
     p("DESCONTO_TOTAL", desconto_total);
