@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <atomic>
@@ -487,6 +490,43 @@ TEST_F(IntegracaoComandaWebTest, ADeeplyNestedAnswerSurvives) {
   EXPECT_EQ(passar().importados, 1);
   EXPECT_EQ(contar(QStringLiteral("select count(*) from vendaitem")), 5);
   EXPECT_EQ(TIntegracaoComandaWeb::getCamposJsonString(QString::fromLatin1(fundo), QStringLiteral("a")), QStringLiteral("1"));
+}
+
+// One pass over 50 orders of 10 lines each (five items with one add-on), the
+// products known from the first round on.
+// Run by hand: test_common --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Benchmark*'
+TEST_F(IntegracaoComandaWebTest, DISABLED_BenchmarkOnePassOver50OrdersOf10Lines) {
+  QByteArray lista = "[";
+  for (int id = 1; id <= 50; ++id) {
+    QByteArray itens;
+    for (int i = 1; i <= 5; ++i)
+      itens += (i > 1 ? "," : "") + QByteArray(R"({"status":"active","name":"Produto )") + QByteArray::number(i) +
+               R"(","quantity":1,"unit_price":10,"external_code":"P)" + QByteArray::number(i) + R"(","item_id":"I)" +
+               QByteArray::number(i) + R"(","options":[{"name":"Adicional )" + QByteArray::number(i) +
+               R"(","quantity":1,"unit_price":1,"external_code":"null","option_id":"A)" + QByteArray::number(i) + "\"}]}";
+    QByteArray corpo = pedidoPadrao(id);
+    const int ini = corpo.indexOf("\"items\":[") + 9;
+    const int fim = corpo.indexOf("\"payments\"");
+    corpo.replace(ini, fim - ini, itens + "],");
+    pedido(id, corpo);
+    lista += (id > 1 ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(id) + "}";
+  }
+  listar(lista + "]");
+  std::vector<double> ms;
+  for (int rodada = 0; rodada < 7; ++rodada) {
+    conn().execScript(QStringLiteral("delete from venda; delete from vendaitem; delete from venda_pag_antecipado"));
+    QElapsedTimer t;
+    t.start();
+    const auto p = passar();
+    ms.push_back(t.nsecsElapsed() / 1e6);
+    ASSERT_EQ(p.importados, 50);
+    ASSERT_EQ(contar(QStringLiteral("select count(*) from vendaitem")), 500);
+  }
+  std::printf("primeira passagem (produtos criados) %.0f ms\n", ms.front());
+  ms.erase(ms.begin());
+  std::sort(ms.begin(), ms.end());
+  std::printf("passagem de 50 pedidos x 10 linhas: mediana %.0f ms, melhor %.0f ms, pior %.0f ms\n", ms[ms.size() / 2],
+              ms.front(), ms.back());
 }
 
 TEST(GetCamposJsonString, ReadsTheFirstMemberDepthFirstWithoutArrays) {
