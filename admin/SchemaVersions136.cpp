@@ -11,6 +11,9 @@ void Versoes136(std::vector<Versao>& l) {
                   .colunas("VENDA", {{"chave_integracao", "varchar(120)"}})
                   .sql(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS idx_venda_chave_integracao "
                                       "ON public.venda (chave_integracao) WHERE chave_integracao IS NOT NULL"))
+                  // The writer keeps 200 characters of an order's note; the column held 50,
+                  // so a longer note failed the whole order.
+                  .sql(QStringLiteral("ALTER TABLE public.venda ALTER COLUMN observacao_ifood TYPE varchar(200)"))
                   .fim());
 }
 

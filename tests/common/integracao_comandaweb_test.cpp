@@ -359,6 +359,63 @@ TEST_F(IntegracaoComandaWebTest, StatusCommandsTakeOnly200And204) {
   EXPECT_TRUE(memo.toPlainText().contains(QStringLiteral("Pedido Aceito: 7")));
 }
 
+TEST_F(IntegracaoComandaWebTest, ThirdsAndQuartersOfAnItemOfQuantityTwo) {
+  QByteArray corpo = pedidoPadrao(1101);
+  const int ini = corpo.indexOf("\"items\":[") + 9;
+  corpo.replace(ini, corpo.indexOf("\"payments\"") - ini,
+                R"({"status":"active","name":"Pizza","quantity":2,"unit_price":0,"external_code":"PZ","item_id":"PZ",
+                    "options":[{"name":"1/3 A","quantity":1,"unit_price":10,"external_code":"A","option_id":"a"},
+                               {"name":"1/4 B","quantity":1,"unit_price":8,"external_code":"B","option_id":"b"},
+                               {"name":"Borda","quantity":3,"unit_price":1.5,"external_code":"C","option_id":"c"}]}],)");
+  listar(R"([{"id":1101}])");
+  pedido(1101, corpo);
+  ASSERT_EQ(passar().importados, 1);
+  auto l = conn().exec(QStringLiteral("select ite_002, ite_003, ite_005 from vendaitem order by ite_001"));
+  ASSERT_EQ(l->rows(), 4);
+  const double esperado[][3] = {{2, 0, 0}, {0.666, 30, 19.98}, {0.5, 32, 16}, {6, 1.5, 9}};
+  for (int i = 0; i < 4; ++i)
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(l->value(i, c).toDouble(), esperado[i][c], 1e-9) << i << "," << c;
+}
+
+// The writer on its own: what the header takes from its properties.
+TEST_F(IntegracaoComandaWebTest, TheWriterTruncatesTheNoteAndWritesNullsForNoTableAndNoSchedule) {
+  conn().exec(QStringLiteral("delete from caixa"));
+  conn().exec(QStringLiteral("insert into caixa (id_caixa, id_empresa, data_abertura, hora_abertura, id_usuario, id_situacao) values "
+                             "(7, 1, localtimestamp, localtime, 1, 4), (8, 1, localtimestamp, localtime, 1, 2)"));
+  struct Caso {
+    int mesa;
+    bool agendado;
+  } casos[] = {{-1, false}, {0, true}, {12, false}};
+  for (const Caso& c : casos) {
+    TIntegracaoPedido w(conn());
+    w.id_empresa = 1;
+    w.total = 30;
+    w.desconto = 2.5;
+    w.tipo = QStringLiteral("D");
+    w.observacao_ifood = QString(250, QLatin1Char('a'));
+    w.ven_025 = c.mesa;
+    if (c.agendado) {
+      w.data_agendamento = QDateTime(QDate(2026, 12, 24), QTime(0, 0));
+      w.hora_agendamento = QDateTime(QDate(2026, 12, 24), QTime(19, 30));
+    }
+    w.data_hora = w.data_hora2 = kAgora;
+    const long long id = w.GravarPedido();
+    auto v = conn().exec(QStringLiteral("select ven_009, observacao_ifood, ven_025, data_agendamento, hora_agendamento, "
+                                        "id_caixa_abertura, ven_029, chave_integracao from venda where ven_001 = %1").arg(id));
+    ASSERT_EQ(v->rows(), 1);
+    EXPECT_DOUBLE_EQ(v->value(0, 0).toDouble(), 27.5);
+    EXPECT_EQ(v->value(0, 1).toString(), QString(200, QLatin1Char('A')));
+    EXPECT_EQ(v->isNull(0, 2), c.mesa < 1) << c.mesa;
+    EXPECT_EQ(v->isNull(0, 3), !c.agendado);
+    EXPECT_EQ(v->isNull(0, 4), !c.agendado);
+    EXPECT_EQ(v->value(0, 5).toInt(), 7);  // the newest open cash session
+    EXPECT_EQ(v->value(0, 6).toLongLong(), w.sequencia);
+    EXPECT_TRUE(v->isNull(0, 7));  // a sale written without a key has none
+    EXPECT_FALSE(w.data_agendamento.isValid());
+  }
+  conn().exec(QStringLiteral("delete from caixa"));
+}
+
 // A failure at any line of an order leaves nothing of it; the next pass imports it whole.
 TEST_F(IntegracaoComandaWebTest, AFailureAtAnyLineLeavesNoRowAndTheNextPassImportsTheOrder) {
   conn().execScript(QStringLiteral(
