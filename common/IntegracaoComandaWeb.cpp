@@ -371,7 +371,8 @@ TIntegracaoComandaWeb::Resultado TIntegracaoComandaWeb::importar(long long idPed
   // The customer, when the order names one; its city is asked of the web now,
   // before the transaction.
   const auto cliente = pedido.find("customer");
-  const bool temCliente = cliente != pedido.end() && cliente->is_object();
+  // A customer without a name is no customer: a name is what finds him again.
+  const bool temCliente = cliente != pedido.end() && cliente->is_object() && !semNulo(campo(*cliente, "name")).trimmed().isEmpty();
   if (temCliente) {
     const Json& endereco = objeto(pedido, "delivery_address");
     TPedidoCliente& c = venda.Cliente;

@@ -462,6 +462,13 @@ TEST_F(IntegracaoComandaWebTest, AFailingCustomerStepGivesASaleWithoutCustomer) 
   const auto p = passar();
   EXPECT_EQ(p.importados, 2);
   EXPECT_EQ(contar(QStringLiteral("select count(*) from venda where cli_001 = 0")), 2);
+  // A customer without a name is none (and makes no nameless customer).
+  conn().exec(QStringLiteral("drop trigger t_falha_cli on clientes"));
+  listar(R"([{"id":603}])");
+  pedido(603, R"({"id":603,"order_type":"onsite","total":10,"customer":{"name":null,"phone":"1"}})");
+  EXPECT_EQ(passar().importados, 1);
+  EXPECT_EQ(contar(QStringLiteral("select count(*) from venda where cli_001 = 0")), 3);
+  EXPECT_EQ(contar(QStringLiteral("select count(*) from clientes where cli_001 > 0")), 0);
   EXPECT_EQ(contar(QStringLiteral("select count(*) from vendaitem i join venda v on v.ven_001 = i.ven_001 where v.pedido_ifood = '601'")), 5);
 }
 
