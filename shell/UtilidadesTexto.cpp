@@ -10,45 +10,12 @@
 #include "platform/text/CheckDigits.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/Format.h"
+#include "shell/LeituraJson.h"
 #include "shell/Utilidades.h"
 
 namespace {
 
 bool ehDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
-// The value of a JSON member as the lookup gives it.
-QString textoValor(const nlohmann::ordered_json& v) {
-  if (v.is_string()) return QString::fromStdString(v.get<std::string>());
-  if (v.is_number() || v.is_boolean()) return QString::fromStdString(v.dump());
-  return QString();  // null, arrays
-}
-
-// Depth first, members in their order, a nested object searched where it
-// appears. The walk keeps its own stack of open objects (one entry per level),
-// so a document nested tens of thousands of levels deep (an online order can
-// carry anything) cannot overflow the program's stack.
-QString buscarJson(const nlohmann::ordered_json& objeto, const QString& chave) {
-  using Membro = nlohmann::ordered_json::const_iterator;
-  std::vector<std::pair<Membro, Membro>> abertos;
-  abertos.emplace_back(objeto.cbegin(), objeto.cend());
-  while (!abertos.empty()) {
-    auto& [membro, fim] = abertos.back();
-    if (membro == fim) {
-      abertos.pop_back();
-      continue;
-    }
-    const nlohmann::ordered_json& valor = membro.value();
-    const bool mesmaChave = QString::fromStdString(membro.key()).trimmed().compare(chave, Qt::CaseInsensitive) == 0;
-    ++membro;
-    if (valor.is_object()) {
-      abertos.emplace_back(valor.cbegin(), valor.cend());
-    } else if (mesmaChave) {
-      QString texto = textoValor(valor);
-      if (!texto.isEmpty()) return texto;
-    }
-  }
-  return QString();
-}
 
 }  // namespace
 
@@ -188,7 +155,7 @@ QString LerValorJSON(const QString& json, const QString& chave) {
   try {
     const auto doc = nlohmann::ordered_json::parse(json.toStdString());
     if (!doc.is_object()) return QString();
-    return buscarJson(doc, chave);
+    return BuscarValorJson(doc, chave, {.nuloComoTexto = false, .primeiroAcerto = false});
   } catch (...) {
     return QString();
   }

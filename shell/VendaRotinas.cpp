@@ -90,21 +90,23 @@ void reiniciarSequencia(db::Connection& c, long long valor) {
              .arg(proximo));
 }
 
-bool vendaExiste(long long id) {
+bool vendaExiste(db::Connection& c, long long id) {
   int achou = 0;
-  return BuscarInteiro(achou, QStringLiteral("select 1 from venda where ven_001 = :VEN"), ArrayDeVariant(id));
+  return BuscarInteiro(c, achou, QStringLiteral("select 1 from venda where ven_001 = :VEN"), ArrayDeVariant(id));
+}
+
+int proximoIdVenda(db::Connection& c) {
+  while (true) {
+    const int id = inteiro(c, QStringLiteral("select coalesce(max(ven_001), 0) + 1 from venda"));
+    if (!vendaExiste(c, id)) return id;
+  }
 }
 
 }  // namespace
 
 // ----------------------------------------------------------------- sale ids
 
-int ProximoIdVenda() {
-  while (true) {
-    const int id = inteiro(QStringLiteral("select coalesce(max(ven_001), 0) + 1 from venda"));
-    if (!vendaExiste(id)) return id;
-  }
-}
+int ProximoIdVenda() { return proximoIdVenda(ConexaoPrincipal()); }
 
 void ReiniciarSequenciaVenda(long long valor) {
   if (valor <= 0) return;
@@ -116,13 +118,16 @@ void ReiniciarSequenciaVenda(long long valor) {
 }
 
 int InserirVendaComProximoId(const std::function<void(int idVenda)>& inserir) {
-  db::Connection& c = frmmenu().Conexao();
+  return InserirVendaComProximoId(frmmenu().Conexao(), inserir);
+}
+
+int InserirVendaComProximoId(db::Connection& c, const std::function<void(int idVenda)>& inserir) {
   db::TransactionScope tx(c);
   // The same lock InserirComProximoCodigo takes for the table, then the sequence's.
   BloquearTabelaChave(c, QStringLiteral("venda"), 0);
   bloquearSequencia(c);
-  long long id = std::max<long long>(ProximoIdVenda(), proximoDaSequencia(c));
-  while (vendaExiste(id)) ++id;
+  long long id = std::max<long long>(proximoIdVenda(c), proximoDaSequencia(c));
+  while (vendaExiste(c, id)) ++id;
   inserir(static_cast<int>(id));
   reiniciarSequencia(c, id);
   tx.commit();
@@ -164,10 +169,12 @@ void MarcarProdutoNaoIntegrado(int idProduto) {
                         QVariant(idProduto));
 }
 
-void IncrementarComprasCliente(int idCliente) {
+void IncrementarComprasCliente(int idCliente) { IncrementarComprasCliente(ConexaoPrincipal(), idCliente); }
+
+void IncrementarComprasCliente(db::Connection& conexao, long long idCliente) {
   if (idCliente <= 0) return;
   ExecutarSQLParametros(
-      QStringLiteral("update clientes set qtde_compra = coalesce(qtde_compra, 1) + 1 where cli_001 = :id"),
+      conexao, QStringLiteral("update clientes set qtde_compra = coalesce(qtde_compra, 1) + 1 where cli_001 = :id"),
       QVariant(idCliente));
 }
 

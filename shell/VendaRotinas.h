@@ -39,6 +39,8 @@ void ReiniciarSequenciaVenda(long long valor);
 // with it and moves the sequence past it. Returns the id used. The companion
 // program's inserts wait until that transaction ends, so keep it short.
 int InserirVendaComProximoId(const std::function<void(int idVenda)>& inserir);
+// The same on the connection given (the companion program's, a worker's).
+int InserirVendaComProximoId(db::Connection& conexao, const std::function<void(int idVenda)>& inserir);
 
 // ----- sale record routines
 // The bill was asked for: state 21, the server's date and time and the session
@@ -55,6 +57,7 @@ void EncerrarDeliveriesAntigos();
 void MarcarProdutoNaoIntegrado(int idProduto);
 // One more purchase of the customer (a customer without a count gets 2).
 void IncrementarComprasCliente(int idCliente);
+void IncrementarComprasCliente(db::Connection& conexao, long long idCliente);
 // EMPRESAS.PAINEL_NUMERO_CHAMADA of company 1 plus 1: the number the next call
 // will take (for showing; another terminal may take it first).
 int ProximoNumeroChamadaPainel();
