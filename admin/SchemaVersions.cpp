@@ -88,6 +88,7 @@ std::vector<Versao> montar() {
   Versoes1a67(lista);
   Versoes68a134(lista);
   Versoes135(lista);
+  Versoes144(lista);
   // Every block ends with its VERSAO row unless it places the row itself.
   for (Versao& v : lista) {
     bool temRegistro = false;

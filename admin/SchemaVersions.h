@@ -96,5 +96,6 @@ void VersaoZero(std::vector<Versao>& lista);
 void Versoes1a67(std::vector<Versao>& lista);
 void Versoes68a134(std::vector<Versao>& lista);
 void Versoes135(std::vector<Versao>& lista);
+void Versoes144(std::vector<Versao>& lista);
 
 }  // namespace versoes
