@@ -288,12 +288,14 @@ TEST_F(IFoodTest, AFailingRenewalIsCaughtByTheMerchantClientAndPassedOnByThePosC
 TEST_F(IFoodTest, TwoConnectionsRenewingAtOnceSendOneTokenRequest) {
   configurar("merchant", kAgora.addSecs(-5));
   std::atomic<int> tokens{0};
+  // Refresh tokens are long; ciphered, longer still.
+  const QByteArray girado = "refresh-girado-" + QByteArray(900, 'x');
   servidor.rota("POST", "/ifood/authentication/v1.0/oauth/token", [&](const kvtest::PedidoHttp&) {
     ++tokens;
     // Long enough for the other terminal to reach the lock while this one renews.
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     return kvtest::RespostaHttp{
-        200, "{\"accessToken\":\"token-novo-abc\",\"expiresIn\":21600,\"refreshToken\":\"refresh-girado\"}", {}};
+        200, "{\"accessToken\":\"token-novo-abc\",\"expiresIn\":21600,\"refreshToken\":\"" + girado + "\"}", {}};
   });
   servidor.rota("POST", "/ifood/order/v1.0/orders/P5/confirm", 202, "");
   auto c1 = database().connect();
@@ -308,7 +310,7 @@ TEST_F(IFoodTest, TwoConnectionsRenewingAtOnceSendOneTokenRequest) {
   const auto operacoes = servidor.pedidos("POST", "/ifood/order/v1.0/orders/P5/confirm");
   ASSERT_EQ(operacoes.size(), 2u);
   for (const auto& p : operacoes) EXPECT_EQ(p.cabecalho("Authorization"), "Bearer token-novo-abc");
-  EXPECT_EQ(LerSegredoEmpresa(conn(), "IFOOD_REFRESHTOKEN"), "refresh-girado");
+  EXPECT_EQ(LerSegredoEmpresa(conn(), "IFOOD_REFRESHTOKEN"), QString::fromLatin1(girado));
 }
 
 // ---------------------------------------------------------------- operations

@@ -50,6 +50,26 @@ TEST(HttpClient, RequestGoesOutWholeAndTheAnswerComesBack) {
   EXPECT_TRUE(pedidos[0].cabecalho("expect").isEmpty());
 }
 
+TEST(HttpClient, StatusLineAndPathSegments) {
+  kvtest::ServidorHttpLocal servidor;
+  servidor.responder(202, "");
+  http::Request q;
+  q.method = "POST";
+  for (const char* valor : {"a/b?c#d", "..", ".", "x y%"}) {
+    q.url = servidor.endereco() + "/pedidos/" + http::encodePathSegment(QString::fromUtf8(valor)) + "/fim";
+    const http::Response r = http::send(q);
+    ASSERT_TRUE(r.answered()) << r.error().toStdString();
+    EXPECT_EQ(r.statusLine(), "HTTP/1.1 202 X");
+  }
+  EXPECT_EQ(servidor.linhasPedido(),
+            (QStringList{"POST /pedidos/a%2Fb%3Fc%23d/fim HTTP/1.1", "POST /pedidos/%2E%2E/fim HTTP/1.1",
+                         "POST /pedidos/%2E/fim HTTP/1.1", "POST /pedidos/x%20y%25/fim HTTP/1.1"}));
+  // No answer, no status line.
+  servidor.silencio();
+  q.timeoutMs = 300;
+  EXPECT_TRUE(http::send(q).statusLine().isEmpty());
+}
+
 TEST(HttpClient, MethodsAndErrorStatusesAreAnswers) {
   kvtest::ServidorHttpLocal servidor;
   servidor.tratar([](const kvtest::PedidoHttp& p) {
