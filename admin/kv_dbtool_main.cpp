@@ -37,6 +37,13 @@
 //       (465) and the authorities file; the SMTP password is read from the
 //       standard input (its first line) and stored through DIR's installation
 //       key, never taken from the command line. Connects to nothing.
+//
+//   kv_dbtool --ifood-credential DIR --api merchant|pos-api --client-id ID [--url URL]
+//       stores one iFood API's application credential in DIR/config.ini
+//       [INSTALACAO] (common/IFoodConfig.h): the client id and the base address
+//       (iFood's own when not given); the client secret is read from the
+//       standard input (its first line) and stored through DIR's installation
+//       key. Connects to nothing.
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -50,6 +57,7 @@
 
 #include "admin/SchemaUpgrade.h"
 #include "admin/manutencao/ScriptSql.h"
+#include "common/IFoodConfig.h"
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
@@ -313,6 +321,42 @@ int gravarContaEmail(const QStringList& args) {
   return 0;
 }
 
+// --ifood-credential DIR --api merchant|pos-api --client-id ID [--url URL], the secret on stdin.
+int gravarCredencialIFood(const QStringList& args) {
+  const QString pasta = args[2];
+  CredencialIFood credencial;
+  QString api;
+  for (int i = 3; i + 1 < args.size(); i += 2) {
+    const QString& opcao = args[i];
+    const QString& valor = args[i + 1];
+    if (opcao == QLatin1String("--api")) api = valor.trimmed();
+    else if (opcao == QLatin1String("--client-id")) credencial.clientId = valor.trimmed();
+    else if (opcao == QLatin1String("--url")) credencial.url = valor.trimmed();
+    else {
+      std::fprintf(stderr, "kv_dbtool: opção desconhecida %s\n", qPrintable(opcao));
+      return 2;
+    }
+  }
+  if (args.size() % 2 == 0 || !QFileInfo(pasta).isDir() || credencial.clientId.isEmpty() ||
+      (api != QLatin1String("merchant") && api != QLatin1String(TIFoodConfig::kVersaoPosApi))) {
+    std::fprintf(stderr, "kv_dbtool: informe a pasta do programa, --api (merchant ou pos-api) e --client-id\n");
+    return 2;
+  }
+  QFile entrada;
+  if (!entrada.open(stdin, QIODevice::ReadOnly)) return 2;
+  QByteArray segredo = entrada.readLine();
+  while (segredo.endsWith('\n') || segredo.endsWith('\r')) segredo.chop(1);
+  app::setProgramDir(QFileInfo(pasta).absoluteFilePath());
+  try {
+    credencial.clientSecret = QString::fromUtf8(segredo);
+    GravarCredencialIFood(api == QLatin1String(TIFoodConfig::kVersaoPosApi), credencial);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kv_dbtool: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -337,6 +381,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (args.size() >= 3 && args[1] == QLatin1String("--email-account")) return gravarContaEmail(args);
+  if (args.size() >= 3 && args[1] == QLatin1String("--ifood-credential")) return gravarCredencialIFood(args);
   db::ConnectionSettings s;
   s.server = QStringLiteral("127.0.0.1");
   s.database = QStringLiteral("postgres");

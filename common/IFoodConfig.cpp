@@ -15,7 +15,32 @@ QString comBarra(QString url) {
   return url;
 }
 
+// The keys of one version in [INSTALACAO].
+struct Chaves {
+  QString url, id, segredo, padrao;
+};
+Chaves chaves(bool posApi) {
+  const QString v = posApi ? QStringLiteral("IFOOD_POS_") : QStringLiteral("IFOOD_MERCHANT_");
+  return {v + QStringLiteral("URL"), v + QStringLiteral("CLIENT_ID"), v + QStringLiteral("CLIENT_SECRET"),
+          QLatin1String(posApi ? TIFoodConfig::kUrlPosPadrao : TIFoodConfig::kUrlMerchantPadrao)};
+}
+
 }  // namespace
+
+CredencialIFood LerCredencialIFood(bool posApi) {
+  const Chaves k = chaves(posApi);
+  ini::IniFile ini(ArquivoConfig());
+  return {comBarra(ini.ReadString(kSecao, k.url, k.padrao)), ini.ReadString(kSecao, k.id, QString()).trimmed(),
+          seg::LerSegredo(ini.ReadString(kSecao, k.segredo, QString()))};
+}
+
+void GravarCredencialIFood(bool posApi, const CredencialIFood& c) {
+  const Chaves k = chaves(posApi);
+  ini::IniFile ini(ArquivoConfig());
+  ini.WriteString(kSecao, k.url, c.url.trimmed().isEmpty() ? k.padrao : comBarra(c.url));
+  ini.WriteString(kSecao, k.id, c.clientId.trimmed());
+  ini.WriteString(kSecao, k.segredo, seg::GuardarSegredo(c.clientSecret));
+}
 
 TIFoodConfig::TIFoodConfig() : TIFoodConfig(ConexaoPrincipal()) {}
 
@@ -33,20 +58,11 @@ TIFoodConfig::TIFoodConfig(db::Connection& conexao) : conexao_(conexao) {
   }
   RecarregarToken();
 
-  ini::IniFile ini(ArquivoConfig());
-  const auto ler = [&](const char* chave, const QString& padrao = QString()) {
-    return ini.ReadString(kSecao, QLatin1String(chave), padrao);
-  };
-  APIMerchant = comBarra(ler("IFOOD_MERCHANT_URL", QLatin1String(kUrlMerchantPadrao)));
-  if (PosApi()) {
-    API = comBarra(ler("IFOOD_POS_URL", QLatin1String(kUrlPosPadrao)));
-    ClientID = ler("IFOOD_POS_CLIENT_ID");
-    ClientSecret = seg::LerSegredo(ler("IFOOD_POS_CLIENT_SECRET"));
-  } else {
-    API = APIMerchant;
-    ClientID = ler("IFOOD_MERCHANT_CLIENT_ID");
-    ClientSecret = seg::LerSegredo(ler("IFOOD_MERCHANT_CLIENT_SECRET"));
-  }
+  APIMerchant = LerCredencialIFood(false).url;
+  const CredencialIFood credencial = LerCredencialIFood(PosApi());
+  API = credencial.url;
+  ClientID = credencial.clientId;
+  ClientSecret = credencial.clientSecret;
 }
 
 void TIFoodConfig::RecarregarToken() {

@@ -22,6 +22,18 @@
 #include "common/TAPI.h"
 #include "platform/db/Connection.h"
 
+// One version's base address and application credential as the installation
+// keeps them (the secret deciphered; empty when it does not decipher here).
+struct CredencialIFood {
+  QString url;
+  QString clientId;
+  QString clientSecret;
+};
+CredencialIFood LerCredencialIFood(bool posApi);
+// Stores them in config.ini [INSTALACAO] (the secret through the secret module;
+// an empty address keeps iFood's own).
+void GravarCredencialIFood(bool posApi, const CredencialIFood& credencial);
+
 class TIFoodConfig {
  public:
   // Reads the settings on the connection (the main one when none is given).

@@ -72,14 +72,13 @@ class IFoodTest : public kvtest::DbTest {
   // The installation's addresses and credentials and the company's iFood row.
   void configurar(const QString& versao, const QDateTime& validade, const QString& refresh = QString(),
                   const QString& url = QString()) {
-    ini::IniFile ini(ArquivoConfig());
     const QString endereco = url.isEmpty() ? base() : url;
-    ini.WriteString("INSTALACAO", "IFOOD_MERCHANT_URL", endereco);
-    ini.WriteString("INSTALACAO", "IFOOD_MERCHANT_CLIENT_ID", "c1d2e3f4-0000-1111-2222-333344445555");
-    ini.WriteString("INSTALACAO", "IFOOD_MERCHANT_CLIENT_SECRET", seg::GuardarSegredo(kSegredoCliente));
+    GravarCredencialIFood(false, {endereco, "c1d2e3f4-0000-1111-2222-333344445555", kSegredoCliente});
+    // The POS secret as an older installation kept it: in clear, still read.
+    ini::IniFile ini(ArquivoConfig());
     ini.WriteString("INSTALACAO", "IFOOD_POS_URL", endereco + "/");
     ini.WriteString("INSTALACAO", "IFOOD_POS_CLIENT_ID", "abcdefghij");
-    ini.WriteString("INSTALACAO", "IFOOD_POS_CLIENT_SECRET", seg::GuardarSegredo(kSegredoCliente));
+    ini.WriteString("INSTALACAO", "IFOOD_POS_CLIENT_SECRET", kSegredoCliente);
     ExecutarSQLParametros(
         conn(),
         "UPDATE EMPRESAS SET IFOOD_VERSAO = :V, IFOOD_MERCHANTID = 'loja-42', IFOOD_LOGIN = :L, IFOOD_SENHA = :S,"
