@@ -285,6 +285,16 @@ void escreverConfig(const QString& arquivo, const db::ConnectionSettings& s) {
     falha(QStringLiteral("não foi possível restringir as permissões de ") + arquivo);
 }
 
+// The first line of the standard input without its line break (a secret is
+// never taken from the command line); false when it cannot be read.
+bool lerLinhaEntrada(QByteArray& linha) {
+  QFile entrada;
+  if (!entrada.open(stdin, QIODevice::ReadOnly)) return false;
+  linha = entrada.readLine();
+  while (linha.endsWith('\n') || linha.endsWith('\r')) linha.chop(1);
+  return true;
+}
+
 // --email-account DIR --from ADDRESS --host HOST [--port N] [--ca FILE], the password on stdin.
 int gravarContaEmail(const QStringList& args) {
   const QString pasta = args[2];
@@ -306,10 +316,8 @@ int gravarContaEmail(const QStringList& args) {
     std::fprintf(stderr, "kv_dbtool: informe a pasta do programa, --from, --host e uma porta válida\n");
     return 2;
   }
-  QFile entrada;
-  if (!entrada.open(stdin, QIODevice::ReadOnly)) return 2;
-  QByteArray senha = entrada.readLine();
-  while (senha.endsWith('\n') || senha.endsWith('\r')) senha.chop(1);
+  QByteArray senha;
+  if (!lerLinhaEntrada(senha)) return 2;
   app::setProgramDir(QFileInfo(pasta).absoluteFilePath());
   try {
     conta.senha = QString::fromUtf8(senha);
@@ -342,10 +350,8 @@ int gravarCredencialIFood(const QStringList& args) {
     std::fprintf(stderr, "kv_dbtool: informe a pasta do programa, --api (merchant ou pos-api) e --client-id\n");
     return 2;
   }
-  QFile entrada;
-  if (!entrada.open(stdin, QIODevice::ReadOnly)) return 2;
-  QByteArray segredo = entrada.readLine();
-  while (segredo.endsWith('\n') || segredo.endsWith('\r')) segredo.chop(1);
+  QByteArray segredo;
+  if (!lerLinhaEntrada(segredo)) return 2;
   app::setProgramDir(QFileInfo(pasta).absoluteFilePath());
   try {
     credencial.clientSecret = QString::fromUtf8(segredo);

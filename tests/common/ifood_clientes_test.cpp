@@ -2,9 +2,6 @@
 // what each operation sends, the token renewal (one at a time, secrets kept
 // ciphered), the order files and the database operations on iFood sales.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -37,17 +34,6 @@ const QString kSenhaLoja = QStringLiteral("senha-da-loja");
 const QString kTokenAntigo = QStringLiteral("token-antigo");
 const QString kTokenNovo = QStringLiteral("token-novo-abc");
 
-int portaFechada() {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in e{};
-  e.sin_family = AF_INET;
-  e.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(s, reinterpret_cast<sockaddr*>(&e), sizeof e);
-  socklen_t t = sizeof e;
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&e), &t);
-  ::close(s);
-  return ntohs(e.sin_port);
-}
 
 // The form fields of a body in order.
 QList<QPair<QString, QString>> campos(const QByteArray& corpo) {
@@ -263,7 +249,7 @@ TEST_F(IFoodTest, ARefusedTokenAnswerKeepsTheOldTokenAndTheOperationGoesOn) {
 }
 
 TEST_F(IFoodTest, AFailingRenewalIsCaughtByTheMerchantClientAndPassedOnByThePosClient) {
-  const QString semServidor = QStringLiteral("http://127.0.0.1:%1/ifood").arg(portaFechada());
+  const QString semServidor = QStringLiteral("http://127.0.0.1:%1/ifood").arg(kvtest::PortaSemServidor());
   configurar("merchant", kAgora.addSecs(-5), QString(), semServidor);
   TMerchantIfood merchant(conn());
   EXPECT_NO_THROW(merchant.ConfimarPedido("P4"));
@@ -386,7 +372,8 @@ TEST_F(IFoodTest, StatusesAreReportedAsAnsweredAndNoAnswerIsMinusOne) {
       EXPECT_EQ(ComandoIFoodAceito(cliente->UltimoStatus()), status == 200 || status == 202);
     }
     // No server.
-    configurar(versao, kAgora.addSecs(3600), QString(), QStringLiteral("http://127.0.0.1:%1/").arg(portaFechada()));
+    const QString semServidor = QStringLiteral("http://127.0.0.1:%1/").arg(kvtest::PortaSemServidor());
+    configurar(versao, kAgora.addSecs(3600), QString(), semServidor);
     auto cliente = CriarClienteIFood(conn());
     EXPECT_EQ(cliente->ProntoParaRetirar("R7"), -1) << versao;
     cliente->RejeitarPedido("R7", "801", "x");

@@ -15,17 +15,6 @@
 
 namespace {
 
-int portaLivre() {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in e{};
-  e.sin_family = AF_INET;
-  e.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(s, reinterpret_cast<sockaddr*>(&e), sizeof e);
-  socklen_t t = sizeof e;
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&e), &t);
-  ::close(s);
-  return ntohs(e.sin_port);
-}
 
 TEST(HttpClient, RequestGoesOutWholeAndTheAnswerComesBack) {
   kvtest::ServidorHttpLocal servidor;
@@ -129,7 +118,7 @@ TEST(HttpClient, NoAnswerIsReportedNotRaised) {
     QString url;
     int tempoMs;
   } casos[] = {
-      {"conexao recusada", QStringLiteral("http://127.0.0.1:%1/").arg(portaLivre()), 5000},
+      {"conexao recusada", QStringLiteral("http://127.0.0.1:%1/").arg(kvtest::PortaSemServidor()), 5000},
       {"tempo esgotado", mudo.endereco() + "/", 300},
       {"protocolo de arquivo", QStringLiteral("file:///etc/passwd"), 5000},
       {"endereco vazio", QString(), 5000},
@@ -174,7 +163,7 @@ class HttpsTest : public ::testing::Test {
     ASSERT_EQ(QProcess::execute("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-keyout",
                                             key(), "-out", cert(), "-config", cfg}),
               0);
-    port_ = portaLivre();
+    port_ = kvtest::PortaSemServidor();
     server_.setProcessChannelMode(QProcess::MergedChannels);
     server_.start("openssl", {"s_server", "-quiet", "-www", "-accept", QStringLiteral("127.0.0.1:%1").arg(port_),
                               "-cert", cert(), "-key", key()});
