@@ -15,7 +15,8 @@
 // token (no transaction is held over the request), reads the token again under
 // it and asks for a new one only when it is still expired, so terminals and
 // the companion renewing at once make one request and keep the token that
-// request gave.
+// request gave. The new token is written at once, so the client's connection
+// must not be inside a transaction of its caller while it runs.
 //
 // Order files: Pedidos/<dd-mm-yyyy>/<short number>.txt below the program
 // folder, moved into Integrados or Canceledos of that folder. A name holding
