@@ -1,5 +1,8 @@
 #include "common/IFoodRegistros.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -31,11 +34,19 @@ QString texto(const Json& objeto, const char* nome) {
   return {};
 }
 
+// A whole number of seconds; a value out of range (or not a number) is 0.
 qint64 inteiro(const Json& objeto, const char* nome) {
   const Json* v = membro(objeto, nome);
   if (!v) return 0;
+  if (v->is_number_unsigned()) {
+    const auto u = v->get<std::uint64_t>();
+    return u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()) ? 0 : static_cast<qint64>(u);
+  }
   if (v->is_number_integer()) return v->get<qint64>();
-  if (v->is_number()) return static_cast<qint64>(v->get<double>());
+  if (v->is_number_float()) {
+    const double d = v->get<double>();
+    return std::isfinite(d) && std::fabs(d) < 9.0e18 ? static_cast<qint64>(d) : 0;
+  }
   if (v->is_string()) return QString::fromStdString(v->get<std::string>()).trimmed().toLongLong();
   return 0;
 }

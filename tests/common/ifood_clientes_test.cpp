@@ -677,6 +677,39 @@ TEST_F(IFoodTest, OrderFileNamesThatLeaveTheirFolderAreNeverMoved) {
   EXPECT_TRUE(QFileInfo::exists(pastaDia() + "/Canceledos/ok.txt"));
 }
 
+// ---------------------------------------------------------------- the HTTP helper
+
+TEST(TAPI, BodiesLinesAnswerTextsAndNoAnswer) {
+  kvtest::ServidorHttpLocal servidor;
+  servidor.tratar([](const kvtest::PedidoHttp& p) {
+    return kvtest::RespostaHttp{p.metodo == "POST" ? 201 : 404, "Ação é \"ok\"\r\nfim", {}};
+  });
+  TAPI api;
+  api.URL = servidor.endereco() + "/x";
+  api.Method = "POST";
+  api.Params = {"linha 1", "ação"};
+  api.ContentType = "application/json";
+  api.CustomHeaders = {{"Content-Type", "text/plain"}, {"X-Um", "1"}};
+  EXPECT_TRUE(api.Consumir().isEmpty());  // a POST's text only for 200
+  EXPECT_EQ(api.resposeCode, 201);
+  const kvtest::PedidoHttp enviado = servidor.pedidos().back();
+  EXPECT_EQ(enviado.corpo, "linha 1\r\na\xC3\xA7\xC3\xA3o\r\n");
+  EXPECT_EQ(enviado.cabecalho("Content-Type"), "application/json");
+  EXPECT_EQ(enviado.cabecalho("X-Um"), "1");
+  api.Method = "GET";
+  api.Params.clear();
+  EXPECT_EQ(api.Consumir(), "Acao e \"ok\"\r\nfim");  // whatever the status, accents removed
+  EXPECT_EQ(api.resposeCode, 404);
+  EXPECT_TRUE(servidor.pedidos().back().corpo.isEmpty());
+
+  // Nothing within the read time-out: -1 and no text, nothing raised.
+  servidor.silencio();
+  api.ReadTimeout = 300;
+  EXPECT_TRUE(api.Consumir().isEmpty());
+  EXPECT_EQ(api.resposeCode, -1);
+  EXPECT_TRUE(api.StatusLine().isEmpty());
+}
+
 // ---------------------------------------------------------------- records
 
 TEST(IFoodRegistros, TokenAnswersReadByNameWithoutRegardToCase) {
@@ -691,6 +724,12 @@ TEST(IFoodRegistros, TokenAnswersReadByNameWithoutRegardToCase) {
   EXPECT_EQ(p.Access_Token, "t");
   EXPECT_EQ(p.Expires_In, 3600);
   EXPECT_TRUE(p.Scope.isEmpty());
+  // Lifetimes out of range read as 0 (a token renewed at its next use).
+  for (const char* fora : {"1e300", "-1e300", "18446744073709551615"})
+    EXPECT_EQ(TMerchantCredencial::JsonToClasse(QStringLiteral("{\"accessToken\":\"a\",\"expiresIn\":%1}").arg(fora))
+                  .ExpiresIn,
+              0)
+        << fora;
   for (const char* ruim : {"", "nao json", "[1,2]", "\"texto\""}) {
     EXPECT_THROW(TMerchantCredencial::JsonToClasse(ruim), ErroRegistroIFood) << ruim;
     EXPECT_THROW(TPosAPICredencial::JsonToClasse(ruim), ErroRegistroIFood) << ruim;
