@@ -14,6 +14,7 @@
 
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
+#include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
 #include "printing/ImpressoraPOS.h"
 #include "shell/DailyLog.h"
@@ -379,7 +380,6 @@ void TfrmControleDelivery::CriarTabelaPedidos() {
   };
   for (const auto& c : campos) t->addField(QLatin1String(c.nome), c.tipo, c.tamanho);
   t->CreateDataSet();
-  t->setIndexFieldNames(QStringLiteral("NRO_VENDA"));  // Idx01
   t->OnFilterRecord = [this](db::DataSet& d) {
     const int sit = d.FieldByName(QStringLiteral("SIT_001")).AsInteger();
     const bool retirada = d.FieldByName(QStringLiteral("RETIRADA_BALCAO")).AsString() == QLatin1String("SIM");
@@ -472,8 +472,8 @@ void TfrmControleDelivery::CarregarPedidosDelivery() {
           v(iSalvar).toBool(),
       });
     }
+    // In the query's order: oldest first, scheduled orders by their date and time.
     FCdsDelivery->loadRows(FCdsDelivery->fieldDefs(), linhas);
-    FCdsDelivery->setIndexFieldNames(QStringLiteral("NRO_VENDA"));
     // 4. The selected tab again, unless the scheduled tab drives it.
     if (!FClicouEncomenda) rgFiltroVendasClick(rbProducao->isChecked()   ? static_cast<QObject*>(rbProducao)
                                                 : rbRetirada->isChecked() ? rbRetirada
@@ -601,7 +601,7 @@ void TfrmControleDelivery::ExibirDetalhesPedido() {
   lbTipo->setText((retirada ? QStringLiteral("Tipo: Retirada   Canal: ") : QStringLiteral("Tipo: Entrega   Canal: ")) +
                   f("CANALDESC").AsString());
   lbEndereco->setText(retirada ? QStringLiteral("Retirada no Balcão") : f("ENDERECO_COMPLETO").AsString());
-  lbTroco->setText(QStringLiteral("Troco: R$ %1").arg(f("TROCO").AsFloat(), 0, 'f', 2));
+  lbTroco->setText(txt::Format(QStringLiteral("Troco: R$ %.2f"), {f("TROCO").AsFloat()}));
   if (!f("MINUTOS_SAIDA_DESC").AsString().isEmpty())
     lbMinutosSaida->setText(QStringLiteral("Minutos Saída: ") + f("MINUTOS_SAIDA_DESC").AsString());
   lbCliente->setText(f("NOME_CLIENTE").AsString());
