@@ -169,10 +169,7 @@ TfrmControleDelivery::TfrmControleDelivery(QWidget* owner) : TfrmModelo(owner) {
 
   // 1. The courier column starts hidden; today's scheduled orders are marked.
   mostrarColunaGrade(QStringLiteral("NOME_ENTREGADOR"), false);
-  const QDate hoje = app::agora().date();
-  ExecutarSQLParametros(QStringLiteral("update venda set veio_encomenda = true where sit_001 = 19"
-                                       " and data_agendamento between :inicio and :fim"),
-                        ArrayDeVariant(hoje, hoje));
+  MarcarEncomendasDoDia();
   // 2.
   FClicouEncomenda = false;
   FForcarRefresh = false;
@@ -344,6 +341,13 @@ void TfrmControleDelivery::montarTela() {
 }
 
 // ----------------------------------------------------------------- the list
+
+void TfrmControleDelivery::MarcarEncomendasDoDia() {
+  const QDate hoje = app::agora().date();
+  ExecutarSQLParametros(QStringLiteral("update venda set veio_encomenda = true where sit_001 = 19"
+                                       " and data_agendamento between :inicio and :fim"),
+                        ArrayDeVariant(hoje, hoje));
+}
 
 AbaDelivery TfrmControleDelivery::AbaSelecionada() const {
   if (rbRetirada->isChecked()) return AbaDelivery::Retirada;

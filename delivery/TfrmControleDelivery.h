@@ -119,6 +119,8 @@ class TfrmControleDelivery : public TfrmModelo {
   app::TTimer* TmrAtualizaPedidosIfood;  // 12000 ms, the flag-file poll
 
   // ----- the list
+  // The scheduled orders (state 19) of today get VEIO_ENCOMENDA.
+  void MarcarEncomendasDoDia();
   void CarregarPedidosDelivery();
   void CriarTabelaPedidos();
   // Applies the tab of the sender (one of the four tab buttons); any other

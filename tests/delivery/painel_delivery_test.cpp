@@ -44,6 +44,7 @@ class PainelDeliveryTest : public DeliveryFixture {
     pedido({.id = 111, .minutos = 12});
     pedido({.id = 112, .sit = 19, .minutos = 70});
     pedido({.id = 201, .minutos = 10, .empresa = 2});
+    pedido({.id = 113, .sit = 19, .minutos = 2 * 24 * 60});  // scheduled for today, outside the range
     ExecutaSQLTexto(QStringLiteral(
         "update venda set id_ifood_novo = '7788', confirmou_ifood = false, troco_ifood = 100, ven_027 = 'SEM CEBOLA'"
         "  where ven_001 = 102;"
@@ -52,6 +53,7 @@ class PainelDeliveryTest : public DeliveryFixture {
         "  finalizou_encomenda = true where ven_001 = 105;"
         "update venda set flag_agendamento = true, data_agendamento = current_date + 1, hora_agendamento = '12:15'"
         "  where ven_001 = 112;"
+        "update venda set flag_agendamento = true, data_agendamento = current_date where ven_001 = 113;"
         "update venda set modo_salvar = true where ven_001 = 106;"
         "update venda set flag_entregue = true where ven_001 = 108;"
         "update venda set troco_novo = 12.5, taxa_adicional_ifood = 2.5 where ven_001 = 101;"
@@ -150,6 +152,19 @@ TEST_F(PainelDeliveryTest, EachTabListsItsRowsWithTheirColumns) {
   EXPECT_FALSE(m->ColumnByFieldName(QStringLiteral("TELEFONE1"))->Visible);
   EXPECT_EQ(m->cellText(0, 5), QStringLiteral("12:15"));
   EXPECT_EQ(campo(*f, 105, "FINALIZOU_ENCOMENDA"), QStringLiteral("True"));
+  // Opening marked today's scheduled orders only.
+  int marcadas = 0;
+  BuscarInteiro(marcadas, QStringLiteral("select count(*) from venda where veio_encomenda"));
+  EXPECT_EQ(marcadas, 1);
+  BuscarInteiro(marcadas, QStringLiteral("select count(*) from venda where veio_encomenda and ven_001 = 113"));
+  EXPECT_EQ(marcadas, 1);
+  // The tab and "Entregar" are there only with the setting.
+  EXPECT_FALSE(f->rbEncomendas->isVisibleTo(f.get()));
+  EXPECT_FALSE(f->btEntregar->isVisibleTo(f.get()));
+  GravarGeralBoolean(QStringLiteral("DELIVERY_ENCOMENDAS"), true);
+  auto g = abrirPainel();
+  EXPECT_TRUE(g->rbEncomendas->isVisibleTo(g.get()));
+  EXPECT_TRUE(g->btEntregar->isVisibleTo(g.get()));
 
   // The columns built by the list.
   struct Caso {
