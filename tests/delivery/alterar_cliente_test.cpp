@@ -6,25 +6,12 @@
 #include "delivery_apoio.h"
 #include "shell/forms/FormFactory.h"
 #include "shell/forms/TfrmModeloCadastroSimples.h"
+#include "support/CadastroClienteTeste.h"
 
 namespace kvtest {
 namespace {
 
 // The customer record form as far as the picker relies on it.
-class CadastroClienteTeste : public TfrmModeloCadastroSimples {
- public:
-  CadastroClienteTeste(QWidget* owner, int id) : TfrmModeloCadastroSimples(owner) {
-    qrCadastro->SQL.setText(
-        QStringLiteral("select cli_001, emp_001, cli_002, cli_012, sit_001 from clientes"
-                       " where cli_001 = :cli_001 and emp_001 = :id_empresa"));
-    DefinirCodigoAutomatico(QStringLiteral("clientes"), QStringLiteral("cli_001"), QStringLiteral("emp_001"));
-    Create(QStringLiteral("cli_001"), QStringLiteral("sit_001"), id, true, true, true);
-  }
-  void qrCadastroNewRecord() override {
-    qrCadastro->FieldByName(QStringLiteral("emp_001")).setAsInteger(Projeto.iEmp);
-    qrCadastro->FieldByName(QStringLiteral("sit_001")).setAsInteger(4);
-  }
-};
 
 class AlterarClienteTest : public DeliveryFixture {
  protected:
@@ -39,10 +26,7 @@ class AlterarClienteTest : public DeliveryFixture {
         " (4, 1, 'MARINA INATIVA', '1198765432', null, null, null, null, null, 3),"
         " (5, 1, 'ANA 50%', null, null, null, '998877665', null, null, 4),"
         " (6, 1, 'ABEL', '(11) 99876-5432', null, null, null, null, null, 4);"));
-    anterior_ = SubstituirFormulario(QStringLiteral("TfrmDetalheCliente"),
-                                     [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
-                                       return std::make_unique<CadastroClienteTeste>(owner, args.value(0).toInt());
-                                     });
+    anterior_ = SubstituirFormulario(QStringLiteral("TfrmDetalheCliente"), &CadastroClienteTeste::Criar);
   }
   void TearDown() override {
     SubstituirFormulario(QStringLiteral("TfrmDetalheCliente"), anterior_);
