@@ -60,7 +60,10 @@ void EncerrarDeliveriesAntigos(db::Connection& conexao);
 // and the sale id), so the other terminals can tell that the order is being
 // typed: the move into production skips it. The lock lives as long as the
 // object (or the connection, when the program dies), and is taken on the
-// connection the entry form writes on.
+// connection the entry form writes on. A new order takes it before the insert
+// of its sale row commits (inside InserirVendaComProximoId's callback), so no
+// other terminal ever sees the new order unlocked; a session lock outlives
+// the transaction it was taken in, and the object releases it.
 class TravaEdicaoPedidoDelivery {
  public:
   // Tries to take the lock; Obtida() tells whether it was had (false: another
