@@ -349,6 +349,12 @@ void TfrmControleDelivery::MarcarEncomendasDoDia() {
                         ArrayDeVariant(hoje, hoje));
 }
 
+QRadioButton* TfrmControleDelivery::abaMarcada() const {
+  for (QRadioButton* r : {rbProducao, rbRetirada, rbEntrega, rbEncomendas})
+    if (r->isChecked()) return r;
+  return nullptr;
+}
+
 AbaDelivery TfrmControleDelivery::AbaSelecionada() const {
   if (rbRetirada->isChecked()) return AbaDelivery::Retirada;
   if (rbEntrega->isChecked()) return AbaDelivery::Entrega;
@@ -479,11 +485,7 @@ void TfrmControleDelivery::CarregarPedidosDelivery() {
     // In the query's order: oldest first, scheduled orders by their date and time.
     FCdsDelivery->loadRows(FCdsDelivery->fieldDefs(), linhas);
     // 4. The selected tab again, unless the scheduled tab drives it.
-    if (!FClicouEncomenda) rgFiltroVendasClick(rbProducao->isChecked()   ? static_cast<QObject*>(rbProducao)
-                                                : rbRetirada->isChecked() ? rbRetirada
-                                                : rbEntrega->isChecked()  ? rbEntrega
-                                                : rbEncomendas->isChecked() ? rbEncomendas
-                                                                            : nullptr);
+    if (!FClicouEncomenda) rgFiltroVendasClick(abaMarcada());
     FCdsDelivery->First();
     // 5. The counts.
     escreverContagens();

@@ -178,7 +178,8 @@ class TfrmControleDelivery : public TfrmModelo {
   void montarTela();
   void escreverContagens();
   void mostrarColunaGrade(const QString& campo, bool visivel);
+  // The checked tab button (none before the panel is shown).
+  QRadioButton* abaMarcada() const;
   void naoDisponivel(const QString& funcao);
-  bool abaEncomendasSelecionada_ = false;
   AbaDelivery filtroAba_ = AbaDelivery::Producao;
 };

@@ -78,6 +78,23 @@ TEST_F(AlterarClienteTest, ThePhoneSearchRoutine) {
   const FiltroBuscaCliente painel = MontarBuscaTelefone(QStringLiteral("998765432"), ColunasTelefone::Celulares);
   EXPECT_TRUE(painel.condicao.contains(QStringLiteral("celular2")));
   EXPECT_EQ(MontarBuscaNome(QStringLiteral("50%")).filtro, QStringLiteral("50\\%%"));
+
+  // On the server: the picker compares the three phones, the panel's search the mobiles too.
+  const auto achados = [](const FiltroBuscaCliente& b) {
+    QStringList r;
+    auto q = AbrirConsulta(QStringLiteral("select cli_002 from clientes where sit_001 in (4, 5) %1 order by cli_002")
+                               .arg(b.condicao),
+                           {QVariant(b.filtro)});
+    for (q->First(); !q->Eof(); q->Next()) r << q->Fields(0).AsString();
+    return r;
+  };
+  EXPECT_TRUE(achados(MontarBuscaTelefone(QStringLiteral("98877665"), ColunasTelefone::Cadastro)).isEmpty());
+  EXPECT_EQ(achados(MontarBuscaTelefone(QStringLiteral("98877665"), ColunasTelefone::Celulares)),
+            QStringList{QStringLiteral("ANA 50%")});
+  EXPECT_EQ(achados(MontarBuscaTelefone(QStringLiteral("(11) 3333-4444"), ColunasTelefone::Cadastro)),
+            QStringList{});  // the blank left inside does not read as the stored number
+  EXPECT_EQ(achados(MontarBuscaTelefone(QStringLiteral("3333-4444"), ColunasTelefone::Cadastro)),
+            QStringList{QStringLiteral("MARCOS BLOQUEADO")});
 }
 
 TEST_F(AlterarClienteTest, AMatchingPhoneTakesTheFirstByNameAndConfirmsAtOnce) {
