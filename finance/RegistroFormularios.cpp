@@ -3,6 +3,7 @@
 #include "finance/forms/TfrmCaixaAberturaFechamento.h"
 #include "finance/forms/TfrmCaixaLancaMovimento.h"
 #include "finance/forms/TfrmCaixaStatus.h"
+#include "finance/forms/CondicaoPagamento.h"
 #include "shell/forms/FormFactory.h"
 
 void RegistrarFormulariosFinanceiro() {
@@ -18,4 +19,12 @@ void RegistrarFormulariosFinanceiro() {
   RegistrarFormulario(QStringLiteral("TfrmCaixaStatus"), [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
     return std::make_unique<TfrmCaixaStatus>(owner, args.value(0, true).toBool(), args.value(1, false).toBool());
   });
+  RegistrarFormulario(QStringLiteral("TfrmConsCondicaoPagamento"),
+                      [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmConsCondicaoPagamento>(owner);
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmDetalheCondicaoPagamento"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmDetalheCondicaoPagamento>(owner, args.value(0).toInt());
+                      });
 }
