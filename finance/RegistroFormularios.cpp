@@ -4,6 +4,7 @@
 #include "finance/forms/TfrmCaixaLancaMovimento.h"
 #include "finance/forms/TfrmCaixaStatus.h"
 #include "finance/forms/CondicaoPagamento.h"
+#include "finance/forms/TfrmContasareceberinclusao.h"
 #include "shell/forms/FormFactory.h"
 
 void RegistrarFormulariosFinanceiro() {
@@ -26,5 +27,9 @@ void RegistrarFormulariosFinanceiro() {
   RegistrarFormulario(QStringLiteral("TfrmDetalheCondicaoPagamento"),
                       [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
                         return std::make_unique<TfrmDetalheCondicaoPagamento>(owner, args.value(0).toInt());
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmContasareceberinclusao"),
+                      [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmContasareceberinclusao>(owner);
                       });
 }
