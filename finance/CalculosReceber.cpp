@@ -1,5 +1,6 @@
 #include "finance/CalculosReceber.h"
 
+#include <QStringList>
 #include <cmath>
 
 #include "platform/text/Format.h"
@@ -112,6 +113,12 @@ QVector<int> PrazosCondicao(int numeroParcelas, int periodicidade, bool possuiEn
   QVector<int> prazos;
   for (int k = 0; k < numeroParcelas; ++k) prazos.push_back((possuiEntrada ? k : k + 1) * periodicidade);
   return prazos;
+}
+
+QString ArrayIds(const QVector<int>& ids) {
+  QStringList t;
+  for (int id : ids) t << QString::number(id);
+  return QStringLiteral("{") + t.join(QLatin1Char(',')) + QStringLiteral("}");
 }
 
 }  // namespace receber

@@ -4,6 +4,7 @@
 // receivable. Money is a double rounded to cents (halves to the even cent) and
 // compared in whole cents.
 #include <QDate>
+#include <QString>
 #include <QVector>
 
 namespace receber {
@@ -58,5 +59,9 @@ double TotalRestante(double valor, double jaPago, double desconto, double acresc
 // The term's day offsets: n instalments every `periodicidade` days, starting
 // at 0 with an entry, at `periodicidade` without one.
 QVector<int> PrazosCondicao(int numeroParcelas, int periodicidade, bool possuiEntrada);
+
+// A list of ids as the text of an integer array ("{1,2,3}"), bound as one
+// parameter and cast in the statement: `id = any(:ids::integer[])`.
+QString ArrayIds(const QVector<int>& ids);
 
 }  // namespace receber

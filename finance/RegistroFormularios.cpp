@@ -4,6 +4,7 @@
 #include "finance/forms/TfrmCaixaLancaMovimento.h"
 #include "finance/forms/TfrmCaixaStatus.h"
 #include "finance/forms/CondicaoPagamento.h"
+#include "finance/forms/TfrmContasReceberFiadoPagamento.h"
 #include "finance/forms/TfrmContasareceberinclusao.h"
 #include "shell/forms/FormFactory.h"
 
@@ -31,5 +32,11 @@ void RegistrarFormulariosFinanceiro() {
   RegistrarFormulario(QStringLiteral("TfrmContasareceberinclusao"),
                       [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
                         return std::make_unique<TfrmContasareceberinclusao>(owner);
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmContasReceberFiadoPagamento"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        QVector<int> ids;
+                        for (const QVariant& id : args.value(0).toList()) ids << id.toInt();
+                        return std::make_unique<TfrmContasReceberFiadoPagamento>(owner, ids, args.value(1).toInt());
                       });
 }
