@@ -5,6 +5,7 @@
 #include "finance/forms/TfrmCaixaStatus.h"
 #include "finance/forms/CondicaoPagamento.h"
 #include "finance/forms/TfrmContasReceberFiadoPagamento.h"
+#include "finance/forms/TfrmControleContasReceberFiado.h"
 #include "finance/forms/TfrmContasareceberinclusao.h"
 #include "shell/forms/FormFactory.h"
 
@@ -38,5 +39,17 @@ void RegistrarFormulariosFinanceiro() {
                         QVector<int> ids;
                         for (const QVariant& id : args.value(0).toList()) ids << id.toInt();
                         return std::make_unique<TfrmContasReceberFiadoPagamento>(owner, ids, args.value(1).toInt());
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmControleContasReceberFiado"),
+                      [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmControleContasReceberFiado>(owner);
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmListaProdutosReceber"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmListaProdutosReceber>(owner, args.value(0).toInt());
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmListaPgtoReceber"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmListaPgtoReceber>(owner, args.value(0).toInt());
                       });
 }

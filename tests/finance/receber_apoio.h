@@ -33,6 +33,7 @@ class ReceberTest : public caixatest::CaixaTest {
         "update empresas set emp_003 = 'PIZZARIA MODELO', emp_004 = '12.345.678/0001-95', cep_004 = 'AV BRASIL', "
         "  emp_007 = '100', cep_003 = 'JARDIM', emp_013 = '(19) 3232-1010', b_utiliza_controle_cliente = true, "
         "  taxa_juros = 2, tipo_calculo_juros = 1 where emp_001 = 1;"));
+    conn().exec(QStringLiteral("update usuarios set b_acesso_cpagar_creceber = true where usu_001 in (10, 11)"));
     Projeto.iEmp = 1;
     Projeto.iIDCaixa = 5;
     Projeto.sInfoDevSistema2 = QStringLiteral("Zandri Food");
