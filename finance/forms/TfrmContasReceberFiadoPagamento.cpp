@@ -10,6 +10,7 @@
 
 #include "finance/CalculosReceber.h"
 #include "finance/TextosReceber.h"
+#include "finance/forms/ApoioReceber.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/text/Format.h"
@@ -258,13 +259,7 @@ void TfrmContasReceberFiadoPagamento::atualizarTotais() {
 
 void TfrmContasReceberFiadoPagamento::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
   TfrmModelo::FormKeyDown(Key, Shift);
-  if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
-    Key = 0;
-    focusNextChild();
-  } else if (Key == Qt::Key_Escape) {
-    Key = 0;
-    btCancelarClick();
-  }
+  TeclasFormularioReceber(Key, [this] { focusNextChild(); }, [this] { btCancelarClick(); });
 }
 
 void TfrmContasReceberFiadoPagamento::btCancelarClick() {
@@ -444,14 +439,5 @@ void TfrmContasReceberFiadoPagamento::imprimirRecibo(const Pagamento& p, const Q
   d.infoSistema = Projeto.sInfoDevSistema2;
   d.versao = VersaoProgramaAtual();
   (void)p;
-  // The payment is written: a print failure is told and the form goes on, so
-  // the same money is never received twice by confirming again.
-  try {
-    ImprimirNoSetor(QStringLiteral("CAIXA"), MontarReciboReceber(d));
-  } catch (const std::exception& ex) {
-    const QString erro = QStringLiteral("Erro ao imprimir o recibo de pagamento. Detalhes do erro: ") +
-                         QString::fromUtf8(ex.what());
-    GravarLogDiario(erro, 1);
-    ui::Erro(erro);
-  }
+  ImprimirCaixaReceber(MontarReciboReceber(d), QStringLiteral("Erro ao imprimir o recibo de pagamento"));
 }

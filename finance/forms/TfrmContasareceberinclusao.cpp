@@ -11,7 +11,7 @@
 #include <QSpinBox>
 
 #include "finance/CalculosReceber.h"
-#include "finance/forms/BuscasReceber.h"
+#include "finance/forms/ApoioReceber.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
@@ -128,13 +128,7 @@ bool TfrmContasareceberinclusao::eventFilter(QObject* alvo, QEvent* e) {
 
 void TfrmContasareceberinclusao::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
   TfrmModelo::FormKeyDown(Key, Shift);
-  if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
-    Key = 0;
-    focusNextChild();
-  } else if (Key == Qt::Key_Escape) {
-    Key = 0;
-    btCancelarClick();
-  }
+  TeclasFormularioReceber(Key, [this] { focusNextChild(); }, [this] { btCancelarClick(); });
 }
 
 void TfrmContasareceberinclusao::btBuscaClienteClick() {

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "finance/TextosReceber.h"
-#include "finance/forms/BuscasReceber.h"
+#include "finance/forms/ApoioReceber.h"
 #include "platform/app/Clock.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
@@ -391,14 +391,7 @@ QString TfrmControleContasReceberFiado::TextoPendentes() const {
 
 void TfrmControleContasReceberFiado::btImpPendentesClick() {
   if (cdsContas->IsEmpty()) return;
-  try {
-    ImprimirNoSetor(QStringLiteral("CAIXA"), TextoPendentes());
-  } catch (const std::exception& e) {
-    const QString erro = QStringLiteral("Erro ao imprimir as contas pendentes. Detalhes do erro: ") +
-                         QString::fromUtf8(e.what());
-    GravarLogDiario(erro, 1);
-    ui::Erro(erro);
-  }
+  ImprimirCaixaReceber(TextoPendentes(), QStringLiteral("Erro ao imprimir as contas pendentes"));
 }
 
 // ----- the items of the sale

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "finance/CalculosReceber.h"
-#include "finance/forms/BuscasReceber.h"
+#include "finance/forms/ApoioReceber.h"
 #include "platform/app/Clock.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
@@ -260,11 +260,5 @@ void TfrmVendaFiadoCrediarioPlano::btBuscaClienteClick() {
 
 void TfrmVendaFiadoCrediarioPlano::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
   TfrmVendaFiadoCrediario::FormKeyDown(Key, Shift);
-  if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
-    Key = 0;
-    focusNextChild();
-  } else if (Key == Qt::Key_Escape) {
-    Key = 0;
-    btCancelaClick();
-  }
+  TeclasFormularioReceber(Key, [this] { focusNextChild(); }, [this] { btCancelaClick(); });
 }

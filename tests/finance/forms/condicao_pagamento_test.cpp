@@ -2,6 +2,8 @@
 // save of the term with its instalment rows as one unit.
 #include <gtest/gtest.h>
 
+#include "../linhas_apoio.h"
+
 #include "finance/RegistroFormularios.h"
 #include "finance/forms/CondicaoPagamento.h"
 #include "platform/db/Connection.h"
@@ -23,16 +25,7 @@ class CondicaoPagamentoTest : public kvtest::DbTest {
     Projeto.iEmp = 1;
     ExecutaSQLTexto(QStringLiteral("delete from condicaopagamento; delete from condicaopagamentoparcela;"));
   }
-  static QString linhas(const QString& sql) {
-    auto r = ConexaoPrincipal().exec(sql);
-    QStringList l;
-    for (int i = 0; i < r->rows(); ++i) {
-      QStringList c;
-      for (int k = 0; k < r->columns(); ++k) c << r->value(i, k).toString();
-      l << c.join(QLatin1Char('|'));
-    }
-    return l.join(QLatin1Char(','));
-  }
+  static QString linhas(const QString& sql) { return recebertest::Linhas(sql); }
   static QVector<int> prazos(TfrmDetalheCondicaoPagamento& f) {
     QVector<int> p;
     for (f.cdsParcelas->First(); !f.cdsParcelas->Eof(); f.cdsParcelas->Next())

@@ -2,6 +2,8 @@
 // rows written together, and the customer and account searches.
 #include <gtest/gtest.h>
 
+#include "../linhas_apoio.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -41,16 +43,7 @@ class InclusaoReceberTest : public kvtest::DbTest {
     app::setClock({});
     DbTest::TearDown();
   }
-  static QString linhas(const QString& sql) {
-    auto r = ConexaoPrincipal().exec(sql);
-    QStringList l;
-    for (int i = 0; i < r->rows(); ++i) {
-      QStringList c;
-      for (int k = 0; k < r->columns(); ++k) c << r->value(i, k).toString();
-      l << c.join(QLatin1Char('|'));
-    }
-    return l.join(QLatin1Char(','));
-  }
+  static QString linhas(const QString& sql) { return recebertest::Linhas(sql); }
   // A form with customer 50 and account 7 picked through their checks.
   static std::unique_ptr<TfrmContasareceberinclusao> preenchido() {
     auto f = std::make_unique<TfrmContasareceberinclusao>(nullptr);

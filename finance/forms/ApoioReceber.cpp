@@ -1,5 +1,11 @@
-#include "finance/forms/BuscasReceber.h"
+#include "finance/forms/ApoioReceber.h"
 
+#include <Qt>
+#include <exception>
+
+#include "platform/ui/Dialogs.h"
+#include "printing/ImpressoraPOS.h"
+#include "shell/DailyLog.h"
 #include "shell/Projeto.h"
 #include "shell/forms/FormFactory.h"
 #include "shell/forms/TfrmBuscaRegistro.h"
@@ -45,4 +51,24 @@ QVariant BuscarClienteCrediario(QWidget* owner) {
                   {QStringLiteral("Código"), QStringLiteral("Cliente"), QStringLiteral("Telefone 1"),
                    QStringLiteral("Telefone 2"), QStringLiteral("Status")},
                   1, daEmpresa(QStringLiteral(" 1 = 1")), false);
+}
+
+void TeclasFormularioReceber(int& Key, const std::function<void()>& proximo, const std::function<void()>& cancelar) {
+  if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+    Key = 0;
+    proximo();
+  } else if (Key == Qt::Key_Escape) {
+    Key = 0;
+    cancelar();
+  }
+}
+
+void ImprimirCaixaReceber(const QString& texto, const QString& erro) {
+  try {
+    ImprimirNoSetor(QStringLiteral("CAIXA"), texto);
+  } catch (const std::exception& e) {
+    const QString mensagem = erro + QStringLiteral(". Detalhes do erro: ") + QString::fromUtf8(e.what());
+    GravarLogDiario(mensagem, 1);
+    ui::Erro(mensagem);
+  }
 }
