@@ -35,6 +35,20 @@ QValidator* soDigitos(QObject* pai, int maximo) {
   return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(maximo)), pai);
 }
 
+// The code in the field looked up by `sql` (:cod, :emp): its name shown and
+// the code returned; unknown: "<descricao> não encontrada(o)!", the field
+// cleared and 0.
+int ChecarCodigo(QLineEdit* campo, QLabel* nome, const QString& sql, const QString& descricao) {
+  QString texto;
+  if (BuscarTexto(frmmenu().Conexao(), texto, sql, {campo->text().toLongLong(), Projeto.iEmp}, descricao, true)) {
+    nome->setText(texto);
+    return campo->text().toInt();
+  }
+  campo->clear();
+  nome->clear();
+  return 0;
+}
+
 }  // namespace
 
 TfrmContasareceberinclusao::TfrmContasareceberinclusao(QWidget* owner) : TfrmModelo(owner) {
@@ -139,17 +153,9 @@ void TfrmContasareceberinclusao::btBuscaClienteClick() {
 }
 
 void TfrmContasareceberinclusao::ChecarCliente() {
-  QString nome;
-  if (BuscarTexto(frmmenu().Conexao(), nome,
-                  QStringLiteral("select cli_002 from clientes where cli_001 = :cod and emp_001 = :emp"),
-                  {edCodCliente->text().toLongLong(), Projeto.iEmp}, QStringLiteral("Clientes"), true)) {
-    lbNomeCliente->setText(nome);
-    cod_cliente = edCodCliente->text().toInt();
-  } else {
-    edCodCliente->clear();
-    lbNomeCliente->clear();
-    cod_cliente = 0;
-  }
+  cod_cliente = ChecarCodigo(edCodCliente, lbNomeCliente,
+                             QStringLiteral("select cli_002 from clientes where cli_001 = :cod and emp_001 = :emp"),
+                             QStringLiteral("Clientes"));
 }
 
 void TfrmContasareceberinclusao::btBuscaContaClick() {
@@ -160,18 +166,10 @@ void TfrmContasareceberinclusao::btBuscaContaClick() {
 }
 
 void TfrmContasareceberinclusao::ChecarConta() {
-  QString nome;
-  if (BuscarTexto(frmmenu().Conexao(), nome,
-                  QStringLiteral("select descricao from conta where id_conta = :cod and id_situacao = 4 and b_pagar "
-                                 "and id_empresa = :emp"),
-                  {edCodConta->text().toLongLong(), Projeto.iEmp}, QStringLiteral("Conta"), true)) {
-    lbNomeConta->setText(nome);
-    cod_conta = edCodConta->text().toInt();
-  } else {
-    edCodConta->clear();
-    lbNomeConta->clear();
-    cod_conta = 0;
-  }
+  cod_conta = ChecarCodigo(edCodConta, lbNomeConta,
+                           QStringLiteral("select descricao from conta where id_conta = :cod and id_situacao = 4 "
+                                          "and b_pagar and id_empresa = :emp"),
+                           QStringLiteral("Conta"));
 }
 
 bool TfrmContasareceberinclusao::GerarParcelas() {
