@@ -325,7 +325,9 @@ void TfrmContasReceberFiadoPagamento::btConfirmarClick() {
       aviso(recusa);
       return;
     }
-    imprimirRecibo(p, gravados);
+    double gravado = 0;
+    for (double w : gravados) gravado += w;
+    if (receber::Centavos(gravado) > 0) imprimirRecibo(p, gravados);
   }
   Tag = 1;
   Close();
@@ -350,8 +352,11 @@ bool TfrmContasReceberFiadoPagamento::GravarPagamento(db::Connection& c, const P
   const int n = p.linhas.size();
   double soma = 0;
   for (const LinhaPagamento& l : p.linhas) {
-    double w = 0;
-    if (receber::Centavos(l.pagamento) > 0) {
+    // With one receivable the payment value is recorded, up to what it owes.
+    const double w = receber::Centavos(l.pagamento) <= 0 ? 0.0
+                     : n > 1 ? receber::Arredondar2(l.pagamento)
+                             : qMin(receber::Arredondar2(p.valorPagamento), receber::Arredondar2(l.total));
+    if (receber::Centavos(w) > 0) {
       if (!atual->Locate(QStringLiteral("id_creceber"), l.id_creceber) || atual->Fields(1).AsInteger() != 4 ||
           receber::Centavos(atual->Fields(2).AsFloat()) != receber::Centavos(l.jaPago)) {
         recusa = txt::Format(QStringLiteral("A conta a receber %d foi alterada em outro terminal. "
@@ -361,8 +366,6 @@ bool TfrmContasReceberFiadoPagamento::GravarPagamento(db::Connection& c, const P
         return false;  // rolled back: nothing of this confirmation stays
       }
       const double contaTotal = l.valor + l.acrescimo + l.juros - l.desconto;
-      w = n > 1 ? receber::Arredondar2(l.pagamento)
-                : qMin(receber::Arredondar2(p.valorPagamento), receber::Arredondar2(l.total));
       ExecutarSQLParametros(
           c,
           QStringLiteral("insert into creceber_parcela (parcela, id_creceber, id_empresa, valor, data, id_situacao, "

@@ -210,12 +210,17 @@ TEST_F(PagamentoReceberTest, ASinglePaymentIsCappedAtWhatIsStillOwed) {
 }
 
 TEST_F(PagamentoReceberTest, RowsWithoutPaymentWriteNothing) {
-  auto f = abrir({receber(50, 30.00, QDate(2027, 3, 20))});
-  editar(*f, 1, "valor_pago", 0.0);
-  f->btConfirmarClick();
-  EXPECT_EQ(f->Tag, 1);
-  EXPECT_EQ(linhas(QStringLiteral("select count(*) from creceber_parcela")), QStringLiteral("0"));
-  EXPECT_TRUE(captura->jobs.isEmpty());
+  for (bool linhaZerada : {true, false}) {
+    SCOPED_TRACE(linhaZerada);
+    auto f = abrir({receber(50, 30.00, QDate(2027, 3, 20))});
+    if (linhaZerada) editar(*f, 1, "valor_pago", 0.0);
+    else f->edValorPagamento->setValue(0.0);  // the row still says 30.00
+    f->btConfirmarClick();
+    EXPECT_EQ(f->Tag, 1);
+    EXPECT_EQ(linhas(QStringLiteral("select count(*) from creceber_parcela")), QStringLiteral("0"));
+    EXPECT_EQ(linhas(QStringLiteral("select count(*) from caixaitem")), QStringLiteral("0"));
+    EXPECT_TRUE(captura->jobs.isEmpty());
+  }
 }
 
 TEST_F(PagamentoReceberTest, TheReceiptShowsTheRecordedAmounts) {
