@@ -12,6 +12,7 @@
 #include "sales/closing/TfrmVendaFiadoCrediarioPlano.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
+#include "shell/forms/TfrmBuscaRegistro.h"
 
 namespace {
 
@@ -170,6 +171,28 @@ TEST_F(CrediarioTest, TheRefusalsKeepTheDialogOpen) {
     EXPECT_EQ(f.Tag, 0);
     EXPECT_FALSE(f.Fechado());
   }
+}
+
+TEST_F(CrediarioTest, WithoutACustomerTheSearchPicksOneAndBuildsThePlan) {
+  Crediario f(nullptr, 700, 0, 90.00);
+  {
+    ScriptedDialogs d;
+    d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("Cliente não informado!"));
+    f.FormShow();
+  }
+  QVariant escolha = 10;
+  kvtest::ModalScript modal([&](QDialog& d) {
+    auto& b = dynamic_cast<TfrmBuscaRegistro&>(d);
+    if (!b.qrBusca->Locate(QStringLiteral("cli_001"), escolha)) return 0;
+    b.btConfirmaClick();
+    return 1;
+  });
+  f.btBuscaClienteClick();
+  EXPECT_EQ(f.id_cliente, 10);
+  EXPECT_EQ(f.lbNomeCliente->text(), QStringLiteral("MARIA"));
+  EXPECT_EQ(plano(f).size(), 4);
+  f.btConfirmaClick();
+  EXPECT_EQ(f.Tag, 1);
 }
 
 TEST_F(CrediarioTest, TheUnshownCallOfTheDeliveryClosings) {
