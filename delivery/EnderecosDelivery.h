@@ -22,7 +22,7 @@
 #include <QLineEdit>
 #include <memory>
 
-#include "catalog/ConsultaCep.h"
+#include "common/ConsultaCep.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/ui/db/DBGrid.h"
