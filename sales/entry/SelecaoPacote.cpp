@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kEps = 1e-9;
 
-QString S(const char* s) { return QString::fromLatin1(s); }
+QString S(const char* s) { return QString::fromUtf8(s); }
 
 }  // namespace
 

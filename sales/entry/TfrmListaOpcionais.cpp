@@ -12,7 +12,7 @@
 
 namespace {
 
-QString S(const char* s) { return QString::fromLatin1(s); }
+QString S(const char* s) { return QString::fromUtf8(s); }
 
 // A whole number above 0, or 0.
 int inteiroPositivo(const QString& texto) {

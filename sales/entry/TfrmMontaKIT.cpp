@@ -10,7 +10,7 @@
 
 namespace {
 
-QString S(const char* s) { return QString::fromLatin1(s); }
+QString S(const char* s) { return QString::fromUtf8(s); }
 
 std::shared_ptr<db::MemTable> itensKit() {
   using db::FieldType;

@@ -25,7 +25,7 @@ void descartar(QVector<W*>& widgets) {
   widgets.clear();
 }
 
-QString S(const char* s) { return QString::fromLatin1(s); }
+QString S(const char* s) { return QString::fromUtf8(s); }
 
 QLabel* rotulo(const QString& texto, QWidget* pai, bool negrito, int pontos = 0) {
   auto* l = new QLabel(texto, pai);
