@@ -7,6 +7,7 @@
 #include "sales/entry/SelecaoPacote.h"
 #include "sales/entry/TfrmObservacaoTouch.h"
 #include "shell/forms/Aparencia.h"
+#include "shell/forms/Teclas.h"
 
 TfrmComposicaoTouch::TfrmComposicaoTouch(QWidget* owner, const QString& caption, const QString& tituloGrade)
     : TfrmDialogoVenda(owner) {
@@ -29,13 +30,7 @@ TfrmComposicaoTouch::TfrmComposicaoTouch(QWidget* owner, const QString& caption,
   edtPesquisa = new QLineEdit(PnlDados);
   edtPesquisa->setObjectName(QStringLiteral("edtPesquisa"));
   edtPesquisa->setPlaceholderText(QStringLiteral("Pesquisar"));
-  connect(edtPesquisa, &QLineEdit::textEdited, this, [this](const QString& t) {
-    if (t != t.toUpper()) {
-      const int pos = edtPesquisa->cursorPosition();
-      edtPesquisa->setText(t.toUpper());
-      edtPesquisa->setCursorPosition(pos);
-    }
-  });
+  edtPesquisa->setValidator(ValidadorMaiusculas(edtPesquisa));
   connect(edtPesquisa, &QLineEdit::textChanged, this, [this] {
     if (!limpando_) executar([this] { edtPesquisaChange(); });
   });

@@ -163,14 +163,7 @@ std::unique_ptr<db::Query> TSelecaoPacote::Opcoes(int idPasso, const QString& te
                   "left join desc_tamanho_material d on d.id_empresa = m.emp_001 "
                   "where pp.id_pacote = :PAC");
   QVariantList valores{idPasso};
-  const QString t = texto.trimmed();
-  if (!t.isEmpty()) {
-    sql += S(" and (upper(m.mat_003) like :NOME or m.mat_001 = :ID)");
-    valores << (QLatin1Char('%') + EscaparLike(t.toUpper()) + QLatin1Char('%'));
-    bool ok = false;
-    const int id = t.toInt(&ok);
-    valores << (ok ? id : 0);
-  }
+  FiltrarNomeOuCodigo(sql, valores, texto);
   sql += S(" order by m.mat_003, m.mat_001");
   AbrirSQL(*q, sql, valores);
   return q;
@@ -371,6 +364,19 @@ double TSelecaoPacote::Total() const {
   for (t.First(); !t.Eof(); t.Next())
     total += t.FieldByName(S("quantidade")).AsFloat() * t.FieldByName(S("valor_unit")).AsFloat();
   return total;
+}
+
+void AvisarPacotesSemSelecao(const QStringList& faltam) {
+  ui::Aviso(QStringLiteral("Existe pacote(s) (%1) sem seleção de item, verifique...").arg(faltam.join(S(" | "))));
+}
+
+void FiltrarNomeOuCodigo(QString& sql, QVariantList& valores, const QString& texto) {
+  const QString t = texto.trimmed();
+  if (t.isEmpty()) return;
+  sql += S(" and (upper(m.mat_003) like :NOME or m.mat_001 = :ID)");
+  bool ok = false;
+  const int id = t.toInt(&ok);
+  valores << (QLatin1Char('%') + EscaparLike(t.toUpper()) + QLatin1Char('%')) << (ok ? id : 0);
 }
 
 // ---------------------------------------------------------------- cards

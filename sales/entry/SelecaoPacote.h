@@ -115,6 +115,15 @@ class TSelecaoPacote {
   void movimentar(int idMaterial, int idSetor, double quantidade, const QString& observacao);
 };
 
+// "Existe pacote(s) (...) sem seleção de item, verifique...": the steps or
+// groups short of their minimum, joined by " | ".
+void AvisarPacotesSemSelecao(const QStringList& faltam);
+
+// Narrows a product list to the typed text: the name (m.mat_003) containing
+// it, upper case, its wildcards escaped, or the id (m.mat_001) equal to it read
+// as a whole number (0 when it is not one); both bound. Nothing for no text.
+void FiltrarNomeOuCodigo(QString& sql, QVariantList& valores, const QString& texto);
+
 // ---------------------------------------------------------------- cards
 
 class QScrollArea;

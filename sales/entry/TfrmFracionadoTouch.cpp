@@ -109,8 +109,7 @@ double TfrmFracionadoTouch::QuantidadePacote() const {
 
 void TfrmFracionadoTouch::btConfirmarClick() {
   if (!Selecao.PodeConfirmar()) {
-    ui::Aviso(QStringLiteral("Existe pacote(s) (%1) sem seleção de item, verifique...")
-                  .arg(Selecao.PassosSemMinimo().join(QStringLiteral(" | "))));
+    AvisarPacotesSemSelecao(Selecao.PassosSemMinimo());
     return;
   }
   Quantidade = QuantidadePacote();

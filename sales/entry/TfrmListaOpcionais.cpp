@@ -9,6 +9,7 @@
 #include "shell/SqlHelpers.h"
 #include "shell/forms/Aparencia.h"
 #include "shell/forms/CondicaoBusca.h"
+#include "shell/forms/Teclas.h"
 
 namespace {
 
@@ -43,13 +44,7 @@ TfrmListaOpcionais::TfrmListaOpcionais(QWidget* owner)
   auto* busca = new QHBoxLayout;
   edBusca = new QLineEdit(PnlDados);
   edBusca->setObjectName(QStringLiteral("edBusca"));
-  connect(edBusca, &QLineEdit::textEdited, this, [this](const QString& t) {
-    if (t != t.toUpper()) {
-      const int pos = edBusca->cursorPosition();
-      edBusca->setText(t.toUpper());
-      edBusca->setCursorPosition(pos);
-    }
-  });
+  edBusca->setValidator(ValidadorMaiusculas(edBusca));
   connect(edBusca, &QLineEdit::textChanged, this, [this] {
     if (!ModoShow) executar([this] { CarregarLista(); });
   });

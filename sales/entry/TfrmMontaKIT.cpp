@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "platform/ui/Dialogs.h"
+#include "sales/entry/SelecaoPacote.h"
 #include "sales/entry/TfrmQuantidadePacote.h"
 #include "shell/SqlHelpers.h"
-#include "shell/forms/CondicaoBusca.h"
 #include "shell/forms/FormFactory.h"
 
 namespace {
@@ -131,13 +131,7 @@ void TfrmMontaKIT::CarregarProdutos() {
                   "left join desc_tamanho_material d on d.id_empresa = m.emp_001 "
                   "where k.id_funcao = :FUN");
   QVariantList valores{FIdFuncao};
-  const QString texto = edtPesquisa->text().trimmed();
-  if (!texto.isEmpty()) {
-    sql += S(" and (upper(m.mat_003) like :NOME or m.mat_001 = :ID)");
-    bool ok = false;
-    const int id = texto.toInt(&ok);
-    valores << (QLatin1Char('%') + EscaparLike(texto.toUpper()) + QLatin1Char('%')) << (ok ? id : 0);
-  }
+  FiltrarNomeOuCodigo(sql, valores, edtPesquisa->text());
   AbrirSQL(*q, sql + S(" order by m.mat_003, m.mat_001"), valores);
   MontarBotoes(*q, [](db::Query& r) { return r.FieldByName(S("mat_003")).AsString(); });
 }
@@ -252,7 +246,7 @@ void TfrmMontaKIT::btConfirmarClick() {
   for (const Grupo& g : grupos)
     if (LinhasDoGrupo(g.id) == 0) faltam << g.descricao;
   if (grupos.isEmpty() || !faltam.isEmpty()) {
-    ui::Aviso(QStringLiteral("Existe pacote(s) (%1) sem seleção de item, verifique...").arg(faltam.join(S(" | "))));
+    AvisarPacotesSemSelecao(faltam);
     return;
   }
   SelecionouFracionados = true;

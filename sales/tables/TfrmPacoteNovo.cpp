@@ -240,8 +240,7 @@ void TfrmPacoteNovo::AtualizarTotal() { btConfirma->setText(S("CONFIRMAR   ") + 
 
 void TfrmPacoteNovo::btConfirmaClick() {
   if (!Selecao.PodeConfirmar()) {
-    ui::Aviso(QStringLiteral("Existe pacote(s) (%1) sem seleção de item, verifique...")
-                  .arg(Selecao.PassosSemMinimo().join(S(" | "))));
+    AvisarPacotesSemSelecao(Selecao.PassosSemMinimo());
     return;
   }
   Selecao.Confirmar(1);
