@@ -1,5 +1,6 @@
 #include "sales/entry/SelecaoPacote.h"
 
+#include <QMap>
 #include <QScrollArea>
 #include <QWidget>
 #include <algorithm>
@@ -331,9 +332,21 @@ QStringList TSelecaoPacote::PassosSemMinimo() const {
   return faltam;
 }
 
-void TSelecaoPacote::Confirmar(double quantidade) {
+bool TSelecaoPacote::Confirmar(double quantidade) {
   const double n = quantidade > 0 ? quantidade : 1;
   db::MemTable& t = *cdsItens;
+  if (n > 1 && BloquearEstoqueNegativo()) {
+    QMap<int, double> resto;  // by product: one product may be in two steps
+    for (t.First(); !t.Eof(); t.Next())
+      resto[t.FieldByName(S("id_material")).AsInteger()] +=
+          t.FieldByName(S("quantidade")).AsFloat() * n - t.FieldByName(S("qtde_estoque")).AsFloat();
+    for (auto r = resto.cbegin(); r != resto.cend(); ++r)
+      if (r.value() > kEps && EstoqueSetorMaterial(nullptr, r.key()) - r.value() < -kEps) {
+        ui::Aviso(S("Produto com estoque negativo, verifique..."));
+        t.First();
+        return false;
+      }
+  }
   struct Resto {
     int nro;
     double total;
@@ -356,6 +369,7 @@ void TSelecaoPacote::Confirmar(double quantidade) {
     t.Post();
   }
   t.First();
+  return true;
 }
 
 double TSelecaoPacote::Total() const {

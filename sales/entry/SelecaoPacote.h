@@ -101,8 +101,10 @@ class TSelecaoPacote {
   // product has none: the whole list is then "missing").
   QStringList PassosSemMinimo() const;
   bool PodeConfirmar() const { return !passos.isEmpty() && PassosSemMinimo().isEmpty(); }
-  // Takes the rest of the stock for `quantidade` packages; cursor on the first row.
-  void Confirmar(double quantidade);
+  // Takes the rest of the stock for `quantidade` packages; cursor on the first
+  // row. False (with the message, nothing taken) when the company forbids
+  // selling without stock and an option has not enough for them.
+  bool Confirmar(double quantidade);
   // Sum of quantidade x valor_unit.
   double Total() const;
 

@@ -112,8 +112,9 @@ void TfrmFracionadoTouch::btConfirmarClick() {
     AvisarPacotesSemSelecao(Selecao.PassosSemMinimo());
     return;
   }
-  Quantidade = QuantidadePacote();
-  Selecao.Confirmar(Quantidade);
+  const double quantidade = QuantidadePacote();
+  if (!Selecao.Confirmar(quantidade)) return;
+  Quantidade = quantidade;
   SelecionouFracionados = true;
   Tag = 1;
   Close();

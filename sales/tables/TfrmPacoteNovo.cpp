@@ -243,7 +243,7 @@ void TfrmPacoteNovo::btConfirmaClick() {
     AvisarPacotesSemSelecao(Selecao.PassosSemMinimo());
     return;
   }
-  Selecao.Confirmar(1);
+  if (!Selecao.Confirmar(1)) return;
   Quantidade = 1;
   SelecionouFracionados = true;
   Tag = 1;

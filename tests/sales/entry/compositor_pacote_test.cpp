@@ -163,7 +163,7 @@ TEST_F(CompositorPacoteTest, AnOptionWithoutStockIsRefusedWhenTheCompanyForbidsI
   opcao(1, 9401, QStringLiteral("SUCO"), 6);
   opcao(1, 9402, QStringLiteral("AGUA"), 3);
   estoque(9401, 1, 0);
-  estoque(9402, 1, 1);
+  estoque(9402, 1, 2);
   ExecutarSQL(QStringLiteral("update empresas set config_vende_estoque_negativo = true"));
   auto f = abrir();
   {
@@ -175,6 +175,19 @@ TEST_F(CompositorPacoteTest, AnOptionWithoutStockIsRefusedWhenTheCompanyForbidsI
   EXPECT_EQ(movimentos(), 0);
   f->BotaoClick(9402);
   EXPECT_EQ(linhas(*f), 1);
+  EXPECT_DOUBLE_EQ(setor(9402, 1), 1);
+  // three packages need two more: refused, nothing taken, still open
+  f->edtQuantidade->setText(QStringLiteral("3"));
+  {
+    ScriptedDialogs d;
+    d.expectMessage(kAtencao, QStringLiteral("Produto com estoque negativo, verifique..."));
+    f->btConfirmarClick();
+  }
+  EXPECT_FALSE(f->Fechado());
+  EXPECT_DOUBLE_EQ(setor(9402, 1), 1);
+  f->edtQuantidade->setText(QStringLiteral("2"));
+  f->btConfirmarClick();
+  EXPECT_TRUE(f->SelecionouFracionados);
   EXPECT_DOUBLE_EQ(setor(9402, 1), 0);
 }
 

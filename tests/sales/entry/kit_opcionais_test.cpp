@@ -159,7 +159,7 @@ class OpcionaisTest : public kvtest::PacoteFixture {
   void SetUp() override {
     PacoteFixture::SetUp();
     produto(9430, QStringLiteral("HAMBURGUER"), 20);
-    categoria(7, QStringLiteral("MOLHOS ESPECIAIS"));
+    categoria(7, QStringLiteral("MOLHOS DA CASA"));
     categoria(8, QStringLiteral("AÇAÍ E CREMES"));
     opcional(9430, 9431, QStringLiteral("BACON"), 3.5, 7, QStringLiteral("bc1"));
     opcional(9430, 9432, QStringLiteral("CHEDDAR"), 3.5, 7);
