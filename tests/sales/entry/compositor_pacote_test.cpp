@@ -7,6 +7,7 @@
 
 #include "pacote_apoio.h"
 #include "sales/entry/TfrmFracionadoTouch.h"
+#include "sales/entry/TfrmObservacaoTouch.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {
@@ -252,6 +253,40 @@ TEST_F(CompositorPacoteTest, TheQuantityDialogs) {
   a.FormKeyDown(enter, Qt::NoModifier);
   EXPECT_TRUE(a.Confirmou);
   EXPECT_DOUBLE_EQ(a.Valor(), 2.5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CompositorPacoteTest, ARowsObservationAndEscGivingEverythingBack) {
+  produto({.id = 9400, .nome = QStringLiteral("COMBO"), .pacote = true});
+  passo(1, 9400, 1, QStringLiteral("LANCHE"), tpFracionado, fpMaximo, 0, 3);
+  opcao(1, 9401, QStringLiteral("X-BURGUER"), 20);
+  opcao(1, 9402, QStringLiteral("X-SALADA"), 22);
+  auto f = abrir();
+  f->BotaoClick(9401);
+  f->BotaoClick(9402);
+  ASSERT_TRUE(f->cdsItens->Locate(QStringLiteral("id_material"), 9401));
+  auto obs = kvtest::ModalScript::of<TfrmObservacaoTouch>([](TfrmObservacaoTouch& o) {
+    o.edObservacaoItem->setPlainText(QStringLiteral("SEM CEBOLA"));
+    o.btConfirmaClick();
+    return 1;
+  });
+  f->btObservacaoClick();
+  obs.reset();
+  EXPECT_EQ(f->cdsItens->FieldByName(QStringLiteral("observacao")).AsString(), QStringLiteral("SEM CEBOLA"));
+  EXPECT_DOUBLE_EQ(f->cdsItens->FieldByName(QStringLiteral("valor_unit")).AsFloat(), 22);
+  EXPECT_DOUBLE_EQ(f->cdsItens->FieldByName(QStringLiteral("quantidade")).AsFloat(), 0.5);
+  int esc = Qt::Key_Escape;
+  f->FormKeyDown(esc, Qt::NoModifier);
+  EXPECT_TRUE(f->Fechado());
+  EXPECT_FALSE(f->SelecionouFracionados);
+  EXPECT_DOUBLE_EQ(saida(9401), 0);
+  EXPECT_DOUBLE_EQ(saida(9402), 0);
+  EXPECT_EQ(inteiro(QStringLiteral("select count(*) from movimentoestoque where tipo_movimento = 'E'"
+                                   " and observacao = 'EXCLUSAO DE ITEM DA VENDAX-SALADA'")),
+            1);
 }
 
 }  // namespace
