@@ -40,6 +40,7 @@ TfrmComposicaoTouch::TfrmComposicaoTouch(QWidget* owner, const QString& caption,
   sbOpcoes->setWidgetResizable(false);
   sbOpcoes->setWidget(new QWidget);
   sbOpcoes->setMinimumWidth(560);
+  RolarPorRoda(sbOpcoes->viewport(), [this](int n) { RolarArea(sbOpcoes, n, 8); });
   esquerda->addWidget(sbOpcoes, 1);
   dados->addLayout(esquerda, 3);
 

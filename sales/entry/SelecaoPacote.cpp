@@ -2,6 +2,8 @@
 
 #include <QMap>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -243,11 +245,11 @@ TSelecaoPacote::Escolha TSelecaoPacote::Inserir(int idPasso, int idProduto, QWid
                 ArrayDeVariant(idPasso, idProduto)))
     return Escolha::Recusada;
   const int quantidade = SolicitarQuantidadePacote(*passo, q->FieldByName(S("max")).AsInteger(), owner);
-  if (BloquearEstoqueNegativo() && EstoqueSetorMaterial(nullptr, idProduto) - std::max(quantidade, 0) < 0) {
+  if (quantidade == -1) return Escolha::Recusada;  // its message was shown
+  if (BloquearEstoqueNegativo() && EstoqueSetorMaterial(nullptr, idProduto) - quantidade < 0) {
     ui::Aviso(S("Produto com estoque negativo, verifique..."));
     return Escolha::Recusada;
   }
-  if (quantidade == -1) return Escolha::Recusada;
 
   int nro = t.RecordCount() + 1;
   for (t.First(); !t.Eof(); t.Next()) nro = std::max(nro, t.FieldByName(S("nro_item")).AsInteger() + 1);
@@ -406,4 +408,31 @@ void DisporEmGrade(QScrollArea* area, const QVector<QWidget*>& itens, int largur
   const int linhas = (itens.size() + porLinha - 1) / porLinha;
   conteudo->setMinimumSize(margem + porLinha * passoX, margem + linhas * passoY + margem);
   conteudo->resize(conteudo->minimumSize());
+}
+
+namespace {
+
+class FiltroRoda : public QObject {
+ public:
+  FiltroRoda(QObject* pai, std::function<void(int)> rolar) : QObject(pai), rolar_(std::move(rolar)) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::Wheel) return false;
+    const int y = static_cast<QWheelEvent*>(e)->angleDelta().y();
+    if (y != 0) rolar_(y > 0 ? std::max(1, y / 120) : std::min(-1, y / 120));
+    return true;
+  }
+
+ private:
+  std::function<void(int)> rolar_;
+};
+
+}  // namespace
+
+void RolarPorRoda(QWidget* origem, std::function<void(int entalhes)> rolar) {
+  origem->installEventFilter(new FiltroRoda(origem, std::move(rolar)));
+}
+
+void RolarArea(QScrollArea* area, int entalhes, int pixels) {
+  QScrollBar* b = area->verticalScrollBar();
+  b->setValue(b->value() - pixels * entalhes);
 }

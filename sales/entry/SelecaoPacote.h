@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 #include "platform/db/MemTable.h"
@@ -136,3 +137,7 @@ class QFrame;
 // shows and scrolls.
 void DisporEmGrade(QScrollArea* area, const QVector<QWidget*>& itens, int largura, int altura, int passoX, int passoY,
                    int margem);
+// The mouse wheel over `origem` runs `rolar` with the notches turned (up positive).
+void RolarPorRoda(QWidget* origem, std::function<void(int entalhes)> rolar);
+// Scrolls the area by `pixels` a notch, down for negative notches.
+void RolarArea(QScrollArea* area, int entalhes, int pixels);

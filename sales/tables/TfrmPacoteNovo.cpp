@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -86,8 +85,9 @@ TfrmPacoteNovo::TfrmPacoteNovo(QWidget* owner) : TfrmDialogoVenda(owner), cdsIte
   meio->addLayout(direita, 2);
   dados->addLayout(meio, 1);
   pnBotoes->hide();
-  sScrollBox1->viewport()->installEventFilter(this);
-  sbSelecionados->viewport()->installEventFilter(this);
+  // Either list's wheel scrolls the option cards.
+  RolarPorRoda(sScrollBox1->viewport(), [this](int n) { sScrollBox1MouseWheel(n); });
+  RolarPorRoda(sbSelecionados->viewport(), [this](int n) { sScrollBox1MouseWheel(n); });
   AtualizarTotal();
 }
 
@@ -274,17 +274,9 @@ void TfrmPacoteNovo::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
   TfrmDialogoVenda::FormKeyDown(Key, Shift);
 }
 
-void TfrmPacoteNovo::sScrollBox1MouseWheel(int notches) {
-  QScrollBar* b = sScrollBox1->verticalScrollBar();
-  b->setValue(b->value() - 8 * notches);
-}
+void TfrmPacoteNovo::sScrollBox1MouseWheel(int notches) { RolarArea(sScrollBox1, notches, 8); }
 
 bool TfrmPacoteNovo::eventFilter(QObject* o, QEvent* e) {
-  if (e->type() == QEvent::Wheel && (o == sScrollBox1->viewport() || o == sbSelecionados->viewport())) {
-    const int delta = static_cast<QWheelEvent*>(e)->angleDelta().y();
-    sScrollBox1MouseWheel(delta > 0 ? 1 : delta < 0 ? -1 : 0);
-    return true;
-  }
   if (e->type() == QEvent::MouseButtonRelease) {
     if (o->property("pacote").isValid()) {
       for (int i = 0; i < PnlCat.size(); ++i)
