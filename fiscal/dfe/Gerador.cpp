@@ -347,6 +347,15 @@ void TGerador::wAlerta(const QString& ID, const QString& TAG, const QString& Des
 
 void TGerador::wTexto(const QString& Texto) { ArquivoFormatoXML += Texto; }
 
+void TGerador::Reiniciar() {
+  ArquivoFormatoXML.clear();
+  ArquivoFormatoTXT.clear();
+  ListaDeAlertas.clear();
+  IDNivel.clear();
+  FTagNivel.clear();
+  Opcoes.FNivelIdentacao = 0;
+}
+
 void TGerador::gtNivel(const QString& ID) { IDNivel = ID.toUpper(); }
 
 void TGerador::gtCampo(const QString& /*Tag*/, const QString& /*ConteudoProcessado*/) {}
