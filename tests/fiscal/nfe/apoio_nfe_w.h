@@ -124,6 +124,15 @@ inline QString ChaveDe(const vvnNFe::TNFe& doc) {
   return dfe::GerarChaveAcesso(d, [](quint32) -> quint32 { return 0; });
 }
 
+// A valid key of another document of that model.
+inline QString ChaveValida(int modelo, int numero = 77) {
+  vvnNFe::TNFe outro;
+  PreencherDocumentoBase(outro, 400, modelo);
+  outro.Ide.nNF = numero;
+  outro.Ide.cNF = 87654321;
+  return ChaveDe(outro);
+}
+
 // The one item of the schema tests, until the writer writes items itself:
 // a product taxed under the Simples Nacional, for the 4.00 and 3.10 layouts.
 inline QString ItemFixo(int versao) {
@@ -146,7 +155,8 @@ inline QString ComItem(const QString& xml, int versao) {
   return r;
 }
 
-// The first element of that tag, start to end tag; empty when there is none.
+// From the first start tag of that name to the last end tag (so the
+// repeated groups of one list come out together); empty when there is none.
 inline QString Grupo(const QString& xml, const QString& tag) {
   qsizetype ini = xml.indexOf(QLatin1Char('<') + tag + QLatin1Char('>'));
   if (ini < 0) ini = xml.indexOf(QLatin1Char('<') + tag + QLatin1Char(' '));
@@ -156,8 +166,8 @@ inline QString Grupo(const QString& xml, const QString& tag) {
     return ini < 0 ? QString() : vazio;
   }
   const QString fim = QStringLiteral("</") + tag + QLatin1Char('>');
-  const qsizetype f = xml.indexOf(fim, ini);
-  return f < 0 ? QString() : xml.mid(ini, f + fim.size() - ini);
+  const qsizetype f = xml.lastIndexOf(fim);
+  return f < ini ? QString() : xml.mid(ini, f + fim.size() - ini);
 }
 
 inline QString PastaEsquemas() { return pastaDadosTeste(QStringLiteral("tests/fiscal/nfe/data/schemas")); }

@@ -13,14 +13,6 @@ namespace {
 
 Currency c(double v) { return Currency::DeDouble(v); }
 
-QString ChaveReferenciada(int modelo) {
-  TNFe outro;
-  PreencherDocumentoBase(outro, 400, modelo);
-  outro.Ide.nNF = 77;
-  outro.Ide.cNF = 87654321;
-  return ChaveDe(outro);
-}
-
 // Everything of an NF-e (model 55) that these groups carry.
 void PreencherNFeCompleta(TNFe& doc, int versao) {
   PreencherDocumentoBase(doc, versao, 55);
@@ -28,7 +20,7 @@ void PreencherNFeCompleta(TNFe& doc, int versao) {
   doc.Ide.indIntermed = iiOperacaoComIntermediador;
   doc.Ide.indPres = pcInternet;
 
-  doc.Ide.NFref.New().refNFe = ChaveReferenciada(55);
+  doc.Ide.NFref.New().refNFe = ChaveValida(55);
   TRefNF& nf = doc.Ide.NFref.New().RefNF;
   nf.cUF = 35;
   nf.AAMM = u8("2404");
@@ -44,7 +36,7 @@ void PreencherNFeCompleta(TNFe& doc, int versao) {
   nfp.modelo = u8("04");
   nfp.serie = 0;
   nfp.nNF = 89;
-  doc.Ide.NFref.New().refCTe = ChaveReferenciada(57);
+  doc.Ide.NFref.New().refCTe = ChaveValida(57);
   TRefECF& ecf = doc.Ide.NFref.New().RefECF;
   ecf.modelo = ECFModRef2D;
   ecf.nECF = u8("1");
