@@ -394,6 +394,51 @@ TEST(ExecucaoNFeW, AlertasDaIdentificacaoEDasPartes) {
        {"TAG:<ide><NFref> ID:B13/refNFe(Chave de acesso das NF-e referenciadas) - Tamanho menor que o mínimo permitido [1].",
         "TAG:<ide><NFref> ID:B13/refNFe(Chave de acesso das NF-e referenciadas) - Conteúdo inválido.",
         "TAG:<ide> ID:B12a/NFref(Quantidade de Documento Fiscal) - Número de ocorrências maior que o máximo permitido - Máximo 999."}},
+      {"nota de produtor rural: UF e período", 400, 55,
+       [](TNFe& d) {
+         TRefNFP& r = d.Ide.NFref.New().RefNFP;
+         r.cUF = 1;
+         r.AAMM = u8("24");
+         r.CNPJCPF = kCpfOutro;
+         r.IE = u8("ISENTO");
+         r.modelo = u8("04");
+         r.nNF = 1;
+       },
+       {"TAG:<ide><NFref><refNFP> ID:B20b/cUF(Código IBGE da UF) - Conteúdo inválido.",
+        "TAG:<ide><NFref><refNFP> ID:B20c/AAMM(Ano e Mês) - Tamanho menor que o mínimo permitido [24].",
+        "TAG:<ide><NFref><refNFP> ID:B20c/AAMM(Ano e Mês) - Periodo inválido."}},
+      {"nota modelo 1: UF", 400, 55,
+       [](TNFe& d) {
+         TRefNF& r = d.Ide.NFref.New().RefNF;
+         r.cUF = 77;
+         r.AAMM = u8("2404");
+         r.CNPJ = kCnpjDestinatario;
+         r.modelo = 1;
+         r.nNF = 1;
+       },
+       {"TAG:<ide><NFref><refNF> ID:B15/cUF(Código IBGE da UF) - Conteúdo inválido."}},
+      {"endereço do destinatário: município e UF", 310, 55,
+       [](TNFe& d) {
+         d.Dest.EnderDest.cMun = 3550309;
+         d.Dest.EnderDest.UF = u8("S");
+       },
+       {"TAG:<dest><enderDest> ID:E10/cMun(Código IBGE do município) - Conteúdo inválido.",
+        "TAG:<dest><enderDest> ID:E12/UF(Sigla da UF) - Tamanho menor que o mínimo permitido [S].",
+        "TAG:<dest><enderDest> ID:E12/UF(Sigla da UF) - Conteúdo inválido."}},
+      {"retirada: UF e país", 400, 55,
+       [](TNFe& d) {
+         TRetirada& l = d.Retirada;
+         l.CNPJCPF = kCnpjDestinatario;
+         l.xLgr = u8("RUA");
+         l.nro = u8("1");
+         l.xBairro = u8("B");
+         l.cMun = 3550308;
+         l.xMun = u8("SAO PAULO");
+         l.UF = u8("XX");
+         l.cPais = 9;
+       },
+       {"TAG:<retirada> ID:F09/UF(Sigla da UF) - Conteúdo inválido.",
+        "TAG:<retirada> ID:F11/cPais(Código do País) - Conteúdo inválido."}},
       {"endereço do emitente: município e UF", 400, 55,
        [](TNFe& d) {
          d.Emit.EnderEmit.cMun = 1234567;
