@@ -15,7 +15,7 @@ namespace dfe {
 QString PrepararTextoXML(bool retirarEspacos, const QString& texto, bool retirarAcentos, bool substituirQuebras,
                          const QString& quebraLinha);
 
-// The five XML special characters as entities, nothing else changed: a text
+// The five characters XML reserves as entities, nothing else changed: a text
 // put into an attribute value (or element text) exactly as it is.
 QString EscaparXML(const QString& texto);
 

@@ -266,6 +266,7 @@ struct CasoEsquema {
   bool nfce;
   bool protocolo;
   const char* esquema;
+  bool identar = false;
 };
 
 class EsquemaNFeW : public ::testing::TestWithParam<CasoEsquema> {};
@@ -278,11 +279,13 @@ TEST_P(EsquemaNFeW, DocumentoCompletoSemAlertasEValidoNoEsquema) {
   if (caso.protocolo) Protocolar(doc);
   Escritor e(doc);
   e.w.Opcoes.GerarTagAssinatura = dfe::taSempre;
+  e.w.Gerador.Opcoes.IdentarXML = caso.identar;
   e.w.IdCSRT = 1;
   e.w.setCSRT(QStringLiteral("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO"));
 
   EXPECT_TRUE(e.w.GerarXml());
   EXPECT_EQ(e.w.Gerador.ListaDeAlertas, QStringList());
+  EXPECT_EQ(e.w.Gerador.Opcoes.NivelIdentacao(), 0);
   const QString xml = ComItem(e.w.Gerador.ArquivoFormatoXML, caso.versao);
   EXPECT_EQ(ErrosEsquema(xml, QString::fromLatin1(caso.esquema)), QStringList()) << xml.toStdString();
   EXPECT_EQ(ErrosXmllint(xml, QString::fromLatin1(caso.esquema)), QString());
@@ -301,7 +304,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoEsquema{"NFe310", 310, false, false, "nfe_v3.10.xsd"},
                       CasoEsquema{"NFCe400", 400, true, false, "nfe_v4.00.xsd"},
                       CasoEsquema{"NFCe400Processada", 400, true, true, "procNFe_v4.00.xsd"},
-                      CasoEsquema{"NFe400Processada", 400, false, true, "procNFe_v4.00.xsd"}),
+                      CasoEsquema{"NFe400Processada", 400, false, true, "procNFe_v4.00.xsd"},
+                      CasoEsquema{"NFCe400ProcessadaIdentada", 400, true, true, "procNFe_v4.00.xsd", true}),
     [](const ::testing::TestParamInfo<CasoEsquema>& caso) { return std::string(caso.param.nome); });
 
 // The groups the full documents leave out, each on a document of its own:

@@ -588,6 +588,9 @@ TEST(GruposNFeW, Pag) {
            },
            "<pag><detPag><tPag>01</tPag><vPag>10.00</vPag><dPag>2024-05-31</dPag><CNPJPag>11222333000181</CNPJPag>"
            "<UFPag>SP</UFPag></detPag><vTroco>2.50</vTroco></pag>"},
+          {"4.00: só a UF do pagamento: CNPJPag vazio e exigido", 400, 65,
+           [](TNFe& d) { d.pag.Items(0).UFPag = u8("SP"); },
+           "<pag><detPag><tPag>01</tPag><vPag>10.00</vPag><CNPJPag/><UFPag>SP</UFPag></detPag></pag>"},
           {"4.00: cartão com todos os campos", 400, 65,
            [](TNFe& d) {
              TpagCollectionItem& p = d.pag.Items(0);
