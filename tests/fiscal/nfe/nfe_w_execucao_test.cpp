@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
+#include <thread>
 
 #include "apoio_nfe_w.h"
 #include "fiscal/dfe/Excecoes.h"
@@ -240,6 +241,27 @@ TEST(ExecucaoNFeW, FusoDoProtocoloVemDaConfiguracaoEDaUFDoDocumento) {
   e.w.GerarXml();
   EXPECT_TRUE(e.w.Gerador.ArquivoFormatoXML.contains(u8("<dhRecbto>2024-05-31T14:05:09-04:00</dhRecbto>")));
   EXPECT_TRUE(e.w.Gerador.ArquivoFormatoXML.contains(u8("<dhEmi>2024-05-31T14:05:09-04:00</dhEmi>")));
+}
+
+TEST(ExecucaoNFeW, DoisEscritoresComFusosDiferentesAoMesmoTempo) {
+  // Each writer holds its own zone choice: runs on two threads never mix them.
+  auto executar = [](const char* fuso, QStringList* dhEmi) {
+    for (int i = 0; i < 20; ++i) {
+      TNFe doc;
+      PreencherDocumentoBase(doc, 400, 65);
+      Escritor e(doc);
+      e.w.TimeZoneConf.setTimeZoneStr(QString::fromLatin1(fuso));
+      e.w.GerarXml();
+      dhEmi->append(Grupo(e.w.Gerador.ArquivoFormatoXML, u8("dhEmi")));
+    }
+  };
+  QStringList a, b;
+  std::thread ta(executar, "-02:00", &a);
+  std::thread tb(executar, "-05:00", &b);
+  ta.join();
+  tb.join();
+  EXPECT_EQ(a, QStringList(QList<QString>(20, u8("<dhEmi>2024-05-31T14:05:09-02:00</dhEmi>"))));
+  EXPECT_EQ(b, QStringList(QList<QString>(20, u8("<dhEmi>2024-05-31T14:05:09-05:00</dhEmi>"))));
 }
 
 // ----------------------------------------------------------------- signature and supplement
