@@ -76,6 +76,8 @@ bool decodificarReferencia(QStringView nome, QString& saida) {
 
 }  // namespace
 
+QString EscaparXML(const QString& texto) { return escaparXML(texto); }
+
 QString TrimControle(const QString& texto) {
   qsizetype ini = 0;
   qsizetype fim = texto.size();
