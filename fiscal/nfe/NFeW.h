@@ -85,6 +85,8 @@ class TNFeW {
   int16_t Desde(int centesimos, int16_t ocorrencias) const { return VersaoDesde(centesimos) ? ocorrencias : -1; }
   int16_t Antes(int centesimos, int16_t ocorrencias) const { return VersaoDesde(centesimos) ? -1 : ocorrencias; }
 
+  // The maximum size of a rate in the writer's rate format (FormatoValor4ou2).
+  int16_t TamanhoPercentual() const { return Usar_tcDe4 ? 7 : 5; }
   QString DataHoraComFuso(const DataHora& d) const;
   QString UFEmitente() const;
   struct Municipio {

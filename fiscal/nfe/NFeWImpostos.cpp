@@ -63,7 +63,7 @@ void TNFeW::GerarCampoICMS(CampoICMS campo, const std::vector<AjusteCampoICMS>& 
     case FormatoICMS::Percentual:
       tipo = FormatoValor4ou2;
       min = 1;
-      max = Usar_tcDe4 ? 7 : 5;
+      max = TamanhoPercentual();
       break;
   }
   if (ajuste && ajuste->min >= 0) min = ajuste->min;
@@ -146,7 +146,7 @@ void TNFeW::GerarDetImpostoIPI(int i) {
     g.wGrupo(QStringLiteral("IPITrib"), QStringLiteral("O07"));
     g.wCampo(tcStr, "O09", "CST", 2, 2, 1, CSTIPIToStr(ipi.CST), "Código da situação tributária ");
     g.wCampo(tcDe2, "O10", "vBC", 1, 15, se(!porUnidade, 1), ipi.vBC, "Valor da BC do ICMS");
-    g.wCampo(FormatoValor4ou2, "O13", "pIPI", 1, Usar_tcDe4 ? 7 : 5, se(!porUnidade, 1), ipi.pIPI, "Alíquota do IPI");
+    g.wCampo(FormatoValor4ou2, "O13", "pIPI", 1, TamanhoPercentual(), se(!porUnidade, 1), ipi.pIPI, "Alíquota do IPI");
     g.wCampo(tcDe4, "O11", "qUnid", 1, 16, se(porUnidade, 1), ipi.qUnid, "Quantidade total na unidade padrão para tributação (somente para os produtos tributados por unidade)");
     g.wCampo(tcDe4, "O12", "vUnid", 1, 15, se(porUnidade, 1), ipi.vUnid, "Valor por Unidade Tributável");
     g.wCampo(tcDe2, "O14", "vIPI", 1, 15, 1, ipi.vIPI, "Valor do Imposto sobre Produtos Industrializados");
@@ -181,7 +181,7 @@ void TNFeW::GerarDetImpostoPISCOFINS(const DescritorPISCOFINS& d, const ValoresP
   const QString pct = QString::fromUtf8(d.descricaoAliquota);
   const QString val = QString::fromUtf8(d.descricaoValor);
   const QString grupo = QString::fromUtf8(d.grupo);
-  const int16_t maxPct = Usar_tcDe4 ? 7 : 5;
+  const int16_t maxPct = TamanhoPercentual();
   const auto escreverCST = [&] {
     g.wCampo(tcStr, d.idCST, "CST", 2, 2, 1, v.CST, "Código da situação tributária ");
   };
@@ -232,7 +232,7 @@ void TNFeW::GerarPISCOFINSSTForma(const DescritorPISCOFINSST& d, const ValoresPI
   g.wGrupo(grupo, d.id);
   if (porAliquota) {
     g.wCampo(tcDe2, d.idvBC, "vBC", 1, 15, 1, v.vBC, "Valor da BC do ICMS");
-    g.wCampo(FormatoValor4ou2, d.idAliquota, d.tagAliquota, 1, Usar_tcDe4 ? 7 : 5, 1, v.aliquota, QString::fromUtf8(d.descricaoAliquota));
+    g.wCampo(FormatoValor4ou2, d.idAliquota, d.tagAliquota, 1, TamanhoPercentual(), 1, v.aliquota, QString::fromUtf8(d.descricaoAliquota));
   } else {
     g.wCampo(tcDe4, d.idqBCProd, "qBCProd", 1, 16, 1, v.qBCProd, "BC da CIDE");
     g.wCampo(tcDe4, d.idvAliqProd, "vAliqProd", 1, 15, 1, v.vAliqProd, "Valor da alíquota (em reais)");
@@ -262,7 +262,7 @@ void TNFeW::GerarDetImpostoISSQN(int i) {
   const bool desde310 = VersaoDesde(310);
   g.wGrupo(QStringLiteral("ISSQN"), QStringLiteral("U01"));
   g.wCampo(tcDe2, "U02", "vBC", 1, 15, 1, iss.vBC, "Valor da Base de Cálculo do ISSQN");
-  g.wCampo(FormatoValor4ou2, "U03", "vAliq", 1, Usar_tcDe4 ? 7 : 5, 1, iss.vAliq, "Alíquota");
+  g.wCampo(FormatoValor4ou2, "U03", "vAliq", 1, TamanhoPercentual(), 1, iss.vAliq, "Alíquota");
   g.wCampo(tcDe2, "U04", "vISSQN", 1, 15, 1, iss.vISSQN, "Valor do Imposto sobre Serviço de Qualquer Natureza");
   g.wCampo(tcInt, "U05", "cMunFG", 7, 7, 1, iss.cMunFG, "Código do Município FG");
   if (!ValidarMunicipio(iss.cMunFG)) g.wAlerta("U05", "cMunFG", "Código do Município FG", kConteudoInvalido);
@@ -285,7 +285,7 @@ void TNFeW::GerarDetImpostoISSQN(int i) {
 void TNFeW::GerarDetImpostoICMSUFDest(int i) {
   const TICMSUFDest& u = NFe.Det.Items(i).Imposto.ICMSUFDest;
   TGerador& g = Gerador;
-  const int16_t maxPct = Usar_tcDe4 ? 7 : 5;
+  const int16_t maxPct = TamanhoPercentual();
   g.wGrupo(QStringLiteral("ICMSUFDest"), QStringLiteral("NA01"));
   g.wCampo(tcDe2, "NA03", "vBCUFDest", 1, 15, 1, u.vBCUFDest, "Valor da BC do ICMS na UF do destinatário");
   g.wCampo(tcDe2, "NA04", "vBCFCPUFDest", 1, 15, Desde(400, 1), u.vBCFCPUFDest, "Valor da BC do ICMS na UF do destinatário");

@@ -214,9 +214,11 @@ std::vector<GrupoICMSDef> criarGrupos() {
   };
 }
 
-const GrupoICMSDef& grupo(const char* tag, const char* id) {
+// The row of a group; ordem picks among rows of one tag and id (the two
+// ICMSPart rows: CST 10, then 90).
+const GrupoICMSDef& grupo(const char* tag, const char* id, int ordem = 0) {
   for (const GrupoICMSDef& g : GruposICMS())
-    if (qstrcmp(g.tag, tag) == 0 && qstrcmp(g.id, id) == 0) return g;
+    if (qstrcmp(g.tag, tag) == 0 && qstrcmp(g.id, id) == 0 && ordem-- == 0) return g;
   throw std::logic_error("grupo de ICMS sem linha");
 }
 
@@ -227,14 +229,23 @@ const std::vector<CampoICMSDef>& CamposICMS() {
   return campos;
 }
 
-const CampoICMSDef& CampoICMSDe(CampoICMS campo) { return CamposICMS().at(static_cast<size_t>(campo)); }
+// The tables are in the order of their enumerations; the lookups check it.
+const CampoICMSDef& CampoICMSDe(CampoICMS campo) {
+  const CampoICMSDef& f = CamposICMS().at(static_cast<size_t>(campo));
+  if (f.campo != campo) throw std::logic_error("tabela de campos do ICMS fora de ordem");
+  return f;
+}
 
 const std::vector<BlocoICMSDef>& BlocosICMS() {
   static const std::vector<BlocoICMSDef> blocos = criarBlocos();
   return blocos;
 }
 
-const BlocoICMSDef& BlocoICMSDe(BlocoICMS bloco) { return BlocosICMS().at(static_cast<size_t>(bloco)); }
+const BlocoICMSDef& BlocoICMSDe(BlocoICMS bloco) {
+  const BlocoICMSDef& b = BlocosICMS().at(static_cast<size_t>(bloco));
+  if (b.bloco != bloco) throw std::logic_error("tabela de blocos do ICMS fora de ordem");
+  return b;
+}
 
 const std::vector<GrupoICMSDef>& GruposICMS() {
   static const std::vector<GrupoICMSDef> grupos = criarGrupos();
@@ -244,7 +255,6 @@ const std::vector<GrupoICMSDef>& GruposICMS() {
 bool CSTMonofasico(TvvnCSTIcms cst) { return cst == cst02 || cst == cst15 || cst == cst53 || cst == cst61; }
 
 const GrupoICMSDef& GrupoICMSDoCST(TvvnCSTIcms cst, int versao100) {
-  const auto& gs = GruposICMS();
   switch (cst) {
     case cst00: return grupo("ICMS00", "N02");
     case cst10: return grupo("ICMS10", "N03");
@@ -259,8 +269,8 @@ const GrupoICMSDef& GrupoICMSDoCST(TvvnCSTIcms cst, int versao100) {
     case cst80: return grupo("ICMS80", "N10");
     case cst81: return grupo("ICMS81", "N11");
     case cst90: return grupo("ICMS90", "N10");
-    case cstPart10: return gs[11];
-    case cstPart90: return gs[12];
+    case cstPart10: return grupo("ICMSPart", "N10a", 0);
+    case cstPart90: return grupo("ICMSPart", "N10a", 1);
     case cstRep41: return grupo("ICMSST", "N10b");
     case cstRep60: return versao100 >= 400 ? grupo("ICMSST", "N10b") : grupo("ICMS60", "N10b");
     case cst02: return grupo("ICMS02", "N13");

@@ -91,7 +91,7 @@ struct CasoICMS {
   const char* tag;
   const char* id;
   const char* filhos;  // blank-separated
-  bool valida;         // the version's schema knows the group: the document validates
+  bool valida;         // the document validates: false where the version's schema lacks the group or refuses what the rules write
   void (*ajustar)(TNFe&, TICMS&) = nullptr;
 };
 
