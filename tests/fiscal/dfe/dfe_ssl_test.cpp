@@ -201,6 +201,10 @@ TEST_F(DFeSSLTeste, TheFactsOfEachCertificate) {
     EXPECT_EQ(ssl->CertDataVenc(), d.DataVenc);
     EXPECT_EQ(ssl->CertTipo(), tpcA1);
   }
+  // A two-digit year takes the century of today's date.
+  relogioFixo(QDate(2105, 3, 1));
+  auto ssl = facade(c().empresa.pfx);
+  EXPECT_EQ(ssl->CertDataVenc(), DataHora(2130, 12, 31, 20, 59, 59));
 }
 
 TEST_F(DFeSSLTeste, TheSubjectAndIssuerRules) {
