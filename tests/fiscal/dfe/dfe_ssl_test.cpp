@@ -66,7 +66,7 @@ QByteArray openssl(const QStringList& args, const QByteArray& entrada = {}, bool
 struct Certificados {
   QTemporaryDir pasta;
   kvtest::AutoridadeTeste ac;
-  kvtest::CertificadoTeste empresa, extensao, cpfExtensao, cpfNome, semDocumento, semSenha, geralizado, outraEmpresa;
+  kvtest::CertificadoTeste empresa, extensao, cpfExtensao, cpfNome, semDocumento, semSenha, generalizado, outraEmpresa;
   Certificados() {
     const QString p = pasta.path();
     ac = kvtest::CriarAutoridadeTeste(p, QStringLiteral("ac"), QStringLiteral("/C=BR/O=ICP-Brasil/OU=Teste/CN=AC TESTE KESTROVA RFB v5"));
@@ -114,7 +114,7 @@ struct Certificados {
     o.serial = QStringLiteral("0D");
     o.inicio = QStringLiteral("20250101000000Z");
     o.fim = QStringLiteral("20510630101010Z");
-    geralizado = emitir("generalizado", o);
+    generalizado = emitir("generalizado", o);
 
     o = {};
     o.senha = SENHA;
@@ -164,7 +164,7 @@ TEST_F(DFeSSLTeste, TheFactsOfEachCertificate) {
       {&c().semDocumento, SENHA, "0B", "SEM DOCUMENTO", QString(), {}, {}},
       {&c().semSenha, QByteArray(), "0C", "EMPRESA SEM SENHA", CNPJ_EMPRESA, {}, {}},
       // GeneralizedTime dates (years from 2050 on).
-      {&c().geralizado, SENHA, "0D", "EMPRESA LONGA", CNPJ_EMPRESA, DataHora(2024, 12, 31, 21, 0, 0),
+      {&c().generalizado, SENHA, "0D", "EMPRESA LONGA", CNPJ_EMPRESA, DataHora(2024, 12, 31, 21, 0, 0),
        DataHora(2051, 6, 30, 7, 10, 10)},
   };
   for (const Caso& k : casos) {
@@ -741,7 +741,7 @@ class CacheDoCertificado : public DFeSSLTeste {
 };
 
 TEST_F(CacheDoCertificado, TheCacheIsUsedWhileTheCertificateHasMoreThan15DaysOrWasWrittenToday) {
-  const QByteArray novo = lerArquivo(c().geralizado.pfx);  // same company, another serial
+  const QByteArray novo = lerArquivo(c().generalizado.pfx);  // same company, another serial
   struct Caso {
     int diasRestantes, idadeArquivo;
     bool baixa;
@@ -806,9 +806,8 @@ TEST_F(CacheDoCertificado, WithoutACacheFileTheCertificateIsDownloadedAndTheFold
   const QByteArray corpo = lerArquivo(c().outraEmpresa.pfx);  // no earlier CNPJ to compare with
   const QString novo = dir_.filePath(QStringLiteral("nova/pasta/cert.pfx"));
   auto ssl = preparar(100, 0, 201, corpo);
-  ssl->setURLPFX(QString());
-  ssl->setArquivoPFX(novo);
-  ssl->setURLPFX(URL);
+  ssl->setArquivoPFX(novo);  // the address stays: the file names its cache
+  ASSERT_EQ(ssl->URLPFX(), URL);
   ssl->CarregarCertificado();
   EXPECT_EQ(http_->pedidos, 1);
   EXPECT_EQ(ssl->CertCNPJ(), QStringLiteral("11444777000161"));
@@ -816,14 +815,12 @@ TEST_F(CacheDoCertificado, WithoutACacheFileTheCertificateIsDownloadedAndTheFold
 
   // Without a cache name nothing is written.
   auto semCache = preparar(100, 0, 200, corpo);
-  semCache->setArquivoPFX(QString());
-  semCache->setURLPFX(QString());
-  semCache->setDadosPFX(QByteArray());
-  TDFeSSL& s = *semCache;
-  s.setURLPFX(URL);
-  s.CarregarCertificado();
+  semCache->setArquivoPFX(QString());  // an empty name empties nothing else
+  ASSERT_EQ(semCache->URLPFX(), URL);
+  semCache->CarregarCertificado();
   EXPECT_EQ(http_->pedidos, 1);
-  EXPECT_TRUE(s.CertificadoLido());
+  EXPECT_TRUE(semCache->CertificadoLido());
+  EXPECT_EQ(lerArquivo(cache_), lerArquivo(c().empresa.pfx));
 }
 
 }  // namespace
