@@ -77,10 +77,11 @@ void TDFeSSLCryptClass::CarregarCertificadoDeArquivoPFX() {
   CarregarCertificadoDeDadosPFX();
 }
 
-// A cached download is used while the certificate has more than 15 days left,
-// and within the last 15 days only on the day the file was written (so an
-// expiring certificate is fetched again once a day, in case it was renewed).
-bool TDFeSSLCryptClass::cacheUsavel(const QString& cache) {
+// Loads the cached download and tells whether it may stand: while the
+// certificate has more than 15 days left, and within the last 15 days only on
+// the day the file was written (so an expiring certificate is fetched again
+// once a day, in case it was renewed).
+bool TDFeSSLCryptClass::carregarCacheValido(const QString& cache) {
   CarregarCertificadoDeArquivoPFX();
   LerInfoCertificadoCarregado();
   const QDate hoje = app::agora().date();
@@ -102,7 +103,7 @@ void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX() {
   try {
     QString cnpjAnterior;
     if (!cache.isEmpty() && QFileInfo::exists(cache)) {
-      if (cacheUsavel(cache)) return;
+      if (carregarCacheValido(cache)) return;
       cnpjAnterior = CertCNPJ();
     }
 

@@ -79,7 +79,7 @@ class TDFeSSLCryptClass : public TDFeSSLProvedor {
 
  private:
   const TDadosCertificado& dadosCarregados();
-  bool cacheUsavel(const QString& cache);
+  bool carregarCacheValido(const QString& cache);
   TDadosCertificado FDadosCertificado;
   TListaCertificados FListaCertificados;
 };

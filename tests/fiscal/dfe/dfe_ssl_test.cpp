@@ -617,11 +617,14 @@ TEST_F(DFeSSLTeste, TheProviderTableAndItsRefusals) {
       // Providers this program does not offer.
       {[&] { ssl.setSSLCryptLib(cryWinCrypt); }, QStringLiteral("\"cryWinCrypt\" não suportado em: TDFeSSL")},
       {[&] { ssl.setSSLXmlSignLib(xsMsXml); }, QStringLiteral("\"xsMsXml\" não suportado em: TDFeSSL")},
+      {[&] { ssl.setSSLHttpLib(httpOpenSSL); }, QStringLiteral("\"httpOpenSSL\" não suportado em: TDFeSSL")},
   };
   for (const Recusa& r : recusas) {
     EXPECT_EQ(mensagem(r.escolher), r.texto);
     EXPECT_EQ(ssl.SSLCryptLib(), cryOpenSSL);
     EXPECT_EQ(ssl.SSLXmlSignLib(), xsNone);
+    EXPECT_EQ(ssl.SSLHttpLib(), httpNone);
+    EXPECT_EQ(ssl.SSLHttpClass().ClassName(), QStringLiteral("TDFeSSLHttpClass"));
     EXPECT_EQ(&ssl.SSLCryptClass(), antes);
     EXPECT_TRUE(ssl.CertificadoLido());
     EXPECT_EQ(ssl.DadosCertificado().NumeroSerie, QStringLiteral("0100A3"));
