@@ -183,8 +183,10 @@ void Tfrmmenu::montarBarraSuperior() {
   botaoMenu(btCadastros, "btCadastros", QStringLiteral("Cadastros"), 5);
   botaoMenu(btModulos, "btModulos", QStringLiteral("Módulos"), 2);
   botaoMenu(btAtualizar, "btAtualizar", QStringLiteral("Atualizar"), 8);
-  // Only "Cadastros" is offered; the other menus stay for their commands.
-  for (QToolButton* b : {btRelatorios, btFinanceiro, btModulos, btAtualizar}) b->setVisible(false);
+  // The sale screens, the cash register and the reports are reached from the
+  // top bar as the registers are; "Atualizar" stays for its commands (the
+  // update is the icon at the right).
+  btAtualizar->setVisible(false);
   barra->addStretch(1);
 
   auto icone = [&](QToolButton*& membro, const char* nome, IconeMenu desenho, const QString& dica, void (Tfrmmenu::*acao)()) {
@@ -692,6 +694,7 @@ void Tfrmmenu::ConfigurarAtalhosPrincipais() {
     PnlNfce->setVisible(nfe);
     PnlNfe->setVisible(nfe);
     PnlVenda->show();
+    PnlMesa->show();
   }
 }
 

@@ -170,6 +170,49 @@ TEST_F(ConexaoPerdidaTest, SimReconectaDepoisQueOErroApareceNaoEncerra) {
   EXPECT_FALSE(frmmenu().Conexao().Connected());
 }
 
+// The user's view of a drop: one question, then one message in Portuguese,
+// whatever else meets the dropped link meanwhile (a screen's timer behind the
+// question or the message), and a working connection afterwards.
+class DialogosDaQueda : public ui::DialogService {
+ public:
+  DialogosDaQueda() { anterior_ = ui::setDialogs(this); }
+  ~DialogosDaQueda() override { ui::setDialogs(anterior_); }
+  QStringList mostrados;
+  int message(const ui::MessageRequest& r) override {
+    mostrados << r.text;
+    // A timer of a screen behind the dialog fails on the same link.
+    frmmenu().ConexaoConnectionLost();
+    ExecutarProtegido([] { throw db::ConnectionLost(QStringLiteral("server closed the connection unexpectedly")); });
+    QCoreApplication::processEvents();  // the loop of the dialog: the reconnection may run
+    return ui::Yes;
+  }
+  bool input(const ui::InputRequest&, QString&) override { return false; }
+  QString file(const ui::FileRequest&) override { return QString(); }
+
+ private:
+  ui::DialogService* anterior_ = nullptr;
+};
+
+TEST_F(ConexaoPerdidaTest, UmaPerguntaPorVezEDepoisUmaMensagemEmPortugues) {
+  kvtest::TestDatabase banco;
+  configurarBanco(QStringLiteral("127.0.0.1"), banco.name());
+  ASSERT_TRUE(frmmenu().Conectar());
+  derrubar();
+  {
+    DialogosDaQueda d;
+    EXPECT_FALSE(ExecutarProtegido([] { ExecutarSQL(QStringLiteral("select 1")); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.mostrados,
+              (QStringList{QStringLiteral("O sistema perdeu a conexão com o banco de dados, deseja tentar reconectar?"),
+                           MenuServices::MensagemConexaoPerdida()}));
+  }
+  EXPECT_FALSE(frmmenu().encerrando());
+  ASSERT_TRUE(frmmenu().Conexao().Connected());
+  int um = 0;
+  EXPECT_TRUE(BuscarInteiro(um, QStringLiteral("select 1")));
+  EXPECT_EQ(um, 1);
+}
+
 // ---------------------------------------------------------------- exit
 
 class SaidaTest : public InicioTest {};
