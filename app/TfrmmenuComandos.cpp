@@ -363,7 +363,8 @@ void Tfrmmenu::montarMenus() {
            {pnRelatorios, "Financeiro >", SubMFinanceiro}, {pnRelatorios, "Fiscal >", SubMFiscal},
            {pnRelatorios, "Entregas >", SubMEntregas}, {pnRelatorios, "Registros >", SubMRegistros},
            {pnRelatorios, "Gráficos de Vendas >", SubMGVendas}, {pnRelatorios, "Gráficos de Clientes >", SubMGClientes}})
-    entradaSubmenu(painel, QString::fromUtf8(texto), sub)->setVisible(sub != pnCadDados);
+    // "Sistema >" holds the tables register a new restaurant starts with.
+    entradaSubmenu(painel, QString::fromUtf8(texto), sub);
 
   // ----- the classic main menu and its groups
   Menu = new QMenu(this);

@@ -1,8 +1,11 @@
 #include "shell/forms/Aparencia.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QBitmap>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -148,12 +151,21 @@ void AjustarFormularioTela(QWidget* formulario) {
     if (politica != QComboBox::AdjustToContents && politica != QComboBox::AdjustToContentsOnFirstShow) continue;
     lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     if (lista->minimumContentsLength() <= 0) lista->setMinimumContentsLength(12);
+    // The list keeps the smallest size it computed under the old policy until
+    // its style changes.
+    QEvent estilo(QEvent::StyleChange);
+    QCoreApplication::sendEvent(lista, &estilo);
     lista->view()->setMinimumWidth(lista->view()->sizeHintForColumn(lista->modelColumn()) + 24);
   }
   QScreen* tela = formulario->screen() ? formulario->screen() : QGuiApplication::primaryScreen();
   if (!tela) return;
   const QRect area = tela->availableGeometry();
-  if (QLayout* l = formulario->layout()) l->activate();
+  // The lists' new sizes reach the form through the layout requests of every level.
+  for (int nivel = 0; nivel < 16; ++nivel) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  if (QLayout* l = formulario->layout()) {
+    l->invalidate();
+    l->activate();
+  }
   const QSize minimo = formulario->minimumSizeHint().expandedTo(formulario->minimumSize());
   QSize tamanho = formulario->size().boundedTo(area.size()).expandedTo(minimo.boundedTo(area.size()));
   if (tamanho != formulario->size()) formulario->resize(tamanho);
@@ -161,7 +173,7 @@ void AjustarFormularioTela(QWidget* formulario) {
   if (!area.contains(atual)) {
     QRect centrado(QPoint(0, 0), formulario->size());
     centrado.moveCenter(area.center());
-    formulario->move(centrado.topLeft().expandedTo(area.topLeft()));
+    formulario->move(std::max(centrado.left(), area.left()), std::max(centrado.top(), area.top()));
   }
 }
 

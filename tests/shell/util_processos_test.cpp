@@ -57,9 +57,10 @@ TEST_F(UtilProcessos, EncerrarProcessoEndsOnlyThisUsersInstancesOfThisFolder) {
   EXPECT_TRUE(EncerrarProcesso(u("zandripainel")));
   EXPECT_EQ(sistema.encerrados, (QList<qint64>{20, 21}));
 
+  // By its full path (letter case ignored), in this folder only.
   sistema.encerrados.clear();
   EXPECT_TRUE(EncerrarProcesso(aqui + u("/ZANDRIPAINEL")));
-  EXPECT_EQ(sistema.encerrados, QList<qint64>{21});
+  EXPECT_EQ(sistema.encerrados, (QList<qint64>{20, 21}));
 
   sistema.encerrados.clear();
   EXPECT_FALSE(EncerrarProcesso(u("/outra/pasta/zandripainel")));

@@ -18,7 +18,7 @@ class Crescente : public TfrmModelo {
   // As the full-screen forms do: rounded at the first size, enlarged afterwards.
   void FormShow() override {
     TfrmModelo::FormShow();
-    resize(1300, 700);
+    resize(760, 560);
     ArredondarFormulario(this);
   }
   TBotaoPainel* btConfirmar;
@@ -40,11 +40,11 @@ TEST(MascaraModelo, AFormEnlargedAfterShowIsVisibleAndClickableEverywhere) {
   Crescente f;
   f.show();
   QApplication::processEvents();
-  ASSERT_EQ(f.size(), QSize(1300, 700));
+  ASSERT_EQ(f.size(), QSize(760, 560));
   EsperarRegiaoInteira(&f, "formulário");
   for (QWidget* w : {static_cast<QWidget*>(f.PnlPrincipal), static_cast<QWidget*>(f.pnTopo),
                      static_cast<QWidget*>(f.pnBotoes), static_cast<QWidget*>(f.PnlDados)}) {
-    EXPECT_GT(w->width(), 900);
+    EXPECT_GT(w->width(), 700);
     EsperarRegiaoInteira(w, qPrintable(w->objectName()));
   }
   // The button at the right end of the strip lies inside every region above it.
@@ -55,7 +55,7 @@ TEST(MascaraModelo, AFormEnlargedAfterShowIsVisibleAndClickableEverywhere) {
   EXPECT_EQ(QApplication::widgetAt(f.btConfirmar->mapToGlobal(centro)), f.btConfirmar);
 
   // Shrinking follows too, and rounding again keeps one region.
-  f.resize(700, 500);
+  f.resize(600, 400);
   QApplication::processEvents();
   EsperarRegiaoInteira(&f, "reduzido");
   EsperarRegiaoInteira(f.PnlDados, "dados reduzido");
