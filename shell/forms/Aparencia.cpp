@@ -160,8 +160,10 @@ void AjustarFormularioTela(QWidget* formulario) {
   QScreen* tela = formulario->screen() ? formulario->screen() : QGuiApplication::primaryScreen();
   if (!tela) return;
   const QRect area = tela->availableGeometry();
-  // The lists' new sizes reach the form through the layout requests of every level.
-  for (int nivel = 0; nivel < 16; ++nivel) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  // The lists' new sizes reach the form: every control and layout forgets the
+  // sizes it kept (a hidden page of a tab would pass on no request of its own).
+  for (QWidget* w : formulario->findChildren<QWidget*>()) w->updateGeometry();
+  for (QLayout* l : formulario->findChildren<QLayout*>()) l->invalidate();
   if (QLayout* l = formulario->layout()) {
     l->invalidate();
     l->activate();
