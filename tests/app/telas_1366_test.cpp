@@ -2,7 +2,8 @@
 // that size): the main window, the table map and "Detalhe Mesa" with 200
 // tables, the table closing and the product record. Every button of each is
 // visible, inside the screen and the one thing under its centre (no region
-// cuts it off, nothing covers it). The pictures are kept in docs/screens/.
+// cuts it off, nothing covers it). The pictures are kept in docs/screens/:
+//   KV_GUARDAR_TELAS=$PWD/docs/screens KV_CTEST_ARGS="-R Telas1366" bash scripts/test.sh
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -89,13 +90,16 @@ class Telas1366 : public kvtest::VendaMesaFixture {
     for (const QString& t : obrigatorios) EXPECT_TRUE(vistos.contains(t)) << t.toStdString() << " not visible";
   }
 
+  // The picture of the screen; with KV_GUARDAR_TELAS=<folder> it is written
+  // there (docs/screens of the checkout keeps the ones the README shows).
   static void Guardar(QWidget& janela, const char* nome) {
-    const QString pasta = QString::fromUtf8(std::getenv("KV_SOURCE_DIR") ? std::getenv("KV_SOURCE_DIR") : "") +
-                          QStringLiteral("/docs/screens");
-    if (!QDir(pasta).exists()) return;
-    // Half size, palette colours: a few hundred kilobytes at most.
+    // Three quarters of the size, palette colours: a few hundred kilobytes at most.
     const QImage imagem = janela.grab().toImage().scaled(janela.size() * 3 / 4, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    imagem.convertToFormat(QImage::Format_Indexed8).save(pasta + QLatin1Char('/') + QLatin1String(nome), "PNG");
+    EXPECT_FALSE(imagem.isNull());
+    const char* pasta = std::getenv("KV_GUARDAR_TELAS");
+    if (!pasta || !*pasta || !QDir(QString::fromLocal8Bit(pasta)).exists()) return;
+    imagem.convertToFormat(QImage::Format_Indexed8)
+        .save(QString::fromLocal8Bit(pasta) + QLatin1Char('/') + QLatin1String(nome), "PNG");
   }
 
   ScriptedDialogs dialogos;
