@@ -35,16 +35,19 @@ namespace {
 const QSize kTela(1366, 768);
 
 // Before the application exists: the offscreen screen takes the size of a
-// common point-of-sale monitor.
+// common point-of-sale monitor (a file of this process: the cases run at once).
 void TelaDoCaixa() {
   if (QApplication::instance()) return;
-  static const QString arquivo = QDir::temp().filePath(QStringLiteral("kestrova-tela-1366.json"));
+  const QString arquivo =
+      QDir::temp().filePath(QStringLiteral("kestrova-tela-1366-%1.json").arg(QCoreApplication::applicationPid()));
   QFile f(arquivo);
   if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
     f.write(R"({"screens": [{"name": "caixa", "x": 0, "y": 0, "width": 1366, "height": 768,
                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
   f.close();
   setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + arquivo.toStdString()).c_str(), 1);
+  kvtest::ensureQApplication();
+  QFile::remove(arquivo);  // read when the application was made
 }
 
 class Telas1366 : public kvtest::VendaMesaFixture {
