@@ -10,6 +10,7 @@
 #include "platform/app/AppPaths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/db/Acao.h"
 #include "shell/DailyLog.h"
 #include "shell/dialogs/TfrmServidor.h"
 #include "shell/forms/FormFactory.h"
@@ -161,6 +162,8 @@ bool MenuServices::Conectar() {
     }
   }
   c.OnConnectionLost = [this] { ConexaoConnectionLost(); };
+  // The forms' actions that meet the drop report it as the message loop does.
+  dbui::DefinirTratadorConexaoPerdida([this](const db::ConnectionLost& e) { ApplicationEvents1Exception(e); });
   setConnectionSettings(c.settings());
   return true;
 }

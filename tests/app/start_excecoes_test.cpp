@@ -7,12 +7,15 @@
 #include <QLineEdit>
 #include <QThread>
 #include <QValidator>
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "app/ProgramStart.h"
 #include "app/Tfrmmenu.h"
 #include "common/TDM.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/db/Acao.h"
 #include "sales/closing/TfrmCpfVenda.h"
 #include "shell/SqlHelpers.h"
 #include "shell/start_apoio.h"
@@ -197,20 +200,28 @@ TEST_F(ConexaoPerdidaTest, UmaPerguntaPorVezEDepoisUmaMensagemEmPortugues) {
   kvtest::TestDatabase banco;
   configurarBanco(QStringLiteral("127.0.0.1"), banco.name());
   ASSERT_TRUE(frmmenu().Conectar());
-  derrubar();
-  {
-    DialogosDaQueda d;
-    EXPECT_FALSE(ExecutarProtegido([] { ExecutarSQL(QStringLiteral("select 1")); }));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(d.mostrados,
-              (QStringList{QStringLiteral("O sistema perdeu a conexão com o banco de dados, deseja tentar reconectar?"),
-                           MenuServices::MensagemConexaoPerdida()}));
+  // A handler of the message loop, and a form's button (its own error handling).
+  const std::pair<const char*, std::function<void(std::function<void()>)>> caminhos[] = {
+      {"laço de mensagens", [](std::function<void()> f) { EXPECT_FALSE(ExecutarProtegido(f)); }},
+      {"botão de um formulário", [](std::function<void()> f) { dbui::ExecutarAcao(f); }},
+  };
+  for (const auto& [nome, executar] : caminhos) {
+    SCOPED_TRACE(nome);
+    derrubar();
+    {
+      DialogosDaQueda d;
+      executar([] { ExecutarSQL(QStringLiteral("select 1")); });
+      QCoreApplication::processEvents();
+      EXPECT_EQ(d.mostrados,
+                (QStringList{QStringLiteral("O sistema perdeu a conexão com o banco de dados, deseja tentar reconectar?"),
+                             MenuServices::MensagemConexaoPerdida()}));
+    }
+    EXPECT_FALSE(frmmenu().encerrando());
+    ASSERT_TRUE(frmmenu().Conexao().Connected());
+    int um = 0;
+    EXPECT_TRUE(BuscarInteiro(um, QStringLiteral("select 1")));
+    EXPECT_EQ(um, 1);
   }
-  EXPECT_FALSE(frmmenu().encerrando());
-  ASSERT_TRUE(frmmenu().Conexao().Connected());
-  int um = 0;
-  EXPECT_TRUE(BuscarInteiro(um, QStringLiteral("select 1")));
-  EXPECT_EQ(um, 1);
 }
 
 // ---------------------------------------------------------------- exit
