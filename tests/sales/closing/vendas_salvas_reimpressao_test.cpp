@@ -34,7 +34,7 @@ TEST_F(ReimpressaoVendaSalvaTest, ImprimirPrintsTheSelectedSalesReceiptAndKeepsT
   f.cxButton1Click();
   const QStringList cupons = imp.textos(QStringLiteral("CAIXA"));
   ASSERT_EQ(cupons.size(), 1);
-  EXPECT_TRUE(cupons[0].contains(u("Cupom: 41"))) << cupons[0].toStdString();
+  EXPECT_TRUE(cupons[0].contains(u("Venda: 31"))) << cupons[0].toStdString();
   EXPECT_FALSE(f.Fechado());
   EXPECT_EQ(f.Tag, 0);
   // The sale stays on hold.
