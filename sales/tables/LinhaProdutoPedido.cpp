@@ -6,6 +6,9 @@
 #include "platform/devices/Balanca.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/db/DBGrid.h"
+#include "platform/ui/db/DataSource.h"
+#include "sales/entry/TfrmObservacaoTouch.h"
 #include "sales/entry/CodigoPDV.h"
 #include "sales/tables/DialogosComposicao.h"
 #include "sales/tables/TfrmPacoteNovo.h"
@@ -54,7 +57,21 @@ const QString kSqlProdutos = QStringLiteral(
     " where m.emp_001 = :EMP and m.sit_001 = 4 and coalesce(m.tipo_produto, 0) <> 2"
     " and coalesce(m.fracionado, false) = false");
 
+constexpr int kPassoVertical = 7;  // Up and Down in the search box move this many products
+
 }  // namespace
+
+dbui::DBGrid* GradePedido(QWidget* pai, const std::shared_ptr<db::DataSet>& ds, const QString& nome,
+                          std::initializer_list<std::array<const char*, 3>> colunas) {
+  auto* g = new dbui::DBGrid(pai);
+  g->setObjectName(nome);
+  g->setDataSource(new dbui::DataSource(ds, g));
+  for (const auto& [campo, titulo, formato] : colunas)
+    g->gridModel()->addColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo)).DisplayFormat =
+        QString::fromLatin1(formato);
+  g->gridModel()->columnsChanged();
+  return g;
+}
 
 TLinhaProdutoPedido::TLinhaProdutoPedido(const Controles& controles, TItensPendentes& itens)
     : qrBuscaItem(controles.qrBuscaItem ? controles.qrBuscaItem : std::make_shared<db::Query>(&ConexaoPrincipal())),
@@ -320,3 +337,89 @@ int TLinhaProdutoPedido::GarcomPadrao() {
   return g;
 }
 
+
+void TLinhaProdutoPedido::SelecionarProduto(bool fracionadoMaiorValor) {
+  if (!qrBuscaItem->Active() || qrBuscaItem->IsEmpty()) return;
+  if (Preparar(fracionadoMaiorValor) != Preparo::Seguir) {
+    c_.edPesquisa->setFocus();
+    return;
+  }
+  if (linha->pesoBalanca && bUtilizaBalanca) {
+    if (InserirItem) InserirItem();
+    return;
+  }
+  c_.edQuantidade->setText(QStringLiteral("1"));
+  c_.edQuantidade->setFocus();
+  c_.edQuantidade->selectAll();
+}
+
+bool TLinhaProdutoPedido::TeclaPesquisa(int& Key, const std::function<void()>& sincronizar) {
+  int passo = 0;
+  switch (Key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      Key = 0;
+      if (qrBuscaItem->Active() && !qrBuscaItem->IsEmpty() && Selecionar) Selecionar();
+      return true;
+    case Qt::Key_Left: passo = -1; break;
+    case Qt::Key_Right: passo = 1; break;
+    case Qt::Key_Up: passo = -kPassoVertical; break;
+    case Qt::Key_Down: passo = kPassoVertical; break;
+    default: return false;
+  }
+  Key = 0;
+  if (Mover(passo) && sincronizar) sincronizar();
+  return true;
+}
+
+void TLinhaProdutoPedido::PesquisaAlterada() {
+  const QString texto = c_.edPesquisa->text();
+  if (texto.trimmed().size() < 3) return;
+  ListarProdutosBusca(texto);
+}
+
+int TLinhaProdutoPedido::AdicionarPendente(double quantidade, double preco, const QVector<OpcionalPendente>& opcionais,
+                                           const QString& observacao, int idGarcom) {
+  const Linha& l = *linha;
+  return itens_.Adicionar({.idMaterial = l.idMaterial,
+                           .descricao = l.descricao,
+                           .quantidade = quantidade,
+                           .valorUnitario = preco,
+                           .tamanho = l.tamanho,
+                           .vendaTamanho = l.vendaTamanho,
+                           .observacao = observacao,
+                           .idGarcom = idGarcom,
+                           .calculaComissao = l.calculaComissao,
+                           .idCategoria = l.idCategoria,
+                           .qtdeAtacado = l.qtdeAtacado,
+                           .valorAtacado = l.valorAtacado,
+                           .idSetor = l.idSetor,
+                           .opcionais = opcionais});
+}
+
+bool TLinhaProdutoPedido::ExcluirItemAtual() {
+  db::MemTable& t = *itens_.cdsItens;
+  if (t.IsEmpty()) return false;
+  const int nro = t.FieldByName(QStringLiteral("nro_item")).AsInteger();
+  if (ui::Mensagem(QStringLiteral("Deseja exluir o registro?"), QStringLiteral("Atenção"), ui::Yes | ui::No,
+                   ui::Icon::Question, ui::No) != ui::Yes)
+    return false;
+  return itens_.Remover(nro);
+}
+
+void TLinhaProdutoPedido::ObservacaoItemAtual() {
+  db::MemTable& t = *itens_.cdsItens;
+  if (t.IsEmpty()) return;
+  const int nro = t.FieldByName(QStringLiteral("nro_item")).AsInteger();
+  QString obs = itens_.Observacao(nro);
+  if (EditarObservacaoItem(c_.dono, obs)) itens_.AlterarObservacao(nro, obs);
+}
+
+void TLinhaProdutoPedido::AbrirCategorias(db::Query& q) {
+  q.SQL.setText(QStringLiteral(
+      "select c.cat_001, c.cat_002, count(m.mat_001) as qtde_produtos from categoria c"
+      " join materiais m on m.cat_001 = c.cat_001 and m.emp_001 = c.emp_001 and m.sit_001 = 4"
+      " where c.emp_001 = :EMP and c.sit_001 = 4 group by c.cat_001, c.cat_002 order by c.cat_002"));
+  q.ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
+  q.Open();
+}

@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QString>
 #include <QVector>
+#include <array>
+#include <initializer_list>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,6 +36,15 @@
 namespace dev {
 class Balanca;
 }
+
+class TLinhaProdutoPedido;
+namespace dbui {
+class DBGrid;
+}
+
+// A read-only grid over the data set with the columns given (field, caption, display format).
+dbui::DBGrid* GradePedido(QWidget* pai, const std::shared_ptr<db::DataSet>& ds, const QString& nome,
+                          std::initializer_list<std::array<const char*, 3>> colunas);
 
 class TLinhaProdutoPedido {
  public:
@@ -79,6 +90,8 @@ class TLinhaProdutoPedido {
   // What the screen does to add the line (quantity, unit price, add-ons) and to insert it as typed.
   std::function<void(double, double, const QVector<OpcionalPendente>&)> AdicionarLinha;
   std::function<void()> InserirItem;
+  // What Enter in the search box runs (the screen's click on the product).
+  std::function<void()> Selecionar;
 
   // Lists the products of a category, or of a search text (name or code) over all of them.
   void ListarProdutosCategoria(int idCategoria);
@@ -95,6 +108,25 @@ class TLinhaProdutoPedido {
   bool ValidarInsercao(double& quantidade, double& preco);
   // The waiter the parts of packages and kits carry.
   int GarcomPadrao();
+
+  // ----- what both screens do the same way around the line
+  // A click on a product: the preparation, then the insertion of a weighed
+  // product read from the scale, else quantity 1 in the quantity box.
+  void SelecionarProduto(bool fracionadoMaiorValor);
+  // The search box's keys: Enter selects the current product, Left and Right
+  // move one product, Up and Down seven; `sincronizar` puts the grid on the
+  // current row. False for any other key (left as it was).
+  bool TeclaPesquisa(int& Key, const std::function<void()>& sincronizar);
+  // Typing in the search box: three letters or more list what they find.
+  void PesquisaAlterada();
+  // The prepared line as a pending item with the note and waiter given; its number.
+  int AdicionarPendente(double quantidade, double preco, const QVector<OpcionalPendente>& opcionais,
+                        const QString& observacao, int idGarcom);
+  // The current pending item: removed after the question; its note edited.
+  bool ExcluirItemAtual();
+  void ObservacaoItemAtual();
+  // The company's active categories that have active products, by name.
+  static void AbrirCategorias(db::Query& qrCategorias);
 
  private:
   Linha linhaAtual() const;

@@ -13,7 +13,6 @@
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/db/Acao.h"
-#include "sales/entry/TfrmObservacaoTouch.h"
 #include "shell/DailyLog.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
@@ -24,24 +23,10 @@ int IdVendaPedido = 0;
 
 namespace {
 
-constexpr int kPassoVertical = 7;  // Up and Down in the search box move this many products
-
 const RegrasPendentes kRegrasDelivery{.numerarAposVenda = false,
                                       .moduloSaida = QStringLiteral("DELIVERY"),
                                       .moduloRetorno = QStringLiteral("CANCELAMENTO ITEM"),
                                       .observacaoRemocao = QStringLiteral("EXCLUSAO DE ITEM DA VENDA")};
-
-dbui::DBGrid* grade(QWidget* pai, const std::shared_ptr<db::DataSet>& ds, const QString& nome,
-                    std::initializer_list<std::array<const char*, 3>> colunas) {
-  auto* g = new dbui::DBGrid(pai);
-  g->setObjectName(nome);
-  g->setDataSource(new dbui::DataSource(ds, g));
-  for (const auto& [campo, titulo, formato] : colunas)
-    g->gridModel()->addColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo)).DisplayFormat =
-        QString::fromLatin1(formato);
-  g->gridModel()->columnsChanged();
-  return g;
-}
 
 QLineEdit* caixa(QWidget* pai, const char* nome, const char* dica) {
   auto* e = new QLineEdit(pai);
@@ -69,7 +54,7 @@ TfrmMontaComandaProdutos::TfrmMontaComandaProdutos(QWidget* owner) : TfrmModelo(
   esquerda->addWidget(edPesquisa);
   auto* listas = new QHBoxLayout;
   esquerda->addLayout(listas, 1);
-  grdCategorias = grade(PnlDados, qrCategorias, QStringLiteral("grdCategorias"), {{"cat_002", "Categoria", ""}});
+  grdCategorias = GradePedido(PnlDados, qrCategorias, QStringLiteral("grdCategorias"), {{"cat_002", "Categoria", ""}});
   grdCategorias->setStyleSheet(QStringLiteral("QTableView { background: rgb(41, 25, 55); color: white; }"));
   listas->addWidget(grdCategorias, 1);
   auto* linhaProduto = new QHBoxLayout;
@@ -85,7 +70,8 @@ TfrmMontaComandaProdutos::TfrmMontaComandaProdutos(QWidget* owner) : TfrmModelo(
       *itens);
   produto->AdicionarLinha = [this](double q, double p, const QVector<OpcionalPendente>& o) { AdicionarLinha(q, p, o); };
   produto->InserirItem = [this] { InserirItem(); };
-  grdProdutos = grade(PnlDados, produto->qrBuscaItem, QStringLiteral("grdProdutos"),
+  produto->Selecionar = [this] { grdProdutosClick(); };
+  grdProdutos = GradePedido(PnlDados, produto->qrBuscaItem, QStringLiteral("grdProdutos"),
                       {{"descricao", "Produto", ""}, {"unidade", "Un.", ""}, {"valor_unit", "Valor", "###,##0.00"}});
   grdProdutos->setStyleSheet(QStringLiteral("QTableView { background: rgb(255, 102, 28); color: white; }"));
   listas->addWidget(grdProdutos, 2);
@@ -93,13 +79,13 @@ TfrmMontaComandaProdutos::TfrmMontaComandaProdutos(QWidget* owner) : TfrmModelo(
 
   auto* direita = new QVBoxLayout;
   dados->addLayout(direita, 2);
-  grdItens = grade(PnlDados, itens->cdsItens, QStringLiteral("grdItens"),
+  grdItens = GradePedido(PnlDados, itens->cdsItens, QStringLiteral("grdItens"),
                    {{"nro_item", "Item", ""},
                     {"descricao_item", "Descrição", ""},
                     {"qtdevenda", "Qtde", "0.###"},
                     {"vlrvenda", "Valor", "###,##0.00"},
                     {"valor_total", "Total", "###,##0.00"}});
-  grdObs = grade(PnlDados, itens->cdsItemObs, QStringLiteral("grdObs"), {{"observacao", "Observação", ""}});
+  grdObs = GradePedido(PnlDados, itens->cdsItemObs, QStringLiteral("grdObs"), {{"observacao", "Observação", ""}});
   direita->addWidget(grdItens, 3);
   direita->addWidget(grdObs, 1);
   auto* acoes = new QHBoxLayout;
@@ -126,12 +112,7 @@ TfrmMontaComandaProdutos::TfrmMontaComandaProdutos(QWidget* owner) : TfrmModelo(
   for (QObject* o : std::initializer_list<QObject*>{edPesquisa, edQuantidade, edValorUnitario}) o->installEventFilter(this);
 
   // ----- the company's active categories that have active products
-  qrCategorias->SQL.setText(QStringLiteral(
-      "select c.cat_001, c.cat_002, count(m.mat_001) as qtde_produtos from categoria c"
-      " join materiais m on m.cat_001 = c.cat_001 and m.emp_001 = c.emp_001 and m.sit_001 = 4"
-      " where c.emp_001 = :EMP and c.sit_001 = 4 group by c.cat_001, c.cat_002 order by c.cat_002"));
-  qrCategorias->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
-  qrCategorias->Open();
+  TLinhaProdutoPedido::AbrirCategorias(*qrCategorias);
   AtualizarTotal();
 }
 
@@ -199,29 +180,10 @@ void TfrmMontaComandaProdutos::grdCategoriasClick() {
   ListarProdutosCategoria(qrCategorias->FieldByName(QStringLiteral("cat_001")).AsInteger());
 }
 
-void TfrmMontaComandaProdutos::edPesquisaChange() {
-  const QString texto = edPesquisa->text();
-  if (texto.trimmed().size() < 3) return;
-  ListarProdutosBusca(texto);
-}
-
-void TfrmMontaComandaProdutos::moverProduto(int passo) {
-  if (produto->Mover(passo)) grdProdutos->syncToRecord();
-}
+void TfrmMontaComandaProdutos::edPesquisaChange() { produto->PesquisaAlterada(); }
 
 void TfrmMontaComandaProdutos::edPesquisaKeyDown(int& Key) {
-  switch (Key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      Key = 0;
-      if (produto->qrBuscaItem->Active() && !produto->qrBuscaItem->IsEmpty()) grdProdutosClick();
-      return;
-    case Qt::Key_Left: Key = 0; moverProduto(-1); return;
-    case Qt::Key_Right: Key = 0; moverProduto(1); return;
-    case Qt::Key_Up: Key = 0; moverProduto(-kPassoVertical); return;
-    case Qt::Key_Down: Key = 0; moverProduto(kPassoVertical); return;
-    default: return;
-  }
+  produto->TeclaPesquisa(Key, [this] { grdProdutos->syncToRecord(); });
 }
 
 void TfrmMontaComandaProdutos::edQuantidadeKeyDown(int& Key) {
@@ -231,19 +193,8 @@ void TfrmMontaComandaProdutos::edQuantidadeKeyDown(int& Key) {
 }
 
 void TfrmMontaComandaProdutos::grdProdutosClick() {
-  if (!produto->qrBuscaItem->Active() || produto->qrBuscaItem->IsEmpty()) return;
   // No waiter here: the package dialogs get the highest-part flag false.
-  if (produto->Preparar(false) != TLinhaProdutoPedido::Preparo::Seguir) {
-    edPesquisa->setFocus();
-    return;
-  }
-  if (produto->linha->pesoBalanca && produto->bUtilizaBalanca) {
-    InserirItem();
-    return;
-  }
-  edQuantidade->setText(QStringLiteral("1"));
-  edQuantidade->setFocus();
-  edQuantidade->selectAll();
+  produto->SelecionarProduto(false);
 }
 
 void TfrmMontaComandaProdutos::grdProdutosDblClick() { InserirItem(); }
@@ -258,20 +209,7 @@ void TfrmMontaComandaProdutos::InserirItem() {
 
 void TfrmMontaComandaProdutos::AdicionarLinha(double quantidade, double preco,
                                               const QVector<OpcionalPendente>& opcionais) {
-  const TLinhaProdutoPedido::Linha& l = *produto->linha;
-  const int nro = itens->Adicionar({.idMaterial = l.idMaterial,
-                                    .descricao = l.descricao,
-                                    .quantidade = quantidade,
-                                    .valorUnitario = preco,
-                                    .tamanho = l.tamanho,
-                                    .vendaTamanho = l.vendaTamanho,
-                                    .observacao = edObservacao->text().trimmed(),
-                                    .calculaComissao = l.calculaComissao,
-                                    .idCategoria = l.idCategoria,
-                                    .qtdeAtacado = l.qtdeAtacado,
-                                    .valorAtacado = l.valorAtacado,
-                                    .idSetor = l.idSetor,
-                                    .opcionais = opcionais});
+  const int nro = produto->AdicionarPendente(quantidade, preco, opcionais, edObservacao->text().trimmed(), 0);
   edObservacao->clear();
   AtualizarTotal();
   if (AbrirObsAutomatico()) {
@@ -293,23 +231,10 @@ void TfrmMontaComandaProdutos::AtualizarTotal() {
 // ================================================================== pending items
 
 void TfrmMontaComandaProdutos::btExcluirItemClick() {
-  db::MemTable& t = *itens->cdsItens;
-  if (t.IsEmpty()) return;
-  const int nro = t.FieldByName(QStringLiteral("nro_item")).AsInteger();
-  if (ui::Mensagem(QStringLiteral("Deseja exluir o registro?"), QStringLiteral("Atenção"), ui::Yes | ui::No,
-                   ui::Icon::Question, ui::No) != ui::Yes)
-    return;
-  itens->Remover(nro);
-  AtualizarTotal();
+  if (produto->ExcluirItemAtual()) AtualizarTotal();
 }
 
-void TfrmMontaComandaProdutos::btObsItemClick() {
-  db::MemTable& t = *itens->cdsItens;
-  if (t.IsEmpty()) return;
-  const int nro = t.FieldByName(QStringLiteral("nro_item")).AsInteger();
-  QString obs = itens->Observacao(nro);
-  if (EditarObservacaoItem(this, obs)) itens->AlterarObservacao(nro, obs);
-}
+void TfrmMontaComandaProdutos::btObsItemClick() { produto->ObservacaoItemAtual(); }
 
 // ================================================================== leaving
 

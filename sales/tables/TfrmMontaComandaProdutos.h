@@ -89,7 +89,6 @@ class TfrmMontaComandaProdutos : public TfrmModelo {
  private:
   void AdicionarLinha(double quantidade, double preco, const QVector<OpcionalPendente>& opcionais);
   void AtualizarTotal();
-  void moverProduto(int passo);
   void Sair();
 
   bool finalizou_ = false;

@@ -40,7 +40,6 @@ namespace {
 
 const QString kSemPermissao =
     QStringLiteral("Usuário não tem permissão para este processo, verifique o cadastro do usuário!");
-constexpr int kPassoVertical = 7;  // Up and Down in the search box move this many products
 constexpr int kIntervaloTotais = 7000;
 
 QString moeda(double v) { return txt::FormatFloat(QStringLiteral("###,##0.00"), v); }
@@ -60,19 +59,6 @@ void preencherUsuarios(QComboBox* box, const QString& funcao) {
   for (q->First(); !q->Eof(); q->Next())
     box->addItem(q->FieldByName(QStringLiteral("nome")).AsString(), q->FieldByName(QStringLiteral("id_usuario")).AsInteger());
   box->setCurrentIndex(-1);
-}
-
-// A grid over the data set showing the columns given (field, caption, display format).
-dbui::DBGrid* grade(QWidget* pai, const std::shared_ptr<db::DataSet>& ds, const QString& nome,
-                    std::initializer_list<std::array<const char*, 3>> colunas) {
-  auto* g = new dbui::DBGrid(pai);
-  g->setObjectName(nome);
-  g->setDataSource(new dbui::DataSource(ds, g));
-  for (const auto& [campo, titulo, formato] : colunas)
-    g->gridModel()->addColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo)).DisplayFormat =
-        QString::fromLatin1(formato);
-  g->gridModel()->columnsChanged();
-  return g;
 }
 
 // The columns of the two item lists.
@@ -117,9 +103,9 @@ TfrmMontarItensMesa::TfrmMontarItensMesa(QWidget* owner, const ArgumentosMontarI
   esquerda->addWidget(edPesquisa);
   auto* listas = new QHBoxLayout;
   esquerda->addLayout(listas, 1);
-  grdCategorias = grade(PnlDados, qrCategorias, QStringLiteral("grdCategorias"), {{"cat_002", "Categoria", ""}});
+  grdCategorias = GradePedido(PnlDados, qrCategorias, QStringLiteral("grdCategorias"), {{"cat_002", "Categoria", ""}});
   listas->addWidget(grdCategorias, 1);
-  grdProdutos = grade(PnlDados, qrBuscaItem, QStringLiteral("grdProdutos"),
+  grdProdutos = GradePedido(PnlDados, qrBuscaItem, QStringLiteral("grdProdutos"),
                       {{"descricao", "Produto", ""}, {"unidade", "Un.", ""}, {"valor_unit", "Valor", "###,##0.00"}});
   listas->addWidget(grdProdutos, 2);
   auto* linhaProduto = new QHBoxLayout;
@@ -159,8 +145,8 @@ TfrmMontarItensMesa::TfrmMontarItensMesa(QWidget* owner, const ArgumentosMontarI
   pcItens = new QTabWidget(PnlDados);
   tsNovosItens = new QWidget(pcItens);
   auto* novos = new QVBoxLayout(tsNovosItens);
-  grdNovosItens = grade(tsNovosItens, itens->cdsItens, QStringLiteral("grdNovosItens"), kColunasItens);
-  grdObsNovos = grade(tsNovosItens, itens->cdsItemObs, QStringLiteral("grdObsNovos"), {{"observacao", "Observação", ""}});
+  grdNovosItens = GradePedido(tsNovosItens, itens->cdsItens, QStringLiteral("grdNovosItens"), kColunasItens);
+  grdObsNovos = GradePedido(tsNovosItens, itens->cdsItemObs, QStringLiteral("grdObsNovos"), {{"observacao", "Observação", ""}});
   novos->addWidget(grdNovosItens, 3);
   novos->addWidget(grdObsNovos, 1);
   auto* acoesNovos = new QHBoxLayout;
@@ -174,8 +160,8 @@ TfrmMontarItensMesa::TfrmMontarItensMesa(QWidget* owner, const ArgumentosMontarI
   auto* pedido = new QVBoxLayout(tsItensPedido);
   lbItensPedido = new QLabel(QStringLiteral("Itens do Pedido"), tsItensPedido);
   pedido->addWidget(lbItensPedido);
-  grdItensPedido = grade(tsItensPedido, qrItensPedido, QStringLiteral("grdItensPedido"), kColunasItens);
-  grdObsPedido = grade(tsItensPedido, cdsObsPedido, QStringLiteral("grdObsPedido"), {{"observacao", "Observação", ""}});
+  grdItensPedido = GradePedido(tsItensPedido, qrItensPedido, QStringLiteral("grdItensPedido"), kColunasItens);
+  grdObsPedido = GradePedido(tsItensPedido, cdsObsPedido, QStringLiteral("grdObsPedido"), {{"observacao", "Observação", ""}});
   pedido->addWidget(grdItensPedido, 3);
   pedido->addWidget(grdObsPedido, 1);
   auto* acoesPedido = new QHBoxLayout;
@@ -236,18 +222,14 @@ TfrmMontarItensMesa::TfrmMontarItensMesa(QWidget* owner, const ArgumentosMontarI
   TmrProdutos->OnTimer = [this] { executar([this] { TmrProdutosTimer(); }); };
 
   // ----- creation: categories, the scale, the waiters, the price box
-  qrCategorias->SQL.setText(QStringLiteral(
-      "select c.cat_001, c.cat_002, count(m.mat_001) as qtde_produtos from categoria c"
-      " join materiais m on m.cat_001 = c.cat_001 and m.emp_001 = c.emp_001 and m.sit_001 = 4"
-      " where c.emp_001 = :EMP and c.sit_001 = 4 group by c.cat_001, c.cat_002 order by c.cat_002"));
-  qrCategorias->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
-  qrCategorias->Open();
+  TLinhaProdutoPedido::AbrirCategorias(*qrCategorias);
   produto = std::make_unique<TLinhaProdutoPedido>(
       TLinhaProdutoPedido::Controles{.dono = this, .edPesquisa = edPesquisa, .edQuantidade = edQuantidade,
                                      .edValorUnitario = edValorUnitario, .qrBuscaItem = qrBuscaItem},
       *itens);
   produto->AdicionarLinha = [this](double q, double p, const QVector<OpcionalPendente>& o) { AdicionarLinha(q, p, o); };
   produto->InserirItem = [this] { InserirItem(); };
+  produto->Selecionar = [this] { grdProdutosClick(); };
   cdsOpcNovo = produto->cdsOpcNovo;
   bUtilizaBalanca = produto->bUtilizaBalanca;
   preencherUsuarios(cbGarcom, QStringLiteral("b_funcao_garcom"));
@@ -357,30 +339,17 @@ void TfrmMontarItensMesa::grdCategoriasClick() {
 }
 
 void TfrmMontarItensMesa::edPesquisaChange() {
-  const QString texto = edPesquisa->text();
-  if (texto.trimmed().size() < 3) return;
-  pcItens->setCurrentWidget(tsNovosItens);
-  ListarProdutosBusca(texto);
-}
-
-void TfrmMontarItensMesa::moverProduto(int passo) {
-  if (produto->Mover(passo)) grdProdutos->syncToRecord();
+  if (edPesquisa->text().trimmed().size() >= 3) pcItens->setCurrentWidget(tsNovosItens);
+  produto->PesquisaAlterada();
 }
 
 void TfrmMontarItensMesa::edPesquisaKeyDown(int& Key) {
-  switch (Key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      Key = 0;
-      if (qrBuscaItem->Active() && !qrBuscaItem->IsEmpty()) grdProdutosClick();
-      return;
-    case Qt::Key_Left: Key = 0; moverProduto(-1); return;
-    case Qt::Key_Right: Key = 0; moverProduto(1); return;
-    case Qt::Key_Up: Key = 0; moverProduto(-kPassoVertical); return;
-    case Qt::Key_Down: Key = 0; moverProduto(kPassoVertical); return;
-    case Qt::Key_Insert: Key = 0; btPesquisarGuiaClick(); return;
-    default: return;
+  if (Key == Qt::Key_Insert) {
+    Key = 0;
+    btPesquisarGuiaClick();
+    return;
   }
+  produto->TeclaPesquisa(Key, [this] { grdProdutos->syncToRecord(); });
 }
 
 void TfrmMontarItensMesa::edQuantidadeKeyDown(int& Key) {
@@ -409,17 +378,7 @@ void TfrmMontarItensMesa::cbGuiaKeyDown(int& Key) {
 void TfrmMontarItensMesa::grdProdutosClick() {
   if (!qrBuscaItem->Active() || qrBuscaItem->IsEmpty()) return;
   pcItens->setCurrentWidget(tsNovosItens);
-  if (produto->Preparar(bFracionadoMaiorValor) != TLinhaProdutoPedido::Preparo::Seguir) {
-    edPesquisa->setFocus();
-    return;
-  }
-  if (produto->linha->pesoBalanca && produto->bUtilizaBalanca) {
-    InserirItem();
-    return;
-  }
-  edQuantidade->setText(QStringLiteral("1"));
-  edQuantidade->setFocus();
-  edQuantidade->selectAll();
+  produto->SelecionarProduto(bFracionadoMaiorValor);
 }
 
 void TfrmMontarItensMesa::grdProdutosDblClick() { InserirItem(); }
@@ -438,21 +397,8 @@ void TfrmMontarItensMesa::InserirItem() {
 }
 
 void TfrmMontarItensMesa::AdicionarLinha(double quantidade, double preco, const QVector<OpcionalPendente>& opcionais) {
-  const TLinhaProdutoPedido::Linha& l = *produto->linha;
-  const int nro = itens->Adicionar({.idMaterial = l.idMaterial,
-                                    .descricao = l.descricao,
-                                    .quantidade = quantidade,
-                                    .valorUnitario = preco,
-                                    .tamanho = l.tamanho,
-                                    .vendaTamanho = l.vendaTamanho,
-                                    .observacao = edObservacao->text().trimmed(),
-                                    .idGarcom = GarcomSelecionado(),
-                                    .calculaComissao = l.calculaComissao,
-                                    .idCategoria = l.idCategoria,
-                                    .qtdeAtacado = l.qtdeAtacado,
-                                    .valorAtacado = l.valorAtacado,
-                                    .idSetor = l.idSetor,
-                                    .opcionais = opcionais});
+  const int nro = produto->AdicionarPendente(quantidade, preco, opcionais, edObservacao->text().trimmed(),
+                                             GarcomSelecionado());
   edObservacao->clear();
   AtualizarTotais();
   if (AbrirObsAutomatico()) {
@@ -464,23 +410,10 @@ void TfrmMontarItensMesa::AdicionarLinha(double quantidade, double preco, const 
 // ================================================================== pending and stored items
 
 void TfrmMontarItensMesa::btExcluirItemClick() {
-  db::MemTable& t = *itens->cdsItens;
-  if (t.IsEmpty()) return;
-  const int nro = t.FieldByName(QStringLiteral("nro_item")).AsInteger();
-  if (ui::Mensagem(QStringLiteral("Deseja exluir o registro?"), QStringLiteral("Atenção"), ui::Yes | ui::No,
-                   ui::Icon::Question, ui::No) != ui::Yes)
-    return;
-  itens->Remover(nro);
-  AtualizarTotais();
+  if (produto->ExcluirItemAtual()) AtualizarTotais();
 }
 
-void TfrmMontarItensMesa::btObsItemClick() {
-  db::MemTable& t = *itens->cdsItens;
-  if (t.IsEmpty()) return;
-  const int nro = t.FieldByName(QStringLiteral("nro_item")).AsInteger();
-  QString obs = itens->Observacao(nro);
-  if (EditarObservacaoItem(this, obs)) itens->AlterarObservacao(nro, obs);
-}
+void TfrmMontarItensMesa::btObsItemClick() { produto->ObservacaoItemAtual(); }
 
 void TfrmMontarItensMesa::AbrirItensPedido() {
   qrItensPedido->Close();

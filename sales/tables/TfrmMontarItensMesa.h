@@ -183,7 +183,6 @@ class TfrmMontarItensMesa : public TfrmModelo {
   std::unique_ptr<QDialog> criarAcao(const QString& classe, const QString& funcao, const QVariantList& args = {});
   bool TemItensAtivos() const;
   static void RecalcularVenda(int idVenda);
-  void moverProduto(int passo);
 
   bool saiu_ = false;
   bool mostrado_ = false;  // FormShow ran: the guide box holds the sale's guide
