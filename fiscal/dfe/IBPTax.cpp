@@ -220,7 +220,9 @@ QString TVUVeIBPTax::URLBaseAPIPadrao() { return QStringLiteral("https://apidoni
 TVUVeIBPTax::TVUVeIBPTax()
     : URLDownload(LerGeralTexto(QString::fromLatin1(CHAVE_URL_DOWNLOAD), QString()).trimmed()),
       Token(LerSegredoConfiguracao(QString::fromLatin1(CHAVE_TOKEN))),
-      URLBaseAPI(LerGeralTexto(QString::fromLatin1(CHAVE_URL_API), URLBaseAPIPadrao()).trimmed()) {}
+      URLBaseAPI(LerGeralTexto(QString::fromLatin1(CHAVE_URL_API), QString()).trimmed()) {
+  if (URLBaseAPI.isEmpty()) URLBaseAPI = URLBaseAPIPadrao();
+}
 
 void TVUVeIBPTax::ErroImportacao(const QString& linha, const QString& erro) const {
   if (OnErroImportacao) OnErroImportacao(linha, erro);

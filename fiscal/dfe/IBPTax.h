@@ -10,7 +10,7 @@
 //
 // Settings (configuracao.ini [GERAL], read when the component is created and
 // open to change afterwards): IBPT_URL_DOWNLOAD (the table file's address,
-// empty by default), IBPT_URL_API (the web API's base address) and the secret
+// empty by default), IBPT_URL_API (the web API's base address; blank: the public one) and the secret
 // IBPT_TOKEN (the API's access token, kept through platform/security). The
 // token goes in the query string, as the API asks, and never into a log line
 // or an error text.
