@@ -345,7 +345,7 @@ void TVUVeIBPTax::HTTPGet(const QString& URL) {
   const QString endereco = QUrl(URL).adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment)
                                .toString();
   auto falhar = [&](QString mensagem) {
-    if (!Token.isEmpty()) {
+    if (Token.size() >= 4) {  // a shorter text would mask ordinary words
       mensagem.replace(Token, QStringLiteral("***"));
       mensagem.replace(codificarValor(Token), QStringLiteral("***"));
     }

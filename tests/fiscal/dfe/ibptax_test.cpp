@@ -410,6 +410,14 @@ TEST_F(IBPTaxWebTest, DownloadsTheTableOnceAndReadsItByItsCharset) {
     EXPECT_TRUE(tabela.ibpt.DownloadTabela());
     EXPECT_EQ(servidor->pedidos("GET", caminho).size(), 2u);
   }
+  // A failed download raises and keeps the table read before.
+  Tabela tabela;
+  tabela.ibpt.URLDownload = servidor->endereco() + u("/declarada.csv");
+  ASSERT_TRUE(tabela.ibpt.DownloadTabela());
+  tabela.ibpt.URLDownload = servidor->endereco() + u("/sumiu.csv?lote=7");
+  EXPECT_EQ(mensagemDe([&] { tabela.ibpt.DownloadTabela(); }),
+            u("Falha ao acessar ") + servidor->endereco() + u("/sumiu.csv: resposta HTTP 404"));
+  EXPECT_EQ(tabela.ibpt.Itens().Count(), 5);
 }
 
 TEST_F(IBPTaxWebTest, TheProductQueryChecksItsInputInOrderBeforeSending) {
