@@ -402,6 +402,8 @@ TEST_F(MenuComandos, EveryShownMenuOpensOrSaysItIsNotAvailableYet) {
       {"legenda|PnlNfce", "TfrmConsVendaSAT"},
       {"legenda|PnlConsulta", "TfrmRelatorioHistoricoVendasCliente"},
   };
+  // The delivery panel refuses a user without its right.
+  conn().exec(QStringLiteral("update usuarios set b_acesso_venda_delivery = true where usu_001 = 10"));
   // The company data screen through the hook the program installs.
   InstalarKestrova(janela.get());
   frmmenu().ganchos().Encerrar = [this](int codigo) { efeitos << QStringLiteral("encerrar:%1").arg(codigo); };

@@ -92,6 +92,11 @@ TEST(Cp1252, IsValidUtf8) {
   }
 }
 
+TEST(Cp1252, AccentsRemovedAndOtherCharactersBlankedLineBreaksKept) {
+  EXPECT_EQ(txt::TirarAcentos(QStringLiteral("Ação Pão Übung ñ ÿ\r\nfim\tx\u0001€")),
+            QStringLiteral("Acao Pao Ubung n y\r\nfim x  "));
+}
+
 // A file's text: its mark decides, then UTF-8 when valid, else Windows-1252.
 TEST(Cp1252, DecodesAFileByItsMarkOrItsBytes) {
   const QString acao = QString::fromUtf8("Ação");

@@ -710,7 +710,8 @@ TEST_F(MontarItensTest, CompositionDialogsOpenByClassAndAnAbsentOneAddsNothing) 
       "delete from desc_tamanho_material; insert into desc_tamanho_material (id_empresa, tamanho_p, tamanho_m,"
       " tamanho_g, tamanho_gg, tamanho_extra) values (1, 'PEQUENA', 'MEDIA', 'GRANDE', 'GIGANTE', 'EXTRA');"));
   auto f = abrir();
-  // No package dialog yet: the package is not added at all.
+  // No package dialog: the package is not added at all.
+  SubstituirFormulario(QStringLiteral("TfrmFracionadoTouch"), {});
   clicar(*f, 9305);
   EXPECT_TRUE(f->itens->Vazio());
   EXPECT_FALSE(f->linha.has_value());
