@@ -271,7 +271,8 @@ int TVUVeIBPTax::CarregarItensDoArquivo() {
       int tabela = 0;
       const QString kind = campos[2].trimmed();
       if (!txt::TryStrToInt(kind, tabela)) {
-        ErroImportacao(linha, QStringLiteral("Linha %1: '%2' não é um valor inteiro válido").arg(i + 1).arg(kind));
+        ErroImportacao(linha,
+                       QStringLiteral("Linha %1: '%2' não é um valor inteiro válido").arg(QString::number(i + 1), kind));
         continue;
       }
       r->Tabela = static_cast<TVUVeIBPTaxTabela>(tabela);
