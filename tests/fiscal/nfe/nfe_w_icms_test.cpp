@@ -163,6 +163,13 @@ const CasoICMS kCasos[] = {
     {"outra UF", 400, crtRegimeNormal, cstICMSOutraUF, csosnVazio, tudo, "ICMS", "N", "orig CST", false},
     {"SN", 400, crtRegimeNormal, cstICMSSN, csosnVazio, tudo, "ICMS", "N", "orig CST", false},
     {"01", 400, crtRegimeNormal, cst01, csosnVazio, tudo, "ICMS", "N", "orig CST", false},
+    {"12", 400, crtRegimeNormal, cst12, csosnVazio, tudo, "ICMS", "N", "orig CST", false},
+    {"13", 400, crtRegimeNormal, cst13, csosnVazio, tudo, "ICMS", "N", "orig CST", false},
+    {"14", 400, crtRegimeNormal, cst14, csosnVazio, tudo, "ICMS", "N", "orig CST", false},
+    {"21", 400, crtRegimeNormal, cst21, csosnVazio, tudo, "ICMS", "N", "orig CST", false},
+    {"72", 400, crtRegimeNormal, cst72, csosnVazio, tudo, "ICMS", "N", "orig CST", false},
+    {"73", 400, crtRegimeNormal, cst73, csosnVazio, tudo, "ICMS", "N", "orig CST", false},
+    {"74", 400, crtRegimeNormal, cst74, csosnVazio, tudo, "ICMS", "N", "orig CST", false},
     {"excesso de receita é regime normal", 400, crtSimplesExcessoReceita, cst00, csosn102, tudo, "ICMS00", "N02",
      "orig CST modBC vBC pICMS vICMS pFCP vFCP", true},
     // the forcing rules
