@@ -1,0 +1,27 @@
+#pragma once
+// The command-line tools that read printouts back: zbarimg for the symbols of
+// an image, pdfinfo for a PDF's properties. They run under LANG=C, so their
+// texts do not depend on the computer's language.
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace kvtest {
+
+// Runs the program with the arguments; raises std::runtime_error when it
+// cannot start or fails. Returns its standard output.
+QByteArray RodarFerramenta(const QString& programa, const QStringList& argumentos);
+
+// The bytes of the one bar code or QR code in the image, as zbarimg decodes
+// them (raw, no character set conversion); empty when none is found.
+QByteArray DecodificarSimbolo(const QImage& imagem);
+
+// pdfinfo of the file (with `-meta`: its XMP metadata).
+QString InfoPdf(const QString& arquivo, bool meta = false);
+
+// tests/<relativo> of the source tree: KV_SOURCE_DIR, or found upwards from
+// the test program and from the working folder.
+QString PastaDadosTeste(const QString& relativo);
+
+}  // namespace kvtest
