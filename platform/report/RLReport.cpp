@@ -55,6 +55,19 @@ QPaintDevice* dispositivoMedida() {
   return &img;
 }
 
+// A filled box without border behind a control or a band; nothing for an invalid colour.
+void emitirFundo(std::vector<TRLElemento>& saida, const QString& origem, const QRectF& caixa, const QColor& cor) {
+  if (!cor.isValid()) return;
+  TRLElemento e;
+  e.tipo = TRLElemento::Retangulo;
+  e.origem = origem;
+  e.rect = caixa;
+  e.cor = Qt::transparent;
+  e.espessura = 0;
+  e.preenchimento = cor;
+  saida.push_back(e);
+}
+
 const QRegularExpression& quebraDeLinha() {
   static const QRegularExpression r(QStringLiteral("\r\n|\r|\n"));
   return r;
@@ -149,16 +162,7 @@ void TRLLabel::Emitir(std::vector<TRLElemento>& saida, QPointF origem) const {
     const double livre = c.height() - ls.size() * alturaLinha;
     y += Layout == tlCenter ? livre / 2 : livre;
   }
-  if (Color.isValid()) {
-    TRLElemento fundo;
-    fundo.tipo = TRLElemento::Retangulo;
-    fundo.origem = Name;
-    fundo.rect = c;
-    fundo.cor = Qt::transparent;
-    fundo.espessura = 0;
-    fundo.preenchimento = Color;
-    saida.push_back(fundo);
-  }
+  emitirFundo(saida, Name, c, Color);
   for (const QString& l : ls) {
     TRLElemento e;
     e.tipo = TRLElemento::Texto;
@@ -204,16 +208,7 @@ double TRLMemo::AlturaMedida() const {
 void TRLMemo::Emitir(std::vector<TRLElemento>& saida, QPointF origem) const {
   const double alturaLinha = Metricas(Font).height();
   const QRectF c(origem + QPointF(Left, Top), QSizeF(Width, AlturaMedida()));
-  if (Color.isValid()) {
-    TRLElemento fundo;
-    fundo.tipo = TRLElemento::Retangulo;
-    fundo.origem = Name;
-    fundo.rect = c;
-    fundo.cor = Qt::transparent;
-    fundo.espessura = 0;
-    fundo.preenchimento = Color;
-    saida.push_back(fundo);
-  }
+  emitirFundo(saida, Name, c, Color);
   double y = c.top();
   for (const QString& l : LinhasImpressas()) {
     // Only whole lines: a fixed-height memo drops the lines that do not fit.
@@ -429,16 +424,7 @@ class Montador {
     auto& els = paginas_.back().elementos;
     const double largura = r_.PageWidth - esquerda_ - MmParaPixels(r_.MarginRight);
     const QRectF caixa(esquerda_, y, largura, h);
-    if (b.Color.isValid()) {
-      TRLElemento e;
-      e.tipo = TRLElemento::Retangulo;
-      e.origem = b.Name;
-      e.rect = caixa;
-      e.cor = Qt::transparent;
-      e.espessura = 0;
-      e.preenchimento = b.Color;
-      els.push_back(e);
-    }
+    emitirFundo(els, b.Name, caixa, b.Color);
     auto borda = [&](bool desenhar, QPointF a, QPointF z) {
       if (!desenhar) return;
       TRLElemento e;
@@ -480,18 +466,21 @@ class Montador {
       if (i.banda && i.banda->BandType == tipo) imprimirBanda(*i.banda, repetindo);
   }
 
-  void cabecalhosSubDetalhe(bool repetindo) {
+  void cabecalhosSubDetalhe() {
     if (!subAtivo_) return;
     for (const auto& b : subAtivo_->Bands)
-      if (b->BandType == btColumnHeader) imprimirBanda(*b, repetindo);
+      if (b->BandType == btColumnHeader) imprimirBanda(*b, true);
   }
 
   void subDetalhe(TRLSubDetail& s) {
     if (!s.Visible) return;
     for (const auto& b : s.Bands)
       if (b->BandType == btHeader || b->BandType == btTitle) imprimirBanda(*b);
+    // Its column headers open it here (a page they break to does not repeat
+    // them yet) and repeat on every page its records continue on.
+    for (const auto& b : s.Bands)
+      if (b->BandType == btColumnHeader) imprimirBanda(*b);
     subAtivo_ = &s;
-    cabecalhosSubDetalhe(false);
     registros(s.OnNeedData, [&] {
       for (const auto& b : s.Bands)
         if (b->BandType == btDetail) imprimirBanda(*b);
@@ -519,7 +508,7 @@ class Montador {
     // The title opens the first page only; the column headers every page.
     if (paginas_.size() == 1) bandasDoTipo(btTitle, true);
     bandasDoTipo(btColumnHeader, true);
-    cabecalhosSubDetalhe(true);
+    cabecalhosSubDetalhe();
   }
 
   void fecharPagina() {

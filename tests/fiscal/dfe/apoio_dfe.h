@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <ostream>
 
+#include "FerramentasTeste.h"
 #include "ImpressaoTeste.h"
 #include "fiscal/dfe/Valor.h"
 
@@ -17,20 +18,7 @@ inline void PrintTo(const Valor& v, std::ostream* os) {
 
 namespace kvtest {
 
-// tests/fiscal/dfe/data of the source tree: KV_SOURCE_DIR, or found upwards
-// from the test program and from the working folder.
-inline QString pastaDadosDFe() {
-  const QString relativo = QStringLiteral("tests/fiscal/dfe/data");
-  QStringList inicios = {qEnvironmentVariable("KV_SOURCE_DIR"), QDir::currentPath()};
-  if (QCoreApplication::instance()) inicios.append(QCoreApplication::applicationDirPath());
-  for (const QString& inicio : inicios) {
-    if (inicio.isEmpty()) continue;
-    for (QDir d(inicio);;) {
-      if (QFileInfo(d.filePath(relativo)).isDir()) return d.filePath(relativo);
-      if (!d.cdUp()) break;
-    }
-  }
-  return QString();
-}
+// tests/fiscal/dfe/data of the source tree.
+inline QString pastaDadosDFe() { return PastaDadosTeste(QStringLiteral("fiscal/dfe/data")); }
 
 }  // namespace kvtest

@@ -12,7 +12,7 @@
 #include "platform/report/Codigos.h"
 #include "platform/report/RLReport.h"
 #include "platform/report/Saidas.h"
-#include "support/FerramentasRelatorio.h"
+#include "support/FerramentasTeste.h"
 #include "support/PdfTexto.h"
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"
@@ -207,6 +207,23 @@ TEST_F(RelatorioBandas, BandaSomenteNaPrimeiraPaginaERodapeAlinhadoAoFundo) {
   const auto e = std::find_if(ult.begin(), ult.end(), [](const TRLElemento& x) { return x.texto == "dados adicionais"; });
   ASSERT_NE(e, ult.end());
   EXPECT_NEAR(e->rect.top(), 200 - 30, 0.01);
+}
+
+TEST_F(RelatorioBandas, CabecalhoDoSubDetalheQueQuebraAPaginaSaiUmaVez) {
+  TRLReport r;
+  r.MarginTop = r.MarginBottom = r.MarginLeft = r.MarginRight = 0;
+  r.PageHeight = 100;
+  r.AddBand(QStringLiteral("det"), btDetail, 90);
+  auto& sub = r.AddSubDetail(QStringLiteral("sub"));
+  int n = 0;
+  sub.OnNeedData = [&] { return n++ < 3; };
+  sub.AddBand(QStringLiteral("subCab"), btColumnHeader, 20).Add<TRLLabel>(QStringLiteral("h")).Caption = QStringLiteral("Cab");
+  sub.AddBand(QStringLiteral("subDet"), btDetail, 10).Add<TRLLabel>(QStringLiteral("d")).Caption = QStringLiteral("Linha");
+  const TRLDocumento doc = r.Prepare();
+  ASSERT_EQ(doc.paginas.size(), 2u);
+  EXPECT_TRUE(textosDaPagina(doc.paginas[0]).isEmpty());
+  EXPECT_EQ(textosDaPagina(doc.paginas[1]),
+            (QStringList{QStringLiteral("Cab"), QStringLiteral("Linha"), QStringLiteral("Linha"), QStringLiteral("Linha")}));
 }
 
 TEST_F(RelatorioBandas, MemoDeAlturaFixaImprimeSoLinhasInteiras) {

@@ -1,4 +1,4 @@
-#include "FerramentasRelatorio.h"
+#include "FerramentasTeste.h"
 
 #include <QCoreApplication>
 #include <QDir>

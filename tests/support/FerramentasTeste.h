@@ -1,7 +1,8 @@
 #pragma once
-// The command-line tools that read printouts back: zbarimg for the symbols of
-// an image, pdfinfo for a PDF's properties. They run under LANG=C, so their
-// texts do not depend on the computer's language.
+// What tests read their material with: the command-line tools that read
+// printouts back (zbarimg for the symbols of an image, pdfinfo for a PDF's
+// properties; run under LANG=C, so their texts do not depend on the
+// computer's language) and the data folders of the source tree.
 #include <QByteArray>
 #include <QImage>
 #include <QString>
