@@ -418,6 +418,8 @@ ImpressaoRelatorio DefinirImpressaoRelatorio(ImpressaoRelatorio impressao) {
 void DefinirImpressoraRolo(ImpressoraRolo impressora) { impressoraRolo() = std::move(impressora); }
 
 void ImprimirDocumento(const TRLDocumento& doc, const TRLPrinterWrapper& impressora) {
+  // A report whose hook printed nothing sends no job.
+  if (doc.paginas.empty()) return;
   const int copias = qMax(1, impressora.Copies);
   const bool rolo = !doc.paginas.empty() &&
                     std::all_of(doc.paginas.begin(), doc.paginas.end(), [](const TRLPagina& p) { return p.rolo; });
