@@ -157,12 +157,61 @@ void AtualizarStatusIntegracaoVenda(int idVenda, bool enviado) {
   }
 }
 
-void EncerrarDeliveriesAntigos() {
+namespace {
+
+const QString kChaveEdicaoDelivery = QStringLiteral("edicao_pedido_delivery");
+
+// The sale ids whose entry-form lock some session holds: the advisory locks of
+// the two-key form keep the first key in classid and the second in objid.
+const QString kPedidosEmEdicao = QStringLiteral(
+    "select l.objid::bigint from pg_locks l where l.locktype = 'advisory' and l.objsubid = 2"
+    " and l.granted and l.classid = hashtext(:chave_edicao)::oid");
+
+}  // namespace
+
+void EncerrarDeliveriesAntigos(db::Connection& conexao) {
   const QDateTime agora = app::agora();
-  ExecutarSQLParametros(QStringLiteral("update venda set sit_001 = 8 where ven_024 = 'D' and sit_001 = 0 "
-                                       "and ven_004 between :inicio and :fim"),
-                        ArrayDeVariant(agora.addDays(-5), agora.addDays(1)));
+  ExecutarSQLParametros(conexao,
+                        QStringLiteral("update venda set sit_001 = 8 where ven_024 = 'D' and sit_001 = 0"
+                                       " and emp_001 = :empresa and ven_004 between :inicio and :fim"
+                                       " and ven_001::bigint not in (%1)")
+                            .arg(kPedidosEmEdicao),
+                        ArrayDeVariant(Projeto.iEmp, agora.addDays(-5), agora.addDays(1), kChaveEdicaoDelivery));
 }
+
+void EncerrarDeliveriesAntigos() { EncerrarDeliveriesAntigos(frmmenu().Conexao()); }
+
+TravaEdicaoPedidoDelivery::TravaEdicaoPedidoDelivery(db::Connection& conexao, int idVenda)
+    : conexao_(conexao), idVenda_(idVenda) {
+  obtida_ = conexao_
+                .exec(QStringLiteral("select pg_try_advisory_lock(hashtext($1), $2)"),
+                      {QVariant(kChaveEdicaoDelivery), QVariant(idVenda_)})
+                ->value(0, 0)
+                .toBool();
+}
+
+TravaEdicaoPedidoDelivery::TravaEdicaoPedidoDelivery(int idVenda)
+    : TravaEdicaoPedidoDelivery(frmmenu().Conexao(), idVenda) {}
+
+TravaEdicaoPedidoDelivery::~TravaEdicaoPedidoDelivery() {
+  if (!obtida_) return;
+  try {
+    conexao_.exec(QStringLiteral("select pg_advisory_unlock(hashtext($1), $2)"),
+                  {QVariant(kChaveEdicaoDelivery), QVariant(idVenda_)});
+  } catch (...) {
+    // A dropped connection released it already.
+  }
+}
+
+bool PedidoDeliveryEmEdicao(db::Connection& conexao, int idVenda) {
+  int achou = 0;
+  BuscarInteiro(conexao, achou,
+                QStringLiteral("select 1 where :venda::bigint in (%1)").arg(kPedidosEmEdicao),
+                ArrayDeVariant(idVenda, kChaveEdicaoDelivery));
+  return achou == 1;
+}
+
+bool PedidoDeliveryEmEdicao(int idVenda) { return PedidoDeliveryEmEdicao(frmmenu().Conexao(), idVenda); }
 
 void MarcarProdutoNaoIntegrado(int idProduto) {
   ExecutarSQLParametros(QStringLiteral("update materiais set integrado = false, sincronizado = 0 where mat_001 = :id"),

@@ -33,7 +33,7 @@ namespace {
 
 // tests/catalog/importacao of the source tree.
 QString arquivoFixture(const QString& nome) {
-  const QString pasta = kvtest::PastaDadosTeste(QStringLiteral("catalog/importacao"));
+  const QString pasta = kvtest::PastaDadosTeste(QStringLiteral("tests/catalog/importacao"));
   const QString arquivo = QDir(pasta).filePath(nome);
   if (pasta.isEmpty() || !QFileInfo(arquivo).isFile()) {
     ADD_FAILURE() << "fixture not found: " << nome.toStdString();

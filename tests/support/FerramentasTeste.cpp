@@ -42,7 +42,7 @@ QString InfoPdf(const QString& arquivo, bool meta) {
 }
 
 QString PastaDadosTeste(const QString& relativo) {
-  const QString alvo = QStringLiteral("tests/") + relativo;
+  const QString& alvo = relativo;
   QStringList inicios = {qEnvironmentVariable("KV_SOURCE_DIR"), QDir::currentPath()};
   if (QCoreApplication::instance()) inicios.append(QCoreApplication::applicationDirPath());
   for (const QString& inicio : inicios) {

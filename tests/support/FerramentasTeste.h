@@ -21,8 +21,8 @@ QByteArray DecodificarSimbolo(const QImage& imagem);
 // pdfinfo of the file (with `-meta`: its XMP metadata).
 QString InfoPdf(const QString& arquivo, bool meta = false);
 
-// tests/<relativo> of the source tree: KV_SOURCE_DIR, or found upwards from
-// the test program and from the working folder.
+// A folder of the source tree ("tests/fiscal/dfe/data"): below KV_SOURCE_DIR,
+// or found upwards from the working folder and from the test program.
 QString PastaDadosTeste(const QString& relativo);
 
 }  // namespace kvtest

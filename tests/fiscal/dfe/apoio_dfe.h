@@ -18,7 +18,9 @@ inline void PrintTo(const Valor& v, std::ostream* os) {
 
 namespace kvtest {
 
-// tests/fiscal/dfe/data of the source tree.
-inline QString pastaDadosDFe() { return PastaDadosTeste(QStringLiteral("fiscal/dfe/data")); }
+// A folder of the source tree (tests/fiscal/dfe/data).
+inline QString pastaDadosTeste(const QString& relativo) { return PastaDadosTeste(relativo); }
+
+inline QString pastaDadosDFe() { return pastaDadosTeste(QStringLiteral("tests/fiscal/dfe/data")); }
 
 }  // namespace kvtest

@@ -122,7 +122,7 @@ TEST_F(RelatorioBandas, AmostraTemTodasAsPaginasNumeradasERepeteOsCabecalhos) {
 TEST_F(RelatorioBandas, DespejoDaAmostraIgualAoArquivoDeReferencia) {
   Amostra a;
   const QString despejo = DespejoTexto(a.r.Prepare());
-  const QString pasta = kvtest::PastaDadosTeste(QStringLiteral("platform/report/data"));
+  const QString pasta = kvtest::PastaDadosTeste(QStringLiteral("tests/platform/report/data"));
   ASSERT_FALSE(pasta.isEmpty());
   const QString arquivo = QDir(pasta).filePath(QStringLiteral("amostra.txt"));
   if (qEnvironmentVariableIsSet("KV_GRAVAR_REFERENCIA")) {
