@@ -10,24 +10,24 @@
 
 namespace vvnLayouts {
 
-void TDFeReportFortes::AjustarReport(rpt::TRLReport& FReport, const TAjustesImpressao& AConfig) {
+void TDFeReportFortes::AjustarReport(rpt::TRLReport& FReport, const dfe::TVUVeDFeReport& AConfig) {
   FReport.ShowProgress = AConfig.MostraStatus;
   FReport.PrintDialog = AConfig.MostraSetup && !AConfig.MostraPreview;
-  if (AConfig.NumCopias <= 0) return;
+  if (AConfig.NumCopias() <= 0) return;
   rpt::TRLPrinterWrapper& p = FReport.Printer;
   if (!AConfig.Impressora.isEmpty() && AConfig.Impressora != p.PrinterName()) p.SelectPrinter(AConfig.Impressora);
   if (p.SupportsDuplex()) p.Duplex = false;
-  if (p.Copies != AConfig.NumCopias) p.Copies = AConfig.NumCopias;
+  if (p.Copies != AConfig.NumCopias()) p.Copies = AConfig.NumCopias();
 }
 
-void TDFeReportFortes::AjustarMargem(rpt::TRLReport& FReport, const TAjustesImpressao& AConfig) {
+void TDFeReportFortes::AjustarMargem(rpt::TRLReport& FReport, const dfe::TVUVeDFeReport& AConfig) {
   FReport.MarginTop = AConfig.MargemSuperior;
   FReport.MarginBottom = AConfig.MargemInferior;
   FReport.MarginLeft = AConfig.MargemEsquerda;
   FReport.MarginRight = AConfig.MargemDireita;
 }
 
-void TDFeReportFortes::AjustarFiltroPDF(rpt::TRLPDFFilter& PDFFilter, const TAjustesImpressao& AConfig,
+void TDFeReportFortes::AjustarFiltroPDF(rpt::TRLPDFFilter& PDFFilter, const dfe::TVUVeDFeReport& AConfig,
                                         const QString& AFile) {
   QString f = AFile.trimmed();
   if (f.isEmpty()) throw dfe::EVUVeDFeException(QStringLiteral("Erro ao gerar PDF. Arquivo não informado"));
@@ -52,7 +52,7 @@ void TDFeReportFortes::AjustarFiltroPDF(rpt::TRLPDFFilter& PDFFilter, const TAju
   PDFFilter.FileName = f;
 }
 
-void TDFeReportFortes::AjustarFiltroStream(rpt::TRLPDFFilter& PDFFilter, const TAjustesImpressao& AConfig) {
+void TDFeReportFortes::AjustarFiltroStream(rpt::TRLPDFFilter& PDFFilter, const dfe::TVUVeDFeReport& AConfig) {
   PDFFilter.ShowProgress = AConfig.MostraStatus;
 }
 
@@ -92,8 +92,8 @@ QString TDFeReportFortes::EspacejarTextoGrafico(const QString& AText, int AWidth
   return txt::EspalharColunas(AText, n - 1);
 }
 
-void TDFeReportFortes::AjustarLogo(rpt::TRLImage& ALogoImage, const TExpandeLogoMarcaConfig& APropExpandeLogoMarca) {
-  const TExpandeLogoMarcaConfig& c = APropExpandeLogoMarca;
+void TDFeReportFortes::AjustarLogo(rpt::TRLImage& ALogoImage, const dfe::TExpandeLogoMarcaConfig& APropExpandeLogoMarca) {
+  const dfe::TExpandeLogoMarcaConfig& c = APropExpandeLogoMarca;
   ALogoImage.Scaled = c.Dimensionar;
   ALogoImage.Stretch = c.Esticar;
   if (c.Altura > 0 || c.Esquerda > 0 || c.Topo > 0 || c.Largura > 0) {

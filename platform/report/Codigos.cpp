@@ -2,6 +2,7 @@
 
 #include <qrencode.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -23,9 +24,23 @@ constexpr const char* kPadroes[] = {
     "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311", "113141",
     "114131", "311141", "411131", "211412", "211214", "211232", "2331112",
 };
+constexpr int kParaB = 100;
 constexpr int kInicioB = 104;
 constexpr int kInicioC = 105;
 constexpr int kParada = 106;
+
+int valorB(QChar ch) {
+  const char16_t u = ch.unicode();
+  return u >= 32 && u <= 127 ? u - 32 : '?' - 32;
+}
+
+// The check symbol and the stop after the start and data symbols.
+void fechar(std::vector<int>& s) {
+  long soma = s.front();
+  for (size_t i = 1; i < s.size(); ++i) soma += static_cast<long>(i) * s[i];
+  s.push_back(static_cast<int>(soma % 103));
+  s.push_back(kParada);
+}
 
 QImage imagemBranca(int largura, int altura) {
   QImage img(qMax(1, largura), qMax(1, altura), QImage::Format_Grayscale8);
@@ -49,22 +64,39 @@ std::vector<int> SimbolosCode128(const QString& texto, bool subconjuntoC) {
   if (c) {
     for (int i = 0; i < texto.size(); i += 2) s.push_back(texto.mid(i, 2).toInt());
   } else {
-    for (QChar ch : texto) {
-      const char16_t u = ch.unicode();
-      s.push_back(u >= 32 && u <= 127 ? u - 32 : '?' - 32);
-    }
+    for (QChar ch : texto) s.push_back(valorB(ch));
   }
-  long soma = s.front();
-  for (size_t i = 1; i < s.size(); ++i) soma += static_cast<long>(i) * s[i];
-  s.push_back(static_cast<int>(soma % 103));
-  s.push_back(kParada);
+  fechar(s);
   return s;
 }
 
+std::vector<int> SimbolosCode128Compacto(const QString& texto) {
+  const bool digitos = texto.size() >= 4 && std::all_of(texto.begin(), texto.end(), [](QChar c) {
+                         return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+                       });
+  if (!digitos) return SimbolosCode128(texto, false);
+  std::vector<int> s{kInicioC};
+  const int pares = static_cast<int>(texto.size()) / 2 * 2;
+  for (int i = 0; i < pares; i += 2) s.push_back(texto.mid(i, 2).toInt());
+  if (pares < texto.size()) {
+    s.push_back(kParaB);
+    s.push_back(valorB(texto.at(pares)));
+  }
+  fechar(s);
+  return s;
+}
+
+std::vector<int> LargurasCode128(const std::vector<int>& simbolos) {
+  std::vector<int> larguras;
+  for (int v : simbolos)
+    for (const char* p = kPadroes[v]; *p; ++p) larguras.push_back(*p - '0');
+  return larguras;
+}
+
 QImage ModulosCode128(const QString& texto, bool subconjuntoC, int zonaQuieta) {
-  const std::vector<int> simbolos = SimbolosCode128(texto, subconjuntoC);
   std::vector<bool> barras;
-  for (int v : simbolos) {
+  // Each symbol starts with a bar; bars and spaces alternate.
+  for (int v : SimbolosCode128(texto, subconjuntoC)) {
     bool barra = true;
     for (const char* p = kPadroes[v]; *p; ++p) {
       barras.insert(barras.end(), static_cast<size_t>(*p - '0'), barra);

@@ -12,6 +12,11 @@ namespace rpt {
 // takes an even number of digits (pairs); any other text goes as subset B, whose
 // characters outside ASCII 32 to 127 become "?".
 std::vector<int> SimbolosCode128(const QString& texto, bool subconjuntoC);
+// The symbols of a text that a label prints: subset C for a run of four or
+// more digits (an odd last digit switched to subset B), subset B otherwise.
+std::vector<int> SimbolosCode128Compacto(const QString& texto);
+// The widths of the bars and spaces of the symbols, in modules, bar first.
+std::vector<int> LargurasCode128(const std::vector<int>& simbolos);
 // The bars: one row of modules, with `zonaQuieta` white modules on each side.
 QImage ModulosCode128(const QString& texto, bool subconjuntoC, int zonaQuieta = 10);
 // Whether the text can go as subset C.

@@ -12,9 +12,9 @@
 #include "support/QtApp.h"
 #include "support/TestDatabase.h"
 
-using vvnLayouts::TAjustesImpressao;
+using dfe::TExpandeLogoMarcaConfig;
+using dfe::TVUVeDFeReport;
 using vvnLayouts::TDFeReportFortes;
-using vvnLayouts::TExpandeLogoMarcaConfig;
 
 namespace {
 
@@ -58,7 +58,8 @@ TEST_F(DFeReportFortes, AjustarReportAplicaImpressoraCopiasEDialogo) {
       {"setup com preview", 1, true, true, "", false, "ANTERIOR", 1, false},
       // Copies 0: printer, duplex and copies untouched; the flags still set.
       {"zero copias", 0, true, false, "HP_LASER", true, "ANTERIOR", 7, true},
-      {"copias negativas", -1, false, false, "HP_LASER", false, "ANTERIOR", 7, true},
+      {"zero copias sem setup", 0, false, true, "HP_LASER", false, "ANTERIOR", 7, true},
+      {"mesma impressora", 3, false, true, "ANTERIOR", false, "ANTERIOR", 3, false},
   };
   for (const Caso& c : casos) {
     rpt::TRLReport r;
@@ -67,9 +68,9 @@ TEST_F(DFeReportFortes, AjustarReportAplicaImpressoraCopiasEDialogo) {
     r.Printer.SelectPrinter(QStringLiteral("ANTERIOR"));
     r.Printer.Copies = 7;
     r.Printer.Duplex = true;
-    TAjustesImpressao a;
+    TVUVeDFeReport a;
     a.MostraStatus = true;
-    a.NumCopias = c.copias;
+    a.setNumCopias(c.copias);
     a.MostraSetup = c.setup;
     a.MostraPreview = c.preview;
     a.Impressora = QString::fromUtf8(c.impressora);
@@ -84,13 +85,13 @@ TEST_F(DFeReportFortes, AjustarReportAplicaImpressoraCopiasEDialogo) {
   rpt::TRLPrinterWrapper::DefinirConsultaDuplex([](const QString&) { return false; });
   rpt::TRLReport r;
   r.Printer.Duplex = true;
-  TDFeReportFortes::AjustarReport(r, TAjustesImpressao{});
+  TDFeReportFortes::AjustarReport(r, TVUVeDFeReport{});
   EXPECT_TRUE(r.Printer.Duplex);
 }
 
 TEST_F(DFeReportFortes, AjustarMargemCopiaAsQuatroMargens) {
   rpt::TRLReport r;
-  TAjustesImpressao a;
+  TVUVeDFeReport a;
   a.MargemSuperior = 2;
   a.MargemInferior = 20;
   a.MargemEsquerda = 0;
@@ -122,7 +123,7 @@ TEST_F(DFeReportFortes, AjustarFiltroPDFResolveOArquivo) {
   for (const Caso& c : casos) {
     rpt::TRLPDFFilter f;
     f.ShowProgress = true;
-    TAjustesImpressao a;
+    TVUVeDFeReport a;
     a.MostraStatus = false;
     if (c.esperado.isEmpty()) {
       try {
@@ -140,7 +141,7 @@ TEST_F(DFeReportFortes, AjustarFiltroPDFResolveOArquivo) {
     EXPECT_TRUE(QFileInfo(c.esperado).dir().exists());
   }
   rpt::TRLPDFFilter s;
-  TAjustesImpressao semStatus;
+  TVUVeDFeReport semStatus;
   semStatus.MostraStatus = false;
   TDFeReportFortes::AjustarFiltroStream(s, semStatus);
   EXPECT_FALSE(s.ShowProgress);
@@ -234,21 +235,29 @@ TEST_F(DFeReportFortes, EspacejarTextoGraficoDaLegendaDasColunas) {
 
 TEST_F(DFeReportFortes, AjustarLogoPosicionaSoComValoresPositivos) {
   struct Caso {
-    TExpandeLogoMarcaConfig c;
+    int altura, esquerda, topo, largura;
+    bool dimensionar, esticar;
     QRectF esperado;
   };
   const Caso casos[] = {
-      {{0, 0, 0, 0, true, false}, QRectF(4, 5, 60, 30)},
-      {{-1, 0, -5, 0, false, true}, QRectF(4, 5, 60, 30)},
-      {{101, 2, 14, 268, false, true}, QRectF(2, 14, 268, 101)},
-      {{0, 0, 13, 0, true, true}, QRectF(0, 13, 0, 0)},
+      {0, 0, 0, 0, true, false, QRectF(4, 5, 60, 30)},
+      {-1, 0, -5, 0, false, true, QRectF(4, 5, 60, 30)},
+      {101, 2, 14, 268, false, true, QRectF(2, 14, 268, 101)},
+      {0, 0, 13, 0, true, true, QRectF(0, 13, 0, 0)},
   };
   for (const Caso& k : casos) {
+    TExpandeLogoMarcaConfig c;
+    c.Altura = k.altura;
+    c.Esquerda = k.esquerda;
+    c.Topo = k.topo;
+    c.Largura = k.largura;
+    c.Dimensionar = k.dimensionar;
+    c.Esticar = k.esticar;
     rpt::TRLImage img(QStringLiteral("rliLogo"));
     img.SetBounds(4, 5, 60, 30);
-    TDFeReportFortes::AjustarLogo(img, k.c);
-    EXPECT_EQ(img.Scaled, k.c.Dimensionar);
-    EXPECT_EQ(img.Stretch, k.c.Esticar);
+    TDFeReportFortes::AjustarLogo(img, c);
+    EXPECT_EQ(img.Scaled, k.dimensionar);
+    EXPECT_EQ(img.Stretch, k.esticar);
     EXPECT_EQ(img.BoundsRect(), k.esperado);
   }
 }
