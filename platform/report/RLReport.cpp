@@ -68,6 +68,19 @@ void emitirFundo(std::vector<TRLElemento>& saida, const QString& origem, const Q
   saida.push_back(e);
 }
 
+// One line of a label's or a memo's text.
+TRLElemento linhaDeTexto(const QString& origem, const QString& texto, const TRLFont& fonte, TRLAlignment alinhamento,
+                         const QRectF& caixa) {
+  TRLElemento e;
+  e.tipo = TRLElemento::Texto;
+  e.origem = origem;
+  e.texto = texto;
+  e.fonte = fonte;
+  e.alinhamento = alinhamento;
+  e.rect = caixa;
+  return e;
+}
+
 const QRegularExpression& quebraDeLinha() {
   static const QRegularExpression r(QStringLiteral("\r\n|\r|\n"));
   return r;
@@ -164,14 +177,9 @@ void TRLLabel::Emitir(std::vector<TRLElemento>& saida, QPointF origem) const {
   }
   emitirFundo(saida, Name, c, Color);
   for (const QString& l : ls) {
-    TRLElemento e;
-    e.tipo = TRLElemento::Texto;
-    e.origem = Name;
-    e.texto = l;
-    e.fonte = Font;
-    e.alinhamento = Alignment;
+    TRLElemento e =
+        linhaDeTexto(Name, l, Font, Alignment, Rotacionado ? c : QRectF(c.left(), y, c.width(), alturaLinha));
     e.rotacionado = Rotacionado;
-    e.rect = Rotacionado ? c : QRectF(c.left(), y, c.width(), alturaLinha);
     saida.push_back(e);
     y += alturaLinha;
   }
@@ -213,14 +221,7 @@ void TRLMemo::Emitir(std::vector<TRLElemento>& saida, QPointF origem) const {
   for (const QString& l : LinhasImpressas()) {
     // Only whole lines: a fixed-height memo drops the lines that do not fit.
     if (y + alturaLinha > c.bottom() + 0.01) break;
-    TRLElemento e;
-    e.tipo = TRLElemento::Texto;
-    e.origem = Name;
-    e.texto = l;
-    e.fonte = Font;
-    e.alinhamento = Alignment;
-    e.rect = QRectF(c.left(), y, c.width(), alturaLinha);
-    saida.push_back(e);
+    saida.push_back(linhaDeTexto(Name, l, Font, Alignment, QRectF(c.left(), y, c.width(), alturaLinha)));
     y += alturaLinha;
   }
 }
