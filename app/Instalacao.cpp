@@ -18,6 +18,7 @@
 #include "platform/ui/Dialogs.h"
 #include "printing/CancelamentoImpressao.h"
 #include "printing/MenuImpressao.h"
+#include "printing/RelatorioRolo.h"
 #include "printing/TicketProducao.h"
 #include "sales/closing/TfrmCpfVenda.h"
 #include "sales/closing/VendaPDV.h"
@@ -103,6 +104,8 @@ void InstalarKestrova(QWidget* janela) {
           },
   });
   DefinirRegistroFormularios(RegistrarFormulariosKestrova);
+  // Roll printouts (DANFC-e, CF-e receipt) on the receipt printers of impressoras.ini.
+  InstalarImpressaoRelatorioRolo();
 
   if (auto* menu = qobject_cast<Tfrmmenu*>(janela)) instalarMenus(menu);
   GanchosMenu& g = frmmenu().ganchos();

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "platform/ini/IniFile.h"
+#include "platform/report/Codigos.h"
 
 // ================================================================ templates
 
@@ -264,47 +265,9 @@ void CriarModelosEtiquetaPadrao(const QString& pasta) {
 
 // ================================================================ Code 128
 
-namespace {
-
-// Bar and space widths of the symbols 0 to 105 (106 is the stop).
-const char* const kCode128[] = {
-    "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212", "221213", "221312",
-    "231212", "112232", "122132", "122231", "113222", "123122", "123221", "223211", "221132", "221231", "213212",
-    "223112", "312131", "311222", "321122", "321221", "312212", "322112", "322211", "212123", "212321", "232121",
-    "111323", "131123", "131321", "112313", "132113", "132311", "211313", "231113", "231311", "112133", "112331",
-    "132131", "113123", "113321", "133121", "313121", "211331", "231131", "213113", "213311", "213131", "311123",
-    "311321", "331121", "312113", "312311", "332111", "314111", "221411", "431111", "111224", "111422", "121124",
-    "121421", "141122", "141221", "112214", "112412", "122114", "122411", "142112", "142211", "241211", "221114",
-    "413111", "241112", "134111", "111242", "121142", "121241", "114212", "124112", "124211", "411212", "421112",
-    "421211", "212141", "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311",
-    "113141", "114131", "311141", "411131", "211412", "211214", "211232", "2331112"};
-constexpr int kInicioB = 104, kInicioC = 105, kParaB = 100, kParada = 106;
-
-}  // namespace
-
 QVector<int> BarrasCode128(const QString& texto) {
-  QVector<int> simbolos;
-  const bool digitos = texto.size() >= 4 && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.isDigit(); });
-  if (digitos) {
-    // Set C: pairs of digits; an odd last digit in set B.
-    simbolos << kInicioC;
-    const int pares = static_cast<int>(texto.size()) / 2 * 2;
-    for (int i = 0; i < pares; i += 2) simbolos << texto.mid(i, 2).toInt();
-    if (pares < texto.size()) simbolos << kParaB << (texto.at(pares).unicode() - 32);
-  } else {
-    simbolos << kInicioB;
-    for (QChar c : texto) {
-      const ushort u = c.unicode();
-      simbolos << ((u >= 32 && u < 127) ? u - 32 : '?' - 32);
-    }
-  }
-  int soma = simbolos.first();
-  for (int i = 1; i < simbolos.size(); ++i) soma += simbolos[i] * i;
-  simbolos << soma % 103 << kParada;
-  QVector<int> larguras;
-  for (int s : simbolos)
-    for (const char* p = kCode128[s]; *p; ++p) larguras << (*p - '0');
-  return larguras;
+  const std::vector<int> larguras = rpt::LargurasCode128(rpt::SimbolosCode128Compacto(texto));
+  return QVector<int>(larguras.begin(), larguras.end());
 }
 
 // ================================================================ rendering

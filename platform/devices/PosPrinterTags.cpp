@@ -48,6 +48,7 @@ struct Comandos {
   QByteArray corteTotal, corteParcial;
   bool logo = false;
   bool modoPagina = false;
+  bool raster = false;
 };
 
 // Bold, wide, condensed, underline and italic: Bematech and Daruma take the
@@ -89,6 +90,7 @@ const Comandos& comandos(Familia f) {
     c.corteParcial = B({GS, 'V', 1});
     c.logo = true;
     c.modoPagina = true;
+    c.raster = true;
     return c;
   }();
   static const Comandos bematech = [] {
@@ -153,7 +155,7 @@ enum class Tag {
   // attributes
   Negrito, Expandido, Condensado, Sublinhado, Italico, Invertido,
   // data
-  QrCode, QrTipo, QrLargura, QrErro, RegiaoModoPagina,
+  QrCode, QrTipo, QrLargura, QrErro, RegiaoModoPagina, Raster,
   Ean8, Ean13, Std25, Inter25, Code11, Code39, Code93, Code128, Code128C, UpcA, UpcE, Codabar, Msi,
 };
 
@@ -188,6 +190,7 @@ const QHash<QString, Tag>& nomesTags() {
       {QStringLiteral("qrcode_largura"), Tag::QrLargura},
       {QStringLiteral("qrcode_error"), Tag::QrErro},
       {QStringLiteral("mp_regiao"), Tag::RegiaoModoPagina},
+      {QStringLiteral("raster"), Tag::Raster},
       {QStringLiteral("ean8"), Tag::Ean8},
       {QStringLiteral("ean13"), Tag::Ean13},
       {QStringLiteral("std"), Tag::Std25},
@@ -452,6 +455,7 @@ class Tradutor {
       case Tag::QrErro: qr_.ErrorLevel = conteudo.trimmed().toInt(); return;
       case Tag::QrCode: qrcode(conteudo); return;
       case Tag::RegiaoModoPagina: regiao(conteudo); return;
+      case Tag::Raster: raster(conteudo); return;
       default: codigoBarras(t, conteudo); return;
     }
   }
@@ -489,6 +493,27 @@ class Tradutor {
     u16(b, altura);
     out_ += b;
     out_ += B({ESC, 'T', direcao});
+  }
+
+  // "<raster>width;height;base64</raster>": a monochrome image, `width` dots
+  // by `height` rows, each row packed into bytes (most significant bit
+  // first, 1 black) and padded to a whole byte. Printed with GS v 0 (normal
+  // scale); a text that is no such image prints nothing.
+  void raster(const QString& conteudo) {
+    if (!c_.raster) return;
+    const QStringList p = conteudo.trimmed().split(QLatin1Char(';'));
+    if (p.size() != 3) return;
+    bool okL = false, okA = false;
+    const int largura = p.at(0).trimmed().toInt(&okL);
+    const int altura = p.at(1).trimmed().toInt(&okA);
+    if (!okL || !okA || largura <= 0 || altura <= 0 || largura > 65535 || altura > 65535) return;
+    const int bytesLinha = (largura + 7) / 8;
+    const auto dec = QByteArray::fromBase64Encoding(p.at(2).trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!dec || dec.decoded.size() != static_cast<qsizetype>(bytesLinha) * altura) return;
+    QByteArray b = B({GS, 'v', '0', 0});
+    u16(b, bytesLinha);
+    u16(b, altura);
+    out_ += b + dec.decoded;
   }
 
   void codigoBarras(Tag t, const QString& conteudo) {
@@ -627,12 +652,13 @@ QStringList TagsNaoSuportadasModelo(TPosPrinterModelo modelo) {
                          QStringLiteral("<ean13>"),  QStringLiteral("<inter>"),  QStringLiteral("<code39>"),
                          QStringLiteral("<code93>"), QStringLiteral("<code128>"), QStringLiteral("<code128c>"),
                          QStringLiteral("<upca>"),   QStringLiteral("<upce>"),   QStringLiteral("<codabar>"),
-                         QStringLiteral("</abre_gaveta>")} +
+                         QStringLiteral("</abre_gaveta>"), QStringLiteral("<raster>")} +
              semComando;
-    case Familia::Bematech: return QStringList{QStringLiteral("</logo>"), QStringLiteral("<mp>")} + semComando;
+    case Familia::Bematech:
+      return QStringList{QStringLiteral("</logo>"), QStringLiteral("<mp>"), QStringLiteral("<raster>")} + semComando;
     case Familia::Daruma:
       return QStringList{QStringLiteral("<in>"), QStringLiteral("</fa>"), QStringLiteral("</fb>"),
-                         QStringLiteral("</logo>"), QStringLiteral("<mp>")} +
+                         QStringLiteral("</logo>"), QStringLiteral("<mp>"), QStringLiteral("<raster>")} +
              semComando;
     default: return QStringList{QStringLiteral("<i>")} + semComando;
   }
@@ -666,6 +692,7 @@ QStringList ListaTagsPos() {
       QStringLiteral("</abre_gaveta> - Abre a gaveta 1"),
       QStringLiteral("</abre_gaveta2> - Abre a gaveta 2"),
       QStringLiteral("</logo> - Imprime o logotipo gravado na impressora"),
+      QStringLiteral("<raster></raster> - Imagem monocromática (largura;altura;base64)"),
       QStringLiteral("<qrcode></qrcode> - QR Code"),
       QStringLiteral("<qrcode_tipo></qrcode_tipo> - Modelo do QR Code (1 ou 2)"),
       QStringLiteral("<qrcode_largura></qrcode_largura> - Largura do módulo do QR Code (1 a 16)"),

@@ -31,6 +31,10 @@ int show(const QString& text, const QString& caption, int buttons, Icon icon, in
 
 }  // namespace
 
+bool DialogService::printSetup(PrintSetupRequest&) { return true; }
+
+int DialogService::preview(const PreviewRequest&) { return Cancel; }
+
 DialogService& dialogs() {
   DialogService* installed = g_installed.load();
   return installed ? *installed : qtService();

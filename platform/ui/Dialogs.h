@@ -3,9 +3,11 @@
 // file dialog of the program. The program installs the Qt implementation; tests
 // install a scripted one (tests/support/ScriptedDialogs.h) so nothing blocks on
 // a modal window. Only the GUI thread may call it.
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <functional>
 
 namespace ui {
 
@@ -48,6 +50,22 @@ struct FileRequest {
   QString defaultSuffix;
 };
 
+// The print dialog of a report: the printer and the copies, changed by the user.
+struct PrintSetupRequest {
+  QString caption;  // the document's title
+  QString printer;  // proposed; on OK the chosen one
+  int copies = 1;
+  int pageCount = 0;
+};
+
+// The preview of a laid-out report: its pages drawn on request.
+struct PreviewRequest {
+  QString caption;
+  int pageCount = 0;
+  // The page (0-based) drawn at `scale` times its size in report pixels.
+  std::function<QImage(int page, double scale)> page;
+};
+
 class DialogService {
  public:
   virtual ~DialogService() = default;
@@ -57,6 +75,12 @@ class DialogService {
   virtual bool input(const InputRequest& request, QString& value) = 0;
   // A file or folder dialog; the chosen path, or empty when cancelled.
   virtual QString file(const FileRequest& request) = 0;
+  // The print dialog; false when cancelled, otherwise the request holds the choice.
+  // Services without one accept what is proposed.
+  virtual bool printSetup(PrintSetupRequest& request);
+  // The modal preview; Ok when the user asked to print the report, Cancel when
+  // it was closed. Services without one close it at once.
+  virtual int preview(const PreviewRequest& request);
 };
 
 // The process-wide service. Until one is installed, a Qt implementation is used.

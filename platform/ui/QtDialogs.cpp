@@ -8,7 +8,15 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QSpinBox>
 #include <QThread>
+#include <QVBoxLayout>
 #include <stdexcept>
 #include <string>
 
@@ -133,6 +141,50 @@ QString QtDialogService::file(const FileRequest& request) {
       return QFileDialog::getExistingDirectory(parentWindow(), request.caption, start);
   }
   return QString();
+}
+
+bool QtDialogService::printSetup(PrintSetupRequest& request) {
+  requireGuiThread("ui::QtDialogService::printSetup");
+  QPrinter printer;
+  if (!request.printer.isEmpty()) printer.setPrinterName(request.printer);
+  printer.setCopyCount(qMax(1, request.copies));
+  printer.setDocName(request.caption);
+  QPrintDialog d(&printer, parentWindow());
+  d.setWindowTitle(QStringLiteral("Imprimir"));
+  if (request.pageCount > 0) d.setMinMax(1, request.pageCount);
+  if (d.exec() != QDialog::Accepted) return false;
+  request.printer = printer.printerName();
+  request.copies = printer.copyCount();
+  return true;
+}
+
+int QtDialogService::preview(const PreviewRequest& request) {
+  requireGuiThread("ui::QtDialogService::preview");
+  QDialog d(parentWindow());
+  d.setWindowTitle(request.caption.isEmpty() ? QStringLiteral("Visualização") : request.caption);
+  // Fits a 1366 x 768 screen; the pages scroll.
+  d.resize(900, 700);
+  auto* layout = new QVBoxLayout(&d);
+  auto* area = new QScrollArea(&d);
+  auto* paginas = new QWidget;
+  auto* coluna = new QVBoxLayout(paginas);
+  for (int i = 0; i < request.pageCount && request.page; ++i) {
+    auto* l = new QLabel;
+    l->setPixmap(QPixmap::fromImage(request.page(i, 1.0)));
+    l->setFrameShape(QFrame::Box);
+    coluna->addWidget(l, 0, Qt::AlignHCenter);
+  }
+  area->setWidget(paginas);
+  area->setWidgetResizable(false);
+  layout->addWidget(area);
+  auto* botoes = new QDialogButtonBox(&d);
+  QPushButton* imprimir = botoes->addButton(QStringLiteral("Imprimir"), QDialogButtonBox::AcceptRole);
+  botoes->addButton(QStringLiteral("Fechar"), QDialogButtonBox::RejectRole);
+  QObject::connect(botoes, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+  QObject::connect(botoes, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+  imprimir->setDefault(true);
+  layout->addWidget(botoes);
+  return d.exec() == QDialog::Accepted ? Ok : Cancel;
 }
 
 }  // namespace ui

@@ -10,6 +10,8 @@ class QtDialogService : public DialogService {
   int message(const MessageRequest& request) override;
   bool input(const InputRequest& request, QString& value) override;
   QString file(const FileRequest& request) override;
+  bool printSetup(PrintSetupRequest& request) override;
+  int preview(const PreviewRequest& request) override;
 };
 
 // The button a message box answers when closed with Esc or the title bar:

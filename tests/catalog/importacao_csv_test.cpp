@@ -24,27 +24,22 @@
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
 #include "shell/forms/FormFactory.h"
+#include "support/FerramentasTeste.h"
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
 
 namespace {
 
-// tests/catalog/importacao of the source tree: KV_SOURCE_DIR, or found upwards
-// from the working folder and the test program.
+// tests/catalog/importacao of the source tree.
 QString arquivoFixture(const QString& nome) {
-  const QString relativo = QStringLiteral("tests/catalog/importacao/") + nome;
-  QStringList inicios = {qEnvironmentVariable("KV_SOURCE_DIR"), QDir::currentPath()};
-  if (QCoreApplication::instance()) inicios.append(QCoreApplication::applicationDirPath());
-  for (const QString& inicio : inicios) {
-    if (inicio.isEmpty()) continue;
-    for (QDir d(inicio);;) {
-      if (QFileInfo(d.filePath(relativo)).isFile()) return d.filePath(relativo);
-      if (!d.cdUp()) break;
-    }
+  const QString pasta = kvtest::PastaDadosTeste(QStringLiteral("tests/catalog/importacao"));
+  const QString arquivo = QDir(pasta).filePath(nome);
+  if (pasta.isEmpty() || !QFileInfo(arquivo).isFile()) {
+    ADD_FAILURE() << "fixture not found: " << nome.toStdString();
+    return QString();
   }
-  ADD_FAILURE() << "fixture not found: " << relativo.toStdString();
-  return QString();
+  return arquivo;
 }
 
 // The rows of a query as "a|b|c" lines (null as "<null>"), readable in a failure.

@@ -15,6 +15,8 @@ const char* kindName(ScriptedDialogs::Kind kind) {
     case ScriptedDialogs::Kind::Message: return "message";
     case ScriptedDialogs::Kind::Input: return "input";
     case ScriptedDialogs::Kind::File: return "file";
+    case ScriptedDialogs::Kind::PrintSetup: return "print setup";
+    case ScriptedDialogs::Kind::Preview: return "preview";
   }
   return "?";
 }
@@ -48,7 +50,7 @@ ScriptedDialogs::Expectation& ScriptedDialogs::Expectation::answer(int pressed) 
 }
 
 ScriptedDialogs::Expectation& ScriptedDialogs::Expectation::answer(const QString& typed) {
-  if (target == Target::Message || target == Target::Question) {
+  if (target == Target::Message || target == Target::Question || target == Target::Preview) {
     ADD_FAILURE_AT(where.file_name(), where.line()) << "a message box is answered with a button, not a text";
   }
   hasValue = true;
@@ -73,6 +75,8 @@ QString ScriptedDialogs::Expectation::describe() const {
     case Target::Question: out = QStringLiteral("question"); break;
     case Target::Input: out = QStringLiteral("input"); break;
     case Target::File: out = QStringLiteral("file"); break;
+    case Target::PrintSetup: out = QStringLiteral("print setup"); break;
+    case Target::Preview: out = QStringLiteral("preview"); break;
   }
   if (matchCaption) out += QStringLiteral(" \"%1\"").arg(caption);
   switch (match) {
@@ -142,6 +146,14 @@ ScriptedDialogs::Expectation& ScriptedDialogs::expectFile(const QString& caption
   return add(Expectation::Target::File, &caption, nullptr, where);
 }
 
+ScriptedDialogs::Expectation& ScriptedDialogs::expectPrintSetup(std::source_location where) {
+  return add(Expectation::Target::PrintSetup, nullptr, nullptr, where);
+}
+
+ScriptedDialogs::Expectation& ScriptedDialogs::expectPreview(std::source_location where) {
+  return add(Expectation::Target::Preview, nullptr, nullptr, where);
+}
+
 void ScriptedDialogs::allowAll(bool allow) {
   std::lock_guard guard(lock_);
   allowAll_ = allow;
@@ -178,6 +190,8 @@ ScriptedDialogs::Decision ScriptedDialogs::decide(const Shown& shown) {
         break;
       case Expectation::Target::Input: kindMatches = shown.kind == Kind::Input; break;
       case Expectation::Target::File: kindMatches = shown.kind == Kind::File; break;
+      case Expectation::Target::PrintSetup: kindMatches = shown.kind == Kind::PrintSetup; break;
+      case Expectation::Target::Preview: kindMatches = shown.kind == Kind::Preview; break;
     }
     const bool captionMatches = !next.matchCaption || next.caption == shown.caption;
     bool textMatches = true;
@@ -242,4 +256,26 @@ QString ScriptedDialogs::file(const ui::FileRequest& request) {
   const Decision d = decide(s);
   if (d.how != How::Scripted || d.expectation.cancelled || !d.expectation.hasValue) return QString();
   return d.expectation.value;
+}
+
+bool ScriptedDialogs::printSetup(ui::PrintSetupRequest& request) {
+  Shown s{Kind::PrintSetup, request.caption, request.printer, ui::Icon::None, ui::Ok | ui::Cancel, ui::Ok};
+  const Decision d = decide(s);
+  switch (d.how) {
+    case How::Refuse: return false;
+    case How::Default: return true;
+    case How::Scripted: break;
+  }
+  const Expectation& e = d.expectation;
+  if (e.cancelled || (e.button && *e.button != ui::Ok)) return false;
+  if (e.hasValue) request.printer = e.value;
+  return true;
+}
+
+int ScriptedDialogs::preview(const ui::PreviewRequest& request) {
+  Shown s{Kind::Preview, request.caption, QString::number(request.pageCount), ui::Icon::None, ui::Ok | ui::Cancel,
+          ui::Cancel};
+  const Decision d = decide(s);
+  if (d.how != How::Scripted || d.expectation.cancelled || !d.expectation.button) return ui::Cancel;
+  return *d.expectation.button == ui::Ok ? ui::Ok : ui::Cancel;
 }

@@ -28,10 +28,11 @@
 
 class ScriptedDialogs : public ui::DialogService {
  public:
-  enum class Kind { Message, Input, File };
+  enum class Kind { Message, Input, File, PrintSetup, Preview };
 
   // One dialog as the code asked for it. For input prompts `text` is the
-  // prompt; for file dialogs it is the proposed file name.
+  // prompt; for file dialogs it is the proposed file name; for print dialogs
+  // the proposed printer; for previews the number of pages.
   struct Shown {
     Kind kind = Kind::Message;
     QString caption;
@@ -60,7 +61,7 @@ class ScriptedDialogs : public ui::DialogService {
    private:
     friend class ScriptedDialogs;
     enum class Match { Any, Exact, Contains };
-    enum class Target { Message, Question, Input, File };
+    enum class Target { Message, Question, Input, File, PrintSetup, Preview };
     Target target = Target::Message;
     bool matchCaption = false;
     QString caption;
@@ -94,6 +95,12 @@ class ScriptedDialogs : public ui::DialogService {
   Expectation& expectFile(std::source_location where = std::source_location::current());
   Expectation& expectFile(const QString& caption, std::source_location where = std::source_location::current());
 
+  // A report's print dialog. Without an answer it is accepted as proposed;
+  // answer(printer) chooses a printer, cancel() cancels.
+  Expectation& expectPrintSetup(std::source_location where = std::source_location::current());
+  // A report's preview. Without an answer it is closed; answer(ui::Ok) presses its print button.
+  Expectation& expectPreview(std::source_location where = std::source_location::current());
+
   // Dialogs that are not scripted are answered with their default button
   // (prompts accept their initial value, file dialogs are cancelled) instead of failing.
   void allowAll(bool allow = true);
@@ -108,6 +115,8 @@ class ScriptedDialogs : public ui::DialogService {
   int message(const ui::MessageRequest& request) override;
   bool input(const ui::InputRequest& request, QString& value) override;
   QString file(const ui::FileRequest& request) override;
+  bool printSetup(ui::PrintSetupRequest& request) override;
+  int preview(const ui::PreviewRequest& request) override;
 
  private:
   // caption and text may be null: any caption / any text.

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <ostream>
 
+#include "FerramentasTeste.h"
 #include "ImpressaoTeste.h"
 #include "fiscal/dfe/Valor.h"
 
@@ -17,20 +18,8 @@ inline void PrintTo(const Valor& v, std::ostream* os) {
 
 namespace kvtest {
 
-// A folder of the source tree (tests/fiscal/dfe/data): KV_SOURCE_DIR, or
-// found upwards from the test program and from the working folder.
-inline QString pastaDadosTeste(const QString& relativo) {
-  QStringList inicios = {qEnvironmentVariable("KV_SOURCE_DIR"), QDir::currentPath()};
-  if (QCoreApplication::instance()) inicios.append(QCoreApplication::applicationDirPath());
-  for (const QString& inicio : inicios) {
-    if (inicio.isEmpty()) continue;
-    for (QDir d(inicio);;) {
-      if (QFileInfo(d.filePath(relativo)).isDir()) return d.filePath(relativo);
-      if (!d.cdUp()) break;
-    }
-  }
-  return QString();
-}
+// A folder of the source tree (tests/fiscal/dfe/data).
+inline QString pastaDadosTeste(const QString& relativo) { return PastaDadosTeste(relativo); }
 
 inline QString pastaDadosDFe() { return pastaDadosTeste(QStringLiteral("tests/fiscal/dfe/data")); }
 

@@ -335,6 +335,29 @@ TEST(PosPrinterTags, LogoEModoPaginaSoNoGenerico) {
   EXPECT_FALSE(epson.p.TagsNaoSuportadas().contains(QStringLiteral("<mp>")));
 }
 
+TEST(PosPrinterTags, RasterSoNoGenericoEComConteudoValido) {
+  // 10 dots by 2 rows: two bytes a row.
+  const QByteArray bits = B({0xFF, 0xC0, 0x80, 0x40});
+  const QString tag = QStringLiteral("<raster>10;2;%1</raster>").arg(QString::fromLatin1(bits.toBase64()));
+  ImpressoraCapturada epson(ppEscPosEpson);
+  EXPECT_EQ(hex(epson.p.TraduzirTexto(tag + QStringLiteral("A"))),
+            hex(B({GS, 'v', '0', 0, 2, 0, 2, 0}) + bits + QByteArray("A")));
+  const QString invalidos[] = {
+      QStringLiteral("<raster>10;3;%1</raster>").arg(QString::fromLatin1(bits.toBase64())),  // bytes do not match
+      QStringLiteral("<raster>10;2;não é base64</raster>"),
+      QStringLiteral("<raster>0;2;</raster>"),
+      QStringLiteral("<raster>10;2</raster>"),
+      QStringLiteral("<raster>-8;-1;AA==</raster>"),
+  };
+  for (const QString& t : invalidos) EXPECT_EQ(epson.p.TraduzirTexto(t + QStringLiteral("A")), QByteArray("A")) << t.toStdString();
+  for (TPosPrinterModelo m : {ppEscBematech, ppEscDaruma, ppTexto}) {
+    ImpressoraCapturada outra(m);
+    EXPECT_EQ(outra.p.TraduzirTexto(tag + QStringLiteral("A")), QByteArray("A")) << m;
+    EXPECT_TRUE(outra.p.TagsNaoSuportadas().contains(QStringLiteral("<raster>")));
+  }
+  EXPECT_FALSE(epson.p.TagsNaoSuportadas().contains(QStringLiteral("<raster>")));
+}
+
 TEST(PosPrinterTags, AlturasDeTextoEQrCode) {
   PosPrinter p;
   EXPECT_EQ(p.CalcularAlturaTexto(3), 90);
