@@ -113,6 +113,13 @@ using RelogioServidor = std::function<QDateTime(db::Connection& conexao)>;
 void setRelogioServidor(RelogioServidor relogio);
 QDateTime AgoraServidor(db::Connection& conexao);
 QDateTime AgoraServidor();  // on the main connection
+// The server's clock kept as its difference from this computer's: taken at
+// sign-in and refreshed by the main form's cash-session timer, so that
+// AgoraServidor costs no statement while it is known (this computer's clock
+// plus the difference, in whole seconds). Until it is taken, and after it is
+// forgotten, AgoraServidor reads the server each time.
+void SincronizarRelogioServidor(db::Connection& conexao);
+void EsquecerRelogioServidor();
 
 // ----- stock values (null: the main connection)
 double EstoqueSetorMaterial(db::Connection* connection, int idMaterial);
