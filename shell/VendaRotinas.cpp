@@ -138,18 +138,16 @@ bool MarcarVendaConta(int idVenda) {
 }
 
 void AtualizarStatusIntegracaoVenda(int idVenda, bool enviado) {
-  for (const char* tabela : {"venda", "vendaitem"}) {
-    const QString t = QString::fromLatin1(tabela);
-    if (enviado)
-      ExecutarSQLParametros(
-          QStringLiteral("update %1 set status_integracao = 1 where ven_001 = :venda and emp_001 = :empresa").arg(t),
-          ArrayDeVariant(idVenda, Projeto.iEmp));
-    else
-      ExecutarSQLParametros(QStringLiteral("update %1 set status_integracao = 0, data_atualizacao_integracao = :agora "
-                                           "where ven_001 = :venda and emp_001 = :empresa")
-                                .arg(t),
-                            ArrayDeVariant(app::agora(), idVenda, Projeto.iEmp));
-  }
+  // The sale and its items in one statement.
+  const QString marca = enviado ? QStringLiteral("status_integracao = 1")
+                                : QStringLiteral("status_integracao = 0, data_atualizacao_integracao = :agora");
+  const QString sql = QStringLiteral("with venda_marcada as (update venda set %1 where ven_001 = :venda and emp_001 = "
+                                     ":empresa) update vendaitem set %1 where ven_001 = :venda and emp_001 = :empresa")
+                          .arg(marca);
+  if (enviado)
+    ExecutarSQLParametros(sql, ArrayDeVariant(idVenda, Projeto.iEmp));
+  else
+    ExecutarSQLParametros(sql, ArrayDeVariant(app::agora(), idVenda, Projeto.iEmp));
 }
 
 void EncerrarDeliveriesAntigos() {

@@ -255,6 +255,7 @@ struct TFechamentoVenda::Estado {
         valor_couvert_f, valor_couvert_m, vlr_comissao_vendedor;
   } anterior;
   int numeroCupomGravado = 0;  // the sale's receipt number when transaction 1 locked it
+  bool haAnteriores = false;   // earlier closing attempts left rows (read with the row lock)
   int idEncerraVenda = 0;
   QVector<int> receberGravados;
   QVector<Vinculo> vinculos;
@@ -303,6 +304,7 @@ struct TFechamentoVenda::Estado {
   void contadoresCaixa(const ValoresSucesso& v);
   void contarCompraCliente(const ValoresSucesso& v);
   void comissoesMesa(const ValoresSucesso& v);
+  double percentualComissaoMesa(const ValoresSucesso& v) const;
   void ratearDesconto();
   void estoqueBalcao();
 
@@ -519,7 +521,9 @@ bool TFechamentoVenda::Estado::verificar() {
 bool TFechamentoVenda::Estado::travarVendaAberta() {
   auto q = abrir(QStringLiteral("select sit_001, cpf_cliente, cli_001, nome_cliente, id_caixa_abertura, ven_004, "
                                 "dat_001_1, data_fechamento_novo, valor_couvert_f, valor_couvert_m, "
-                                "vlr_comissao_vendedor, coalesce(numero_cupom, 0) as numero_cupom "
+                                "vlr_comissao_vendedor, coalesce(numero_cupom, 0) as numero_cupom, "
+                                "exists (select 1 from encerravenda e where e.ven_001 = venda.ven_001 "
+                                "  and e.emp_001 = venda.emp_001) as anteriores "
                                 "from venda where ven_001 = :VEN and emp_001 = :EMP for update"),
                  {{"VEN", venda.id_venda}, {"EMP", emp}});
   const int situacao = q->IsEmpty() ? -1 : q->Fields(0).AsInteger();
@@ -530,6 +534,7 @@ bool TFechamentoVenda::Estado::travarVendaAberta() {
               v("data_fechamento_novo"), v("valor_couvert_f"), v("valor_couvert_m"),
               v("vlr_comissao_vendedor")};
   numeroCupomGravado = q->FieldByName(QStringLiteral("numero_cupom")).AsInteger();
+  haAnteriores = q->FieldByName(QStringLiteral("anteriores")).AsBoolean();
   return true;
 }
 
@@ -567,6 +572,7 @@ void TFechamentoVenda::Estado::removerFechamento(int enc) {
 }
 
 void TFechamentoVenda::Estado::removerFechamentosAnteriores() {
+  if (!haAnteriores) return;  // read with the sale's row lock
   auto q = abrir(QStringLiteral("select enc_001 from encerravenda where ven_001 = :VEN and emp_001 = :EMP"),
                  {{"VEN", venda.id_venda}, {"EMP", emp}});
   if (q->IsEmpty()) return;
@@ -629,19 +635,23 @@ void TFechamentoVenda::Estado::inserirEncerraVenda() {
 }
 
 void TFechamentoVenda::Estado::inserirItens() {
+  if (parcelas.isEmpty()) return;
+  QStringList linhas;
+  std::vector<std::pair<QString, QVariant>> valores{{"EMP", emp}, {"ENC", idEncerraVenda}};
   for (int i = 0; i < parcelas.size(); ++i) {
     const ParcelaPagamento& p = parcelas[i];
     const double troco = i == indiceTroco ? venda.valor_troco : 0.0;
-    rodar(QStringLiteral("insert into encerravendaitem (emp_001, enc_001, ite_001, ite_002, ite_004, ite_003, ite_005, "
-                         "  id_formapgto, troco_dinheiro) "
-                         "values (:EMP, :ENC, :ITEM, localtimestamp, :ITEM, :VALOR, 0, :FORMA, :TROCO)"),
-          {{"EMP", emp},
-           {"ENC", idEncerraVenda},
-           {"ITEM", i + 1},
-           {"VALOR", centavos(p.valor - troco)},
-           {"FORMA", p.id_formapgto},
-           {"TROCO", centavos(troco)}});
+    linhas << QStringLiteral("(:EMP, :ENC, %1, localtimestamp, %1, :VALOR%2, 0, :FORMA%2, :TROCO%2)").arg(i + 1).arg(i);
+    valores.push_back({QStringLiteral("VALOR%1").arg(i), centavos(p.valor - troco)});
+    valores.push_back({QStringLiteral("FORMA%1").arg(i), p.id_formapgto});
+    valores.push_back({QStringLiteral("TROCO%1").arg(i), centavos(troco)});
   }
+  auto q = NovaQuery(conexao());
+  DefinirSQL(*q, QStringLiteral("insert into encerravendaitem (emp_001, enc_001, ite_001, ite_002, ite_004, ite_003, "
+                                "  ite_005, id_formapgto, troco_dinheiro) values ") +
+                     linhas.join(QStringLiteral(", ")));
+  for (const auto& [nome, valor] : valores) q->ParamByName(nome).setValue(valor);
+  q->ExecSQL();
 }
 
 void TFechamentoVenda::Estado::gravarReceber() {
@@ -674,8 +684,12 @@ void TFechamentoVenda::Estado::marcarCaixa() {
 }
 
 void TFechamentoVenda::Estado::lancarMovimentos() {
-  // The session the closing posts into, checked before anything is linked.
-  VerificarCaixaAberto(conexao(), Projeto.iIDCaixa, emp);
+  // The session the closing posts into, checked before anything is linked;
+  // when nothing can be linked the postings' own statement takes the guard.
+  bool vinculara = parcelas.size() <= 1;
+  for (const ParcelaPagamento& p : parcelas) vinculara = vinculara || p.antecipado;
+  if (vinculara) VerificarCaixaAberto(conexao(), Projeto.iIDCaixa, emp);
+  QVector<ItemCaixa> novos;
   auto vincular = [&](int idCaixa, int item, int n) {
     rodar(QStringLiteral("update caixaitem set id_encerravenda = :ENC, item_encerravenda = :N "
                          "where id_caixa = :CAIXA and id_empresa = :EMP and item = :ITEM"),
@@ -720,17 +734,21 @@ void TFechamentoVenda::Estado::lancarMovimentos() {
         continue;
       }
     }
-    marcarCaixa();
-    LancarItemCaixa(conexao(), {.idCaixa = Projeto.iIDCaixa,
-                                .idFormaPgto = p.id_formapgto,
-                                .sTipoMovimento = QStringLiteral("E"),
-                                .dValor = valor,
-                                .sObservacao = p.nro_autorizacao,
-                                .idVenda = venda.id_venda,
-                                .idEncerraVenda = idEncerraVenda,
-                                .iItemEncerraVenda = n,
-                                .sClassificacao = QStringLiteral("V")});
+    novos.push_back({.idCaixa = Projeto.iIDCaixa,
+                     .idFormaPgto = p.id_formapgto,
+                     .sTipoMovimento = QStringLiteral("E"),
+                     .dValor = valor,
+                     .sObservacao = p.nro_autorizacao,
+                     .idVenda = venda.id_venda,
+                     .idEncerraVenda = idEncerraVenda,
+                     .iItemEncerraVenda = n,
+                     .sClassificacao = QStringLiteral("V")});
   }
+  // The new movements in one statement, numbered in the order of the
+  // payments, under the guard taken above.
+  if (novos.isEmpty()) return;
+  marcarCaixa();
+  LancarItensCaixa(conexao(), novos, vinculara);
 }
 
 // ================================================================ 3. and 4. the fiscal document
@@ -882,34 +900,40 @@ ValoresSucesso TFechamentoVenda::Estado::valoresGravados() {
   return v;
 }
 
+double TFechamentoVenda::Estado::percentualComissaoMesa(const ValoresSucesso& v) const {
+  return opcoes.FSubTotal > 0 && v.valor_comissao > 0 ? txt::Arredondar(v.valor_comissao / opcoes.FSubTotal * 100.0, 3)
+                                                      : 0.0;
+}
+
 void TFechamentoVenda::Estado::comissoesMesa(const ValoresSucesso& v) {
-  const double percentual = opcoes.FSubTotal > 0 && v.valor_comissao > 0
-                                ? txt::Arredondar(v.valor_comissao / opcoes.FSubTotal * 100.0, 3)
-                                : 0.0;
-  rodar(QStringLiteral("update venda set perc_comissao = :PERC, usu_001_1 = :USU, flag_consumo = :CONSUMO "
-                       "where ven_001 = :VEN and emp_001 = :EMP"),
-        {{"PERC", percentual},
-         {"USU", Projeto.iUsuario},
-         {"CONSUMO", opcoes.CkbConsumo},
-         {"VEN", venda.id_venda},
-         {"EMP", emp}});
+  // The sale's percentage, user and consumption flag went with its closing update.
+  const double percentual = percentualComissaoMesa(v);
   auto itens = abrir(QStringLiteral("select ite_001, coalesce(ite_005, 0) from vendaitem "
                                     "where ven_001 = :VEN and emp_001 = :EMP and coalesce(sit_001, 0) <> 2 "
                                     "order by ite_001"),
                      {{"VEN", venda.id_venda}, {"EMP", emp}});
-  for (; !itens->Eof(); itens->Next()) {
+  if (itens->IsEmpty()) return;
+  // Each item's amount as before (in cents, from its stored total), all in one update.
+  QStringList linhas;
+  std::vector<std::pair<QString, QVariant>> valores{{"PERC", percentual}, {"VEN", venda.id_venda}, {"EMP", emp}};
+  int i = 0;
+  for (; !itens->Eof(); itens->Next(), ++i) {
     const double total = itens->Fields(1).AsFloat();
     double valor = txt::Arredondar(total * percentual / 100.0, 2);
     if (valor < 0) valor = txt::Arredondar(total * 10.0 / 100.0, 2);
     if (valor < 0) valor = std::fabs(txt::Arredondar(total * 10.0 / 100.0, 2));
-    rodar(QStringLiteral("update vendaitem set perc_comissao = :PERC, valor_comissao = :VALOR "
-                         "where ven_001 = :VEN and emp_001 = :EMP and ite_001 = :ITEM"),
-          {{"PERC", percentual},
-           {"VALOR", valor},
-           {"VEN", venda.id_venda},
-           {"EMP", emp},
-           {"ITEM", itens->Fields(0).AsInteger()}});
+    linhas << QStringLiteral("(:ITEM%1, :VALOR%1)").arg(i);
+    valores.push_back({QStringLiteral("ITEM%1").arg(i), itens->Fields(0).AsInteger()});
+    valores.push_back({QStringLiteral("VALOR%1").arg(i), valor});
   }
+  auto q = NovaQuery(conexao());
+  DefinirSQL(*q, QStringLiteral("update vendaitem vi set perc_comissao = :PERC, valor_comissao = c.valor "
+                                "from (values ") +
+                     linhas.join(QStringLiteral(", ")) +
+                     QStringLiteral(") c (item, valor) where vi.ven_001 = :VEN and vi.emp_001 = :EMP "
+                                    "and vi.ite_001 = c.item"));
+  for (const auto& [nome, valor] : valores) q->ParamByName(nome).setValue(valor);
+  q->ExecSQL();
 }
 
 void TFechamentoVenda::Estado::ratearDesconto() {
@@ -993,10 +1017,14 @@ void TFechamentoVenda::Estado::gravarSucesso(const ValoresSucesso& v) {
   }
   if (mesa())
     rodar(QStringLiteral("update venda set sit_001 = 1, ven_009 = :TOTAL, valor_comissao = :COMISSAO, "
-                         "ven_015 = :LIBERACAO, ven_008 = :ACRESCIMOS, ven_007 = :DESCONTOS, troco_novo = :TROCO "
+                         "ven_015 = :LIBERACAO, ven_008 = :ACRESCIMOS, ven_007 = :DESCONTOS, troco_novo = :TROCO, "
+                         "perc_comissao = :PERC, usu_001_1 = :USU, flag_consumo = :CONSUMO "
                          "where ven_001 = :VEN and emp_001 = :EMP"),
           {{"TOTAL", v.total},
            {"COMISSAO", v.valor_comissao},
+           {"PERC", percentualComissaoMesa(v)},
+           {"USU", Projeto.iUsuario},
+           {"CONSUMO", opcoes.CkbConsumo},
            {"LIBERACAO", opcoes.b_aguarda_liberacao ? 1 : 0},
            {"ACRESCIMOS", v.acrescimos},
            {"DESCONTOS", v.descontos},
@@ -1031,28 +1059,28 @@ void TFechamentoVenda::Estado::contarCompraCliente(const ValoresSucesso& v) {
 void TFechamentoVenda::Estado::contadoresCaixa(const ValoresSucesso& v) {
   marcarCaixa();
   // The session that received the closing's money, which now holds the sale.
+  // The update is its own guard: it changes only an open session (waiting for
+  // a closing that holds the row), and finding none raises before anything else.
   const int caixa = Projeto.iIDCaixa;
-  VerificarCaixaAberto(conexao(), caixa, emp);
-  if (pdv()) {
-    rodar(QStringLiteral("update caixa set qtde_vendas = coalesce(qtde_vendas, 0) + 1, "
-                         "qtde_vendas_pdv = coalesce(qtde_vendas_pdv, 0) + 1, "
-                         "total_pdv = round(cast(coalesce(total_pdv, 0) as numeric) + cast(:TOTAL as numeric), 2) "
-                         "where id_caixa = :CAIXA and id_empresa = :EMP"),
-          {{"TOTAL", v.total}, {"CAIXA", caixa}, {"EMP", emp}});
-    return;
-  }
-  rodar(opcoes.FModoMesas
-            ? QStringLiteral(
-                  "update caixa set qtde_vendas = coalesce(qtde_vendas, 0) + 1, "
-                  "qtde_vendas_mesas = coalesce(qtde_vendas_mesas, 0) + 1, "
-                  "total_mesas = round(cast(coalesce(total_mesas, 0) as numeric) + cast(:TOTAL as numeric), 2) "
-                  "where id_caixa = :CAIXA and id_empresa = :EMP")
-            : QStringLiteral(
-                  "update caixa set qtde_vendas = coalesce(qtde_vendas, 0) + 1, "
-                  "qtde_vendas_balcao = coalesce(qtde_vendas_balcao, 0) + 1, "
-                  "total_balcao = round(cast(coalesce(total_balcao, 0) as numeric) + cast(:TOTAL as numeric), 2) "
-                  "where id_caixa = :CAIXA and id_empresa = :EMP"),
-        {{"TOTAL", v.total}, {"CAIXA", caixa}, {"EMP", emp}});
+  QString colunas;
+  if (pdv())
+    colunas = QStringLiteral("qtde_vendas_pdv = coalesce(qtde_vendas_pdv, 0) + 1, "
+                             "total_pdv = round(cast(coalesce(total_pdv, 0) as numeric) + cast(:TOTAL as numeric), 2)");
+  else if (opcoes.FModoMesas)
+    colunas = QStringLiteral("qtde_vendas_mesas = coalesce(qtde_vendas_mesas, 0) + 1, "
+                             "total_mesas = round(cast(coalesce(total_mesas, 0) as numeric) + cast(:TOTAL as numeric), 2)");
+  else
+    colunas = QStringLiteral("qtde_vendas_balcao = coalesce(qtde_vendas_balcao, 0) + 1, "
+                             "total_balcao = round(cast(coalesce(total_balcao, 0) as numeric) + cast(:TOTAL as numeric), 2)");
+  auto q = NovaQuery(conexao());
+  DefinirSQL(*q, QStringLiteral("update caixa set qtde_vendas = coalesce(qtde_vendas, 0) + 1, %1 "
+                                "where id_caixa = :CAIXA and id_empresa = :EMP and id_situacao = 4")
+                     .arg(colunas));
+  q->ParamByName(QStringLiteral("TOTAL")).setValue(v.total);
+  q->ParamByName(QStringLiteral("CAIXA")).setAsInteger(caixa);
+  q->ParamByName(QStringLiteral("EMP")).setAsInteger(emp);
+  q->ExecSQL();
+  if (q->RowsAffected() == 0) throw CaixaFechadoErro(caixa);
 }
 
 // ================================================================ 6. after the closing
