@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds, starts a throw-away PostgreSQL cluster as the program runs it (fsync
+# on), builds the template database the fixtures copy, runs the main road's
+# four operations against a bare libpq replay of their own statements
+# (bench/operacoes) and stops the cluster. KV_PARES sets the pairs (default 15);
+# extra arguments go to the program (--gtest_filter='Mapa*' for one of them).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+[ "${KV_SKIP_BUILD:-}" = 1 ] || bash scripts/build.sh
+port="${KV_BENCH_PORT:-56250}"
+while (echo >"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done
+data="$(mktemp -d "${KV_BENCH_DIR:-/tmp}/kestrova-bench-pg.XXXXXX")"
+cleanup() { bash scripts/pg-cluster.sh stop "$data"; rm -rf "$data"; }
+trap cleanup EXIT
+bash scripts/pg-cluster.sh init "$data"
+bash scripts/pg-cluster.sh start "$data" "$port"
+"$root/build/bin/kv_dbtool" --host 127.0.0.1 --port "$port" --user postgres \
+  --create-template kv_template --base-schema "$root/db/base_schema.sql" --upgrade
+export KV_SOURCE_DIR="$root" KV_TEST_PGHOST=127.0.0.1 KV_TEST_PGPORT="$port" KV_TEST_PGUSER=postgres \
+  KV_TEST_TEMPLATE=kv_template QT_QPA_PLATFORM=offscreen
+"$root/build/bin/kv_bench_operacoes" "$@"
