@@ -2,7 +2,7 @@
 // statements (Reproducao.h), on the test fixtures' data: 50 codes typed into
 // the checkout, a table order of 20 items confirmed, a table sale of 20 items
 // closed with three payments, one refresh of a map of 200 tables (60 of them
-// occupied). Run by hand (bench/operacoes.sh); no test runs it.
+// occupied). Run by hand (bash bench/run.sh --operacoes); no test runs it.
 #include <gtest/gtest.h>
 
 #include "FechamentoFixture.h"
