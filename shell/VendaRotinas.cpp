@@ -137,13 +137,18 @@ bool MarcarVendaConta(int idVenda) {
                                ArrayDeVariant(DataHoraServidor(), Projeto.iUsuario, idVenda, Projeto.iEmp)) > 0;
 }
 
-void AtualizarStatusIntegracaoVenda(int idVenda, bool enviado) {
-  // The sale and its items in one statement.
+PartesStatusIntegracaoVenda SqlStatusIntegracaoVenda(bool enviado) {
   const QString marca = enviado ? QStringLiteral("status_integracao = 1")
                                 : QStringLiteral("status_integracao = 0, data_atualizacao_integracao = :agora");
-  const QString sql = QStringLiteral("with venda_marcada as (update venda set %1 where ven_001 = :venda and emp_001 = "
-                                     ":empresa) update vendaitem set %1 where ven_001 = :venda and emp_001 = :empresa")
-                          .arg(marca);
+  return {QStringLiteral("venda_marcada as (update venda set %1 where ven_001 = :venda and emp_001 = :empresa)")
+              .arg(marca),
+          QStringLiteral("update vendaitem set %1 where ven_001 = :venda and emp_001 = :empresa").arg(marca)};
+}
+
+void AtualizarStatusIntegracaoVenda(int idVenda, bool enviado) {
+  // The sale and its items in one statement.
+  const PartesStatusIntegracaoVenda p = SqlStatusIntegracaoVenda(enviado);
+  const QString sql = QStringLiteral("with ") + p.venda + QLatin1Char(' ') + p.itens;
   if (enviado)
     ExecutarSQLParametros(sql, ArrayDeVariant(idVenda, Projeto.iEmp));
   else

@@ -191,18 +191,36 @@ double BaixarSaldoDevolucao(db::Connection& conexao, int idEmpresa, int idClient
   return resta > 0.001 ? resta : 0.0;
 }
 
-int InserirEncerraVenda(db::Connection& conexao, const EncerraVenda& e) {
+int InserirEncerraVenda(db::Connection& conexao, const EncerraVenda& e, const QVector<ItemEncerraVenda>& itens) {
   db::TransactionScope tx(conexao);
   // The lock in a statement of its own: the insert then reads the highest
   // number with a snapshot taken after the other closing committed.
   BloquearTabelaChave(conexao, QStringLiteral("encerravenda"), e.idEmpresa);
+  const QString encerramento = QStringLiteral(
+      "insert into encerravenda (enc_001, emp_001, ven_001, cli_001, enc_002, enc_003, "
+      "  for_001, sit_001, enc_006, enc_007, ven_cpfconsum) "
+      "select coalesce(max(enc_001), 0) + 1, :EMP, :VEN, 0, localtimestamp, :TOTAL, :FORMA, 1, "
+      "  :ACRESCIMOS, :DESCONTOS, :CPF from encerravenda where emp_001 = :EMP "
+      "returning enc_001");
   db::Query q(&conexao);
-  q.SQL.setText(
-      QStringLiteral("insert into encerravenda (enc_001, emp_001, ven_001, cli_001, enc_002, enc_003, "
-                     "  for_001, sit_001, enc_006, enc_007, ven_cpfconsum) "
-                     "select coalesce(max(enc_001), 0) + 1, :EMP, :VEN, 0, localtimestamp, :TOTAL, :FORMA, 1, "
-                     "  :ACRESCIMOS, :DESCONTOS, :CPF from encerravenda where emp_001 = :EMP "
-                     "returning enc_001"));
+  if (itens.isEmpty()) {
+    q.SQL.setText(encerramento);
+  } else {
+    QStringList linhas;
+    for (int i = 0; i < itens.size(); ++i)
+      linhas << QStringLiteral("(%1, :VALOR%2, :FORMA%2, :TROCO%2)").arg(i + 1).arg(i);
+    q.SQL.setText(QStringLiteral("with enc as (%1), itens as (insert into encerravendaitem (emp_001, enc_001, ite_001, "
+                                 "  ite_002, ite_004, ite_003, ite_005, id_formapgto, troco_dinheiro) "
+                                 "  select :EMP, enc.enc_001, v.n, localtimestamp, v.n, v.valor, 0, v.forma, v.troco "
+                                 "    from enc, (values %2) v (n, valor, forma, troco)) "
+                                 "select enc_001 from enc")
+                      .arg(encerramento, linhas.join(QStringLiteral(", "))));
+    for (int i = 0; i < itens.size(); ++i) {
+      q.ParamByName(QStringLiteral("VALOR%1").arg(i)).setAsFloat(itens[i].valor);
+      q.ParamByName(QStringLiteral("FORMA%1").arg(i)).setAsInteger(itens[i].idFormaPgto);
+      q.ParamByName(QStringLiteral("TROCO%1").arg(i)).setAsFloat(itens[i].troco);
+    }
+  }
   q.ParamByName(QStringLiteral("EMP")).setAsInteger(e.idEmpresa);
   q.ParamByName(QStringLiteral("VEN")).setAsInteger(e.idVenda);
   q.ParamByName(QStringLiteral("TOTAL")).setAsFloat(e.total);
@@ -256,6 +274,16 @@ struct TFechamentoVenda::Estado {
   } anterior;
   int numeroCupomGravado = 0;  // the sale's receipt number when transaction 1 locked it
   bool haAnteriores = false;   // earlier closing attempts left rows (read with the row lock)
+  struct ItemLido {
+    int ite_001;
+    double ite_005;
+  };
+  struct VendaLida {
+    double desconto_total = 0.0;
+    QVector<ItemLido> itens;  // not cancelled, by number
+  };
+  // Read with the row lock; only while that transaction is open.
+  std::optional<VendaLida> lidos;
   int idEncerraVenda = 0;
   QVector<int> receberGravados;
   QVector<Vinculo> vinculos;
@@ -286,7 +314,6 @@ struct TFechamentoVenda::Estado {
   void escreverCabecalho(const Cabecalho& valores);
   void gravarCabecalho();
   void inserirEncerraVenda();
-  void inserirItens();
   void gravarReceber();
   void lancarMovimentos();
   void marcarCaixa();
@@ -523,7 +550,11 @@ bool TFechamentoVenda::Estado::travarVendaAberta() {
                                 "dat_001_1, data_fechamento_novo, valor_couvert_f, valor_couvert_m, "
                                 "vlr_comissao_vendedor, coalesce(numero_cupom, 0) as numero_cupom, "
                                 "exists (select 1 from encerravenda e where e.ven_001 = venda.ven_001 "
-                                "  and e.emp_001 = venda.emp_001) as anteriores "
+                                "  and e.emp_001 = venda.emp_001) as anteriores, "
+                                "coalesce(desconto_total, 0) as desconto_lido, "
+                                "(select string_agg(vi.ite_001::text || ':' || coalesce(vi.ite_005, 0)::text, ',' "
+                                "   order by vi.ite_001) from vendaitem vi where vi.ven_001 = venda.ven_001 "
+                                "   and vi.emp_001 = venda.emp_001 and coalesce(vi.sit_001, 0) <> 2) as itens_lidos "
                                 "from venda where ven_001 = :VEN and emp_001 = :EMP for update"),
                  {{"VEN", venda.id_venda}, {"EMP", emp}});
   const int situacao = q->IsEmpty() ? -1 : q->Fields(0).AsInteger();
@@ -535,6 +566,12 @@ bool TFechamentoVenda::Estado::travarVendaAberta() {
               v("vlr_comissao_vendedor")};
   numeroCupomGravado = q->FieldByName(QStringLiteral("numero_cupom")).AsInteger();
   haAnteriores = q->FieldByName(QStringLiteral("anteriores")).AsBoolean();
+  // What the success reads of the sale while this row lock holds it (the
+  // same transaction): its discount and its items that are not cancelled.
+  lidos = VendaLida{};
+  lidos->desconto_total = q->FieldByName(QStringLiteral("desconto_lido")).AsFloat();
+  for (const QString& par : q->FieldByName(QStringLiteral("itens_lidos")).AsString().split(u',', Qt::SkipEmptyParts))
+    lidos->itens.push_back({par.section(u':', 0, 0).toInt(), par.section(u':', 1).toDouble()});
   return true;
 }
 
@@ -628,30 +665,18 @@ void TFechamentoVenda::Estado::gravarCabecalho() {
 }
 
 void TFechamentoVenda::Estado::inserirEncerraVenda() {
-  idEncerraVenda = InserirEncerraVenda(
-      conexao(), {emp, venda.id_venda, centavos(venda.total), parcelas.isEmpty() ? 0 : parcelas.first().id_formapgto,
-                  centavos(venda.acrescimos), centavos(venda.descontos), venda.cpf_cliente});
-  resultado.idEncerraVenda = idEncerraVenda;
-}
-
-void TFechamentoVenda::Estado::inserirItens() {
-  if (parcelas.isEmpty()) return;
-  QStringList linhas;
-  std::vector<std::pair<QString, QVariant>> valores{{"EMP", emp}, {"ENC", idEncerraVenda}};
+  // The payment rows go with it, each net of the change it gave.
+  QVector<ItemEncerraVenda> itens;
   for (int i = 0; i < parcelas.size(); ++i) {
-    const ParcelaPagamento& p = parcelas[i];
     const double troco = i == indiceTroco ? venda.valor_troco : 0.0;
-    linhas << QStringLiteral("(:EMP, :ENC, %1, localtimestamp, %1, :VALOR%2, 0, :FORMA%2, :TROCO%2)").arg(i + 1).arg(i);
-    valores.push_back({QStringLiteral("VALOR%1").arg(i), centavos(p.valor - troco)});
-    valores.push_back({QStringLiteral("FORMA%1").arg(i), p.id_formapgto});
-    valores.push_back({QStringLiteral("TROCO%1").arg(i), centavos(troco)});
+    itens.push_back({centavos(parcelas[i].valor - troco), parcelas[i].id_formapgto, centavos(troco)});
   }
-  auto q = NovaQuery(conexao());
-  DefinirSQL(*q, QStringLiteral("insert into encerravendaitem (emp_001, enc_001, ite_001, ite_002, ite_004, ite_003, "
-                                "  ite_005, id_formapgto, troco_dinheiro) values ") +
-                     linhas.join(QStringLiteral(", ")));
-  for (const auto& [nome, valor] : valores) q->ParamByName(nome).setValue(valor);
-  q->ExecSQL();
+  idEncerraVenda = InserirEncerraVenda(
+      conexao(),
+      {emp, venda.id_venda, centavos(venda.total), parcelas.isEmpty() ? 0 : parcelas.first().id_formapgto,
+       centavos(venda.acrescimos), centavos(venda.descontos), venda.cpf_cliente},
+      itens);
+  resultado.idEncerraVenda = idEncerraVenda;
 }
 
 void TFechamentoVenda::Estado::gravarReceber() {
@@ -906,41 +931,62 @@ double TFechamentoVenda::Estado::percentualComissaoMesa(const ValoresSucesso& v)
 }
 
 void TFechamentoVenda::Estado::comissoesMesa(const ValoresSucesso& v) {
-  // The sale's percentage, user and consumption flag went with its closing update.
+  // The sale's percentage, user and consumption flag went with its closing
+  // update; every item is marked closed (ite_012 'S') in the same update that
+  // gives the items that are not cancelled their commission.
   const double percentual = percentualComissaoMesa(v);
-  auto itens = abrir(QStringLiteral("select ite_001, coalesce(ite_005, 0) from vendaitem "
-                                    "where ven_001 = :VEN and emp_001 = :EMP and coalesce(sit_001, 0) <> 2 "
-                                    "order by ite_001"),
-                     {{"VEN", venda.id_venda}, {"EMP", emp}});
-  if (itens->IsEmpty()) return;
+  QVector<ItemLido> itens;
+  if (lidos) {
+    itens = lidos->itens;
+  } else {
+    auto q = abrir(QStringLiteral("select ite_001, coalesce(ite_005, 0) from vendaitem "
+                                  "where ven_001 = :VEN and emp_001 = :EMP and coalesce(sit_001, 0) <> 2 "
+                                  "order by ite_001"),
+                   {{"VEN", venda.id_venda}, {"EMP", emp}});
+    for (; !q->Eof(); q->Next()) itens.push_back({q->Fields(0).AsInteger(), q->Fields(1).AsFloat()});
+  }
+  if (itens.isEmpty()) {
+    rodar(QStringLiteral("update vendaitem set ite_012 = 'S' where ven_001 = :VEN and emp_001 = :EMP"),
+          {{"VEN", venda.id_venda}, {"EMP", emp}});
+    return;
+  }
   // Each item's amount as before (in cents, from its stored total), all in one update.
   QStringList linhas;
   std::vector<std::pair<QString, QVariant>> valores{{"PERC", percentual}, {"VEN", venda.id_venda}, {"EMP", emp}};
-  int i = 0;
-  for (; !itens->Eof(); itens->Next(), ++i) {
-    const double total = itens->Fields(1).AsFloat();
+  for (int i = 0; i < itens.size(); ++i) {
+    const double total = itens[i].ite_005;
     double valor = txt::Arredondar(total * percentual / 100.0, 2);
     if (valor < 0) valor = txt::Arredondar(total * 10.0 / 100.0, 2);
     if (valor < 0) valor = std::fabs(txt::Arredondar(total * 10.0 / 100.0, 2));
     linhas << QStringLiteral("(:ITEM%1, :VALOR%1)").arg(i);
-    valores.push_back({QStringLiteral("ITEM%1").arg(i), itens->Fields(0).AsInteger()});
+    valores.push_back({QStringLiteral("ITEM%1").arg(i), itens[i].ite_001});
     valores.push_back({QStringLiteral("VALOR%1").arg(i), valor});
   }
   auto q = NovaQuery(conexao());
-  DefinirSQL(*q, QStringLiteral("update vendaitem vi set perc_comissao = :PERC, valor_comissao = c.valor "
-                                "from (values ") +
+  DefinirSQL(*q, QStringLiteral("update vendaitem vi set ite_012 = 'S', "
+                                "  perc_comissao = case when c.item is null then vi.perc_comissao else :PERC end, "
+                                "  valor_comissao = case when c.item is null then vi.valor_comissao else c.valor end "
+                                "from (select t.ite_001 as numero, x.item, x.valor from vendaitem t "
+                                "        left join (values ") +
                      linhas.join(QStringLiteral(", ")) +
-                     QStringLiteral(") c (item, valor) where vi.ven_001 = :VEN and vi.emp_001 = :EMP "
-                                    "and vi.ite_001 = c.item"));
+                     QStringLiteral(") x (item, valor) on x.item = t.ite_001 "
+                                    "       where t.ven_001 = :VEN and t.emp_001 = :EMP) c "
+                                    "where vi.ven_001 = :VEN and vi.emp_001 = :EMP and vi.ite_001 = c.numero"));
   for (const auto& [nome, valor] : valores) q->ParamByName(nome).setValue(valor);
   q->ExecSQL();
 }
 
 void TFechamentoVenda::Estado::ratearDesconto() {
-  auto d =
-      abrir(QStringLiteral("select coalesce(desconto_total, 0) from venda where ven_001 = :VEN and emp_001 = :EMP"),
-            {{"VEN", venda.id_venda}, {"EMP", emp}});
-  const double desconto = d->IsEmpty() ? 0.0 : d->Fields(0).AsFloat();
+  // The table and checkout closings leave desconto_total as the row lock read it.
+  double desconto = 0.0;
+  if (lidos && (mesa() || pdv())) {
+    desconto = lidos->desconto_total;
+  } else {
+    auto d =
+        abrir(QStringLiteral("select coalesce(desconto_total, 0) from venda where ven_001 = :VEN and emp_001 = :EMP"),
+              {{"VEN", venda.id_venda}, {"EMP", emp}});
+    desconto = d->IsEmpty() ? 0.0 : d->Fields(0).AsFloat();
+  }
   if (desconto <= 0) return;
   auto itens = abrir(QStringLiteral("select ite_001 from vendaitem where ven_001 = :VEN and emp_001 = :EMP "
                                     "and sit_001 not in (0, 1, 2, 3) order by ite_001"),
@@ -995,8 +1041,9 @@ void TFechamentoVenda::Estado::gravarSucesso(const ValoresSucesso& v) {
   if (v.totalFiado > 0 && v.cliente > 0)
     LancarMovimentoContaCliente(conexao(), emp, v.cliente, Projeto.iUsuario, v.totalFiado, QStringLiteral("S"),
                                 QString(), app::agora(), QVariant(ven), false, v.contaFiado, false, false);
-  rodar(QStringLiteral("update vendaitem set ite_012 = 'S' where ven_001 = :VEN and emp_001 = :EMP"),
-        {{"VEN", ven}, {"EMP", emp}});
+  if (!mesa())  // the table's items are marked with their commissions
+    rodar(QStringLiteral("update vendaitem set ite_012 = 'S' where ven_001 = :VEN and emp_001 = :EMP"),
+          {{"VEN", ven}, {"EMP", emp}});
   contarCompraCliente(v);
   if (pdv()) {
     rodar(QStringLiteral("update venda set sit_001 = 1, ven_009 = :TOTAL, ven_008 = :ACRESCIMOS, ven_007 = :DESCONTOS, "
@@ -1045,9 +1092,16 @@ void TFechamentoVenda::Estado::gravarSucesso(const ValoresSucesso& v) {
   if (mesa()) comissoesMesa(v);
   ratearDesconto();
   if (!mesa()) estoqueBalcao();
-  if (mesa()) TMesaExecute::LiberarMesaPeloIdVenda(emp, ven);
-  AtualizarStatusIntegracaoVenda(ven, false);
-  if (mesa()) rodar(QStringLiteral("delete from vendadesconto where id_venda = :VEN"), {{"VEN", ven}});
+  if (!mesa()) {
+    AtualizarStatusIntegracaoVenda(ven, false);
+    return;
+  }
+  // The table freed, the sale marked for upload and its discount rows
+  // dropped, in one statement.
+  const PartesStatusIntegracaoVenda integracao = SqlStatusIntegracaoVenda(false);
+  rodar(QStringLiteral("with mesa_livre as (%1), descontos as (delete from vendadesconto where id_venda = :venda), %2 %3")
+            .arg(TMesaExecute::SqlLiberarMesaPeloIdVenda(), integracao.venda, integracao.itens),
+        {{"ID_EMPRESA", emp}, {"ID_VENDA", ven}, {"venda", ven}, {"empresa", Projeto.iEmp}, {"agora", app::agora()}});
 }
 
 void TFechamentoVenda::Estado::contarCompraCliente(const ValoresSucesso& v) {
@@ -1187,8 +1241,7 @@ bool TFechamentoVenda::Estado::transacao1(const ValoresSucesso& valores) {
         numeroCupomGravado > 0 ? numeroCupomGravado : AtualizaNumeroCupom(conexao(), emp, venda.id_venda);
   removerFechamentosAnteriores();
   gravarCabecalho();
-  inserirEncerraVenda();
-  inserirItens();
+  inserirEncerraVenda();  // with its payment rows
   gravarReceber();
   // Without a document the success joins this transaction. The cash-session
   // rows come last: other terminals posting into the session wait only for the
@@ -1197,6 +1250,7 @@ bool TFechamentoVenda::Estado::transacao1(const ValoresSucesso& valores) {
   lancarMovimentos();
   if (!comDocumento()) contadoresCaixa(valores);
   tx.commit();
+  lidos.reset();  // a later transaction reads the sale again
   resultado.usTransacao1 = relogio.nsecsElapsed() / 1000;
   resultado.usCadeadoCaixa = caixaBloqueado ? relogioCaixa.nsecsElapsed() / 1000 : 0;
   return true;
@@ -1209,6 +1263,7 @@ bool TFechamentoVenda::Estado::completarGravado(ValoresSucesso& valores) {
   gravarSucesso(valores);
   contadoresCaixa(valores);
   tx.commit();
+  lidos.reset();
   return true;
 }
 
