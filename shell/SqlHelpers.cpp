@@ -181,6 +181,16 @@ void BloquearTabelaChave(db::Connection& conexao, const QString& tabela, int cha
                {QVariant(tabela.trimmed()), QVariant(chave)});
 }
 
+void BloquearTabelasChaves(db::Connection& conexao, const QVector<QPair<QString, int>>& chaves) {
+  QStringList locks;
+  QVector<QVariant> valores;
+  for (const auto& [tabela, chave] : chaves) {
+    valores << QVariant(tabela.trimmed()) << QVariant(chave);
+    locks << QStringLiteral("pg_advisory_xact_lock(hashtext(lower($%1)), $%2)").arg(valores.size() - 1).arg(valores.size());
+  }
+  if (!locks.isEmpty()) conexao.exec(QStringLiteral("select ") + locks.join(QStringLiteral(", ")), valores);
+}
+
 // ---------------------------------------------------------------- server clock
 
 QDateTime DataHoraServidor(db::Connection& conexao) {

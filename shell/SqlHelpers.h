@@ -101,6 +101,9 @@ int InserirComProximoCodigo(const QString& tabela, const QString& campoId, int v
 // the lower-cased table name and the key), held until the caller's transaction ends.
 // Every take-and-insert of a new number for that table and key takes this same lock.
 void BloquearTabelaChave(db::Connection& conexao, const QString& tabela, int chave);
+// Several of them in one statement, in the order given (the order every
+// holder of two of them takes them in).
+void BloquearTabelasChaves(db::Connection& conexao, const QVector<QPair<QString, int>>& chaves);
 
 // ----- the database server's clock
 // DataHoraServidor reads it (whole seconds). The shared routines take the

@@ -57,6 +57,9 @@ long long rodar(const QString& sql, Parametros parametros) {
 
 double centavos(double v) { return txt::ArredondarMoeda(v); }
 
+const QString kFechandoEmOutroTerminal =
+    QStringLiteral("Esta venda está sendo fechada em outro terminal. Aguarde e tente novamente.");
+
 QString textoErro(const std::exception& e) { return MenuServices::TextoExcecao(e); }
 
 void aviso(const QString& texto) { ui::Aviso(texto); }
@@ -88,15 +91,30 @@ struct ValoresSucesso {
 // whose fiscal document is still being issued.
 class CadeadoFechamento {
  public:
-  CadeadoFechamento(db::Connection& c, int idEmpresa, int idVenda)
+  // `adiado`: not taken now; a closing that is one transaction takes it
+  // inside it (TomarNaTransacao), and its commit or rollback frees it.
+  CadeadoFechamento(db::Connection& c, int idEmpresa, int idVenda, bool adiado = false)
       : c_(c), chave_(QStringLiteral("fechamento_venda:%1").arg(idEmpresa)), venda_(idVenda) {
+    if (adiado) {
+      obtido_ = true;
+      return;
+    }
+    sessao_ = true;
     obtido_ =
         c_.exec(QStringLiteral("select pg_try_advisory_lock(hashtext($1), $2)"), {QVariant(chave_), QVariant(venda_)})
             ->value(0, 0)
             .toBool();
   }
+  // The same key for the open transaction only (session and transaction locks
+  // of one key exclude each other, so the other terminals see it alike).
+  static bool TomarNaTransacao(db::Connection& c, int idEmpresa, int idVenda) {
+    return c.exec(QStringLiteral("select pg_try_advisory_xact_lock(hashtext($1), $2)"),
+                  {QVariant(QStringLiteral("fechamento_venda:%1").arg(idEmpresa)), QVariant(idVenda)})
+        ->value(0, 0)
+        .toBool();
+  }
   ~CadeadoFechamento() {
-    if (!obtido_) return;
+    if (!obtido_ || !sessao_) return;
     try {
       c_.exec(QStringLiteral("select pg_advisory_unlock(hashtext($1), $2)"), {QVariant(chave_), QVariant(venda_)});
     } catch (...) {
@@ -112,6 +130,7 @@ class CadeadoFechamento {
   QString chave_;
   int venda_;
   bool obtido_ = false;
+  bool sessao_ = false;  // a session lock, freed here
 };
 
 }  // namespace
@@ -191,11 +210,12 @@ double BaixarSaldoDevolucao(db::Connection& conexao, int idEmpresa, int idClient
   return resta > 0.001 ? resta : 0.0;
 }
 
-int InserirEncerraVenda(db::Connection& conexao, const EncerraVenda& e, const QVector<ItemEncerraVenda>& itens) {
+int InserirEncerraVenda(db::Connection& conexao, const EncerraVenda& e, const QVector<ItemEncerraVenda>& itens,
+                        bool bloquear) {
   db::TransactionScope tx(conexao);
   // The lock in a statement of its own: the insert then reads the highest
   // number with a snapshot taken after the other closing committed.
-  BloquearTabelaChave(conexao, QStringLiteral("encerravenda"), e.idEmpresa);
+  if (bloquear) BloquearTabelaChave(conexao, QStringLiteral("encerravenda"), e.idEmpresa);
   const QString encerramento = QStringLiteral(
       "insert into encerravenda (enc_001, emp_001, ven_001, cli_001, enc_002, enc_003, "
       "  for_001, sit_001, enc_006, enc_007, ven_cpfconsum) "
@@ -234,13 +254,27 @@ int InserirEncerraVenda(db::Connection& conexao, const EncerraVenda& e, const QV
   return id;
 }
 
+namespace {
+
+// The company's next receipt number, read under the lock "venda.numero_cupom".
+const QString kProximoNumeroCupom =
+    QStringLiteral("(select coalesce(max(numero_cupom), 0) + 1 from venda where emp_001 = :EMP)");
+
+const QString kChaveNumeroCupom = QStringLiteral("venda.numero_cupom");
+
+void BloquearNumeroCupom(db::Connection& conexao, int idEmpresa) {
+  BloquearTabelaChave(conexao, kChaveNumeroCupom, idEmpresa);
+}
+
+}  // namespace
+
 int AtualizaNumeroCupom(db::Connection& conexao, int idEmpresa, int idVenda) {
   db::TransactionScope tx(conexao);
-  BloquearTabelaChave(conexao, QStringLiteral("venda.numero_cupom"), idEmpresa);
+  BloquearNumeroCupom(conexao, idEmpresa);
   db::Query q(&conexao);
-  q.SQL.setText(
-      QStringLiteral("update venda set numero_cupom = (select coalesce(max(numero_cupom), 0) + 1 from venda "
-                     "  where emp_001 = :EMP) where ven_001 = :VEN and emp_001 = :EMP returning numero_cupom"));
+  q.SQL.setText(QStringLiteral("update venda set numero_cupom = %1 where ven_001 = :VEN and emp_001 = :EMP "
+                               "returning numero_cupom")
+                    .arg(kProximoNumeroCupom));
   q.ParamByName(QStringLiteral("EMP")).setAsInteger(idEmpresa);
   q.ParamByName(QStringLiteral("VEN")).setAsInteger(idVenda);
   q.Open();
@@ -274,6 +308,9 @@ struct TFechamentoVenda::Estado {
   } anterior;
   int numeroCupomGravado = 0;  // the sale's receipt number when transaction 1 locked it
   bool haAnteriores = false;   // earlier closing attempts left rows (read with the row lock)
+  std::optional<Cabecalho> cabecalhoPendente;  // written with the closing update
+  bool fechandoEmOutro = false;  // another terminal holds the closing's lock
+  bool cupomBloqueado = false;   // the receipt number's lock taken with the closing row's
   struct ItemLido {
     int ite_001;
     double ite_005;
@@ -311,7 +348,8 @@ struct TFechamentoVenda::Estado {
   bool conteudoConfere();
   void removerFechamento(int idEncerraVenda);
   void removerFechamentosAnteriores();
-  void escreverCabecalho(const Cabecalho& valores);
+  void escreverCabecalho(const Cabecalho& c);
+  static void valoresCabecalho(db::Query& q, const Cabecalho& c);
   void gravarCabecalho();
   void inserirEncerraVenda();
   void gravarReceber();
@@ -621,11 +659,24 @@ void TFechamentoVenda::Estado::removerFechamentosAnteriores() {
         {{"VEN", venda.id_venda}, {"EMP", emp}});
 }
 
+namespace {
+const QString kColunasCabecalho = QStringLiteral(
+    "cpf_cliente = :CPF, cli_001 = :CLI, nome_cliente = :NOME, "
+    "id_caixa_abertura = :CAIXA, ven_004 = :V4, dat_001_1 = :D1, data_fechamento_novo = :DF, "
+    "valor_couvert_f = :CF, valor_couvert_m = :CM, vlr_comissao_vendedor = :COMV");
+}  // namespace
+
+void TFechamentoVenda::Estado::valoresCabecalho(db::Query& q, const Cabecalho& c) {
+  const std::pair<const char*, QVariant> valores[] = {
+      {"CPF", c.cpf_cliente}, {"CLI", c.cli_001},           {"NOME", c.nome_cliente},
+      {"CAIXA", c.id_caixa_abertura}, {"V4", c.ven_004},    {"D1", c.dat_001_1},
+      {"DF", c.data_fechamento_novo}, {"CF", c.valor_couvert_f}, {"CM", c.valor_couvert_m},
+      {"COMV", c.vlr_comissao_vendedor}};
+  for (const auto& [nome, valor] : valores) q.ParamByName(QLatin1String(nome)).setValue(valor);
+}
+
 void TFechamentoVenda::Estado::escreverCabecalho(const Cabecalho& c) {
-  rodar(QStringLiteral("update venda set cpf_cliente = :CPF, cli_001 = :CLI, nome_cliente = :NOME, "
-                       "id_caixa_abertura = :CAIXA, ven_004 = :V4, dat_001_1 = :D1, data_fechamento_novo = :DF, "
-                       "valor_couvert_f = :CF, valor_couvert_m = :CM, vlr_comissao_vendedor = :COMV "
-                       "where ven_001 = :VEN and emp_001 = :EMP"),
+  rodar(QStringLiteral("update venda set %1 where ven_001 = :VEN and emp_001 = :EMP").arg(kColunasCabecalho),
         {{"CPF", c.cpf_cliente},
          {"CLI", c.cli_001},
          {"NOME", c.nome_cliente},
@@ -659,9 +710,16 @@ void TFechamentoVenda::Estado::gravarCabecalho() {
     if (!venda.nome_painel.trimmed().isEmpty()) nome = venda.nome_painel;
     if (venda.nome_cliente.trimmed().toUpper() == QLatin1String("NAO IDENTIFICADO")) nome.clear();
   }
-  escreverCabecalho({venda.cpf_cliente, idOuNulo(cliente), nome, Projeto.iIDCaixa, agora, agora, agora,
-                     mesa() ? anterior.valor_couvert_f : QVariant(venda.valor_couvert_f),
-                     mesa() ? anterior.valor_couvert_m : QVariant(venda.valor_couvert_m), anterior.vlr_comissao_vendedor});
+  const Cabecalho c{venda.cpf_cliente, idOuNulo(cliente), nome, Projeto.iIDCaixa, agora, agora, agora,
+                    mesa() ? anterior.valor_couvert_f : QVariant(venda.valor_couvert_f),
+                    mesa() ? anterior.valor_couvert_m : QVariant(venda.valor_couvert_m), anterior.vlr_comissao_vendedor};
+  // Without a document the sale is closed in this same transaction: the
+  // header goes with the closing update.
+  if (!comDocumento()) {
+    cabecalhoPendente = c;
+    return;
+  }
+  escreverCabecalho(c);
 }
 
 void TFechamentoVenda::Estado::inserirEncerraVenda() {
@@ -671,11 +729,17 @@ void TFechamentoVenda::Estado::inserirEncerraVenda() {
     const double troco = i == indiceTroco ? venda.valor_troco : 0.0;
     itens.push_back({centavos(parcelas[i].valor - troco), parcelas[i].id_formapgto, centavos(troco)});
   }
+  // Without a document the receipt number is taken later in this same
+  // transaction: its lock comes now, in one statement with this one's, and
+  // before it, the order the checkout takes the two in (its number first).
+  cupomBloqueado = !comDocumento() && !pdv();
+  if (cupomBloqueado)
+    BloquearTabelasChaves(conexao(), {{kChaveNumeroCupom, emp}, {QStringLiteral("encerravenda"), emp}});
   idEncerraVenda = InserirEncerraVenda(
       conexao(),
       {emp, venda.id_venda, centavos(venda.total), parcelas.isEmpty() ? 0 : parcelas.first().id_formapgto,
        centavos(venda.acrescimos), centavos(venda.descontos), venda.cpf_cliente},
-      itens);
+      itens, !cupomBloqueado);
   resultado.idEncerraVenda = idEncerraVenda;
 }
 
@@ -1031,9 +1095,11 @@ void TFechamentoVenda::Estado::estoqueBalcao() {
 void TFechamentoVenda::Estado::gravarSucesso(const ValoresSucesso& v) {
   const int ven = venda.id_venda;
   if (!justificativaContingencia.isEmpty()) GravarJustificativaContingencia(justificativaContingencia, ven);
-  if (!comDocumento()) {
-    resultado.numero_cupom = AtualizaNumeroCupom(conexao(), emp, ven);
-  }
+  // Without a document the receipt number is taken here, under its lock, and
+  // written by the closing update (the checkout always has a document).
+  const bool numerar = !comDocumento() && !pdv();
+  if (!comDocumento() && pdv()) resultado.numero_cupom = AtualizaNumeroCupom(conexao(), emp, ven);
+  if (numerar && !cupomBloqueado) BloquearNumeroCupom(conexao(), emp);
   if (!mesa() && !pdv() && LerPainelZerarDia()) {
     rodar(QStringLiteral("update venda set painel_numero_chamada = :NUM where ven_001 = :VDA and emp_001 = :EMP"),
           {{"NUM", AvancarNumeroChamadaPainel()}, {"VDA", ven}, {"EMP", emp}});
@@ -1062,33 +1128,40 @@ void TFechamentoVenda::Estado::gravarSucesso(const ValoresSucesso& v) {
       BaixarSaldoDevolucao(conexao(), emp, v.cliente, venda.saldo_devolucao, Projeto.iIDCaixa);
     return;
   }
-  if (mesa())
-    rodar(QStringLiteral("update venda set sit_001 = 1, ven_009 = :TOTAL, valor_comissao = :COMISSAO, "
-                         "ven_015 = :LIBERACAO, ven_008 = :ACRESCIMOS, ven_007 = :DESCONTOS, troco_novo = :TROCO, "
-                         "perc_comissao = :PERC, usu_001_1 = :USU, flag_consumo = :CONSUMO "
-                         "where ven_001 = :VEN and emp_001 = :EMP"),
-          {{"TOTAL", v.total},
-           {"COMISSAO", v.valor_comissao},
-           {"PERC", percentualComissaoMesa(v)},
-           {"USU", Projeto.iUsuario},
-           {"CONSUMO", opcoes.CkbConsumo},
-           {"LIBERACAO", opcoes.b_aguarda_liberacao ? 1 : 0},
-           {"ACRESCIMOS", v.acrescimos},
-           {"DESCONTOS", v.descontos},
-           {"TROCO", v.troco},
-           {"VEN", ven},
-           {"EMP", emp}});
-  else
-    rodar(QStringLiteral("update venda set sit_001 = 1, ven_009 = :TOTAL, ven_015 = :LIBERACAO, ven_008 = :ACRESCIMOS, "
-                         "ven_007 = :DESCONTOS, troco_novo = :TROCO, desconto_total = :DESCONTOS "
-                         "where ven_001 = :VEN and emp_001 = :EMP"),
-          {{"TOTAL", v.total},
-           {"LIBERACAO", opcoes.b_aguarda_liberacao ? 1 : 0},
-           {"ACRESCIMOS", v.acrescimos},
-           {"DESCONTOS", v.descontos},
-           {"TROCO", v.troco},
-           {"VEN", ven},
-           {"EMP", emp}});
+  {
+    QString colunas = mesa() ? QStringLiteral("sit_001 = 1, ven_009 = :TOTAL, valor_comissao = :COMISSAO, "
+                                              "ven_015 = :LIBERACAO, ven_008 = :ACRESCIMOS, ven_007 = :DESCONTOS, "
+                                              "troco_novo = :TROCO, perc_comissao = :PERC, usu_001_1 = :USU, "
+                                              "flag_consumo = :CONSUMO")
+                             : QStringLiteral("sit_001 = 1, ven_009 = :TOTAL, ven_015 = :LIBERACAO, "
+                                              "ven_008 = :ACRESCIMOS, ven_007 = :DESCONTOS, troco_novo = :TROCO, "
+                                              "desconto_total = :DESCONTOS");
+    if (cabecalhoPendente) colunas += QStringLiteral(", ") + kColunasCabecalho;
+    if (numerar) colunas += QStringLiteral(", numero_cupom = ") + kProximoNumeroCupom;
+    auto q = preparar(QStringLiteral("update venda set %1 where ven_001 = :VEN and emp_001 = :EMP%2")
+                          .arg(colunas, numerar ? QStringLiteral(" returning numero_cupom") : QString()),
+                      {{"TOTAL", v.total},
+                       {"LIBERACAO", opcoes.b_aguarda_liberacao ? 1 : 0},
+                       {"ACRESCIMOS", v.acrescimos},
+                       {"DESCONTOS", v.descontos},
+                       {"TROCO", v.troco},
+                       {"VEN", ven},
+                       {"EMP", emp}});
+    if (mesa()) {
+      q->ParamByName(QStringLiteral("COMISSAO")).setValue(v.valor_comissao);
+      q->ParamByName(QStringLiteral("PERC")).setValue(percentualComissaoMesa(v));
+      q->ParamByName(QStringLiteral("USU")).setAsInteger(Projeto.iUsuario);
+      q->ParamByName(QStringLiteral("CONSUMO")).setValue(opcoes.CkbConsumo);
+    }
+    if (cabecalhoPendente) valoresCabecalho(*q, *cabecalhoPendente);
+    cabecalhoPendente.reset();
+    if (numerar) {
+      q->Open();
+      resultado.numero_cupom = q->IsEmpty() ? 0 : q->Fields(0).AsInteger();
+    } else {
+      q->ExecSQL();
+    }
+  }
   if (mesa()) comissoesMesa(v);
   ratearDesconto();
   if (!mesa()) estoqueBalcao();
@@ -1229,6 +1302,10 @@ bool TFechamentoVenda::Estado::transacao1(const ValoresSucesso& valores) {
   QElapsedTimer relogio;
   relogio.start();
   db::TransactionScope tx(conexao());
+  if (!comDocumento() && !CadeadoFechamento::TomarNaTransacao(conexao(), emp, venda.id_venda)) {
+    fechandoEmOutro = true;
+    return false;
+  }
   if (!travarVendaAberta()) return false;
   if (!conteudoConfere()) {
     conteudoAlterado = true;
@@ -1274,14 +1351,20 @@ ResultadoFechamento TFechamentoVenda::Estado::executar() {
   }
   if (!verificar()) return recusada();
   db::Connection& c = conexao();
-  CadeadoFechamento cadeado(c, emp, venda.id_venda);
+  // Without a document the closing is one transaction: its lock is taken in
+  // it and goes with its commit; with one it spans the fiscal step.
+  CadeadoFechamento cadeado(c, emp, venda.id_venda, !comDocumento());
   if (!cadeado.obtido()) {
-    aviso(QStringLiteral("Esta venda está sendo fechada em outro terminal. Aguarde e tente novamente."));
+    aviso(kFechandoEmOutroTerminal);
     return recusada();
   }
 
   const ValoresSucesso valores = valoresConfirmacao();
   if (!transacao1(valores)) {
+    if (fechandoEmOutro) {
+      aviso(kFechandoEmOutroTerminal);
+      return recusada();
+    }
     if (!conteudoAlterado) return vendaFechada();
     aviso(QStringLiteral("A venda %1 foi alterada em outro terminal depois que o fechamento foi aberto (itens, total, "
                          "desconto ou taxa de serviço). Nada foi gravado: feche esta tela e abra o fechamento "
@@ -1309,7 +1392,7 @@ ResultadoFechamento TFechamentoVenda::Estado::completar() {
   db::Connection& c = conexao();
   CadeadoFechamento cadeado(c, emp, venda.id_venda);
   if (!cadeado.obtido()) {
-    aviso(QStringLiteral("Esta venda está sendo fechada em outro terminal. Aguarde e tente novamente."));
+    aviso(kFechandoEmOutroTerminal);
     return recusada();
   }
   ValoresSucesso valores;

@@ -218,9 +218,10 @@ struct ItemEncerraVenda {
   double troco = 0.0;
 };
 // With `itens`, their rows (ite_001 1, 2 ... in that order, the time now) go
-// in the same statement.
+// in the same statement. `bloquear` false: the caller took the lock
+// ("encerravenda", company) in this transaction already.
 int InserirEncerraVenda(db::Connection& conexao, const EncerraVenda& encerramento,
-                        const QVector<ItemEncerraVenda>& itens = {});
+                        const QVector<ItemEncerraVenda>& itens = {}, bool bloquear = true);
 
 // AtualizaNumeroCupom: the sale's next receipt number (the company's highest
 // numero_cupom plus one), written to the sale under the table-and-key lock

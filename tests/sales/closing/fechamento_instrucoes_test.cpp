@@ -33,7 +33,7 @@ TEST_F(FechamentoInstrucoesTest, ATwentyItemSalePaidThreeWaysClosesInFewStatemen
   const ResultadoFechamento r = fechar();
   ASSERT_EQ(r.situacao, SituacaoFechamento::Fechada);
   if (qEnvironmentVariableIsSet("KV_MOSTRAR_INSTRUCOES")) std::printf("%s", contagem.lista().c_str());
-  EXPECT_LE(contagem.instrucoes(), 17) << contagem.lista();
+  EXPECT_LE(contagem.instrucoes(), 13) << contagem.lista();
   EXPECT_EQ(texto(QStringLiteral("select count(*) from caixaitem where id_venda = 700")), QStringLiteral("3"));
   EXPECT_EQ(texto(QStringLiteral("select string_agg(item::text, ',' order by item) from caixaitem where id_caixa = 5")),
             QStringLiteral("1,2,3"));
