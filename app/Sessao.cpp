@@ -56,6 +56,7 @@ void InstalarSessao(QWidget* dono) {
 
 bool Logar() {
   Projeto.iEmp = 1;
+  SincronizarRelogioServidor(frmmenu().Conexao());
   frmmenu().ReabrirEmpresa();
   Projeto.sEmp = frmmenu().qrEmpresa().FieldByName(QStringLiteral("emp_002")).AsString();
   Projeto.sSoftwareHouse = QStringLiteral("Kestrova");

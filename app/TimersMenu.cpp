@@ -397,6 +397,8 @@ void TimersMenu::ImprimirPedidosIntegracao() {
 void TimersMenu::TmrAttCaixaAbertoTimer() {
   Pausa pausa(TmrAttCaixaAberto);
   if (const auto& carregar = frmmenu().ganchos().carregaCaixaUsuario) carregar();
+  // The server's clock difference, kept so the sale screens need not ask for it.
+  if (frmmenu().temConexao() && frmmenu().Conexao().Connected()) SincronizarRelogioServidor(frmmenu().Conexao());
   AtualizarIndicadoresIntegracao();
 }
 

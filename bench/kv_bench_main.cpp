@@ -3,7 +3,7 @@
 // fsync on and calls it); the tests never run it. See bench/README.md.
 //
 //   kv_bench --host H --port P --user U [--pares N] [--so linhas|select|insert|upgrade]
-//            [--fontes DIR] [--pgbin DIR]
+//            [--fontes DIR] [--pgbin DIR] [--sem-preparar]
 //
 // Each measure is taken in pairs: the query layer and raw libpq (or the upgrade
 // and the restore of its dump) one right after the other, the order swapped on
@@ -39,6 +39,7 @@ struct Opcoes {
   QString so;
   QString fontes;
   QString pgbin;
+  bool semPreparar = false;  // every statement as text (the layer's own cost alone)
 };
 
 [[noreturn]] void falha(const QString& m) { throw std::runtime_error(m.toStdString()); }
@@ -235,6 +236,7 @@ double insertsQuery(db::Connection& c) {
 void medirConsultas(const Opcoes& o, db::Connection& admin) {
   recriarBanco(admin, QStringLiteral("kv_bench_linhas"));
   auto c = db::makeConnection(noBanco(o, QStringLiteral("kv_bench_linhas")));
+  c->setPrepareStatements(!o.semPreparar);
   prepararLinhas(*c);
   PGconn* pg = c->nativeHandle();
   long long soma = 0;
@@ -404,6 +406,7 @@ int main(int argc, char** argv) {
     else if (a[i] == QLatin1String("--so")) o.so = v, ++i;
     else if (a[i] == QLatin1String("--fontes")) o.fontes = v, ++i;
     else if (a[i] == QLatin1String("--pgbin")) o.pgbin = v, ++i;
+    else if (a[i] == QLatin1String("--sem-preparar")) o.semPreparar = true;
     else {
       std::fprintf(stderr, "kv_bench: argumento desconhecido: %s\n", qPrintable(a[i]));
       return 2;

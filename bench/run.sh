@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds, starts a throw-away PostgreSQL cluster as the program runs it (fsync
 # on, on the disk of /tmp or of KV_BENCH_DIR), runs kv_bench with the arguments
-# given (bench/README.md) and stops the cluster.
+# given (bench/README.md) and stops the cluster. With --operacoes first it
+# runs the main road's operations (bench/operacoes) instead, on the tests'
+# template database; KV_PARES sets their pairs.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -13,5 +15,15 @@ cleanup() { bash scripts/pg-cluster.sh stop "$data"; rm -rf "$data"; }
 trap cleanup EXIT
 bash scripts/pg-cluster.sh init "$data"
 bash scripts/pg-cluster.sh start "$data" "$port"
-"${KV_BENCH_BIN:-$root/build/bin/kv_bench}" --host 127.0.0.1 --port "$port" --user postgres \
-  --fontes "$root" --pgbin "$(bash scripts/pg-cluster.sh bindir)" "$@"
+if [ "${1:-}" = "--operacoes" ]; then
+  # The main road's operations run on the tests' fixtures: their template database first.
+  shift
+  "$root/build/bin/kv_dbtool" --host 127.0.0.1 --port "$port" --user postgres \
+    --create-template kv_template --base-schema "$root/db/base_schema.sql" --upgrade
+  export KV_SOURCE_DIR="$root" KV_TEST_PGHOST=127.0.0.1 KV_TEST_PGPORT="$port" KV_TEST_PGUSER=postgres \
+    KV_TEST_TEMPLATE=kv_template QT_QPA_PLATFORM=offscreen
+  "$root/build/bin/kv_bench_operacoes" "$@"
+else
+  "${KV_BENCH_BIN:-$root/build/bin/kv_bench}" --host 127.0.0.1 --port "$port" --user postgres \
+    --fontes "$root" --pgbin "$(bash scripts/pg-cluster.sh bindir)" "$@"
+fi

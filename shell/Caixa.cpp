@@ -2,6 +2,7 @@
 
 #include <QVariant>
 #include <QtGlobal>
+#include <algorithm>
 
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
@@ -46,54 +47,107 @@ void VerificarCaixaAberto(db::Connection& conexao, int idCaixa, int idEmpresa) {
   if (!BloquearCaixaAberto(conexao, idCaixa, idEmpresa)) throw CaixaFechadoErro(idCaixa);
 }
 
-int InserirItemCaixa(db::Connection& conexao, int idEmpresa, const ItemCaixa& item) {
+namespace {
+
+// Numbers and inserts movements of one cash session in one statement under
+// the session's guard and numbering lock; with `empresaVenda` above 0 the
+// sales they name move into the session in the same statement.
+QVector<int> inserirItensCaixa(db::Connection& conexao, int idEmpresa, const QVector<ItemCaixa>& itens,
+                               int empresaVenda, bool guardaFeita) {
+  QVector<int> numeros;
+  if (itens.isEmpty()) return numeros;
+  const int idCaixa = itens.first().idCaixa;
   const QDateTime agora = AgoraServidor(conexao);
   db::TransactionScope tx(conexao);
-  VerificarCaixaAberto(conexao, item.idCaixa, idEmpresa);
-  // The lock comes in a statement of its own: the INSERT below then reads the
-  // highest number with a snapshot taken after the other poster committed.
-  BloquearTabelaChave(conexao, QStringLiteral("caixaitem"), item.idCaixa);
+  // The session's guard (its row in key share, waiting for a closing that
+  // holds it), then the numbering lock, in one statement of their own: the
+  // INSERT below then reads the highest number with a snapshot taken after
+  // the other poster committed.
+  if (guardaFeita) {
+    BloquearTabelaChave(conexao, QStringLiteral("caixaitem"), idCaixa);
+  } else {
+    auto g = NovaQuery(conexao);
+    DefinirSQL(*g, QStringLiteral("SELECT (SELECT ID_SITUACAO FROM CAIXA WHERE ID_CAIXA = :CAIXA AND ID_EMPRESA = :EMP "
+                                  "FOR KEY SHARE) AS SITUACAO, pg_advisory_xact_lock(hashtext('caixaitem'), :CAIXA)"));
+    g->ParamByName(QStringLiteral("CAIXA")).setAsInteger(idCaixa);
+    g->ParamByName(QStringLiteral("EMP")).setAsInteger(idEmpresa);
+    g->Open();
+    if (idCaixa <= 0 || g->Fields(0).IsNull() || g->Fields(0).AsInteger() != 4) throw CaixaFechadoErro(idCaixa);
+  }
+  QStringList linhas, vendas;
+  for (int i = 0; i < itens.size(); ++i) {
+    linhas << QStringLiteral("(%1, :T%2, :VALOR%2, :OBS%2, :FORMA%2, :VEN%2, :ITEMENC%2, :ENC%2, :CLASS%2,"
+                             " :ANTECIPADO%2, :CPAGAR%2, :CRECEBER%2, :ENCOMENDA%2)")
+                  .arg(i + 1)
+                  .arg(i);
+    if (empresaVenda > 0 && itens[i].idVenda > 0) vendas << QStringLiteral(":VEN%1").arg(i);
+  }
   db::Query q(&conexao);
-  q.SQL.setText(QStringLiteral(
-      "INSERT INTO CAIXAITEM (ID_CAIXA, ID_EMPRESA, ITEM, TIPO_MOVIMENTO, VALOR, DATA, HORA, OBSERVACAO, "
-      "  ID_FORMAPGTO, ID_VENDA, ITEM_ENCERRAVENDA, ID_ENCERRAVENDA, CLASSIFICACAO, ANTECIPADO, ID_CPAGAR, "
-      "  ID_CRECEBER, VIA_ENCOMENDA) "
-      "SELECT :CAIXA, :EMP, COALESCE(MAX(ITEM), 0) + 1, :TIPO, :VALOR, :DATA, :HORA, :OBS, :FORMA, :VEN, :ITEMENC, "
-      "  :ENC, :CLASS, :ANTECIPADO, :CPAGAR, :CRECEBER, :ENCOMENDA "
-      "  FROM CAIXAITEM WHERE ID_CAIXA = :CAIXA AND ID_EMPRESA = :EMP "
-      "RETURNING ITEM"));
-  q.ParamByName(QStringLiteral("CAIXA")).setAsInteger(item.idCaixa);
+  QString sql;
+  if (!vendas.isEmpty())
+    sql = QStringLiteral("WITH VENDAS AS (UPDATE VENDA SET ID_CAIXA_ABERTURA = :CAIXA WHERE VEN_001 IN (%1) "
+                         "AND EMP_001 = :EMPVENDA) ")
+              .arg(vendas.join(QStringLiteral(", ")));
+  sql += QStringLiteral(
+             "INSERT INTO CAIXAITEM (ID_CAIXA, ID_EMPRESA, ITEM, TIPO_MOVIMENTO, VALOR, DATA, HORA, OBSERVACAO, "
+             "  ID_FORMAPGTO, ID_VENDA, ITEM_ENCERRAVENDA, ID_ENCERRAVENDA, CLASSIFICACAO, ANTECIPADO, ID_CPAGAR, "
+             "  ID_CRECEBER, VIA_ENCOMENDA) "
+             "SELECT :CAIXA, :EMP, N.MAIOR + V.ORDEM, V.TIPO, V.VALOR, :DATA, :HORA, V.OBS, CAST(V.FORMA AS INTEGER), "
+             "  CAST(V.VEN AS INTEGER), CAST(V.ITEMENC AS INTEGER), CAST(V.ENC AS INTEGER), V.CLASS, "
+             "  CAST(V.ANTECIPADO AS BOOLEAN), CAST(V.CPAGAR AS INTEGER), CAST(V.CRECEBER AS INTEGER), "
+             "  CAST(V.ENCOMENDA AS BOOLEAN) "
+             "  FROM (SELECT COALESCE(MAX(ITEM), 0) AS MAIOR FROM CAIXAITEM "
+             "         WHERE ID_CAIXA = :CAIXA AND ID_EMPRESA = :EMP) N, "
+             "       (VALUES %1) V (ORDEM, TIPO, VALOR, OBS, FORMA, VEN, ITEMENC, ENC, CLASS, ANTECIPADO, CPAGAR, "
+             "                      CRECEBER, ENCOMENDA) "
+             "ORDER BY V.ORDEM "
+             "RETURNING ITEM")
+             .arg(linhas.join(QStringLiteral(", ")));
+  q.SQL.setText(sql);
+  q.ParamByName(QStringLiteral("CAIXA")).setAsInteger(idCaixa);
   q.ParamByName(QStringLiteral("EMP")).setAsInteger(idEmpresa);
-  q.ParamByName(QStringLiteral("TIPO")).setAsString(item.sTipoMovimento.toUpper());
-  q.ParamByName(QStringLiteral("VALOR")).setAsFloat(txt::ArredondarMoeda(item.dValor));
+  if (!vendas.isEmpty()) q.ParamByName(QStringLiteral("EMPVENDA")).setAsInteger(empresaVenda);
   q.ParamByName(QStringLiteral("DATA")).setAsDateTime(agora);
   q.ParamByName(QStringLiteral("HORA")).setAsTime(agora.time());
-  q.ParamByName(QStringLiteral("OBS")).setAsString(item.sObservacao);
-  q.ParamByName(QStringLiteral("FORMA")).setAsInteger(item.idFormaPgto);
-  q.ParamByName(QStringLiteral("VEN")).setValue(idOuNulo(item.idVenda));
-  q.ParamByName(QStringLiteral("ITEMENC")).setValue(idOuNulo(item.iItemEncerraVenda));
-  q.ParamByName(QStringLiteral("ENC")).setValue(idOuNulo(item.idEncerraVenda));
-  q.ParamByName(QStringLiteral("CLASS")).setAsString(item.sClassificacao);
-  q.ParamByName(QStringLiteral("ANTECIPADO")).setAsBoolean(item.bAntecipado);
-  q.ParamByName(QStringLiteral("CPAGAR")).setValue(idOuNulo(item.idCPagar));
-  q.ParamByName(QStringLiteral("CRECEBER")).setValue(idOuNulo(item.idCReceber));
-  q.ParamByName(QStringLiteral("ENCOMENDA")).setAsBoolean(item.bViaEncomenda);
+  for (int i = 0; i < itens.size(); ++i) {
+    const ItemCaixa& item = itens[i];
+    auto p = [&](const char* nome) -> db::Param& {
+      return q.ParamByName(QLatin1String(nome) + QString::number(i));
+    };
+    p("T").setAsString(item.sTipoMovimento.toUpper());
+    p("VALOR").setAsFloat(txt::ArredondarMoeda(item.dValor));
+    p("OBS").setAsString(item.sObservacao);
+    p("FORMA").setAsInteger(item.idFormaPgto);
+    p("VEN").setValue(idOuNulo(item.idVenda));
+    p("ITEMENC").setValue(idOuNulo(item.iItemEncerraVenda));
+    p("ENC").setValue(idOuNulo(item.idEncerraVenda));
+    p("CLASS").setAsString(item.sClassificacao);
+    p("ANTECIPADO").setAsBoolean(item.bAntecipado);
+    p("CPAGAR").setValue(idOuNulo(item.idCPagar));
+    p("CRECEBER").setValue(idOuNulo(item.idCReceber));
+    p("ENCOMENDA").setAsBoolean(item.bViaEncomenda);
+  }
   q.Open();
-  const int numero = q.Fields(0).AsInteger();
+  for (q.First(); !q.Eof(); q.Next()) numeros << q.Fields(0).AsInteger();
+  std::sort(numeros.begin(), numeros.end());  // in the order of the movements given
   tx.commit();
-  return numero;
+  return numeros;
+}
+
+}  // namespace
+
+int InserirItemCaixa(db::Connection& conexao, int idEmpresa, const ItemCaixa& item) {
+  return inserirItensCaixa(conexao, idEmpresa, {item}, 0, false).value(0);
 }
 
 int LancarItemCaixa(db::Connection& conexao, const ItemCaixa& item) {
-  const int numero = InserirItemCaixa(conexao, Projeto.iEmp, item);
-  if (item.idVenda > 0) {
-    // The sale belongs to the cash session that received its latest money. Sale
-    // numbers repeat between companies: only the session company's sale moves.
-    ExecutarSQLParametros(conexao,
-                          QStringLiteral("UPDATE VENDA SET ID_CAIXA_ABERTURA = :CAIXA WHERE VEN_001 = :VEN AND EMP_001 = :EMP"),
-                          ArrayDeVariant(item.idCaixa, item.idVenda, Projeto.iEmp));
-  }
-  return numero;
+  // The sale belongs to the cash session that received its latest money. Sale
+  // numbers repeat between companies: only the session company's sale moves.
+  return inserirItensCaixa(conexao, Projeto.iEmp, {item}, Projeto.iEmp, false).value(0);
+}
+
+QVector<int> LancarItensCaixa(db::Connection& conexao, const QVector<ItemCaixa>& itens, bool guardaFeita) {
+  return inserirItensCaixa(conexao, Projeto.iEmp, itens, Projeto.iEmp, guardaFeita);
 }
 
 void LancarItemCaixa(int idCaixa, int idFormaPgto, const QString& sTipoMovimento, double dValor,

@@ -15,6 +15,7 @@
 // "Transactions"). Their server clock is AgoraServidor() (shell/SqlHelpers.h).
 #include <QDateTime>
 #include <QString>
+#include <QVector>
 #include <stdexcept>
 
 #include "platform/db/Connection.h"
@@ -73,6 +74,12 @@ int LancarItemCaixa(db::Connection& conexao, const ItemCaixa& item);
 void LancarItemCaixa(int idCaixa, int idFormaPgto, const QString& sTipoMovimento, double dValor,
                      const QString& sObservacao, int idVenda, int idEncerraVenda, int iItemEncerraVenda, bool bAntecipado,
                      const QString& sClassificacao, int idCPagar, int idCReceber, bool bViaEncomenda);
+
+// Several movements of one cash session (all with the idCaixa of the first) in
+// one statement, numbered in the order given, each sale they name moved into
+// the session; the numbers in the same order. `guardaFeita`: the caller took
+// the session's guard in this transaction already.
+QVector<int> LancarItensCaixa(db::Connection& conexao, const QVector<ItemCaixa>& itens, bool guardaFeita = false);
 
 // The numbering core of LancarItemCaixa, for the company given: takes the
 // session's highest item plus one and inserts the row while holding the lock of

@@ -90,7 +90,7 @@ bool DescontoPromocaoCategoria(const QString& sTipoVenda, int idCategoria, doubl
   return DescontoPromocaoCategoria(ConexaoPrincipal(), sTipoVenda, idCategoria, dDesconto);
 }
 
-bool DescontoPromocaoCategoria(db::Connection& conexao, const QString& sTipoVenda, int idCategoria, double& dDesconto) {
+QString SqlDescontoPromocaoCategoria(db::Connection& conexao, const QString& sTipoVenda, const QString& categoria) {
   static const char* const colunasDia[] = {"DIA_SEG", "DIA_TER", "DIA_QUA", "DIA_QUI", "DIA_SEX", "DIA_SAB", "DIA_DOM"};
   const int dia = AgoraServidor(conexao).date().dayOfWeek();  // Monday 1 ... Sunday 7
   const QString tipo = sTipoVenda.toUpper();
@@ -99,13 +99,16 @@ bool DescontoPromocaoCategoria(db::Connection& conexao, const QString& sTipoVend
   else if (tipo == QLatin1String("C")) colunaTipo = QStringLiteral("TIPO_COMANDA");
   else if (tipo == QLatin1String("D")) colunaTipo = QStringLiteral("TIPO_DELIVERY");
   else if (tipo == QLatin1String("B")) colunaTipo = QStringLiteral("TIPO_BALCAO");
+  return QStringLiteral("SELECT DESCONTO FROM PROMOCAO "
+                        " WHERE ID_CATEGORIA = %1 AND %2 = TRUE AND %3 = TRUE "
+                        "   AND ID_SITUACAO = 4 AND ID_EMPRESA = :EMP "
+                        " ORDER BY ID_PROMOCAO")
+      .arg(categoria, QLatin1String(colunasDia[qBound(1, dia, 7) - 1]), colunaTipo);
+}
 
+bool DescontoPromocaoCategoria(db::Connection& conexao, const QString& sTipoVenda, int idCategoria, double& dDesconto) {
   auto q = NovaQuery(conexao);
-  DefinirSQL(*q, QStringLiteral("SELECT DESCONTO FROM PROMOCAO "
-                                " WHERE ID_CATEGORIA = :CAT AND %1 = TRUE AND %2 = TRUE "
-                                "   AND ID_SITUACAO = 4 AND ID_EMPRESA = :EMP "
-                                " ORDER BY ID_PROMOCAO")
-                     .arg(QLatin1String(colunasDia[qBound(1, dia, 7) - 1]), colunaTipo));
+  DefinirSQL(*q, SqlDescontoPromocaoCategoria(conexao, sTipoVenda, QStringLiteral(":CAT")));
   q->ParamByName(QStringLiteral("CAT")).setAsInteger(idCategoria);
   q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
   q->Open();

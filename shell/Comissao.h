@@ -30,6 +30,10 @@ double PrecoPromocional(int idProduto);
 // type ("M" table, "C" order slip, "D" delivery, "B" counter, any other the
 // checkout). False, and dDesconto untouched, when none applies.
 bool DescontoPromocaoCategoria(db::Connection& conexao, const QString& sTipoVenda, int idCategoria, double& dDesconto);
+// Its query, for a caller that reads the promotion inside a statement of its
+// own: `categoria` is the category's expression (a parameter or a column),
+// :EMP the company; the first row is the promotion.
+QString SqlDescontoPromocaoCategoria(db::Connection& conexao, const QString& sTipoVenda, const QString& categoria);
 bool DescontoPromocaoCategoria(const QString& sTipoVenda, int idCategoria, double& dDesconto);
 
 // Splits (addition + unit price x quantity) by the percentage into the discount

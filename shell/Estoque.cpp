@@ -63,13 +63,12 @@ int atualizarSetor(db::Connection& conexao, const TabelasEstoque& t, int idItem,
   return static_cast<int>(q->RowsAffected());
 }
 
-// Adds the signed quantity to the item's row of the sector, creating the row
-// when there is none. The additive UPDATE lets movements of several terminals
-// add up; the creation path runs under a lock per table and item, so two
-// terminals that both find no row do not create it twice (the second one
-// waits and then updates the row the first one created).
-void alterarEstoqueSetor(db::Connection& c, const TabelasEstoque& t, int idItem, int idSetor, double dDelta) {
-  if (atualizarSetor(c, t, idItem, idSetor, dDelta) > 0) return;
+// Adds the signed quantity to the item's row of the sector when another
+// statement found no row to add it to, creating the row. The additive UPDATE
+// lets movements of several terminals add up; the creation runs under a lock
+// per table and item, so two terminals that both find no row do not create it
+// twice (the second one waits and then updates the row the first one created).
+void criarEstoqueSetor(db::Connection& c, const TabelasEstoque& t, int idItem, int idSetor, double dDelta) {
   db::TransactionScope tx(c);
   BloquearTabelaChave(c, t.setor.toLower(), idItem);
   if (atualizarSetor(c, t, idItem, idSetor, dDelta) == 0) {
@@ -84,6 +83,11 @@ void alterarEstoqueSetor(db::Connection& c, const TabelasEstoque& t, int idItem,
     q->ExecSQL();
   }
   tx.commit();
+}
+
+void alterarEstoqueSetor(db::Connection& c, const TabelasEstoque& t, int idItem, int idSetor, double dDelta) {
+  if (atualizarSetor(c, t, idItem, idSetor, dDelta) > 0) return;
+  criarEstoqueSetor(c, t, idItem, idSetor, dDelta);
 }
 
 // The ingredient's own stock sector (COMPOSICAO.id_setor); 0 when it has none.
@@ -146,72 +150,102 @@ void LancarMovimentoEstoque(db::Connection& conexao, const MovimentoEstoque& m) 
   const bool bEntrada = tipoMovimento == QLatin1String("E");
   const bool bProduto = m.sTipo.toUpper() == QLatin1String("M");
   const TabelasEstoque& tabelas = tabelasEstoque(bProduto);
-  // b_considera_rendimento_entrada_composicao is read with the other switch but
-  // changes nothing stored: the movement keeps the cost it was given.
-  const ChavesComposicao chaves = lerChavesEmpresa(conexao);
 
   const QDateTime data = m.dData == DataHoraAtualMovimento() ? app::agora() : m.dData;
   // An ingredient moved without a sector moves in its own sector.
   const int idSetor = m.idSetor > 0 ? m.idSetor : (bProduto ? 0 : setorIngrediente(conexao, m.idMaterial));
+  const bool novoPreco = bProduto && m.bAtualizarPrecoVenda && m.dValorVenda > 0;
+  const bool novoCusto = bProduto && m.dValorCusto > 0;
+  const bool ficha = m.bMovimentarComposicao && bProduto;
+  const double delta = bEntrada ? m.dQuantidade : -m.dQuantidade;
 
+  const QString insercao = QStringLiteral(
+                               "INSERT INTO %1 (ID_EMPRESA, %2, QUANTIDADE, ID_USUARIO, OBSERVACAO, "
+                               "  TIPO_MOVIMENTO, DATA, ID_FORNECEDOR, VALOR_VENDA, VALOR_CUSTO, ID_VENDA, ID_VENDAITEM, "
+                               "  ID_SETOR, ID_SETOR_DESTINO, ID_NOTA_ENTRADA) "
+                               "VALUES (:EMP, :MAT, :QTDE, :USU, :OBS, :TIPO, :DATA, :FORN, :VENDA_VALOR, :CUSTO, :VEN, "
+                               "  :ITEM, :SETOR, :DESTINO, :NOTA)")
+                               .arg(tabelas.movimento, tabelas.chave);
   auto q = NovaQuery(conexao);
-  DefinirSQL(*q, QStringLiteral(
-                     "INSERT INTO %1 (ID_EMPRESA, %2, QUANTIDADE, ID_USUARIO, OBSERVACAO, "
-                     "  TIPO_MOVIMENTO, DATA, ID_FORNECEDOR, VALOR_VENDA, VALOR_CUSTO, ID_VENDA, ID_VENDAITEM, "
-                     "  ID_SETOR, ID_SETOR_DESTINO, ID_NOTA_ENTRADA) "
-                     "VALUES (:EMP, :MAT, :QTDE, :USU, :OBS, :TIPO, :DATA, :FORN, :VENDA_VALOR, :CUSTO, :VEN, :ITEM, "
-                     "  :SETOR, :DESTINO, :NOTA)")
-                     .arg(tabelas.movimento, tabelas.chave));
-  q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
-  q->ParamByName(QStringLiteral("MAT")).setAsInteger(m.idMaterial);
-  q->ParamByName(QStringLiteral("QTDE")).setAsFloat(m.dQuantidade);
-  q->ParamByName(QStringLiteral("USU")).setAsInteger(Projeto.iUsuario);
-  q->ParamByName(QStringLiteral("OBS")).setAsString(m.sObservacao);
-  q->ParamByName(QStringLiteral("TIPO")).setAsString(tipoMovimento);
-  q->ParamByName(QStringLiteral("DATA")).setAsDateTime(data);
-  q->ParamByName(QStringLiteral("FORN")).setValue(idOuNulo(m.idFornecedor));
-  q->ParamByName(QStringLiteral("VENDA_VALOR")).setAsFloat(m.dValorVenda);
-  q->ParamByName(QStringLiteral("CUSTO")).setAsFloat(m.dValorCusto);
-  q->ParamByName(QStringLiteral("VEN")).setValue(idOuNulo(m.idVenda));
-  q->ParamByName(QStringLiteral("ITEM")).setValue(idOuNulo(m.idVendaItem));
-  q->ParamByName(QStringLiteral("SETOR")).setValue(idOuNulo(idSetor));
-  q->ParamByName(QStringLiteral("DESTINO")).setValue(idOuNulo(m.idSetorDestino));
-  q->ParamByName(QStringLiteral("NOTA")).setAsInteger(m.idNotaEntrada);
-  q->ExecSQL();
+  auto valores = [&] {
+    q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
+    q->ParamByName(QStringLiteral("MAT")).setAsInteger(m.idMaterial);
+    q->ParamByName(QStringLiteral("QTDE")).setAsFloat(m.dQuantidade);
+    q->ParamByName(QStringLiteral("USU")).setAsInteger(Projeto.iUsuario);
+    q->ParamByName(QStringLiteral("OBS")).setAsString(m.sObservacao);
+    q->ParamByName(QStringLiteral("TIPO")).setAsString(tipoMovimento);
+    q->ParamByName(QStringLiteral("DATA")).setAsDateTime(data);
+    q->ParamByName(QStringLiteral("FORN")).setValue(idOuNulo(m.idFornecedor));
+    q->ParamByName(QStringLiteral("VENDA_VALOR")).setAsFloat(m.dValorVenda);
+    q->ParamByName(QStringLiteral("CUSTO")).setAsFloat(m.dValorCusto);
+    q->ParamByName(QStringLiteral("VEN")).setValue(idOuNulo(m.idVenda));
+    q->ParamByName(QStringLiteral("ITEM")).setValue(idOuNulo(m.idVendaItem));
+    q->ParamByName(QStringLiteral("SETOR")).setValue(idOuNulo(idSetor));
+    q->ParamByName(QStringLiteral("DESTINO")).setValue(idOuNulo(m.idSetorDestino));
+    q->ParamByName(QStringLiteral("NOTA")).setAsInteger(m.idNotaEntrada);
+  };
 
-  if (bProduto) {
-    const bool novoPreco = m.bAtualizarPrecoVenda && m.dValorVenda > 0;
+  std::vector<IngredienteFicha> ingredientes;
+  if (novoPreco || novoCusto) {
+    // A purchase that also sets the product's price or cost: the movement,
+    // the product, then the sector, each a statement of its own.
+    DefinirSQL(*q, insercao);
+    valores();
+    q->ExecSQL();
     QString sets = QStringLiteral("EMP_001 = EMP_001");
     if (novoPreco) sets += QStringLiteral(", MAT_008 = :PRECO");
-    if (m.dValorCusto > 0) sets += QStringLiteral(", MAT_012 = :CUSTO");
+    if (novoCusto) sets += QStringLiteral(", MAT_012 = :CUSTO");
     DefinirSQL(*q, QStringLiteral("UPDATE MATERIAIS SET ") + sets +
                        QStringLiteral(" WHERE MAT_001 = :MAT AND EMP_001 = :EMP"));
     if (novoPreco) q->ParamByName(QStringLiteral("PRECO")).setAsFloat(m.dValorVenda);
-    if (m.dValorCusto > 0) q->ParamByName(QStringLiteral("CUSTO")).setAsFloat(m.dValorCusto);
+    if (novoCusto) q->ParamByName(QStringLiteral("CUSTO")).setAsFloat(m.dValorCusto);
     q->ParamByName(QStringLiteral("MAT")).setAsInteger(m.idMaterial);
     q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
     q->ExecSQL();
+    // A movement without a sector keeps its quantity in the sector-0 row.
+    alterarEstoqueSetor(conexao, tabelas, m.idMaterial, idSetor, delta);
+    if (ficha) ingredientes = fichaTecnica(conexao, m.idMaterial);
+  } else {
+    // The movement and its sector in one statement, which also reads the
+    // product's sheet when the ingredients move with it; a sector without a
+    // row for the item (the count is 0) gets it created afterwards.
+    DefinirSQL(*q, QStringLiteral("WITH MOVIMENTO AS (%1), "
+                                  "  SETOR AS (UPDATE %2 SET QUANTIDADE = COALESCE(QUANTIDADE, 0.0) + :DELTA "
+                                  "             WHERE %3 = :MAT AND ID_SETOR = :SETORESTOQUE AND ID_EMPRESA = :EMP "
+                                  "            RETURNING 1) "
+                                  "SELECT (SELECT COUNT(*) FROM SETOR) AS ATUALIZADOS, MC.ID_COMPOSICAO, MC.QUANTIDADE "
+                                  "  FROM (SELECT 1) UM "
+                                  "  LEFT JOIN MATERIAIS_COMPOSICAO MC "
+                                  "    ON :FICHA AND MC.ID_MATERIAL = :MAT AND MC.ID_EMPRESA = :EMP "
+                                  " ORDER BY MC.ID_COMPOSICAO")
+                       .arg(insercao, tabelas.setor, tabelas.chave));
+    valores();
+    q->ParamByName(QStringLiteral("DELTA")).setAsFloat(delta);
+    q->ParamByName(QStringLiteral("SETORESTOQUE")).setAsInteger(idSetor);
+    q->ParamByName(QStringLiteral("FICHA")).setAsBoolean(ficha);
+    q->Open();
+    const bool semLinha = q->Fields(0).AsInteger() == 0;
+    for (; !q->Eof(); q->Next())
+      if (!q->Fields(1).IsNull()) ingredientes.push_back({q->Fields(1).AsInteger(), q->Fields(2).AsFloat()});
+    if (semLinha) criarEstoqueSetor(conexao, tabelas, m.idMaterial, idSetor, delta);
   }
 
-  // A movement without a sector keeps its quantity in the sector-0 row.
-  alterarEstoqueSetor(conexao, tabelas, m.idMaterial, idSetor, bEntrada ? m.dQuantidade : -m.dQuantidade);
-
-  if (chaves.bAtualizaCusto && !bProduto && bEntrada) RecalcularCustoComposicao(conexao, m.idMaterial);
+  // b_considera_rendimento_entrada_composicao is read with the other switch but
+  // changes nothing stored: the movement keeps the cost it was given.
+  if (!bProduto && bEntrada && lerChavesEmpresa(conexao).bAtualizaCusto) RecalcularCustoComposicao(conexao, m.idMaterial);
   if (bEntrada && bProduto && m.idVenda <= 0) AtualizarMargemProduto(conexao, m.idMaterial);
 
   // Only a product's own sheet: an ingredient has none to follow.
-  if (m.bMovimentarComposicao && bProduto) {
-    for (const IngredienteFicha& i : fichaTecnica(conexao, m.idMaterial))
-      LancarMovimentoEstoque(conexao, {.idMaterial = i.idComposicao,
-                                       .sTipoMovimento = tipoMovimento,
-                                       .sObservacao = m.sObservacao,
-                                       .dQuantidade = i.dQuantidade * m.dQuantidade,
-                                       .idVenda = m.idVenda,
-                                       .idVendaItem = m.idVendaItem,
-                                       .sTipo = QStringLiteral("C"),
-                                       .idFornecedor = m.idFornecedor,
-                                       .dData = data});  // in the ingredient's own sector
-  }
+  for (const IngredienteFicha& i : ingredientes)
+    LancarMovimentoEstoque(conexao, {.idMaterial = i.idComposicao,
+                                     .sTipoMovimento = tipoMovimento,
+                                     .sObservacao = m.sObservacao,
+                                     .dQuantidade = i.dQuantidade * m.dQuantidade,
+                                     .idVenda = m.idVenda,
+                                     .idVendaItem = m.idVendaItem,
+                                     .sTipo = QStringLiteral("C"),
+                                     .idFornecedor = m.idFornecedor,
+                                     .dData = data});  // in the ingredient's own sector
 }
 
 void RegistrarHistoricoEstoque(const QString& sTipo, const QString& sModulo, int idProduto, double dQuantidade,
@@ -225,22 +259,39 @@ void RegistrarHistoricoEstoque(db::Connection& conexao, const QString& sTipo, co
                                double dQuantidade, double dTotal, double dCusto, int idFornecedor, int idVenda,
                                int idVendaItem, const QString& sObservacao) {
   auto q = NovaQuery(conexao);
-  DefinirSQL(*q, QStringLiteral("INSERT INTO HISTORICO_ESTOQUE (TIPO, MODULO, QTDE, ID_PRODUTO, TOTAL, CUSTO, FORNECEDOR, "
-                                "  ID_VENDA, ID_VENDAITEM, USUARIO, DATA, OBS) "
-                                "VALUES (:TIPO, :MODULO, :QTDE, :PROD, :TOTAL, :CUSTO, :FORN, :VEN, :ITEM, :USU, :DATA, :OBS)"));
-  q->ParamByName(QStringLiteral("TIPO")).setAsString(sTipo);
-  q->ParamByName(QStringLiteral("MODULO")).setAsString(sModulo);
-  q->ParamByName(QStringLiteral("QTDE")).setAsFloat(dQuantidade);
-  q->ParamByName(QStringLiteral("PROD")).setAsInteger(idProduto);
-  q->ParamByName(QStringLiteral("TOTAL")).setAsFloat(dTotal);
-  q->ParamByName(QStringLiteral("CUSTO")).setAsFloat(dCusto);
-  q->ParamByName(QStringLiteral("FORN")).setAsInteger(idFornecedor);
-  q->ParamByName(QStringLiteral("VEN")).setAsInteger(idVenda);
-  q->ParamByName(QStringLiteral("ITEM")).setAsInteger(idVendaItem);
-  q->ParamByName(QStringLiteral("USU")).setAsInteger(Projeto.iUsuario);
-  q->ParamByName(QStringLiteral("DATA")).setAsDateTime(app::agora());
-  q->ParamByName(QStringLiteral("OBS")).setAsString(sObservacao.left(200));
+  DefinirSQL(*q, SqlHistoricoEstoque(1));
+  ValoresHistoricoEstoque(*q, 0, {sTipo, sModulo, idProduto, dQuantidade, dTotal, dCusto, idFornecedor, idVenda,
+                                  idVendaItem, sObservacao});
   q->ExecSQL();
+}
+
+QString SqlHistoricoEstoque(int linhas) {
+  QStringList valores;
+  for (int i = 0; i < linhas; ++i)
+    valores << QStringLiteral("(:H%1_TIPO, :H%1_MODULO, :H%1_QTDE, :H%1_PROD, :H%1_TOTAL, :H%1_CUSTO, :H%1_FORN, "
+                              ":H%1_VEN, :H%1_ITEM, :H%1_USU, :H%1_DATA, :H%1_OBS)")
+                   .arg(i);
+  return QStringLiteral("INSERT INTO HISTORICO_ESTOQUE (TIPO, MODULO, QTDE, ID_PRODUTO, TOTAL, CUSTO, FORNECEDOR, "
+                        "  ID_VENDA, ID_VENDAITEM, USUARIO, DATA, OBS) VALUES ") +
+         valores.join(QStringLiteral(", "));
+}
+
+void ValoresHistoricoEstoque(db::Query& q, int linha, const LinhaHistoricoEstoque& l) {
+  auto p = [&](const char* nome) -> db::Param& {
+    return q.ParamByName(QStringLiteral("H%1_%2").arg(linha).arg(QLatin1String(nome)));
+  };
+  p("TIPO").setAsString(l.sTipo);
+  p("MODULO").setAsString(l.sModulo);
+  p("QTDE").setAsFloat(l.dQuantidade);
+  p("PROD").setAsInteger(l.idProduto);
+  p("TOTAL").setAsFloat(l.dTotal);
+  p("CUSTO").setAsFloat(l.dCusto);
+  p("FORN").setAsInteger(l.idFornecedor);
+  p("VEN").setAsInteger(l.idVenda);
+  p("ITEM").setAsInteger(l.idVendaItem);
+  p("USU").setAsInteger(Projeto.iUsuario);
+  p("DATA").setAsDateTime(app::agora());
+  p("OBS").setAsString(l.sObservacao.left(200));
 }
 
 void AtualizarMargemProduto(int idProduto) { AtualizarMargemProduto(ConexaoPrincipal(), idProduto); }

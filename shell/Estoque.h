@@ -21,6 +21,7 @@
 #include <QString>
 
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 
 // The date argument that stands for "now" (the value 1 of the older date type,
 // 31/12/1899 00:00): the movement records the local date and time of the call.
@@ -77,6 +78,20 @@ void RegistrarHistoricoEstoque(db::Connection& conexao, const QString& sTipo, co
 void RegistrarHistoricoEstoque(const QString& sTipo, const QString& sModulo, int idProduto, double dQuantidade,
                                double dTotal, double dCusto, int idFornecedor, int idVenda, int idVendaItem,
                                const QString& sObservacao);
+
+// The same lines for a caller that sends them inside a statement of its own
+// (a WITH part beside the item they belong to, or several lines at once):
+// the INSERT of `linhas` lines with the parameters :Hn_TIPO ... of line n,
+// and their values.
+struct LinhaHistoricoEstoque {
+  QString sTipo, sModulo;
+  int idProduto = 0;
+  double dQuantidade = 0, dTotal = 0, dCusto = 0;
+  int idFornecedor = -1, idVenda = 0, idVendaItem = 0;
+  QString sObservacao{};
+};
+QString SqlHistoricoEstoque(int linhas);
+void ValoresHistoricoEstoque(db::Query& q, int linha, const LinhaHistoricoEstoque& l);
 
 // mat_018 = (mat_008 / (mat_012 + mat_006) - 1) x 100 when price and cost are
 // both above 0; otherwise nothing is written.

@@ -1,6 +1,9 @@
 #include "shell/SqlHelpers.h"
 
 #include <QMutex>
+#include <optional>
+
+#include "platform/app/Clock.h"
 
 #include "platform/ui/Dialogs.h"
 #include "shell/MenuServices.h"
@@ -28,6 +31,7 @@ bool buscar(db::Connection& conexao, const QString& sql, const QVariantList& par
 
 QMutex g_relogioLock;
 RelogioServidor g_relogio;
+std::optional<qint64> g_diferencaServidorMs;  // server minus this computer
 
 }  // namespace
 
@@ -177,6 +181,16 @@ void BloquearTabelaChave(db::Connection& conexao, const QString& tabela, int cha
                {QVariant(tabela.trimmed()), QVariant(chave)});
 }
 
+void BloquearTabelasChaves(db::Connection& conexao, const QVector<QPair<QString, int>>& chaves) {
+  QStringList locks;
+  QVector<QVariant> valores;
+  for (const auto& [tabela, chave] : chaves) {
+    valores << QVariant(tabela.trimmed()) << QVariant(chave);
+    locks << QStringLiteral("pg_advisory_xact_lock(hashtext(lower($%1)), $%2)").arg(valores.size() - 1).arg(valores.size());
+  }
+  if (!locks.isEmpty()) conexao.exec(QStringLiteral("select ") + locks.join(QStringLiteral(", ")), valores);
+}
+
 // ---------------------------------------------------------------- server clock
 
 QDateTime DataHoraServidor(db::Connection& conexao) {
@@ -194,11 +208,34 @@ void setRelogioServidor(RelogioServidor relogio) {
 
 QDateTime AgoraServidor(db::Connection& conexao) {
   RelogioServidor relogio;
+  std::optional<qint64> diferenca;
   {
     QMutexLocker lock(&g_relogioLock);
     relogio = g_relogio;
+    diferenca = g_diferencaServidorMs;
   }
-  return relogio ? relogio(conexao) : DataHoraServidor(conexao);
+  if (relogio) return relogio(conexao);
+  if (!diferenca) return DataHoraServidor(conexao);
+  // Whole seconds, rounded as the server's timestamp(0) rounds.
+  const QDateTime t = app::agora().addMSecs(*diferenca + 500);
+  return t.addMSecs(-t.time().msec());
+}
+
+void SincronizarRelogioServidor(db::Connection& conexao) {
+  const QDateTime antes = app::agora();
+  auto r = conexao.exec(QStringLiteral("select clock_timestamp()::timestamp(3)"));
+  const QDateTime depois = app::agora();
+  const QDateTime servidor = r->value(0, 0).toDateTime();
+  if (!servidor.isValid()) return;
+  // The server read its clock about halfway through the round trip.
+  const QDateTime meio = antes.addMSecs(antes.msecsTo(depois) / 2);
+  QMutexLocker lock(&g_relogioLock);
+  g_diferencaServidorMs = meio.msecsTo(servidor);
+}
+
+void EsquecerRelogioServidor() {
+  QMutexLocker lock(&g_relogioLock);
+  g_diferencaServidorMs.reset();
 }
 
 QDateTime AgoraServidor() { return AgoraServidor(ConexaoPrincipal()); }

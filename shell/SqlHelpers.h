@@ -101,6 +101,9 @@ int InserirComProximoCodigo(const QString& tabela, const QString& campoId, int v
 // the lower-cased table name and the key), held until the caller's transaction ends.
 // Every take-and-insert of a new number for that table and key takes this same lock.
 void BloquearTabelaChave(db::Connection& conexao, const QString& tabela, int chave);
+// Several of them in one statement, in the order given (the order every
+// holder of two of them takes them in).
+void BloquearTabelasChaves(db::Connection& conexao, const QVector<QPair<QString, int>>& chaves);
 
 // ----- the database server's clock
 // DataHoraServidor reads it (whole seconds). The shared routines take the
@@ -113,6 +116,13 @@ using RelogioServidor = std::function<QDateTime(db::Connection& conexao)>;
 void setRelogioServidor(RelogioServidor relogio);
 QDateTime AgoraServidor(db::Connection& conexao);
 QDateTime AgoraServidor();  // on the main connection
+// The server's clock kept as its difference from this computer's: taken at
+// sign-in and refreshed by the main form's cash-session timer, so that
+// AgoraServidor costs no statement while it is known (this computer's clock
+// plus the difference, in whole seconds). Until it is taken, and after it is
+// forgotten, AgoraServidor reads the server each time.
+void SincronizarRelogioServidor(db::Connection& conexao);
+void EsquecerRelogioServidor();
 
 // ----- stock values (null: the main connection)
 double EstoqueSetorMaterial(db::Connection* connection, int idMaterial);

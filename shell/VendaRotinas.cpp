@@ -142,19 +142,22 @@ bool MarcarVendaConta(int idVenda) {
                                ArrayDeVariant(DataHoraServidor(), Projeto.iUsuario, idVenda, Projeto.iEmp)) > 0;
 }
 
+PartesStatusIntegracaoVenda SqlStatusIntegracaoVenda(bool enviado) {
+  const QString marca = enviado ? QStringLiteral("status_integracao = 1")
+                                : QStringLiteral("status_integracao = 0, data_atualizacao_integracao = :agora");
+  return {QStringLiteral("venda_marcada as (update venda set %1 where ven_001 = :venda and emp_001 = :empresa)")
+              .arg(marca),
+          QStringLiteral("update vendaitem set %1 where ven_001 = :venda and emp_001 = :empresa").arg(marca)};
+}
+
 void AtualizarStatusIntegracaoVenda(int idVenda, bool enviado) {
-  for (const char* tabela : {"venda", "vendaitem"}) {
-    const QString t = QString::fromLatin1(tabela);
-    if (enviado)
-      ExecutarSQLParametros(
-          QStringLiteral("update %1 set status_integracao = 1 where ven_001 = :venda and emp_001 = :empresa").arg(t),
-          ArrayDeVariant(idVenda, Projeto.iEmp));
-    else
-      ExecutarSQLParametros(QStringLiteral("update %1 set status_integracao = 0, data_atualizacao_integracao = :agora "
-                                           "where ven_001 = :venda and emp_001 = :empresa")
-                                .arg(t),
-                            ArrayDeVariant(app::agora(), idVenda, Projeto.iEmp));
-  }
+  // The sale and its items in one statement.
+  const PartesStatusIntegracaoVenda p = SqlStatusIntegracaoVenda(enviado);
+  const QString sql = QStringLiteral("with ") + p.venda + QLatin1Char(' ') + p.itens;
+  if (enviado)
+    ExecutarSQLParametros(sql, ArrayDeVariant(idVenda, Projeto.iEmp));
+  else
+    ExecutarSQLParametros(sql, ArrayDeVariant(app::agora(), idVenda, Projeto.iEmp));
 }
 
 namespace {

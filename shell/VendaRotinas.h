@@ -50,6 +50,13 @@ bool MarcarVendaConta(int idVenda);
 // sent: STATUS_INTEGRACAO 1 on the sale and its items; not sent: 0 and
 // DATA_ATUALIZACAO_INTEGRACAO now, so the companion program sends it again.
 void AtualizarStatusIntegracaoVenda(int idVenda, bool enviado);
+// Its statement in two parts, for a caller that sends it with parts of its
+// own: the sale's (a WITH part) and the items' (the main statement), with
+// :venda, :empresa and (not sent) :agora.
+struct PartesStatusIntegracaoVenda {
+  QString venda, itens;
+};
+PartesStatusIntegracaoVenda SqlStatusIntegracaoVenda(bool enviado);
 // New delivery orders (type 'D', state 0) of the session company from five
 // days ago to tomorrow go into production (state 8). An order whose entry form
 // is open on some terminal (its entry-form lock is held, below) stays in 0: it

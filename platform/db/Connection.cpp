@@ -206,6 +206,7 @@ void Connection::Connect() {
   inTransaction_ = false;
   savepoints_ = 0;
   abortCause_.clear();
+  prepared_.clear();
   // Notices ("table does not exist, skipping") are not errors: keep them off the console.
   PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
   // Dates in ISO, bytes in hex, reals with all their digits: the conversions
@@ -222,6 +223,7 @@ void Connection::Connect() {
                                    {"SET bytea_output TO 'hex'", true},
                                    {"SET extra_float_digits TO 1", true}};
   for (const Ajuste& a : ajustes) {
+    ++roundTrips_;
     pg_result* res = PQexec(conn_, a.sql);
     const bool ok = res && PQresultStatus(res) == PGRES_COMMAND_OK;
     const QString msg = ok ? QString() : QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn_)).trimmed();
@@ -358,52 +360,231 @@ QByteArray paramText(const QVariant& v, unsigned& type, int& format) {
 
 }  // namespace
 
+namespace {
+
+// The values of one statement as libpq takes them.
+struct Bound {
+  explicit Bound(int n) : data(n), ptrs(n), lengths(n), formats(n), oids(n) {}
+  QVarLengthArray<QByteArray, 16> data;
+  QVarLengthArray<const char*, 16> ptrs;
+  QVarLengthArray<int, 16> lengths, formats;
+  QVarLengthArray<Oid, 16> oids;
+};
+
+void bind(const QVector<QVariant>& params, const QVector<unsigned>& types, Bound& b) {
+  for (int i = 0; i < params.size(); ++i) {
+    unsigned t = i < types.size() ? types[i] : 0u;
+    if (params[i].isNull() && params[i].typeId() != QMetaType::QByteArray) {
+      b.ptrs[i] = nullptr;
+      b.lengths[i] = 0;
+      b.formats[i] = 0;
+      b.oids[i] = t;
+      continue;
+    }
+    int fmt = 0;
+    b.data[i] = paramText(params[i], t, fmt);
+    b.ptrs[i] = b.data[i].constData();
+    b.lengths[i] = b.data[i].size();
+    b.formats[i] = fmt;
+    b.oids[i] = t;
+  }
+}
+
+// A statement that changes the tables or functions the prepared plans stand
+// on; after it the connection prepares its texts again.
+bool mudaEsquema(const QByteArray& text) {
+  static const char* const palavras[] = {"create", "alter", "drop", "truncate", "comment", "reindex", "cluster"};
+  int i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\n' || text[i] == '\t' || text[i] == '\r' || text[i] == '('))
+    ++i;
+  for (const char* p : palavras) {
+    const int n = static_cast<int>(std::strlen(p));
+    if (text.size() - i >= n && qstrnicmp(text.constData() + i, p, n) == 0) return true;
+  }
+  return false;
+}
+
+bool scriptMudaEsquema(const QByteArray& text) {
+  const QByteArray t = text.toLower();
+  for (const char* p : {"create ", "alter ", "drop ", "truncate ", "comment ", "reindex", "cluster"})
+    if (t.contains(p)) return true;
+  return false;
+}
+
+// "cached plan must not change result type": a table under a prepared text
+// changed its columns (on another connection).
+bool planoVencido(pg_result* res) {
+  const char* st = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+  return st && std::strcmp(st, "0A000") == 0;
+}
+
+}  // namespace
+
+void Connection::setPrepareStatements(bool on) {
+  prepare_ = on;
+  if (!on) forgetPrepared();
+}
+
+void Connection::forgetPrepared() {
+  // The server keeps the old ones under their names until the session ends;
+  // new names never meet them.
+  prepared_.clear();
+}
+
+void Connection::record(const QByteArray& text, int n, const char* const* values, const int* lengths,
+                        const int* formats, const unsigned* oids) {
+  if (!OnStatement) return;
+  SentStatement s;
+  s.sql = text;
+  for (int i = 0; i < n; ++i) {
+    s.values.push_back(values[i] ? std::optional<QByteArray>(QByteArray(values[i], lengths[i])) : std::nullopt);
+    s.types.push_back(oids[i]);
+    s.formats.push_back(formats[i]);
+  }
+  OnStatement(s);
+}
+
+const QByteArray* Connection::preparedFor(const QByteArray& key, const QByteArray& text, int n, const unsigned* oids) {
+  auto it = prepared_.find(key);
+  if (it == prepared_.end()) {
+    // A text seen once is not prepared (texts built with their values would
+    // only fill the server); the table of texts stays bounded.
+    if (prepared_.size() < 4000) prepared_.insert(key, Prepared{1, {}});
+    return nullptr;
+  }
+  Prepared& p = it.value();
+  if (!p.name.isEmpty()) return &p.name;
+  if (++p.uses < 2) return nullptr;
+  const QByteArray name = "kv_p" + QByteArray::number(++preparedNames_);
+  ++roundTrips_;
+  pg_result* res = PQprepare(conn_, name.constData(), text.constData(), n, oids);
+  if (!res || PQresultStatus(res) != PGRES_COMMAND_OK) fail(res);
+  PQclear(res);
+  p.name = name;
+  return &p.name;
+}
+
 std::shared_ptr<Result> Connection::exec(const QString& sql, const QVector<QVariant>& params,
                                          const QVector<unsigned>& types) {
   if (!conn_) throw ConnectionLost(QStringLiteral("Not connected"));
   const QByteArray text = sql.toUtf8();
   pg_result* res = nullptr;
+  ++statements_;
   if (params.isEmpty()) {
     // Without parameters the simple protocol runs the text as it is, so a text
     // holding several statements works (the result is the last statement's).
+    record(text, 0, nullptr, nullptr, nullptr, nullptr);
+    ++roundTrips_;
     res = PQexec(conn_, text.constData());
   } else {
     const int n = params.size();
-    QVarLengthArray<QByteArray, 16> data(n);
-    QVarLengthArray<const char*, 16> ptrs(n);
-    QVarLengthArray<int, 16> lengths(n), formats(n);
-    QVarLengthArray<Oid, 16> oids(n);
-    for (int i = 0; i < n; ++i) {
-      unsigned t = i < types.size() ? types[i] : 0u;
-      if (params[i].isNull() && params[i].typeId() != QMetaType::QByteArray) {
-        ptrs[i] = nullptr;
-        lengths[i] = 0;
-        formats[i] = 0;
-        oids[i] = t;
-        continue;
-      }
-      int fmt = 0;
-      data[i] = paramText(params[i], t, fmt);
-      ptrs[i] = data[i].constData();
-      lengths[i] = data[i].size();
-      formats[i] = fmt;
-      oids[i] = t;
+    Bound b(n);
+    bind(params, types, b);
+    record(text, n, b.ptrs.data(), b.lengths.data(), b.formats.data(), b.oids.data());
+    QByteArray key;
+    const QByteArray* name = nullptr;
+    if (prepare_) {
+      key.reserve(text.size() + 1 + n * int(sizeof(Oid)));
+      key.append(text).append('\0').append(reinterpret_cast<const char*>(b.oids.data()), n * int(sizeof(Oid)));
+      name = preparedFor(key, text, n, b.oids.data());
     }
-    res = PQexecParams(conn_, text.constData(), n, oids.data(), ptrs.data(), lengths.data(), formats.data(), 0);
+    ++roundTrips_;
+    if (name) {
+      res = PQexecPrepared(conn_, name->constData(), n, b.ptrs.data(), b.lengths.data(), b.formats.data(), 0);
+      if (planoVencido(res)) {
+        prepared_.remove(key);
+        if (!inTransaction_) {
+          PQclear(res);
+          ++roundTrips_;
+          res = PQexecParams(conn_, text.constData(), n, b.oids.data(), b.ptrs.data(), b.lengths.data(),
+                             b.formats.data(), 0);
+        }
+      }
+    } else {
+      res = PQexecParams(conn_, text.constData(), n, b.oids.data(), b.ptrs.data(), b.lengths.data(), b.formats.data(), 0);
+    }
   }
   if (!res) fail(nullptr);
   const ExecStatusType st = PQresultStatus(res);
   if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && st != PGRES_EMPTY_QUERY) fail(res);
+  if (!prepared_.isEmpty() && mudaEsquema(text)) forgetPrepared();
   return std::make_shared<Result>(res);
+}
+
+std::vector<std::shared_ptr<Result>> Connection::execPipeline(const std::vector<PipelineStatement>& statements) {
+  if (!conn_) throw ConnectionLost(QStringLiteral("Not connected"));
+  std::vector<std::shared_ptr<Result>> results;
+  if (statements.empty()) return results;
+  if (statements.size() == 1) {
+    results.push_back(exec(statements[0].sql, statements[0].params));
+    return results;
+  }
+  if (PQenterPipelineMode(conn_) != 1) fail(nullptr);
+  bool schema = false;
+  bool sent = true;
+  for (const PipelineStatement& s : statements) {
+    const QByteArray text = s.sql.toUtf8();
+    const int n = s.params.size();
+    Bound b(n);
+    bind(s.params, {}, b);
+    ++statements_;
+    record(text, n, b.ptrs.data(), b.lengths.data(), b.formats.data(), b.oids.data());
+    schema = schema || mudaEsquema(text);
+    if (PQsendQueryParams(conn_, text.constData(), n, b.oids.data(), b.ptrs.data(), b.lengths.data(), b.formats.data(),
+                          0) != 1) {
+      sent = false;
+      break;
+    }
+  }
+  ++roundTrips_;
+  if (!sent || PQpipelineSync(conn_) != 1) {
+    PQexitPipelineMode(conn_);
+    checkLost();
+    throw Error(QString::fromUtf8(PQerrorMessage(conn_)).trimmed());
+  }
+  pg_result* erro = nullptr;
+  // Each statement's result, then the end of its result (null); then the sync.
+  for (size_t i = 0; i < statements.size(); ++i) {
+    pg_result* res = PQgetResult(conn_);
+    if (!res) {
+      checkLost();
+      break;
+    }
+    const ExecStatusType st = PQresultStatus(res);
+    if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY) {
+      results.push_back(std::make_shared<Result>(res));
+    } else if (!erro && st != PGRES_PIPELINE_ABORTED) {
+      erro = res;
+    } else {
+      PQclear(res);
+    }
+    while (pg_result* resto = PQgetResult(conn_)) PQclear(resto);
+  }
+  while (pg_result* res = PQgetResult(conn_)) {
+    const bool sync = PQresultStatus(res) == PGRES_PIPELINE_SYNC;
+    PQclear(res);
+    if (sync) break;
+  }
+  PQexitPipelineMode(conn_);
+  if (erro) fail(erro);
+  checkLost();
+  if (results.size() != statements.size()) throw Error(QString::fromUtf8(PQerrorMessage(conn_)).trimmed());
+  if (schema) forgetPrepared();
+  return results;
 }
 
 void Connection::execScript(const QString& sql) {
   if (!conn_) throw ConnectionLost(QStringLiteral("Not connected"));
-  pg_result* res = PQexec(conn_, sql.toUtf8().constData());
+  const QByteArray text = sql.toUtf8();
+  ++statements_;
+  ++roundTrips_;
+  record(text, 0, nullptr, nullptr, nullptr, nullptr);
+  pg_result* res = PQexec(conn_, text.constData());
   if (!res) fail(nullptr);
   const ExecStatusType st = PQresultStatus(res);
   if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && st != PGRES_EMPTY_QUERY) fail(res);
   PQclear(res);
+  if (!prepared_.isEmpty() && scriptMudaEsquema(text)) forgetPrepared();
 }
 
 bool Connection::TransactionAborted() const {

@@ -2,11 +2,14 @@
 // A connection to the PostgreSQL server (the stand-in for the data-access
 // component's connection). Not thread-safe: a worker thread opens its own
 // connection from the same settings (see makeConnection()).
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/db/Errors.h"
 
@@ -29,6 +32,23 @@ struct ConnectionSettings {
 
 // Result of one statement, rows already fetched.
 class Result;
+
+// One statement as it went to the server: its text (parameters as $n), each
+// value's text (none for a null), type and format. Handed to
+// Connection::OnStatement, so a measurement can replay the same work on bare
+// libpq.
+struct SentStatement {
+  QByteArray sql;
+  std::vector<std::optional<QByteArray>> values;
+  std::vector<unsigned> types;
+  std::vector<int> formats;
+};
+
+// A statement for Connection::execPipeline: the text with $n and its values.
+struct PipelineStatement {
+  QString sql;
+  QVector<QVariant> params;
+};
 
 class Connection {
  public:
@@ -71,6 +91,29 @@ class Connection {
   // Runs a text that may hold several statements, without parameters.
   void execScript(const QString& sql);
 
+  // Runs statements that do not depend on each other's results in one round
+  // trip (libpq's pipeline), in order, and returns their results. The first
+  // failure raises once every statement has been answered; inside a
+  // transaction the statements after the failed one are skipped by the server
+  // (the transaction is aborted), outside one each runs on its own.
+  std::vector<std::shared_ptr<Result>> execPipeline(const std::vector<PipelineStatement>& statements);
+
+  // What this connection sent: statements (every exec, script, pipelined
+  // statement and transaction command) and round trips (a statement whose
+  // text is prepared on its second use costs one more then; a pipeline costs
+  // one). Tests assert them so a change cannot add round trips unnoticed.
+  long long statementCount() const { return statements_; }
+  long long roundTripCount() const { return roundTrips_; }
+  // Called for every statement sent (before it goes); empty by default.
+  std::function<void(const SentStatement&)> OnStatement;
+
+  // Statements with parameters whose text comes back are prepared once per
+  // connection (keyed by the text and the parameter types) and then run by
+  // name, which spares the server the parse and the plan. Off: every
+  // statement goes as text.
+  void setPrepareStatements(bool on);
+  bool prepareStatements() const { return prepare_; }
+
   // Called on the thread that used the connection when the link drops.
   std::function<void()> OnConnectionLost;
 
@@ -82,12 +125,26 @@ class Connection {
  private:
   [[noreturn]] void fail(pg_result* res);
   void checkLost();
+  struct Prepared {
+    int uses = 0;
+    QByteArray name;  // empty until prepared
+  };
+  // The prepared statement to run `key` with (null: send the text).
+  const QByteArray* preparedFor(const QByteArray& key, const QByteArray& text, int n, const unsigned* oids);
+  void forgetPrepared();
+  void record(const QByteArray& text, int n, const char* const* values, const int* lengths, const int* formats,
+              const unsigned* oids);
 
   ConnectionSettings settings_;
   pg_conn* conn_ = nullptr;
   bool inTransaction_ = false;
   int savepoints_ = 0;   // open SavepointScopes, for their names
   QString abortCause_;   // the server's message of the statement that aborted the transaction
+  long long statements_ = 0;
+  long long roundTrips_ = 0;
+  bool prepare_ = true;
+  int preparedNames_ = 0;
+  QHash<QByteArray, Prepared> prepared_;
   friend class TransactionScope;
   friend class SavepointScope;
 };

@@ -57,6 +57,9 @@ long long rodar(const QString& sql, Parametros parametros) {
 
 double centavos(double v) { return txt::ArredondarMoeda(v); }
 
+const QString kFechandoEmOutroTerminal =
+    QStringLiteral("Esta venda está sendo fechada em outro terminal. Aguarde e tente novamente.");
+
 QString textoErro(const std::exception& e) { return MenuServices::TextoExcecao(e); }
 
 void aviso(const QString& texto) { ui::Aviso(texto); }
@@ -88,15 +91,30 @@ struct ValoresSucesso {
 // whose fiscal document is still being issued.
 class CadeadoFechamento {
  public:
-  CadeadoFechamento(db::Connection& c, int idEmpresa, int idVenda)
+  // `adiado`: not taken now; a closing that is one transaction takes it
+  // inside it (TomarNaTransacao), and its commit or rollback frees it.
+  CadeadoFechamento(db::Connection& c, int idEmpresa, int idVenda, bool adiado = false)
       : c_(c), chave_(QStringLiteral("fechamento_venda:%1").arg(idEmpresa)), venda_(idVenda) {
+    if (adiado) {
+      obtido_ = true;
+      return;
+    }
+    sessao_ = true;
     obtido_ =
         c_.exec(QStringLiteral("select pg_try_advisory_lock(hashtext($1), $2)"), {QVariant(chave_), QVariant(venda_)})
             ->value(0, 0)
             .toBool();
   }
+  // The same key for the open transaction only (session and transaction locks
+  // of one key exclude each other, so the other terminals see it alike).
+  static bool TomarNaTransacao(db::Connection& c, int idEmpresa, int idVenda) {
+    return c.exec(QStringLiteral("select pg_try_advisory_xact_lock(hashtext($1), $2)"),
+                  {QVariant(QStringLiteral("fechamento_venda:%1").arg(idEmpresa)), QVariant(idVenda)})
+        ->value(0, 0)
+        .toBool();
+  }
   ~CadeadoFechamento() {
-    if (!obtido_) return;
+    if (!obtido_ || !sessao_) return;
     try {
       c_.exec(QStringLiteral("select pg_advisory_unlock(hashtext($1), $2)"), {QVariant(chave_), QVariant(venda_)});
     } catch (...) {
@@ -112,6 +130,7 @@ class CadeadoFechamento {
   QString chave_;
   int venda_;
   bool obtido_ = false;
+  bool sessao_ = false;  // a session lock, freed here
 };
 
 }  // namespace
@@ -191,18 +210,37 @@ double BaixarSaldoDevolucao(db::Connection& conexao, int idEmpresa, int idClient
   return resta > 0.001 ? resta : 0.0;
 }
 
-int InserirEncerraVenda(db::Connection& conexao, const EncerraVenda& e) {
+int InserirEncerraVenda(db::Connection& conexao, const EncerraVenda& e, const QVector<ItemEncerraVenda>& itens,
+                        bool bloquear) {
   db::TransactionScope tx(conexao);
   // The lock in a statement of its own: the insert then reads the highest
   // number with a snapshot taken after the other closing committed.
-  BloquearTabelaChave(conexao, QStringLiteral("encerravenda"), e.idEmpresa);
+  if (bloquear) BloquearTabelaChave(conexao, QStringLiteral("encerravenda"), e.idEmpresa);
+  const QString encerramento = QStringLiteral(
+      "insert into encerravenda (enc_001, emp_001, ven_001, cli_001, enc_002, enc_003, "
+      "  for_001, sit_001, enc_006, enc_007, ven_cpfconsum) "
+      "select coalesce(max(enc_001), 0) + 1, :EMP, :VEN, 0, localtimestamp, :TOTAL, :FORMA, 1, "
+      "  :ACRESCIMOS, :DESCONTOS, :CPF from encerravenda where emp_001 = :EMP "
+      "returning enc_001");
   db::Query q(&conexao);
-  q.SQL.setText(
-      QStringLiteral("insert into encerravenda (enc_001, emp_001, ven_001, cli_001, enc_002, enc_003, "
-                     "  for_001, sit_001, enc_006, enc_007, ven_cpfconsum) "
-                     "select coalesce(max(enc_001), 0) + 1, :EMP, :VEN, 0, localtimestamp, :TOTAL, :FORMA, 1, "
-                     "  :ACRESCIMOS, :DESCONTOS, :CPF from encerravenda where emp_001 = :EMP "
-                     "returning enc_001"));
+  if (itens.isEmpty()) {
+    q.SQL.setText(encerramento);
+  } else {
+    QStringList linhas;
+    for (int i = 0; i < itens.size(); ++i)
+      linhas << QStringLiteral("(%1, :VALOR%2, :FORMA%2, :TROCO%2)").arg(i + 1).arg(i);
+    q.SQL.setText(QStringLiteral("with enc as (%1), itens as (insert into encerravendaitem (emp_001, enc_001, ite_001, "
+                                 "  ite_002, ite_004, ite_003, ite_005, id_formapgto, troco_dinheiro) "
+                                 "  select :EMP, enc.enc_001, v.n, localtimestamp, v.n, v.valor, 0, v.forma, v.troco "
+                                 "    from enc, (values %2) v (n, valor, forma, troco)) "
+                                 "select enc_001 from enc")
+                      .arg(encerramento, linhas.join(QStringLiteral(", "))));
+    for (int i = 0; i < itens.size(); ++i) {
+      q.ParamByName(QStringLiteral("VALOR%1").arg(i)).setAsFloat(itens[i].valor);
+      q.ParamByName(QStringLiteral("FORMA%1").arg(i)).setAsInteger(itens[i].idFormaPgto);
+      q.ParamByName(QStringLiteral("TROCO%1").arg(i)).setAsFloat(itens[i].troco);
+    }
+  }
   q.ParamByName(QStringLiteral("EMP")).setAsInteger(e.idEmpresa);
   q.ParamByName(QStringLiteral("VEN")).setAsInteger(e.idVenda);
   q.ParamByName(QStringLiteral("TOTAL")).setAsFloat(e.total);
@@ -216,13 +254,27 @@ int InserirEncerraVenda(db::Connection& conexao, const EncerraVenda& e) {
   return id;
 }
 
+namespace {
+
+// The company's next receipt number, read under the lock "venda.numero_cupom".
+const QString kProximoNumeroCupom =
+    QStringLiteral("(select coalesce(max(numero_cupom), 0) + 1 from venda where emp_001 = :EMP)");
+
+const QString kChaveNumeroCupom = QStringLiteral("venda.numero_cupom");
+
+void BloquearNumeroCupom(db::Connection& conexao, int idEmpresa) {
+  BloquearTabelaChave(conexao, kChaveNumeroCupom, idEmpresa);
+}
+
+}  // namespace
+
 int AtualizaNumeroCupom(db::Connection& conexao, int idEmpresa, int idVenda) {
   db::TransactionScope tx(conexao);
-  BloquearTabelaChave(conexao, QStringLiteral("venda.numero_cupom"), idEmpresa);
+  BloquearNumeroCupom(conexao, idEmpresa);
   db::Query q(&conexao);
-  q.SQL.setText(
-      QStringLiteral("update venda set numero_cupom = (select coalesce(max(numero_cupom), 0) + 1 from venda "
-                     "  where emp_001 = :EMP) where ven_001 = :VEN and emp_001 = :EMP returning numero_cupom"));
+  q.SQL.setText(QStringLiteral("update venda set numero_cupom = %1 where ven_001 = :VEN and emp_001 = :EMP "
+                               "returning numero_cupom")
+                    .arg(kProximoNumeroCupom));
   q.ParamByName(QStringLiteral("EMP")).setAsInteger(idEmpresa);
   q.ParamByName(QStringLiteral("VEN")).setAsInteger(idVenda);
   q.Open();
@@ -255,6 +307,20 @@ struct TFechamentoVenda::Estado {
         valor_couvert_f, valor_couvert_m, vlr_comissao_vendedor;
   } anterior;
   int numeroCupomGravado = 0;  // the sale's receipt number when transaction 1 locked it
+  bool haAnteriores = false;   // earlier closing attempts left rows (read with the row lock)
+  std::optional<Cabecalho> cabecalhoPendente;  // written with the closing update
+  bool fechandoEmOutro = false;  // another terminal holds the closing's lock
+  bool cupomBloqueado = false;   // the receipt number's lock taken with the closing row's
+  struct ItemLido {
+    int ite_001;
+    double ite_005;
+  };
+  struct VendaLida {
+    double desconto_total = 0.0;
+    QVector<ItemLido> itens;  // not cancelled, by number
+  };
+  // Read with the row lock; only while that transaction is open.
+  std::optional<VendaLida> lidos;
   int idEncerraVenda = 0;
   QVector<int> receberGravados;
   QVector<Vinculo> vinculos;
@@ -282,10 +348,10 @@ struct TFechamentoVenda::Estado {
   bool conteudoConfere();
   void removerFechamento(int idEncerraVenda);
   void removerFechamentosAnteriores();
-  void escreverCabecalho(const Cabecalho& valores);
+  void escreverCabecalho(const Cabecalho& c);
+  static void valoresCabecalho(db::Query& q, const Cabecalho& c);
   void gravarCabecalho();
   void inserirEncerraVenda();
-  void inserirItens();
   void gravarReceber();
   void lancarMovimentos();
   void marcarCaixa();
@@ -303,6 +369,7 @@ struct TFechamentoVenda::Estado {
   void contadoresCaixa(const ValoresSucesso& v);
   void contarCompraCliente(const ValoresSucesso& v);
   void comissoesMesa(const ValoresSucesso& v);
+  double percentualComissaoMesa(const ValoresSucesso& v) const;
   void ratearDesconto();
   void estoqueBalcao();
 
@@ -519,7 +586,13 @@ bool TFechamentoVenda::Estado::verificar() {
 bool TFechamentoVenda::Estado::travarVendaAberta() {
   auto q = abrir(QStringLiteral("select sit_001, cpf_cliente, cli_001, nome_cliente, id_caixa_abertura, ven_004, "
                                 "dat_001_1, data_fechamento_novo, valor_couvert_f, valor_couvert_m, "
-                                "vlr_comissao_vendedor, coalesce(numero_cupom, 0) as numero_cupom "
+                                "vlr_comissao_vendedor, coalesce(numero_cupom, 0) as numero_cupom, "
+                                "exists (select 1 from encerravenda e where e.ven_001 = venda.ven_001 "
+                                "  and e.emp_001 = venda.emp_001) as anteriores, "
+                                "coalesce(desconto_total, 0) as desconto_lido, "
+                                "(select string_agg(vi.ite_001::text || ':' || coalesce(vi.ite_005, 0)::text, ',' "
+                                "   order by vi.ite_001) from vendaitem vi where vi.ven_001 = venda.ven_001 "
+                                "   and vi.emp_001 = venda.emp_001 and coalesce(vi.sit_001, 0) <> 2) as itens_lidos "
                                 "from venda where ven_001 = :VEN and emp_001 = :EMP for update"),
                  {{"VEN", venda.id_venda}, {"EMP", emp}});
   const int situacao = q->IsEmpty() ? -1 : q->Fields(0).AsInteger();
@@ -530,6 +603,13 @@ bool TFechamentoVenda::Estado::travarVendaAberta() {
               v("data_fechamento_novo"), v("valor_couvert_f"), v("valor_couvert_m"),
               v("vlr_comissao_vendedor")};
   numeroCupomGravado = q->FieldByName(QStringLiteral("numero_cupom")).AsInteger();
+  haAnteriores = q->FieldByName(QStringLiteral("anteriores")).AsBoolean();
+  // What the success reads of the sale while this row lock holds it (the
+  // same transaction): its discount and its items that are not cancelled.
+  lidos = VendaLida{};
+  lidos->desconto_total = q->FieldByName(QStringLiteral("desconto_lido")).AsFloat();
+  for (const QString& par : q->FieldByName(QStringLiteral("itens_lidos")).AsString().split(u',', Qt::SkipEmptyParts))
+    lidos->itens.push_back({par.section(u':', 0, 0).toInt(), par.section(u':', 1).toDouble()});
   return true;
 }
 
@@ -567,6 +647,7 @@ void TFechamentoVenda::Estado::removerFechamento(int enc) {
 }
 
 void TFechamentoVenda::Estado::removerFechamentosAnteriores() {
+  if (!haAnteriores) return;  // read with the sale's row lock
   auto q = abrir(QStringLiteral("select enc_001 from encerravenda where ven_001 = :VEN and emp_001 = :EMP"),
                  {{"VEN", venda.id_venda}, {"EMP", emp}});
   if (q->IsEmpty()) return;
@@ -578,11 +659,24 @@ void TFechamentoVenda::Estado::removerFechamentosAnteriores() {
         {{"VEN", venda.id_venda}, {"EMP", emp}});
 }
 
+namespace {
+const QString kColunasCabecalho = QStringLiteral(
+    "cpf_cliente = :CPF, cli_001 = :CLI, nome_cliente = :NOME, "
+    "id_caixa_abertura = :CAIXA, ven_004 = :V4, dat_001_1 = :D1, data_fechamento_novo = :DF, "
+    "valor_couvert_f = :CF, valor_couvert_m = :CM, vlr_comissao_vendedor = :COMV");
+}  // namespace
+
+void TFechamentoVenda::Estado::valoresCabecalho(db::Query& q, const Cabecalho& c) {
+  const std::pair<const char*, QVariant> valores[] = {
+      {"CPF", c.cpf_cliente}, {"CLI", c.cli_001},           {"NOME", c.nome_cliente},
+      {"CAIXA", c.id_caixa_abertura}, {"V4", c.ven_004},    {"D1", c.dat_001_1},
+      {"DF", c.data_fechamento_novo}, {"CF", c.valor_couvert_f}, {"CM", c.valor_couvert_m},
+      {"COMV", c.vlr_comissao_vendedor}};
+  for (const auto& [nome, valor] : valores) q.ParamByName(QLatin1String(nome)).setValue(valor);
+}
+
 void TFechamentoVenda::Estado::escreverCabecalho(const Cabecalho& c) {
-  rodar(QStringLiteral("update venda set cpf_cliente = :CPF, cli_001 = :CLI, nome_cliente = :NOME, "
-                       "id_caixa_abertura = :CAIXA, ven_004 = :V4, dat_001_1 = :D1, data_fechamento_novo = :DF, "
-                       "valor_couvert_f = :CF, valor_couvert_m = :CM, vlr_comissao_vendedor = :COMV "
-                       "where ven_001 = :VEN and emp_001 = :EMP"),
+  rodar(QStringLiteral("update venda set %1 where ven_001 = :VEN and emp_001 = :EMP").arg(kColunasCabecalho),
         {{"CPF", c.cpf_cliente},
          {"CLI", c.cli_001},
          {"NOME", c.nome_cliente},
@@ -616,32 +710,37 @@ void TFechamentoVenda::Estado::gravarCabecalho() {
     if (!venda.nome_painel.trimmed().isEmpty()) nome = venda.nome_painel;
     if (venda.nome_cliente.trimmed().toUpper() == QLatin1String("NAO IDENTIFICADO")) nome.clear();
   }
-  escreverCabecalho({venda.cpf_cliente, idOuNulo(cliente), nome, Projeto.iIDCaixa, agora, agora, agora,
-                     mesa() ? anterior.valor_couvert_f : QVariant(venda.valor_couvert_f),
-                     mesa() ? anterior.valor_couvert_m : QVariant(venda.valor_couvert_m), anterior.vlr_comissao_vendedor});
+  const Cabecalho c{venda.cpf_cliente, idOuNulo(cliente), nome, Projeto.iIDCaixa, agora, agora, agora,
+                    mesa() ? anterior.valor_couvert_f : QVariant(venda.valor_couvert_f),
+                    mesa() ? anterior.valor_couvert_m : QVariant(venda.valor_couvert_m), anterior.vlr_comissao_vendedor};
+  // Without a document the sale is closed in this same transaction: the
+  // header goes with the closing update.
+  if (!comDocumento()) {
+    cabecalhoPendente = c;
+    return;
+  }
+  escreverCabecalho(c);
 }
 
 void TFechamentoVenda::Estado::inserirEncerraVenda() {
-  idEncerraVenda = InserirEncerraVenda(
-      conexao(), {emp, venda.id_venda, centavos(venda.total), parcelas.isEmpty() ? 0 : parcelas.first().id_formapgto,
-                  centavos(venda.acrescimos), centavos(venda.descontos), venda.cpf_cliente});
-  resultado.idEncerraVenda = idEncerraVenda;
-}
-
-void TFechamentoVenda::Estado::inserirItens() {
+  // The payment rows go with it, each net of the change it gave.
+  QVector<ItemEncerraVenda> itens;
   for (int i = 0; i < parcelas.size(); ++i) {
-    const ParcelaPagamento& p = parcelas[i];
     const double troco = i == indiceTroco ? venda.valor_troco : 0.0;
-    rodar(QStringLiteral("insert into encerravendaitem (emp_001, enc_001, ite_001, ite_002, ite_004, ite_003, ite_005, "
-                         "  id_formapgto, troco_dinheiro) "
-                         "values (:EMP, :ENC, :ITEM, localtimestamp, :ITEM, :VALOR, 0, :FORMA, :TROCO)"),
-          {{"EMP", emp},
-           {"ENC", idEncerraVenda},
-           {"ITEM", i + 1},
-           {"VALOR", centavos(p.valor - troco)},
-           {"FORMA", p.id_formapgto},
-           {"TROCO", centavos(troco)}});
+    itens.push_back({centavos(parcelas[i].valor - troco), parcelas[i].id_formapgto, centavos(troco)});
   }
+  // Without a document the receipt number is taken later in this same
+  // transaction: its lock comes now, in one statement with this one's, and
+  // before it, the order the checkout takes the two in (its number first).
+  cupomBloqueado = !comDocumento() && !pdv();
+  if (cupomBloqueado)
+    BloquearTabelasChaves(conexao(), {{kChaveNumeroCupom, emp}, {QStringLiteral("encerravenda"), emp}});
+  idEncerraVenda = InserirEncerraVenda(
+      conexao(),
+      {emp, venda.id_venda, centavos(venda.total), parcelas.isEmpty() ? 0 : parcelas.first().id_formapgto,
+       centavos(venda.acrescimos), centavos(venda.descontos), venda.cpf_cliente},
+      itens, !cupomBloqueado);
+  resultado.idEncerraVenda = idEncerraVenda;
 }
 
 void TFechamentoVenda::Estado::gravarReceber() {
@@ -674,8 +773,12 @@ void TFechamentoVenda::Estado::marcarCaixa() {
 }
 
 void TFechamentoVenda::Estado::lancarMovimentos() {
-  // The session the closing posts into, checked before anything is linked.
-  VerificarCaixaAberto(conexao(), Projeto.iIDCaixa, emp);
+  // The session the closing posts into, checked before anything is linked;
+  // when nothing can be linked the postings' own statement takes the guard.
+  bool vinculara = parcelas.size() <= 1;
+  for (const ParcelaPagamento& p : parcelas) vinculara = vinculara || p.antecipado;
+  if (vinculara) VerificarCaixaAberto(conexao(), Projeto.iIDCaixa, emp);
+  QVector<ItemCaixa> novos;
   auto vincular = [&](int idCaixa, int item, int n) {
     rodar(QStringLiteral("update caixaitem set id_encerravenda = :ENC, item_encerravenda = :N "
                          "where id_caixa = :CAIXA and id_empresa = :EMP and item = :ITEM"),
@@ -720,17 +823,21 @@ void TFechamentoVenda::Estado::lancarMovimentos() {
         continue;
       }
     }
-    marcarCaixa();
-    LancarItemCaixa(conexao(), {.idCaixa = Projeto.iIDCaixa,
-                                .idFormaPgto = p.id_formapgto,
-                                .sTipoMovimento = QStringLiteral("E"),
-                                .dValor = valor,
-                                .sObservacao = p.nro_autorizacao,
-                                .idVenda = venda.id_venda,
-                                .idEncerraVenda = idEncerraVenda,
-                                .iItemEncerraVenda = n,
-                                .sClassificacao = QStringLiteral("V")});
+    novos.push_back({.idCaixa = Projeto.iIDCaixa,
+                     .idFormaPgto = p.id_formapgto,
+                     .sTipoMovimento = QStringLiteral("E"),
+                     .dValor = valor,
+                     .sObservacao = p.nro_autorizacao,
+                     .idVenda = venda.id_venda,
+                     .idEncerraVenda = idEncerraVenda,
+                     .iItemEncerraVenda = n,
+                     .sClassificacao = QStringLiteral("V")});
   }
+  // The new movements in one statement, numbered in the order of the
+  // payments, under the guard taken above.
+  if (novos.isEmpty()) return;
+  marcarCaixa();
+  LancarItensCaixa(conexao(), novos, vinculara);
 }
 
 // ================================================================ 3. and 4. the fiscal document
@@ -882,41 +989,68 @@ ValoresSucesso TFechamentoVenda::Estado::valoresGravados() {
   return v;
 }
 
+double TFechamentoVenda::Estado::percentualComissaoMesa(const ValoresSucesso& v) const {
+  return opcoes.FSubTotal > 0 && v.valor_comissao > 0 ? txt::Arredondar(v.valor_comissao / opcoes.FSubTotal * 100.0, 3)
+                                                      : 0.0;
+}
+
 void TFechamentoVenda::Estado::comissoesMesa(const ValoresSucesso& v) {
-  const double percentual = opcoes.FSubTotal > 0 && v.valor_comissao > 0
-                                ? txt::Arredondar(v.valor_comissao / opcoes.FSubTotal * 100.0, 3)
-                                : 0.0;
-  rodar(QStringLiteral("update venda set perc_comissao = :PERC, usu_001_1 = :USU, flag_consumo = :CONSUMO "
-                       "where ven_001 = :VEN and emp_001 = :EMP"),
-        {{"PERC", percentual},
-         {"USU", Projeto.iUsuario},
-         {"CONSUMO", opcoes.CkbConsumo},
-         {"VEN", venda.id_venda},
-         {"EMP", emp}});
-  auto itens = abrir(QStringLiteral("select ite_001, coalesce(ite_005, 0) from vendaitem "
-                                    "where ven_001 = :VEN and emp_001 = :EMP and coalesce(sit_001, 0) <> 2 "
-                                    "order by ite_001"),
-                     {{"VEN", venda.id_venda}, {"EMP", emp}});
-  for (; !itens->Eof(); itens->Next()) {
-    const double total = itens->Fields(1).AsFloat();
+  // The sale's percentage, user and consumption flag went with its closing
+  // update; every item is marked closed (ite_012 'S') in the same update that
+  // gives the items that are not cancelled their commission.
+  const double percentual = percentualComissaoMesa(v);
+  QVector<ItemLido> itens;
+  if (lidos) {
+    itens = lidos->itens;
+  } else {
+    auto q = abrir(QStringLiteral("select ite_001, coalesce(ite_005, 0) from vendaitem "
+                                  "where ven_001 = :VEN and emp_001 = :EMP and coalesce(sit_001, 0) <> 2 "
+                                  "order by ite_001"),
+                   {{"VEN", venda.id_venda}, {"EMP", emp}});
+    for (; !q->Eof(); q->Next()) itens.push_back({q->Fields(0).AsInteger(), q->Fields(1).AsFloat()});
+  }
+  if (itens.isEmpty()) {
+    rodar(QStringLiteral("update vendaitem set ite_012 = 'S' where ven_001 = :VEN and emp_001 = :EMP"),
+          {{"VEN", venda.id_venda}, {"EMP", emp}});
+    return;
+  }
+  // Each item's amount as before (in cents, from its stored total), all in one update.
+  QStringList linhas;
+  std::vector<std::pair<QString, QVariant>> valores{{"PERC", percentual}, {"VEN", venda.id_venda}, {"EMP", emp}};
+  for (int i = 0; i < itens.size(); ++i) {
+    const double total = itens[i].ite_005;
     double valor = txt::Arredondar(total * percentual / 100.0, 2);
     if (valor < 0) valor = txt::Arredondar(total * 10.0 / 100.0, 2);
     if (valor < 0) valor = std::fabs(txt::Arredondar(total * 10.0 / 100.0, 2));
-    rodar(QStringLiteral("update vendaitem set perc_comissao = :PERC, valor_comissao = :VALOR "
-                         "where ven_001 = :VEN and emp_001 = :EMP and ite_001 = :ITEM"),
-          {{"PERC", percentual},
-           {"VALOR", valor},
-           {"VEN", venda.id_venda},
-           {"EMP", emp},
-           {"ITEM", itens->Fields(0).AsInteger()}});
+    linhas << QStringLiteral("(:ITEM%1, :VALOR%1)").arg(i);
+    valores.push_back({QStringLiteral("ITEM%1").arg(i), itens[i].ite_001});
+    valores.push_back({QStringLiteral("VALOR%1").arg(i), valor});
   }
+  auto q = NovaQuery(conexao());
+  DefinirSQL(*q, QStringLiteral("update vendaitem vi set ite_012 = 'S', "
+                                "  perc_comissao = case when c.item is null then vi.perc_comissao else :PERC end, "
+                                "  valor_comissao = case when c.item is null then vi.valor_comissao else c.valor end "
+                                "from (select t.ite_001 as numero, x.item, x.valor from vendaitem t "
+                                "        left join (values ") +
+                     linhas.join(QStringLiteral(", ")) +
+                     QStringLiteral(") x (item, valor) on x.item = t.ite_001 "
+                                    "       where t.ven_001 = :VEN and t.emp_001 = :EMP) c "
+                                    "where vi.ven_001 = :VEN and vi.emp_001 = :EMP and vi.ite_001 = c.numero"));
+  for (const auto& [nome, valor] : valores) q->ParamByName(nome).setValue(valor);
+  q->ExecSQL();
 }
 
 void TFechamentoVenda::Estado::ratearDesconto() {
-  auto d =
-      abrir(QStringLiteral("select coalesce(desconto_total, 0) from venda where ven_001 = :VEN and emp_001 = :EMP"),
-            {{"VEN", venda.id_venda}, {"EMP", emp}});
-  const double desconto = d->IsEmpty() ? 0.0 : d->Fields(0).AsFloat();
+  // The table and checkout closings leave desconto_total as the row lock read it.
+  double desconto = 0.0;
+  if (lidos && (mesa() || pdv())) {
+    desconto = lidos->desconto_total;
+  } else {
+    auto d =
+        abrir(QStringLiteral("select coalesce(desconto_total, 0) from venda where ven_001 = :VEN and emp_001 = :EMP"),
+              {{"VEN", venda.id_venda}, {"EMP", emp}});
+    desconto = d->IsEmpty() ? 0.0 : d->Fields(0).AsFloat();
+  }
   if (desconto <= 0) return;
   auto itens = abrir(QStringLiteral("select ite_001 from vendaitem where ven_001 = :VEN and emp_001 = :EMP "
                                     "and sit_001 not in (0, 1, 2, 3) order by ite_001"),
@@ -961,9 +1095,11 @@ void TFechamentoVenda::Estado::estoqueBalcao() {
 void TFechamentoVenda::Estado::gravarSucesso(const ValoresSucesso& v) {
   const int ven = venda.id_venda;
   if (!justificativaContingencia.isEmpty()) GravarJustificativaContingencia(justificativaContingencia, ven);
-  if (!comDocumento()) {
-    resultado.numero_cupom = AtualizaNumeroCupom(conexao(), emp, ven);
-  }
+  // Without a document the receipt number is taken here, under its lock, and
+  // written by the closing update (the checkout always has a document).
+  const bool numerar = !comDocumento() && !pdv();
+  if (!comDocumento() && pdv()) resultado.numero_cupom = AtualizaNumeroCupom(conexao(), emp, ven);
+  if (numerar && !cupomBloqueado) BloquearNumeroCupom(conexao(), emp);
   if (!mesa() && !pdv() && LerPainelZerarDia()) {
     rodar(QStringLiteral("update venda set painel_numero_chamada = :NUM where ven_001 = :VDA and emp_001 = :EMP"),
           {{"NUM", AvancarNumeroChamadaPainel()}, {"VDA", ven}, {"EMP", emp}});
@@ -971,8 +1107,9 @@ void TFechamentoVenda::Estado::gravarSucesso(const ValoresSucesso& v) {
   if (v.totalFiado > 0 && v.cliente > 0)
     LancarMovimentoContaCliente(conexao(), emp, v.cliente, Projeto.iUsuario, v.totalFiado, QStringLiteral("S"),
                                 QString(), app::agora(), QVariant(ven), false, v.contaFiado, false, false);
-  rodar(QStringLiteral("update vendaitem set ite_012 = 'S' where ven_001 = :VEN and emp_001 = :EMP"),
-        {{"VEN", ven}, {"EMP", emp}});
+  if (!mesa())  // the table's items are marked with their commissions
+    rodar(QStringLiteral("update vendaitem set ite_012 = 'S' where ven_001 = :VEN and emp_001 = :EMP"),
+          {{"VEN", ven}, {"EMP", emp}});
   contarCompraCliente(v);
   if (pdv()) {
     rodar(QStringLiteral("update venda set sit_001 = 1, ven_009 = :TOTAL, ven_008 = :ACRESCIMOS, ven_007 = :DESCONTOS, "
@@ -991,35 +1128,53 @@ void TFechamentoVenda::Estado::gravarSucesso(const ValoresSucesso& v) {
       BaixarSaldoDevolucao(conexao(), emp, v.cliente, venda.saldo_devolucao, Projeto.iIDCaixa);
     return;
   }
-  if (mesa())
-    rodar(QStringLiteral("update venda set sit_001 = 1, ven_009 = :TOTAL, valor_comissao = :COMISSAO, "
-                         "ven_015 = :LIBERACAO, ven_008 = :ACRESCIMOS, ven_007 = :DESCONTOS, troco_novo = :TROCO "
-                         "where ven_001 = :VEN and emp_001 = :EMP"),
-          {{"TOTAL", v.total},
-           {"COMISSAO", v.valor_comissao},
-           {"LIBERACAO", opcoes.b_aguarda_liberacao ? 1 : 0},
-           {"ACRESCIMOS", v.acrescimos},
-           {"DESCONTOS", v.descontos},
-           {"TROCO", v.troco},
-           {"VEN", ven},
-           {"EMP", emp}});
-  else
-    rodar(QStringLiteral("update venda set sit_001 = 1, ven_009 = :TOTAL, ven_015 = :LIBERACAO, ven_008 = :ACRESCIMOS, "
-                         "ven_007 = :DESCONTOS, troco_novo = :TROCO, desconto_total = :DESCONTOS "
-                         "where ven_001 = :VEN and emp_001 = :EMP"),
-          {{"TOTAL", v.total},
-           {"LIBERACAO", opcoes.b_aguarda_liberacao ? 1 : 0},
-           {"ACRESCIMOS", v.acrescimos},
-           {"DESCONTOS", v.descontos},
-           {"TROCO", v.troco},
-           {"VEN", ven},
-           {"EMP", emp}});
+  {
+    QString colunas = mesa() ? QStringLiteral("sit_001 = 1, ven_009 = :TOTAL, valor_comissao = :COMISSAO, "
+                                              "ven_015 = :LIBERACAO, ven_008 = :ACRESCIMOS, ven_007 = :DESCONTOS, "
+                                              "troco_novo = :TROCO, perc_comissao = :PERC, usu_001_1 = :USU, "
+                                              "flag_consumo = :CONSUMO")
+                             : QStringLiteral("sit_001 = 1, ven_009 = :TOTAL, ven_015 = :LIBERACAO, "
+                                              "ven_008 = :ACRESCIMOS, ven_007 = :DESCONTOS, troco_novo = :TROCO, "
+                                              "desconto_total = :DESCONTOS");
+    if (cabecalhoPendente) colunas += QStringLiteral(", ") + kColunasCabecalho;
+    if (numerar) colunas += QStringLiteral(", numero_cupom = ") + kProximoNumeroCupom;
+    auto q = preparar(QStringLiteral("update venda set %1 where ven_001 = :VEN and emp_001 = :EMP%2")
+                          .arg(colunas, numerar ? QStringLiteral(" returning numero_cupom") : QString()),
+                      {{"TOTAL", v.total},
+                       {"LIBERACAO", opcoes.b_aguarda_liberacao ? 1 : 0},
+                       {"ACRESCIMOS", v.acrescimos},
+                       {"DESCONTOS", v.descontos},
+                       {"TROCO", v.troco},
+                       {"VEN", ven},
+                       {"EMP", emp}});
+    if (mesa()) {
+      q->ParamByName(QStringLiteral("COMISSAO")).setValue(v.valor_comissao);
+      q->ParamByName(QStringLiteral("PERC")).setValue(percentualComissaoMesa(v));
+      q->ParamByName(QStringLiteral("USU")).setAsInteger(Projeto.iUsuario);
+      q->ParamByName(QStringLiteral("CONSUMO")).setValue(opcoes.CkbConsumo);
+    }
+    if (cabecalhoPendente) valoresCabecalho(*q, *cabecalhoPendente);
+    cabecalhoPendente.reset();
+    if (numerar) {
+      q->Open();
+      resultado.numero_cupom = q->IsEmpty() ? 0 : q->Fields(0).AsInteger();
+    } else {
+      q->ExecSQL();
+    }
+  }
   if (mesa()) comissoesMesa(v);
   ratearDesconto();
   if (!mesa()) estoqueBalcao();
-  if (mesa()) TMesaExecute::LiberarMesaPeloIdVenda(emp, ven);
-  AtualizarStatusIntegracaoVenda(ven, false);
-  if (mesa()) rodar(QStringLiteral("delete from vendadesconto where id_venda = :VEN"), {{"VEN", ven}});
+  if (!mesa()) {
+    AtualizarStatusIntegracaoVenda(ven, false);
+    return;
+  }
+  // The table freed, the sale marked for upload and its discount rows
+  // dropped, in one statement.
+  const PartesStatusIntegracaoVenda integracao = SqlStatusIntegracaoVenda(false);
+  rodar(QStringLiteral("with mesa_livre as (%1), descontos as (delete from vendadesconto where id_venda = :venda), %2 %3")
+            .arg(TMesaExecute::SqlLiberarMesaPeloIdVenda(), integracao.venda, integracao.itens),
+        {{"ID_EMPRESA", emp}, {"ID_VENDA", ven}, {"venda", ven}, {"empresa", Projeto.iEmp}, {"agora", app::agora()}});
 }
 
 void TFechamentoVenda::Estado::contarCompraCliente(const ValoresSucesso& v) {
@@ -1031,28 +1186,28 @@ void TFechamentoVenda::Estado::contarCompraCliente(const ValoresSucesso& v) {
 void TFechamentoVenda::Estado::contadoresCaixa(const ValoresSucesso& v) {
   marcarCaixa();
   // The session that received the closing's money, which now holds the sale.
+  // The update is its own guard: it changes only an open session (waiting for
+  // a closing that holds the row), and finding none raises before anything else.
   const int caixa = Projeto.iIDCaixa;
-  VerificarCaixaAberto(conexao(), caixa, emp);
-  if (pdv()) {
-    rodar(QStringLiteral("update caixa set qtde_vendas = coalesce(qtde_vendas, 0) + 1, "
-                         "qtde_vendas_pdv = coalesce(qtde_vendas_pdv, 0) + 1, "
-                         "total_pdv = round(cast(coalesce(total_pdv, 0) as numeric) + cast(:TOTAL as numeric), 2) "
-                         "where id_caixa = :CAIXA and id_empresa = :EMP"),
-          {{"TOTAL", v.total}, {"CAIXA", caixa}, {"EMP", emp}});
-    return;
-  }
-  rodar(opcoes.FModoMesas
-            ? QStringLiteral(
-                  "update caixa set qtde_vendas = coalesce(qtde_vendas, 0) + 1, "
-                  "qtde_vendas_mesas = coalesce(qtde_vendas_mesas, 0) + 1, "
-                  "total_mesas = round(cast(coalesce(total_mesas, 0) as numeric) + cast(:TOTAL as numeric), 2) "
-                  "where id_caixa = :CAIXA and id_empresa = :EMP")
-            : QStringLiteral(
-                  "update caixa set qtde_vendas = coalesce(qtde_vendas, 0) + 1, "
-                  "qtde_vendas_balcao = coalesce(qtde_vendas_balcao, 0) + 1, "
-                  "total_balcao = round(cast(coalesce(total_balcao, 0) as numeric) + cast(:TOTAL as numeric), 2) "
-                  "where id_caixa = :CAIXA and id_empresa = :EMP"),
-        {{"TOTAL", v.total}, {"CAIXA", caixa}, {"EMP", emp}});
+  QString colunas;
+  if (pdv())
+    colunas = QStringLiteral("qtde_vendas_pdv = coalesce(qtde_vendas_pdv, 0) + 1, "
+                             "total_pdv = round(cast(coalesce(total_pdv, 0) as numeric) + cast(:TOTAL as numeric), 2)");
+  else if (opcoes.FModoMesas)
+    colunas = QStringLiteral("qtde_vendas_mesas = coalesce(qtde_vendas_mesas, 0) + 1, "
+                             "total_mesas = round(cast(coalesce(total_mesas, 0) as numeric) + cast(:TOTAL as numeric), 2)");
+  else
+    colunas = QStringLiteral("qtde_vendas_balcao = coalesce(qtde_vendas_balcao, 0) + 1, "
+                             "total_balcao = round(cast(coalesce(total_balcao, 0) as numeric) + cast(:TOTAL as numeric), 2)");
+  auto q = NovaQuery(conexao());
+  DefinirSQL(*q, QStringLiteral("update caixa set qtde_vendas = coalesce(qtde_vendas, 0) + 1, %1 "
+                                "where id_caixa = :CAIXA and id_empresa = :EMP and id_situacao = 4")
+                     .arg(colunas));
+  q->ParamByName(QStringLiteral("TOTAL")).setValue(v.total);
+  q->ParamByName(QStringLiteral("CAIXA")).setAsInteger(caixa);
+  q->ParamByName(QStringLiteral("EMP")).setAsInteger(emp);
+  q->ExecSQL();
+  if (q->RowsAffected() == 0) throw CaixaFechadoErro(caixa);
 }
 
 // ================================================================ 6. after the closing
@@ -1147,6 +1302,10 @@ bool TFechamentoVenda::Estado::transacao1(const ValoresSucesso& valores) {
   QElapsedTimer relogio;
   relogio.start();
   db::TransactionScope tx(conexao());
+  if (!comDocumento() && !CadeadoFechamento::TomarNaTransacao(conexao(), emp, venda.id_venda)) {
+    fechandoEmOutro = true;
+    return false;
+  }
   if (!travarVendaAberta()) return false;
   if (!conteudoConfere()) {
     conteudoAlterado = true;
@@ -1159,8 +1318,7 @@ bool TFechamentoVenda::Estado::transacao1(const ValoresSucesso& valores) {
         numeroCupomGravado > 0 ? numeroCupomGravado : AtualizaNumeroCupom(conexao(), emp, venda.id_venda);
   removerFechamentosAnteriores();
   gravarCabecalho();
-  inserirEncerraVenda();
-  inserirItens();
+  inserirEncerraVenda();  // with its payment rows
   gravarReceber();
   // Without a document the success joins this transaction. The cash-session
   // rows come last: other terminals posting into the session wait only for the
@@ -1169,6 +1327,7 @@ bool TFechamentoVenda::Estado::transacao1(const ValoresSucesso& valores) {
   lancarMovimentos();
   if (!comDocumento()) contadoresCaixa(valores);
   tx.commit();
+  lidos.reset();  // a later transaction reads the sale again
   resultado.usTransacao1 = relogio.nsecsElapsed() / 1000;
   resultado.usCadeadoCaixa = caixaBloqueado ? relogioCaixa.nsecsElapsed() / 1000 : 0;
   return true;
@@ -1181,6 +1340,7 @@ bool TFechamentoVenda::Estado::completarGravado(ValoresSucesso& valores) {
   gravarSucesso(valores);
   contadoresCaixa(valores);
   tx.commit();
+  lidos.reset();
   return true;
 }
 
@@ -1191,14 +1351,20 @@ ResultadoFechamento TFechamentoVenda::Estado::executar() {
   }
   if (!verificar()) return recusada();
   db::Connection& c = conexao();
-  CadeadoFechamento cadeado(c, emp, venda.id_venda);
+  // Without a document the closing is one transaction: its lock is taken in
+  // it and goes with its commit; with one it spans the fiscal step.
+  CadeadoFechamento cadeado(c, emp, venda.id_venda, !comDocumento());
   if (!cadeado.obtido()) {
-    aviso(QStringLiteral("Esta venda está sendo fechada em outro terminal. Aguarde e tente novamente."));
+    aviso(kFechandoEmOutroTerminal);
     return recusada();
   }
 
   const ValoresSucesso valores = valoresConfirmacao();
   if (!transacao1(valores)) {
+    if (fechandoEmOutro) {
+      aviso(kFechandoEmOutroTerminal);
+      return recusada();
+    }
     if (!conteudoAlterado) return vendaFechada();
     aviso(QStringLiteral("A venda %1 foi alterada em outro terminal depois que o fechamento foi aberto (itens, total, "
                          "desconto ou taxa de serviço). Nada foi gravado: feche esta tela e abra o fechamento "
@@ -1226,7 +1392,7 @@ ResultadoFechamento TFechamentoVenda::Estado::completar() {
   db::Connection& c = conexao();
   CadeadoFechamento cadeado(c, emp, venda.id_venda);
   if (!cadeado.obtido()) {
-    aviso(QStringLiteral("Esta venda está sendo fechada em outro terminal. Aguarde e tente novamente."));
+    aviso(kFechandoEmOutroTerminal);
     return recusada();
   }
   ValoresSucesso valores;

@@ -211,7 +211,17 @@ struct EncerraVenda {
   double descontos = 0.0;   // enc_007
   QString cpf;              // VEN_CPFCONSUM
 };
-int InserirEncerraVenda(db::Connection& conexao, const EncerraVenda& encerramento);
+// One ENCERRAVENDAITEM row (a payment): its amount (ite_003), method and change.
+struct ItemEncerraVenda {
+  double valor = 0.0;
+  int idFormaPgto = 0;
+  double troco = 0.0;
+};
+// With `itens`, their rows (ite_001 1, 2 ... in that order, the time now) go
+// in the same statement. `bloquear` false: the caller took the lock
+// ("encerravenda", company) in this transaction already.
+int InserirEncerraVenda(db::Connection& conexao, const EncerraVenda& encerramento,
+                        const QVector<ItemEncerraVenda>& itens = {}, bool bloquear = true);
 
 // AtualizaNumeroCupom: the sale's next receipt number (the company's highest
 // numero_cupom plus one), written to the sale under the table-and-key lock

@@ -58,7 +58,13 @@ const QString kSqlProduto = QStringLiteral(
     " coalesce(m.cat_001, 0) as id_categoria,"
     " coalesce(m.b_exige_alterar_preco_venda, false) as b_exige_alterar_preco_venda,"
     " coalesce(m.tara_balanca, 0) as tara_balanca, coalesce(m.qtdeatacado, 0) as qtdeatacado,"
-    " coalesce(m.valor_atacado, 0) as valor_atacado, coalesce(m.produto_grade_pk, 0) as produto_grade_pk"
+    " coalesce(m.valor_atacado, 0) as valor_atacado, coalesce(m.produto_grade_pk, 0) as produto_grade_pk,"
+    " coalesce(m.trabalha_grade, false) as trabalha_grade, coalesce(m.id_setor, 0) as id_setor,"
+    " coalesce((select s.quantidade from setor_estoque_material s where s.id_material = m.mat_001 limit 1), 0)"
+    "   as estoque_setor,"
+    " coalesce((select e.config_vende_estoque_negativo from empresas e where e.emp_001 = :EMP), false)"
+    "   as bloqueia_estoque_negativo,"
+    " (%3 limit 1) as desconto_promocao"
     " from materiais m"
     " join unidades u on u.uni_001 = m.uni_001 and u.emp_001 = m.emp_001"
     " where m.emp_001 = :EMP and %2");
@@ -90,10 +96,31 @@ ProdutoPDV lerProduto(db::Query& q) {
   p.qtdeatacado = f("qtdeatacado").AsInteger();
   p.valor_atacado = f("valor_atacado").AsFloat();
   p.produto_grade_pk = f("produto_grade_pk").AsInteger();
+  p.trabalha_grade = f("trabalha_grade").AsBoolean();
+  p.id_setor = f("id_setor").AsInteger();
+  p.estoque_setor = f("estoque_setor").AsFloat();
+  p.bloqueia_estoque_negativo = f("bloqueia_estoque_negativo").AsBoolean();
+  if (!f("desconto_promocao").IsNull()) p.desconto_promocao = f("desconto_promocao").AsFloat();
   return p;
 }
 
 QString tresCasas(double v) { return QString::number(v, 'f', 3); }
+
+// The product query for the session company with the day's checkout promotion.
+QString sqlProduto(const QString& preco, const QString& condicao) {
+  return kSqlProduto.arg(
+      preco, condicao,
+      SqlDescontoPromocaoCategoria(frmmenu().Conexao(), QStringLiteral("P"), QStringLiteral("coalesce(m.cat_001, 0)")));
+}
+
+// The columns the checkout owns, written back by ven_001 and emp_001; %1 is
+// what ven_009 gets.
+const QString kGravarCabecalho = QStringLiteral(
+    "update venda set ven_002 = :V002, cli_001 = :CLI, sit_001 = :SIT, usu_001_1 = :USU,"
+    " dat_001_1 = :DATA, ven_009 = %1, ven_024 = :TIPO, ven_007 = :DESC, ven_008 = :ACRES,"
+    " id_caixa_abertura = :CAIXA, ven_027 = :OBS, cpf_cliente = :CPF, b_taxa_entrega = :TAXA,"
+    " terminal_abertura = :TERM, nome_cliente = :NOME, id_vendedor = :VEND, id_orcamento = :ORC"
+    " where ven_001 = :VDA and emp_001 = :EMP");
 
 }  // namespace
 
@@ -154,16 +181,35 @@ bool TCabecalhoVendaPDV::Abrir(int idVenda) {
 
 void TCabecalhoVendaPDV::Gravar() const {
   if (!aberta) return;
-  ExecutarSQLParametros(
-      QStringLiteral("update venda set ven_002 = :V002, cli_001 = :CLI, sit_001 = :SIT, usu_001_1 = :USU,"
-                     " dat_001_1 = :DATA, ven_009 = :TOTAL, ven_024 = :TIPO, ven_007 = :DESC, ven_008 = :ACRES,"
-                     " id_caixa_abertura = :CAIXA, ven_027 = :OBS, cpf_cliente = :CPF, b_taxa_entrega = :TAXA,"
-                     " terminal_abertura = :TERM, nome_cliente = :NOME, id_vendedor = :VEND, id_orcamento = :ORC"
-                     " where ven_001 = :VDA and emp_001 = :EMP"),
-      ArrayDeVariant(venda_orcamento, idOuNulo(id_cliente), sit_001, usu_001_1, data_cadastro, total_venda, tipo_venda,
-                     desconto, acrescimo, idOuNulo(id_caixa_abertura), observacao, cpf_cliente, b_taxa_entrega,
-                     terminal_abertura, nome_cliente, idOuNulo(id_vendedor), idOuNulo(id_orcamento), ven_001,
-                     emp_001));
+  ExecutarSQLParametros(kGravarCabecalho.arg(QStringLiteral(":TOTAL")),
+                        ArrayDeVariant(venda_orcamento, idOuNulo(id_cliente), sit_001, usu_001_1, data_cadastro,
+                                       total_venda, tipo_venda, desconto, acrescimo, idOuNulo(id_caixa_abertura),
+                                       observacao, cpf_cliente, b_taxa_entrega, terminal_abertura, nome_cliente,
+                                       idOuNulo(id_vendedor), idOuNulo(id_orcamento), ven_001, emp_001));
+}
+
+void TCabecalhoVendaPDV::GravarComTotais() {
+  if (!aberta) return;
+  // The same sum as the screen makes it, in double precision and in that
+  // order, from the stored items (none below 0) and discounts.
+  const QString itens = QStringLiteral("greatest(cast(fn_total_itens_venda(:VDA, :EMPITENS) as double precision), 0)");
+  auto q = NovaQuery();
+  DefinirSQL(*q, kGravarCabecalho.arg(QStringLiteral("cast(:ACRES as double precision) + %1 - cast((select"
+                                                     " coalesce(sum(valor), 0.00) from vendadesconto where id_venda ="
+                                                     " :VDA) as double precision)")
+                                          .arg(itens)) +
+                     QStringLiteral(" returning ven_009, %1 as total_itens").arg(itens));
+  const std::pair<const char*, QVariant> valores[] = {
+      {"V002", venda_orcamento}, {"CLI", idOuNulo(id_cliente)}, {"SIT", sit_001}, {"USU", usu_001_1},
+      {"DATA", data_cadastro}, {"ACRES", acrescimo}, {"EMPITENS", Projeto.iEmp}, {"TIPO", tipo_venda},
+      {"DESC", desconto}, {"CAIXA", idOuNulo(id_caixa_abertura)}, {"OBS", observacao}, {"CPF", cpf_cliente},
+      {"TAXA", b_taxa_entrega}, {"TERM", terminal_abertura}, {"NOME", nome_cliente}, {"VEND", idOuNulo(id_vendedor)},
+      {"ORC", idOuNulo(id_orcamento)}, {"VDA", ven_001}, {"EMP", emp_001}};
+  for (const auto& [nome, valor] : valores) q->ParamByName(QLatin1String(nome)).setValue(valor);
+  q->Open();
+  if (q->IsEmpty()) return;
+  total_venda = q->Fields(0).AsFloat();
+  total_itens = q->Fields(1).AsFloat();
 }
 
 // ================================================================== construction
@@ -311,13 +357,20 @@ void TfrmPDV::LerConfiguracoes() {
 }
 
 QString TfrmPDV::LegendaCaixa() const {
-  QDateTime abertura;
-  BuscarDataHora(abertura, QStringLiteral("select data_abertura from caixa where id_caixa = :CX"),
-                 ArrayDeVariant(Projeto.iIDCaixa));
-  const QString data = txt::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), abertura);
+  const QString data = txt::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), const_cast<TfrmPDV*>(this)->AberturaCaixa());
   if (cabecalho.aberta)
     return QStringLiteral("Caixa: %1  /  Venda: %2  /  Abertura: %3").arg(Projeto.iIDCaixa).arg(cabecalho.ven_001).arg(data);
   return QStringLiteral("Caixa: %1  / Abertura: %2").arg(Projeto.iIDCaixa).arg(data);
+}
+
+QDateTime TfrmPDV::AberturaCaixa() {
+  if (caixaLido_ != Projeto.iIDCaixa || !aberturaCaixa_.isValid()) {
+    aberturaCaixa_ = QDateTime();
+    BuscarDataHora(aberturaCaixa_, QStringLiteral("select data_abertura from caixa where id_caixa = :CX"),
+                   ArrayDeVariant(Projeto.iIDCaixa));
+    caixaLido_ = Projeto.iIDCaixa;
+  }
+  return aberturaCaixa_;
 }
 
 void TfrmPDV::AtualizarRotulos() {
@@ -445,9 +498,7 @@ bool TfrmPDV::NovoRegistro(int id_cliente, int id_orcamento, int id_vendedor) {
 
 void TfrmPDV::AtualizaTotalVenda() {
   if (!cabecalho.aberta) return;
-  cabecalho.total_itens = TotalItensVenda(cabecalho.ven_001);
-  cabecalho.total_venda = cabecalho.acrescimo + cabecalho.total_itens - BuscarTotalDescontosVenda(cabecalho.ven_001);
-  cabecalho.Gravar();
+  cabecalho.GravarComTotais();
   AtualizarRotulos();
 }
 
@@ -516,16 +567,16 @@ std::unique_ptr<QDialog> TfrmPDV::Vizinho(const QString& classe, const QVariantL
 
 std::optional<ProdutoPDV> TfrmPDV::BuscarProdutoCodigo(const QString& codigo) {
   auto q = AbrirConsulta(
-      kSqlProduto.arg(kPrecoPadrao, QStringLiteral("m.mat_004 = :COD and m.sit_001 in (3, 4)"
-                                                   " order by m.sit_001 desc, m.mat_001 limit 1")),
+      sqlProduto(kPrecoPadrao, QStringLiteral("m.mat_004 = :COD and m.sit_001 in (3, 4)"
+                                              " order by m.sit_001 desc, m.mat_001 limit 1")),
       ArrayDeVariant(cabecalho.ven_001, Projeto.iEmp, codigo));
   if (q->IsEmpty()) return std::nullopt;
   return lerProduto(*q);
 }
 
 std::optional<ProdutoPDV> TfrmPDV::BuscarProdutoGrade(int idProduto) {
-  auto q = AbrirConsulta(kSqlProduto.arg(kPrecoTamanho, QStringLiteral("m.mat_001 = :ID and m.sit_001 = 4"
-                                                                       " and coalesce(m.fracionado, false) = false")),
+  auto q = AbrirConsulta(sqlProduto(kPrecoTamanho, QStringLiteral("m.mat_001 = :ID and m.sit_001 = 4"
+                                                                  " and coalesce(m.fracionado, false) = false")),
                          ArrayDeVariant(cabecalho.ven_001, Projeto.iEmp, idProduto));
   if (q->IsEmpty()) return std::nullopt;
   return lerProduto(*q);
@@ -744,7 +795,7 @@ void TfrmPDV::InserirProdutoBuscado(double quantidade) {
   const bool atacado = p.qtdeatacado > 0 && p.valor_atacado > 0 && quantidade >= p.qtdeatacado;
   const double preco = atacado ? p.valor_atacado : p.valor_unit;
   bool gravou = false;
-  if (ProdutoTrabalhaGrade(p.id_material) && p.produto_grade_pk < 1) {
+  if (p.trabalha_grade && p.produto_grade_pk < 1) {
     auto f = Vizinho(QStringLiteral("TfrmGradeSelecao"), {}, QStringLiteral("A seleção da grade"));
     if (!f) return;
     f->setProperty("Produto", p.id_material);
@@ -756,14 +807,15 @@ void TfrmPDV::InserirProdutoBuscado(double quantidade) {
       return;
     }
     gravou = InsereVendaItem(v->id_material, p.ultimo_item + 1, quantidade, v->valor_unit,
-                             txt::ArredondarMoeda(v->valor_unit * quantidade), QString(), false, v->id_categoria, 0);
-  } else if (ProdutoTrabalhaGrade(p.id_material)) {
+                             txt::ArredondarMoeda(v->valor_unit * quantidade), QString(), false, v->id_categoria, 0,
+                             &*v);
+  } else if (p.trabalha_grade) {
     gravou = InsereVendaItem(p.id_material, p.ultimo_item + 1, quantidade, p.valor_unit,
-                             txt::ArredondarMoeda(p.valor_unit * quantidade), QString(), false, p.id_categoria, 0);
+                             txt::ArredondarMoeda(p.valor_unit * quantidade), QString(), false, p.id_categoria, 0, &p);
   } else {
     const double total = atacado ? txt::ArredondarMoeda(preco * quantidade) : p.valor_unit * quantidade;
     gravou = InsereVendaItem(p.id_material, p.ultimo_item + 1, quantidade, preco, total, p.tamanho_padrao,
-                             p.b_venda_tamanho, p.id_categoria, 0);
+                             p.b_venda_tamanho, p.id_categoria, 0, &p);
   }
   if (!gravou) return;
   AbrirItensVenda();
@@ -790,7 +842,8 @@ void TfrmPDV::edtValorUnitarioEnter() {
 }
 
 bool TfrmPDV::InsereVendaItem(int id_material, int nro_item, double qtde, double valor_unit, double valor_total,
-                              const QString& tamanho, bool venda_por_tamanho, int id_categoria, double valor_desconto) {
+                              const QString& tamanho, bool venda_por_tamanho, int id_categoria, double valor_desconto,
+                              const ProdutoPDV* lido) {
   auto focar = [](QLineEdit* campo, QLineEdit* outro) {
     if (campo->isEnabled()) campo->setFocus();
     else outro->setFocus();
@@ -805,42 +858,54 @@ bool TfrmPDV::InsereVendaItem(int id_material, int nro_item, double qtde, double
     focar(edtValorUnitario, edtCodigo);
     return false;
   }
-  if (EmpresaVendeEstoqueNegativo(nullptr, Projeto.iEmp) && EstoqueSetorMaterial(nullptr, id_material) - qtde < 0) {
+  const bool bloqueia = lido ? lido->bloqueia_estoque_negativo : EmpresaVendeEstoqueNegativo(nullptr, Projeto.iEmp);
+  if (bloqueia && (lido ? lido->estoque_setor : EstoqueSetorMaterial(nullptr, id_material)) - qtde < 0) {
     ui::Aviso(QStringLiteral("Produto com estoque negativo, verifique..."));
     return false;
   }
   double percentual = 0;
-  if (DescontoPromocaoCategoria(QStringLiteral("P"), id_categoria, percentual) && percentual > 0)
+  const bool promocao = lido ? lido->desconto_promocao.has_value()
+                             : DescontoPromocaoCategoria(QStringLiteral("P"), id_categoria, percentual);
+  if (lido && promocao) percentual = *lido->desconto_promocao;
+  if (promocao && percentual > 0)
     CalcularDescontoPercentualItem(valor_desconto, valor_total, percentual, qtde, valor_unit, 0);
   const int idVenda = cabecalho.ven_001;
+  const int setor = lido ? lido->id_setor : BuscarSetorProduto(id_material);
   db::Connection& c = frmmenu().Conexao();
   int item = nro_item;
   {
-    // The item, its stock exit, its history line and the terminal mark go together.
+    // The item (numbered after the sale's highest, marked with this
+    // terminal), its history line, then its stock exit go together.
     db::TransactionScope tx(c);
     BloquearTabelaChave(c, QStringLiteral("vendaitem"), idVenda);
-    int maior = 0;
-    BuscarInteiro(c, maior, QStringLiteral("select coalesce(max(ite_001), 0) from vendaitem where ven_001 = :VDA"),
-                  ArrayDeVariant(idVenda));
-    item = maior + 1;
-    ExecutarSQLParametros(
-        c,
-        QStringLiteral("insert into vendaitem (emp_001, ven_001, mat_001, ite_002, ite_003, ite_005, ite_001, ite_012,"
-                       " sit_001, ite_011, ite_008, tamanho, b_venda_tamanho, desconto, data_hora_lancamento)"
-                       " values (:EMP, :VDA, :MAT, :QTD, :UNIT, :TOTAL, :ITE, 'N', 4, 'N', 'N', :TAM, :PORTAM, :DESC,"
-                       " :AGORA)"),
-        ArrayDeVariant(Projeto.iEmp, idVenda, id_material, qtde, valor_unit, valor_total, item,
-                       tamanho.isEmpty() ? QVariant() : QVariant(tamanho), venda_por_tamanho, valor_desconto,
-                       app::agora()));
+    auto q = NovaQuery(c);
+    DefinirSQL(*q, QStringLiteral("with historico as (%1)"
+                                  " insert into vendaitem (emp_001, ven_001, mat_001, ite_002, ite_003, ite_005, ite_001,"
+                                  " ite_012, sit_001, ite_011, ite_008, tamanho, b_venda_tamanho, desconto,"
+                                  " data_hora_lancamento, nome_terminal, ite_006)"
+                                  " values (:EMP, :VDA, :MAT, :QTD, :UNIT, :TOTAL,"
+                                  " (select coalesce(max(ite_001), 0) + 1 from vendaitem where ven_001 = :VDA),"
+                                  " 'N', 4, 'N', 'N', :TAM, :PORTAM, :DESC, :AGORA, :TERMINAL, '')"
+                                  " returning ite_001")
+                       .arg(SqlHistoricoEstoque(1)));
+    ValoresHistoricoEstoque(*q, 0,
+                            {.sTipo = QStringLiteral("SAIDA"), .sModulo = QStringLiteral("DELIVERY"),
+                             .idProduto = id_material, .dQuantidade = qtde, .dTotal = valor_total, .dCusto = 0,
+                             .idFornecedor = -1, .idVenda = idVenda, .idVendaItem = 0});
+    const std::pair<const char*, QVariant> valores[] = {
+        {"EMP", Projeto.iEmp}, {"VDA", idVenda}, {"MAT", id_material}, {"QTD", qtde}, {"UNIT", valor_unit},
+        {"TOTAL", valor_total}, {"TAM", tamanho.isEmpty() ? QVariant() : QVariant(tamanho)},
+        {"PORTAM", venda_por_tamanho}, {"DESC", valor_desconto}, {"AGORA", app::agora()},
+        {"TERMINAL", NomeTerminal()}};
+    for (const auto& [nome, valor] : valores) q->ParamByName(QLatin1String(nome)).setValue(valor);
+    q->Open();
+    item = q->Fields(0).AsInteger();
     LancarMovimentoEstoque(c, {.idMaterial = id_material,
                                .sTipoMovimento = QStringLiteral("S"),
                                .dQuantidade = qtde,
                                .idVenda = idVenda,
                                .idVendaItem = item,
-                               .idSetor = BuscarSetorProduto(id_material)});
-    RegistrarHistoricoEstoque(c, QStringLiteral("SAIDA"), QStringLiteral("DELIVERY"), id_material, qtde, valor_total, 0,
-                              -1, idVenda, 0, QString());
-    MarcarTerminalItem(idVenda, item, QString());
+                               .idSetor = setor});
     tx.commit();
   }
   AvisaEsoqueMinimo(id_material, QStringLiteral("P"), qtde);

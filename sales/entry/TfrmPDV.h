@@ -65,6 +65,9 @@ struct TCabecalhoVendaPDV {
   bool Abrir(int idVenda);
   void Fechar() { *this = TCabecalhoVendaPDV{}; }
   void Gravar() const;
+  // Gravar with the totals taken from the items and discounts as stored
+  // (acrescimo + items - discounts), read back into total_itens and total_venda.
+  void GravarComTotais();
 };
 
 // The product the code field looked up, waiting for its quantity or price.
@@ -88,6 +91,12 @@ struct ProdutoPDV {
   int qtdeatacado = 0;
   double valor_atacado = 0;
   int produto_grade_pk = 0;
+  // Read with the lookup, so entering the item asks for none of them again.
+  bool trabalha_grade = false;
+  int id_setor = 0;
+  double estoque_setor = 0;              // its first sector row's quantity
+  bool bloqueia_estoque_negativo = false;  // the company's switch
+  std::optional<double> desconto_promocao;  // the category's checkout promotion today
   double valor_total() const { return valor_unit * quantidade; }
 };
 
@@ -162,8 +171,15 @@ class TfrmPDV : public TfrmModelo {
 
   // ----- item entry
   bool ValidaInsercaoProduto(const QString& texto, double& quantidade, QString& pQtdeStr, bool& inserir_diretamente);
+  // `lido`: the product as the lookup read it (its switches, stock and
+  // promotion); without it they are read here.
+  // The opening time of the session's cash session, read once per session.
+  QDateTime AberturaCaixa();
+  int caixaLido_ = 0;
+  QDateTime aberturaCaixa_;
   bool InsereVendaItem(int id_material, int nro_item, double qtde, double valor_unit, double valor_total,
-                       const QString& tamanho, bool venda_por_tamanho, int id_categoria, double valor_desconto);
+                       const QString& tamanho, bool venda_por_tamanho, int id_categoria, double valor_desconto,
+                       const ProdutoPDV* lido = nullptr);
   void VUVeBAL1LePeso(double Peso, const QByteArray& Resposta);
   void edtCodigoKeyPress(int& Key);
   void edtCodigoChange();

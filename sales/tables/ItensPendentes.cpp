@@ -316,57 +316,91 @@ void TItensPendentes::HistoricoRetorno(db::Connection& c, int nro, const Pendent
 
 QVector<RetiradaEstoque> TItensPendentes::Retiradas(int nroItem) const { return pendentes_.value(nroItem).retiradas; }
 
-QVector<ItemGravado> TItensPendentes::GravarItensVenda(db::Connection& c) {
+QVector<ItemGravado> TItensPendentes::GravarItensVenda(db::Connection& c, bool bloquear) {
   QVector<ItemGravado> gravados;
   if (pendentes_.isEmpty()) return gravados;
   // Every writer of this sale's item numbers takes this lock first; the
   // numbers taken here stay ours until the caller commits.
-  BloquearTabelaChave(c, QStringLiteral("vendaitem"), idVenda_);
-  int item = 0;
+  if (bloquear) BloquearTabelaChave(c, QStringLiteral("vendaitem"), idVenda_);
   const QDateTime agora = app::agora();
   const QString terminal = NomeTerminal();
+  db::MemTable& t = *cdsItens;
+
+  // Every item in one INSERT, numbered after the sale's highest ITE_001 as
+  // the statement sees it (every state and company; a writer that takes no
+  // lock and stored one meanwhile is seen), with its production marks
+  // (the product's printer, ITE_011 'D', ITE_008 'N', the quantity to print).
+  QStringList linhas;
+  int n = 0;
+  for (t.First(); !t.Eof(); t.Next(), ++n)
+    linhas << QStringLiteral(
+                  "(:EMP, :VEN, :I%1_MAT, :I%1_QTD, :I%1_PRECO, :I%1_TOTAL, :I%1_OBS,"
+                  " (select coalesce(max(ite_001), 0) from vendaitem where ven_001 = :VEN) + %2, :I%1_GAR,"
+                  " coalesce((select mat_021 from materiais where mat_001 = :I%1_MAT and emp_001 = :EMP), 0), 'N', 4,"
+                  " 'D', 'N', :I%1_TAM, :I%1_VTAM, :I%1_FRAC, :I%1_QTD, :I%1_DESC, null, :I%1_REF, :I%1_NOMEREF,"
+                  " :I%1_COMISSAO, :DATA, :I%1_TIPO, :TER)")
+                  .arg(n)
+                  .arg(n + 1);
   auto insercao = NovaQuery(c);
   DefinirSQL(*insercao,
-             QStringLiteral(
-                 "insert into vendaitem (emp_001, ven_001, mat_001, ite_002, ite_003, ite_005, ite_006, ite_001,"
-                 " gar_001, ite_013, ite_012, sit_001, ite_011, ite_008, tamanho, b_venda_tamanho, item_fracionado,"
-                 " quantidade_impressao, desconto, b_70pc_valor_unit, produto_referencia, nome_produto_referencia,"
-                 " calcula_comissao, data_registro, tipo_produto, nome_terminal)"
-                 " values (:EMP, :VEN, :MAT, :QTD, :PRECO, :TOTAL, :OBS, :ITE, :GAR,"
-                 " coalesce((select mat_021 from materiais where mat_001 = :MAT and emp_001 = :EMP), 0), 'N', 4, 'N',"
-                 " 'N', :TAM, :VTAM, :FRAC, :QTD, :DESC, null, :REF, :NOMEREF, :COMISSAO, :DATA, :TIPO, :TER)"));
-  auto opcional = NovaQuery(c);
-  DefinirSQL(*opcional, QStringLiteral("insert into vendaitemopcional (id_venda, id_empresa, id_vendaitem, id_opcional,"
-                                       " qtde, valor) values (:id_venda, :id_empresa, :id_vendaietem, :id_opcional,"
-                                       " :qtde, :valor)"));
-  db::MemTable& t = *cdsItens;
-  for (t.First(); !t.Eof(); t.Next()) {
+             QStringLiteral("insert into vendaitem (emp_001, ven_001, mat_001, ite_002, ite_003, ite_005, ite_006, ite_001,"
+                            " gar_001, ite_013, ite_012, sit_001, ite_011, ite_008, tamanho, b_venda_tamanho,"
+                            " item_fracionado, quantidade_impressao, desconto, b_70pc_valor_unit, produto_referencia,"
+                            " nome_produto_referencia, calcula_comissao, data_registro, tipo_produto, nome_terminal)"
+                            " values ") +
+                 linhas.join(QStringLiteral(", ")) + QStringLiteral(" returning ite_001"));
+  insercao->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
+  insercao->ParamByName(QStringLiteral("VEN")).setAsInteger(idVenda_);
+  insercao->ParamByName(QStringLiteral("DATA")).setAsDateTime(agora);
+  insercao->ParamByName(QStringLiteral("TER")).setAsString(terminal);
+  n = 0;
+  for (t.First(); !t.Eof(); t.Next(), ++n) {
+    auto p = [&](const char* nome) -> db::Param& {
+      return insercao->ParamByName(QStringLiteral("I%1_%2").arg(n).arg(QLatin1String(nome)));
+    };
+    const db::Field& referencia = t.FieldByName(QStringLiteral("produto_referencia"));
+    p("MAT").setAsInteger(t.FieldByName(QStringLiteral("id_material")).AsInteger());
+    p("QTD").setAsFloat(t.FieldByName(QStringLiteral("qtdevenda")).AsFloat());
+    p("PRECO").setAsFloat(t.FieldByName(QStringLiteral("vlrvenda")).AsFloat());
+    p("TOTAL").setAsFloat(t.FieldByName(QStringLiteral("valor_total")).AsFloat());
+    p("OBS").setAsString(t.FieldByName(QStringLiteral("observacao")).AsString());
+    p("GAR").setValue(idOuNulo(t.FieldByName(QStringLiteral("id_garcom")).AsInteger()));
+    p("TAM").setAsString(t.FieldByName(QStringLiteral("desc_tamanho")).AsString());
+    p("VTAM").setAsBoolean(t.FieldByName(QStringLiteral("b_venda_tamanho")).AsBoolean());
+    p("FRAC").setValue(idOuNulo(t.FieldByName(QStringLiteral("item_fracionado")).AsInteger()));
+    p("DESC").setAsFloat(t.FieldByName(QStringLiteral("desconto")).AsFloat());
+    p("REF").setValue(referencia.IsNull() ? QVariant() : referencia.Value());
+    p("NOMEREF").setValue(t.FieldByName(QStringLiteral("nome_produto_referencia")).Value());
+    p("COMISSAO").setAsBoolean(t.FieldByName(QStringLiteral("calcula_comissao")).AsBoolean());
+    p("TIPO").setAsInteger(t.FieldByName(QStringLiteral("tipo_produto")).AsInteger());
+  }
+  insercao->Open();
+  // The rows came in the order of the list, numbered from the lowest on.
+  int primeiro = 0;
+  for (insercao->First(); !insercao->Eof(); insercao->Next()) {
+    const int numero = insercao->Fields(0).AsInteger();
+    if (primeiro == 0 || numero < primeiro) primeiro = numero;
+  }
+
+  // Then, in one statement, what hangs on the stored numbers: the add-ons,
+  // the history lines (the item's, then one per add-on that took stock), the
+  // item's takings handed to it, and the sale total.
+  struct Opcional {
+    int item, idOpcional, qtde;
+    double valor;
+  };
+  QVector<Opcional> opcionais;
+  QVector<LinhaHistoricoEstoque> historico;
+  QVector<std::pair<int, int>> vinculos;  // movement, item
+  n = 0;
+  for (t.First(); !t.Eof(); t.Next(), ++n) {
     const int nro = t.FieldByName(QStringLiteral("nro_item")).AsInteger();
     const int material = t.FieldByName(QStringLiteral("id_material")).AsInteger();
-    const double qtd = t.FieldByName(QStringLiteral("qtdevenda")).AsFloat();
-    const double total = t.FieldByName(QStringLiteral("valor_total")).AsFloat();
-    const int fracionado = t.FieldByName(QStringLiteral("item_fracionado")).AsInteger();
-    const db::Field& referencia = t.FieldByName(QStringLiteral("produto_referencia"));
-    // Read again before each insert: a writer that does not take the lock
-    // (an order-taking device) may have stored one meanwhile.
-    int maior = 0;
-    BuscarInteiro(c, maior, QStringLiteral("select coalesce(max(ite_001), 0) from vendaitem where ven_001 = :VEN"),
-                  ArrayDeVariant(idVenda_));
-    item = std::max(item, maior) + 1;
-    insercao->setParams(ArrayDeVariant(
-        Projeto.iEmp, idVenda_, material, qtd, t.FieldByName(QStringLiteral("vlrvenda")).AsFloat(), total,
-        t.FieldByName(QStringLiteral("observacao")).AsString(), item,
-        idOuNulo(t.FieldByName(QStringLiteral("id_garcom")).AsInteger()),
-        t.FieldByName(QStringLiteral("desc_tamanho")).AsString(),
-        t.FieldByName(QStringLiteral("b_venda_tamanho")).AsBoolean(), idOuNulo(fracionado),
-        t.FieldByName(QStringLiteral("desconto")).AsFloat(), referencia.IsNull() ? QVariant() : referencia.Value(),
-        t.FieldByName(QStringLiteral("nome_produto_referencia")).Value(),
-        t.FieldByName(QStringLiteral("calcula_comissao")).AsBoolean(), agora,
-        t.FieldByName(QStringLiteral("tipo_produto")).AsInteger(), terminal));
-    insercao->ExecSQL();
-    RegistrarHistoricoEstoque(c, QStringLiteral("SAIDA"), QStringLiteral("MESAS"), material, qtd, total, 0, -1, idVenda_,
-                              item, QString());
-
+    const int item = primeiro + n;
+    historico.push_back({.sTipo = QStringLiteral("SAIDA"), .sModulo = QStringLiteral("MESAS"), .idProduto = material,
+                         .dQuantidade = t.FieldByName(QStringLiteral("qtdevenda")).AsFloat(),
+                         .dTotal = t.FieldByName(QStringLiteral("valor_total")).AsFloat(), .dCusto = 0,
+                         .idFornecedor = -1, .idVenda = idVenda_, .idVendaItem = item});
     const QVector<RetiradaEstoque> retiradas = pendentes_.value(nro).retiradas;
     db::MemTable& a = *cdsOpcionaisItens;
     for (a.First(); !a.Eof(); a.Next()) {
@@ -374,34 +408,54 @@ QVector<ItemGravado> TItensPendentes::GravarItensVenda(db::Connection& c) {
       const int idOpcional = a.FieldByName(QStringLiteral("id_opcional")).AsInteger();
       const int qtde = a.FieldByName(QStringLiteral("qtde")).AsInteger();
       const double valor = a.FieldByName(QStringLiteral("valor")).AsFloat();
-      opcional->setParams(ArrayDeVariant(idVenda_, Projeto.iEmp, item, idOpcional, qtde, valor));
-      opcional->ExecSQL();
+      opcionais.push_back({item, idOpcional, qtde, valor});
       // An add-on that is a stock product took its own stock: its line too.
       if (idOpcional != material && QuantidadeRetirada(retiradas, idOpcional) > 0)
-        RegistrarHistoricoEstoque(c, QStringLiteral("SAIDA"), QStringLiteral("MESAS"), idOpcional, qtde, qtde * valor,
-                                  0, -1, idVenda_, item, QString());
+        historico.push_back({.sTipo = QStringLiteral("SAIDA"), .sModulo = QStringLiteral("MESAS"),
+                             .idProduto = idOpcional, .dQuantidade = static_cast<double>(qtde),
+                             .dTotal = qtde * valor, .dCusto = 0, .idFornecedor = -1, .idVenda = idVenda_,
+                             .idVendaItem = item});
     }
-    VincularRetiradas(c, idVenda_, item, retiradas);
+    for (const RetiradaEstoque& r : retiradas)
+      if (r.idMovimento > 0) vinculos.push_back({r.idMovimento, item});
     gravados.push_back({nro, item});
   }
-  MarcaItensProducao(c, gravados);
-  ExecutarSQLParametros(c, QStringLiteral("select fn_calcula_total_venda(:idvenda, :idempresa)"),
-                        ArrayDeVariant(idVenda_, Projeto.iEmp));
-  return gravados;
-}
-
-void TItensPendentes::MarcaItensProducao(db::Connection& c, const QVector<ItemGravado>& gravados) {
-  auto q = NovaQuery(c);
-  DefinirSQL(*q, QStringLiteral("UPDATE VENDAITEM SET ITE_013 = coalesce((select mat_021 from materiais"
-                                " where mat_001 = VENDAITEM.MAT_001 and emp_001 = :EMP), 0), ITE_011 = :ITE,"
-                                " ITE_008 = :ITI, QUANTIDADE_IMPRESSAO = :QTD"
-                                " where VEN_001 = :VDA and emp_001 = :EMP and ITE_001 = :ITM"));
-  for (const ItemGravado& g : gravados) {
-    if (!cdsItens->Locate(QStringLiteral("nro_item"), g.nroPendente)) continue;
-    q->setParams(ArrayDeVariant(Projeto.iEmp, QStringLiteral("D"), QStringLiteral("N"),
-                                cdsItens->FieldByName(QStringLiteral("qtdevenda")).AsFloat(), idVenda_, g.item));
-    q->ExecSQL();
+  QStringList partes;
+  if (!opcionais.isEmpty()) {
+    QStringList v;
+    for (int i = 0; i < opcionais.size(); ++i)
+      v << QStringLiteral("(:VEN, :EMP, :O%1_ITEM, :O%1_OPC, :O%1_QTDE, :O%1_VALOR)").arg(i);
+    partes << QStringLiteral("opcionais as (insert into vendaitemopcional (id_venda, id_empresa, id_vendaitem,"
+                             " id_opcional, qtde, valor) values ") +
+                  v.join(QStringLiteral(", ")) + QLatin1Char(')');
   }
+  partes << QStringLiteral("historico as (%1)").arg(SqlHistoricoEstoque(historico.size()));
+  if (!vinculos.isEmpty()) {
+    QStringList v;
+    for (int i = 0; i < vinculos.size(); ++i) v << QStringLiteral("(:M%1_MOV, :M%1_ITEM)").arg(i);
+    partes << QStringLiteral("vinculos as (update movimentoestoque m set id_vendaitem = v.item from (values ") +
+                  v.join(QStringLiteral(", ")) +
+                  QStringLiteral(") v (movimento, item) where m.id_movimento = v.movimento and m.id_venda = :VEN"
+                                 " and m.id_empresa = :EMP)");
+  }
+  auto q = NovaQuery(c);
+  DefinirSQL(*q, QStringLiteral("with ") + partes.join(QStringLiteral(", ")) +
+                     QStringLiteral(" select fn_calcula_total_venda(:VEN, :EMP)"));
+  q->ParamByName(QStringLiteral("VEN")).setAsInteger(idVenda_);
+  q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
+  for (int i = 0; i < opcionais.size(); ++i) {
+    q->ParamByName(QStringLiteral("O%1_ITEM").arg(i)).setAsInteger(opcionais[i].item);
+    q->ParamByName(QStringLiteral("O%1_OPC").arg(i)).setAsInteger(opcionais[i].idOpcional);
+    q->ParamByName(QStringLiteral("O%1_QTDE").arg(i)).setAsInteger(opcionais[i].qtde);
+    q->ParamByName(QStringLiteral("O%1_VALOR").arg(i)).setAsFloat(opcionais[i].valor);
+  }
+  for (int i = 0; i < historico.size(); ++i) ValoresHistoricoEstoque(*q, i, historico[i]);
+  for (int i = 0; i < vinculos.size(); ++i) {
+    q->ParamByName(QStringLiteral("M%1_MOV").arg(i)).setAsInteger(vinculos[i].first);
+    q->ParamByName(QStringLiteral("M%1_ITEM").arg(i)).setAsInteger(vinculos[i].second);
+  }
+  q->Open();
+  return gravados;
 }
 
 void TItensPendentes::Esvaziar() {

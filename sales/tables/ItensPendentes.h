@@ -163,14 +163,16 @@ class TItensPendentes {
   // Writes every pending item into the sale, in number order, on `conexao`
   // inside the caller's transaction: under the sale's item lock
   // (BloquearTabelaChave(c, "vendaitem", sale)) each stored number follows the
-  // sale's highest ITE_001 (every state and company, read again before each
-  // item for the writers that take no lock); one VENDAITEM row each
+  // sale's highest ITE_001 (every state and company, as the insert of the
+  // items sees it, for the writers that take no lock); one VENDAITEM row each
   // (marked with this terminal), its add-ons, the stock-history line "SAIDA"
   // "MESAS" (and one per add-on that took stock), the item's takings handed to
   // it, the production marks (ITE_013 the product's printer, ITE_011 'D',
   // ITE_008 'N', QUANTIDADE_IMPRESSAO), and the sale total recomputed
-  // (fn_calcula_total_venda). Leaves the list as it is.
-  QVector<ItemGravado> GravarItensVenda(db::Connection& conexao);
+  // (fn_calcula_total_venda). Leaves the list as it is. The items go in one
+  // statement and what hangs on their numbers in a second one. `bloquear`
+  // false: the caller holds the item lock already.
+  QVector<ItemGravado> GravarItensVenda(db::Connection& conexao, bool bloquear = true);
   // After the caller committed GravarItensVenda: empties the list; the stock now belongs to the sale.
   void Esvaziar();
 
@@ -186,7 +188,6 @@ class TItensPendentes {
   void apagarDetalhes(int nroItem);
   // The "ENTRADA" lines of what the item gives back when the list is dropped (the item is current).
   void HistoricoRetorno(db::Connection& conexao, int nro, const Pendente& pendente);
-  void MarcaItensProducao(db::Connection& conexao, const QVector<ItemGravado>& gravados);
 
   int idVenda_;
   QString tipoVenda_;

@@ -44,8 +44,12 @@ void TMesaExecute::LiberarMesaPeloIdMesa(db::Connection& conexao, int _AIdEmpres
            {{QStringLiteral("ID_EMPRESA"), _AIdEmpresa}, {QStringLiteral("ID_MESA"), _AIdMesa}});
 }
 
+QString TMesaExecute::SqlLiberarMesaPeloIdVenda() {
+  return comando(QStringLiteral("NULL"), QStringLiteral("ID_VENDA = :ID_VENDA"));
+}
+
 void TMesaExecute::LiberarMesaPeloIdVenda(db::Connection& conexao, int _AIdEmpresa, int _AIdVenda) {
-  executar(conexao, comando(QStringLiteral("NULL"), QStringLiteral("ID_VENDA = :ID_VENDA")),
+  executar(conexao, SqlLiberarMesaPeloIdVenda(),
            {{QStringLiteral("ID_EMPRESA"), _AIdEmpresa}, {QStringLiteral("ID_VENDA"), _AIdVenda}});
 }
 

@@ -24,4 +24,7 @@ class TMesaExecute {
   // Every table of the company that holds the sale is free.
   static void LiberarMesaPeloIdVenda(int _AIdEmpresa, int _AIdVenda);
   static void LiberarMesaPeloIdVenda(db::Connection& conexao, int _AIdEmpresa, int _AIdVenda);
+  // Its statement, for a caller that sends it inside one of its own (a WITH
+  // part): :ID_VENDA and :ID_EMPRESA.
+  static QString SqlLiberarMesaPeloIdVenda();
 };

@@ -563,16 +563,21 @@ void TfrmMontarItensMesa::btConfirmarClick() {
     // sale's row: another terminal's closing, cancellation, join or move of
     // this sale waits for this commit, or has committed and is seen here.
     BloquearTabelaChave(c, QStringLiteral("vendaitem"), FIdVenda);
+    // The row lock also reads whether the sale is still on this form's table.
     int situacao = -1;
-    BuscarInteiro(c, situacao,
-                  QStringLiteral("select coalesce(sit_001, -1) from venda where ven_001 = :VEN and emp_001 = :EMP "
-                                 "for update"),
-                  ArrayDeVariant(FIdVenda, Projeto.iEmp));
-    int naMesa = 1;
-    if (FTipoTela == ttMesas && FMesaPK > 0)
-      BuscarInteiro(c, naMesa,
-                    QStringLiteral("select count(*) from mesa where mes_001 = :MES and emp_001 = :EMP and id_venda = :VEN"),
-                    ArrayDeVariant(FMesaPK, Projeto.iEmp, FIdVenda));
+    int naMesa = 0;
+    {
+      auto q = AbrirConsulta(
+          c,
+          QStringLiteral("select coalesce(v.sit_001, -1), case when :MESA > 0 then (select count(*) from mesa"
+                         " where mes_001 = :MESA and emp_001 = :EMP and id_venda = :VEN) else 1 end"
+                         " from venda v where v.ven_001 = :VEN and v.emp_001 = :EMP for update of v"),
+          ArrayDeVariant(FTipoTela == ttMesas ? FMesaPK : 0, Projeto.iEmp, FIdVenda));
+      if (!q->IsEmpty()) {
+        situacao = q->Fields(0).AsInteger();
+        naMesa = q->Fields(1).AsInteger();
+      }
+    }
     if (VendaMesaAberta(situacao) && naMesa > 0) {
       // The bill printed before this visit is taken back by the new order;
       // only an open sale goes back to 8.
@@ -582,7 +587,7 @@ void TfrmMontarItensMesa::btConfirmarClick() {
                               ArrayDeVariant(FIdVenda, Projeto.iEmp));
         reabriu = true;
       }
-      itens->GravarItensVenda(c);
+      itens->GravarItensVenda(c, false);  // the item lock is taken above
       GravarGuia(c);
       tx.commit();
       gravou = true;

@@ -14,14 +14,21 @@ double TaxaServicoMesa(db::Connection& conexao, int idVenda) {
 
 TotaisMesa LerTotaisMesa(db::Connection& conexao, int idVenda) {
   TotaisMesa t;
-  auto q = AbrirConsulta(conexao,
-                         QStringLiteral("select coalesce(ven_009, 0), coalesce(desconto_total, 0) from venda"
-                                        " where ven_001 = :VEN and emp_001 = :EMP"),
-                         ArrayDeVariant(idVenda, Projeto.iEmp));
+  // TaxaServicoMesa's reads in the same statement as the sale's totals.
+  auto q = AbrirConsulta(
+      conexao,
+      QStringLiteral("select coalesce(v.ven_009, 0), coalesce(v.desconto_total, 0), c.taxa,"
+                     " case when c.taxa and not coalesce(v.revogou_comissao, false)"
+                     "   then fn_total_itens_comissao(:VEN, :EMP) else 0 end"
+                     " from venda v, (select coalesce((select e.taxa_comissao from empresas e where e.emp_001 = :EMP),"
+                     "   false) as taxa) c"
+                     " where v.ven_001 = :VEN and v.emp_001 = :EMP"),
+      ArrayDeVariant(idVenda, Projeto.iEmp));
   if (q->IsEmpty()) return t;
   t.subTotal = q->Fields(0).AsFloat();
   t.desconto = q->Fields(1).AsFloat();
-  t.comissao = TaxaServicoMesa(conexao, idVenda);
+  const double percentual = q->Fields(2).AsBoolean() ? 10 : 0;
+  t.comissao = percentual / 100.0 * q->Fields(3).AsFloat();
   t.total = t.subTotal - t.desconto + t.comissao;
   return t;
 }

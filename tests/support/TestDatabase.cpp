@@ -13,6 +13,7 @@
 #include "platform/app/Clock.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
+#include "shell/SqlHelpers.h"
 
 namespace kvtest {
 namespace {
@@ -87,6 +88,8 @@ void DbTest::SetUp() {
   Projeto = TProjeto{};
   Projeto.iEmp = 1;
   Projeto.iUsuario = 1;
+  // A clock difference a case took (signing in) must not reach the next one.
+  EsquecerRelogioServidor();
 }
 
 void DbTest::TearDown() {
