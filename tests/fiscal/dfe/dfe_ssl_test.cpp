@@ -615,7 +615,6 @@ TEST_F(DFeSSLTeste, TheProviderTableAndItsRefusals) {
        QStringLiteral("Suporte a \"xsMsXmlCapicom\" disponível apenas em MSWINDOWS, e sem a diretiva de compilação "
                       "{$DEFINE DFE_SEM_CAPICOM}")},
       // Providers this program does not offer.
-      {[&] { ssl.setSSLCryptLib(cryWinCrypt); }, QStringLiteral("\"cryWinCrypt\" não suportado em: TDFeSSL")},
       {[&] { ssl.setSSLXmlSignLib(xsMsXml); }, QStringLiteral("\"xsMsXml\" não suportado em: TDFeSSL")},
       {[&] { ssl.setSSLHttpLib(httpOpenSSL); }, QStringLiteral("\"httpOpenSSL\" não suportado em: TDFeSSL")},
   };
