@@ -19,6 +19,7 @@
 #include "fiscal/dfe/DFeSSLCrypt.h"
 #include "fiscal/dfe/DFeSSLHttp.h"
 #include "fiscal/dfe/DFeSSLXmlSign.h"
+#include "fiscal/dfe/DFeWinCrypt.h"
 #include "fiscal/dfe/Excecoes.h"
 #include "platform/app/Clock.h"
 #include "support/CertificadoTeste.h"
@@ -532,7 +533,10 @@ TEST_F(DFeSSLTeste, TheReadersLoadOnDemandAndAnUnloadEmptiesTheRecord) {
   EXPECT_FALSE(ssl->CertificadoLido());
   EXPECT_EQ(ssl->CertNumeroSerie(), QStringLiteral("0100A3"));
   EXPECT_TRUE(ssl->CertificadoLido());
-  EXPECT_EQ(ssl->CertContextWinApi(), nullptr);  // no platform context on this system
+  // The context the transport presents: the same certificate, with its key.
+  auto* contexto = static_cast<TCertContextWinApi*>(ssl->CertContextWinApi());
+  ASSERT_TRUE(contexto);
+  EXPECT_EQ(contexto->DadosPFX(), ssl->DadosPFX());
 
   // A signature needs the key: loaded when missing.
   auto assina = facade(c().empresa.pfx);
