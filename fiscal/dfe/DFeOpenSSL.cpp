@@ -229,6 +229,18 @@ bool DigestConfere(const QByteArray& calculado, const QByteArray& informado) {
          CRYPTO_memcmp(informado.constData(), calculado.constData(), static_cast<size_t>(calculado.size())) == 0;
 }
 
+X509* X509DeBase64(const QByteArray& dadosX509Base64) {
+  const auto decodificado =
+      QByteArray::fromBase64Encoding(dadosX509Base64.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+  const QByteArray& der = *decodificado;
+  if (!decodificado || der.isEmpty()) return nullptr;
+  BIO* bio = BIO_new_mem_buf(der.constData(), static_cast<int>(der.size()));
+  X509* cert = bio ? d2i_X509_bio(bio, nullptr) : nullptr;
+  BIO_free(bio);
+  ERR_clear_error();
+  return cert;
+}
+
 // ---------------------------------------------------------------- the provider
 
 TDFeOpenSSL::TDFeOpenSSL(TDFeSSL& ssl) : TDFeSSLCryptClass(ssl) { Clear(); }
@@ -287,14 +299,7 @@ void TDFeOpenSSL::CarregarCertificadoDeDadosPFX() {
 
 bool TDFeOpenSSL::CarregarCertificadoPublico(const QByteArray& dadosX509Base64) {
   DescarregarCertificado();
-  const auto decodificado =
-      QByteArray::fromBase64Encoding(dadosX509Base64.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
-  const QByteArray& der = *decodificado;
-  if (!decodificado || der.isEmpty()) return false;
-  BIO* bio = BIO_new_mem_buf(der.constData(), static_cast<int>(der.size()));
-  FCert = bio ? d2i_X509_bio(bio, nullptr) : nullptr;
-  BIO_free(bio);
-  ERR_clear_error();
+  FCert = X509DeBase64(dadosX509Base64);
   if (!FCert) return false;
   PreencherDadosCertificadoX509(DadosCertificado(), FCert);
   return true;

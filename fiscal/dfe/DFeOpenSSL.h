@@ -77,6 +77,9 @@ void PreencherDadosCertificadoX509(TDadosCertificado& dados, X509* cert);
 bool DigestEVP(QIODevice& dados, const EVP_MD* md, QByteArray& saida);
 bool AssinarEVP(QIODevice& dados, const EVP_MD* md, EVP_PKEY* chave, QByteArray& saida);
 bool VerificarAssinaturaEVP(QIODevice& dados, const EVP_MD* md, EVP_PKEY* publica, const QByteArray& assinatura);
+// The certificate of the Base64 of its DER (the caller frees it); null for
+// data that is no certificate.
+X509* X509DeBase64(const QByteArray& dadosX509Base64);
 // True when `informado` is the digest itself (compared in constant time).
 bool DigestConfere(const QByteArray& calculado, const QByteArray& informado);
 

@@ -424,13 +424,7 @@ void TDFeWinCrypt::LerCertificadosStore() {
 
 bool TDFeWinCrypt::CarregarCertificadoPublico(const QByteArray& dadosX509Base64) {
   DescarregarCertificado();
-  const auto decodificado =
-      QByteArray::fromBase64Encoding(dadosX509Base64.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
-  const QByteArray& der = *decodificado;
-  if (!decodificado || der.isEmpty()) return false;
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(der.constData());
-  X509* cert = d2i_X509(nullptr, &p, static_cast<long>(der.size()));
-  ERR_clear_error();
+  X509* cert = X509DeBase64(dadosX509Base64);
   if (!cert) return false;
   FpCertContext = std::make_unique<TCertContextWinApi>(cert);
   preencher(DadosCertificado(), *FpCertContext, false);

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "ImpressaoTeste.h"
+#include "fiscal/dfe/Excecoes.h"
 #include "fiscal/dfe/Valor.h"
 
 namespace dfe {
@@ -28,6 +29,17 @@ inline QString pastaDadosTeste(const QString& relativo) {
       if (QFileInfo(d.filePath(relativo)).isDir()) return d.filePath(relativo);
       if (!d.cdUp()) break;
     }
+  }
+  return QString();
+}
+
+// The message of the EVUVeDFeException the call raises (empty when it raises none).
+template <class F>
+QString mensagem(F&& f) {
+  try {
+    f();
+  } catch (const dfe::EVUVeDFeException& e) {
+    return e.Message();
   }
   return QString();
 }

@@ -22,6 +22,7 @@
 #include "fiscal/dfe/DFeWinCrypt.h"
 #include "fiscal/dfe/Excecoes.h"
 #include "platform/app/Clock.h"
+#include "apoio_dfe.h"
 #include "support/CertificadoTeste.h"
 
 using namespace dfe;
@@ -37,16 +38,7 @@ QByteArray lerArquivo(const QString& arquivo) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The message of the EVUVeDFeException the call raises (empty when it raises none).
-template <class F>
-QString mensagem(F&& f) {
-  try {
-    f();
-  } catch (const EVUVeDFeException& e) {
-    return e.Message();
-  }
-  return QString();
-}
+using kvtest::mensagem;
 
 std::unique_ptr<TDFeSSL> facade(const QString& pfx = {}, const QByteArray& senha = SENHA) {
   auto ssl = std::make_unique<TDFeSSL>();

@@ -22,6 +22,7 @@
 #include "fiscal/dfe/Excecoes.h"
 #include "platform/ini/IniFile.h"
 #include "shell/Settings.h"
+#include "apoio_dfe.h"
 #include "support/CertificadoTeste.h"
 #include "support/TestDatabase.h"
 
@@ -35,15 +36,7 @@ const QString SERIE_TOKEN = QStringLiteral("7A0B0C0D");
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-template <class F>
-QString mensagem(F&& f) {
-  try {
-    f();
-  } catch (const EVUVeDFeException& e) {
-    return e.Message();
-  }
-  return QString();
-}
+using kvtest::mensagem;
 
 QByteArray ler(const QString& arquivo) {
   QFile f(arquivo);
