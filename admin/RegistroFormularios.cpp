@@ -10,9 +10,39 @@
 #include "admin/forms/TfrmNFeSelecionarCertificado.h"
 #include "admin/manutencao/TfrmExecutarScript.h"
 #include "admin/manutencao/TfrmOpcaoAtualizacao.h"
+#include "fiscal/dfe/DFeWinCrypt.h"
+#include "fiscal/dfe/Excecoes.h"
 #include "shell/forms/FormFactory.h"
 
+namespace {
+
+// The certificates the store provider hands to its picker.
+class LojaDaLista : public dfe::TLojaCertificados {
+ public:
+  explicit LojaDaLista(const dfe::TListaCertificados& lista) : lista_(lista) {}
+  dfe::TListaCertificados Listar() override { return lista_; }
+  std::unique_ptr<dfe::TDFeSSL> Carregar(const QString& numeroSerie) override {
+    throw dfe::EVUVeDFeException(QStringLiteral("Certificado Série: \"%1\", não encontrado!").arg(numeroSerie));
+  }
+
+ private:
+  dfe::TListaCertificados lista_;
+};
+
+}  // namespace
+
+// The certificate-store provider's choice dialog: the picker over the
+// store's list, with the provider's title and prompt.
+QString SelecionarCertificadoDaLoja(const dfe::TListaCertificados& lista, const QString& titulo, const QString& prompt) {
+  TfrmNFeSelecionarCertificado f(nullptr, std::make_unique<LojaDaLista>(lista));
+  f.setCaption(titulo);
+  f.setTitulo(prompt);
+  ExibirModal(f);
+  return f.property("Tag").toInt() == 1 ? f.NumeroSerie() : QString();
+}
+
 void RegistrarFormulariosAdmin() {
+  dfe::SubstituirSeletorCertificado(&SelecionarCertificadoDaLoja);
   RegistrarFormulario(QStringLiteral("TfrmMensagem"), [](QWidget* owner, const QVariantList& args) {
     auto f = std::make_unique<TfrmMensagem>(owner);
     f->setMsg(args.value(0).toString());

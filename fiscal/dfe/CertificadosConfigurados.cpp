@@ -16,9 +16,18 @@ QString PastaCertificados() {
   return QDir::isAbsolutePath(pasta) ? pasta : app::resolve(pasta);
 }
 
+QByteArray SenhaLojaCertificados() { return LerSegredoConfiguracao(QStringLiteral("EDNFCESENHACERTIFICADO")).toUtf8(); }
+
 std::unique_ptr<TLojaCertificados> LojaCertificadosConfigurada() {
-  return std::make_unique<TLojaCertificadosPasta>(
-      PastaCertificados(), LerSegredoConfiguracao(QStringLiteral("EDNFCESENHACERTIFICADO")).toUtf8());
+  return std::make_unique<TLojaCertificadosPasta>(PastaCertificados(), SenhaLojaCertificados());
+}
+
+QString ModuloTokenPKCS11() {
+  const QString modulo = ini::IniFile(ArquivoConfig())
+                             .ReadString(QStringLiteral("INSTALACAO"), QStringLiteral("MODULO_PKCS11"), QString())
+                             .trimmed();
+  if (modulo.isEmpty() || QDir::isAbsolutePath(modulo)) return modulo;
+  return app::resolve(modulo);
 }
 
 }  // namespace dfe

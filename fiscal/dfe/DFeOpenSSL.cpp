@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "fiscal/dfe/DFeSSL.h"
+#include "fiscal/dfe/DFeWinCrypt.h"
 #include "fiscal/dfe/Excecoes.h"
 #include "platform/app/Clock.h"
 #include "platform/text/Cp1252.h"
@@ -163,7 +164,9 @@ QString CNPJouCPFDaExtensao(X509* cert) {
   return QString();
 }
 
-void PreencherDadosCertificado(TDadosCertificado& d, X509* cert) {
+}  // namespace
+
+void PreencherDadosCertificadoX509(TDadosCertificado& d, X509* cert) {
   d.Clear();
   const ASN1_INTEGER* serie = X509_get_serialNumber(cert);
   d.NumeroSerie = hexa(ASN1_STRING_get0_data(serie), ASN1_STRING_length(serie));
@@ -182,7 +185,61 @@ void PreencherDadosCertificado(TDadosCertificado& d, X509* cert) {
   d.Tipo = tpcA1;
 }
 
-}  // namespace
+bool DigestEVP(QIODevice& dados, const EVP_MD* md, QByteArray& saida) {
+  CtxDigest ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  unsigned char bytes[EVP_MAX_MD_SIZE];
+  unsigned int n = 0;
+  const bool ok = EVP_DigestInit_ex(ctx.get(), md, nullptr) == 1 &&
+                  lerStream(dados, [&](const char* p, size_t k) { return EVP_DigestUpdate(ctx.get(), p, k) == 1; }) &&
+                  EVP_DigestFinal_ex(ctx.get(), bytes, &n) == 1;
+  saida = ok ? QByteArray(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(n)) : QByteArray();
+  return ok;
+}
+
+bool AssinarEVP(QIODevice& dados, const EVP_MD* md, EVP_PKEY* chave, QByteArray& saida) {
+  CtxDigest ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  size_t n = 0;
+  bool ok = chave && EVP_DigestSignInit(ctx.get(), nullptr, md, nullptr, chave) == 1 &&
+            lerStream(dados, [&](const char* p, size_t k) { return EVP_DigestSignUpdate(ctx.get(), p, k) == 1; }) &&
+            EVP_DigestSignFinal(ctx.get(), nullptr, &n) == 1;
+  saida.clear();
+  if (ok) {
+    saida.resize(static_cast<qsizetype>(n));
+    ok = EVP_DigestSignFinal(ctx.get(), reinterpret_cast<unsigned char*>(saida.data()), &n) == 1;
+    saida.resize(ok ? static_cast<qsizetype>(n) : 0);
+  }
+  return ok;
+}
+
+bool VerificarAssinaturaEVP(QIODevice& dados, const EVP_MD* md, EVP_PKEY* publica, const QByteArray& assinatura) {
+  CtxDigest ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  const bool ok =
+      publica && EVP_DigestVerifyInit(ctx.get(), nullptr, md, nullptr, publica) == 1 &&
+      lerStream(dados, [&](const char* p, size_t k) { return EVP_DigestVerifyUpdate(ctx.get(), p, k) == 1; }) &&
+      EVP_DigestVerifyFinal(ctx.get(), reinterpret_cast<const unsigned char*>(assinatura.constData()),
+                            static_cast<size_t>(assinatura.size())) == 1;
+  ERR_clear_error();
+  return ok;
+}
+
+// The digest itself, compared in constant time: a longer value that merely
+// contains it is not the digest.
+bool DigestConfere(const QByteArray& calculado, const QByteArray& informado) {
+  return !calculado.isEmpty() && informado.size() == calculado.size() &&
+         CRYPTO_memcmp(informado.constData(), calculado.constData(), static_cast<size_t>(calculado.size())) == 0;
+}
+
+X509* X509DeBase64(const QByteArray& dadosX509Base64) {
+  const auto decodificado =
+      QByteArray::fromBase64Encoding(dadosX509Base64.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+  const QByteArray& der = *decodificado;
+  if (!decodificado || der.isEmpty()) return nullptr;
+  BIO* bio = BIO_new_mem_buf(der.constData(), static_cast<int>(der.size()));
+  X509* cert = bio ? d2i_X509_bio(bio, nullptr) : nullptr;
+  BIO_free(bio);
+  ERR_clear_error();
+  return cert;
+}
 
 // ---------------------------------------------------------------- the provider
 
@@ -198,10 +255,12 @@ void TDFeOpenSSL::Clear() {
 
 void* TDFeOpenSSL::CertContextWinApi() {
   CarregarCertificadoSeNecessario();
-  return nullptr;
+  if (!FCertContext) FCertContext = PFXDataToCertContextWinApi(FpDFeSSL().DadosPFX(), FpDFeSSL().Senha());
+  return FCertContext.get();
 }
 
 void TDFeOpenSSL::DescarregarCertificado() {
+  FCertContext.reset();
   EVP_PKEY_free(FPrivKey);
   FPrivKey = nullptr;
   X509_free(FCert);
@@ -222,7 +281,7 @@ bool TDFeOpenSSL::AbrirPKCS12(const QByteArray& dados) {
     STACK_OF(X509)* cadeia = nullptr;
     const QByteArray senha = FpDFeSSL().Senha();  // never a null pointer: an empty text for no password
     aberto = PKCS12_parse(p12, senha.constData(), &FPrivKey, &FCert, &cadeia) > 0 && FCert;
-    if (aberto) PreencherDadosCertificado(DadosCertificado(), FCert);
+    if (aberto) PreencherDadosCertificadoX509(DadosCertificado(), FCert);
     sk_X509_pop_free(cadeia, X509_free);
     PKCS12_free(p12);
   }
@@ -240,16 +299,9 @@ void TDFeOpenSSL::CarregarCertificadoDeDadosPFX() {
 
 bool TDFeOpenSSL::CarregarCertificadoPublico(const QByteArray& dadosX509Base64) {
   DescarregarCertificado();
-  const auto decodificado =
-      QByteArray::fromBase64Encoding(dadosX509Base64.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
-  const QByteArray& der = *decodificado;
-  if (!decodificado || der.isEmpty()) return false;
-  BIO* bio = BIO_new_mem_buf(der.constData(), static_cast<int>(der.size()));
-  FCert = bio ? d2i_X509_bio(bio, nullptr) : nullptr;
-  BIO_free(bio);
-  ERR_clear_error();
+  FCert = X509DeBase64(dadosX509Base64);
   if (!FCert) return false;
-  PreencherDadosCertificado(DadosCertificado(), FCert);
+  PreencherDadosCertificadoX509(DadosCertificado(), FCert);
   return true;
 }
 
@@ -257,50 +309,17 @@ QByteArray TDFeOpenSSL::CalcHash(QIODevice& dados, TSSLDgst digest, bool assina)
   if (assina && !FPrivKey) CarregarCertificado();
   if (assina && !FPrivKey) throw EVUVeDFeException(QStringLiteral("Certificado sem chave privada"));
   const Digest md(digest);
-  CtxDigest ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
   QByteArray saida;
-  if (assina) {
-    size_t n = 0;
-    bool ok = EVP_DigestSignInit(ctx.get(), nullptr, md.md, nullptr, FPrivKey) == 1 &&
-              lerStream(dados, [&](const char* p, size_t k) { return EVP_DigestSignUpdate(ctx.get(), p, k) == 1; }) &&
-              EVP_DigestSignFinal(ctx.get(), nullptr, &n) == 1;
-    if (ok) {
-      saida.resize(static_cast<qsizetype>(n));
-      ok = EVP_DigestSignFinal(ctx.get(), reinterpret_cast<unsigned char*>(saida.data()), &n) == 1;
-      saida.resize(static_cast<qsizetype>(n));
-    }
-    if (!ok) falhaDigest(digest);
-  } else {
-    unsigned char bytes[EVP_MAX_MD_SIZE];
-    unsigned int n = 0;
-    const bool ok = EVP_DigestInit_ex(ctx.get(), md.md, nullptr) == 1 &&
-                    lerStream(dados, [&](const char* p, size_t k) { return EVP_DigestUpdate(ctx.get(), p, k) == 1; }) &&
-                    EVP_DigestFinal_ex(ctx.get(), bytes, &n) == 1;
-    if (!ok) falhaDigest(digest);
-    saida = QByteArray(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(n));
-  }
+  const bool ok = assina ? AssinarEVP(dados, md.md, FPrivKey, saida) : DigestEVP(dados, md.md, saida);
+  if (!ok) falhaDigest(digest);
   return saida;
 }
 
 bool TDFeOpenSSL::ValidarHash(QIODevice& dados, TSSLDgst digest, const QByteArray& hash, bool assinado) {
   if (assinado && !FCert) CarregarCertificado();
-  if (!assinado) {
-    // The digest itself, compared in constant time: a longer value that
-    // merely contains it is not the digest.
-    const QByteArray calculado = CalcHash(dados, digest, false);
-    return hash.size() == calculado.size() &&
-           CRYPTO_memcmp(hash.constData(), calculado.constData(), static_cast<size_t>(hash.size())) == 0;
-  }
+  if (!assinado) return DigestConfere(CalcHash(dados, digest, false), hash);
   const Digest md(digest);
-  CtxDigest ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-  EVP_PKEY* publica = X509_get0_pubkey(FCert);
-  const bool ok =
-      publica && EVP_DigestVerifyInit(ctx.get(), nullptr, md.md, nullptr, publica) == 1 &&
-      lerStream(dados, [&](const char* p, size_t k) { return EVP_DigestVerifyUpdate(ctx.get(), p, k) == 1; }) &&
-      EVP_DigestVerifyFinal(ctx.get(), reinterpret_cast<const unsigned char*>(hash.constData()),
-                            static_cast<size_t>(hash.size())) == 1;
-  ERR_clear_error();
-  return ok;
+  return VerificarAssinaturaEVP(dados, md.md, X509_get0_pubkey(FCert), hash);
 }
 
 QString TDFeOpenSSL::OpenSSLVersion() {

@@ -7,13 +7,17 @@
 // raises "Erro ao carregar Digest: <name>".
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 #include "fiscal/dfe/DFeSSLCrypt.h"
 
 typedef struct evp_pkey_st EVP_PKEY;
+typedef struct evp_md_st EVP_MD;
 typedef struct x509_st X509;
 
 namespace dfe {
+
+class TCertContextWinApi;
 
 class TDFeOpenSSL : public TDFeSSLCryptClass {
  public:
@@ -21,7 +25,9 @@ class TDFeOpenSSL : public TDFeSSLCryptClass {
   ~TDFeOpenSSL() override;
   QString ClassName() const override { return QStringLiteral("TDFeOpenSSL"); }
 
-  // No platform context exists here: loads the certificate when needed, then null.
+  // The certificate context (TCertContextWinApi, DFeWinCrypt.h) made from the
+  // facade's DadosPFX and password once per load, for the HTTP clients that
+  // present a client certificate; its failures pass to the caller.
   void* CertContextWinApi() override;
   // Opens the facade's DadosPFX with its password. Raises "Erro ao ler
   // informações do Certificado.\r\nProvavelmente a senha está errada\r\n" +
@@ -51,6 +57,7 @@ class TDFeOpenSSL : public TDFeSSLCryptClass {
   bool AbrirPKCS12(const QByteArray& dados);
   EVP_PKEY* FPrivKey = nullptr;
   X509* FCert = nullptr;
+  std::unique_ptr<TCertContextWinApi> FCertContext;
   QString FVersion;
   bool FOldVersion = false;
 };
@@ -61,6 +68,20 @@ const char* NomeDigestOpenSSL(TSSLDgst digest);
 // The raw HMAC of the bytes with the key (OpenSSL's HMAC, over the digest's
 // own block size); a digest the library lacks raises "Erro ao carregar Digest".
 QByteArray CalcHMACOpenSSL(const QByteArray& dados, const QByteArray& chave, TSSLDgst digest);
+
+// The facts of a certificate as every provider reads them (Tipo tpcA1).
+void PreencherDadosCertificadoX509(TDadosCertificado& dados, X509* cert);
+
+// The raw digest, the raw RSA signature (PKCS#1 v1.5) and its check over the
+// whole device, read from its start; false on a library failure.
+bool DigestEVP(QIODevice& dados, const EVP_MD* md, QByteArray& saida);
+bool AssinarEVP(QIODevice& dados, const EVP_MD* md, EVP_PKEY* chave, QByteArray& saida);
+bool VerificarAssinaturaEVP(QIODevice& dados, const EVP_MD* md, EVP_PKEY* publica, const QByteArray& assinatura);
+// The certificate of the Base64 of its DER (the caller frees it); null for
+// data that is no certificate.
+X509* X509DeBase64(const QByteArray& dadosX509Base64);
+// True when `informado` is the digest itself (compared in constant time).
+bool DigestConfere(const QByteArray& calculado, const QByteArray& informado);
 
 // Compares dotted versions part by part from the left; parts made of digits
 // compare as numbers (01 equals 1), others as text; a missing part is zero.

@@ -5,6 +5,7 @@
 #include "fiscal/dfe/DFeSSLCrypt.h"
 #include "fiscal/dfe/DFeSSLHttp.h"
 #include "fiscal/dfe/DFeSSLXmlSign.h"
+#include "fiscal/dfe/DFeWinCrypt.h"
 #include "fiscal/dfe/Excecoes.h"
 
 namespace dfe {
@@ -34,7 +35,7 @@ const LinhaProvedor PROVEDORES[] = {
     {T::Crypt, cryOpenSSL, "cryOpenSSL", &criar<TDFeOpenSSL>, nullptr},
     {T::Crypt, cryCapicom, "cryCapicom", nullptr,
      "Suporte a libCapicom foi desativado por compilação {$DEFINE DFE_SEM_CAPICOM}"},
-    {T::Crypt, cryWinCrypt, "cryWinCrypt", nullptr, nullptr},
+    {T::Crypt, cryWinCrypt, "cryWinCrypt", &criar<TDFeWinCrypt>, nullptr},
     {T::Http, httpNone, "httpNone", &criar<TDFeSSLHttpClass>, nullptr},
     {T::Http, httpWinINet, "httpWinINet", nullptr, nullptr},
     {T::Http, httpWinHttp, "httpWinHttp", nullptr, nullptr},

@@ -18,4 +18,10 @@ class EVUVeDFeException : public std::runtime_error {
   QString message_;
 };
 
+// A certificate whose private key may not leave its store (a token's key).
+class EVUVeDFeExceptionNoPrivateKey : public EVUVeDFeException {
+ public:
+  using EVUVeDFeException::EVUVeDFeException;
+};
+
 }  // namespace dfe

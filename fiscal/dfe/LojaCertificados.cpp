@@ -10,8 +10,10 @@ namespace dfe {
 TLojaCertificadosPasta::TLojaCertificadosPasta(const QString& pasta, const QByteArray& senha)
     : pasta_(pasta), senha_(senha) {}
 
-QStringList TLojaCertificadosPasta::arquivos() const {
-  QDir d(pasta_);
+QStringList TLojaCertificadosPasta::arquivos() const { return ArquivosCertificados(pasta_); }
+
+QStringList ArquivosCertificados(const QString& pasta) {
+  QDir d(pasta);
   QStringList lista;
   for (const QFileInfo& f : d.entryInfoList(QDir::Files, QDir::Name)) {
     const QString ext = f.suffix().toLower();

@@ -58,5 +58,13 @@ class TLojaCertificadosPasta : public TLojaCertificados {
 // (EDNFCESENHACERTIFICADO, read through the secret getter).
 QString PastaCertificados();
 std::unique_ptr<TLojaCertificados> LojaCertificadosConfigurada();
+// The store's password (the terminal's certificate password).
+QByteArray SenhaLojaCertificados();
+// The PKCS#11 module of the terminal's A3 token: config.ini [INSTALACAO]
+// MODULO_PKCS11 (a relative path from the program's folder); empty: no token.
+QString ModuloTokenPKCS11();
+
+// The PKCS#12 files of a folder (*.pfx, *.p12, any letter case), by name.
+QStringList ArquivosCertificados(const QString& pasta);
 
 }  // namespace dfe

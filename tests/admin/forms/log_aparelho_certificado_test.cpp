@@ -11,6 +11,7 @@
 #include "admin/RegistroFormularios.h"
 #include "admin/forms/TfrmLogAparelho.h"
 #include "admin/forms/TfrmNFeSelecionarCertificado.h"
+#include "fiscal/dfe/DFeWinCrypt.h"
 #include "CertificadoTeste.h"
 #include "QtApp.h"
 #include "ScriptedDialogs.h"
@@ -161,6 +162,44 @@ TEST_F(SelecionarCertificadoTest, AFabricaAbreOPickerSobreALojaDasConfiguracoes)
   EXPECT_EQ(f->property("Tag").toInt(), 0);
   auto log = CriarFormulario(QStringLiteral("TfrmLogAparelho"), nullptr);
   EXPECT_TRUE(dynamic_cast<TfrmLogAparelho*>(log.get()));
+}
+
+}  // namespace
+
+namespace {
+
+// The certificate-store provider asks the program's picker, with its title
+// and prompt, over the store's list.
+TEST_F(SelecionarCertificadoTest, OProvedorDaLojaPerguntaPeloPickerComSeuTituloEPrompt) {
+  dfe::TListaCertificados lista;
+  dfe::TDadosCertificado& d = lista.New();
+  d.NumeroSerie = QStringLiteral("0123456789ABCDEF");
+  d.CNPJ = QStringLiteral("11222333000181");
+  d.RazaoSocial = QStringLiteral("EMPRESA TESTE LTDA");
+  QString titulo, prompt, primeira;
+  bool confirmar = true;
+  const auto antes = DefinirExibidorModal([&](QDialog& dlg) {
+    auto& f = dynamic_cast<TfrmNFeSelecionarCertificado&>(dlg);
+    titulo = f.windowTitle();
+    prompt = f.Label6->text();
+    primeira = f.StringGrid1->item(0, 1)->text();
+    confirmar ? f.btConfirmaClick() : f.btCancelaClick();
+    return f.result();
+  });
+  const QString t = QStringLiteral("Selecione um Certificado");
+  const QString p = QStringLiteral("Selecione o Certificado que deseja utilizar:");
+  EXPECT_EQ(SelecionarCertificadoDaLoja(lista, t, p), QStringLiteral("0123456789ABCDEF"));
+  EXPECT_EQ(titulo, t);
+  EXPECT_EQ(prompt, p);
+  EXPECT_EQ(primeira, QStringLiteral("EMPRESA TESTE LTDA"));
+  confirmar = false;
+  EXPECT_EQ(SelecionarCertificadoDaLoja(lista, t, p), QString());
+  DefinirExibidorModal(antes);
+
+  // The registration of the program's forms sets it as the provider's seam.
+  const auto seletor = dfe::SubstituirSeletorCertificado(nullptr);
+  RegistrarFormulariosAdmin();
+  EXPECT_TRUE(dfe::SubstituirSeletorCertificado(seletor));
 }
 
 }  // namespace

@@ -19,8 +19,10 @@
 #include "fiscal/dfe/DFeSSLCrypt.h"
 #include "fiscal/dfe/DFeSSLHttp.h"
 #include "fiscal/dfe/DFeSSLXmlSign.h"
+#include "fiscal/dfe/DFeWinCrypt.h"
 #include "fiscal/dfe/Excecoes.h"
 #include "platform/app/Clock.h"
+#include "apoio_dfe.h"
 #include "support/CertificadoTeste.h"
 
 using namespace dfe;
@@ -36,16 +38,7 @@ QByteArray lerArquivo(const QString& arquivo) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The message of the EVUVeDFeException the call raises (empty when it raises none).
-template <class F>
-QString mensagem(F&& f) {
-  try {
-    f();
-  } catch (const EVUVeDFeException& e) {
-    return e.Message();
-  }
-  return QString();
-}
+using kvtest::mensagem;
 
 std::unique_ptr<TDFeSSL> facade(const QString& pfx = {}, const QByteArray& senha = SENHA) {
   auto ssl = std::make_unique<TDFeSSL>();
@@ -532,7 +525,10 @@ TEST_F(DFeSSLTeste, TheReadersLoadOnDemandAndAnUnloadEmptiesTheRecord) {
   EXPECT_FALSE(ssl->CertificadoLido());
   EXPECT_EQ(ssl->CertNumeroSerie(), QStringLiteral("0100A3"));
   EXPECT_TRUE(ssl->CertificadoLido());
-  EXPECT_EQ(ssl->CertContextWinApi(), nullptr);  // no platform context on this system
+  // The context the transport presents: the same certificate, with its key.
+  auto* contexto = static_cast<TCertContextWinApi*>(ssl->CertContextWinApi());
+  ASSERT_TRUE(contexto);
+  EXPECT_EQ(contexto->DadosPFX(), ssl->DadosPFX());
 
   // A signature needs the key: loaded when missing.
   auto assina = facade(c().empresa.pfx);
@@ -615,7 +611,6 @@ TEST_F(DFeSSLTeste, TheProviderTableAndItsRefusals) {
        QStringLiteral("Suporte a \"xsMsXmlCapicom\" disponível apenas em MSWINDOWS, e sem a diretiva de compilação "
                       "{$DEFINE DFE_SEM_CAPICOM}")},
       // Providers this program does not offer.
-      {[&] { ssl.setSSLCryptLib(cryWinCrypt); }, QStringLiteral("\"cryWinCrypt\" não suportado em: TDFeSSL")},
       {[&] { ssl.setSSLXmlSignLib(xsMsXml); }, QStringLiteral("\"xsMsXml\" não suportado em: TDFeSSL")},
       {[&] { ssl.setSSLHttpLib(httpOpenSSL); }, QStringLiteral("\"httpOpenSSL\" não suportado em: TDFeSSL")},
   };
