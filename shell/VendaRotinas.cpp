@@ -143,14 +143,18 @@ bool MarcarVendaConta(int idVenda) {
 }
 
 void AtualizarStatusIntegracaoVenda(int idVenda, bool enviado) {
+  AtualizarStatusIntegracaoVenda(ConexaoPrincipal(), idVenda, enviado);
+}
+
+void AtualizarStatusIntegracaoVenda(db::Connection& conexao, int idVenda, bool enviado) {
   for (const char* tabela : {"venda", "vendaitem"}) {
     const QString t = QString::fromLatin1(tabela);
     if (enviado)
       ExecutarSQLParametros(
-          QStringLiteral("update %1 set status_integracao = 1 where ven_001 = :venda and emp_001 = :empresa").arg(t),
+          conexao, QStringLiteral("update %1 set status_integracao = 1 where ven_001 = :venda and emp_001 = :empresa").arg(t),
           ArrayDeVariant(idVenda, Projeto.iEmp));
     else
-      ExecutarSQLParametros(QStringLiteral("update %1 set status_integracao = 0, data_atualizacao_integracao = :agora "
+      ExecutarSQLParametros(conexao, QStringLiteral("update %1 set status_integracao = 0, data_atualizacao_integracao = :agora "
                                            "where ven_001 = :venda and emp_001 = :empresa")
                                 .arg(t),
                             ArrayDeVariant(app::agora(), idVenda, Projeto.iEmp));

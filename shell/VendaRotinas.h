@@ -50,6 +50,7 @@ bool MarcarVendaConta(int idVenda);
 // sent: STATUS_INTEGRACAO 1 on the sale and its items; not sent: 0 and
 // DATA_ATUALIZACAO_INTEGRACAO now, so the companion program sends it again.
 void AtualizarStatusIntegracaoVenda(int idVenda, bool enviado);
+void AtualizarStatusIntegracaoVenda(db::Connection& conexao, int idVenda, bool enviado);
 // New delivery orders (type 'D', state 0) of the session company from five
 // days ago to tomorrow go into production (state 8). An order whose entry form
 // is open on some terminal (its entry-form lock is held, below) stays in 0: it
