@@ -82,10 +82,10 @@ struct ItemCodigoDelivery {
   double quantidade = 0;
   double valor_unit = 0;
   double valor_total = 0;
-  QString observacao;
+  QString observacao{};
   int cod_impressora = 0;
   bool b_venda_tamanho = false;
-  QString tamanho;
+  QString tamanho{};
   bool b_70pc_valor_unit = false;
   int id_categoria = 0;
 };
