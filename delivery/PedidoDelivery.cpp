@@ -1,5 +1,6 @@
 #include "delivery/PedidoDelivery.h"
 
+#include <QPair>
 #include <QSet>
 
 #include "platform/app/Clock.h"
@@ -187,7 +188,8 @@ void TPedidoDelivery::Postar() {
                      " data_agendamento = :data_ag, hora_agendamento = :hora_ag, cliente_endereco = :endereco,"
                      " retirada_balcao = :retirada, vlr_taxa_orig = :orig"
                      " where ven_001 = :venda and emp_001 = :empresa"),
-      ArrayDeVariant(r.venda_orcamento, r.id_cliente, r.sit_001, r.usu_001_1, r.data_cadastro,
+      ArrayDeVariant(r.venda_orcamento, r.id_cliente, r.sit_001, r.usu_001_1,
+                     r.data_cadastro.isValid() ? QVariant(r.data_cadastro) : QVariant(),
                      r.total_venda + r.total_desconto_ifood - r.taxa_adicional_ifood, r.tipo_venda, r.desconto,
                      std::max(0.0, r.acrescimo), idOuNulo(r.id_caixa_abertura), textoOuNulo(r.observacao),
                      textoOuNulo(r.cpf_cliente), r.b_taxa_entrega_nulo ? QVariant() : QVariant(r.b_taxa_entrega),
@@ -373,16 +375,18 @@ void TPedidoDelivery::CopiarItens(const QVector<ItemVenda>& itens, const QVector
                        " where vi.emp_001 = :emp and (%1) order by vi.ven_001, vi.item_fracionado, vi.ite_001")
             .arg(MontaFiltroItens(lista, porGrupo)),
         ArrayDeVariant(Projeto.iEmp));
-    int grupoAnterior = -1;
+    // A group is one source order's group: the same number in two orders is two groups.
+    QPair<int, int> grupoAnterior{-1, -1};
     bool primeiro = true;
     for (q->First(); !q->Eof(); q->Next()) {
       const int origemVenda = q->Fields(0).AsInteger();
       const int origemItem = q->Fields(1).AsInteger();
       const int origemGrupo = q->Fields(14).AsInteger();
       if (porGrupo) {
-        if (!primeiro && origemGrupo != grupoAnterior) ++grupo;
+        const QPair<int, int> origem{origemVenda, origemGrupo};
+        if (!primeiro && origem != grupoAnterior) ++grupo;
         primeiro = false;
-        grupoAnterior = origemGrupo;
+        grupoAnterior = origem;
       }
       LinhaItem l;
       l.mat = q->Fields(2).AsInteger();
@@ -415,7 +419,6 @@ void TPedidoDelivery::CopiarItens(const QVector<ItemVenda>& itens, const QVector
             ArrayDeVariant(r.ven_001, proximo, origemVenda, origemItem, Projeto.iEmp));
       ++proximo;
     }
-    if (porGrupo && !primeiro) ++grupo;
   };
   copiar(fracionados, true);
   copiar(itens, false);

@@ -166,10 +166,12 @@ namespace {
 const QString kChaveEdicaoDelivery = QStringLiteral("edicao_pedido_delivery");
 
 // The sale ids whose entry-form lock some session holds: the advisory locks of
-// the two-key form keep the first key in classid and the second in objid.
+// the two-key form keep the first key in classid and the second in objid. The
+// locks are per database (another database of the server numbers its own sales).
 const QString kPedidosEmEdicao = QStringLiteral(
     "select l.objid::bigint from pg_locks l where l.locktype = 'advisory' and l.objsubid = 2"
-    " and l.granted and l.classid = hashtext(:chave_edicao)::oid");
+    " and l.granted and l.classid = hashtext(:chave_edicao)::oid"
+    " and l.database = (select d.oid from pg_database d where d.datname = current_database())");
 
 }  // namespace
 

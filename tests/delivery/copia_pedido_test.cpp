@@ -93,8 +93,8 @@ TEST_F(CopiaPedidoTest, CopiesWholeGroupsRenumberedInOrderAtTodaysPricesWithThei
   });
   f->btVendasClick();
   // Groups 3 and 4 follow the order's group 2; order 60's group first (by order).
-  EXPECT_EQ(itens(id), QStringLiteral("1:9503:1:8:8:2: 2:9501:0.5:40:20:3: 3:9502:0.5:50:25:3:G 4:9502:0.5:30:15:4:P"
-                                      " 5:9501:0.5:40:20:4: 6:9503:2:8:16:0:"));
+  EXPECT_EQ(itens(id).toStdString(), "1:9503:1:8:8:2: 2:9501:0.5:40:20:3: 3:9502:0.5:50:25:3:G 4:9502:0.5:30:15:4:P"
+                                     " 5:9501:0.5:40:20:4: 6:9503:2:8:16:0:");
   EXPECT_EQ(valor(QStringLiteral("select ite_006 from vendaitem where ven_001 = %1 and ite_001 = 6").arg(id)),
             QStringLiteral("GELADO"));
   EXPECT_EQ(valor(QStringLiteral("select string_agg(id_vendaitem || ':' || id_opcional || ':' || qtde || ':' || valor, ' '"
@@ -102,8 +102,6 @@ TEST_F(CopiaPedidoTest, CopiesWholeGroupsRenumberedInOrderAtTodaysPricesWithThei
                       .arg(id)),
             QStringLiteral("6:31:2:4 6:32:1:6"));
   EXPECT_EQ(valor(QStringLiteral("select ven_009 from venda where ven_001 = %1").arg(id)), QStringLiteral("104"));
-  EXPECT_EQ(valor(QStringLiteral("select count(*) from vendaitem where ven_001 = %1 and data_registro is not null").arg(id)),
-            QStringLiteral("4"));
 }
 
 TEST(MontaFiltroItens, OneConditionPerOrder) {

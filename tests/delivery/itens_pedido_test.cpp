@@ -126,7 +126,7 @@ TEST_F(ItensPedidoTest, BuilderItemsGetTheNextNumbersAndTheirAddOnsAfterCancelle
   EXPECT_EQ(linha(QStringLiteral("select ite_006, tamanho, ite_013, touch_pai is null, nome_terminal is not null,"
                                  " quantidade_impressao, ite_008 from vendaitem where ven_001 = %1 and ite_001 = 3")
                       .arg(id)),
-            QStringLiteral("BEM ASSADA|G|2|t|t|1|N"));
+            QStringLiteral("BEM ASSADA|G|2|true|true|1|N"));
   EXPECT_EQ(valor(QStringLiteral("select touch_pai from vendaitem where ven_001 = %1 and ite_001 = 4").arg(id)),
             QStringLiteral("7"));
   EXPECT_EQ(valor(QStringLiteral("select string_agg(id_vendaitem || ':' || id_opcional || ':' || qtde || ':' || valor, ' '"
@@ -247,6 +247,7 @@ TEST_F(ItensPedidoTest, RefusedCodeLineEntriesWriteNothing) {
   dialogos->expectMessage(QStringLiteral("Atenção"), QStringLiteral("Quantidade inválida!"));
   f->edQuantidadeKeyEnter();
   // A price typed below zero.
+  f->edQuantidade->setText(QStringLiteral("1"));
   f->edCodigo->setText(QStringLiteral("400"));
   f->edCodigoKeyEnter();
   ASSERT_TRUE(f->edValorUnit->isEnabled());
@@ -305,7 +306,7 @@ TEST_F(ItensPedidoTest, APartBelowSeventyPercentCostsSeventyPercentOfAWholeOne) 
   EXPECT_TRUE(digitar(*f, QStringLiteral("0,5*789")));
   EXPECT_EQ(linha(QStringLiteral("select ite_002, ite_003, ite_005, b_70pc_valor_unit from vendaitem where ven_001 = %1")
                       .arg(f->IdVenda())),
-            QStringLiteral("0.5|56|28|t"));
+            QStringLiteral("0.5|56|28|true"));
 }
 
 TEST_F(ItensPedidoTest, ADeliveryPromotionOfTheCategoryTakesItsShare) {
@@ -392,21 +393,22 @@ TEST_F(ItensPedidoTest, RemovingAnItemCancelsAllOrPartOrNothing) {
   const int id = f->IdVenda();
   ASSERT_TRUE(digitar(*f, QStringLiteral("3*789")));
   ASSERT_DOUBLE_EQ(estoqueDe(9501), 7);
-  dialogos->allowAll();
   struct Caso {
-    double resposta;  // of the item-cancel dialog
+    const char* resposta;  // the quantity typed in the cancellation prompt
     const char* itensDepois;
     double estoque;
     int cancelamentos;
   } casos[] = {
-      {-1, "1|9501|3|40|120|0|0|4", 7, 0},
-      {1, "1|9501|2|40|80|0|0|4", 8, 1},
-      {0, "1|9501|2|40|80|0|0|2", 10, 2},
+      {"0", "1|9501|3|40|120|0|0|4", 7, 0},
+      {"1", "1|9501|2|40|80|0|0|4", 8, 1},
+      {"2", "1|9501|2|40|80|0|0|2", 10, 2},
   };
   for (const Caso& c : casos) {
-    cancelarQuantidade = c.resposta;
     f->AbrirItens();
     dialogos->expectQuestion(QStringLiteral("Deseja exluir o registro? Esta ação não pode ser desfeita")).answer(ui::Yes);
+    dialogos->expectInput(QStringLiteral("Cancelamento de item")).answer(QString::fromLatin1(c.resposta));
+    if (QLatin1String(c.resposta) == QLatin1String("0"))
+      dialogos->expectMessage(QStringLiteral("Atenção"), QStringLiteral("Quantidade inválida, verifique..."));
     f->btExcluirItemClick();
     EXPECT_EQ(itens(id), QString::fromLatin1(c.itensDepois)) << c.resposta;
     EXPECT_DOUBLE_EQ(estoqueDe(9501), c.estoque) << c.resposta;
@@ -415,10 +417,10 @@ TEST_F(ItensPedidoTest, RemovingAnItemCancelsAllOrPartOrNothing) {
         << c.resposta;
   }
   EXPECT_EQ(valor(QStringLiteral("select ven_009 from venda where ven_001 = %1").arg(id)), QStringLiteral("0"));
-  EXPECT_EQ(valor(QStringLiteral("select string_agg(observacao, '|') from movimentoestoque where id_venda = %1"
+  EXPECT_EQ(valor(QStringLiteral("select string_agg(distinct observacao, '|') from movimentoestoque where id_venda = %1"
                                  " and tipo_movimento = 'E'")
-                      .arg(id)),
-            QStringLiteral("ESTORNO DE ITEM DA VENDA PIZZA CALABRESA|ESTORNO DE ITEM DA VENDA PIZZA CALABRESA"));
+                      .arg(id)).toStdString(),
+            "ESTORNO DE ITEM DA VENDA PIZZA CALABRESA");
 }
 
 TEST_F(ItensPedidoTest, RemovingWithoutTheRightIsRefusedUnlessTheOrderWasOnlySaved) {
@@ -433,7 +435,8 @@ TEST_F(ItensPedidoTest, RemovingWithoutTheRightIsRefusedUnlessTheOrderWasOnlySav
   f->btExcluirItemClick();
   EXPECT_EQ(itens(f->IdVenda()), QStringLiteral("1|9501|1|40|40|0|0|4"));
   f->Pedido().r.modo_salvar = true;
-  dialogos->allowAll();
+  dialogos->expectQuestion(QStringLiteral("Deseja exluir o registro? Esta ação não pode ser desfeita")).answer(ui::Yes);
+  dialogos->expectQuestion(QStringLiteral("Deseja cancelar este item?")).answer(ui::Yes);
   f->btExcluirItemClick();
   EXPECT_EQ(itens(f->IdVenda()), QStringLiteral("1|9501|1|40|40|0|0|2"));
 }

@@ -20,6 +20,8 @@
 #include "support/ScriptedDialogs.h"
 #include "support/VendaMesaFixture.h"
 
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace kvtest {
 
 class ItensVendaFixture : public VendaMesaFixture {
@@ -31,13 +33,7 @@ class ItensVendaFixture : public VendaMesaFixture {
     Projeto.iUsuario = 1;
     servicosAnteriores_ = DefinirServicosCancelamento({
         .LiberarMesa = [](int, int) {},
-        .DialogoCancelarItem =
-            [this](double qtde, double& confirmada, QString& justificativa) {
-              if (cancelarQuantidade < 0) return false;
-              confirmada = cancelarQuantidade > 0 ? cancelarQuantidade : qtde;
-              justificativa = QStringLiteral("TESTE");
-              return true;
-            },
+        .DialogoCancelarItem = [](double, double&, QString&) { return false; },
         .ImprimirTicketVenda = [](int, const QString&, const QString&, double) {},
         .ImprimirTicketItem = [](int, int, int, const QString&, const QString&, const QString&, double, double) {},
         .AvisarLojaCancelamento = [](int) {},
@@ -121,8 +117,6 @@ class ItensVendaFixture : public VendaMesaFixture {
 
   std::unique_ptr<ScriptedDialogs> dialogos;
   std::unique_ptr<ModalScript> modal;
-  // The item-cancel dialog's answer: -1 declined, 0 the whole item, above 0 that part.
-  double cancelarQuantidade = 0;
 
  private:
   ServicosCancelamento servicosAnteriores_;

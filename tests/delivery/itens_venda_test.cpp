@@ -31,7 +31,7 @@ TEST_F(ItensVendaTest, ANewOrderForACustomerStoresItsColumnsAndHoldsItsEntryLock
     auto f = novoPedido(1, 0);
     id = f->IdVenda();
     ASSERT_GT(id, 0);
-    EXPECT_EQ(colunasPedido(id), QStringLiteral("t|1|0|D|N|0|1|5|t|0|7|t|t|t"));
+    EXPECT_EQ(colunasPedido(id), QStringLiteral("true|1|0|D|N|0|1|5|true|0|7|true|true|true"));
     EXPECT_TRUE(PedidoDeliveryEmEdicao(id));
     EXPECT_EQ(frmItensVenda, f.get());
     // Shown for the main address: the customer's district fee, written into the total.
@@ -45,13 +45,13 @@ TEST_F(ItensVendaTest, ANewOrderForACustomerStoresItsColumnsAndHoldsItsEntryLock
 
 TEST_F(ItensVendaTest, ANewOrderWithoutCustomerLeavesTheFeeColumnsNull) {
   auto f = novoPedido(0, -99);
-  EXPECT_EQ(colunasPedido(f->IdVenda()), QStringLiteral("t|0|0|D|N|0|1|5|t|-99|-|-|t|t"));
+  EXPECT_EQ(colunasPedido(f->IdVenda()), QStringLiteral("true|0|0|D|N|0|1|5|true|-99|-|-|true|true"));
   EXPECT_DOUBLE_EQ(f->Pedido().r.acrescimo, 0);
 }
 
 TEST_F(ItensVendaTest, APickupOrderHasNoFeeAndNoFeeBox) {
   auto f = novoPedido(1, -1);
-  EXPECT_EQ(colunasPedido(f->IdVenda()), QStringLiteral("t|1|0|D|N|0|1|5|t|-1|0|f|t|t"));
+  EXPECT_EQ(colunasPedido(f->IdVenda()), QStringLiteral("true|1|0|D|N|0|1|5|true|-1|0|false|true|true"));
   EXPECT_TRUE(f->Pedido().r.retirada_balcao);
   EXPECT_DOUBLE_EQ(f->Pedido().r.acrescimo, 0);
   EXPECT_TRUE(f->ckTaxa->isHidden());
