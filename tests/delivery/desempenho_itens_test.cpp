@@ -36,8 +36,10 @@ TEST_F(DesempenhoItensTest, DISABLED_TheFiftiethItemOfAnOrder) {
     ExecutarSQLParametros(
         QStringLiteral("insert into vendaitem (ven_001, emp_001, ite_001, mat_001, ite_002, ite_003, ite_005, sit_001,"
                        " ite_006) select :v, 1, n, 9501, 1, 40, 40, 4, case when n % 3 = 0 then 'SEM CEBOLA' end"
-                       " from generate_series(1, 49) n;"
-                       "insert into vendaitemopcional (id_venda, id_empresa, id_vendaitem, id_opcional, qtde, valor)"
+                       " from generate_series(1, 49) n"),
+        ArrayDeVariant(id));
+    ExecutarSQLParametros(
+        QStringLiteral("insert into vendaitemopcional (id_venda, id_empresa, id_vendaitem, id_opcional, qtde, valor)"
                        " select :v, 1, n, 31, 1, 4 from generate_series(1, 49, 2) n"),
         ArrayDeVariant(id));
     f->AbrirItens();
