@@ -286,10 +286,14 @@ void TfrmItensVenda::btEditarClick() {
   cdsSnapshotOpcionais = std::make_shared<db::MemTable>();
   auto itens = AbrirConsulta(QStringLiteral("select * from vendaitem where ven_001 = :venda and emp_001 = :empresa"),
                              ArrayDeVariant(pedido_->r.ven_001, Projeto.iEmp));
+  cdsSnapshotItens->copyStructure(*itens);
+  cdsSnapshotItens->CreateDataSet();
   CopiarDataSet(*itens, *cdsSnapshotItens);
   auto opcionais =
       AbrirConsulta(QStringLiteral("select * from vendaitemopcional where id_venda = :venda and id_empresa = :empresa"),
                     ArrayDeVariant(pedido_->r.ven_001, Projeto.iEmp));
+  cdsSnapshotOpcionais->copyStructure(*opcionais);
+  cdsSnapshotOpcionais->CreateDataSet();
   CopiarDataSet(*opcionais, *cdsSnapshotOpcionais);
   pedido_->r.retirada_balcao = !pedido_->r.b_taxa_entrega;
   AtualizarBotoes();

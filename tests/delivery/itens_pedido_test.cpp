@@ -9,6 +9,8 @@
 #include "platform/db/MemTable.h"
 #include "platform/devices/Balanca.h"
 #include "sales/entry/CodigoDelivery.h"
+#include "sales/entry/RegistroFormularios.h"
+#include "sales/entry/TfrmObservacaoTouch.h"
 #include "sales/tables/DialogosComposicao.h"
 #include "support/PortaBalancaTeste.h"
 #include "support/TestDatabase.h"
@@ -456,6 +458,61 @@ TEST_F(ItensPedidoTest, ASecondTerminalAddingItemsMeanwhileRepeatsNoNumber) {
       *observador, *outro, [&] { segundo.InserirItemCodigo(item); }, [&] { conn().Commit(); });
   EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
   EXPECT_EQ(itens(id), QStringLiteral("1|9501|1|40|40|0|0|4 2|9501|1|40|40|0|0|4"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItensPedidoTest, TheObservationAndTheDiscountOfAnItemGoThroughTheirDialogs) {
+  RegistrarFormulariosLancamentoVenda();
+  auto f = novoPedido(1, -1);
+  const int id = f->IdVenda();
+  dialogos->expectMessage(QStringLiteral("Atenção"), QStringLiteral("Esta venda não possui itens!"));
+  f->DescontoItem();
+  itemPedido({.venda = id, .item = 1, .produto = 9501, .qtde = 2, .preco = 40});
+  f->AbrirItens();
+  modal->setHandler([](QDialog& d) {
+    auto& o = dynamic_cast<TfrmObservacaoTouch&>(d);
+    o.edObservacaoItem->setPlainText(QStringLiteral("SEM CEBOLA"));
+    o.btConfirmaClick();
+    return 1;
+  });
+  f->btObsClick();
+  EXPECT_EQ(valor(QStringLiteral("select ite_006 from vendaitem where ven_001 = %1").arg(id)), QStringLiteral("SEM CEBOLA"));
+  ASSERT_TRUE(f->cdsDetalhes->Locate(QStringLiteral("linha"), QStringLiteral("Observações: SEM CEBOLA")));
+  QVariantList argumentos;
+  substituir(QStringLiteral("TfrmControleMesaItensAcoes"), [&](QWidget*, const QVariantList& args) {
+    argumentos = args;
+    return std::make_unique<QDialog>();
+  });
+  modal->setHandler([&](QDialog&) {
+    // The dialog's own write: a discount on the item.
+    ExecutaSQLTexto(QStringLiteral("update vendaitem set ite_005 = 70 where ven_001 = %1").arg(id));
+    return 1;
+  });
+  f->DescontoItem();
+  EXPECT_EQ(argumentos, (QVariantList{id, 1, 2, false, false}));
+  EXPECT_EQ(valor(QStringLiteral("select ven_009 from venda where ven_001 = %1").arg(id)), QStringLiteral("70"));
+}
+
+TEST_F(ItensPedidoTest, ASizeProductOfTheCodeLineTakesThePickedSizesPrice) {
+  mercado();
+  ExecutaSQLTexto(QStringLiteral("update materiais set b_venda_tamanho = true, valor_tam_g = 55 where mat_001 = 9501"));
+  substituir(QStringLiteral("TfrmVendaSelecaoTamanho"), [](QWidget*, const QVariantList&) { return std::make_unique<QDialog>(); });
+  modal->setHandler([](QDialog& d) {
+    d.setProperty("Tag", 1);
+    d.setProperty("tamanho", QStringLiteral("G"));
+    return 1;
+  });
+  auto f = novoPedido(1, -1);
+  f->edCodigo->setText(QStringLiteral("789"));
+  f->edCodigoKeyEnter();
+  ASSERT_TRUE(f->lookup.has_value());
+  EXPECT_EQ(f->lbProduto->text(), QStringLiteral("PIZZA CALABRESA (GRANDE)"));
+  ASSERT_TRUE(f->InserirItemLookup());
+  EXPECT_EQ(linha(QStringLiteral("select ite_003, tamanho, b_venda_tamanho from vendaitem where ven_001 = %1").arg(f->IdVenda())),
+            QStringLiteral("55|G|true"));
 }
 
 }  // namespace

@@ -282,4 +282,41 @@ TEST_F(ItensVendaTest, ViewModeChangesNothing) {
   EXPECT_TRUE(dialogos->shown().empty());
 }
 
+TEST_F(ItensVendaTest, AnOrderOpenOnAnotherTerminalIsOnlyShownHere) {
+  pedido(90, 1, 8, 3, 20);
+  auto outro = database().connect();
+  TravaEdicaoPedidoDelivery digitando(*outro, 90);
+  ASSERT_TRUE(digitando.Obtida());
+  const QString antes = linha(QStringLiteral("select * from venda where ven_001 = 90"));
+  dialogos->expectMessage(QStringLiteral("Atenção"),
+                          QStringLiteral("Este pedido está aberto em outro terminal. Ele será mostrado somente para consulta."));
+  auto f = abrirPedido(90, 1, false, 0);
+  EXPECT_TRUE(f->Visualizar());
+  EXPECT_FALSE(f->btProduto->isEnabled());
+  EXPECT_EQ(linha(QStringLiteral("select * from venda where ven_001 = 90")), antes);
+}
+
+TEST_F(ItensVendaTest, AnExistingOrderInChangeModeKeepsItsFeeAndTakesASnapshot) {
+  pedido(91, 1, 8, 3, 23);
+  itemPedido({.venda = 91, .item = 1, .preco = 20});
+  auto f = abrirPedido(91, 1, false, 0);
+  EXPECT_TRUE(PedidoDeliveryEmEdicao(91));
+  EXPECT_DOUBLE_EQ(f->Pedido().r.acrescimo, 3);
+  EXPECT_EQ(f->cdsSnapshotItens->RecordCount(), 1);
+  EXPECT_EQ(valor(QStringLiteral("select ven_009 from venda where ven_001 = 91")), QStringLiteral("23"));
+}
+
+TEST_F(ItensVendaTest, SavingConfirmingSchedulingAndClosingAreNotAvailableYet) {
+  auto f = novoPedido(1, 0);
+  for (const char* funcao : {"Salvar", "Confirmar", "Agendar", "Fechar o pedido"})
+    dialogos->expectMessage(QStringLiteral("Atenção"),
+                            QString::fromUtf8(funcao) + QStringLiteral(" ainda não está disponível neste sistema."));
+  f->btSalvarClick();
+  f->btConfirmarClick();
+  f->btAgendarClick();
+  int esc = Qt::Key_Escape;
+  f->FormKeyDown(esc, Qt::NoModifier);
+  EXPECT_EQ(esc, 0);
+}
+
 }  // namespace
