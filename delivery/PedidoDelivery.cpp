@@ -227,6 +227,15 @@ int TPedidoDelivery::ProximoItem() {
   return maior + 1;
 }
 
+int TPedidoDelivery::proximoGrupo() {
+  int grupo = 1;
+  BuscarInteiro(c_, grupo,
+                QStringLiteral("select coalesce(max(item_fracionado), 0) + 1 from vendaitem where ven_001 = :venda"
+                               " and emp_001 = :emp"),
+                ArrayDeVariant(r.ven_001, Projeto.iEmp));
+  return grupo;
+}
+
 QVector<int> TPedidoDelivery::InserirItensMontagem(db::DataSet& itens, db::DataSet* opcionais) {
   QVector<int> numeros;
   db::TransactionScope tx(c_);
@@ -299,12 +308,8 @@ int TPedidoDelivery::InserirItemCodigo(const ItemCodigoDelivery& it) {
 int TPedidoDelivery::InserirFracionado(db::DataSet& partes) {
   db::TransactionScope tx(c_);
   bloquearItens();
-  int base = 0, grupo = 0;
-  BuscarInteiro(c_, base, QStringLiteral("select coalesce(max(ite_001), 0) from vendaitem where ven_001=:v and emp_001=:e"),
-                ArrayDeVariant(r.ven_001, Projeto.iEmp));
-  BuscarInteiro(c_, grupo,
-                QStringLiteral("select coalesce(max(item_fracionado), 0)+1 from vendaitem where ven_001=:v and emp_001=:e"),
-                ArrayDeVariant(r.ven_001, Projeto.iEmp));
+  const int base = ProximoItem() - 1;
+  const int grupo = proximoGrupo();
   for (partes.First(); !partes.Eof(); partes.Next()) {
     LinhaItem l;
     l.mat = partes.FieldByName(QStringLiteral("id_material")).AsInteger();
@@ -356,10 +361,7 @@ void TPedidoDelivery::CopiarItens(const QVector<ItemVenda>& itens, const QVector
   db::TransactionScope tx(c_);
   bloquearItens();
   int proximo = ProximoItem();
-  int grupo = 0;
-  BuscarInteiro(c_, grupo,
-                QStringLiteral("select coalesce(Max(item_fracionado),0)+1 from vendaitem where ven_001=:v and emp_001=:e"),
-                ArrayDeVariant(r.ven_001, Projeto.iEmp));
+  int grupo = proximoGrupo();
   const QDateTime agora = app::agora();
   auto copiar = [&](const QVector<ItemVenda>& lista, bool porGrupo) {
     if (lista.isEmpty()) return;

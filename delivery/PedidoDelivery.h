@@ -150,6 +150,7 @@ class TPedidoDelivery {
   bool editando_ = false;
   std::unique_ptr<TravaEdicaoPedidoDelivery> trava_;
   void bloquearItens();
+  int proximoGrupo();
   void atualizarTotalNaTransacao();
 };
 

@@ -10,6 +10,7 @@
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
 #include "printing/MenuImpressao.h"
+#include "sales/entry/LeituraBalanca.h"
 #include "sales/entry/TfrmObservacaoTouch.h"
 #include "sales/tables/DialogosComposicao.h"
 #include "shell/Cancelamento.h"
@@ -801,19 +802,9 @@ bool TfrmItensVenda::ValidaInsercaoProduto(const QString& texto, double quantida
 }
 
 bool TfrmItensVenda::LerPesoBalanca() {
-  dev::Balanca& b = *balanca_;
-  pesoLido_ = 0;
-  try {
-    if (b.Ativo()) b.Desativar();
-    b.Ativar();
-    b.LePeso(iTimeOutBalanca);
-    b.Desativar();
-  } catch (const dev::BalancaErro& e) {
-    b.Desativar();
-    ui::Mensagem(QStringLiteral("Erro ao obter o peso da balança! Verifique se a balança está ligada e conectada ao "
-                                "computador e se as configurações estão corretas.\n") +
-                     e.message() + QStringLiteral(" (BalancaErro)"),
-                 QStringLiteral("Atenção"), 0, ui::Icon::Error, 0);
+  QString erro;
+  if (!LerBalancaUmaVez(*balanca_, iTimeOutBalanca, erro)) {
+    ui::Mensagem(erro + QStringLiteral(" (BalancaErro)"), QStringLiteral("Atenção"), ui::Ok, ui::Icon::Error, ui::Ok);
     if (lookup) lookup->quantidade = 0;
     return false;
   }

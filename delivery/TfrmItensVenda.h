@@ -196,7 +196,6 @@ class TfrmItensVenda : public TfrmModelo {
   bool temCliente_ = false;
   std::unique_ptr<TPedidoDelivery> pedido_;
   std::unique_ptr<dev::Balanca> balanca_;
-  double pesoLido_ = 0;
 
   ConsultasTaxaEntrega consultas() const;
   void abrirCliente();

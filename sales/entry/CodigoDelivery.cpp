@@ -5,15 +5,12 @@
 CodigoDigitadoDelivery LerCodigoDelivery(const QString& texto, const LayoutCodigoBalanca& layout, bool mercado,
                                          const QString& campoQuantidade) {
   CodigoDigitadoDelivery r;
+  const auto invalido = [] { return CodigoDigitadoDelivery{.tipo = TipoCodigoDelivery::Invalido, .quantidade = 0}; };
   const QString t = texto.trimmed();
   if (t.isEmpty()) return r;
   if (t.contains(QLatin1Char('*'))) {
     const PrefixoQuantidadePDV p = SepararPrefixoQuantidade(t);
-    if (!p.valido || p.textoQuantidade.isEmpty() || p.codigo.isEmpty()) {
-      r.tipo = TipoCodigoDelivery::Invalido;
-      r.quantidade = 0;
-      return r;
-    }
+    if (!p.valido || p.textoQuantidade.isEmpty() || p.codigo.isEmpty()) return invalido();
     r.tipo = TipoCodigoDelivery::Quantidade;
     r.codigo = p.codigo;
     r.quantidade = p.quantidade;
@@ -22,11 +19,7 @@ CodigoDigitadoDelivery LerCodigoDelivery(const QString& texto, const LayoutCodig
   }
   if (EhCodigoBalanca(t, layout)) {
     const CodigoBalancaPDV b = LerCodigoBalanca(t, layout);
-    if (!b.produtoValido || !b.valorValido) {
-      r.tipo = TipoCodigoDelivery::Invalido;
-      r.quantidade = 0;
-      return r;
-    }
+    if (!b.produtoValido || !b.valorValido) return invalido();
     r.tipo = TipoCodigoDelivery::Balanca;
     r.codigo = b.codigoProduto;
     r.valorCentavos = b.valorCentavos;
