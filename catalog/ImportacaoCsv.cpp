@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QStringDecoder>
 #include <stdexcept>
 
 #include "platform/app/AppPaths.h"
@@ -20,22 +19,7 @@ QStringList LerLinhasArquivo(const QString& caminho) {
     throw std::runtime_error(QStringLiteral("Não foi possível ler o arquivo %1: %2")
                                  .arg(caminho, f.errorString())
                                  .toStdString());
-  const QByteArray bytes = f.readAll();
-  QString texto;
-  if (const auto marca = QStringConverter::encodingForData(bytes)) {
-    QStringDecoder decodificar(*marca);
-    texto = decodificar(bytes);
-  } else if (txt::IsValidUtf8(bytes)) {
-    texto = QString::fromUtf8(bytes);
-  } else {
-    texto = txt::FromCp1252(bytes);
-  }
-  if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
-  texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  QStringList linhas = texto.split(QLatin1Char('\n'));
-  if (!linhas.isEmpty() && linhas.last().isEmpty()) linhas.removeLast();
-  return linhas;
+  return txt::LinhasDoTexto(txt::DecodificarTexto(f.readAll()));
 }
 
 QVector<LinhaDados> LinhasDeDados(const QStringList& linhas, int cabecalho) {

@@ -603,6 +603,10 @@ QVector<ChaveConfiguracao> montar() {
   c.loja(Tipo::Texto, "WHATS_URL_GATEWAY");
   c.loja(Tipo::Texto, "WHATS_CHAVE_PADRAO").segredo();
   c.loja(Tipo::Texto, "WHATS_TELEFONE_PADRAO");
+  c.loja(Tipo::Texto, "IBPT_URL_DOWNLOAD");
+  c.loja(Tipo::Texto, "IBPT_URL_API");
+  c.loja(Tipo::Texto, "IBPT_TOKEN").segredo();
+  c.loja(Tipo::Texto, "DFE_SISTEMA_IMPRESSAO");
   c.loja(Tipo::Logico, "MESA_BALCAO", "1", "IMPRIMIR");
   c.loja(Tipo::Logico, "DELIVERY", "1", "IMPRIMIR");
   c.loja(Tipo::Logico, "PDV", "1", "IMPRIMIR");

@@ -1,4 +1,5 @@
 #include "fiscal/nfe/NFeW.h"
+#include "fiscal/nfe/NFeWApoio.h"
 
 #include <cmath>
 
@@ -16,23 +17,17 @@
 namespace vvnNFe {
 
 using namespace dfe;
+using namespace escrita;
 
 namespace {
 
 const QString kNamespaceNFe = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
-const QString kConteudoInvalido = QStringLiteral("Conteúdo inválido");
-const QString kMaximoOcorrencias = QStringLiteral("Número de ocorrências maior que o máximo permitido - Máximo ");
 const QString kIsento = QStringLiteral("ISENTO");
 const QString kExterior = QStringLiteral("EXTERIOR");
-constexpr int kBrasil = 1058;
 constexpr int kMunicipioExterior = 9999999;
 
-QString digitos(const QString& s) { return txt::ApenasDigitos(s); }
-bool emBranco(const QString& s) { return TrimControle(s).isEmpty(); }
 // "ISENTO" as it is, any other registration as its digits.
 QString inscricao(const QString& ie) { return TrimControle(ie) == kIsento ? ie : digitos(ie); }
-int16_t se(bool condicao, int16_t ocorrencias) { return condicao ? ocorrencias : -1; }
-bool positivo(Currency v) { return v > Currency(); }
 bool informada(const DataHora& d) { return d > DataHora(); }
 
 // Element text of the protocol, which passes no field rule.
@@ -155,8 +150,6 @@ void TNFeW::GerarInfNFe() {
   GerarCana();
   if (VersaoDesde(400)) GerarInfRespTec();
 }
-
-void TNFeW::GerarDet() {}
 
 void TNFeW::GerarInfNFeSupl() {
   const TinfNFeSupl& s = NFe.infNFeSupl;

@@ -7,7 +7,8 @@
 // GerarXml answers whether the alert list stayed empty.
 //
 // A run also writes back into the document: infNFe.ID, Ide.cNF and Ide.cDV
-// from the access key, Dest.indIEDest before 3.10.
+// from the access key, Dest.indIEDest before 3.10, and per item from 4.00 a
+// blank cEAN / cEANTrib as "SEM GTIN", and an empty IPI cEnq as "999".
 //
 // Nothing here is process-wide: the caller hands the writer the time-zone
 // choice before each run (TimeZoneConf, used with the state of Ide.cUF for
@@ -20,6 +21,7 @@
 #include "fiscal/dfe/Gerador.h"
 #include "fiscal/dfe/Municipios.h"
 #include "fiscal/nfe/NFe.h"
+#include "fiscal/nfe/TabelasImpostoNFeW.h"
 
 namespace vvnNFe {
 
@@ -83,6 +85,8 @@ class TNFeW {
   int16_t Desde(int centesimos, int16_t ocorrencias) const { return VersaoDesde(centesimos) ? ocorrencias : -1; }
   int16_t Antes(int centesimos, int16_t ocorrencias) const { return VersaoDesde(centesimos) ? -1 : ocorrencias; }
 
+  // The maximum size of a rate in the writer's rate format (FormatoValor4ou2).
+  int16_t TamanhoPercentual() const { return Usar_tcDe4 ? 7 : 5; }
   QString DataHoraComFuso(const DataHora& d) const;
   QString UFEmitente() const;
   struct Municipio {
@@ -107,11 +111,35 @@ class TNFeW {
   void GerarEnderDest();
   void GerarLocal(const TRetirada& local, const QString& grupo, QChar letra, bool normatizar);
   void GerarAutXML();
-  // The items (det). Their writer is the next piece of this class: it writes
-  // one det per item of NFe.Det at this point of infNFe, with the run state
-  // (FormatoValor10ou4, Usar_tcDe4, FormatoValor4ou2, the forcing rules);
-  // until then a document is written without items.
+  // The items (det), one per entry of NFe.Det in list order (NFeWItens.cpp).
   void GerarDet();
+  void GerarDetProd(int i);
+  void GerarDetProdGTIN(const QString& gtin, const QString& ID, const QString& TAG, const QString& Descricao);
+  void GerarDetProdgCred(const TProd& p);
+  void GerarDetProdDI(const TProd& p);
+  void GerarDetProddetExport(const TProd& p);
+  void GerarDetProdRastro(const TProd& p);
+  void GerarDetProdVeicProd(const TProd& p);
+  void GerarDetProdMed(const TProd& p);
+  void GerarDetProdArma(const TProd& p);
+  void GerarDetProdComb(const TProd& p);
+  void GerarDetProdCombCIDE(const TComb& c);
+  void GerarDetProdCombUFCons(const QString& UFcons);
+  void GerarDetImposto(int i);
+  // The item taxes (NFeWImpostos.cpp).
+  void GerarDetImpostoICMS(int i);
+  void GerarGrupoICMS(const GrupoICMSDef& grupo, const TICMS& icms);
+  void GerarCampoICMS(CampoICMS campo, const std::vector<AjusteCampoICMS>& ajustes, const TICMS& icms);
+  bool CondicaoICMSVale(CondicaoICMS condicao, const TICMS& icms) const;
+  void GerarDetImpostoIPI(int i);
+  void GerarDetImpostoII(int i);
+  void GerarDetImpostoPISCOFINS(const DescritorPISCOFINS& d, const ValoresPISCOFINS& v);
+  void GerarDetImpostoPISCOFINSST(const DescritorPISCOFINSST& d, const ValoresPISCOFINSST& v);
+  void GerarPISCOFINSSTForma(const DescritorPISCOFINSST& d, const ValoresPISCOFINSST& v, bool porAliquota);
+  void GerarDetImpostoISSQN(int i);
+  void GerarDetImpostoICMSUFDest(int i);
+  void GerarDetImpostoDevol(int i);
+  void GerarDetObsItem(int i);
   void GerarTotal();
   void GerarICMSTot();
   void GerarISSQNtot();

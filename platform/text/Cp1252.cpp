@@ -1,5 +1,6 @@
 #include "platform/text/Cp1252.h"
 
+#include <QStringDecoder>
 #include <array>
 
 namespace txt {
@@ -109,5 +110,28 @@ QByteArray RetirarAcentos(QByteArray bytes) {
 }
 
 QString TirarAcentos(const QString& texto) { return FromCp1252(RetirarAcentos(ToCp1252(texto))); }
+
+QString DecodificarTexto(const QByteArray& bytes) {
+  QString texto;
+  if (const auto marca = QStringConverter::encodingForData(bytes)) {
+    QStringDecoder decodificar(*marca);
+    texto = decodificar(bytes);
+  } else if (IsValidUtf8(bytes)) {
+    texto = QString::fromUtf8(bytes);
+  } else {
+    texto = FromCp1252(bytes);
+  }
+  if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
+  return texto;
+}
+
+QStringList LinhasDoTexto(const QString& texto) {
+  QString t = texto;
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QStringList linhas = t.split(QLatin1Char('\n'));
+  if (!linhas.isEmpty() && linhas.last().isEmpty()) linhas.removeLast();
+  return linhas;
+}
 
 }  // namespace txt

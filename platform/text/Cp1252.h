@@ -2,6 +2,7 @@
 // Windows-1252, the "system code page" of the older program's text files and printers.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace txt {
 
@@ -17,5 +18,12 @@ QByteArray RetirarAcentos(QByteArray bytes);
 QString TirarAcentos(const QString& texto);
 // True when the bytes are valid UTF-8.
 bool IsValidUtf8(const QByteArray& bytes);
+// The text of a file's bytes: its byte-order mark (UTF-8, UTF-16 or UTF-32)
+// decides when it has one, and the mark is not part of the text; otherwise
+// UTF-8 when the bytes are valid UTF-8, else Windows-1252.
+QString DecodificarTexto(const QByteArray& bytes);
+// The lines of a text (CR LF, LF or CR end a line); a final line break adds
+// no empty line.
+QStringList LinhasDoTexto(const QString& texto);
 
 }  // namespace txt

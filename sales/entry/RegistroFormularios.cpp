@@ -6,6 +6,8 @@
 #include "sales/entry/TfrmMontaKIT.h"
 #include "sales/entry/TfrmObservacaoTouch.h"
 #include "sales/entry/TfrmPDV.h"
+#include "sales/entry/TfrmPainelChamada.h"
+#include "sales/entry/TfrmPesquisavendabalcao1.h"
 #include "sales/entry/TfrmQuantidadePacote.h"
 #include "sales/entry/TfrmVendaSelecaoTamanho.h"
 #include "shell/forms/FormFactory.h"
@@ -38,4 +40,7 @@ void RegistrarFormulariosLancamentoVenda() {
                       });
   RegistrarFormulario(QStringLiteral("TfrmPDV"), semArgumentos<TfrmPDV>());
   RegistrarFormulario(QStringLiteral("TfrmGradeSelecao"), semArgumentos<TfrmGradeSelecao>());
+  // The held counter sales (owner: the counter screen) and the order-call panel.
+  RegistrarFormulario(QStringLiteral("TfrmPesquisavendabalcao1"), semArgumentos<TfrmPesquisavendabalcao1>());
+  RegistrarFormulario(QStringLiteral("TfrmPainelChamada"), semArgumentos<TfrmPainelChamada>());
 }

@@ -80,12 +80,13 @@ void apagarLinhas(db::MemTable& t, const QString& campo, int valor) {
 
 }  // namespace
 
-TItensPendentes::TItensPendentes(int idVenda, const QString& tipoVenda)
+TItensPendentes::TItensPendentes(int idVenda, const QString& tipoVenda, RegrasPendentes regras)
     : cdsItens(std::make_shared<db::MemTable>()),
       cdsOpcionaisItens(std::make_shared<db::MemTable>()),
       cdsItemObs(std::make_shared<db::MemTable>()),
       idVenda_(idVenda),
-      tipoVenda_(tipoVenda) {
+      tipoVenda_(tipoVenda),
+      regras_(std::move(regras)) {
   criarItens(*cdsItens);
   criarOpcionais(*cdsOpcionaisItens);
   criarObservacoes(*cdsItemObs);
@@ -97,7 +98,8 @@ int TItensPendentes::Quantidade() const { return static_cast<int>(pendentes_.siz
 
 int TItensPendentes::ProximoNumero() {
   int maior = 0;
-  BuscarInteiro(ConexaoPrincipal(), maior,
+  if (regras_.numerarAposVenda)
+    BuscarInteiro(ConexaoPrincipal(), maior,
                 QStringLiteral("select case when exists (select 1 from vendaitem where ven_001 = :VEN and emp_001 = :EMP"
                                "   and sit_001 not in (0, 1, 2, 3)) then coalesce(max(ite_001), 0) else 0 end"
                                " from vendaitem where ven_001 = :VEN"),
@@ -126,16 +128,25 @@ int TItensPendentes::Adicionar(const ProdutoPendente& p) {
     db::TransactionScope tx(c);
     retiradas << RetirarEstoque(c, {.idVenda = idVenda_, .idMaterial = p.idMaterial, .idSetor = p.idSetor,
                                     .quantidade = q});
+    const bool historico = !regras_.moduloSaida.isEmpty();
+    if (historico)
+      RegistrarHistoricoEstoque(c, QStringLiteral("SAIDA"), regras_.moduloSaida, p.idMaterial, q, 0, 0, -1, idVenda_,
+                                -1, QString());
     for (const OpcionalPendente& o : p.opcionais) {
       if (o.qtde <= 0 || BuscarTipoProduto(o.idProduto) != 0) continue;
       retiradas << RetirarEstoque(c, {.idVenda = idVenda_, .idMaterial = o.idProduto,
                                       .idSetor = BuscarSetorProduto(o.idProduto), .quantidade = o.qtde});
+      if (historico)
+        RegistrarHistoricoEstoque(c, QStringLiteral("SAIDA"), regras_.moduloSaida, o.idProduto, o.qtde, o.valor, 0, -1,
+                                  idVenda_, nro, QString());
     }
     tx.commit();
   }
   ProdutoPendente comPreco = p;
   comPreco.valorUnitario = preco;
-  return acrescentar(nro, comPreco, total, desconto, 0, QString(), 0, retiradas);
+  const int n = acrescentar(nro, comPreco, total, desconto, 0, QString(), 0, retiradas);
+  pendentes_[n].opcionaisDesde = 1;
+  return n;
 }
 
 int TItensPendentes::AdicionarParte(const PartePendente& parte, double multiplicador, int produtoReferencia,
@@ -160,7 +171,9 @@ int TItensPendentes::AdicionarParte(const PartePendente& parte, double multiplic
       retiradas << RetirarEstoque(ConexaoPrincipal(), {.idVenda = idVenda_, .idMaterial = parte.idMaterial,
                                                        .idSetor = parte.idSetor, .quantidade = falta});
   }
-  return acrescentar(nro, p, p.valorUnitario * p.quantidade, 0, produtoReferencia, nomeReferencia, 1, retiradas);
+  const int n = acrescentar(nro, p, p.valorUnitario * p.quantidade, 0, produtoReferencia, nomeReferencia, 1, retiradas);
+  pendentes_[n].opcionaisDesde = static_cast<int>(retiradas.size());
+  return n;
 }
 
 int TItensPendentes::acrescentar(int nro, const ProdutoPendente& p, double total, double desconto,
@@ -180,7 +193,7 @@ int TItensPendentes::acrescentar(int nro, const ProdutoPendente& p, double total
   t.FieldByName(QStringLiteral("desc_tamanho")).setAsString(tipoProduto == 1 ? QString() : p.tamanho);
   t.FieldByName(QStringLiteral("b_venda_tamanho")).setAsBoolean(p.vendaTamanho);
   t.FieldByName(QStringLiteral("data_hora_lancamento")).setAsDateTime(app::agora());
-  t.FieldByName(QStringLiteral("id_garcom")).setAsInteger(p.idGarcom);
+  if (p.idGarcom > 0) t.FieldByName(QStringLiteral("id_garcom")).setAsInteger(p.idGarcom);
   t.FieldByName(QStringLiteral("item_fracionado")).setAsInteger(0);
   if (produtoReferencia > 0) {
     t.FieldByName(QStringLiteral("produto_referencia")).setAsInteger(produtoReferencia);
@@ -242,7 +255,8 @@ bool TItensPendentes::Remover(int nroItem) {
   db::Connection& c = ConexaoPrincipal();
   {
     db::TransactionScope tx(c);
-    for (const RetiradaEstoque& r : it->retiradas) DevolverEstoque(c, idVenda_, r, observacaoRetorno(descricao));
+    for (const RetiradaEstoque& r : it->retiradas)
+      DevolverEstoque(c, idVenda_, r, regras_.observacaoRemocao + descricao.trimmed());
     tx.commit();
   }
   pendentes_.erase(it);
@@ -271,12 +285,33 @@ void TItensPendentes::VoltarEstoque() {
     for (cdsItens->First(); !cdsItens->Eof(); cdsItens->Next()) {
       const int nro = cdsItens->FieldByName(QStringLiteral("nro_item")).AsInteger();
       const QString descricao = cdsItens->FieldByName(QStringLiteral("descricao_item")).AsString();
-      for (const RetiradaEstoque& r : pendentes_.value(nro).retiradas)
+      const Pendente pendente = pendentes_.value(nro);
+      for (const RetiradaEstoque& r : pendente.retiradas)
         DevolverEstoque(c, idVenda_, r, observacaoRetorno(descricao));
+      if (!regras_.moduloRetorno.isEmpty()) HistoricoRetorno(c, nro, pendente);
     }
     tx.commit();
   }
   Esvaziar();
+}
+
+void TItensPendentes::HistoricoRetorno(db::Connection& c, int nro, const Pendente& pendente) {
+  // One line for what came back of the item's own product, one per add-on:
+  // only what really moved (a kit part took nothing).
+  const int material = cdsItens->FieldByName(QStringLiteral("id_material")).AsInteger();
+  double propria = 0;
+  for (int i = 0; i < pendente.retiradas.size(); ++i)
+    if (i < pendente.opcionaisDesde && pendente.retiradas[i].idMaterial == material)
+      propria += pendente.retiradas[i].quantidade;
+  if (propria > 0)
+    RegistrarHistoricoEstoque(c, QStringLiteral("ENTRADA"), regras_.moduloRetorno, material, propria, 0, 0, -1, idVenda_,
+                              nro, QString());
+  for (int i = pendente.opcionaisDesde; i < pendente.retiradas.size(); ++i) {
+    const RetiradaEstoque& r = pendente.retiradas[i];
+    if (r.quantidade > 0)
+      RegistrarHistoricoEstoque(c, QStringLiteral("ENTRADA"), regras_.moduloRetorno, r.idMaterial, r.quantidade, 0, 0,
+                                -1, idVenda_, nro, QString());
+  }
 }
 
 QVector<RetiradaEstoque> TItensPendentes::Retiradas(int nroItem) const { return pendentes_.value(nroItem).retiradas; }

@@ -84,6 +84,24 @@ struct PartePendente {
   double qtdeRetirada = 0;  // what the dialog took out of stock for it (0: nothing)
 };
 
+// What differs between the screens that hold pending items. The table order
+// entry keeps the defaults; the delivery item picker numbers its items 1, 2, 3
+// ... for the visit (the delivery entry numbers them when it writes them),
+// writes the stock-history lines as the stock moves and says "EXCLUSAO" on a
+// removed item's return.
+struct RegrasPendentes {
+  // The numbers follow the sale's stored items; false: the visit's own count.
+  bool numerarAposVenda = true;
+  // Module of the "SAIDA" history lines written when an item (and each add-on
+  // that is a stock product) takes its stock; empty: none (the lines come when stored).
+  QString moduloSaida{};
+  // Module of the "ENTRADA" lines written when the list is dropped (VoltarEstoque),
+  // one per item and per add-on given back; empty: none.
+  QString moduloRetorno{};
+  // Note of a removed item's return movements, the item's name following it.
+  QString observacaoRemocao = QStringLiteral("ESTORNO DE ITEM DA VENDA ");
+};
+
 // A pending item as written: its pending number and its stored item number.
 struct ItemGravado {
   int nroPendente = 0;
@@ -93,7 +111,7 @@ struct ItemGravado {
 class TItensPendentes {
  public:
   // tipoVenda: the sale type whose promotions apply ("M" table).
-  explicit TItensPendentes(int idVenda, const QString& tipoVenda = QStringLiteral("M"));
+  explicit TItensPendentes(int idVenda, const QString& tipoVenda = QStringLiteral("M"), RegrasPendentes regras = {});
   ~TItensPendentes();
   TItensPendentes(const TItensPendentes&) = delete;
   TItensPendentes& operator=(const TItensPendentes&) = delete;
@@ -159,16 +177,20 @@ class TItensPendentes {
  private:
   struct Pendente {
     QVector<RetiradaEstoque> retiradas;
+    int opcionaisDesde = 1;  // takings from this index on are the item's add-ons
   };
   // Appends the item under its number (taken before its stock) with its add-ons and note lines.
   int acrescentar(int nro, const ProdutoPendente& p, double total, double desconto, int produtoReferencia,
                   const QString& nomeReferencia, int tipoProduto, const QVector<RetiradaEstoque>& retiradas);
   void linhaObservacao(int nroItem, const QString& texto, bool substituir);
   void apagarDetalhes(int nroItem);
+  // The "ENTRADA" lines of what the item gives back when the list is dropped (the item is current).
+  void HistoricoRetorno(db::Connection& conexao, int nro, const Pendente& pendente);
   void MarcaItensProducao(db::Connection& conexao, const QVector<ItemGravado>& gravados);
 
   int idVenda_;
   QString tipoVenda_;
+  RegrasPendentes regras_;
   int ultimoNumero_ = 0;
   QMap<int, Pendente> pendentes_;
 };

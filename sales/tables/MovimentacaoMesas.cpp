@@ -376,7 +376,8 @@ namespace {
 // The free tables a sale may move to, by number (MES_003), for the session company.
 const QString kMesaLivre = QStringLiteral(
     "select m.mes_001 from mesa m"
-    " where m.emp_001 = :EMP and m.mes_003 = :NRO and m.mes_003 <> :ATUAL and m.sit_001 = 4 and m.id_venda is null"
+    " where m.emp_001 = :EMP and m.mes_003 = :NRO and m.mes_003 <> :ATUAL and coalesce(m.sit_001, 4) = 4"
+    " and m.id_venda is null"
     " and not exists (select 1 from venda v where v.emp_001 = m.emp_001 and v.ven_025 = m.mes_001"
     "                 and v.sit_001 in (8, 21))"
     " order by m.mes_001 limit 1");

@@ -6,6 +6,7 @@
 #include "sales/tables/TfrmControleMesaItensAcoes.h"
 #include "sales/tables/TfrmControleMesaRenomear.h"
 #include "sales/tables/TfrmMesa.h"
+#include "sales/tables/TfrmMontaComandaProdutos.h"
 #include "sales/tables/TfrmMontarItensMesa.h"
 #include "sales/tables/TfrmPDVCliente.h"
 #include "sales/tables/TfrmPacoteNovo.h"
@@ -39,6 +40,8 @@ void RegistrarFormulariosMesas() {
   RegistrarFormulario(QStringLiteral("TfrmMesa"), semArgumentos<TfrmMesa>());
   // The package wizard: no owner; inputs and answer as properties.
   RegistrarFormulario(QStringLiteral("TfrmPacoteNovo"), semArgumentos<TfrmPacoteNovo>());
+  // The delivery item picker: IdVendaPedido set before, no owner.
+  RegistrarFormulario(QStringLiteral("TfrmMontaComandaProdutos"), semArgumentos<TfrmMontaComandaProdutos>());
   // (sender, ArgumentosMontarItensMesa::Argumentos())
   RegistrarFormulario(QStringLiteral("TfrmMontarItensMesa"),
                       [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {

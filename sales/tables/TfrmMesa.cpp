@@ -594,7 +594,8 @@ void TfrmMesa::edMesaKeyEnter() {
   int idMesa = 0;
   if (!BuscarInteiro(idMesa, QStringLiteral("select mes_001 from mesa where mes_003 = :NRO and emp_001 = :EMP"),
                      ArrayDeVariant(nro, Projeto.iEmp)) ||
-      !existe(QStringLiteral("select mes_001 from mesa where mes_001 = :MES and emp_001 = :EMP and sit_001 = 4"),
+      !existe(QStringLiteral("select mes_001 from mesa where mes_001 = :MES and emp_001 = :EMP"
+                             " and coalesce(sit_001, 4) = 4"),
               ArrayDeVariant(idMesa, Projeto.iEmp))) {
     ui::Aviso(QStringLiteral("Mesa inexistente!"));
     return;

@@ -40,41 +40,7 @@ namespace {
 
 const QString kSemPermissao =
     QStringLiteral("Usuário não tem permissão para este processo, verifique o cadastro do usuário!");
-constexpr int kPassoVertical = 7;  // Up and Down in the search box move this many products
 constexpr int kIntervaloTotais = 7000;
-
-// The product list: the session company's active products that are neither of
-// type 2 nor fraction parts, with the size captions and prices; the filter line
-// (a category or a search) is appended.
-const QString kSqlProdutos = QStringLiteral(
-    "select m.mat_001 as id_material, trim(m.mat_003) as descricao, m.mat_003 as descricao_old,"
-    " m.mat_003 || ' (' || coalesce(d.tamanho_p, '') || ')' as descricao_p,"
-    " m.mat_003 || ' (' || coalesce(d.tamanho_m, '') || ')' as descricao_m,"
-    " m.mat_003 || ' (' || coalesce(d.tamanho_g, '') || ')' as descricao_g,"
-    " m.mat_003 || ' (' || coalesce(d.tamanho_gg, '') || ')' as descricao_gg,"
-    " m.mat_003 || ' (' || coalesce(d.tamanho_extra, '') || ')' as descricao_extra,"
-    " u.uni_003 as unidade, m.tamanho_padrao, coalesce(m.b_venda_tamanho, false) as b_venda_tamanho,"
-    " coalesce(m.valor_tam_p, 0) as valor_tam_p, coalesce(m.valor_tam_m, 0) as valor_tam_m,"
-    " coalesce(m.valor_tam_g, 0) as valor_tam_g, coalesce(m.valor_tam_gg, 0) as valor_tam_gg,"
-    " coalesce(m.valor_tam_extra, 0) as valor_tam_extra, m.mat_004 as cod_ref, 0.00 as quantidade,"
-    " coalesce(m.qtdeatacado, 0) as qtdeatacado, coalesce(m.valor_atacado, 0) as valor_atacado,"
-    " coalesce(m.id_setor, 0) as id_setor, coalesce(m.mat_021, 0) as cod_impressora,"
-    " case when coalesce(m.b_venda_tamanho, false) then coalesce(case m.tamanho_padrao"
-    "   when 'P' then m.valor_tam_p when 'M' then m.valor_tam_m when 'G' then m.valor_tam_g"
-    "   when 'GG' then m.valor_tam_gg when 'E' then m.valor_tam_extra end, 0)"
-    "   else coalesce(m.mat_008, 0) end as valor_unit,"
-    " coalesce(m.b_peso_balanca, false) as b_peso_balanca, coalesce(m.cat_001, 0) as id_categoria,"
-    " coalesce(m.b_exige_alterar_preco_venda, false) as b_exige_alterar_preco_venda,"
-    " coalesce(m.tara_balanca, 0) as tara_balanca, m.arquivo_img,"
-    " coalesce(m.trabalha_como_fracionado, false) as trabalha_como_fracionado,"
-    " coalesce(m.calcula_comissao, false) as calcula_comissao,"
-    " coalesce(m.trabalha_pacote, false) as trabalha_pacote, coalesce(m.trabalha_kit, false) as trabalha_kit,"
-    " coalesce(m.id_kit, 0) as id_kit"
-    " from materiais m"
-    " left join unidades u on u.uni_001 = m.uni_001 and u.emp_001 = m.emp_001"
-    " left join desc_tamanho_material d on d.id_empresa = m.emp_001"
-    " where m.emp_001 = :EMP and m.sit_001 = 4 and coalesce(m.tipo_produto, 0) <> 2"
-    " and coalesce(m.fracionado, false) = false");
 
 QString moeda(double v) { return txt::FormatFloat(QStringLiteral("###,##0.00"), v); }
 
@@ -93,19 +59,6 @@ void preencherUsuarios(QComboBox* box, const QString& funcao) {
   for (q->First(); !q->Eof(); q->Next())
     box->addItem(q->FieldByName(QStringLiteral("nome")).AsString(), q->FieldByName(QStringLiteral("id_usuario")).AsInteger());
   box->setCurrentIndex(-1);
-}
-
-// A grid over the data set showing the columns given (field, caption, display format).
-dbui::DBGrid* grade(QWidget* pai, const std::shared_ptr<db::DataSet>& ds, const QString& nome,
-                    std::initializer_list<std::array<const char*, 3>> colunas) {
-  auto* g = new dbui::DBGrid(pai);
-  g->setObjectName(nome);
-  g->setDataSource(new dbui::DataSource(ds, g));
-  for (const auto& [campo, titulo, formato] : colunas)
-    g->gridModel()->addColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo)).DisplayFormat =
-        QString::fromLatin1(formato);
-  g->gridModel()->columnsChanged();
-  return g;
 }
 
 // The columns of the two item lists.
@@ -130,17 +83,9 @@ TfrmMontarItensMesa::TfrmMontarItensMesa(QWidget* owner, const ArgumentosMontarI
   setCaption(QStringLiteral("Detalhe Mesa"));
   db::Connection* c = &frmmenu().Conexao();
   qrCategorias = std::make_shared<db::Query>(c);
-  qrBuscaItem = std::make_shared<db::Query>(c);
   qrItensPedido = std::make_shared<db::Query>(c);
+  qrBuscaItem = std::make_shared<db::Query>(c);
   itens = std::make_unique<TItensPendentes>(FIdVenda, QStringLiteral("M"));
-  cdsOpcNovo = std::make_shared<db::MemTable>();
-  cdsOpcNovo->addField(QStringLiteral("id_produto"), db::FieldType::Integer);
-  cdsOpcNovo->addField(QStringLiteral("descricao"), db::FieldType::String, 100);
-  cdsOpcNovo->addField(QStringLiteral("valor"), db::FieldType::Float);
-  cdsOpcNovo->addField(QStringLiteral("qtde"), db::FieldType::Float);
-  cdsOpcNovo->addField(QStringLiteral("flag"), db::FieldType::Boolean);
-  cdsOpcNovo->addField(QStringLiteral("qtdestr"), db::FieldType::String, 20);
-  cdsOpcNovo->CreateDataSet();
   cdsObsPedido = std::make_shared<db::MemTable>();
   cdsObsPedido->addField(QStringLiteral("nro_item"), db::FieldType::Integer);
   cdsObsPedido->addField(QStringLiteral("observacao"), db::FieldType::String, 200);
@@ -158,9 +103,9 @@ TfrmMontarItensMesa::TfrmMontarItensMesa(QWidget* owner, const ArgumentosMontarI
   esquerda->addWidget(edPesquisa);
   auto* listas = new QHBoxLayout;
   esquerda->addLayout(listas, 1);
-  grdCategorias = grade(PnlDados, qrCategorias, QStringLiteral("grdCategorias"), {{"cat_002", "Categoria", ""}});
+  grdCategorias = GradePedido(PnlDados, qrCategorias, QStringLiteral("grdCategorias"), {{"cat_002", "Categoria", ""}});
   listas->addWidget(grdCategorias, 1);
-  grdProdutos = grade(PnlDados, qrBuscaItem, QStringLiteral("grdProdutos"),
+  grdProdutos = GradePedido(PnlDados, qrBuscaItem, QStringLiteral("grdProdutos"),
                       {{"descricao", "Produto", ""}, {"unidade", "Un.", ""}, {"valor_unit", "Valor", "###,##0.00"}});
   listas->addWidget(grdProdutos, 2);
   auto* linhaProduto = new QHBoxLayout;
@@ -200,8 +145,8 @@ TfrmMontarItensMesa::TfrmMontarItensMesa(QWidget* owner, const ArgumentosMontarI
   pcItens = new QTabWidget(PnlDados);
   tsNovosItens = new QWidget(pcItens);
   auto* novos = new QVBoxLayout(tsNovosItens);
-  grdNovosItens = grade(tsNovosItens, itens->cdsItens, QStringLiteral("grdNovosItens"), kColunasItens);
-  grdObsNovos = grade(tsNovosItens, itens->cdsItemObs, QStringLiteral("grdObsNovos"), {{"observacao", "Observação", ""}});
+  grdNovosItens = GradePedido(tsNovosItens, itens->cdsItens, QStringLiteral("grdNovosItens"), kColunasItens);
+  grdObsNovos = GradePedido(tsNovosItens, itens->cdsItemObs, QStringLiteral("grdObsNovos"), {{"observacao", "Observação", ""}});
   novos->addWidget(grdNovosItens, 3);
   novos->addWidget(grdObsNovos, 1);
   auto* acoesNovos = new QHBoxLayout;
@@ -215,8 +160,8 @@ TfrmMontarItensMesa::TfrmMontarItensMesa(QWidget* owner, const ArgumentosMontarI
   auto* pedido = new QVBoxLayout(tsItensPedido);
   lbItensPedido = new QLabel(QStringLiteral("Itens do Pedido"), tsItensPedido);
   pedido->addWidget(lbItensPedido);
-  grdItensPedido = grade(tsItensPedido, qrItensPedido, QStringLiteral("grdItensPedido"), kColunasItens);
-  grdObsPedido = grade(tsItensPedido, cdsObsPedido, QStringLiteral("grdObsPedido"), {{"observacao", "Observação", ""}});
+  grdItensPedido = GradePedido(tsItensPedido, qrItensPedido, QStringLiteral("grdItensPedido"), kColunasItens);
+  grdObsPedido = GradePedido(tsItensPedido, cdsObsPedido, QStringLiteral("grdObsPedido"), {{"observacao", "Observação", ""}});
   pedido->addWidget(grdItensPedido, 3);
   pedido->addWidget(grdObsPedido, 1);
   auto* acoesPedido = new QHBoxLayout;
@@ -277,22 +222,18 @@ TfrmMontarItensMesa::TfrmMontarItensMesa(QWidget* owner, const ArgumentosMontarI
   TmrProdutos->OnTimer = [this] { executar([this] { TmrProdutosTimer(); }); };
 
   // ----- creation: categories, the scale, the waiters, the price box
-  qrCategorias->SQL.setText(QStringLiteral(
-      "select c.cat_001, c.cat_002, count(m.mat_001) as qtde_produtos from categoria c"
-      " join materiais m on m.cat_001 = c.cat_001 and m.emp_001 = c.emp_001 and m.sit_001 = 4"
-      " where c.emp_001 = :EMP and c.sit_001 = 4 group by c.cat_001, c.cat_002 order by c.cat_002"));
-  qrCategorias->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
-  qrCategorias->Open();
-  bUtilizaBalanca = LerGeralBoolean(QStringLiteral("CKUTILIZABALANCA"), false);
-  if (bUtilizaBalanca) {
-    balanca_ = std::make_unique<dev::Balanca>();
-    balanca_->Configurar(
-        dev::ConfiguracaoBalancaDe([](const QString& chave) { return LerGeralTexto(chave, QString()); }));
-    balanca_->ArqLog = dev::ArquivoLogBalanca(app::agora().date());
-  }
+  TLinhaProdutoPedido::AbrirCategorias(*qrCategorias);
+  produto = std::make_unique<TLinhaProdutoPedido>(
+      TLinhaProdutoPedido::Controles{.dono = this, .edPesquisa = edPesquisa, .edQuantidade = edQuantidade,
+                                     .edValorUnitario = edValorUnitario, .qrBuscaItem = qrBuscaItem},
+      *itens);
+  produto->AdicionarLinha = [this](double q, double p, const QVector<OpcionalPendente>& o) { AdicionarLinha(q, p, o); };
+  produto->InserirItem = [this] { InserirItem(); };
+  produto->Selecionar = [this] { grdProdutosClick(); };
+  cdsOpcNovo = produto->cdsOpcNovo;
+  bUtilizaBalanca = produto->bUtilizaBalanca;
   preencherUsuarios(cbGarcom, QStringLiteral("b_funcao_garcom"));
-  bAlterarValorUnitario = LerGeralBoolean(QStringLiteral("CKALTERARVALORUNITARIOBALCAO"), false);
-  edValorUnitario->setReadOnly(!bAlterarValorUnitario);
+  bAlterarValorUnitario = produto->bAlterarValorUnitario;
 }
 
 TfrmMontarItensMesa::~TfrmMontarItensMesa() {
@@ -387,27 +328,9 @@ void TfrmMontarItensMesa::ControlKeyDown(QObject* control, int& Key, Qt::Keyboar
 
 // ================================================================== products
 
-void TfrmMontarItensMesa::ListarProdutosCategoria(int idCategoria) {
-  qrBuscaItem->Close();
-  qrBuscaItem->SQL.setText(kSqlProdutos + QStringLiteral(" and m.cat_001 = :CAT order by m.mat_003"));
-  qrBuscaItem->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
-  qrBuscaItem->ParamByName(QStringLiteral("CAT")).setAsInteger(idCategoria);
-  qrBuscaItem->Open();
-  linha.reset();
-}
+void TfrmMontarItensMesa::ListarProdutosCategoria(int idCategoria) { produto->ListarProdutosCategoria(idCategoria); }
 
-void TfrmMontarItensMesa::ListarProdutosBusca(const QString& texto) {
-  const QString t = texto.trimmed().toUpper();
-  qrBuscaItem->Close();
-  qrBuscaItem->SQL.setText(kSqlProdutos +
-                           QStringLiteral(" and (upper(m.mat_003) like :TEXTO escape '\\' or m.mat_004 = :CODIGO)"
-                                          " order by m.mat_003"));
-  qrBuscaItem->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
-  qrBuscaItem->ParamByName(QStringLiteral("TEXTO")).setAsString(QLatin1Char('%') + EscaparLike(t) + QLatin1Char('%'));
-  qrBuscaItem->ParamByName(QStringLiteral("CODIGO")).setAsString(texto.trimmed());
-  qrBuscaItem->Open();
-  linha.reset();
-}
+void TfrmMontarItensMesa::ListarProdutosBusca(const QString& texto) { produto->ListarProdutosBusca(texto); }
 
 void TfrmMontarItensMesa::grdCategoriasClick() {
   if (!qrCategorias->Active() || qrCategorias->IsEmpty()) return;
@@ -416,33 +339,17 @@ void TfrmMontarItensMesa::grdCategoriasClick() {
 }
 
 void TfrmMontarItensMesa::edPesquisaChange() {
-  const QString texto = edPesquisa->text();
-  if (texto.trimmed().size() < 3) return;
-  pcItens->setCurrentWidget(tsNovosItens);
-  ListarProdutosBusca(texto);
-}
-
-void TfrmMontarItensMesa::moverProduto(int passo) {
-  if (!qrBuscaItem->Active() || qrBuscaItem->IsEmpty()) return;
-  const int alvo = std::clamp(qrBuscaItem->RecNo() + passo, 1, qrBuscaItem->RecordCount());
-  qrBuscaItem->setRecNo(alvo);
-  grdProdutos->syncToRecord();
+  if (edPesquisa->text().trimmed().size() >= 3) pcItens->setCurrentWidget(tsNovosItens);
+  produto->PesquisaAlterada();
 }
 
 void TfrmMontarItensMesa::edPesquisaKeyDown(int& Key) {
-  switch (Key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      Key = 0;
-      if (qrBuscaItem->Active() && !qrBuscaItem->IsEmpty()) grdProdutosClick();
-      return;
-    case Qt::Key_Left: Key = 0; moverProduto(-1); return;
-    case Qt::Key_Right: Key = 0; moverProduto(1); return;
-    case Qt::Key_Up: Key = 0; moverProduto(-kPassoVertical); return;
-    case Qt::Key_Down: Key = 0; moverProduto(kPassoVertical); return;
-    case Qt::Key_Insert: Key = 0; btPesquisarGuiaClick(); return;
-    default: return;
+  if (Key == Qt::Key_Insert) {
+    Key = 0;
+    btPesquisarGuiaClick();
+    return;
   }
+  produto->TeclaPesquisa(Key, [this] { grdProdutos->syncToRecord(); });
 }
 
 void TfrmMontarItensMesa::edQuantidadeKeyDown(int& Key) {
@@ -468,217 +375,18 @@ void TfrmMontarItensMesa::cbGuiaKeyDown(int& Key) {
   cbGarcomKeyDown(Key);
 }
 
-TfrmMontarItensMesa::LinhaProduto TfrmMontarItensMesa::linhaAtual() const {
-  db::Query& q = *qrBuscaItem;
-  auto f = [&q](const char* nome) -> db::Field& { return q.FieldByName(QLatin1String(nome)); };
-  LinhaProduto l;
-  l.idMaterial = f("id_material").AsInteger();
-  l.descricao = f("descricao").AsString();
-  l.tamanho = f("tamanho_padrao").AsString();
-  l.valorUnitario = f("valor_unit").AsFloat();
-  l.vendaTamanho = f("b_venda_tamanho").AsBoolean();
-  l.pesoBalanca = f("b_peso_balanca").AsBoolean();
-  l.idCategoria = f("id_categoria").AsInteger();
-  l.qtdeAtacado = f("qtdeatacado").AsFloat();
-  l.valorAtacado = f("valor_atacado").AsFloat();
-  l.calculaComissao = f("calcula_comissao").AsBoolean();
-  l.idSetor = f("id_setor").AsInteger();
-  return l;
-}
-
-void TfrmMontarItensMesa::mostrarLinha() {
-  if (!linha) return;
-  edValorUnitario->setText(txt::FormatFloat(QStringLiteral("0.00"), linha->valorUnitario));
-}
-
-bool TfrmMontarItensMesa::LerBalanca(double& quantidade) {
-  dev::Balanca& b = *balanca_;
-  try {
-    if (b.Ativo()) b.Desativar();
-    b.Ativar();
-    const int timeout = txt::StrToIntDef(LerGeralTexto(QStringLiteral("EDBALANCATIMEOUT"), QString()), 0);
-    const double peso = b.LePeso(timeout);
-    b.Desativar();
-    if (peso <= 0) {
-      ui::Aviso(QStringLiteral("Não foi possível obter o peso da balança. Detalhes:\n") +
-                TextoLeituraBalanca(b.UltimoPesoLido()));
-      quantidade = 0;
-      return false;
-    }
-    quantidade = txt::Arredondar(peso, 4);
-  } catch (const dev::BalancaErro& e) {
-    b.Desativar();
-    ui::Aviso(QStringLiteral("Erro ao obter o peso da balança! Verifique se a balança está ligada e conectada ao "
-                             "computador e se as configurações estão corretas.\n") +
-              e.message() + QStringLiteral(" (BalancaErro)"));
-    quantidade = 0;
-    return false;
-  }
-  GravarLogDiario(txt::Format(QStringLiteral("Leitura de balança do Produto [%s]: %.3f"), {linha->descricao, quantidade}),
-                  0);
-  edQuantidade->setText(txt::Format(QStringLiteral("%.3f"), {quantidade}));
-  linha->pesoLido = quantidade;
-  return true;
-}
-
-TfrmMontarItensMesa::Preparo TfrmMontarItensMesa::PrepararProduto() {
-  db::Query& q = *qrBuscaItem;
-  linha = linhaAtual();
-  LinhaProduto& l = *linha;
-  cdsOpcNovo->EmptyDataSet();
-  // 1. a clean search box, the price box and quantity 1
-  edPesquisa->blockSignals(true);
-  edPesquisa->clear();
-  edPesquisa->blockSignals(false);
-  edValorUnitario->setReadOnly(!(bAlterarValorUnitario || q.FieldByName(QStringLiteral("b_exige_alterar_preco_venda")).AsBoolean()));
-  edQuantidade->setReadOnly(false);
-  edQuantidade->setText(QStringLiteral("1"));
-  double quantidade = 1;
-
-  // 2. the size
-  if (l.vendaTamanho) {
-    auto f = CriarFormulario(QStringLiteral("TfrmVendaSelecaoTamanho"), this, {l.idMaterial});
-    ExibirModal(*f);
-    if (f->property("Tag").toInt() == 1) {
-      const QString codigo = f->property("tamanho").toString();
-      static const QVector<std::pair<QString, QString>> kTamanhos = {
-          {QStringLiteral("P"), QStringLiteral("_p")},   {QStringLiteral("M"), QStringLiteral("_m")},
-          {QStringLiteral("G"), QStringLiteral("_g")},   {QStringLiteral("GG"), QStringLiteral("_gg")},
-          {QStringLiteral("E"), QStringLiteral("_extra")}};
-      l.tamanho = codigo;
-      l.descricao = q.FieldByName(QStringLiteral("descricao_old")).AsString();
-      for (const auto& [c, sufixo] : kTamanhos) {
-        if (c != codigo) continue;
-        l.descricao = q.FieldByName(QStringLiteral("descricao") + sufixo).AsString();
-        l.valorUnitario = q.FieldByName(QStringLiteral("valor_tam") + sufixo).AsFloat();
-      }
-    }
-  }
-
-  // 3. the weight
-  if (l.pesoBalanca) {
-    if (bUtilizaBalanca && balanca_) {
-      edQuantidade->setReadOnly(true);
-      if (!LerBalanca(quantidade)) return Preparo::Parar;
-    } else {
-      auto f = CriarFormulario(QStringLiteral("TfrmVendabalcaotouchbalanca"), this, {l.idMaterial});
-      ExibirModal(*f);
-      if (f->property("Tag").toInt() == 1) {
-        edQuantidade->setText(txt::Format(QStringLiteral("%.3f"), {f->property("quantidade").toDouble()}));
-        const double promocional = txt::Arredondar(PrecoPromocional(l.idMaterial), 4);
-        if (promocional > 0) l.valorUnitario = promocional;
-        mostrarLinha();
-        InserirItem();
-        return Preparo::Adicionado;
-      }
-      edQuantidade->setText(QStringLiteral("1"));
-    }
-  }
-
-  // 4. the promotion price
-  const double promocional = txt::Arredondar(PrecoPromocional(l.idMaterial), 4);
-  if (promocional > 0) l.valorUnitario = promocional;
-  mostrarLinha();
-
-  // 5. and 6. packages and kits: the product with the parts chosen, or nothing
-  const bool pacote = q.FieldByName(QStringLiteral("trabalha_pacote")).AsBoolean();
-  const bool kit = q.FieldByName(QStringLiteral("trabalha_kit")).AsBoolean();
-  if (pacote || kit) {
-    ComposicaoEscolhida c;
-    const bool escolheu = pacote ? ComporPacote(this, LerModoPacoteNovo(), l.idMaterial, bFracionadoMaiorValor, c)
-                                 : ComporKit(this, q.FieldByName(QStringLiteral("id_kit")).AsInteger(), c);
-    if (!escolheu) {
-      linha.reset();
-      return Preparo::Parar;
-    }
-    AdicionarLinha(c.quantidade, l.valorUnitario);
-    for (const PartePendente& p : c.partes)
-      itens->AdicionarParte(p, c.quantidade, l.idMaterial, l.descricao, garcomPadrao());
-    linha.reset();
-    return Preparo::Adicionado;
-  }
-
-  // 7. optional products
-  int opcionais = 0;
-  BuscarInteiro(opcionais, QStringLiteral("select count(*) from materiais_opcional where id_material = :MAT"),
-                ArrayDeVariant(l.idMaterial));
-  if (opcionais > 0) {
-    OpcionaisEscolhidos o;
-    if (EscolherOpcionais(this, l.idMaterial, o)) {
-      for (const OpcionalPendente& op : o.opcionais) {
-        cdsOpcNovo->Append();
-        cdsOpcNovo->FieldByName(QStringLiteral("id_produto")).setAsInteger(op.idProduto);
-        cdsOpcNovo->FieldByName(QStringLiteral("descricao")).setAsString(op.descricao);
-        cdsOpcNovo->FieldByName(QStringLiteral("valor")).setAsFloat(op.valor);
-        cdsOpcNovo->FieldByName(QStringLiteral("qtde")).setAsFloat(op.qtde);
-        cdsOpcNovo->FieldByName(QStringLiteral("flag")).setAsBoolean(true);
-        cdsOpcNovo->FieldByName(QStringLiteral("qtdestr")).setAsString(QStringLiteral("%1 X").arg(op.qtde));
-        cdsOpcNovo->Post();
-      }
-      AdicionarLinha(o.multiplicador, l.valorUnitario + txt::Arredondar(o.totalItens, 4), o.opcionais);
-      linha.reset();
-      return Preparo::Adicionado;
-    }
-  }
-
-  // 8. the delivery movement takes its price by hand
-  if (q.FieldByName(QStringLiteral("descricao_old")).AsString().trimmed() == QLatin1String("MOVIMENTO DELIVERY")) {
-    edValorUnitario->setReadOnly(false);
-    edValorUnitario->setFocus();
-  }
-  return Preparo::Seguir;
-}
-
 void TfrmMontarItensMesa::grdProdutosClick() {
   if (!qrBuscaItem->Active() || qrBuscaItem->IsEmpty()) return;
   pcItens->setCurrentWidget(tsNovosItens);
-  const Preparo p = PrepararProduto();
-  if (p != Preparo::Seguir) {
-    edPesquisa->setFocus();
-    return;
-  }
-  if (linha->pesoBalanca && bUtilizaBalanca) {
-    InserirItem();
-    return;
-  }
-  edQuantidade->setText(QStringLiteral("1"));
-  edQuantidade->setFocus();
-  edQuantidade->selectAll();
+  produto->SelecionarProduto(bFracionadoMaiorValor);
 }
 
 void TfrmMontarItensMesa::grdProdutosDblClick() { InserirItem(); }
 
 void TfrmMontarItensMesa::InserirItem() {
-  if (!qrBuscaItem->Active()) return;
-  if (!linha || qrBuscaItem->IsEmpty()) {
-    ui::Aviso(QStringLiteral("Não foi informado nenhum item a adicionar!"));
-    return;
-  }
   double quantidade = 0;
-  const bool lido = linha->pesoLido > 0 && edQuantidade->isReadOnly();
-  if (lido)
-    quantidade = linha->pesoLido;
-  else if (!txt::TryStrToFloat(edQuantidade->text(), quantidade))
-    quantidade = -1;
-  if (quantidade < 0.001 || quantidade > 999999) {
-    ui::Aviso(QStringLiteral("Quantidade inválida!"));
-    edQuantidade->setFocus();
-    return;
-  }
   double preco = 0;
-  if (!txt::TryStrToFloat(edValorUnitario->text(), preco) || preco < 0 || preco > 99999999) {
-    ui::Aviso(QStringLiteral("Valor unitário inválido!"));
-    edValorUnitario->setFocus();
-    return;
-  }
-  if (BloquearEstoqueNegativo() && EstoqueSetorMaterial(nullptr, linha->idMaterial) - quantidade < 0) {
-    ui::Aviso(QStringLiteral("Produto com estoque negativo, verifique..."));
-    return;
-  }
-  if (quantidade >= linha->qtdeAtacado && linha->qtdeAtacado > 0 && linha->valorAtacado > 0) {
-    preco = linha->valorAtacado;
-    edValorUnitario->setText(txt::FormatFloat(QStringLiteral("0.00"), preco));
-  }
+  if (!produto->ValidarInsercao(quantidade, preco)) return;
   if (bExigeGarcom && GarcomSelecionado() <= 0) {
     ui::Aviso(QStringLiteral("Para inserir o item, deve-se selecionar um garçom, verifique..."));
     cbGarcom->setFocus();
@@ -689,21 +397,8 @@ void TfrmMontarItensMesa::InserirItem() {
 }
 
 void TfrmMontarItensMesa::AdicionarLinha(double quantidade, double preco, const QVector<OpcionalPendente>& opcionais) {
-  const LinhaProduto& l = *linha;
-  const int nro = itens->Adicionar({.idMaterial = l.idMaterial,
-                                    .descricao = l.descricao,
-                                    .quantidade = quantidade,
-                                    .valorUnitario = preco,
-                                    .tamanho = l.tamanho,
-                                    .vendaTamanho = l.vendaTamanho,
-                                    .observacao = edObservacao->text().trimmed(),
-                                    .idGarcom = GarcomSelecionado(),
-                                    .calculaComissao = l.calculaComissao,
-                                    .idCategoria = l.idCategoria,
-                                    .qtdeAtacado = l.qtdeAtacado,
-                                    .valorAtacado = l.valorAtacado,
-                                    .idSetor = l.idSetor,
-                                    .opcionais = opcionais});
+  const int nro = produto->AdicionarPendente(quantidade, preco, opcionais, edObservacao->text().trimmed(),
+                                             GarcomSelecionado());
   edObservacao->clear();
   AtualizarTotais();
   if (AbrirObsAutomatico()) {
@@ -712,40 +407,13 @@ void TfrmMontarItensMesa::AdicionarLinha(double quantidade, double preco, const 
   }
 }
 
-int TfrmMontarItensMesa::garcomPadrao() {
-  if (garcomPadrao_ >= 0) return garcomPadrao_;
-  int g = 0;
-  if (!BuscarInteiro(g,
-                     QStringLiteral("select gar_001 from vendaitem where emp_001 = :EMP and gar_001 is not null"
-                                    " order by ite_001 desc limit 1"),
-                     ArrayDeVariant(Projeto.iEmp)))
-    BuscarInteiro(g, QStringLiteral("select usu_001 from usuarios where sit_001 = 4 and b_funcao_garcom = true"
-                                    " order by usu_001 limit 1"),
-                  QVariantList());
-  garcomPadrao_ = g;
-  return g;
-}
-
 // ================================================================== pending and stored items
 
 void TfrmMontarItensMesa::btExcluirItemClick() {
-  db::MemTable& t = *itens->cdsItens;
-  if (t.IsEmpty()) return;
-  const int nro = t.FieldByName(QStringLiteral("nro_item")).AsInteger();
-  if (ui::Mensagem(QStringLiteral("Deseja exluir o registro?"), QStringLiteral("Atenção"), ui::Yes | ui::No,
-                   ui::Icon::Question, ui::No) != ui::Yes)
-    return;
-  itens->Remover(nro);
-  AtualizarTotais();
+  if (produto->ExcluirItemAtual()) AtualizarTotais();
 }
 
-void TfrmMontarItensMesa::btObsItemClick() {
-  db::MemTable& t = *itens->cdsItens;
-  if (t.IsEmpty()) return;
-  const int nro = t.FieldByName(QStringLiteral("nro_item")).AsInteger();
-  QString obs = itens->Observacao(nro);
-  if (EditarObservacaoItem(this, obs)) itens->AlterarObservacao(nro, obs);
-}
+void TfrmMontarItensMesa::btObsItemClick() { produto->ObservacaoItemAtual(); }
 
 void TfrmMontarItensMesa::AbrirItensPedido() {
   qrItensPedido->Close();

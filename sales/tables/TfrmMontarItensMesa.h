@@ -31,12 +31,9 @@
 #include "platform/ui/db/DataSource.h"
 #include "sales/tables/HospedeMesa.h"
 #include "sales/tables/ItensPendentes.h"
+#include "sales/tables/LinhaProdutoPedido.h"
 #include "sales/tables/TotaisMesa.h"
 #include "shell/forms/TfrmModelo.h"
-
-namespace dev {
-class Balanca;
-}
 
 class TfrmMontarItensMesa : public TfrmModelo {
   Q_OBJECT
@@ -66,23 +63,8 @@ class TfrmMontarItensMesa : public TfrmModelo {
   std::shared_ptr<db::MemTable> cdsOpcNovo;  // add-ons of the product line
   std::shared_ptr<db::MemTable> cdsObsPedido;  // note lines of the stored items (nro_item, observacao)
 
-  // The product line once prepared: the current product with the size, weight,
-  // price and add-ons chosen for it.
-  struct LinhaProduto {
-    int idMaterial = 0;
-    QString descricao;
-    QString tamanho;
-    double valorUnitario = 0;
-    bool vendaTamanho = false;
-    bool pesoBalanca = false;
-    int idCategoria = 0;
-    double qtdeAtacado = 0;
-    double valorAtacado = 0;
-    bool calculaComissao = false;
-    int idSetor = 0;
-    double pesoLido = 0;  // the weight the scale read (the quantity box shows it with three decimals)
-  };
-  std::optional<LinhaProduto> linha;
+  // The product line: the product list, its preparation and the insertion checks.
+  std::unique_ptr<TLinhaProdutoPedido> produto;
 
   // ----- controls
   dbui::DBGrid* grdCategorias;
@@ -192,9 +174,6 @@ class TfrmMontarItensMesa : public TfrmModelo {
   void ControlKeyDown(QObject* control, int& Key, Qt::KeyboardModifiers Shift) override;
 
  private:
-  enum class Preparo { Seguir, Parar, Adicionado };
-  Preparo PrepararProduto();
-  bool LerBalanca(double& quantidade);
   void AdicionarLinha(double quantidade, double preco, const QVector<OpcionalPendente>& opcionais = {});
   void ImprimirProducao();
   void GravarGuia(db::Connection& conexao);
@@ -204,13 +183,7 @@ class TfrmMontarItensMesa : public TfrmModelo {
   std::unique_ptr<QDialog> criarAcao(const QString& classe, const QString& funcao, const QVariantList& args = {});
   bool TemItensAtivos() const;
   static void RecalcularVenda(int idVenda);
-  void moverProduto(int passo);
-  int garcomPadrao();
-  LinhaProduto linhaAtual() const;
-  void mostrarLinha();
 
-  std::unique_ptr<dev::Balanca> balanca_;
   bool saiu_ = false;
   bool mostrado_ = false;  // FormShow ran: the guide box holds the sale's guide
-  int garcomPadrao_ = -1;
 };

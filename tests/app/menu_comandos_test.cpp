@@ -356,7 +356,11 @@ TEST_F(MenuComandos, TheShownPanelsOfferTheirEntriesInTheOrderOfTheTable) {
     const char* painel;
     QStringList entradas;
   } casos[] = {
-      {"pnCadastros", {"Dados Empresa", "Localidades >", "Financeiro >", "Pessoas >", "Produtos >"}},
+      {"pnCadastros", {"Dados Empresa", "Localidades >", "Financeiro >", "Pessoas >", "Produtos >", "Sistema >"}},
+      {"pnCadDados", {"Mesas", "Terminais", "Empresa", "Revenda"}},
+      {"pnFinanceiro", {"Caixa >", "Contas a Pagar", "Contas a Receber"}},
+      {"pnCaixaSM", {"Abrir", "Fechar", "Suprimento", "Sangria / Suprimento", "Alternar"}},
+      {"pnVendas", {"Mesas", "Delivery", "Balcão", "PDV", "NFe", "NFCe", "Reimprimir", "Cancelar", "Orçamento", "Touch"}},
       {"SubMCadEntidades", {"Cidades", "Bairros"}},
       {"SubMCadFinanceiro", {"Formas de Pagamento"}},
       {"SumMCadPessoas", {"Terceiros", "Fornecedores", "Clientes", "Usuários"}},

@@ -1,11 +1,12 @@
 #pragma once
 // Shared bits of the NF-e writer tests: a small valid document of any
 // version and model, a writer set to a fixed zone and a fixed random source,
-// the one fixed item spliced in where the items go, groups cut out of the
-// text, and schema validation with libxml2 and with xmllint.
+// a simple item, groups cut out of the text, the child tags of a group, and
+// schema validation with libxml2 and with xmllint.
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
 
@@ -28,8 +29,8 @@ inline const QString kCpfOutro = QStringLiteral("52998224725");
 // Whole hundredths, as the documents carry them: 310 is 3.10.
 inline void DefinirVersao(vvnNFe::TNFe& doc, int centesimos) { doc.infNFe.Versao = centesimos / 100.0; }
 
-// A document that a writer turns into schema-valid XML once an item is
-// spliced in: issuer, identification, totals, transport and (for model 55)
+// A document that a writer turns into schema-valid XML once it has an item
+// (AdicionarItemSimples): issuer, identification, totals, transport and (for model 55)
 // a recipient in Brazil; payment in cash for the layouts that carry it.
 inline void PreencherDocumentoBase(vvnNFe::TNFe& doc, int versao, int modelo) {
   using namespace vvnNFe;
@@ -133,26 +134,27 @@ inline QString ChaveValida(int modelo, int numero = 77) {
   return ChaveDe(outro);
 }
 
-// The one item of the schema tests, until the writer writes items itself:
-// a product taxed under the Simples Nacional, for the 4.00 and 3.10 layouts.
-inline QString ItemFixo(int versao) {
-  const QString gtin = versao >= 400 ? QStringLiteral("<cEAN>SEM GTIN</cEAN>") : QStringLiteral("<cEAN/>");
-  const QString gtinTrib = versao >= 400 ? QStringLiteral("<cEANTrib>SEM GTIN</cEANTrib>") : QStringLiteral("<cEANTrib/>");
-  return QStringLiteral("<det nItem=\"1\"><prod><cProd>001</cProd>") + gtin +
-         QStringLiteral("<xProd>PRATO EXECUTIVO</xProd><NCM>21069090</NCM><CFOP>5102</CFOP><uCom>UN</uCom>"
-                        "<qCom>1.0000</qCom><vUnCom>10.0000000000</vUnCom><vProd>10.00</vProd>") +
-         gtinTrib +
-         QStringLiteral("<uTrib>UN</uTrib><qTrib>1.0000</qTrib><vUnTrib>10.0000000000</vUnTrib><indTot>1</indTot>"
-                        "</prod><imposto><ICMS><ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102></ICMS>"
-                        "<PIS><PISNT><CST>07</CST></PISNT></PIS><COFINS><COFINSNT><CST>07</CST></COFINSNT></COFINS>"
-                        "</imposto></det>");
-}
-
-inline QString ComItem(const QString& xml, int versao) {
-  QString r = xml;
-  const qsizetype p = r.indexOf(QStringLiteral("<total>"));
-  if (p >= 0) r.insert(p, ItemFixo(versao));
-  return r;
+// A restaurant dish under the Simples Nacional (CSOSN 102, PIS and COFINS not
+// taxed): the one item that makes the base document schema-valid.
+inline vvnNFe::TDetCollectionItem& AdicionarItemSimples(vvnNFe::TNFe& doc) {
+  using namespace vvnNFe;
+  TDetCollectionItem& d = doc.Det.New();
+  d.Prod.nItem = doc.Det.Count();
+  d.Prod.cProd = u8("001");
+  d.Prod.xProd = u8("PRATO EXECUTIVO");
+  d.Prod.NCM = u8("21069090");
+  d.Prod.CFOP = u8("5102");
+  d.Prod.uCom = u8("UN");
+  d.Prod.qCom = Currency::DeDouble(1);
+  d.Prod.vUnCom = 10;
+  d.Prod.vProd = Currency::DeDouble(10);
+  d.Prod.uTrib = u8("UN");
+  d.Prod.qTrib = Currency::DeDouble(1);
+  d.Prod.vUnTrib = 10;
+  d.Imposto.ICMS.CSOSN = dfe::csosn102;
+  d.Imposto.PIS.CST = dfe::pis07;
+  d.Imposto.COFINS.CST = dfe::cof07;
+  return d;
 }
 
 // From the first start tag of that name to the last end tag (so the
@@ -168,6 +170,22 @@ inline QString Grupo(const QString& xml, const QString& tag) {
   const QString fim = QStringLiteral("</") + tag + QLatin1Char('>');
   const qsizetype f = xml.lastIndexOf(fim);
   return f < ini ? QString() : xml.mid(ini, f + fim.size() - ini);
+}
+
+// The tags of the direct children of the first element of that name, in order.
+inline QStringList Filhos(const QString& xml, const QString& tag) {
+  QXmlStreamReader r(Grupo(xml, tag));
+  QStringList filhos;
+  int nivel = 0;
+  while (!r.atEnd()) {
+    r.readNext();
+    if (r.isStartElement()) {
+      if (++nivel == 2) filhos << r.name().toString();
+    } else if (r.isEndElement()) {
+      if (--nivel == 0) break;
+    }
+  }
+  return filhos;
 }
 
 inline QString PastaEsquemas() { return pastaDadosTeste(QStringLiteral("tests/fiscal/nfe/data/schemas")); }

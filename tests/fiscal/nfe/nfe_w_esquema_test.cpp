@@ -4,6 +4,8 @@
 // and the processed NFC-e (nfeProc) with its protocol.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "apoio_nfe_w.h"
 
 using namespace vvnNFe;
@@ -16,6 +18,7 @@ Currency c(double v) { return Currency::DeDouble(v); }
 // Everything of an NF-e (model 55) that these groups carry.
 void PreencherNFeCompleta(TNFe& doc, int versao) {
   PreencherDocumentoBase(doc, versao, 55);
+  AdicionarItemSimples(doc);
   doc.Ide.dSaiEnt = DataHora(2024, 6, 1, 8, 30, 0);
   doc.Ide.indIntermed = iiOperacaoComIntermediador;
   doc.Ide.indPres = pcInternet;
@@ -220,6 +223,7 @@ void PreencherNFeCompleta(TNFe& doc, int versao) {
 // A consumer's NFC-e: a buyer identified by CPF, a card payment, the supplement.
 void PreencherNFCeCompleta(TNFe& doc) {
   PreencherDocumentoBase(doc, 400, 65);
+  AdicionarItemSimples(doc);
   doc.Dest.CNPJCPF = kCpfDestinatario;
   doc.Dest.xNome = u8("MARIA CONSUMIDORA");
   doc.Dest.indIEDest = dfe::inNaoContribuinte;
@@ -286,11 +290,14 @@ TEST_P(EsquemaNFeW, DocumentoCompletoSemAlertasEValidoNoEsquema) {
   EXPECT_TRUE(e.w.GerarXml());
   EXPECT_EQ(e.w.Gerador.ListaDeAlertas, QStringList());
   EXPECT_EQ(e.w.Gerador.Opcoes.NivelIdentacao(), 0);
-  const QString xml = ComItem(e.w.Gerador.ArquivoFormatoXML, caso.versao);
+  const QString xml = e.w.Gerador.ArquivoFormatoXML;
   EXPECT_EQ(ErrosEsquema(xml, QString::fromLatin1(caso.esquema)), QStringList()) << xml.toStdString();
   EXPECT_EQ(ErrosXmllint(xml, QString::fromLatin1(caso.esquema)), QString());
   // The validators do look: without its item the document is refused.
-  EXPECT_NE(ErrosEsquema(e.w.Gerador.ArquivoFormatoXML, QString::fromLatin1(caso.esquema)), QStringList());
+  QString semItem = xml;
+  semItem.remove(QRegularExpression(u8("<det nItem=.*</det>\\s*"), QRegularExpression::DotMatchesEverythingOption));
+  EXPECT_NE(semItem, xml);
+  EXPECT_NE(ErrosEsquema(semItem, QString::fromLatin1(caso.esquema)), QStringList());
   // The groups these documents are meant to carry are there.
   for (const char* tag : {"ide", "emit", "total", "transp", "infRespTec", "Signature"}) {
     if (caso.versao < 400 && QByteArray(tag) == "infRespTec") continue;
@@ -352,6 +359,7 @@ TEST(EsquemaNFeW, VariantesDoDestinatarioAvulsaETransporteSaoValidas) {
        [](TNFe& d) {
          d = TNFe();
          PreencherDocumentoBase(d, 400, 65);
+         AdicionarItemSimples(d);
          d.Ide.tpAmb = dfe::taHomologacao;
        }},
   };
@@ -362,7 +370,7 @@ TEST(EsquemaNFeW, VariantesDoDestinatarioAvulsaETransporteSaoValidas) {
     Escritor e(doc);
     e.w.Opcoes.GerarTagAssinatura = dfe::taSempre;
     EXPECT_TRUE(e.w.GerarXml()) << v.nome << ": " << e.w.Gerador.ListaDeAlertas.join(u8("\n")).toStdString();
-    const QString xml = ComItem(e.w.Gerador.ArquivoFormatoXML, 400);
+    const QString xml = e.w.Gerador.ArquivoFormatoXML;
     EXPECT_EQ(ErrosEsquema(xml, QStringLiteral("nfe_v4.00.xsd")), QStringList()) << v.nome << "\n" << xml.toStdString();
   }
 }

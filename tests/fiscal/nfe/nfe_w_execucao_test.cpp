@@ -759,7 +759,7 @@ TEST(CorrecoesNFeW, NomeDoCampoDaObservacaoEscapadoNoAtributo) {
   EXPECT_EQ(Grupo(e.w.Gerador.ArquivoFormatoXML, u8("infAdic")),
             u8("<infAdic><obsCont xCampo=\" a&quot;b&amp;c&lt;d \"><xTexto>1</xTexto></obsCont>"
                "<obsFisco xCampo=\"x&#39;y&gt;z\"><xTexto>2</xTexto></obsFisco></infAdic>"));
-  const QByteArray bytes = ComItem(e.w.Gerador.ArquivoFormatoXML, 400).toUtf8();
+  const QByteArray bytes = e.w.Gerador.ArquivoFormatoXML.toUtf8();
   xmlDocPtr lido = xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), "nfe.xml", "UTF-8", XML_PARSE_NONET);
   EXPECT_NE(lido, nullptr);
   xmlFreeDoc(lido);

@@ -97,4 +97,22 @@ TEST(Cp1252, AccentsRemovedAndOtherCharactersBlankedLineBreaksKept) {
             QStringLiteral("Acao Pao Ubung n y\r\nfim x  "));
 }
 
+// A file's text: its mark decides, then UTF-8 when valid, else Windows-1252.
+TEST(Cp1252, DecodesAFileByItsMarkOrItsBytes) {
+  const QString acao = QString::fromUtf8("Ação");
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"utf-8 without mark", QByteArray("A\xC3\xA7\xC3\xA3o")},
+      {"utf-8 with mark", QByteArray("\xEF\xBB\xBF" "A\xC3\xA7\xC3\xA3o")},
+      {"utf-16 with mark", QByteArray("\xFF\xFE" "A\0\xE7\0\xE3\0o\0", 10)},
+      {"windows-1252", QByteArray("A\xE7\xE3o")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(txt::DecodificarTexto(c.bytes), acao) << c.name;
+  EXPECT_EQ(txt::LinhasDoTexto(QStringLiteral("a\r\nb\nc\rd\r\n")), (QStringList{"a", "b", "c", "d"}));
+  EXPECT_EQ(txt::LinhasDoTexto(QStringLiteral("a\n\nb")), (QStringList{"a", "", "b"}));
+  EXPECT_TRUE(txt::LinhasDoTexto(QString()).isEmpty());
+}
+
 }  // namespace

@@ -626,8 +626,8 @@ TEST_F(MontarItensTest, SearchesFromThreeCharactersOverEveryCategory) {
   f->edPesquisaKeyDown(k);
   k = Qt::Key_Return;
   f->edPesquisaKeyDown(k);
-  ASSERT_TRUE(f->linha.has_value());
-  EXPECT_EQ(f->linha->idMaterial, 9312);
+  ASSERT_TRUE(f->produto->linha.has_value());
+  EXPECT_EQ(f->produto->linha->idMaterial, 9312);
   EXPECT_EQ(f->edPesquisa->text(), QString());
   EXPECT_EQ(f->pcItens->currentWidget(), f->tsNovosItens);
 }
@@ -693,7 +693,7 @@ TEST_F(MontarItensTest, CompositionDialogsOpenByClassAndAnAbsentOneAddsNothing) 
   SubstituirFormulario(QStringLiteral("TfrmFracionadoTouch"), {});
   clicar(*f, 9305);
   EXPECT_TRUE(f->itens->Vazio());
-  EXPECT_FALSE(f->linha.has_value());
+  EXPECT_FALSE(f->produto->linha.has_value());
   // The wizard instead of the composer when MODO_PACOTE_NOVO is on: one package.
   GravarGeralBoolean(QStringLiteral("MODO_PACOTE_NOVO"), true);
   responderPacote(QStringLiteral("TfrmPacoteNovo"), {{.produto = 9310, .quantidade = 2, .preco = 1,
@@ -717,8 +717,8 @@ TEST_F(MontarItensTest, CompositionDialogsOpenByClassAndAnAbsentOneAddsNothing) 
     return 1;
   };
   clicar(*f, 9330);
-  EXPECT_EQ(f->linha->descricao, QStringLiteral("PIZZA GRANDE (GRANDE)"));
-  EXPECT_EQ(f->linha->tamanho, QStringLiteral("G"));
+  EXPECT_EQ(f->produto->linha->descricao, QStringLiteral("PIZZA GRANDE (GRANDE)"));
+  EXPECT_EQ(f->produto->linha->tamanho, QStringLiteral("G"));
   EXPECT_EQ(f->edValorUnitario->text(), QStringLiteral("55,00"));
 
   // The weight dialog without a scale: its weight goes in at once.
