@@ -13,6 +13,7 @@
 #include "sales/entry/LeituraBalanca.h"
 #include "sales/entry/TfrmObservacaoTouch.h"
 #include "sales/tables/DialogosComposicao.h"
+#include "sales/tables/TfrmMontaComandaProdutos.h"
 #include "shell/Cancelamento.h"
 #include "shell/MenuServices.h"
 #include "shell/Permissoes.h"
@@ -526,11 +527,11 @@ void TfrmItensVenda::btProdutoClick() {
     naoDisponivel(QStringLiteral("Monta Pedido"));
     return;
   }
-  auto f = CriarFormulario(QStringLiteral("TfrmMontaComandaProdutos"), this);
   // The builder takes its stock against this order.
-  f->setProperty("IdVendaPedido", pedido_->r.ven_001);
+  IdVendaPedido = pedido_->r.ven_001;
+  auto f = CriarFormulario(QStringLiteral("TfrmMontaComandaProdutos"), this);
   ExibirModal(*f);
-  if (!f->property("FFinalizouPedido").toBool()) return;
+  if (!f->property("FinalizouPedido").toBool()) return;
   db::DataSet* itens = ConjuntoDoFormulario(*f, "cdsItens");
   if (!conjuntoComLinhas(itens) || !editando()) return;
   db::DataSet* opcionais = ConjuntoDoFormulario(*f, "cdsOpcionaisItens");

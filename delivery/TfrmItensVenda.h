@@ -13,8 +13,8 @@
 // the constructor refuses (message, then ui::Abort()).
 //
 // Forms of other parts of the program are opened by class name:
-// TfrmSelecionaEndereco, TfrmMontaComandaProdutos (property IdVendaPedido in;
-// FFinalizouPedido, cdsItens and cdsOpcionaisItens out), TfrmVendaItemFracionado
+// TfrmSelecionaEndereco, TfrmMontaComandaProdutos (the process-wide
+// IdVendaPedido set before; FinalizouPedido, cdsItens and cdsOpcionaisItens out), TfrmVendaItemFracionado
 // (unit price editable, dearest part, 70 % across categories; Tag and
 // cdsItens out), TfrmVendaSelecaoTamanho, TfrmObservacaoTouch,
 // TfrmControleMesaItensAcoes, TfrmControleDeliveryVendaAnterior.

@@ -12,6 +12,7 @@
 #include "sales/entry/RegistroFormularios.h"
 #include "sales/entry/TfrmObservacaoTouch.h"
 #include "sales/tables/DialogosComposicao.h"
+#include "sales/tables/TfrmMontaComandaProdutos.h"
 #include "support/PortaBalancaTeste.h"
 #include "support/TestDatabase.h"
 
@@ -116,8 +117,8 @@ TEST_F(ItensPedidoTest, BuilderItemsGetTheNextNumbersAndTheirAddOnsAfterCancelle
              [](QWidget*, const QVariantList&) { return std::make_unique<QDialog>(); });
   int idVendaPedido = 0;
   modal->setHandler([&](QDialog& d) {
-    idVendaPedido = d.property("IdVendaPedido").toInt();
-    d.setProperty("FFinalizouPedido", true);
+    idVendaPedido = IdVendaPedido;
+    d.setProperty("FinalizouPedido", true);
     d.setProperty("cdsItens", ArgumentoConjunto(cdsItens.get()));
     d.setProperty("cdsOpcionaisItens", ArgumentoConjunto(cdsOpcionais.get()));
     return 1;
