@@ -31,13 +31,7 @@ class ItensVendaFixture : public VendaMesaFixture {
     ensureQApplication();
     RegistrarFormulariosDelivery();
     Projeto.iUsuario = 1;
-    servicosAnteriores_ = DefinirServicosCancelamento({
-        .LiberarMesa = [](int, int) {},
-        .DialogoCancelarItem = [](double, double&, QString&) { return false; },
-        .ImprimirTicketVenda = [](int, const QString&, const QString&, double) {},
-        .ImprimirTicketItem = [](int, int, int, const QString&, const QString&, const QString&, double, double) {},
-        .AvisarLojaCancelamento = [](int) {},
-    });
+    servicosAnteriores_ = DefinirServicosCancelamento(ServicosCancelamentoMudos());
     conn().execScript(QStringLiteral(
         "delete from clientes; delete from clientes_enderecos; delete from bairro; delete from opcional;"
         "delete from desc_tamanho_material;"
