@@ -3,6 +3,8 @@
 #include "delivery/EnderecosDelivery.h"
 #include "delivery/TfrmAlterarCliente.h"
 #include "delivery/TfrmControleDelivery.h"
+#include "delivery/TfrmControleDeliveryVendaAnterior.h"
+#include "delivery/TfrmItensVenda.h"
 #include "shell/forms/FormFactory.h"
 
 namespace {
@@ -24,5 +26,18 @@ void RegistrarFormulariosDelivery() {
                       [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
                         return std::make_unique<TfrmClienteEnderecos>(owner, args.value(0).toInt(),
                                                                       args.value(1).toString());
+                      });
+  // (sender, id_venda, id_cliente, tipo_venda, visualizar_somente, pModoNome)
+  RegistrarFormulario(QStringLiteral("TfrmItensVenda"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmItensVenda>(owner, args.value(0).toInt(), args.value(1).toInt(),
+                                                                args.value(2).toString(), args.value(3).toBool(),
+                                                                args.value(4).toBool());
+                      });
+  // (sender, id_cliente, id_venda_atual)
+  RegistrarFormulario(QStringLiteral("TfrmControleDeliveryVendaAnterior"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmControleDeliveryVendaAnterior>(owner, args.value(0).toInt(),
+                                                                                   args.value(1).toInt());
                       });
 }

@@ -151,13 +151,17 @@ PartesStatusIntegracaoVenda SqlStatusIntegracaoVenda(bool enviado) {
 }
 
 void AtualizarStatusIntegracaoVenda(int idVenda, bool enviado) {
+  AtualizarStatusIntegracaoVenda(ConexaoPrincipal(), idVenda, enviado);
+}
+
+void AtualizarStatusIntegracaoVenda(db::Connection& conexao, int idVenda, bool enviado) {
   // The sale and its items in one statement.
   const PartesStatusIntegracaoVenda p = SqlStatusIntegracaoVenda(enviado);
   const QString sql = QStringLiteral("with ") + p.venda + QLatin1Char(' ') + p.itens;
   if (enviado)
-    ExecutarSQLParametros(sql, ArrayDeVariant(idVenda, Projeto.iEmp));
+    ExecutarSQLParametros(conexao, sql, ArrayDeVariant(idVenda, Projeto.iEmp));
   else
-    ExecutarSQLParametros(sql, ArrayDeVariant(app::agora(), idVenda, Projeto.iEmp));
+    ExecutarSQLParametros(conexao, sql, ArrayDeVariant(app::agora(), idVenda, Projeto.iEmp));
 }
 
 namespace {
@@ -165,10 +169,12 @@ namespace {
 const QString kChaveEdicaoDelivery = QStringLiteral("edicao_pedido_delivery");
 
 // The sale ids whose entry-form lock some session holds: the advisory locks of
-// the two-key form keep the first key in classid and the second in objid.
+// the two-key form keep the first key in classid and the second in objid. The
+// locks are per database (another database of the server numbers its own sales).
 const QString kPedidosEmEdicao = QStringLiteral(
     "select l.objid::bigint from pg_locks l where l.locktype = 'advisory' and l.objsubid = 2"
-    " and l.granted and l.classid = hashtext(:chave_edicao)::oid");
+    " and l.granted and l.classid = hashtext(:chave_edicao)::oid"
+    " and l.database = (select d.oid from pg_database d where d.datname = current_database())");
 
 }  // namespace
 

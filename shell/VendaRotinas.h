@@ -50,6 +50,7 @@ bool MarcarVendaConta(int idVenda);
 // sent: STATUS_INTEGRACAO 1 on the sale and its items; not sent: 0 and
 // DATA_ATUALIZACAO_INTEGRACAO now, so the companion program sends it again.
 void AtualizarStatusIntegracaoVenda(int idVenda, bool enviado);
+void AtualizarStatusIntegracaoVenda(db::Connection& conexao, int idVenda, bool enviado);
 // Its statement in two parts, for a caller that sends it with parts of its
 // own: the sale's (a WITH part) and the items' (the main statement), with
 // :venda, :empresa and (not sent) :agora.

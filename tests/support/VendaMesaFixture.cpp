@@ -19,6 +19,16 @@ IdentificacaoTeste::IdentificacaoTeste() {
 
 IdentificacaoTeste::~IdentificacaoTeste() { DefinirDialogoIdentificacao(anterior_); }
 
+ServicosCancelamento ServicosCancelamentoMudos() {
+  return {
+      .LiberarMesa = [](int, int) {},
+      .DialogoCancelarItem = [](double, double&, QString&) { return false; },
+      .ImprimirTicketVenda = [](int, const QString&, const QString&, double) {},
+      .ImprimirTicketItem = [](int, int, int, const QString&, const QString&, const QString&, double, double) {},
+      .AvisarLojaCancelamento = [](int) {},
+  };
+}
+
 void VendaMesaFixture::SetUp() {
   DbTest::SetUp();
   app::setClock([] { return kAgora; });

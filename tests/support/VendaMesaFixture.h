@@ -22,6 +22,7 @@
 #include <QVector>
 
 #include "TestDatabase.h"
+#include "shell/Cancelamento.h"
 #include "shell/Permissoes.h"
 
 namespace kvtest {
@@ -101,6 +102,11 @@ class IdentificacaoTeste {
  private:
   DialogoIdentificacao anterior_;
 };
+
+// Cancellation services that do nothing beyond the cancellation itself: no
+// table is freed, no ticket printed, the store not told, and the item-cancel
+// dialog declines.
+ServicosCancelamento ServicosCancelamentoMudos();
 
 class VendaMesaFixture : public DbTest {
  public:

@@ -32,13 +32,7 @@ class PdvFixture : public VendaMesaFixture {
     VendaMesaFixture::SetUp();
     ensureQApplication();
     RegistrarFormulariosLancamentoVenda();
-    servicosAnteriores_ = DefinirServicosCancelamento({
-        .LiberarMesa = [](int, int) {},
-        .DialogoCancelarItem = [](double, double&, QString&) { return false; },
-        .ImprimirTicketVenda = [](int, const QString&, const QString&, double) {},
-        .ImprimirTicketItem = [](int, int, int, const QString&, const QString&, const QString&, double, double) {},
-        .AvisarLojaCancelamento = [](int) {},
-    });
+    servicosAnteriores_ = DefinirServicosCancelamento(ServicosCancelamentoMudos());
     conn().execScript(QStringLiteral(
         "delete from orcamento_item; delete from orcamento; delete from unidades where uni_001 = 4;"
         "delete from desc_tamanho_material; delete from materiais where mat_001 between 9400 and 9499;"

@@ -11,6 +11,7 @@
 #include "platform/app/Timers.h"
 #include "platform/db/Errors.h"
 #include "platform/devices/Balanca.h"
+#include "support/PortaBalancaTeste.h"
 #include "sales/entry/TfrmObservacaoTouch.h"
 #include "sales/entry/TfrmVendaSelecaoTamanho.h"
 #include "sales/tables/ItensPendentes.h"
@@ -25,29 +26,7 @@ namespace {
 
 using kvtest::MontarItensFixture;
 
-// A scale on a port of its own: each request is answered with the next frame.
-class PortaBalancaTeste : public dev::PortaImpressora {
- public:
-  explicit PortaBalancaTeste(QList<QByteArray>* respostas, bool recusar = false)
-      : respostas_(respostas), recusar_(recusar) {}
-  QString descricao() const override { return QStringLiteral("balanca"); }
-  void abrir() override {
-    if (recusar_) throw dev::PosPrinterErro(QStringLiteral("Porta ocupada"));
-    aberta_ = true;
-  }
-  bool aberta() const override { return aberta_; }
-  void escrever(const QByteArray&) override {
-    if (!respostas_->isEmpty()) pendente_ = respostas_->takeFirst();
-  }
-  QByteArray ler(int, int) override { return std::exchange(pendente_, QByteArray()); }
-  void fechar() override { aberta_ = false; }
-
- private:
-  QList<QByteArray>* respostas_;
-  bool recusar_;
-  bool aberta_ = false;
-  QByteArray pendente_;
-};
+using kvtest::PortaBalancaTeste;
 
 class MontarItensTest : public MontarItensFixture {
  protected:
