@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -305,6 +306,19 @@ QVector<Faixa> BlocoTexto::faixas(const Estilo& e, double largura) const {
 
 Relatorio::Relatorio(const QString& t) : titulo(t), emissao(app::agora()) {}
 
+QString Relatorio::expandir(const QString& texto) const {
+  if (!texto.contains(QLatin1Char('['))) return texto;
+  static const QRegularExpression nome(QStringLiteral("\\[([A-Za-z_][A-Za-z0-9_]*)\\]"));
+  QString r;
+  qsizetype de = 0;
+  for (auto it = nome.globalMatch(texto); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    r += texto.mid(de, m.capturedStart() - de) + variaveis.value(m.captured(1));
+    de = m.capturedEnd();
+  }
+  return r + texto.mid(de);
+}
+
 namespace {
 
 double alturaCabecalhoPagina(const Relatorio& r) {
@@ -369,7 +383,7 @@ void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& mon
   const double hTitulo = e.alturaLinha(e.titulo);
   p.setFont(e.fonte(e.titulo, true));
   p.drawText(QRectF(esquerda, y, largura * 0.7, hTitulo), static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter),
-             relatorio.titulo);
+             relatorio.expandir(relatorio.titulo));
   p.setFont(e.fonte(e.corpo));
   p.drawText(QRectF(esquerda + largura * 0.7, y, largura * 0.3, hTitulo),
              static_cast<int>(Qt::AlignRight | Qt::AlignVCenter),
@@ -378,7 +392,8 @@ void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& mon
   p.setFont(e.fonte(e.subtitulo));
   const double hSub = e.alturaLinha(e.subtitulo);
   for (const QString& l : relatorio.cabecalho) {
-    p.drawText(QRectF(esquerda, y, largura, hSub), static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter), l);
+    p.drawText(QRectF(esquerda, y, largura, hSub), static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter),
+               relatorio.expandir(l));
     y += hSub;
   }
   y += 2 * kPonto;
@@ -398,6 +413,9 @@ void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& mon
   // Page number.
   const double hRodape = alturaRodape(e);
   p.setFont(e.fonte(e.corpo - 1));
+  if (!relatorio.rodape.isEmpty())
+    p.drawText(QRectF(esquerda, kAlturaA4 - e.margem - hRodape, largura * 0.7, hRodape),
+               static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter), relatorio.expandir(relatorio.rodape));
   p.drawText(QRectF(esquerda, kAlturaA4 - e.margem - hRodape, largura, hRodape),
              static_cast<int>(Qt::AlignRight | Qt::AlignVCenter),
              QStringLiteral("Página %1 de %2").arg(pagina + 1).arg(montagem.paginas.size()));

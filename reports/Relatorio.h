@@ -19,6 +19,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
+#include <QMap>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -132,6 +133,8 @@ class BlocoTabela : public Bloco {
   QVector<QStringList> textos() const;
   // Sum of a summed column over every row.
   double soma(int coluna) const;
+  // One row's values in column order, as loaded.
+  const QVector<QVariant>& valores(int linha) const { return linhas_.at(static_cast<size_t>(linha)).valores; }
 
   QVector<Faixa> faixas(const Estilo& estilo, double largura) const override;
 
@@ -183,6 +186,12 @@ class Relatorio {
   QStringList cabecalho;     // lines under the title (company, session ...)
   QDateTime emissao;         // "Emitido em:" (app::agora() when the report is made)
   Estilo estilo;
+  // Named values of the report (sTituloRep, sPeriodo ...): the page texts
+  // (title, header lines, foot) show "[name]" as the value, taken as it is
+  // (quotes included); a name without a value shows empty.
+  QMap<QString, QString> variaveis;
+  QString rodape;            // text at the foot of every page, left of the page number
+  QString expandir(const QString& texto) const;
 
   template <typename B>
   B& adicionar() {

@@ -1,14 +1,18 @@
 #include "reports/Saida.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <stdexcept>
 
+#include "platform/db/MemTable.h"
 #include "reports/forms/TfrmVisualizaRelatorio.h"
+#include "shell/Planilha.h"
 #include "shell/forms/FormFactory.h"
 
 namespace rel {
@@ -84,12 +88,64 @@ void GerarPdf(const Relatorio& relatorio, const QString& arquivo) {
     throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(arquivo).toStdString());
 }
 
+void ExportarPdf(const Relatorio& relatorio, const QString& arquivo) {
+  QDir().mkpath(QFileInfo(arquivo).absolutePath());
+  GerarPdf(relatorio, arquivo);
+}
+
 QByteArray PdfDoRelatorio(const Relatorio& relatorio) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   escreverPdf(relatorio, buffer);
   return bytes;
+}
+
+std::shared_ptr<db::MemTable> DadosDaTabela(const BlocoTabela& tabela) {
+  auto t = std::make_shared<db::MemTable>();
+  auto tipo = [](Formato f) {
+    switch (f) {
+      case Formato::Moeda:
+      case Formato::Decimal3: return db::FieldType::Float;
+      case Formato::Inteiro: return db::FieldType::LargeInt;
+      case Formato::Data: return db::FieldType::Date;
+      case Formato::DataHora: return db::FieldType::DateTime;
+      case Formato::Hora: return db::FieldType::Time;
+      case Formato::Texto: break;
+    }
+    return db::FieldType::String;
+  };
+  QStringList nomes;
+  for (int i = 0; i < tabela.colunas.size(); ++i) {
+    const Coluna& c = tabela.colunas[i];
+    QString nome = c.campo.isEmpty() ? QStringLiteral("coluna%1").arg(i + 1) : c.campo;
+    if (nomes.contains(nome, Qt::CaseInsensitive)) nome += QStringLiteral("_%1").arg(i + 1);
+    nomes << nome;
+    t->addField(nome, tipo(c.formato));
+  }
+  t->CreateDataSet();
+  for (int i = 0; i < tabela.colunas.size(); ++i) {
+    db::Field& f = t->FieldByName(nomes[i]);
+    f.DisplayLabel = tabela.colunas[i].titulo;
+    if (tabela.colunas[i].formato == Formato::Moeda) f.DisplayFormat = QStringLiteral("#,##0.00");
+    if (tabela.colunas[i].formato == Formato::Decimal3) f.DisplayFormat = QStringLiteral("#,##0.000");
+  }
+  for (int l = 0; l < tabela.quantidadeLinhas(); ++l) {
+    t->Append();
+    const QVector<QVariant>& v = tabela.valores(l);
+    for (int i = 0; i < nomes.size() && i < v.size(); ++i)
+      if (v[i].isValid() && !v[i].isNull()) t->FieldByName(nomes[i]).setValue(v[i]);
+    t->Post();
+  }
+  t->First();
+  return t;
+}
+
+bool GravarXlsx(const Relatorio& relatorio, const QString& arquivo) {
+  const auto* tabela = relatorio.primeiro<BlocoTabela>();
+  if (!tabela) return false;
+  auto dados = DadosDaTabela(*tabela);
+  return GravarDataSetXLSX(*dados, false, arquivo);
 }
 
 QVector<QImage> RenderizarPaginas(const Relatorio& relatorio, double dpi) {
