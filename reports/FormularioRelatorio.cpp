@@ -11,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/db/DBGrid.h"
+#include "platform/ui/db/DataSource.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/Settings.h"
@@ -69,6 +70,24 @@ int NumeroDigitado(const QLineEdit* edit) {
 
 void SomenteDigitos(QLineEdit* edit) {
   edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), edit));
+}
+
+QDateEdit* NovoCampoData(QWidget* pai) {
+  auto* d = new QDateEdit(pai);
+  d->setCalendarPopup(true);
+  d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+  return d;
+}
+
+GradeRelatorio CriarGrade(QWidget* pai, QObject* dono) {
+  GradeRelatorio g;
+  g.consulta = std::shared_ptr<db::Query>(NovaQuery().release());
+  g.fonte = new dbui::DataSource(g.consulta, dono);
+  g.grade = new dbui::DBGrid(pai);
+  g.grade->setObjectName(QStringLiteral("cxGrid"));
+  g.grade->setDataSource(g.fonte);
+  ConfigurarGrade(*g.grade);
+  return g;
 }
 
 void ConfigurarGrade(dbui::DBGrid& grade) {

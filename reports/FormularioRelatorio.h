@@ -14,6 +14,7 @@
 // placeholders only decide which conditions are in the text.
 #include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPair>
@@ -33,7 +34,8 @@ class Query;
 }  // namespace db
 namespace dbui {
 class DBGrid;
-}
+class DataSource;
+}  // namespace dbui
 
 namespace rel {
 
@@ -86,9 +88,19 @@ int NumeroDigitado(const QLineEdit* edit);
 // Accepts digits only, at most nine.
 void SomenteDigitos(QLineEdit* edit);
 
-// ----- grid, totals, messages
+// ----- controls, grid, totals, messages
+// A date picker of the period (calendar, "dd/MM/yyyy").
+QDateEdit* NovoCampoData(QWidget* pai);
 // Read-only, columns sharing the width, empty text blank.
 void ConfigurarGrade(dbui::DBGrid& grade);
+// A report query on the main connection, its data source (child of `dono`)
+// and the grid "cxGrid" over it, configured as above.
+struct GradeRelatorio {
+  std::shared_ptr<db::Query> consulta;
+  dbui::DataSource* fonte;
+  dbui::DBGrid* grade;
+};
+GradeRelatorio CriarGrade(QWidget* pai, QObject* dono);
 // Sums of the fields over every record, with the grid's updates held: from the
 // first record to the last, then back to the first.
 QVector<double> SomarCampos(db::DataSet& dados, const QStringList& campos);

@@ -54,12 +54,8 @@ TfrmRelatorioEntregador::TfrmRelatorioEntregador(QWidget* owner) : TfrmModelo(ow
 
   lkCliente = new rel::TLookupCodigo(PnlDados, rel::SqlNomeCliente(), rel::PesquisaClientes());
   lkCliente->edCodigo->setObjectName(QStringLiteral("edCodCliente"));
-  dtInicio = new QDateEdit(PnlDados);
-  dtFim = new QDateEdit(PnlDados);
-  for (QDateEdit* d : {dtInicio, dtFim}) {
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-  }
+  dtInicio = rel::NovoCampoData(PnlDados);
+  dtFim = rel::NovoCampoData(PnlDados);
   lkEntregador = new rel::TLookupLista(PnlDados);
   lkEntregador->setObjectName(QStringLiteral("lkEntregador"));
   edIdMovimento = new QLineEdit(PnlDados);
@@ -70,13 +66,11 @@ TfrmRelatorioEntregador::TfrmRelatorioEntregador(QWidget* owner) : TfrmModelo(ow
   lbNroVendas = new QLabel(PnlDados);
   lbTotal = new QLabel(PnlDados);
 
-  qrRelatorio = std::shared_ptr<db::Query>(NovaQuery().release());
+  const rel::GradeRelatorio g = rel::CriarGrade(PnlDados, this);
+  qrRelatorio = g.consulta;
+  dsRelatorio = g.fonte;
+  cxGrid = g.grade;
   qrTotais = std::shared_ptr<db::Query>(NovaQuery().release());
-  dsRelatorio = new dbui::DataSource(qrRelatorio, this);
-  cxGrid = new dbui::DBGrid(PnlDados);
-  cxGrid->setObjectName(QStringLiteral("cxGrid"));
-  cxGrid->setDataSource(dsRelatorio);
-  rel::ConfigurarGrade(*cxGrid);
   {
     dbui::DBGridModel* m = cxGrid->gridModel();
     m->addColumn(QStringLiteral("id_caixa"), QStringLiteral("Caixa"));

@@ -13,7 +13,9 @@
 
 namespace {
 
-// Every company's closed deliveries; [WHERE1] the cash session, [WHERE2] the courier.
+// Every company's closed deliveries; [WHERE1] the cash session, [WHERE2] the
+// courier. The end text names the day's last second; the whole of that second
+// is in the period (sale times keep their fractions).
 const QString kSql = QStringLiteral(
     "select u.usu_002 as nome_entregador,\n"
     "       sum(v.ven_009) as totalvenda,\n"
@@ -24,7 +26,8 @@ const QString kSql = QStringLiteral(
     "       date_trunc('second', coalesce(sum(v.data_entrega - v.data_saida), interval '0') / count(*)) as mediatempoentrega\n"
     "  from venda v\n"
     "  left join usuarios u on u.usu_001 = v.id_entregador\n"
-    " where v.ven_004 between :INI and :FIM and v.ven_024 = 'D' and v.sit_001 = 1\n"
+    " where v.ven_004 >= cast(:INI as timestamp) and v.ven_004 < cast(:FIM as timestamp) + interval '1 second'\n"
+    "   and v.ven_024 = 'D' and v.sit_001 = 1\n"
     "   [WHERE1]\n"
     "   [WHERE2]\n"
     " group by u.usu_002\n"
@@ -46,20 +49,14 @@ TfrmRelatorioEntregasPorEntregador::TfrmRelatorioEntregasPorEntregador(QWidget* 
   edCaixa = new QLineEdit(PnlDados);
   edCaixa->setObjectName(QStringLiteral("edCaixa"));
   rel::SomenteDigitos(edCaixa);
-  dtInicio = new QDateEdit(PnlDados);
-  dtFim = new QDateEdit(PnlDados);
-  for (QDateEdit* d : {dtInicio, dtFim}) {
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-  }
+  dtInicio = rel::NovoCampoData(PnlDados);
+  dtFim = rel::NovoCampoData(PnlDados);
   btFiltrar = new TBotaoPainel(QStringLiteral("Filtrar"), PnlDados);
 
-  qrRelatorio = std::shared_ptr<db::Query>(NovaQuery().release());
-  dsRelatorio = new dbui::DataSource(qrRelatorio, this);
-  cxGrid = new dbui::DBGrid(PnlDados);
-  cxGrid->setObjectName(QStringLiteral("cxGrid"));
-  cxGrid->setDataSource(dsRelatorio);
-  rel::ConfigurarGrade(*cxGrid);
+  const rel::GradeRelatorio g = rel::CriarGrade(PnlDados, this);
+  qrRelatorio = g.consulta;
+  dsRelatorio = g.fonte;
+  cxGrid = g.grade;
   {
     dbui::DBGridModel* m = cxGrid->gridModel();
     m->addColumn(QStringLiteral("nome_entregador"), QStringLiteral("Entregador"));

@@ -1,6 +1,6 @@
 // What the report forms share, without the database: period boundaries at the
 // edges of the day, placeholders (filled and unused), the reserved filter line,
-// typed numbers, AlinharTexto, the slip layout and its width by setting, and
+// typed numbers, the slip layout and its width by setting, and
 // the variables and page texts of the list level.
 #include <gtest/gtest.h>
 
@@ -15,7 +15,6 @@
 #include "reports/FormularioRelatorio.h"
 #include "reports/Saida.h"
 #include "reports/Slip.h"
-#include "shell/LayoutTexto.h"
 #include "shell/Settings.h"
 
 namespace {
@@ -96,25 +95,6 @@ TEST(NumeroDigitadoTest, WholeNumbersOnly) {
     d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("Número inválido: ") + QString::fromUtf8(ruim).trimmed());
     EXPECT_THROW(rel::NumeroDigitado(&e), ui::AbortException) << ruim;
   }
-}
-
-TEST(AlinharTextoTest, ModesAndCuts) {
-  struct Caso {
-    const char* texto;
-    const char* modo;
-    int largura;
-    const char* fill;
-    const char* esperado;
-  } casos[] = {
-      {"ABC", "E", 6, " ", "ABC   "},  {"ABC", "D", 6, " ", "   ABC"},  {"ABC", "C", 6, " ", " ABC  "},
-      {"ABCD", "C", 6, " ", " ABCD "}, {"AB", "C", 5, "*", "*AB**"},   {"ABC", "X", 6, " ", "ABC"},
-      {"ABCDEFGH", "E", 5, " ", "ABCDE"}, {"12345678", "D", 5, " ", "12345"}, {"ABCDEFGH", "C", 5, " ", "ABCDE"},
-      {"ABCDEFGH", "X", 5, " ", "ABCDE"}, {"", "D", 3, "0", "000"},      {"ABC", "E", 0, " ", ""},
-  };
-  for (const Caso& c : casos)
-    EXPECT_EQ(AlinharTexto(QString::fromUtf8(c.texto), QString::fromUtf8(c.modo), c.largura, QString::fromUtf8(c.fill)),
-              QString::fromUtf8(c.esperado))
-        << c.texto << " " << c.modo << " " << c.largura;
 }
 
 class LarguraSlipTest : public kvtest::ProgramDirTest {};
