@@ -14,7 +14,6 @@
 #include "platform/ui/db/DataSource.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
-#include "shell/Settings.h"
 #include "shell/SqlHelpers.h"
 #include "shell/VendaRotinas.h"
 #include "shell/forms/FormFactory.h"
@@ -112,8 +111,6 @@ QVector<double> SomarCampos(db::DataSet& dados, const QStringList& campos) {
 }
 
 void AvisoSemDados(const QString& mensagem) { ui::Informacao(mensagem); }
-
-QString FilaImpressoraCaixa() { return LerGeralTexto(QStringLiteral("CAMIMPCAIXA"), QString()); }
 
 QString NomeFantasiaEmpresa() {
   db::Query& e = frmmenu().qrEmpresa();

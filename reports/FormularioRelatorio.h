@@ -107,8 +107,6 @@ QVector<double> SomarCampos(db::DataSet& dados, const QStringList& campos);
 // The report's "no data" message: an information box captioned "Atenção".
 void AvisoSemDados(const QString& mensagem);
 
-// The Windows printer of the roll templates (CAMIMPCAIXA).
-QString FilaImpressoraCaixa();
 // The session company's trade name (emp_003 of the main form's company row), heading every slip.
 QString NomeFantasiaEmpresa();
 

@@ -41,6 +41,8 @@ namespace rel {
 constexpr double kPonto = 10.0;
 constexpr double kLarguraA4 = 595.28 * kPonto;
 constexpr double kAlturaA4 = 841.89 * kPonto;
+// The cashier's roll: 80 mm paper, one page as long as the report.
+constexpr double kLarguraBobina = 226.77 * kPonto;
 
 // ----- the look shared by every block of a report
 struct Estilo {
@@ -192,6 +194,14 @@ class Relatorio {
   QMap<QString, QString> variaveis;
   QString rodape;            // text at the foot of every page, left of the page number
   QString expandir(const QString& texto) const;
+  // The page (tenths of a point): A4 unless changed. A height of 0 makes one
+  // page as tall as the report (the roll templates).
+  double larguraPagina = kLarguraA4;
+  double alturaPagina = kAlturaA4;
+  // The roll template's page and look: 80 mm wide, continuous, narrow margins
+  // and smaller type. Printed on the CAMIMPCAIXA queue.
+  void FormatoBobina();
+  bool bobina = false;
 
   template <typename B>
   B& adicionar() {
@@ -230,6 +240,8 @@ struct Montagem {
   QVector<Faixa> faixas;          // every band of the blocks, in order
   QVector<PaginaMontada> paginas;
   double topoConteudo = 0;        // first line under the page header
+  double largura = kLarguraA4;    // the page's size (a continuous page: its computed height)
+  double altura = kAlturaA4;
   const Faixa& faixa(const PaginaMontada::Posicao& p) const {
     return p.repetida ? *faixas[p.faixa].repetirNoTopo : faixas[p.faixa];
   }

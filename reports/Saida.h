@@ -62,4 +62,11 @@ Impressao DefinirImpressao(Impressao impressao);
 // Shows the preview modally; its "Imprimir" prints on `fila`.
 void Visualizar(const Relatorio& relatorio, const QString& fila, QWidget* owner = nullptr);
 
+// The report forms' template output: the preview, or straight to the printer.
+// A4 templates print on the system's default printer; roll templates
+// (FormatoBobina) on the Windows printer of the terminal setting CAMIMPCAIXA.
+QString FilaDoRelatorio(const Relatorio& relatorio);
+void VisualizarRelatorio(const Relatorio& relatorio, QWidget* owner = nullptr);
+void ImprimirRelatorio(const Relatorio& relatorio);
+
 }  // namespace rel

@@ -218,5 +218,5 @@ void TfrmRelatorioEntregador::btRelatorioClick() {
     rel::AvisoSemDados(QStringLiteral("Sem dados para exibir!"));
     return;
   }
-  rel::Visualizar(RelatorioLista(), QString(), this);
+  rel::VisualizarRelatorio(RelatorioLista(), this);
 }

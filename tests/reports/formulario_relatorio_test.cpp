@@ -11,6 +11,7 @@
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 #include "platform/app/Clock.h"
+#include "platform/db/MemTable.h"
 #include "platform/ini/IniFile.h"
 #include "reports/FormularioRelatorio.h"
 #include "reports/Saida.h"
@@ -161,6 +162,46 @@ TEST_F(PdfSemDialogoTest, TheFolderIsCreatedAndAnOldFileReplaced) {
   rel::ExportarPdf(r, arquivo);
   EXPECT_TRUE(kvtest::TextoPdf(arquivo).contains(QStringLiteral("Segunda")));
   EXPECT_TRUE(d.shown().empty());
+}
+
+class BobinaTest : public kvtest::ProgramDirTest {};
+
+TEST_F(BobinaTest, ARollTemplateIsOneLongNarrowPageOnTheCashierQueue) {
+  kvtest::ensureQApplication();
+  GravarGeralTexto(QStringLiteral("CAMIMPCAIXA"), QStringLiteral("EPSON_CAIXA"));
+  db::MemTable t;
+  t.addField(QStringLiteral("nome"), db::FieldType::String, 40);
+  t.addField(QStringLiteral("valor"), db::FieldType::Float);
+  t.CreateDataSet();
+  for (int i = 1; i <= 150; ++i) {
+    t.Append();
+    t.FieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("Item %1").arg(i));
+    t.FieldByName(QStringLiteral("valor")).setAsFloat(i);
+    t.Post();
+  }
+  const QVector<rel::Coluna> colunas{{QStringLiteral("Item"), QStringLiteral("nome"), 2},
+                                     {QStringLiteral("Valor"), QStringLiteral("valor"), 1, rel::Formato::Moeda, true}};
+  rel::Relatorio a4 = rel::RelatorioLista(QStringLiteral("Lista"), {}, colunas, t);
+  rel::Relatorio rolo = a4;
+  rolo.FormatoBobina();
+
+  const rel::Montagem ma4 = rel::Montar(a4), mrolo = rel::Montar(rolo);
+  EXPECT_GT(ma4.paginas.size(), 1);
+  EXPECT_EQ(ma4.altura, rel::kAlturaA4);
+  ASSERT_EQ(mrolo.paginas.size(), 1);
+  EXPECT_EQ(mrolo.largura, rel::kLarguraBobina);
+  EXPECT_GT(mrolo.altura, rel::kAlturaA4);
+  const QString texto = kvtest::TextoPdf(rel::PdfDoRelatorio(rolo));
+  EXPECT_EQ(texto.count(QLatin1Char('\f')), 1) << "one page";
+  EXPECT_TRUE(texto.contains(QStringLiteral("Item 150")));
+  EXPECT_TRUE(texto.contains(QStringLiteral("11.325,00")));  // the total
+
+  QStringList filas;
+  auto anterior = rel::DefinirImpressao([&](const rel::Relatorio&, const QString& fila) { filas << fila; });
+  rel::ImprimirRelatorio(rolo);
+  rel::ImprimirRelatorio(a4);
+  rel::DefinirImpressao(anterior);
+  EXPECT_EQ(filas, (QStringList{QStringLiteral("EPSON_CAIXA"), QString()}));
 }
 
 }  // namespace
