@@ -1,10 +1,7 @@
 #include "reports/forms/TfrmRelatorioEntregador.h"
 
-#include <QGridLayout>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QScreen>
-#include <QVBoxLayout>
 
 #include "platform/app/Clock.h"
 #include "platform/text/Format.h"
@@ -14,7 +11,6 @@
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
 #include "shell/forms/FormFactory.h"
-#include "shell/forms/TfrmModeloCadastroSimples.h"
 
 namespace {
 
@@ -40,16 +36,11 @@ const QString kSql = QStringLiteral(
 const QString kSqlEntregadores = QStringLiteral(
     "select usu_001 as id_usuario, usu_002 as nome from usuarios where sit_001 = 4 and b_funcao_entregador order by usu_002");
 
-void vincular(db::Query& q, const QVector<QPair<QString, QVariant>>& valores) {
-  for (const auto& [nome, valor] : valores) q.ParamByName(nome).setValue(valor);
-}
-
 }  // namespace
 
-TfrmRelatorioEntregador::TfrmRelatorioEntregador(QWidget* owner) : TfrmModelo(owner) {
+TfrmRelatorioEntregador::TfrmRelatorioEntregador(QWidget* owner)
+    : TfrmRelatorioModelo(owner, QStringLiteral("Histórico  de Vendas"), QStringLiteral("Vendas por Entregador")) {
   setObjectName(QStringLiteral("frmRelatorioEntregador"));
-  setCaption(QStringLiteral("Histórico  de Vendas"));
-  setTitulo(QStringLiteral("Vendas por Entregador"));
   resize(1300, 700);
 
   lkCliente = new rel::TLookupCodigo(PnlDados, rel::SqlNomeCliente(), rel::PesquisaClientes());
@@ -62,14 +53,21 @@ TfrmRelatorioEntregador::TfrmRelatorioEntregador(QWidget* owner) : TfrmModelo(ow
   edNroVenda = new QLineEdit(PnlDados);
   rel::SomenteDigitos(edIdMovimento);
   rel::SomenteDigitos(edNroVenda);
-  btFiltrar = new TBotaoPainel(QStringLiteral("Filtrar"), PnlDados);
+  AdicionarFiltro(lkCliente->edCodigo, QStringLiteral("Cliente"), 0);
+  grFiltros->addWidget(lkCliente->btPesquisa, 0, 1, Qt::AlignBottom);
+  grFiltros->addWidget(lkCliente->lbNome, 0, 2, Qt::AlignBottom);
+  AdicionarFiltro(dtInicio, QStringLiteral("Data"), 3);
+  AdicionarFiltro(dtFim, QStringLiteral("Á"), 4);
+  AdicionarFiltro(lkEntregador, QStringLiteral("Entregador"), 5);
+  AdicionarFiltro(edIdMovimento, QStringLiteral("ID Movimento"), 6);
+  AdicionarFiltro(edNroVenda, QStringLiteral("Nro. Venda"), 7);
+  grFiltros->addWidget(btFiltrar, 0, 8, Qt::AlignBottom);
+  grFiltros->setColumnStretch(2, 1);
   lbNroVendas = new QLabel(PnlDados);
   lbTotal = new QLabel(PnlDados);
-
-  const rel::GradeRelatorio g = rel::CriarGrade(PnlDados, this);
-  qrRelatorio = g.consulta;
-  dsRelatorio = g.fonte;
-  cxGrid = g.grade;
+  lyTotais->addWidget(lbNroVendas);
+  lyTotais->addStretch(1);
+  lyTotais->addWidget(lbTotal);
   qrTotais = std::shared_ptr<db::Query>(NovaQuery().release());
   {
     dbui::DBGridModel* m = cxGrid->gridModel();
@@ -85,30 +83,8 @@ TfrmRelatorioEntregador::TfrmRelatorioEntregador(QWidget* owner) : TfrmModelo(ow
     m->addColumn(QStringLiteral("valor_venda"), QStringLiteral("Total Venda")).DisplayFormat = QStringLiteral("0.00");
     m->columnsChanged();
   }
-
-  auto* filtros = new QGridLayout;
-  ColocarComRotulo(filtros, lkCliente->edCodigo, QStringLiteral("Cliente"), 0, 0);
-  filtros->addWidget(lkCliente->btPesquisa, 1, 1);
-  filtros->addWidget(lkCliente->lbNome, 1, 2);
-  ColocarComRotulo(filtros, dtInicio, QStringLiteral("Data"), 0, 3);
-  ColocarComRotulo(filtros, dtFim, QStringLiteral("Á"), 0, 4);
-  ColocarComRotulo(filtros, lkEntregador, QStringLiteral("Entregador"), 0, 5);
-  ColocarComRotulo(filtros, edIdMovimento, QStringLiteral("ID Movimento"), 0, 6);
-  ColocarComRotulo(filtros, edNroVenda, QStringLiteral("Nro. Venda"), 0, 7);
-  filtros->addWidget(btFiltrar, 1, 8);
-  filtros->setColumnStretch(2, 1);
-  auto* totais = new QHBoxLayout;
-  totais->addWidget(lbNroVendas);
-  totais->addStretch(1);
-  totais->addWidget(lbTotal);
-  auto* v = new QVBoxLayout(PnlDados);
-  v->addLayout(filtros);
-  v->addWidget(cxGrid, 1);
-  v->addLayout(totais);
-
   btRelatorio = adicionarBotao(QStringLiteral("Relatório A4"), [this] { btRelatorioClick(); });
   btCupom = adicionarBotao(QStringLiteral("Cupom"), [this] { btCupomClick(); });
-  connect(btFiltrar, &QPushButton::clicked, this, [this] { executar([this] { btFiltrarClick(); }); });
 
   lkEntregador->Abrir(frmmenu().Conexao(), kSqlEntregadores);
 }
@@ -122,11 +98,11 @@ void TfrmRelatorioEntregador::FormShow() {
   cxGrid->EmptyText.clear();
   if (QScreen* tela = QGuiApplication::primaryScreen())
     resize(tela->availableGeometry().width(), tela->availableGeometry().height() - 30);
-  TfrmModelo::FormShow();
+  TfrmRelatorioModelo::FormShow();
 }
 
 void TfrmRelatorioEntregador::FormKeyPress(int& Key) {
-  TfrmModelo::FormKeyPress(Key);
+  TfrmRelatorioModelo::FormKeyPress(Key);
   if (Key != Qt::Key_Return && Key != Qt::Key_Enter) return;
   Key = 0;
   focusNextChild();
@@ -153,17 +129,12 @@ void TfrmRelatorioEntregador::btFiltrarClick() {
   if (caixa > 0) valores.push_back({QStringLiteral("id_caixa"), caixa});
   if (venda > 0) valores.push_back({QStringLiteral("ven_001"), venda});
 
-  qrRelatorio->Close();
-  qrRelatorio->SQL.setText(sql);
-  vincular(*qrRelatorio, valores);
-  qrRelatorio->Open();
-
-  qrTotais->Close();
-  qrTotais->SQL.setText(QStringLiteral("select sum(total_venda) as total, sum(desconto) as total_desconto, "
-                                       "sum(acrescimo) as total_acrescimo from (") +
-                        sql + QStringLiteral(") soma"));
-  vincular(*qrTotais, valores);
-  qrTotais->Open();
+  AbrirRelatorio(*qrRelatorio, sql, valores);
+  AbrirRelatorio(*qrTotais,
+                 QStringLiteral("select sum(total_venda) as total, sum(desconto) as total_desconto, "
+                                "sum(acrescimo) as total_acrescimo from (") +
+                     sql + QStringLiteral(") soma"),
+                 valores);
   lbNroVendas->setText(QStringLiteral("Nro. vendas: ") + QString::number(qrRelatorio->RecordCount()));
   lbTotal->setText(txt::Format(QStringLiteral("Total R$ %s"),
                                {txt::FormatFloat(QStringLiteral("#,##0.00"),
@@ -171,7 +142,7 @@ void TfrmRelatorioEntregador::btFiltrarClick() {
 }
 
 void TfrmRelatorioEntregador::btCupomClick() {
-  if (!qrRelatorio->Active() || qrRelatorio->IsEmpty()) return;
+  if (!TemLinhas()) return;
   const int venda = qrRelatorio->FieldByName(QStringLiteral("ven_001")).AsInteger();
   // The state as it is now: another terminal may have cancelled the sale since the list was made.
   int situacao = qrRelatorio->FieldByName(QStringLiteral("sit_001")).AsInteger();
@@ -214,7 +185,7 @@ rel::Relatorio TfrmRelatorioEntregador::RelatorioLista() const {
 }
 
 void TfrmRelatorioEntregador::btRelatorioClick() {
-  if (!qrRelatorio->Active() || qrRelatorio->IsEmpty()) {
+  if (!TemLinhas()) {
     rel::AvisoSemDados(QStringLiteral("Sem dados para exibir!"));
     return;
   }

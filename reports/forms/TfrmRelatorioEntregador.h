@@ -11,14 +11,10 @@
 #include <QLineEdit>
 #include <memory>
 
-#include "platform/db/Query.h"
-#include "platform/ui/db/DBGrid.h"
-#include "platform/ui/db/DataSource.h"
-#include "reports/FormularioRelatorio.h"
 #include "reports/Relatorio.h"
-#include "shell/forms/TfrmModelo.h"
+#include "reports/forms/TfrmRelatorioModelo.h"
 
-class TfrmRelatorioEntregador : public TfrmModelo {
+class TfrmRelatorioEntregador : public TfrmRelatorioModelo {
   Q_OBJECT
  public:
   explicit TfrmRelatorioEntregador(QWidget* owner = nullptr);
@@ -30,26 +26,18 @@ class TfrmRelatorioEntregador : public TfrmModelo {
   rel::TLookupLista* lkEntregador;
   QLineEdit* edIdMovimento;
   QLineEdit* edNroVenda;
-  TBotaoPainel* btFiltrar;
   TBotaoPainel* btCupom;
   TBotaoPainel* btRelatorio;
   QLabel* lbNroVendas;
   QLabel* lbTotal;
-  std::shared_ptr<db::Query> qrRelatorio;
   std::shared_ptr<db::Query> qrTotais;
-  dbui::DataSource* dsRelatorio;
-  dbui::DBGrid* cxGrid;
 
   void FormShow() override;
   void FormKeyPress(int& Key) override;
-  void btFiltrarClick();
+  void btFiltrarClick() override;
   void btCupomClick();
   void btRelatorioClick();
 
   // The listed sales as a list report (title, period, columns, the total).
   rel::Relatorio RelatorioLista() const;
-
- private:
-  QString sqlLista_;
-  QVariantList valores_;
 };

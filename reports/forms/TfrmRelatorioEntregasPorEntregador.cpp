@@ -1,15 +1,11 @@
 #include "reports/forms/TfrmRelatorioEntregasPorEntregador.h"
 
-#include <QGridLayout>
 #include <QMouseEvent>
-#include <QVBoxLayout>
 
 #include "platform/app/Clock.h"
 #include "reports/Slip.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
-#include "shell/SqlHelpers.h"
-#include "shell/forms/TfrmModeloCadastroSimples.h"
 
 namespace {
 
@@ -38,10 +34,11 @@ const QString kSqlEntregadores = QStringLiteral(
 
 }  // namespace
 
-TfrmRelatorioEntregasPorEntregador::TfrmRelatorioEntregasPorEntregador(QWidget* owner) : TfrmModelo(owner) {
+TfrmRelatorioEntregasPorEntregador::TfrmRelatorioEntregasPorEntregador(QWidget* owner)
+    : TfrmRelatorioModelo(owner, QStringLiteral("Relatórios de Entregas por Entregador"),
+                          QStringLiteral("Entregas por Entregador")) {
   setObjectName(QStringLiteral("frmRelatorioEntregasPorEntregador"));
-  setCaption(QStringLiteral("Relatórios de Entregas por Entregador"));
-  setTitulo(QStringLiteral("Entregas por Entregador"));
+  FecharComEsc = true;
   resize(900, 600);
 
   lkEntregador = new rel::TLookupLista(PnlDados);
@@ -51,12 +48,12 @@ TfrmRelatorioEntregasPorEntregador::TfrmRelatorioEntregasPorEntregador(QWidget* 
   rel::SomenteDigitos(edCaixa);
   dtInicio = rel::NovoCampoData(PnlDados);
   dtFim = rel::NovoCampoData(PnlDados);
-  btFiltrar = new TBotaoPainel(QStringLiteral("Filtrar"), PnlDados);
-
-  const rel::GradeRelatorio g = rel::CriarGrade(PnlDados, this);
-  qrRelatorio = g.consulta;
-  dsRelatorio = g.fonte;
-  cxGrid = g.grade;
+  AdicionarFiltro(lkEntregador, QStringLiteral("Entregador"), 0);
+  AdicionarFiltro(edCaixa, QStringLiteral("Caixa"), 1);
+  AdicionarFiltro(dtInicio, QStringLiteral("Data"), 2);
+  AdicionarFiltro(dtFim, QStringLiteral("à"), 3);
+  grFiltros->addWidget(btFiltrar, 0, 4, Qt::AlignBottom);
+  grFiltros->setColumnStretch(0, 1);
   {
     dbui::DBGridModel* m = cxGrid->gridModel();
     m->addColumn(QStringLiteral("nome_entregador"), QStringLiteral("Entregador"));
@@ -66,21 +63,8 @@ TfrmRelatorioEntregasPorEntregador::TfrmRelatorioEntregasPorEntregador(QWidget* 
     m->addColumn(QStringLiteral("mediatempoentrega"), QStringLiteral("Tempo Médio"));
     m->columnsChanged();
   }
-
-  auto* filtros = new QGridLayout;
-  ColocarComRotulo(filtros, lkEntregador, QStringLiteral("Entregador"), 0, 0);
-  ColocarComRotulo(filtros, edCaixa, QStringLiteral("Caixa"), 0, 1);
-  ColocarComRotulo(filtros, dtInicio, QStringLiteral("Data"), 0, 2);
-  ColocarComRotulo(filtros, dtFim, QStringLiteral("à"), 0, 3);
-  filtros->addWidget(btFiltrar, 0, 4, Qt::AlignBottom);
-  filtros->setColumnStretch(0, 1);
-  auto* v = new QVBoxLayout(PnlDados);
-  v->addLayout(filtros);
-  v->addWidget(cxGrid, 1);
-
   btCancelar = adicionarBotao(QStringLiteral("Cancelar"), [this] { btCancelarClick(); });
   btImprimir = adicionarBotao(QStringLiteral("Imprimir"), [this] { btImprimirClick(); });
-  connect(btFiltrar, &QPushButton::clicked, this, [this] { executar([this] { btFiltrarClick(); }); });
 
   lkEntregador->Abrir(frmmenu().Conexao(), kSqlEntregadores);
   edCaixa->setText(QStringLiteral("0"));
@@ -92,15 +76,8 @@ TfrmRelatorioEntregasPorEntregador::TfrmRelatorioEntregasPorEntregador(QWidget* 
 
 TfrmRelatorioEntregasPorEntregador::~TfrmRelatorioEntregasPorEntregador() = default;
 
-void TfrmRelatorioEntregasPorEntregador::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
-  TfrmModelo::FormKeyDown(Key, Shift);
-  if (Key != Qt::Key_Escape) return;
-  Key = 0;
-  Close();
-}
-
 void TfrmRelatorioEntregasPorEntregador::mousePressEvent(QMouseEvent* e) {
-  TfrmModelo::mousePressEvent(e);
+  TfrmRelatorioModelo::mousePressEvent(e);
   executar([this] { FormClick(); });
 }
 
@@ -112,13 +89,10 @@ void TfrmRelatorioEntregasPorEntregador::btFiltrarClick() {
              {QStringLiteral("[WHERE2]"),
               rel::Condicao(entregador > 0, QStringLiteral(" and v.id_entregador = :id_entregador"))}});
   const auto periodo = rel::LimitesPeriodo(rel::Periodo::TextoHora, dtInicio->date(), dtFim->date());
-  qrRelatorio->Close();
-  qrRelatorio->SQL.setText(sql);
-  qrRelatorio->ParamByName(QStringLiteral("INI")).setAsString(periodo.inicio.toString());
-  qrRelatorio->ParamByName(QStringLiteral("FIM")).setAsString(periodo.fim.toString());
-  if (caixa > 0) qrRelatorio->ParamByName(QStringLiteral("id_caixa")).setAsInteger(caixa);
-  if (entregador > 0) qrRelatorio->ParamByName(QStringLiteral("id_entregador")).setAsInteger(entregador);
-  qrRelatorio->Open();
+  QVector<QPair<QString, QVariant>> valores{{QStringLiteral("INI"), periodo.inicio}, {QStringLiteral("FIM"), periodo.fim}};
+  if (caixa > 0) valores.push_back({QStringLiteral("id_caixa"), caixa});
+  if (entregador > 0) valores.push_back({QStringLiteral("id_entregador"), entregador});
+  AbrirRelatorio(*qrRelatorio, sql, valores);
 }
 
 QString TfrmRelatorioEntregasPorEntregador::MontarSlip(int colunas) const {
@@ -156,7 +130,7 @@ QString TfrmRelatorioEntregasPorEntregador::MontarSlip(int colunas) const {
 }
 
 void TfrmRelatorioEntregasPorEntregador::btImprimirClick() {
-  if (!qrRelatorio->Active() || qrRelatorio->IsEmpty()) return;
+  if (!TemLinhas()) return;
   rel::ImprimirSlip(MontarSlip(rel::LarguraSlipCaixa()));
 }
 

@@ -5,15 +5,10 @@
 // clears it), cash session ("0": all) and the days. The menu checks the right.
 #include <QDateEdit>
 #include <QLineEdit>
-#include <memory>
 
-#include "platform/db/Query.h"
-#include "platform/ui/db/DBGrid.h"
-#include "platform/ui/db/DataSource.h"
-#include "reports/FormularioRelatorio.h"
-#include "shell/forms/TfrmModelo.h"
+#include "reports/forms/TfrmRelatorioModelo.h"
 
-class TfrmRelatorioEntregasPorEntregador : public TfrmModelo {
+class TfrmRelatorioEntregasPorEntregador : public TfrmRelatorioModelo {
   Q_OBJECT
  public:
   explicit TfrmRelatorioEntregasPorEntregador(QWidget* owner = nullptr);
@@ -23,18 +18,13 @@ class TfrmRelatorioEntregasPorEntregador : public TfrmModelo {
   QLineEdit* edCaixa;
   QDateEdit* dtInicio;
   QDateEdit* dtFim;
-  TBotaoPainel* btFiltrar;
   TBotaoPainel* btImprimir;
   TBotaoPainel* btCancelar;
-  std::shared_ptr<db::Query> qrRelatorio;
-  dbui::DataSource* dsRelatorio;
-  dbui::DBGrid* cxGrid;
 
-  void btFiltrarClick();
+  void btFiltrarClick() override;
   void btImprimirClick();
   void btCancelarClick();
   void FormClick() { btFiltrarClick(); }
-  void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
 
   // The slip of the listed rows for a layout of 32 or 48 columns.
   QString MontarSlip(int colunas) const;

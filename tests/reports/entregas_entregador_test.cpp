@@ -122,6 +122,9 @@ TEST_F(EntregasPorEntregadorTest, RowsPerCourierIncludingTheDeliveriesWithoutOne
   EXPECT_EQ(f.cxGrid->gridModel()->cellText(1, 2), QStringLiteral("13,50"));
   EXPECT_EQ(f.cxGrid->gridModel()->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(),
             QStringLiteral("Tempo Médio"));
+  int tecla = Qt::Key_Escape;
+  f.FormKeyDown(tecla, Qt::NoModifier);
+  EXPECT_TRUE(f.Fechado());
 }
 
 TEST_F(EntregasPorEntregadorTest, SessionAndCourierFiltersSetAndCleared) {
