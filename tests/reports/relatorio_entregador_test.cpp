@@ -20,6 +20,7 @@
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/forms/FormFactory.h"
+#include "shell/forms/TfrmBuscaRegistro.h"
 
 namespace {
 
@@ -115,6 +116,27 @@ TEST_F(RelatorioEntregadorTest, FiltersCombineAndTheTotalsQuerySumsTheListedSale
   // A state-4 sale counts in the total; the grid shows its amount.
   EXPECT_EQ(f.cxGrid->gridModel()->cellText(1, 9), QStringLiteral("60,00"));
   EXPECT_EQ(f.cxGrid->gridModel()->cellText(0, 3), QStringLiteral("JOAO MOTO"));
+}
+
+TEST_F(RelatorioEntregadorTest, TheCustomerSearchFillsTheCodeAndTheName) {
+  TfrmRelatorioEntregador f;
+  f.FormShow();
+  QStringList listados;
+  auto busca = kvtest::ModalScript::of<TfrmBuscaRegistro>([&](TfrmBuscaRegistro& b) {
+    for (b.qrBusca->First(); !b.qrBusca->Eof(); b.qrBusca->Next()) listados << b.qrBusca->Fields(1).AsString();
+    b.qrBusca->Locate(QStringLiteral("cli_001"), 2);
+    b.btConfirmaClick();
+    return 1;
+  });
+  f.lkCliente->btPesquisaClick();
+  // This company's customers only.
+  EXPECT_TRUE(listados.contains(QStringLiteral("BAR D'ÁVILA")));
+  EXPECT_FALSE(listados.contains(QStringLiteral("OUTRA EMPRESA")));
+  EXPECT_EQ(f.lkCliente->edCodigo->text(), QStringLiteral("2"));
+  EXPECT_EQ(f.lkCliente->lbNome->text(), QStringLiteral("BAR D'ÁVILA"));
+  EXPECT_EQ(f.lkCliente->Codigo(), 2);
+  f.btFiltrarClick();
+  EXPECT_EQ(vendas(f), QStringLiteral("202 203"));
 }
 
 TEST_F(RelatorioEntregadorTest, ReprintRefusedForASaleCancelledMeanwhileElseHandedToTheClosingForm) {
