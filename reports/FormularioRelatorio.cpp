@@ -171,6 +171,12 @@ void TLookupCodigo::btPesquisaClick() {
   edCodigoExit();
 }
 
+QString SqlEntregadoresAtivos() {
+  return QStringLiteral(
+      "select usu_001 as id_usuario, usu_002 as nome from usuarios where sit_001 = 4 and b_funcao_entregador "
+      "order by usu_002");
+}
+
 TLookupCodigo::Pesquisa PesquisaClientes() {
   return {QStringLiteral(" select cli_001, cli_002, cli_012, cli_013, fn_situacoes(sit_001) from clientes "),
           {0, 1, 2, 3, 4},

@@ -160,6 +160,8 @@ class TLookupCodigo : public QObject {
   Pesquisa pesquisa_;
   int codigo_ = 0;
 };
+// The active couriers (key, name) of the courier lookups.
+QString SqlEntregadoresAtivos();
 // The customer search of the report filters.
 TLookupCodigo::Pesquisa PesquisaClientes();
 QString SqlNomeCliente();

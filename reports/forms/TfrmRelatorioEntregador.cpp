@@ -33,9 +33,6 @@ const QString kSql = QStringLiteral(
     "   [CLIENTE] [ENTREGADOR] [CAIXA] [VENDA]\n"
     " order by v.ven_004");
 
-const QString kSqlEntregadores = QStringLiteral(
-    "select usu_001 as id_usuario, usu_002 as nome from usuarios where sit_001 = 4 and b_funcao_entregador order by usu_002");
-
 }  // namespace
 
 TfrmRelatorioEntregador::TfrmRelatorioEntregador(QWidget* owner)
@@ -86,7 +83,7 @@ TfrmRelatorioEntregador::TfrmRelatorioEntregador(QWidget* owner)
   btRelatorio = adicionarBotao(QStringLiteral("Relatório A4"), [this] { btRelatorioClick(); });
   btCupom = adicionarBotao(QStringLiteral("Cupom"), [this] { btCupomClick(); });
 
-  lkEntregador->Abrir(frmmenu().Conexao(), kSqlEntregadores);
+  lkEntregador->Abrir(frmmenu().Conexao(), rel::SqlEntregadoresAtivos());
 }
 
 TfrmRelatorioEntregador::~TfrmRelatorioEntregador() = default;

@@ -29,9 +29,6 @@ const QString kSql = QStringLiteral(
     " group by u.usu_002\n"
     " order by u.usu_002");
 
-const QString kSqlEntregadores = QStringLiteral(
-    "select usu_001 as id_usuario, usu_002 as nome from usuarios where sit_001 = 4 and b_funcao_entregador order by usu_002");
-
 }  // namespace
 
 TfrmRelatorioEntregasPorEntregador::TfrmRelatorioEntregasPorEntregador(QWidget* owner)
@@ -66,7 +63,7 @@ TfrmRelatorioEntregasPorEntregador::TfrmRelatorioEntregasPorEntregador(QWidget* 
   btCancelar = adicionarBotao(QStringLiteral("Cancelar"), [this] { btCancelarClick(); });
   btImprimir = adicionarBotao(QStringLiteral("Imprimir"), [this] { btImprimirClick(); });
 
-  lkEntregador->Abrir(frmmenu().Conexao(), kSqlEntregadores);
+  lkEntregador->Abrir(frmmenu().Conexao(), rel::SqlEntregadoresAtivos());
   edCaixa->setText(QStringLiteral("0"));
   const QDate hoje = app::agora().date();
   dtInicio->setDate(hoje);
