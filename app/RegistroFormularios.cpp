@@ -5,6 +5,7 @@
 #include "catalog/RegistroFormularios.h"
 #include "delivery/RegistroFormularios.h"
 #include "finance/RegistroFormularios.h"
+#include "reports/RegistroFormularios.h"
 #include "sales/closing/RegistroFormularios.h"
 #include "sales/entry/RegistroFormularios.h"
 #include "sales/tables/RegistroFormularios.h"
@@ -21,4 +22,5 @@ void RegistrarFormulariosKestrova() {
   RegistrarFormulariosFechamento();
   RegistrarFormulariosImpressoras();
   RegistrarFormulariosDelivery();
+  RegistrarFormulariosRelatorios();
 }

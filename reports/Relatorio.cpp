@@ -2,8 +2,10 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/app/Clock.h"
 #include "platform/db/DataSet.h"
@@ -305,6 +307,29 @@ QVector<Faixa> BlocoTexto::faixas(const Estilo& e, double largura) const {
 
 Relatorio::Relatorio(const QString& t) : titulo(t), emissao(app::agora()) {}
 
+QString Relatorio::expandir(const QString& texto) const {
+  if (!texto.contains(QLatin1Char('['))) return texto;
+  static const QRegularExpression nome(QStringLiteral("\\[([A-Za-z_][A-Za-z0-9_]*)\\]"));
+  QString r;
+  qsizetype de = 0;
+  for (auto it = nome.globalMatch(texto); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    r += texto.mid(de, m.capturedStart() - de) + variaveis.value(m.captured(1));
+    de = m.capturedEnd();
+  }
+  return r + texto.mid(de);
+}
+
+void Relatorio::FormatoBobina() {
+  bobina = true;
+  larguraPagina = kLarguraBobina;
+  alturaPagina = 0;
+  estilo.margem = 8.5 * kPonto;  // 3 mm
+  estilo.corpo = 7;
+  estilo.titulo = 9;
+  estilo.subtitulo = 7;
+}
+
 namespace {
 
 double alturaCabecalhoPagina(const Relatorio& r) {
@@ -320,8 +345,10 @@ double alturaRodape(const Estilo& e) { return e.alturaLinha(e.corpo - 1); }
 
 Montagem Montar(const Relatorio& relatorio) {
   const Estilo& e = relatorio.estilo;
-  const double largura = kLarguraA4 - 2 * e.margem;
+  const double largura = relatorio.larguraPagina - 2 * e.margem;
+  const bool continua = relatorio.alturaPagina <= 0;
   Montagem m;
+  m.largura = relatorio.larguraPagina;
   for (const auto& b : relatorio.blocos()) {
     QVector<Faixa> fs = b->faixas(e, largura);
     if (!fs.isEmpty() && b->espacoDepois > 0) {
@@ -333,7 +360,8 @@ Montagem Montar(const Relatorio& relatorio) {
     m.faixas += fs;
   }
   m.topoConteudo = e.margem + alturaCabecalhoPagina(relatorio);
-  const double fundoConteudo = kAlturaA4 - e.margem - alturaRodape(e);
+  const double fundoConteudo =
+      continua ? std::numeric_limits<double>::max() : relatorio.alturaPagina - e.margem - alturaRodape(e);
 
   m.paginas.push_back({});
   double y = m.topoConteudo;
@@ -355,12 +383,13 @@ Montagem Montar(const Relatorio& relatorio) {
     m.paginas.back().posicoes.push_back({i, false, y});
     y += f.altura;
   }
+  m.altura = continua ? y + alturaRodape(e) + e.margem : relatorio.alturaPagina;
   return m;
 }
 
 void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& montagem, int pagina) {
   const Estilo& e = relatorio.estilo;
-  const double esquerda = e.margem, direita = kLarguraA4 - e.margem, largura = direita - esquerda;
+  const double esquerda = e.margem, direita = montagem.largura - e.margem, largura = direita - esquerda;
   p.save();
   p.setPen(Qt::black);
 
@@ -369,7 +398,7 @@ void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& mon
   const double hTitulo = e.alturaLinha(e.titulo);
   p.setFont(e.fonte(e.titulo, true));
   p.drawText(QRectF(esquerda, y, largura * 0.7, hTitulo), static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter),
-             relatorio.titulo);
+             relatorio.expandir(relatorio.titulo));
   p.setFont(e.fonte(e.corpo));
   p.drawText(QRectF(esquerda + largura * 0.7, y, largura * 0.3, hTitulo),
              static_cast<int>(Qt::AlignRight | Qt::AlignVCenter),
@@ -378,7 +407,8 @@ void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& mon
   p.setFont(e.fonte(e.subtitulo));
   const double hSub = e.alturaLinha(e.subtitulo);
   for (const QString& l : relatorio.cabecalho) {
-    p.drawText(QRectF(esquerda, y, largura, hSub), static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter), l);
+    p.drawText(QRectF(esquerda, y, largura, hSub), static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter),
+               relatorio.expandir(l));
     y += hSub;
   }
   y += 2 * kPonto;
@@ -398,7 +428,10 @@ void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& mon
   // Page number.
   const double hRodape = alturaRodape(e);
   p.setFont(e.fonte(e.corpo - 1));
-  p.drawText(QRectF(esquerda, kAlturaA4 - e.margem - hRodape, largura, hRodape),
+  if (!relatorio.rodape.isEmpty())
+    p.drawText(QRectF(esquerda, montagem.altura - e.margem - hRodape, largura * 0.7, hRodape),
+               static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter), relatorio.expandir(relatorio.rodape));
+  p.drawText(QRectF(esquerda, montagem.altura - e.margem - hRodape, largura, hRodape),
              static_cast<int>(Qt::AlignRight | Qt::AlignVCenter),
              QStringLiteral("Página %1 de %2").arg(pagina + 1).arg(montagem.paginas.size()));
   p.restore();

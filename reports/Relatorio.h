@@ -19,6 +19,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
+#include <QMap>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,8 @@ namespace rel {
 constexpr double kPonto = 10.0;
 constexpr double kLarguraA4 = 595.28 * kPonto;
 constexpr double kAlturaA4 = 841.89 * kPonto;
+// The cashier's roll: 80 mm paper, one page as long as the report.
+constexpr double kLarguraBobina = 226.77 * kPonto;
 
 // ----- the look shared by every block of a report
 struct Estilo {
@@ -132,6 +135,8 @@ class BlocoTabela : public Bloco {
   QVector<QStringList> textos() const;
   // Sum of a summed column over every row.
   double soma(int coluna) const;
+  // One row's values in column order, as loaded.
+  const QVector<QVariant>& valores(int linha) const { return linhas_.at(static_cast<size_t>(linha)).valores; }
 
   QVector<Faixa> faixas(const Estilo& estilo, double largura) const override;
 
@@ -183,6 +188,20 @@ class Relatorio {
   QStringList cabecalho;     // lines under the title (company, session ...)
   QDateTime emissao;         // "Emitido em:" (app::agora() when the report is made)
   Estilo estilo;
+  // Named values of the report (sTituloRep, sPeriodo ...): the page texts
+  // (title, header lines, foot) show "[name]" as the value, taken as it is
+  // (quotes included); a name without a value shows empty.
+  QMap<QString, QString> variaveis;
+  QString rodape;            // text at the foot of every page, left of the page number
+  QString expandir(const QString& texto) const;
+  // The page (tenths of a point): A4 unless changed. A height of 0 makes one
+  // page as tall as the report (the roll templates).
+  double larguraPagina = kLarguraA4;
+  double alturaPagina = kAlturaA4;
+  // The roll template's page and look: 80 mm wide, continuous, narrow margins
+  // and smaller type. Printed on the CAMIMPCAIXA queue.
+  void FormatoBobina();
+  bool bobina = false;
 
   template <typename B>
   B& adicionar() {
@@ -221,6 +240,8 @@ struct Montagem {
   QVector<Faixa> faixas;          // every band of the blocks, in order
   QVector<PaginaMontada> paginas;
   double topoConteudo = 0;        // first line under the page header
+  double largura = kLarguraA4;    // the page's size (a continuous page: its computed height)
+  double altura = kAlturaA4;
   const Faixa& faixa(const PaginaMontada::Posicao& p) const {
     return p.repetida ? *faixas[p.faixa].repetirNoTopo : faixas[p.faixa];
   }

@@ -12,10 +12,15 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 #include "reports/Relatorio.h"
 
 class QWidget;
+
+namespace db {
+class MemTable;
+}
 
 namespace rel {
 
@@ -25,12 +30,23 @@ Relatorio RelatorioLista(const QString& titulo, const QStringList& cabecalho, co
                          db::DataSet& dados, const QString& campoGrupo = QString(),
                          const QString& tituloGrupo = QString());
 
-// The report as a PDF file, replacing one that exists, without any dialog.
-// Raises std::runtime_error "Não foi possível gravar o arquivo <path>" when the
+// The report as a PDF file, replacing one that exists, without any dialog. Raises std::runtime_error "Não foi possível gravar o arquivo <path>" when the
 // file cannot be written.
 void GerarPdf(const Relatorio& relatorio, const QString& arquivo);
+// The PDF of the reports that write files without asking (the fiscal document
+// lists, the preview's export): as GerarPdf, the file's folder created first
+// when it does not exist.
+void ExportarPdf(const Relatorio& relatorio, const QString& arquivo);
 // The same PDF in memory.
 QByteArray PdfDoRelatorio(const Relatorio& relatorio);
+
+// The rows of the report's first list as an in-memory table, one field per
+// column (named by its field, labelled by its caption, typed by its format:
+// amounts as floats with "#,##0.00"), for the spreadsheet output.
+std::shared_ptr<db::MemTable> DadosDaTabela(const BlocoTabela& tabela);
+// The first list as a spreadsheet file (GravarDataSetXLSX); false when the
+// report has no list or the list no row.
+bool GravarXlsx(const Relatorio& relatorio, const QString& arquivo);
 
 // The pages as images at the resolution given (dots per inch), for the preview.
 QVector<QImage> RenderizarPaginas(const Relatorio& relatorio, double dpi);
@@ -45,5 +61,12 @@ Impressao DefinirImpressao(Impressao impressao);
 
 // Shows the preview modally; its "Imprimir" prints on `fila`.
 void Visualizar(const Relatorio& relatorio, const QString& fila, QWidget* owner = nullptr);
+
+// The report forms' template output: the preview, or straight to the printer.
+// A4 templates print on the system's default printer; roll templates
+// (FormatoBobina) on the Windows printer of the terminal setting CAMIMPCAIXA.
+QString FilaDoRelatorio(const Relatorio& relatorio);
+void VisualizarRelatorio(const Relatorio& relatorio, QWidget* owner = nullptr);
+void ImprimirRelatorio(const Relatorio& relatorio);
 
 }  // namespace rel

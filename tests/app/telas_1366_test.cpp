@@ -29,6 +29,7 @@
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/Settings.h"
+#include "shell/forms/FormFactory.h"
 
 namespace {
 
@@ -158,6 +159,17 @@ TEST_F(Telas1366, TheProductRecordFitsTheScreen) {
   ConferirBotoes(f, {QStringLiteral("Confirmar")});
   Guardar(f, "produto-1366.png");
   f.hide();
+}
+
+TEST_F(Telas1366, TheCourierReportsOpenByNameAndFitTheScreen) {
+  for (const char* nome : {"TfrmRelatorioEntregasPorEntregador", "TfrmRelatorioEntregador"}) {
+    SCOPED_TRACE(nome);
+    auto f = CriarFormulario(QString::fromLatin1(nome), nullptr);
+    ASSERT_EQ(QString::fromLatin1(f->metaObject()->className()), QString::fromLatin1(nome));
+    f->show();
+    ConferirBotoes(*f, {QStringLiteral("Filtrar")});
+    f->hide();
+  }
 }
 
 // A new restaurant's first table: the register writes it free, the map lists

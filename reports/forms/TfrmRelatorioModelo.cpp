@@ -1,0 +1,45 @@
+#include "reports/forms/TfrmRelatorioModelo.h"
+
+#include <QVBoxLayout>
+
+#include "shell/forms/TfrmModeloCadastroSimples.h"
+
+TfrmRelatorioModelo::TfrmRelatorioModelo(QWidget* owner, const QString& caption, const QString& titulo)
+    : TfrmModelo(owner) {
+  setCaption(caption);
+  setTitulo(titulo);
+  const rel::GradeRelatorio g = rel::CriarGrade(PnlDados, this);
+  qrRelatorio = g.consulta;
+  dsRelatorio = g.fonte;
+  cxGrid = g.grade;
+  btFiltrar = new TBotaoPainel(QStringLiteral("Filtrar"), PnlDados);
+  connect(btFiltrar, &QPushButton::clicked, this, [this] { executar([this] { btFiltrarClick(); }); });
+
+  grFiltros = new QGridLayout;
+  lyTotais = new QHBoxLayout;
+  auto* v = new QVBoxLayout(PnlDados);
+  v->addLayout(grFiltros);
+  v->addWidget(cxGrid, 1);
+  v->addLayout(lyTotais);
+}
+
+TfrmRelatorioModelo::~TfrmRelatorioModelo() = default;
+
+void TfrmRelatorioModelo::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
+  TfrmModelo::FormKeyDown(Key, Shift);
+  if (!FecharComEsc || Key != Qt::Key_Escape) return;
+  Key = 0;
+  Close();
+}
+
+void TfrmRelatorioModelo::AdicionarFiltro(QWidget* controle, const QString& rotulo, int coluna) {
+  ColocarComRotulo(grFiltros, controle, rotulo, 0, coluna);
+}
+
+void TfrmRelatorioModelo::AbrirRelatorio(db::Query& q, const QString& sql,
+                                         const QVector<QPair<QString, QVariant>>& valores) {
+  q.Close();
+  q.SQL.setText(sql);
+  for (const auto& [nome, valor] : valores) q.ParamByName(nome).setValue(valor);
+  q.Open();
+}
