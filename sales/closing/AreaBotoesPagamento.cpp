@@ -80,6 +80,23 @@ bool TAreaBotoesPagamento::FocarPrimeiroBotao() {
   return true;
 }
 
+void TAreaBotoesPagamento::TeclaSoltaNoValor(int Key) {
+  if (Key == Qt::Key_Percent) {
+    // The next control from the area is its first button that can take the
+    // focus; with none, whatever follows the area.
+    for (QPushButton* b : botoes_) {
+      if (b->isEnabled() && b->isVisibleTo(this)) {
+        b->setFocus();
+        return;
+      }
+    }
+    setFocus();
+    focusNextChild();
+  } else if (Key == Qt::Key_Apostrophe) {
+    FocarPrimeiroBotao();
+  }
+}
+
 void TAreaBotoesPagamento::clicar(int indice) {
   const QVector<BotaoPagamento> modelo = lista_.Botoes();  // the click may rebuild the buttons
   if (indice < 0 || indice >= modelo.size()) return;

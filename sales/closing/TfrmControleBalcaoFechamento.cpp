@@ -477,7 +477,9 @@ void TfrmControleBalcaoFechamento::FormKeyDown(int& Key, Qt::KeyboardModifiers S
 void TfrmControleBalcaoFechamento::ControlKeyDown(QObject* control, int& Key, Qt::KeyboardModifiers Shift) {
   TfrmModelo::ControlKeyDown(control, Key, Shift);
   if (control != edtValor) return;
-  if (Key == Qt::Key_Escape) {
+  if (TAreaBotoesPagamento::TeclaDeNavegacao(Key)) {
+    Key = 0;
+  } else if (Key == Qt::Key_Escape) {
     Key = 0;
     lista.carregaPagamentosBotoes();
   } else if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
@@ -487,6 +489,14 @@ void TfrmControleBalcaoFechamento::ControlKeyDown(QObject* control, int& Key, Qt
     else
       ScrollBox1->FocarPrimeiroBotao();
   }
+}
+
+void TfrmControleBalcaoFechamento::ControlKeyUp(QObject* control, int& Key, Qt::KeyboardModifiers Shift) {
+  TfrmModelo::ControlKeyUp(control, Key, Shift);
+  if (control != edtValor || !TAreaBotoesPagamento::TeclaDeNavegacao(Key)) return;
+  const int tecla = Key;
+  Key = 0;
+  ScrollBox1->TeclaSoltaNoValor(tecla);
 }
 
 void TfrmControleBalcaoFechamento::btCancelarClick() {

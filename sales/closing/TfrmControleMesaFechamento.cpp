@@ -308,6 +308,19 @@ void TfrmControleMesaFechamento::FormKeyDown(int& Key, Qt::KeyboardModifiers Shi
   }
 }
 
+void TfrmControleMesaFechamento::ControlKeyDown(QObject* control, int& Key, Qt::KeyboardModifiers Shift) {
+  TfrmModelo::ControlKeyDown(control, Key, Shift);
+  if (control == edValorPagamento && TAreaBotoesPagamento::TeclaDeNavegacao(Key)) Key = 0;
+}
+
+void TfrmControleMesaFechamento::ControlKeyUp(QObject* control, int& Key, Qt::KeyboardModifiers Shift) {
+  TfrmModelo::ControlKeyUp(control, Key, Shift);
+  if (control != edValorPagamento || !TAreaBotoesPagamento::TeclaDeNavegacao(Key)) return;
+  const int tecla = Key;
+  Key = 0;
+  ScrollBox1->TeclaSoltaNoValor(tecla);
+}
+
 void TfrmControleMesaFechamento::done(int r) {
   try {
     GravarOpcaoImprimir(ChaveOpcaoImprimir(VarianteFechamento::Mesa), ckImprimirCupom->isChecked());
