@@ -80,8 +80,12 @@ bool TAreaBotoesPagamento::FocarPrimeiroBotao() {
   return true;
 }
 
-void TAreaBotoesPagamento::TeclaSoltaNoValor(int Key) {
-  if (Key == Qt::Key_Percent) {
+void TAreaBotoesPagamento::TeclaNoValor(int& Key, bool solta) {
+  if (Key != Qt::Key_Percent && Key != Qt::Key_Apostrophe) return;
+  const int tecla = Key;
+  Key = 0;
+  if (!solta) return;
+  if (tecla == Qt::Key_Percent) {
     // The next control from the area is its first button that can take the
     // focus; with none, whatever follows the area.
     for (QPushButton* b : botoes_) {
@@ -92,7 +96,7 @@ void TAreaBotoesPagamento::TeclaSoltaNoValor(int Key) {
     }
     setFocus();
     focusNextChild();
-  } else if (Key == Qt::Key_Apostrophe) {
+  } else {
     FocarPrimeiroBotao();
   }
 }

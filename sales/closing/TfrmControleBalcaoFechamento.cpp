@@ -477,9 +477,8 @@ void TfrmControleBalcaoFechamento::FormKeyDown(int& Key, Qt::KeyboardModifiers S
 void TfrmControleBalcaoFechamento::ControlKeyDown(QObject* control, int& Key, Qt::KeyboardModifiers Shift) {
   TfrmModelo::ControlKeyDown(control, Key, Shift);
   if (control != edtValor) return;
-  if (TAreaBotoesPagamento::TeclaDeNavegacao(Key)) {
-    Key = 0;
-  } else if (Key == Qt::Key_Escape) {
+  ScrollBox1->TeclaNoValor(Key, false);
+  if (Key == Qt::Key_Escape) {
     Key = 0;
     lista.carregaPagamentosBotoes();
   } else if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
@@ -493,10 +492,7 @@ void TfrmControleBalcaoFechamento::ControlKeyDown(QObject* control, int& Key, Qt
 
 void TfrmControleBalcaoFechamento::ControlKeyUp(QObject* control, int& Key, Qt::KeyboardModifiers Shift) {
   TfrmModelo::ControlKeyUp(control, Key, Shift);
-  if (control != edtValor || !TAreaBotoesPagamento::TeclaDeNavegacao(Key)) return;
-  const int tecla = Key;
-  Key = 0;
-  ScrollBox1->TeclaSoltaNoValor(tecla);
+  if (control == edtValor) ScrollBox1->TeclaNoValor(Key, true);
 }
 
 void TfrmControleBalcaoFechamento::btCancelarClick() {

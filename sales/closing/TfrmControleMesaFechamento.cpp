@@ -310,15 +310,12 @@ void TfrmControleMesaFechamento::FormKeyDown(int& Key, Qt::KeyboardModifiers Shi
 
 void TfrmControleMesaFechamento::ControlKeyDown(QObject* control, int& Key, Qt::KeyboardModifiers Shift) {
   TfrmModelo::ControlKeyDown(control, Key, Shift);
-  if (control == edValorPagamento && TAreaBotoesPagamento::TeclaDeNavegacao(Key)) Key = 0;
+  if (control == edValorPagamento) ScrollBox1->TeclaNoValor(Key, false);
 }
 
 void TfrmControleMesaFechamento::ControlKeyUp(QObject* control, int& Key, Qt::KeyboardModifiers Shift) {
   TfrmModelo::ControlKeyUp(control, Key, Shift);
-  if (control != edValorPagamento || !TAreaBotoesPagamento::TeclaDeNavegacao(Key)) return;
-  const int tecla = Key;
-  Key = 0;
-  ScrollBox1->TeclaSoltaNoValor(tecla);
+  if (control == edValorPagamento) ScrollBox1->TeclaNoValor(Key, true);
 }
 
 void TfrmControleMesaFechamento::done(int r) {
