@@ -16,39 +16,72 @@ namespace {
 
 bool ehDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-// The value of a JSON member as the lookup gives it.
-QString textoValor(const nlohmann::ordered_json& v) {
-  if (v.is_string()) return QString::fromStdString(v.get<std::string>());
-  if (v.is_number() || v.is_boolean()) return QString::fromStdString(v.dump());
-  return QString();  // null, arrays
-}
+// LerValorJSON's search, run on the parser's events as it reads the text: no
+// tree is built, so no element is ever built (or copied) from the elements
+// below it, and the depth of a document costs one bit of this object's own
+// stack per level, never the program's stack. An online order can carry a
+// document nested a million levels deep.
+class BuscaJson {
+ public:
+  using json = nlohmann::ordered_json;
+  explicit BuscaJson(const QString& chave) : chave_(chave) {}
 
-// Depth first, members in their order, a nested object searched where it
-// appears. The walk keeps its own stack of open objects (one entry per level),
-// so a document nested tens of thousands of levels deep (an online order can
-// carry anything) cannot overflow the program's stack.
-QString buscarJson(const nlohmann::ordered_json& objeto, const QString& chave) {
-  using Membro = nlohmann::ordered_json::const_iterator;
-  std::vector<std::pair<Membro, Membro>> abertos;
-  abertos.emplace_back(objeto.cbegin(), objeto.cend());
-  while (!abertos.empty()) {
-    auto& [membro, fim] = abertos.back();
-    if (membro == fim) {
-      abertos.pop_back();
-      continue;
-    }
-    const nlohmann::ordered_json& valor = membro.value();
-    const bool mesmaChave = QString::fromStdString(membro.key()).trimmed().compare(chave, Qt::CaseInsensitive) == 0;
-    ++membro;
-    if (valor.is_object()) {
-      abertos.emplace_back(valor.cbegin(), valor.cend());
-    } else if (mesmaChave) {
-      QString texto = textoValor(valor);
-      if (!texto.isEmpty()) return texto;
-    }
+  bool null() { return valor([] { return QString(); }); }
+  bool boolean(bool b) { return valor([b] { return QString::fromStdString(json(b).dump()); }); }
+  bool number_integer(json::number_integer_t n) { return valor([n] { return QString::fromStdString(json(n).dump()); }); }
+  bool number_unsigned(json::number_unsigned_t n) { return valor([n] { return QString::fromStdString(json(n).dump()); }); }
+  bool number_float(json::number_float_t d, const json::string_t&) {
+    return valor([d] { return QString::fromStdString(json(d).dump()); });
   }
-  return QString();
-}
+  bool string(json::string_t& t) { return valor([&t] { return QString::fromStdString(t); }); }
+  bool binary(json::binary_t&) { return valor([] { return QString(); }); }
+  bool start_object(std::size_t) { return abrir(true); }
+  bool start_array(std::size_t) { return abrir(false); }
+  bool end_object() { return fechar(); }
+  bool end_array() { return fechar(); }
+  bool key(json::string_t& k) {
+    mesmaChave_ = QString::fromStdString(k).trimmed().compare(chave_, Qt::CaseInsensitive) == 0;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+  // The first match in the order of the text (depth first, members in order).
+  const QString& resultado() const { return resultado_; }
+
+ private:
+  // A value: the member's value when the member is searched (the whole way
+  // down from the top object runs through objects only) and has the name.
+  template <typename Texto>
+  bool valor(Texto texto) {
+    if (niveis_.empty()) raizNaoObjeto_ = true;  // a bare value is no document to search
+    if (!achou_ && !raizNaoObjeto_ && matrizes_ == 0 && mesmaChave_) {
+      resultado_ = texto();
+      achou_ = !resultado_.isEmpty();
+    }
+    mesmaChave_ = false;
+    return true;
+  }
+  bool abrir(bool objeto) {
+    if (niveis_.empty() && !objeto) raizNaoObjeto_ = true;
+    niveis_.push_back(objeto);
+    if (!objeto) ++matrizes_;
+    mesmaChave_ = false;  // an object or array member is searched (or not), never returned
+    return true;
+  }
+  bool fechar() {
+    if (!niveis_.back()) --matrizes_;
+    niveis_.pop_back();
+    return true;
+  }
+
+  const QString chave_;
+  std::vector<bool> niveis_;  // open containers, true for an object
+  int matrizes_ = 0;          // open arrays: nothing below one is searched
+  bool mesmaChave_ = false;   // the member whose value comes next has the name
+  bool raizNaoObjeto_ = false;
+  bool achou_ = false;
+  QString resultado_;
+};
 
 }  // namespace
 
@@ -186,9 +219,10 @@ QString LerTextoStream(const QByteArray& stream, Codificacao codificacao) {
 
 QString LerValorJSON(const QString& json, const QString& chave) {
   try {
-    const auto doc = nlohmann::ordered_json::parse(json.toStdString());
-    if (!doc.is_object()) return QString();
-    return buscarJson(doc, chave);
+    BuscaJson busca(chave);
+    // The whole text must be one valid document before anything in it counts.
+    if (!nlohmann::ordered_json::sax_parse(json.toStdString(), &busca)) return QString();
+    return busca.resultado();
   } catch (...) {
     return QString();
   }
