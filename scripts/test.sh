@@ -10,9 +10,10 @@ bash scripts/install-deps.sh
 bash scripts/build.sh
 if [ "${KV_SANITIZE:-0}" = 1 ]; then
   build="${KV_BUILD_DIR:-$root/build-asan}"
-  # A finding aborts the process with its report; leaks are reported too, with
-  # whole stacks (the suppressions name functions inside the system libraries).
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0:strict_string_checks=1}"
+  # A finding aborts the process with its report; leaks are reported too. The
+  # allocation stacks are unwound without frame pointers (Qt has none), twelve
+  # frames deep: enough for the suppressions, which name functions inside Qt.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=12:strict_string_checks=1}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
   export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}"
 else
