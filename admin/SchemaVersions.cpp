@@ -88,6 +88,8 @@ std::vector<Versao> montar() {
   Versoes1a67(lista);
   Versoes68a134(lista);
   Versoes135(lista);
+  Versoes136(lista);
+  Versoes137(lista);
   // Every block ends with its VERSAO row unless it places the row itself.
   for (Versao& v : lista) {
     bool temRegistro = false;

@@ -96,5 +96,7 @@ void VersaoZero(std::vector<Versao>& lista);
 void Versoes1a67(std::vector<Versao>& lista);
 void Versoes68a134(std::vector<Versao>& lista);
 void Versoes135(std::vector<Versao>& lista);
+void Versoes136(std::vector<Versao>& lista);
+void Versoes137(std::vector<Versao>& lista);
 
 }  // namespace versoes

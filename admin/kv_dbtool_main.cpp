@@ -37,6 +37,13 @@
 //       (465) and the authorities file; the SMTP password is read from the
 //       standard input (its first line) and stored through DIR's installation
 //       key, never taken from the command line. Connects to nothing.
+//
+//   kv_dbtool --ifood-credential DIR --api merchant|pos-api --client-id ID [--url URL]
+//       stores one iFood API's application credential in DIR/config.ini
+//       [INSTALACAO] (common/IFoodConfig.h): the client id and the base address
+//       (iFood's own when not given); the client secret is read from the
+//       standard input (its first line) and stored through DIR's installation
+//       key. Connects to nothing.
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -50,6 +57,7 @@
 
 #include "admin/SchemaUpgrade.h"
 #include "admin/manutencao/ScriptSql.h"
+#include "common/IFoodConfig.h"
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
@@ -277,6 +285,16 @@ void escreverConfig(const QString& arquivo, const db::ConnectionSettings& s) {
     falha(QStringLiteral("não foi possível restringir as permissões de ") + arquivo);
 }
 
+// The first line of the standard input without its line break (a secret is
+// never taken from the command line); false when it cannot be read.
+bool lerLinhaEntrada(QByteArray& linha) {
+  QFile entrada;
+  if (!entrada.open(stdin, QIODevice::ReadOnly)) return false;
+  linha = entrada.readLine();
+  while (linha.endsWith('\n') || linha.endsWith('\r')) linha.chop(1);
+  return true;
+}
+
 // --email-account DIR --from ADDRESS --host HOST [--port N] [--ca FILE], the password on stdin.
 int gravarContaEmail(const QStringList& args) {
   const QString pasta = args[2];
@@ -298,14 +316,46 @@ int gravarContaEmail(const QStringList& args) {
     std::fprintf(stderr, "kv_dbtool: informe a pasta do programa, --from, --host e uma porta válida\n");
     return 2;
   }
-  QFile entrada;
-  if (!entrada.open(stdin, QIODevice::ReadOnly)) return 2;
-  QByteArray senha = entrada.readLine();
-  while (senha.endsWith('\n') || senha.endsWith('\r')) senha.chop(1);
+  QByteArray senha;
+  if (!lerLinhaEntrada(senha)) return 2;
   app::setProgramDir(QFileInfo(pasta).absoluteFilePath());
   try {
     conta.senha = QString::fromUtf8(senha);
     GravarContaEmail(conta);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kv_dbtool: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
+// --ifood-credential DIR --api merchant|pos-api --client-id ID [--url URL], the secret on stdin.
+int gravarCredencialIFood(const QStringList& args) {
+  const QString pasta = args[2];
+  CredencialIFood credencial;
+  QString api;
+  for (int i = 3; i + 1 < args.size(); i += 2) {
+    const QString& opcao = args[i];
+    const QString& valor = args[i + 1];
+    if (opcao == QLatin1String("--api")) api = valor.trimmed();
+    else if (opcao == QLatin1String("--client-id")) credencial.clientId = valor.trimmed();
+    else if (opcao == QLatin1String("--url")) credencial.url = valor.trimmed();
+    else {
+      std::fprintf(stderr, "kv_dbtool: opção desconhecida %s\n", qPrintable(opcao));
+      return 2;
+    }
+  }
+  if (args.size() % 2 == 0 || !QFileInfo(pasta).isDir() || credencial.clientId.isEmpty() ||
+      (api != QLatin1String("merchant") && api != QLatin1String(TIFoodConfig::kVersaoPosApi))) {
+    std::fprintf(stderr, "kv_dbtool: informe a pasta do programa, --api (merchant ou pos-api) e --client-id\n");
+    return 2;
+  }
+  QByteArray segredo;
+  if (!lerLinhaEntrada(segredo)) return 2;
+  app::setProgramDir(QFileInfo(pasta).absoluteFilePath());
+  try {
+    credencial.clientSecret = QString::fromUtf8(segredo);
+    GravarCredencialIFood(api == QLatin1String(TIFoodConfig::kVersaoPosApi), credencial);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kv_dbtool: %s\n", e.what());
     return 1;
@@ -337,6 +387,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (args.size() >= 3 && args[1] == QLatin1String("--email-account")) return gravarContaEmail(args);
+  if (args.size() >= 3 && args[1] == QLatin1String("--ifood-credential")) return gravarCredencialIFood(args);
   db::ConnectionSettings s;
   s.server = QStringLiteral("127.0.0.1");
   s.database = QStringLiteral("postgres");

@@ -3,6 +3,7 @@
 #include "admin/RegistroFormularios.h"
 #include "admin/printers/RegistroFormularios.h"
 #include "catalog/RegistroFormularios.h"
+#include "delivery/RegistroFormularios.h"
 #include "finance/RegistroFormularios.h"
 #include "sales/closing/RegistroFormularios.h"
 #include "sales/entry/RegistroFormularios.h"
@@ -19,4 +20,5 @@ void RegistrarFormulariosKestrova() {
   RegistrarFormulariosMesas();
   RegistrarFormulariosFechamento();
   RegistrarFormulariosImpressoras();
+  RegistrarFormulariosDelivery();
 }

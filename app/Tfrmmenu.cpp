@@ -224,6 +224,10 @@ void Tfrmmenu::AlternaLojaRestaurante() {
   db::Query& empresa = frmmenu().qrEmpresa();
   if (!empresa.Active()) empresa.Open();
   const bool loja = empresa.FieldByName(QStringLiteral("ramo_atividade")).AsInteger() != 0;
+  // The side panels follow the items: a shop sees no table or counter entries.
+  for (QToolButton* b : {btPainelMesas, btPainelBalcao, btPainelTouch, btPainelCadastroMesas, btPainelGarcom,
+                         btPainelTransfItens, btPainelTransfMesas})
+    b->setVisible(!loja);
   if (loja) {
     for (QAction* item : {M1, M4, B1, I1, O2, G2, H2, H3}) item->setVisible(false);
     for (QAction* b : {btMesa, btBalcao, btTouch}) b->setVisible(false);

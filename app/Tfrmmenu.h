@@ -154,6 +154,15 @@ class Tfrmmenu : public QMainWindow {
   QToolButton* btVales = nullptr;                // "Vales"
   QToolButton* btVendasVendedor = nullptr;       // "Por Vendedores"
   QToolButton* btVendasGuia = nullptr;           // "Por Guia"
+  // The side-panel entries of the table and counter commands a shop does not
+  // offer (its classic-menu items and keys are hidden alike).
+  QToolButton* btPainelMesas = nullptr;           // "Módulos", "Mesas"
+  QToolButton* btPainelBalcao = nullptr;          // "Módulos", "Balcão"
+  QToolButton* btPainelTouch = nullptr;           // "Módulos", "Touch"
+  QToolButton* btPainelCadastroMesas = nullptr;   // "Cadastros", "Sistema >", "Mesas"
+  QToolButton* btPainelGarcom = nullptr;          // "Relatórios", "Vendas >", "Por Garçom"
+  QToolButton* btPainelTransfItens = nullptr;     // "Relatórios", "Registros >", "Transf. Itens"
+  QToolButton* btPainelTransfMesas = nullptr;     // "Relatórios", "Registros >", "Trans. Mesas"
 
   // ----- main area and quick access
   QWidget* PnlPrincipal = nullptr;

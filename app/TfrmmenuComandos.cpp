@@ -183,8 +183,10 @@ void Tfrmmenu::montarBarraSuperior() {
   botaoMenu(btCadastros, "btCadastros", QStringLiteral("Cadastros"), 5);
   botaoMenu(btModulos, "btModulos", QStringLiteral("Módulos"), 2);
   botaoMenu(btAtualizar, "btAtualizar", QStringLiteral("Atualizar"), 8);
-  // Only "Cadastros" is offered; the other menus stay for their commands.
-  for (QToolButton* b : {btRelatorios, btFinanceiro, btModulos, btAtualizar}) b->setVisible(false);
+  // The sale screens, the cash register and the reports are reached from the
+  // top bar as the registers are; "Atualizar" stays for its commands (the
+  // update is the icon at the right).
+  btAtualizar->setVisible(false);
   barra->addStretch(1);
 
   auto icone = [&](QToolButton*& membro, const char* nome, IconeMenu desenho, const QString& dica, void (Tfrmmenu::*acao)()) {
@@ -361,7 +363,8 @@ void Tfrmmenu::montarMenus() {
            {pnRelatorios, "Financeiro >", SubMFinanceiro}, {pnRelatorios, "Fiscal >", SubMFiscal},
            {pnRelatorios, "Entregas >", SubMEntregas}, {pnRelatorios, "Registros >", SubMRegistros},
            {pnRelatorios, "Gráficos de Vendas >", SubMGVendas}, {pnRelatorios, "Gráficos de Clientes >", SubMGClientes}})
-    entradaSubmenu(painel, QString::fromUtf8(texto), sub)->setVisible(sub != pnCadDados);
+    // "Sistema >" holds the tables register a new restaurant starts with.
+    entradaSubmenu(painel, QString::fromUtf8(texto), sub);
 
   // ----- the classic main menu and its groups
   Menu = new QMenu(this);
@@ -404,6 +407,7 @@ void Tfrmmenu::montarMenus() {
     QToolButton** botao = nullptr;  // the member that names the entry
     QAction** acao = nullptr;       // the member that names the item
     const char* nome = nullptr;     // the member's name
+    const char* nomeBotao = nullptr;  // the entry's member when the item has one too
   };
   const Oferta ofertas[] = {
       // Cadastros (the menu the top bar offers)
@@ -430,22 +434,25 @@ void Tfrmmenu::montarMenus() {
       {.painel = SubMCadastros, .texto = "KIT", .grupo = Cadastros1, .op = semDono("TfrmCadastrarKIT"), .oculta = true},
       {.painel = SubMCadastros, .texto = "Pacotes", .grupo = Cadastros1, .op = semDono("TfrmPacote"), .oculta = true},
       {.painel = SubMCadastros, .texto = "Atualizar NCM´s", .grupo = Cadastros1, .op = semDono("TfrmIBPT"), .oculta = true},
-      {.painel = pnCadDados, .texto = "Mesas", .grupo = Cadastros1, .op = semDono("TfrmCadastrarMesa"), .acao = &M4, .nome = "M4"},
+      {.painel = pnCadDados, .texto = "Mesas", .grupo = Cadastros1, .op = semDono("TfrmCadastrarMesa"),
+       .botao = &btPainelCadastroMesas, .acao = &M4, .nome = "M4", .nomeBotao = "btPainelCadastroMesas"},
       {.painel = pnCadDados, .texto = "Terminais", .grupo = Cadastros1, .op = semDono("TfrmCadastroTerminal")},
       {.painel = pnCadDados, .texto = "Empresa", .grupo = Cadastros1, .op = empresa},
       {.painel = pnCadDados, .texto = "Revenda", .grupo = Cadastros1,
        .op = [this] { abrirSeIdentificado(QStringLiteral("TfrmConfiguracaoRevenda"), {-1}); }},
       // Sales
-      {.painel = pnVendas, .texto = "Mesas", .grupo = Vendas1, .op = [this] { btMesaClick(); }, .acao = &M1, .nome = "M1"},
+      {.painel = pnVendas, .texto = "Mesas", .grupo = Vendas1, .op = [this] { btMesaClick(); }, .botao = &btPainelMesas,
+       .acao = &M1, .nome = "M1", .nomeBotao = "btPainelMesas"},
       {.painel = pnVendas, .texto = "Delivery", .grupo = Vendas1, .op = [this] { btDeliveryClick(); }},
-      {.painel = pnVendas, .texto = "Balcão", .grupo = Vendas1, .op = [this] { btBalcaoClick(); }, .acao = &B1, .nome = "B1"},
+      {.painel = pnVendas, .texto = "Balcão", .grupo = Vendas1, .op = [this] { btBalcaoClick(); }, .botao = &btPainelBalcao,
+       .acao = &B1, .nome = "B1", .nomeBotao = "btPainelBalcao"},
       {.painel = pnVendas, .texto = "PDV", .grupo = Vendas1, .op = [this] { btPdvClick(); }},
       {.painel = pnVendas, .texto = "NFe", .grupo = Vendas1, .op = semDono("TfrmNFe")},
       {.painel = pnVendas, .texto = "NFCe", .grupo = Vendas1, .op = semDono("TfrmConsVendaSAT")},
       {.painel = pnVendas, .texto = "Reimprimir", .grupo = Vendas1, .op = consulta},
       {.painel = pnVendas, .texto = "Cancelar", .grupo = Vendas1, .op = doJanela("TfrmReimpressaoCupom", {QStringLiteral("C")})},
       {.painel = pnVendas, .texto = "Orçamento", .grupo = Vendas1, .op = doJanela("TfrmOrcamento", {0})},
-      {.painel = pnVendas, .texto = "Touch", .grupo = Vendas1, .op = doJanela("TfrmVendaTouch")},
+      {.painel = pnVendas, .texto = "Touch", .grupo = Vendas1, .op = doJanela("TfrmVendaTouch"), .botao = &btPainelTouch, .nomeBotao = "btPainelTouch"},
       // The cash register
       {.painel = pnCaixaSM, .texto = "Abrir", .grupo = Caixa1, .textoMenu = "Abertura", .op = [] { btAbrirCaixaClick(); }},
       {.painel = pnCaixaSM, .texto = "Fechar", .grupo = Caixa1, .textoMenu = "Fechamento", .op = [] { btFecharCaixaClick(); }},
@@ -492,7 +499,8 @@ void Tfrmmenu::montarMenus() {
        .botao = &btVendasGuia, .nome = "btVendasGuia"},
       {.painel = SubMVendas, .texto = "Por Entregador", .grupo = relVendas,
        .op = rel("relatorio_pessoas_entregador", semDono("TfrmRelatorioEntregador"))},
-      {.painel = SubMVendas, .texto = "Por Garçom", .grupo = relVendas, .op = porGarcom, .acao = &G2, .nome = "G2"},
+      {.painel = SubMVendas, .texto = "Por Garçom", .grupo = relVendas, .op = porGarcom, .botao = &btPainelGarcom,
+       .acao = &G2, .nome = "G2", .nomeBotao = "btPainelGarcom"},
       {.painel = SubMVendas, .texto = "Por Vendedores", .grupo = relVendas,
        .op = rel("relatorio_pessoas_vendedores", semDono("TfrmRelatorioVendasVendedores")), .botao = &btVendasVendedor, .nome = "btVendasVendedor"},
       {.painel = SubMVendas, .texto = "Por Clientes", .grupo = relVendas,
@@ -541,9 +549,11 @@ void Tfrmmenu::montarMenus() {
       {.painel = SubMRegistros, .texto = "Descontos", .grupo = relRegistros,
        .op = rel("relatorio_registro_descontos", semDono("TfrmRelatorioDescontos"))},
       {.painel = SubMRegistros, .texto = "Transf. Itens", .grupo = relRegistros,
-       .op = rel("relatorio_registro_trans_item", semDono("TfrmRelatorioHistoricoTransfItem")), .acao = &H3, .nome = "H3"},
+       .op = rel("relatorio_registro_trans_item", semDono("TfrmRelatorioHistoricoTransfItem")),
+       .botao = &btPainelTransfItens, .acao = &H3, .nome = "H3", .nomeBotao = "btPainelTransfItens"},
       {.painel = SubMRegistros, .texto = "Trans. Mesas", .grupo = relRegistros, .textoMenu = "Transf. Mesas",
-       .op = rel("relatorio_registro_trans_mesas", semDono("TfrmRelatorioHistoricoTransfMesas")), .acao = &H2, .nome = "H2"},
+       .op = rel("relatorio_registro_trans_mesas", semDono("TfrmRelatorioHistoricoTransfMesas")),
+       .botao = &btPainelTransfMesas, .acao = &H2, .nome = "H2", .nomeBotao = "btPainelTransfMesas"},
       {.painel = SubMRegistros, .texto = "Lançamentos", .grupo = relRegistros,
        .op = rel("relatorio_registro_lancamentos", semDono("TfrmRelatorioPedidos"))},
       {.painel = SubMRegistros, .texto = "Cancelamento", .grupo = relRegistros, .textoMenu = "Cancelamentos",
@@ -587,7 +597,7 @@ void Tfrmmenu::montarMenus() {
       if (o.oculta) b->setVisible(false);
       if (o.botao) {
         *o.botao = b;
-        b->setObjectName(QLatin1String(o.nome));
+        b->setObjectName(QLatin1String(o.nomeBotao ? o.nomeBotao : o.nome));
       }
     }
     if (o.grupo) {
@@ -692,6 +702,7 @@ void Tfrmmenu::ConfigurarAtalhosPrincipais() {
     PnlNfce->setVisible(nfe);
     PnlNfe->setVisible(nfe);
     PnlVenda->show();
+    PnlMesa->show();
   }
 }
 

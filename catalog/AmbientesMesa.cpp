@@ -81,7 +81,7 @@ TfrmVinculacaomesaeambiente::TfrmVinculacaomesaeambiente(QWidget* owner) : TfrmM
 
   // The current ranges: the lowest and highest number of the active tables of each environment.
   auto q = AbrirConsulta(QStringLiteral("select ambiente, min(mes_003) as numeroinicial, max(mes_003) as numerofinal"
-                                        " from mesa where sit_001 = 4 and emp_001 = :empresa"
+                                        " from mesa where coalesce(sit_001, 4) = 4 and emp_001 = :empresa"
                                         " group by ambiente order by ambiente"),
                          {Projeto.iEmp});
   for (q->First(); !q->Eof(); q->Next()) {

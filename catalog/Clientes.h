@@ -20,7 +20,7 @@
 #include <QVariant>
 #include <memory>
 
-#include "catalog/ConsultaCep.h"
+#include "common/ConsultaCep.h"
 #include "platform/ui/db/DBGrid.h"
 #include "shell/forms/TfrmModeloCadastroSimples.h"
 #include "shell/forms/TfrmModeloConsultaTabelaUnica.h"

@@ -126,7 +126,10 @@ void TfrmDetalheProduto::montarDados(QWidget* pagina) {
   g->addWidget(gbPreco, l, 3, 1, 2, Qt::AlignTop);
   g->addWidget(gbTamanhos, l, 5, 1, 1, Qt::AlignTop);
   g->setRowStretch(l + 1, 1);
-  for (int c = 0; c < 6; ++c) g->setColumnStretch(c, 1);
+  // Laid out to the screen: each column as wide as its fields need, the room
+  // left to the description and the names.
+  g->setColumnStretch(2, 1);
+  g->setColumnStretch(3, 1);
 
   aoSair(edCodigo, [this] { edCodigoExit(); });
   aoEntrar(edDescricao, [this] { edDescricaoEnter(); });

@@ -513,6 +513,37 @@ TotaisFechamentoCaixa CalcularTotaisFechamento(db::Connection& conexao, int idEm
   return t;
 }
 
+int BloquearCaixaParaFechamento(db::Connection& conexao, int idEmpresa, int idCaixa) {
+  db::Query q(&conexao);
+  q.SQL.setText(QStringLiteral("select coalesce(id_situacao, 0) from caixa where id_caixa = :id_caixa "
+                               "and id_empresa = :emp for update"));
+  q.ParamByName(QStringLiteral("id_caixa")).setAsInteger(idCaixa);
+  q.ParamByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
+  q.Open();
+  return q.IsEmpty() ? -1 : q.Fields(0).AsInteger();
+}
+
+QStringList VendasComFechamentoPendente(db::Connection& conexao, int idEmpresa, int idCaixa) {
+  db::Query q(&conexao);
+  q.SQL.setText(QStringLiteral(
+      "select v.ven_001, coalesce(v.ven_029, v.ven_001) as numero, coalesce(v.ven_009, 0) as total "
+      "  from venda v "
+      " where v.emp_001 = :emp and coalesce(v.sit_001, 0) not in (1, 2) "
+      "   and exists (select 1 from caixaitem ci "
+      "                 join encerravenda e on e.enc_001 = ci.id_encerravenda and e.emp_001 = ci.id_empresa "
+      "                where ci.id_caixa = :id_caixa and ci.id_empresa = :emp and e.ven_001 = v.ven_001) "
+      " order by v.ven_001"));
+  q.ParamByName(QStringLiteral("id_caixa")).setAsInteger(idCaixa);
+  q.ParamByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
+  q.Open();
+  QStringList linhas;
+  for (q.First(); !q.Eof(); q.Next())
+    linhas << QStringLiteral("VENDA %1   VALOR R$ %2")
+                  .arg(q.Fields(1).AsInteger())
+                  .arg(txt::Format(QStringLiteral("%.2f"), {q.Fields(2).AsFloat()}));
+  return linhas;
+}
+
 void GravarTotaisFechamento(db::Connection& conexao, int idEmpresa, int idCaixa) {
   const TotaisFechamentoCaixa t = CalcularTotaisFechamento(conexao, idEmpresa, idCaixa);
   db::Query q(&conexao);

@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <QVector>
 
@@ -100,6 +101,21 @@ struct TotaisFechamentoCaixa {
 TotaisFechamentoCaixa CalcularTotaisFechamento(db::Connection& conexao, int idEmpresa, int idCaixa);
 // Computes and stores them with one UPDATE of the session row.
 void GravarTotaisFechamento(db::Connection& conexao, int idEmpresa, int idCaixa);
+
+// The session's row locked for update (until the caller's transaction ends) and
+// its state (id_situacao: 4 open, 1 closed; -1 when there is no such session).
+// Postings hold the row in key share while they write (VerificarCaixaAberto,
+// shell/Caixa.h), so this waits for those in flight, and later ones wait for
+// the caller's commit and then find the session as the caller left it. The
+// closing takes it before anything it counts is read.
+int BloquearCaixaParaFechamento(db::Connection& conexao, int idEmpresa, int idCaixa);
+
+// Sales whose closing was begun and not finished (its first transaction wrote
+// the closing rows and cash movements into this session, the sale is neither
+// closed nor cancelled): a closing that stopped inside the fiscal step. The
+// session cannot be closed while any is left; each line reads
+// "VENDA <number>   VALOR R$ <total>".
+QStringList VendasComFechamentoPendente(db::Connection& conexao, int idEmpresa, int idCaixa);
 
 // ----- the figures of one session as the closing reports print them
 // (thermal reports, closing summary). Plain values: the text builders read

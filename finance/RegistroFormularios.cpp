@@ -3,6 +3,10 @@
 #include "finance/forms/TfrmCaixaAberturaFechamento.h"
 #include "finance/forms/TfrmCaixaLancaMovimento.h"
 #include "finance/forms/TfrmCaixaStatus.h"
+#include "finance/forms/CondicaoPagamento.h"
+#include "finance/forms/TfrmContasReceberFiadoPagamento.h"
+#include "finance/forms/TfrmControleContasReceberFiado.h"
+#include "finance/forms/TfrmContasareceberinclusao.h"
 #include "shell/forms/FormFactory.h"
 
 void RegistrarFormulariosFinanceiro() {
@@ -18,4 +22,34 @@ void RegistrarFormulariosFinanceiro() {
   RegistrarFormulario(QStringLiteral("TfrmCaixaStatus"), [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
     return std::make_unique<TfrmCaixaStatus>(owner, args.value(0, true).toBool(), args.value(1, false).toBool());
   });
+  RegistrarFormulario(QStringLiteral("TfrmConsCondicaoPagamento"),
+                      [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmConsCondicaoPagamento>(owner);
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmDetalheCondicaoPagamento"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmDetalheCondicaoPagamento>(owner, args.value(0).toInt());
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmContasareceberinclusao"),
+                      [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmContasareceberinclusao>(owner);
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmContasReceberFiadoPagamento"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        QVector<int> ids;
+                        for (const QVariant& id : args.value(0).toList()) ids << id.toInt();
+                        return std::make_unique<TfrmContasReceberFiadoPagamento>(owner, ids, args.value(1).toInt());
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmControleContasReceberFiado"),
+                      [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmControleContasReceberFiado>(owner);
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmListaProdutosReceber"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmListaProdutosReceber>(owner, args.value(0).toInt());
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmListaPgtoReceber"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmListaPgtoReceber>(owner, args.value(0).toInt());
+                      });
 }

@@ -28,6 +28,8 @@ using namespace cupom;
 namespace {
 
 constexpr int kLargura = 48;
+// A double-width character takes two columns: such a line holds half of them.
+constexpr int kLarguraExpandida = kLargura / 2;
 
 QString dado(const QString& t) { return dev::EscaparTagsPos(t); }
 QString moeda(double v) { return txt::Format(QStringLiteral("%.2f"), {v}); }
@@ -210,7 +212,7 @@ void Pagamentos(Venda& s, QString& t, Layout layout) {
                       : dado(nome) + QStringLiteral(": ") + moeda(v) + CRLF;
         break;
       case Layout::Balcao:
-        t += pendente ? QStringLiteral("<n><e>") + E(QStringLiteral("A PAGAR"), 39) + D(moeda(v), 9) +
+        t += pendente ? QStringLiteral("<n><e>") + E(QStringLiteral("A PAGAR"), kLarguraExpandida - 9) + D(moeda(v), 9) +
                             QStringLiteral("</n></e>") + CRLF
                       : dado(E(nome, 39) + D(moeda(v), 9)) + CRLF;
         break;
@@ -334,7 +336,7 @@ QString CorpoBalcao(Venda& s, bool checkout) {
     t += subTotal + descontoNosItens;
   }
   if (desconto > 0) t += QStringLiteral("Desconto (-)..........................:") + D(moeda(desconto), 9) + CRLF;
-  t += E(QStringLiteral("<n><e>TOTAL") + D(txt::Format(QStringLiteral(" R$ %.2f"), {totalVenda}), 12), kLargura) +
+  t += QStringLiteral("<n><e>") + E(QStringLiteral("TOTAL") + D(txt::Format(QStringLiteral(" R$ %.2f"), {totalVenda}), 12), kLarguraExpandida) +
        QStringLiteral("</e></n>") + CRLF + REGRA;
   t += QStringLiteral("Itens: ") + QuantidadeItensAtivosVenda(s.c, s.id) + CRLF;
 
@@ -342,7 +344,7 @@ QString CorpoBalcao(Venda& s, bool checkout) {
   Pagamentos(s, t, Layout::Balcao);
   const double troco = checkout ? campoOpcional(s.v, "valor_troco") : BuscarTrocoVenda(s.c, s.id);
   if (PagouEmDinheiro(s) && troco > 0)
-    t += QStringLiteral("<n><e>") + E(QStringLiteral("TROCO"), 39) + D(moeda(troco), 9) + QStringLiteral("</e></n>") +
+    t += QStringLiteral("<n><e>") + E(QStringLiteral("TROCO"), kLarguraExpandida - 9) + D(moeda(troco), 9) + QStringLiteral("</e></n>") +
          CRLF;
   t += MarcaPagamentoOnline(s) + Recebiveis(s) + ComandaNomeada(s);
   t += MensagemFinal(s, REGRA);
@@ -406,7 +408,7 @@ QString MontaCupomMesa(const OpcoesVendaPOS& opcoes) {
                 txt::Format(QStringLiteral("R$%.2f"), {total / pessoas}) + CRLF;
   if (taxaSomada > 0) t += QStringLiteral("Comissão (+): ") + moeda(taxa) + CRLF;
   if (desconto > 0) t += QStringLiteral("Desconto (-): ") + moeda(desconto) + CRLF;
-  t += E(QStringLiteral("<n><e>TOTAL") + D(txt::Format(QStringLiteral(" R$ %.2f"), {total}), 12), kLargura) +
+  t += QStringLiteral("<n><e>") + E(QStringLiteral("TOTAL") + D(txt::Format(QStringLiteral(" R$ %.2f"), {total}), 12), kLarguraExpandida) +
        QStringLiteral("</e></n>") + CRLF + CRLF;
   t += QStringLiteral("Itens: ") + QuantidadeItensAtivosVenda(s.c, s.id) + porPessoa + CRLF;
 

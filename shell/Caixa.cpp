@@ -22,9 +22,34 @@ double somaCaixa(db::Connection& conexao, const QString& sql, int idCaixa) {
 
 }  // namespace
 
+CaixaFechadoErro::CaixaFechadoErro(int idCaixa)
+    : std::runtime_error(QStringLiteral("O caixa %1 foi fechado (ou não está mais aberto). Nada foi lançado nele: "
+                                        "abra ou selecione um caixa aberto e tente novamente.")
+                             .arg(idCaixa)
+                             .toStdString()),
+      idCaixa_(idCaixa) {}
+
+bool BloquearCaixaAberto(db::Connection& conexao, int idCaixa, int idEmpresa) {
+  if (idCaixa <= 0) return false;
+  // Key share: postings do not wait for each other here (their numbering lock
+  // orders them), only for a closing that holds the row for update.
+  auto q = NovaQuery(conexao);
+  DefinirSQL(*q, QStringLiteral("SELECT ID_SITUACAO FROM CAIXA WHERE ID_CAIXA = :CAIXA AND ID_EMPRESA = :EMP "
+                                "FOR KEY SHARE"));
+  q->ParamByName(QStringLiteral("CAIXA")).setAsInteger(idCaixa);
+  q->ParamByName(QStringLiteral("EMP")).setAsInteger(idEmpresa);
+  q->Open();
+  return !q->IsEmpty() && q->Fields(0).AsInteger() == 4;
+}
+
+void VerificarCaixaAberto(db::Connection& conexao, int idCaixa, int idEmpresa) {
+  if (!BloquearCaixaAberto(conexao, idCaixa, idEmpresa)) throw CaixaFechadoErro(idCaixa);
+}
+
 int InserirItemCaixa(db::Connection& conexao, int idEmpresa, const ItemCaixa& item) {
   const QDateTime agora = AgoraServidor(conexao);
   db::TransactionScope tx(conexao);
+  VerificarCaixaAberto(conexao, item.idCaixa, idEmpresa);
   // The lock comes in a statement of its own: the INSERT below then reads the
   // highest number with a snapshot taken after the other poster committed.
   BloquearTabelaChave(conexao, QStringLiteral("caixaitem"), item.idCaixa);
@@ -278,6 +303,8 @@ void SomarRecebimentoFiadoCaixa(int idCaixa, int idEmpresa, double dValor) {
 }
 
 void SomarRecebimentoFiadoCaixa(db::Connection& conexao, int idCaixa, int idEmpresa, double dValor) {
+  db::TransactionScope tx(conexao);
+  VerificarCaixaAberto(conexao, idCaixa, idEmpresa);
   auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral("UPDATE CAIXA SET QTDE_RECEBIMENTO_FIADO = COALESCE(QTDE_RECEBIMENTO_FIADO, 0) + 1, "
                                 "  TOTAL_RECEBIMENTO_FIADO = ROUND(CAST(COALESCE(TOTAL_RECEBIMENTO_FIADO, 0) AS NUMERIC) "
@@ -287,6 +314,7 @@ void SomarRecebimentoFiadoCaixa(db::Connection& conexao, int idCaixa, int idEmpr
   q->ParamByName(QStringLiteral("CAIXA")).setAsInteger(idCaixa);
   q->ParamByName(QStringLiteral("EMP")).setAsInteger(idEmpresa);
   q->ExecSQL();
+  tx.commit();
 }
 
 void SomarSangriaSuprimentoCaixa(int idCaixa, int idEmpresa, bool bSangria, double dValor) {
@@ -295,6 +323,8 @@ void SomarSangriaSuprimentoCaixa(int idCaixa, int idEmpresa, bool bSangria, doub
 
 void SomarSangriaSuprimentoCaixa(db::Connection& conexao, int idCaixa, int idEmpresa, bool bSangria, double dValor) {
   const QString coluna = bSangria ? QStringLiteral("TOTAL_SANGRIAS") : QStringLiteral("TOTAL_SUPRIMENTOS");
+  db::TransactionScope tx(conexao);
+  VerificarCaixaAberto(conexao, idCaixa, idEmpresa);
   auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral("UPDATE CAIXA SET %1 = ROUND(CAST(COALESCE(%1, 0) AS NUMERIC) + CAST(:VALOR AS NUMERIC), 2) "
                                 " WHERE ID_CAIXA = :CAIXA AND ID_EMPRESA = :EMP")
@@ -303,6 +333,7 @@ void SomarSangriaSuprimentoCaixa(db::Connection& conexao, int idCaixa, int idEmp
   q->ParamByName(QStringLiteral("CAIXA")).setAsInteger(idCaixa);
   q->ParamByName(QStringLiteral("EMP")).setAsInteger(idEmpresa);
   q->ExecSQL();
+  tx.commit();
 }
 
 void RotinaVaziaCaixa(int, int, int, double) {}

@@ -15,6 +15,7 @@
 // "Transactions"). Their server clock is AgoraServidor() (shell/SqlHelpers.h).
 #include <QDateTime>
 #include <QString>
+#include <stdexcept>
 
 #include "platform/db/Connection.h"
 
@@ -40,6 +41,29 @@ struct ItemCaixa {
 };
 
 // ----- posting
+// Every posting into a cash session (a movement, a running counter, a
+// prepayment) first takes the session's guard in its own transaction: the
+// session row read again under a key-share lock, which postings share with
+// each other and which the session closing's row lock (FOR UPDATE, taken
+// before it computes its totals) excludes. A closing therefore waits for the
+// postings in flight and counts them; a posting that comes after it, or from a
+// terminal still holding the id of a session closed elsewhere, is refused
+// before it writes anything.
+class CaixaFechadoErro : public std::runtime_error {
+ public:
+  explicit CaixaFechadoErro(int idCaixa);
+  int idCaixa() const { return idCaixa_; }
+
+ private:
+  int idCaixa_;
+};
+// Raises CaixaFechadoErro when the session of the company is not open
+// (id_situacao 4) or does not exist; needs the caller's transaction (the lock
+// lasts until it ends; with none open the check holds only for itself).
+void VerificarCaixaAberto(db::Connection& conexao, int idCaixa, int idEmpresa);
+// The same without raising: true (and the row locked) when the session is open.
+bool BloquearCaixaAberto(db::Connection& conexao, int idCaixa, int idEmpresa);
+
 // One movement of the session company: it takes the next number of its cash
 // session (see InserirItemCaixa) and the server's date and time; a sale above 0
 // moves into this cash session (VENDA.ID_CAIXA_ABERTURA). Returns the number
@@ -57,8 +81,10 @@ void LancarItemCaixa(int idCaixa, int idFormaPgto, const QString& sTipoMovimento
 // advisory lock (hashtext('caixaitem'), id_caixa), held until the transaction
 // ends: inside a transaction of the caller it lasts until the caller commits;
 // with none open, a short transaction is opened for the take-and-insert. Any
-// other code that numbers CAIXAITEM rows takes the same lock first. Returns the
-// number given to the movement.
+// other code that numbers CAIXAITEM rows takes the same lock first. The
+// session's guard comes first: a session that is not open raises
+// CaixaFechadoErro and nothing is written. Returns the number given to the
+// movement.
 int InserirItemCaixa(db::Connection& conexao, int idEmpresa, const ItemCaixa& item);
 
 // Reverses movement iItem of the cash session and company by posting its
@@ -100,7 +126,8 @@ double TotalComissaoCaixa(int idCaixa);
 double TotalRecebidoCodigo19Caixa(int idCaixa);
 double TotalRecebidoPeriodo(const QDateTime& dInicio, const QDateTime& dFim);
 
-// ----- running counters of the CAIXA row (additive: several terminals add up)
+// ----- running counters of the CAIXA row (additive: several terminals add up;
+// a session that is not open raises CaixaFechadoErro, as a posting does)
 void SomarRecebimentoFiadoCaixa(db::Connection& conexao, int idCaixa, int idEmpresa, double dValor);
 void SomarSangriaSuprimentoCaixa(db::Connection& conexao, int idCaixa, int idEmpresa, bool bSangria, double dValor);
 void SomarRecebimentoFiadoCaixa(int idCaixa, int idEmpresa, double dValor);

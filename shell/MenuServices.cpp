@@ -10,6 +10,7 @@
 #include "platform/app/AppPaths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/db/Acao.h"
 #include "shell/DailyLog.h"
 #include "shell/dialogs/TfrmServidor.h"
 #include "shell/forms/FormFactory.h"
@@ -161,13 +162,31 @@ bool MenuServices::Conectar() {
     }
   }
   c.OnConnectionLost = [this] { ConexaoConnectionLost(); };
+  // The forms' actions that meet the drop report it as the message loop does.
+  dbui::DefinirTratadorConexaoPerdida([this](const db::ConnectionLost& e) { ApplicationEvents1Exception(e); });
   setConnectionSettings(c.settings());
   return true;
 }
 
+QString MenuServices::MensagemConexaoPerdida() {
+  return QStringLiteral("A conexão com o banco de dados foi perdida e a operação não foi concluída. "
+                        "Verifique a rede e o servidor e tente novamente.");
+}
+
 void MenuServices::ConexaoConnectionLost() {
-  if (reconexaoPendente_ || encerrando_) return;
-  if (!Pergunta(QStringLiteral("O sistema perdeu a conexão com o banco de dados, deseja tentar reconectar?"))) {
+  if (perguntandoReconexao_ || reconexaoPendente_ || encerrando_) return;
+  bool sim = false;
+  {
+    // The question runs a message loop: timers of the screens behind it may
+    // meet the dropped link again and must not ask once more.
+    perguntandoReconexao_ = true;
+    struct Fim {
+      bool& f;
+      ~Fim() { f = false; }
+    } fim{perguntandoReconexao_};
+    sim = Pergunta(QStringLiteral("O sistema perdeu a conexão com o banco de dados, deseja tentar reconectar?"));
+  }
+  if (!sim) {
     Encerrar(0);
     return;
   }
@@ -239,6 +258,19 @@ QString MenuServices::TextoExcecao(const std::exception& E) {
 }
 
 void MenuServices::ApplicationEvents1Exception(const std::exception& E) {
+  if (auto* perdida = dynamic_cast<const db::ConnectionLost*>(&E)) {
+    GravarLogDiario(QStringLiteral("Erro no sistema. Detalhe: ") + perdida->message().toUpper(), 1);
+    // The question is the user's message while it is open; after it, one
+    // message at a time (the reconnection runs while it is shown).
+    if (encerrando_ || perguntandoReconexao_ || avisandoConexaoPerdida_) return;
+    avisandoConexaoPerdida_ = true;
+    struct Fim {
+      bool& f;
+      ~Fim() { f = false; }
+    } fim{avisandoConexaoPerdida_};
+    MostrarMensagem(MensagemConexaoPerdida());
+    return;
+  }
   const auto* erro = dynamic_cast<const db::Error*>(&E);
   tratarExcecao(TextoExcecao(E), erro ? erro->sqlState() : QString());
 }

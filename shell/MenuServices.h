@@ -101,8 +101,13 @@ class MenuServices {
 
   // Tfrmmenu.ConexaoConnectionLost: the main connection dropped. Asks whether
   // to reconnect; Yes reconnects once the failed operation has reported its
-  // error (next turn of the message loop), No ends the program.
+  // error (next turn of the message loop), No ends the program. One question
+  // at a time: a drop met while it is open (a timer of a screen behind it)
+  // asks nothing more.
   void ConexaoConnectionLost();
+  // What the user reads when an operation failed on a lost connection (the
+  // driver's own text goes to the daily log only).
+  static QString MensagemConexaoPerdida();
 
   // ---------------------------------------------------------------- queries
   // The company row of the session (parameter EMP = Projeto.iEmp before every open).
@@ -145,7 +150,9 @@ class MenuServices {
   // those that reindexed (the operation did fail), is shown as raised. A
   // database error is known by its SQLSTATE (22012 division by zero, XX001 and
   // XX002 damaged data or index, 23503 foreign key), whatever the language of
-  // its text; the texts decide for the other errors.
+  // its text; the texts decide for the other errors. A lost connection shows
+  // MensagemConexaoPerdida, one at a time, and nothing while the reconnection
+  // question is open.
   void ApplicationEvents1Exception(const std::exception& E);
   void ApplicationEvents1Exception(const QString& mensagem);
   // The text of an exception as the user sees it.
@@ -194,6 +201,8 @@ class MenuServices {
   bool encerrando_ = false;
   int codigoSaida_ = 0;
   bool reconexaoPendente_ = false;
+  bool perguntandoReconexao_ = false;
+  bool avisandoConexaoPerdida_ = false;
   bool lacoMensagens_ = false;
 };
 

@@ -196,7 +196,9 @@ void GravarSegredoConfiguracao(const QString& sChave, const QString& sClaro) {
 const QStringList& ColunasSegredoEmpresa() {
   static const QStringList colunas{QStringLiteral("NFCE_SENHA"),  QStringLiteral("NFCE_TOKEN"),
                                    QStringLiteral("IFOOD_LOGIN"), QStringLiteral("IFOOD_SENHA"),
-                                   QStringLiteral("IFOOD_TOKEN"), QStringLiteral("COMANDAWEB_TOKEN")};
+                                   QStringLiteral("IFOOD_TOKEN"), QStringLiteral("COMANDAWEB_TOKEN"),
+                                   QStringLiteral("IFOOD_REFRESHTOKEN"), QStringLiteral("IFOOD_AUTHORIZATIONCODE"),
+                                   QStringLiteral("IFOOD_AUTHORIZATIONCODEVERIFIER")};
   return colunas;
 }
 

@@ -64,7 +64,8 @@ void GravarTipoPC(int iTipo);
 QString LerSegredoConfiguracao(const QString& sChave);            // configuracao.ini [GERAL]
 void GravarSegredoConfiguracao(const QString& sChave, const QString& sClaro);
 // The secret columns of EMPRESAS: NFCE_SENHA, NFCE_TOKEN, IFOOD_LOGIN, IFOOD_SENHA,
-// IFOOD_TOKEN, COMANDAWEB_TOKEN.
+// IFOOD_TOKEN, COMANDAWEB_TOKEN, and the iFood app linking's IFOOD_REFRESHTOKEN,
+// IFOOD_AUTHORIZATIONCODE, IFOOD_AUTHORIZATIONCODEVERIFIER.
 const QStringList& ColunasSegredoEmpresa();
 // One of those columns of the company row (company 1 unless told); any other
 // column name raises std::invalid_argument. Empty without a row.

@@ -126,8 +126,10 @@ QString ExecutavelPrograma(ProgramaExterno programa);
 // True when a running process's executable has that file name (letter case ignored).
 bool ProcessoEmExecucao(const QString& executavel);
 // Ends every running process whose executable file name or full path equals
-// the name (letter case ignored). The outcome of the last termination; false
-// when no process matched.
+// the name (letter case ignored) and that is this installation's: it runs as
+// this same user and its executable lies in the program's folder (other
+// users' instances and those of other folders on the machine keep running).
+// The outcome of the last termination; false when no process matched.
 bool EncerrarProcesso(const QString& executavel);
 // Starts a program with its arguments (never through a shell) in the given
 // folder (the program's folder when empty); true when it started.

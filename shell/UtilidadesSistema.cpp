@@ -70,15 +70,34 @@ bool ProcessoEmExecucao(const QString& executavel) {
   return false;
 }
 
+namespace {
+
+// The folder as the file system names it (links resolved), or as given when it is gone.
+QString pastaCanonica(const QString& pasta) {
+  const QString c = QFileInfo(pasta).canonicalFilePath();
+  return c.isEmpty() ? QDir::cleanPath(QFileInfo(pasta).absoluteFilePath()) : c;
+}
+
+// Ours to end: a process of this same user whose executable lies in this
+// program's folder. Another user's instance, or one of another installation
+// or checkout on the same machine, is never touched.
+bool ProcessoDestaInstalacao(const os::ProcessInfo& p, const QString& pastaPrograma) {
+  if (p.uid < 0 || p.uid != static_cast<qint64>(::getuid()) || p.path.isEmpty()) return false;
+  return pastaCanonica(QFileInfo(p.path).absolutePath()) == pastaPrograma;
+}
+
+}  // namespace
+
 bool EncerrarProcesso(const QString& executavel) {
   const QString nome = executavel.trimmed();
   if (nome.isEmpty()) return false;
   bool resultado = false;
   os::SystemService& sistema = os::systemService();
+  const QString pasta = pastaCanonica(app::programDir());
   const QList<os::ProcessInfo> lista = sistema.processes();
   for (const os::ProcessInfo& p : lista) {
-    if (p.name.compare(nome, Qt::CaseInsensitive) == 0 || p.path.compare(nome, Qt::CaseInsensitive) == 0)
-      resultado = sistema.terminate(p.pid);
+    if (p.name.compare(nome, Qt::CaseInsensitive) != 0 && p.path.compare(nome, Qt::CaseInsensitive) != 0) continue;
+    if (ProcessoDestaInstalacao(p, pasta)) resultado = sistema.terminate(p.pid);
   }
   return resultado;
 }

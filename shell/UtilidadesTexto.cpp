@@ -10,78 +10,12 @@
 #include "platform/text/CheckDigits.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/Format.h"
+#include "shell/LeituraJson.h"
 #include "shell/Utilidades.h"
 
 namespace {
 
 bool ehDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
-// LerValorJSON's search, run on the parser's events as it reads the text: no
-// tree is built, so no element is ever built (or copied) from the elements
-// below it, and the depth of a document costs one bit of this object's own
-// stack per level, never the program's stack. An online order can carry a
-// document nested a million levels deep.
-class BuscaJson {
- public:
-  using json = nlohmann::ordered_json;
-  explicit BuscaJson(const QString& chave) : chave_(chave) {}
-
-  bool null() { return valor([] { return QString(); }); }
-  bool boolean(bool b) { return valor([b] { return QString::fromStdString(json(b).dump()); }); }
-  bool number_integer(json::number_integer_t n) { return valor([n] { return QString::fromStdString(json(n).dump()); }); }
-  bool number_unsigned(json::number_unsigned_t n) { return valor([n] { return QString::fromStdString(json(n).dump()); }); }
-  bool number_float(json::number_float_t d, const json::string_t&) {
-    return valor([d] { return QString::fromStdString(json(d).dump()); });
-  }
-  bool string(json::string_t& t) { return valor([&t] { return QString::fromStdString(t); }); }
-  bool binary(json::binary_t&) { return valor([] { return QString(); }); }
-  bool start_object(std::size_t) { return abrir(true); }
-  bool start_array(std::size_t) { return abrir(false); }
-  bool end_object() { return fechar(); }
-  bool end_array() { return fechar(); }
-  bool key(json::string_t& k) {
-    mesmaChave_ = QString::fromStdString(k).trimmed().compare(chave_, Qt::CaseInsensitive) == 0;
-    return true;
-  }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
-
-  // The first match in the order of the text (depth first, members in order).
-  const QString& resultado() const { return resultado_; }
-
- private:
-  // A value: the member's value when the member is searched (the whole way
-  // down from the top object runs through objects only) and has the name.
-  template <typename Texto>
-  bool valor(Texto texto) {
-    if (niveis_.empty()) raizNaoObjeto_ = true;  // a bare value is no document to search
-    if (!achou_ && !raizNaoObjeto_ && matrizes_ == 0 && mesmaChave_) {
-      resultado_ = texto();
-      achou_ = !resultado_.isEmpty();
-    }
-    mesmaChave_ = false;
-    return true;
-  }
-  bool abrir(bool objeto) {
-    if (niveis_.empty() && !objeto) raizNaoObjeto_ = true;
-    niveis_.push_back(objeto);
-    if (!objeto) ++matrizes_;
-    mesmaChave_ = false;  // an object or array member is searched (or not), never returned
-    return true;
-  }
-  bool fechar() {
-    if (!niveis_.back()) --matrizes_;
-    niveis_.pop_back();
-    return true;
-  }
-
-  const QString chave_;
-  std::vector<bool> niveis_;  // open containers, true for an object
-  int matrizes_ = 0;          // open arrays: nothing below one is searched
-  bool mesmaChave_ = false;   // the member whose value comes next has the name
-  bool raizNaoObjeto_ = false;
-  bool achou_ = false;
-  QString resultado_;
-};
 
 }  // namespace
 
@@ -219,10 +153,7 @@ QString LerTextoStream(const QByteArray& stream, Codificacao codificacao) {
 
 QString LerValorJSON(const QString& json, const QString& chave) {
   try {
-    BuscaJson busca(chave);
-    // The whole text must be one valid document before anything in it counts.
-    if (!nlohmann::ordered_json::sax_parse(json.toStdString(), &busca)) return QString();
-    return busca.resultado();
+    return BuscarValorJsonTexto(json.toStdString(), chave, {.nuloComoTexto = false, .primeiroAcerto = false});
   } catch (...) {
     return QString();
   }

@@ -90,21 +90,23 @@ void reiniciarSequencia(db::Connection& c, long long valor) {
              .arg(proximo));
 }
 
-bool vendaExiste(long long id) {
+bool vendaExiste(db::Connection& c, long long id) {
   int achou = 0;
-  return BuscarInteiro(achou, QStringLiteral("select 1 from venda where ven_001 = :VEN"), ArrayDeVariant(id));
+  return BuscarInteiro(c, achou, QStringLiteral("select 1 from venda where ven_001 = :VEN"), ArrayDeVariant(id));
+}
+
+int proximoIdVenda(db::Connection& c) {
+  while (true) {
+    const int id = inteiro(c, QStringLiteral("select coalesce(max(ven_001), 0) + 1 from venda"));
+    if (!vendaExiste(c, id)) return id;
+  }
 }
 
 }  // namespace
 
 // ----------------------------------------------------------------- sale ids
 
-int ProximoIdVenda() {
-  while (true) {
-    const int id = inteiro(QStringLiteral("select coalesce(max(ven_001), 0) + 1 from venda"));
-    if (!vendaExiste(id)) return id;
-  }
-}
+int ProximoIdVenda() { return proximoIdVenda(ConexaoPrincipal()); }
 
 void ReiniciarSequenciaVenda(long long valor) {
   if (valor <= 0) return;
@@ -116,13 +118,16 @@ void ReiniciarSequenciaVenda(long long valor) {
 }
 
 int InserirVendaComProximoId(const std::function<void(int idVenda)>& inserir) {
-  db::Connection& c = frmmenu().Conexao();
+  return InserirVendaComProximoId(frmmenu().Conexao(), inserir);
+}
+
+int InserirVendaComProximoId(db::Connection& c, const std::function<void(int idVenda)>& inserir) {
   db::TransactionScope tx(c);
   // The same lock InserirComProximoCodigo takes for the table, then the sequence's.
   BloquearTabelaChave(c, QStringLiteral("venda"), 0);
   bloquearSequencia(c);
-  long long id = std::max<long long>(ProximoIdVenda(), proximoDaSequencia(c));
-  while (vendaExiste(id)) ++id;
+  long long id = std::max<long long>(proximoIdVenda(c), proximoDaSequencia(c));
+  while (vendaExiste(c, id)) ++id;
   inserir(static_cast<int>(id));
   reiniciarSequencia(c, id);
   tx.commit();
@@ -131,10 +136,10 @@ int InserirVendaComProximoId(const std::function<void(int idVenda)>& inserir) {
 
 // ----------------------------------------------------------------- sale record routines
 
-void MarcarVendaConta(int idVenda) {
-  ExecutarSQLParametros(QStringLiteral("update venda set sit_001 = 21, dat_001_2 = :data, usu_001_2 = :usuario "
-                                       "where ven_001 = :venda and emp_001 = :empresa"),
-                        ArrayDeVariant(DataHoraServidor(), Projeto.iUsuario, idVenda, Projeto.iEmp));
+bool MarcarVendaConta(int idVenda) {
+  return ExecutarSQLParametros(QStringLiteral("update venda set sit_001 = 21, dat_001_2 = :data, usu_001_2 = :usuario "
+                                              "where ven_001 = :venda and emp_001 = :empresa and coalesce(sit_001, 0) not in (1, 2, 3)"),
+                               ArrayDeVariant(DataHoraServidor(), Projeto.iUsuario, idVenda, Projeto.iEmp)) > 0;
 }
 
 void AtualizarStatusIntegracaoVenda(int idVenda, bool enviado) {
@@ -152,22 +157,73 @@ void AtualizarStatusIntegracaoVenda(int idVenda, bool enviado) {
   }
 }
 
-void EncerrarDeliveriesAntigos() {
+namespace {
+
+const QString kChaveEdicaoDelivery = QStringLiteral("edicao_pedido_delivery");
+
+// The sale ids whose entry-form lock some session holds: the advisory locks of
+// the two-key form keep the first key in classid and the second in objid.
+const QString kPedidosEmEdicao = QStringLiteral(
+    "select l.objid::bigint from pg_locks l where l.locktype = 'advisory' and l.objsubid = 2"
+    " and l.granted and l.classid = hashtext(:chave_edicao)::oid");
+
+}  // namespace
+
+void EncerrarDeliveriesAntigos(db::Connection& conexao) {
   const QDateTime agora = app::agora();
-  ExecutarSQLParametros(QStringLiteral("update venda set sit_001 = 8 where ven_024 = 'D' and sit_001 = 0 "
-                                       "and ven_004 between :inicio and :fim"),
-                        ArrayDeVariant(agora.addDays(-5), agora.addDays(1)));
+  ExecutarSQLParametros(conexao,
+                        QStringLiteral("update venda set sit_001 = 8 where ven_024 = 'D' and sit_001 = 0"
+                                       " and emp_001 = :empresa and ven_004 between :inicio and :fim"
+                                       " and ven_001::bigint not in (%1)")
+                            .arg(kPedidosEmEdicao),
+                        ArrayDeVariant(Projeto.iEmp, agora.addDays(-5), agora.addDays(1), kChaveEdicaoDelivery));
 }
+
+void EncerrarDeliveriesAntigos() { EncerrarDeliveriesAntigos(frmmenu().Conexao()); }
+
+TravaEdicaoPedidoDelivery::TravaEdicaoPedidoDelivery(db::Connection& conexao, int idVenda)
+    : conexao_(conexao), idVenda_(idVenda) {
+  obtida_ = conexao_
+                .exec(QStringLiteral("select pg_try_advisory_lock(hashtext($1), $2)"),
+                      {QVariant(kChaveEdicaoDelivery), QVariant(idVenda_)})
+                ->value(0, 0)
+                .toBool();
+}
+
+TravaEdicaoPedidoDelivery::TravaEdicaoPedidoDelivery(int idVenda)
+    : TravaEdicaoPedidoDelivery(frmmenu().Conexao(), idVenda) {}
+
+TravaEdicaoPedidoDelivery::~TravaEdicaoPedidoDelivery() {
+  if (!obtida_) return;
+  try {
+    conexao_.exec(QStringLiteral("select pg_advisory_unlock(hashtext($1), $2)"),
+                  {QVariant(kChaveEdicaoDelivery), QVariant(idVenda_)});
+  } catch (...) {
+    // A dropped connection released it already.
+  }
+}
+
+bool PedidoDeliveryEmEdicao(db::Connection& conexao, int idVenda) {
+  int achou = 0;
+  BuscarInteiro(conexao, achou,
+                QStringLiteral("select 1 where :venda::bigint in (%1)").arg(kPedidosEmEdicao),
+                ArrayDeVariant(idVenda, kChaveEdicaoDelivery));
+  return achou == 1;
+}
+
+bool PedidoDeliveryEmEdicao(int idVenda) { return PedidoDeliveryEmEdicao(frmmenu().Conexao(), idVenda); }
 
 void MarcarProdutoNaoIntegrado(int idProduto) {
   ExecutarSQLParametros(QStringLiteral("update materiais set integrado = false, sincronizado = 0 where mat_001 = :id"),
                         QVariant(idProduto));
 }
 
-void IncrementarComprasCliente(int idCliente) {
+void IncrementarComprasCliente(int idCliente) { IncrementarComprasCliente(ConexaoPrincipal(), idCliente); }
+
+void IncrementarComprasCliente(db::Connection& conexao, long long idCliente) {
   if (idCliente <= 0) return;
   ExecutarSQLParametros(
-      QStringLiteral("update clientes set qtde_compra = coalesce(qtde_compra, 1) + 1 where cli_001 = :id"),
+      conexao, QStringLiteral("update clientes set qtde_compra = coalesce(qtde_compra, 1) + 1 where cli_001 = :id"),
       QVariant(idCliente));
 }
 

@@ -39,20 +39,60 @@ void ReiniciarSequenciaVenda(long long valor);
 // with it and moves the sequence past it. Returns the id used. The companion
 // program's inserts wait until that transaction ends, so keep it short.
 int InserirVendaComProximoId(const std::function<void(int idVenda)>& inserir);
+// The same on the connection given (the companion program's, a worker's).
+int InserirVendaComProximoId(db::Connection& conexao, const std::function<void(int idVenda)>& inserir);
 
 // ----- sale record routines
-// The bill was asked for: state 21, the server's date and time and the session user.
-void MarcarVendaConta(int idVenda);
+// The bill was asked for: state 21, the server's date and time and the session
+// user, only while the sale is open (not 1, 2 or 3): a sale closed or cancelled on
+// another terminal is left as it is. False when it was not open.
+bool MarcarVendaConta(int idVenda);
 // sent: STATUS_INTEGRACAO 1 on the sale and its items; not sent: 0 and
 // DATA_ATUALIZACAO_INTEGRACAO now, so the companion program sends it again.
 void AtualizarStatusIntegracaoVenda(int idVenda, bool enviado);
-// New delivery orders (type 'D', state 0) from five days ago to tomorrow go
-// into production (state 8).
+// New delivery orders (type 'D', state 0) of the session company from five
+// days ago to tomorrow go into production (state 8). An order whose entry form
+// is open on some terminal (its entry-form lock is held, below) stays in 0: it
+// is still being typed, and a later discard must not leave it in production.
 void EncerrarDeliveriesAntigos();
+void EncerrarDeliveriesAntigos(db::Connection& conexao);
+
+// ----- the entry-form lock of a delivery order
+//
+// While a delivery order's entry form is open, the terminal holds a
+// session-level advisory lock on the order (key hashtext('edicao_pedido_delivery')
+// and the sale id), so the other terminals can tell that the order is being
+// typed: the move into production skips it. The lock lives as long as the
+// object (or the connection, when the program dies), and is taken on the
+// connection the entry form writes on. A new order takes it before the insert
+// of its sale row commits (inside InserirVendaComProximoId's callback), so no
+// other terminal ever sees the new order unlocked; a session lock outlives
+// the transaction it was taken in, and the object releases it.
+class TravaEdicaoPedidoDelivery {
+ public:
+  // Tries to take the lock; Obtida() tells whether it was had (false: another
+  // terminal holds it).
+  TravaEdicaoPedidoDelivery(db::Connection& conexao, int idVenda);
+  explicit TravaEdicaoPedidoDelivery(int idVenda);  // the main connection
+  ~TravaEdicaoPedidoDelivery();
+  TravaEdicaoPedidoDelivery(const TravaEdicaoPedidoDelivery&) = delete;
+  TravaEdicaoPedidoDelivery& operator=(const TravaEdicaoPedidoDelivery&) = delete;
+  bool Obtida() const { return obtida_; }
+  int IdVenda() const { return idVenda_; }
+
+ private:
+  db::Connection& conexao_;
+  int idVenda_;
+  bool obtida_ = false;
+};
+// True while any terminal (this one included) holds the order's entry-form lock.
+bool PedidoDeliveryEmEdicao(db::Connection& conexao, int idVenda);
+bool PedidoDeliveryEmEdicao(int idVenda);
 // The companion program sends the product again.
 void MarcarProdutoNaoIntegrado(int idProduto);
 // One more purchase of the customer (a customer without a count gets 2).
 void IncrementarComprasCliente(int idCliente);
+void IncrementarComprasCliente(db::Connection& conexao, long long idCliente);
 // EMPRESAS.PAINEL_NUMERO_CHAMADA of company 1 plus 1: the number the next call
 // will take (for showing; another terminal may take it first).
 int ProximoNumeroChamadaPainel();

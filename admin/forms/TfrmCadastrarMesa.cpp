@@ -135,7 +135,9 @@ bool TfrmCadastrarMesa::MesaEditadaOcupada() {
 }
 
 void TfrmCadastrarMesa::IncluirMesa(int codigo, const QString& descricao, int numero) {
-  ExecutarSQLParametros(QStringLiteral("INSERT INTO MESA(MES_001, MES_002, MES_003, EMP_001) VALUES(:MES, :DES, :NUM, :EMP)"),
+  // A new table is free (4): the map lists it and its number finds it.
+  ExecutarSQLParametros(QStringLiteral("INSERT INTO MESA(MES_001, MES_002, MES_003, EMP_001, SIT_001)"
+                                       " VALUES(:MES, :DES, :NUM, :EMP, 4)"),
                         {codigo, descricao, numero, Projeto.iEmp});
 }
 

@@ -12,7 +12,7 @@
 
 #include "admin/forms/ControlesConfiguracao.h"
 #include "admin/forms/TfrmConfiguracao.h"
-#include "fiscal/dfe/Certificados.h"
+#include "fiscal/dfe/LojaCertificados.h"
 #include "fiscal/dfe/ConfiguracaoSSL.h"
 #include "fiscal/dfe/ConversaoTributos.h"
 #include "fiscal/sat/ConfiguracaoSAT.h"
@@ -192,26 +192,26 @@ void TfrmConfiguracao::lerCertificado(const std::function<void(const QString&)>&
 
 void TfrmConfiguracao::btNFCeCNPJCertificadoClick() {
   lerCertificado([this](const QString& serie) {
-    frmmenu().MostrarMensagem(LojaCertificados()->Carregar(serie)->Dados().CNPJ);
+    frmmenu().MostrarMensagem(LojaCertificados()->Carregar(serie)->CertCNPJ());
   });
 }
 
 void TfrmConfiguracao::btNFCeDataValidadeCertificadoClick() {
   lerCertificado([this](const QString& serie) {
-    frmmenu().MostrarMensagem(LojaCertificados()->Carregar(serie)->Dados().DataVenc.Data().toString(QStringLiteral("dd/MM/yyyy")));
+    frmmenu().MostrarMensagem(LojaCertificados()->Carregar(serie)->CertDataVenc().Data().toString(QStringLiteral("dd/MM/yyyy")));
   });
 }
 
 void TfrmConfiguracao::btNFCeNumSerieCertificadoClick() {
   lerCertificado([this](const QString& serie) {
-    frmmenu().MostrarMensagem(LojaCertificados()->Carregar(serie)->Dados().NumeroSerie);
+    frmmenu().MostrarMensagem(LojaCertificados()->Carregar(serie)->CertNumeroSerie());
   });
 }
 
 void TfrmConfiguracao::btNFCeSubjectNameCertificadoClick() {
   lerCertificado([this](const QString& serie) {
-    const dfe::TDadosCertificado d = LojaCertificados()->Carregar(serie)->Dados();
-    frmmenu().MostrarMensagem(d.SubjectName + QStringLiteral("\n\nRazão Social: ") + d.RazaoSocial);
+    const auto ssl = LojaCertificados()->Carregar(serie);
+    frmmenu().MostrarMensagem(ssl->CertSubjectName() + QStringLiteral("\n\nRazão Social: ") + ssl->CertRazaoSocial());
   });
 }
 
@@ -220,7 +220,7 @@ void TfrmConfiguracao::btNFCeSha256CertificadoClick() {
   const bool assinar = ControleDe<QCheckBox>(QStringLiteral("CKNFCEASSINAR"))->isChecked();
   const QByteArray texto = txt::ToCp1252(ControleDe<QLineEdit>(QStringLiteral("EDNFCESHA256"))->text());
   auto cert = LojaCertificados()->Carregar(NumeroSerieNFe);
-  frmmenu().MostrarMensagem(cert->CalcHash(texto, dfe::dgstSHA256, dfe::outBase64, assinar));
+  frmmenu().MostrarMensagem(QString::fromLatin1(cert->CalcHash(texto, dfe::dgstSHA256, dfe::outBase64, assinar)));
 }
 
 // ---------------------------------------------------------------- SAT

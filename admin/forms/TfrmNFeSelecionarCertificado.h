@@ -12,7 +12,7 @@
 #include <QTableWidget>
 #include <memory>
 
-#include "fiscal/dfe/Certificados.h"
+#include "fiscal/dfe/LojaCertificados.h"
 #include "shell/forms/TfrmModelo.h"
 
 class TfrmNFeSelecionarCertificado : public TfrmModelo {

@@ -617,8 +617,28 @@ void TfrmCaixaAberturaFechamento::confirmarFechamento(bool correcao) {
       {"total_informado_fiado_novo", "PRAZO", edValorFiadoNovo, edValorFiadoNovoAnterior},
   };
   db::Connection& c = frmmenu().Conexao();
-  {
+  QString recusa;
+  do {
     db::TransactionScope tx(c);
+    // First the session's row: postings in flight finish before the totals are
+    // read, later ones find the session closed. A session another terminal
+    // closed (or reopened) meanwhile is left as it is.
+    if (BloquearCaixaParaFechamento(c, Projeto.iEmp, idCaixa) != (correcao ? 1 : 4)) {
+      recusa = correcao ? u("O caixa %1 não está mais fechado; a correção não foi gravada.").arg(idCaixa)
+                        : u("O caixa %1 já foi fechado em outro terminal.").arg(idCaixa);
+      break;
+    }
+    // A closing stopped inside its fiscal step left its movements here; they
+    // are finished or undone first, so no later step changes a closed session.
+    if (!correcao) {
+      const QStringList pendentes = VendasComFechamentoPendente(c, Projeto.iEmp, idCaixa);
+      if (!pendentes.isEmpty()) {
+        recusa = u("Existem vendas com o fechamento pendente neste caixa (o documento fiscal não foi concluído).\r\n"
+                   "Conclua ou desfaça o fechamento de cada uma antes de fechar o caixa.\r\n\r\n") +
+                 pendentes.join(u("\r\n"));
+        break;
+      }
+    }
     GravarTotaisFechamento(idCaixa);
     const QDateTime agora = AgoraServidor(c);
     QStringList colunas;
@@ -656,7 +676,9 @@ void TfrmCaixaAberturaFechamento::confirmarFechamento(bool correcao) {
       }
     }
     tx.commit();
-  }
+  } while (false);
+  // Shown once the row is no longer locked: nothing was written.
+  if (!recusa.isEmpty()) recusar(recusa);
   if (correcao) {
     carregaCaixaUsuario();
     concluir();

@@ -1,7 +1,7 @@
 // The certificate store that the settings name.
 #include <QDir>
 
-#include "fiscal/dfe/Certificados.h"
+#include "fiscal/dfe/LojaCertificados.h"
 #include "platform/app/AppPaths.h"
 #include "platform/ini/IniFile.h"
 #include "shell/Settings.h"

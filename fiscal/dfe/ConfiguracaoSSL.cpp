@@ -1,5 +1,6 @@
 #include "fiscal/dfe/ConfiguracaoSSL.h"
 
+#include "fiscal/dfe/DFeSSLProvedores.h"
 #include "fiscal/dfe/Excecoes.h"
 
 namespace dfe {
@@ -40,8 +41,9 @@ void TConfiguracaoSSL::setSSLLib(TSSLLib lib) {
 
 void TConfiguracaoSSL::setSSLCryptLib(TSSLCryptLib v) {
   if (v == crypt_) return;
-  if (v == cryCapicom)
-    throw EVUVeDFeException(QStringLiteral("Suporte a libCapicom foi desativado por compilação {$DEFINE DFE_SEM_CAPICOM}"));
+  // The choices the facade never offers are refused here with its texts.
+  if (const QString recusa = RecusaFixaProvedorSSL(TipoProvedorSSL::Crypt, v); !recusa.isEmpty())
+    throw EVUVeDFeException(recusa);
   crypt_ = v;
   recalcular();
 }

@@ -5,14 +5,9 @@
 // the preset out again. The positions of the values are what the settings
 // store keeps (CBNFCETIPOEMISSAOSSLLIB, CBNFCECRYPTLIB, CBNFCEHTTPLIB,
 // CBNFCEXMLSIGNLIB).
-#include <cstdint>
+#include "fiscal/dfe/SSLTipos.h"
 
 namespace dfe {
-
-enum TSSLCryptLib : uint8_t { cryNone, cryOpenSSL, cryCapicom, cryWinCrypt };
-enum TSSLHttpLib : uint8_t { httpNone, httpWinINet, httpWinHttp, httpOpenSSL, httpIndy };
-enum TSSLXmlSignLib : uint8_t { xsNone, xsXmlSec, xsMsXml, xsMsXmlCapicom, xsLibXml2 };
-enum TSSLLib : uint8_t { libNone, libOpenSSL, libCapicom, libCapicomIndy, libWinCrypt, libCustom };
 
 class TConfiguracaoSSL {
  public:

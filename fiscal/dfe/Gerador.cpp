@@ -263,9 +263,20 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar) {
       const qsizetype det = FTagNivel.indexOf(QLatin1String("<det"));
       FTagNivel.truncate(det < 0 ? 0 : det);
     } else {
-      const QString aberta = QLatin1Char('<') + tag.mid(1) + QLatin1Char('>');
-      const qsizetype p = FTagNivel.indexOf(aberta);
-      if (p >= 0) FTagNivel.remove(p, aberta.size());
+      // The first entry of that name, opened with attributes or without: a
+      // group that carries an attribute (forDia dia="1") must leave the path
+      // when it ends too, or every later alert names it.
+      const QString nome = tag.mid(1);
+      const QString aberta = QLatin1Char('<') + nome + QLatin1Char('>');
+      qsizetype p = FTagNivel.indexOf(aberta);
+      qsizetype n = aberta.size();
+      const qsizetype comAtributo = FTagNivel.indexOf(QLatin1Char('<') + nome + QLatin1Char(' '));
+      const qsizetype fecha = comAtributo < 0 ? -1 : FTagNivel.indexOf(QLatin1Char('>'), comAtributo);
+      if (fecha > comAtributo && (p < 0 || comAtributo < p)) {
+        p = comAtributo;
+        n = fecha - comAtributo + 1;
+      }
+      if (p >= 0) FTagNivel.remove(p, n);
     }
   }
 
@@ -346,6 +357,15 @@ void TGerador::wAlerta(const QString& ID, const QString& TAG, const QString& Des
 }
 
 void TGerador::wTexto(const QString& Texto) { ArquivoFormatoXML += Texto; }
+
+void TGerador::Reiniciar() {
+  ArquivoFormatoXML.clear();
+  ArquivoFormatoTXT.clear();
+  ListaDeAlertas.clear();
+  IDNivel.clear();
+  FTagNivel.clear();
+  Opcoes.FNivelIdentacao = 0;
+}
 
 void TGerador::gtNivel(const QString& ID) { IDNivel = ID.toUpper(); }
 

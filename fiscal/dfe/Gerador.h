@@ -78,6 +78,10 @@ class TGerador {
   void wAlerta(const QString& ID, const QString& TAG, const QString& Descricao, const QString& Alerta);
   // Ready XML appended unchanged (a signed document, a protocol group).
   void wTexto(const QString& Texto);
+  // Empties both texts, the alerts, IDNivel and the group path and goes back
+  // to indentation level 0, keeping the options and the TXT layout: where a
+  // writer's run starts, so a run that raised half-way leaves nothing behind.
+  void Reiniciar();
 
   // TXT mode. gtNivel keeps the group's layout id in IDNivel; both do nothing
   // more while LayoutArquivoTXT is empty, the only state any writer of the

@@ -7,24 +7,6 @@
 namespace dfe {
 namespace {
 
-// The plain letter of each Windows-1252 byte from 0xC0 (À) to 0xFF (ÿ).
-constexpr char kSemAcento[] =
-    "AAAAAAACEEEEIIII"   // À Á Â Ã Ä Å Æ Ç È É Ê Ë Ì Í Î Ï
-    "DNOOOOOx0UUUUYbB"   // Ð Ñ Ò Ó Ô Õ Ö × Ø Ù Ú Û Ü Ý Þ ß
-    "aaaaaaaceeeeiiii"   // à á â ã ä å æ ç è é ê ë ì í î ï
-    "onooooo/0uuuuyby";  // ð ñ ò ó ô õ ö ÷ ø ù ú û ü ý þ ÿ
-static_assert(sizeof(kSemAcento) == 65);
-
-QByteArray retirarAcentosCp1252(QByteArray bytes) {
-  for (char& b : bytes) {
-    const auto u = static_cast<unsigned char>(b);
-    if (u >= 0xC0) b = kSemAcento[u - 0xC0];
-    const auto c = static_cast<unsigned char>(b);
-    if (c != '\n' && c != '\r' && (c < 32 || c > 126)) b = ' ';
-  }
-  return bytes;
-}
-
 // What no XML 1.0 parser accepts in a document, not even as a reference: the C0
 // controls but tab, line feed and carriage return, U+FFFE, U+FFFF and halves of
 // surrogate pairs standing alone. A stray one in a customer's name would make the
@@ -115,6 +97,8 @@ bool decodificarReferencia(QStringView nome, QString& saida) {
 
 }  // namespace
 
+QString EscaparXML(const QString& texto) { return escaparXML(texto); }
+
 QString TrimControle(const QString& texto) {
   qsizetype ini = 0;
   qsizetype fim = texto.size();
@@ -126,7 +110,7 @@ QString TrimControle(const QString& texto) {
 QString PrepararTextoXML(bool retirarEspacos, const QString& texto, bool retirarAcentos, bool substituirQuebras,
                          const QString& quebraLinha) {
   QByteArray bytes = txt::ToCp1252(semCaracteresProibidos(texto));
-  if (retirarAcentos) bytes = retirarAcentosCp1252(bytes);
+  if (retirarAcentos) bytes = txt::RetirarAcentos(bytes);
   QString r = escaparXML(txt::FromCp1252(bytes));
   if (retirarEspacos) r = colapsarBrancos(r);
   if (substituirQuebras && !r.trimmed().isEmpty()) {

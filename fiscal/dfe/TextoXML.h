@@ -15,6 +15,10 @@ namespace dfe {
 QString PrepararTextoXML(bool retirarEspacos, const QString& texto, bool retirarAcentos, bool substituirQuebras,
                          const QString& quebraLinha);
 
+// The five characters XML reserves as entities, nothing else changed: a text
+// put into an attribute value (or element text) exactly as it is.
+QString EscaparXML(const QString& texto);
+
 // The text of an element or attribute as written: a CDATA section loses its
 // markers and nothing else; otherwise the five predefined entities and the
 // numeric character references (decimal or hexadecimal, each a code point)

@@ -22,12 +22,19 @@ size_t writeBody(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
+struct HeaderSink {
+  QList<Header>* headers;
+  QByteArray* statusLine;
+};
+
 size_t writeHeader(char* data, size_t size, size_t count, void* user) {
-  auto* headers = static_cast<QList<Header>*>(user);
+  auto* sink = static_cast<HeaderSink*>(user);
+  auto* headers = sink->headers;
   const QByteArray line = QByteArray(data, static_cast<qsizetype>(size * count)).trimmed();
   // A new status line (after a redirect or a 100 Continue) starts the list again.
   if (line.startsWith("HTTP/")) {
     headers->clear();
+    *sink->statusLine = line;
   } else {
     const qsizetype colon = line.indexOf(':');
     if (colon > 0) headers->append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
@@ -110,6 +117,7 @@ Response send(const Request& request) {
   if (!keyFile.isEmpty()) curl_easy_setopt(c, CURLOPT_SSLKEY, keyFile.constData());
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
+  if (request.tls12Minimo) curl_easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
   curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");  // whatever libcurl can decode
 
@@ -135,7 +143,8 @@ Response send(const Request& request) {
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeBody);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &r.body_);
   curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, writeHeader);
-  curl_easy_setopt(c, CURLOPT_HEADERDATA, &r.headers_);
+  HeaderSink sink{&r.headers_, &r.statusLine_};
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &sink);
   if (request.progresso) {
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, reportProgress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<void*>(static_cast<const void*>(&request.progresso)));
@@ -146,6 +155,7 @@ Response send(const Request& request) {
   if (code != CURLE_OK) {
     r.body_.clear();
     r.headers_.clear();
+    r.statusLine_.clear();
     r.error_ = errorText(code, detail);
     return r;
   }
@@ -177,5 +187,13 @@ Response post(const QString& url, const QByteArray& body, const QByteArray& cont
 }
 
 QString encodeQueryValue(const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
+
+QString encodePathSegment(const QString& value) {
+  QString segment = encodeQueryValue(value);
+  // "." and ".." stay as they are in the encoding, and libcurl would take them
+  // as dot segments and climb the path.
+  if (segment == QLatin1String(".") || segment == QLatin1String("..")) segment.replace(QLatin1Char('.'), QLatin1String("%2E"));
+  return segment;
+}
 
 }  // namespace http

@@ -38,6 +38,8 @@ struct Request {
   QString clientCertFile;
   QString clientKeyFile;
   bool followRedirects = false;
+  // Refuse TLS below 1.2 (the channels whose service asks for it).
+  bool tls12Minimo = false;
   // Called on the sending thread while the answer's body arrives: the bytes so
   // far and the whole size (0 while unknown). Empty: not called.
   std::function<void(qint64 recebidos, qint64 total)> progresso;
@@ -50,6 +52,8 @@ class Response {
   // True for an answer in 200..299.
   bool ok() const { return status_ >= 200 && status_ < 300; }
   int status() const { return status_; }
+  // The answer's status line as sent ("HTTP/1.1 202 Accepted"); empty when not answered.
+  const QByteArray& statusLine() const { return statusLine_; }
   const QByteArray& body() const { return body_; }
   // The answer's header value (name without regard to case); empty when absent.
   QByteArray header(const QByteArray& name) const;
@@ -60,6 +64,7 @@ class Response {
  private:
   friend Response send(const Request&);
   int status_ = 0;
+  QByteArray statusLine_;
   QByteArray body_;
   QList<Header> headers_;
   QString error_;
@@ -74,6 +79,10 @@ Response post(const QString& url, const QByteArray& body, const QByteArray& cont
 
 // Percent-encodes a query value (RFC 3986 unreserved characters kept).
 QString encodeQueryValue(const QString& value);
+
+// Percent-encodes one path segment: everything but the RFC 3986 unreserved
+// characters, and a segment "." or ".." as "%2E", so no value changes the path.
+QString encodePathSegment(const QString& value);
 
 // libcurl's one-time global set-up; send() calls it. Thread-safe.
 void initialise();

@@ -76,6 +76,9 @@ bool LinuxSystemService::readProcess(const QString& procDir, qint64 pid, Process
   out.pid = pid;
   out.name = name;
   out.path = path;
+  // The process's folder belongs to the user it runs as.
+  const QFileInfo pasta(base);
+  out.uid = pasta.exists() ? static_cast<qint64>(pasta.ownerId()) : -1;
   return true;
 }
 

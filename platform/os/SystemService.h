@@ -16,6 +16,7 @@ struct ProcessInfo {
   qint64 pid = 0;
   QString name;  // file name of the executable ("sinkora")
   QString path;  // full path of the executable; empty when it cannot be read
+  qint64 uid = -1;  // the user the process runs as; -1 when unknown
 };
 
 class SystemService {

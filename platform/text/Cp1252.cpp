@@ -90,4 +90,24 @@ bool IsValidUtf8(const QByteArray& bytes) {
   return true;
 }
 
+// The plain letter of each Windows-1252 byte from 0xC0 (À) to 0xFF (ÿ).
+constexpr char kSemAcento[] =
+    "AAAAAAACEEEEIIII"   // À Á Â Ã Ä Å Æ Ç È É Ê Ë Ì Í Î Ï
+    "DNOOOOOx0UUUUYbB"   // Ð Ñ Ò Ó Ô Õ Ö × Ø Ù Ú Û Ü Ý Þ ß
+    "aaaaaaaceeeeiiii"   // à á â ã ä å æ ç è é ê ë ì í î ï
+    "onooooo/0uuuuyby";  // ð ñ ò ó ô õ ö ÷ ø ù ú û ü ý þ ÿ
+static_assert(sizeof(kSemAcento) == 65);
+
+QByteArray RetirarAcentos(QByteArray bytes) {
+  for (char& b : bytes) {
+    const auto u = static_cast<unsigned char>(b);
+    if (u >= 0xC0) b = kSemAcento[u - 0xC0];
+    const auto c = static_cast<unsigned char>(b);
+    if (c != 8 && c != '\n' && c != '\r' && (c < 32 || c > 126)) b = ' ';
+  }
+  return bytes;
+}
+
+QString TirarAcentos(const QString& texto) { return FromCp1252(RetirarAcentos(ToCp1252(texto))); }
+
 }  // namespace txt

@@ -42,7 +42,11 @@ QRect TAreaBotoesPagamento::PosicaoBotao(int n, int largura) {
 }
 
 void TAreaBotoesPagamento::Atualizar() {
-  for (QPushButton* b : botoes_) b->deleteLater();
+  // Hidden at once: until the loop deletes them they would lie under the new ones.
+  for (QPushButton* b : botoes_) {
+    b->hide();
+    b->deleteLater();
+  }
   botoes_.clear();
   const QVector<BotaoPagamento>& modelo = lista_.Botoes();
   QFont fonte(QStringLiteral("Tahoma"), 10);

@@ -116,6 +116,27 @@ class CadeadoFechamento {
 
 }  // namespace
 
+ConteudoVenda LerConteudoVenda(db::Connection& conexao, int idEmpresa, int idVenda) {
+  ConteudoVenda c;
+  auto q = NovaQuery(conexao);
+  DefinirSQL(*q, QStringLiteral(
+                     "select coalesce(v.ven_009, 0), coalesce(v.desconto_total, 0), "
+                     "  coalesce((select string_agg(i.ite_001 || ':' || coalesce(i.mat_001, 0) || ':' || "
+                     "     coalesce(i.ite_002, 0) || ':' || coalesce(i.ite_003, 0) || ':' || coalesce(i.ite_005, 0) || "
+                     "     ':' || coalesce(i.sit_001, 0), ' ' order by i.ite_001) "
+                     "   from vendaitem i where i.ven_001 = v.ven_001 and i.emp_001 = v.emp_001 "
+                     "   and coalesce(i.sit_001, 0) not in (0, 1, 2, 3)), '') "
+                     "from venda v where v.ven_001 = :VEN and v.emp_001 = :EMP"));
+  q->ParamByName(QStringLiteral("VEN")).setAsInteger(idVenda);
+  q->ParamByName(QStringLiteral("EMP")).setAsInteger(idEmpresa);
+  q->Open();
+  if (q->IsEmpty()) return c;
+  c.total = txt::ArredondarMoeda(q->Fields(0).AsFloat());
+  c.desconto = txt::ArredondarMoeda(q->Fields(1).AsFloat());
+  c.itens = q->Fields(2).AsString();
+  return c;
+}
+
 QString ChaveOpcaoImprimir(VarianteFechamento variante) {
   return variante == VarianteFechamento::PDV ? QStringLiteral("PDV") : QStringLiteral("MESA_BALCAO");
 }
@@ -240,6 +261,7 @@ struct TFechamentoVenda::Estado {
   QString justificativaContingencia;
 
   ResultadoFechamento resultado;
+  bool conteudoAlterado = false;  // transaction 1 found the sale changed since the form read it
   QElapsedTimer relogioCaixa;
   bool caixaBloqueado = false;
 
@@ -257,6 +279,7 @@ struct TFechamentoVenda::Estado {
 
   // ----- 2. transaction 1
   bool travarVendaAberta();
+  bool conteudoConfere();
   void removerFechamento(int idEncerraVenda);
   void removerFechamentosAnteriores();
   void escreverCabecalho(const Cabecalho& valores);
@@ -510,7 +533,26 @@ bool TFechamentoVenda::Estado::travarVendaAberta() {
   return true;
 }
 
+bool TFechamentoVenda::Estado::conteudoConfere() {
+  if (!venda.conteudo) return true;
+  if (!(LerConteudoVenda(conexao(), emp, venda.id_venda) == *venda.conteudo)) return false;
+  if (!mesa()) return true;
+  // The table form pays the sale's total less its discount plus the fee as
+  // they were when it loaded; the fee as the fee rules give it now.
+  double comissao = 0.0;
+  DefineRestante(venda.id_venda, comissao);
+  return txt::MesmoValor(centavos(venda.total), venda.conteudo->total) &&
+         txt::MesmoValor(centavos(venda.descontos), venda.conteudo->desconto) &&
+         txt::MesmoValor(centavos(comissao), centavos(venda.valor_comissao));
+}
+
 void TFechamentoVenda::Estado::removerFechamento(int enc) {
+  // Only while the sessions that hold them are open (their guard, raising
+  // otherwise): a movement a session closing counted stays as it is.
+  auto sessoes = abrir(QStringLiteral("select distinct id_caixa from caixaitem where id_encerravenda = :ENC "
+                                      "and id_empresa = :EMP order by id_caixa"),
+                       {{"ENC", enc}, {"EMP", emp}});
+  for (; !sessoes->Eof(); sessoes->Next()) VerificarCaixaAberto(conexao(), sessoes->Fields(0).AsInteger(), emp);
   // Its own movements go, the advance movements it linked are unlinked, then its rows.
   rodar(QStringLiteral("delete from caixaitem where id_encerravenda = :ENC and id_empresa = :EMP and id_venda = :VEN "
                        "and antecipado is not true"),
@@ -632,6 +674,8 @@ void TFechamentoVenda::Estado::marcarCaixa() {
 }
 
 void TFechamentoVenda::Estado::lancarMovimentos() {
+  // The session the closing posts into, checked before anything is linked.
+  VerificarCaixaAberto(conexao(), Projeto.iIDCaixa, emp);
   auto vincular = [&](int idCaixa, int item, int n) {
     rodar(QStringLiteral("update caixaitem set id_encerravenda = :ENC, item_encerravenda = :N "
                          "where id_caixa = :CAIXA and id_empresa = :EMP and item = :ITEM"),
@@ -658,9 +702,10 @@ void TFechamentoVenda::Estado::lancarMovimentos() {
       if (!q->IsEmpty()) vincular(Projeto.iIDCaixa, q->Fields(0).AsInteger(), n);
       continue;
     }
-    if (parcelas.size() == 1) {
+    if (parcelas.size() == 1 && BloquearCaixaAberto(conexao(), venda.id_caixa, emp)) {
       // A lone payment whose movement is already in the cash session (posted by
       // another screen) is not posted twice: that movement becomes the closing's.
+      // Only in a session still open: a closed one's movements never change.
       auto q = abrir(QStringLiteral("select item from caixaitem where abs(coalesce(valor, 0) - :VALOR) < 0.005 "
                                     "and id_venda = :VEN and id_formapgto = :FORMA and id_caixa = :CAIXA "
                                     "and id_empresa = :EMP order by (id_encerravenda is null) desc, item "
@@ -778,10 +823,12 @@ void TFechamentoVenda::Estado::desfazer() {
   db::TransactionScope tx(conexao());
   // The movements this closing linked go back to how they were; the ones it
   // posted go; then its rows and its receivables; then the header.
-  for (const Vinculo& v : vinculos)
+  for (const Vinculo& v : vinculos) {
+    VerificarCaixaAberto(conexao(), v.idCaixa, emp);
     rodar(QStringLiteral("update caixaitem set id_encerravenda = null, item_encerravenda = null "
                          "where id_caixa = :CAIXA and id_empresa = :EMP and item = :ITEM"),
           {{"CAIXA", v.idCaixa}, {"EMP", emp}, {"ITEM", v.item}});
+  }
   removerFechamento(idEncerraVenda);
   for (int id : receberGravados) rodar(QStringLiteral("delete from creceber where id_creceber = :ID"), {{"ID", id}});
   escreverCabecalho(anterior);
@@ -983,12 +1030,15 @@ void TFechamentoVenda::Estado::contarCompraCliente(const ValoresSucesso& v) {
 
 void TFechamentoVenda::Estado::contadoresCaixa(const ValoresSucesso& v) {
   marcarCaixa();
+  // The session that received the closing's money, which now holds the sale.
+  const int caixa = Projeto.iIDCaixa;
+  VerificarCaixaAberto(conexao(), caixa, emp);
   if (pdv()) {
     rodar(QStringLiteral("update caixa set qtde_vendas = coalesce(qtde_vendas, 0) + 1, "
                          "qtde_vendas_pdv = coalesce(qtde_vendas_pdv, 0) + 1, "
                          "total_pdv = round(cast(coalesce(total_pdv, 0) as numeric) + cast(:TOTAL as numeric), 2) "
                          "where id_caixa = :CAIXA and id_empresa = :EMP"),
-          {{"TOTAL", v.total}, {"CAIXA", venda.id_caixa}, {"EMP", emp}});
+          {{"TOTAL", v.total}, {"CAIXA", caixa}, {"EMP", emp}});
     return;
   }
   rodar(opcoes.FModoMesas
@@ -1002,7 +1052,7 @@ void TFechamentoVenda::Estado::contadoresCaixa(const ValoresSucesso& v) {
                   "qtde_vendas_balcao = coalesce(qtde_vendas_balcao, 0) + 1, "
                   "total_balcao = round(cast(coalesce(total_balcao, 0) as numeric) + cast(:TOTAL as numeric), 2) "
                   "where id_caixa = :CAIXA and id_empresa = :EMP"),
-        {{"TOTAL", v.total}, {"CAIXA", venda.id_caixa}, {"EMP", emp}});
+        {{"TOTAL", v.total}, {"CAIXA", caixa}, {"EMP", emp}});
 }
 
 // ================================================================ 6. after the closing
@@ -1098,6 +1148,10 @@ bool TFechamentoVenda::Estado::transacao1(const ValoresSucesso& valores) {
   relogio.start();
   db::TransactionScope tx(conexao());
   if (!travarVendaAberta()) return false;
+  if (!conteudoConfere()) {
+    conteudoAlterado = true;
+    return false;
+  }
   // The checkout numbers its receipt first; a retry after a failed document
   // keeps the number the sale got.
   if (pdv())
@@ -1144,7 +1198,14 @@ ResultadoFechamento TFechamentoVenda::Estado::executar() {
   }
 
   const ValoresSucesso valores = valoresConfirmacao();
-  if (!transacao1(valores)) return vendaFechada();
+  if (!transacao1(valores)) {
+    if (!conteudoAlterado) return vendaFechada();
+    aviso(QStringLiteral("A venda %1 foi alterada em outro terminal depois que o fechamento foi aberto (itens, total, "
+                         "desconto ou taxa de serviço). Nada foi gravado: feche esta tela e abra o fechamento "
+                         "novamente para conferir os valores.")
+              .arg(venda.nro_venda));
+    return recusada();
+  }
   if (comDocumento()) {
     if (fiscal != Fiscal::Existente && !emitirDocumento()) {
       desfazer();

@@ -11,7 +11,8 @@
 //      the instalment dialog, consumer document, fiscal kind, receipt copies);
 //      nothing is written, a refusal leaves the database as it was;
 //   2. transaction 1, no dialog: the sale is locked (a sale no longer open is
-//      refused), closings left by earlier attempts are removed, the header
+//      refused, and so is one whose items, total, discount or fee changed on
+//      another terminal since the form read it), closings left by earlier attempts are removed, the header
 //      (customer, document, cash session, closing time) is written with its old
 //      values kept, then the closing rows, the receivables and, last, the cash
 //      movements and the advance-payment links;
@@ -43,6 +44,12 @@
 // holds an authorised document and its closing (a confirm whose step 5 did not
 // finish) only runs 5 and 6 again, from the stored closing.
 //
+// Every cash posting of the closing (movements, counters, the removal of an
+// earlier attempt's movements) goes through the cash session's guard
+// (shell/Caixa.h): a session closed meanwhile refuses the closing whole, and no
+// movement of a closed session is removed or changed. The counters go to the
+// session the closing posts into (Projeto.iIDCaixa), where the sale then lives.
+//
 // While one terminal closes a sale it holds the sale's closing lock (a session
 // advisory lock); another terminal confirming the same sale is refused. The
 // closing id (enc_001) and the receipt number (numero_cupom) are taken under
@@ -56,6 +63,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/db/Connection.h"
 #include "sales/closing/ListaPagamentos.h"
@@ -65,6 +73,19 @@ enum class VarianteFechamento {
   Balcao,  // the counter closing form
   PDV,     // the checkout closing form
 };
+
+// What a closing form pays for, as the database held it when the form read the
+// sale: the active items (number, product, quantity, price, total, state) and
+// the sale's total and discount. Another terminal may add, cancel or move an
+// item while the form is open; transaction 1 reads this again under the sale's
+// lock and refuses the closing when it differs.
+struct ConteudoVenda {
+  QString itens;
+  double total = 0.0;     // ven_009
+  double desconto = 0.0;  // desconto_total
+  bool operator==(const ConteudoVenda&) const = default;
+};
+ConteudoVenda LerConteudoVenda(db::Connection& conexao, int idEmpresa, int idVenda);
 
 // The sale record of the form (cdsVendaMesa) as it stands at confirm.
 struct VendaFechamento {
@@ -96,6 +117,10 @@ struct VendaFechamento {
   double perc_comissao_vendedor = 0.0;
   int id_orcamento = 0;
   double saldo_devolucao = 0.0;
+  // What the form read when it loaded the sale (LerConteudoVenda). Given,
+  // transaction 1 compares it with the sale as it is then; the table variant
+  // also compares the total, discount and service fee the form pays for.
+  std::optional<ConteudoVenda> conteudo;
 };
 
 // The form's switches, ticks and totals.

@@ -7,6 +7,7 @@
 #include "sales/closing/TfrmInformarDados.h"
 #include "sales/closing/TfrmJuncaoefechamentocomanda.h"
 #include "sales/closing/TfrmPDVFechamento.h"
+#include "sales/closing/TfrmVendaFiadoCrediarioPlano.h"
 #include "shell/forms/FormFactory.h"
 
 void RegistrarFormulariosFechamento() {
@@ -43,5 +44,12 @@ void RegistrarFormulariosFechamento() {
   RegistrarFormulario(QStringLiteral("TfrmInformarDados"),
                       [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
                         return std::make_unique<TfrmInformarDados>(owner);
+                      });
+  // (owner, id_venda, id_cliente, valor_fiado): the credit dialog the closings open by its name
+  RegistrarFormulario(QStringLiteral("TfrmVendaFiadoCrediario"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmVendaFiadoCrediarioPlano>(owner, args.value(0).toInt(),
+                                                                              args.value(1).toInt(),
+                                                                              args.value(2).toDouble());
                       });
 }

@@ -179,6 +179,7 @@ void TfrmControleBalcaoFechamento::lerConfiguracoes(const QString& tipo) {
 
 void TfrmControleBalcaoFechamento::abrirVenda() {
   auto q = registro_venda::AbrirVenda(QString::fromUtf8(kSqlVenda), FIdVenda);
+  conteudo_ = LerConteudoVenda(ConexaoPrincipal(), Projeto.iEmp, FIdVenda);
   lerConfiguracoes(q->FieldByName(QStringLiteral("tipo_venda")).AsString());
   registro_venda::Copiar(cdsVendaMesa, *q,
                          {QStringLiteral("valor_tx"), QStringLiteral("desconto"), QStringLiteral("desconto_percent"),
@@ -529,6 +530,7 @@ void TfrmControleBalcaoFechamento::confirmar() {
   vf.valor_couvert_m = centavos(Valor(QStringLiteral("nro_couvert_m")) * Valor(QStringLiteral("couvert_m")));
   vf.valor_couvert_f = centavos(Valor(QStringLiteral("nro_couvert_f")) * Valor(QStringLiteral("couvert_f")));
   vf.nome_painel = edtNomeCliente->isHidden() ? QString() : edtNomeCliente->text();
+  vf.conteudo = conteudo_;
 
   OpcoesFechamento o;
   o.emite_fiscal = emite_fiscal;

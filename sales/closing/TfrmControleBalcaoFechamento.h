@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "platform/db/MemTable.h"
+#include "sales/closing/FechamentoVenda.h"
 #include "sales/closing/ListaPagamentos.h"
 #include "sales/closing/TfrmDescontoSeparado.h"
 #include "shell/forms/TfrmModelo.h"
@@ -138,6 +139,7 @@ class TfrmControleBalcaoFechamento : public TfrmModelo, public DonoDescontoSepar
 
   bool aberto_ = false;
   bool teclaUsada_ = false;
+  ConteudoVenda conteudo_;  // the sale as it was read, which the confirm pays for
   // The items' discounts when the form opened, and the log row of this form's discount.
   QMap<int, double> descontosOriginais_;
   int idLogDesconto_ = 0;

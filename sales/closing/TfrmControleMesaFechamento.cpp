@@ -113,6 +113,7 @@ void TfrmControleMesaFechamento::carregarVenda() {
   q->ParamByName(QStringLiteral("VEN")).setAsInteger(idVenda_);
   q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
   q->Open();
+  conteudo_ = LerConteudoVenda(ConexaoPrincipal(), Projeto.iEmp, idVenda_);
   using db::FieldType;
   for (const char* campo : {"id_mesa", "id_venda", "nro_venda", "nro_mesa", "cod_venda", "id_caixa", "numero_cupom",
                             "cli_001"})
@@ -418,6 +419,7 @@ void TfrmControleMesaFechamento::btConfirmaClick() {
   v.total_pago = lista.total_pago;
   v.valor_restante = lista.valor_restante;
   v.valor_troco = lista.valor_troco;
+  v.conteudo = conteudo_;
 
   OpcoesFechamento o;
   o.emite_fiscal = emite_fiscal;

@@ -25,6 +25,7 @@
 
 #include "platform/db/MemTable.h"
 #include "sales/closing/ConjuntosCupom.h"
+#include "sales/closing/FechamentoVenda.h"
 #include "sales/closing/ListaPagamentos.h"
 #include "shell/forms/TfrmModelo.h"
 
@@ -147,6 +148,7 @@ class TfrmControleMesaFechamento : public TfrmModelo {
   void confirmarPorTecla(int tecla);
 
   int idVenda_ = 0;
+  ConteudoVenda conteudo_;  // the sale as it was read, which the confirm pays for
   bool modoTouch_ = false;
   bool modoMesas_ = false;
   bool teclaUsada_ = false;

@@ -1,12 +1,31 @@
 #include "sales/entry/RegistroFormularios.h"
 
+#include "sales/entry/TfrmFracionadoTouch.h"
 #include "sales/entry/TfrmGradeSelecao.h"
+#include "sales/entry/TfrmListaOpcionais.h"
+#include "sales/entry/TfrmMontaKIT.h"
 #include "sales/entry/TfrmObservacaoTouch.h"
 #include "sales/entry/TfrmPDV.h"
+#include "sales/entry/TfrmQuantidadePacote.h"
 #include "sales/entry/TfrmVendaSelecaoTamanho.h"
 #include "shell/forms/FormFactory.h"
 
+namespace {
+
+template <typename F>
+CriadorFormulario semArgumentos() {
+  return [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> { return std::make_unique<F>(owner); };
+}
+
+}  // namespace
+
 void RegistrarFormulariosLancamentoVenda() {
+  // The composers and their quantity dialogs: inputs and answers as properties.
+  RegistrarFormulario(QStringLiteral("TfrmFracionadoTouch"), semArgumentos<TfrmFracionadoTouch>());
+  RegistrarFormulario(QStringLiteral("TfrmMontaKIT"), semArgumentos<TfrmMontaKIT>());
+  RegistrarFormulario(QStringLiteral("TfrmListaOpcionais"), semArgumentos<TfrmListaOpcionais>());
+  RegistrarFormulario(QStringLiteral("TfrmQuantidadePacote"), semArgumentos<TfrmQuantidadePacote>());
+  RegistrarFormulario(QStringLiteral("TfrmQuantidadeAlterar"), semArgumentos<TfrmQuantidadeAlterar>());
   // (sender, id_material)
   RegistrarFormulario(QStringLiteral("TfrmVendaSelecaoTamanho"),
                       [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
@@ -17,11 +36,6 @@ void RegistrarFormulariosLancamentoVenda() {
                       [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
                         return std::make_unique<TfrmObservacaoTouch>(owner, args.value(0).toString());
                       });
-  RegistrarFormulario(QStringLiteral("TfrmPDV"), [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
-    return std::make_unique<TfrmPDV>(owner);
-  });
-  RegistrarFormulario(QStringLiteral("TfrmGradeSelecao"),
-                      [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
-                        return std::make_unique<TfrmGradeSelecao>(owner);
-                      });
+  RegistrarFormulario(QStringLiteral("TfrmPDV"), semArgumentos<TfrmPDV>());
+  RegistrarFormulario(QStringLiteral("TfrmGradeSelecao"), semArgumentos<TfrmGradeSelecao>());
 }

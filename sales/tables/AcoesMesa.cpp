@@ -1,6 +1,7 @@
 #include "sales/tables/AcoesMesa.h"
 
 #include "platform/db/Connection.h"
+#include "platform/ui/Dialogs.h"
 #include "sales/tables/HospedeMesa.h"
 #include "sales/tables/PreContaMesa.h"
 #include "sales/tables/TfrmComissao.h"
@@ -33,11 +34,33 @@ void RegistrarFormulariosAcoesMesa() {
   });
 }
 
-void MarcarContaImpressa(int idVenda) {
+bool VendaMesaAberta(int situacao) {
+  return situacao >= 0 && situacao != 1 && situacao != 2 && situacao != 3 && situacao != 15;
+}
+
+int SituacaoVendaMesa(int idVenda) {
+  int situacao = -1;
+  BuscarInteiro(situacao,
+                QStringLiteral("select case when sit_001 = 1 and ven_015 = 1 then 15 else coalesce(sit_001, -1) end "
+                               "from venda where ven_001 = :VEN and emp_001 = :EMP"),
+                ArrayDeVariant(idVenda, Projeto.iEmp));
+  return situacao;
+}
+
+void AvisarVendaMesaEncerrada(int situacao) {
+  ui::Aviso(situacao == 15 || situacao == 1
+                ? QStringLiteral("A venda desta mesa já foi paga e a mesa aguarda liberação. A venda não pode ser "
+                                 "alterada nem reaberta.")
+                : QStringLiteral("A venda desta mesa não está mais em aberto (foi fechada, cancelada ou movida em outro "
+                                 "terminal)."));
+}
+
+bool MarcarContaImpressa(int idVenda) {
   db::TransactionScope tx(ConexaoPrincipal());
-  MarcarVendaConta(idVenda);
+  if (!MarcarVendaConta(idVenda)) return false;
   ExecutarSQLParametros(QStringLiteral("UPDATE VENDA SET ID_USUARIO_CONTA = :USU WHERE VEN_001 = :VDA AND EMP_001 = :EMP"),
                         ArrayDeVariant(Projeto.iUsuario, idVenda, Projeto.iEmp));
   AtualizarStatusIntegracaoVenda(idVenda, false);
   tx.commit();
+  return true;
 }

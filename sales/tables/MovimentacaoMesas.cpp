@@ -215,6 +215,7 @@ struct ItemOrigem {
   int produto = 0;
   double quantidade = 0;
   double preco = 0;
+  double total = 0;  // ite_005, as the row holds it (a promotion or an add-on amount kept in it)
   double desconto = 0;
   double acrescimo = 0;
   int grupo = 0;
@@ -225,7 +226,7 @@ struct ItemOrigem {
 QVector<ItemOrigem> itensAtivos(db::Connection& c, int idVenda) {
   auto q = AbrirConsulta(c,
                          QStringLiteral("select ite_001, mat_001, coalesce(ite_002, 0) as ite_002, coalesce(ite_003, 0) as ite_003,"
-                                        " coalesce(desconto, 0) as desconto, coalesce(acrescimo, 0) as acrescimo,"
+                                        " coalesce(ite_005, 0) as ite_005, coalesce(desconto, 0) as desconto, coalesce(acrescimo, 0) as acrescimo,"
                                         " coalesce(item_fracionado, 0) as item_fracionado, coalesce(gar_001, 0) as gar_001"
                                         " from vendaitem where ven_001 = :VEN and emp_001 = :EMP and sit_001 = 4"
                                         " order by ite_001 for update"),
@@ -236,6 +237,7 @@ QVector<ItemOrigem> itensAtivos(db::Connection& c, int idVenda) {
                      .produto = q->FieldByName(QStringLiteral("mat_001")).AsInteger(),
                      .quantidade = q->FieldByName(QStringLiteral("ite_002")).AsFloat(),
                      .preco = q->FieldByName(QStringLiteral("ite_003")).AsFloat(),
+                     .total = q->FieldByName(QStringLiteral("ite_005")).AsFloat(),
                      .desconto = q->FieldByName(QStringLiteral("desconto")).AsFloat(),
                      .acrescimo = q->FieldByName(QStringLiteral("acrescimo")).AsFloat(),
                      .grupo = q->FieldByName(QStringLiteral("item_fracionado")).AsInteger(),
@@ -298,7 +300,8 @@ ResultadoMovimentacao TransferirItens(const TransferenciaItens& t) {
   antecipado = txt::ArredondarMoeda(antecipado);
   if (antecipado > 0) {
     double resta = 0;
-    for (const ItemOrigem& i : itens) resta += txt::ArredondarMoeda(i.preco * (i.quantidade - i.mover));
+    for (const ItemOrigem& i : itens)
+      resta += i.mover > 0 ? txt::ArredondarMoeda(i.total - parcela(i.total, i.mover, i.quantidade)) : i.total;
     if (txt::ArredondarMoeda(resta) < antecipado)
       return recusa(txt::Format(QStringLiteral("Não será possível fazer a tranferência destes itens pois esta venda já "
                                                "recebeu R$%.2f de valor antecipado e os itens restantes têm valor inferior!"),
@@ -319,7 +322,9 @@ ResultadoMovimentacao TransferirItens(const TransferenciaItens& t) {
     // Read again before each insert: a writer that takes no lock may have stored one meanwhile.
     proximo = std::max(proximo, maiorItem(c, destino)) + 1;
     const double resto = txt::Arredondar(i.quantidade - i.mover, 4);
-    const double totalMovido = txt::ArredondarMoeda(i.preco * i.mover);
+    // The row's total splits by quantity, to the cent, so both rows add up to
+    // what the bill showed (a promotion or add-on amount in it goes along).
+    const double totalMovido = resto > 0 ? parcela(i.total, i.mover, i.quantidade) : i.total;
     const double descontoMovido = resto > 0 ? parcela(i.desconto, i.mover, i.quantidade) : i.desconto;
     const double acrescimoMovido = resto > 0 ? parcela(i.acrescimo, i.mover, i.quantidade) : i.acrescimo;
     copiarItem(c, copia, t.idVendaOrigem, i.item, destino, proximo,
@@ -336,7 +341,7 @@ ResultadoMovimentacao TransferirItens(const TransferenciaItens& t) {
           c,
           QStringLiteral("update vendaitem set ite_002 = :QTD, ite_005 = :TOTAL, desconto = :DESC, acrescimo = :ACR"
                          " where ven_001 = :VEN and emp_001 = :EMP and ite_001 = :ITE"),
-          ArrayDeVariant(resto, txt::ArredondarMoeda(i.preco * resto),
+          ArrayDeVariant(resto, txt::ArredondarMoeda(i.total - totalMovido),
                          txt::ArredondarMoeda(i.desconto - descontoMovido),
                          txt::ArredondarMoeda(i.acrescimo - acrescimoMovido), t.idVendaOrigem, Projeto.iEmp, i.item));
     } else {
@@ -371,7 +376,8 @@ namespace {
 // The free tables a sale may move to, by number (MES_003), for the session company.
 const QString kMesaLivre = QStringLiteral(
     "select m.mes_001 from mesa m"
-    " where m.emp_001 = :EMP and m.mes_003 = :NRO and m.mes_003 <> :ATUAL and m.sit_001 = 4 and m.id_venda is null"
+    " where m.emp_001 = :EMP and m.mes_003 = :NRO and m.mes_003 <> :ATUAL and coalesce(m.sit_001, 4) = 4"
+    " and m.id_venda is null"
     " and not exists (select 1 from venda v where v.emp_001 = m.emp_001 and v.ven_025 = m.mes_001"
     "                 and v.sit_001 in (8, 21))"
     " order by m.mes_001 limit 1");

@@ -8,6 +8,7 @@
 #include "sales/tables/TfrmMesa.h"
 #include "sales/tables/TfrmMontarItensMesa.h"
 #include "sales/tables/TfrmPDVCliente.h"
+#include "sales/tables/TfrmPacoteNovo.h"
 #include "sales/tables/TfrmSelecionaDesconto.h"
 #include "sales/tables/TfrmVendaSelecaoPreco.h"
 #include "sales/tables/TfrmVendaSelecaoVendedor.h"
@@ -36,6 +37,8 @@ void RegistrarFormulariosMesas() {
   RegistrarFormulariosAcoesMesa();
   RegistrarFormulariosMovimentacao();
   RegistrarFormulario(QStringLiteral("TfrmMesa"), semArgumentos<TfrmMesa>());
+  // The package wizard: no owner; inputs and answer as properties.
+  RegistrarFormulario(QStringLiteral("TfrmPacoteNovo"), semArgumentos<TfrmPacoteNovo>());
   // (sender, ArgumentosMontarItensMesa::Argumentos())
   RegistrarFormulario(QStringLiteral("TfrmMontarItensMesa"),
                       [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {

@@ -17,6 +17,7 @@
 #include "platform/ui/Dialogs.h"
 #include "printing/MenuImpressao.h"
 #include "sales/tables/AberturaMesa.h"
+#include "sales/tables/AcoesMesa.h"
 #include "sales/tables/PreConta.h"
 #include "sales/tables/TMesaExecute.h"
 #include "sales/tables/TfrmControleMesaImpressaoCozinha.h"
@@ -593,7 +594,8 @@ void TfrmMesa::edMesaKeyEnter() {
   int idMesa = 0;
   if (!BuscarInteiro(idMesa, QStringLiteral("select mes_001 from mesa where mes_003 = :NRO and emp_001 = :EMP"),
                      ArrayDeVariant(nro, Projeto.iEmp)) ||
-      !existe(QStringLiteral("select mes_001 from mesa where mes_001 = :MES and emp_001 = :EMP and sit_001 = 4"),
+      !existe(QStringLiteral("select mes_001 from mesa where mes_001 = :MES and emp_001 = :EMP"
+                             " and coalesce(sit_001, 4) = 4"),
               ArrayDeVariant(idMesa, Projeto.iEmp))) {
     ui::Aviso(QStringLiteral("Mesa inexistente!"));
     return;
@@ -704,6 +706,13 @@ void TfrmMesa::btDetalhesClick() {
   if (qrVendaMesa->FieldByName(QStringLiteral("id_venda")).AsInteger() < 1) {
     FMesaPK = qrVendaMesa->FieldByName(QStringLiteral("id_mesa")).AsString();
     AbrirMesa();
+    return;
+  }
+  // The sale as it is now: a paid one still on its table is never reopened.
+  const int situacao = alvoSelecionado().status;
+  if (!VendaMesaAberta(situacao)) {
+    AvisarVendaMesaEncerrada(situacao);
+    reabrirMapa();
     return;
   }
   if (!exigirDireito(QStringLiteral("mesas_add_produtos"))) return;
@@ -821,6 +830,11 @@ void TfrmMesa::btContaClick() {
     ui::Aviso(QStringLiteral("Venda sem itens!"));
     return;
   }
+  if (!VendaMesaAberta(a.status)) {
+    AvisarVendaMesaEncerrada(a.status);
+    reabrirMapa();
+    return;
+  }
   if (!exigirDireito(QStringLiteral("mesas_conta"))) return;
   int supervisorId = 0;
   if (bExigesenhaprefechamentomesa && !supervisor(QStringLiteral("b_permite_prefechamento_mesa_comanda"), supervisorId))
@@ -838,13 +852,11 @@ void TfrmMesa::btContaClick() {
     ui::Aviso(QStringLiteral("Não foi possível imprimir a pré-conta. Detalhes do erro:\n") + erro);
     return;
   }
-  {
-    db::TransactionScope tx(ConexaoPrincipal());
-    MarcarVendaConta(a.idVenda);
-    gravar(QStringLiteral("UPDATE VENDA SET ID_USUARIO_CONTA = :USU WHERE VEN_001 = :VDA AND EMP_001 = :EMP"),
-             ArrayDeVariant(Projeto.iUsuario, a.idVenda, Projeto.iEmp));
-    AtualizarStatusIntegracaoVenda(a.idVenda, false);
-    tx.commit();
+  if (!MarcarContaImpressa(a.idVenda)) {
+    // Closed or cancelled elsewhere while the bill printed.
+    AvisarVendaMesaEncerrada(alvoDaVenda(a.idVenda).status);
+    reabrirMapa();
+    return;
   }
   log(QStringLiteral("PRE CONTA: Enviado comando de impressão."));
   reabrirMapa();

@@ -887,19 +887,48 @@ void TfrmMontarItensMesa::GravarGuia(db::Connection& c) {
 
 void TfrmMontarItensMesa::btConfirmarClick() {
   if (itens->Vazio()) return;
-  const bool reabrir = Status == 21;
+  bool gravou = false;
+  bool reabriu = false;
   {
     db::Connection& c = frmmenu().Conexao();
     db::TransactionScope tx(c);
-    if (reabrir)
-      ExecutarSQLParametros(c, QStringLiteral("update venda set sit_001 = 8 where ven_001 = :VEN and emp_001 = :EMP"),
-                            ArrayDeVariant(FIdVenda, Projeto.iEmp));
-    itens->GravarItensVenda(c);
-    GravarGuia(c);
-    tx.commit();
+    // The item numbers' lock first (the order the moves take them in), then the
+    // sale's row: another terminal's closing, cancellation, join or move of
+    // this sale waits for this commit, or has committed and is seen here.
+    BloquearTabelaChave(c, QStringLiteral("vendaitem"), FIdVenda);
+    int situacao = -1;
+    BuscarInteiro(c, situacao,
+                  QStringLiteral("select coalesce(sit_001, -1) from venda where ven_001 = :VEN and emp_001 = :EMP "
+                                 "for update"),
+                  ArrayDeVariant(FIdVenda, Projeto.iEmp));
+    int naMesa = 1;
+    if (FTipoTela == ttMesas && FMesaPK > 0)
+      BuscarInteiro(c, naMesa,
+                    QStringLiteral("select count(*) from mesa where mes_001 = :MES and emp_001 = :EMP and id_venda = :VEN"),
+                    ArrayDeVariant(FMesaPK, Projeto.iEmp, FIdVenda));
+    if (VendaMesaAberta(situacao) && naMesa > 0) {
+      // The bill printed before this visit is taken back by the new order;
+      // only an open sale goes back to 8.
+      if (Status == 21 && situacao == 21) {
+        ExecutarSQLParametros(c, QStringLiteral("update venda set sit_001 = 8 where ven_001 = :VEN and emp_001 = :EMP "
+                                                "and sit_001 = 21"),
+                              ArrayDeVariant(FIdVenda, Projeto.iEmp));
+        reabriu = true;
+      }
+      itens->GravarItensVenda(c);
+      GravarGuia(c);
+      tx.commit();
+      gravou = true;
+    }
   }
+  if (!gravou) {
+    // Nothing was written or printed; the typed items wait in the list.
+    ui::Aviso(QStringLiteral("A venda desta mesa foi fechada, cancelada ou movida em outro terminal. Os itens não "
+                             "foram gravados nem impressos e continuam na lista."));
+    return;
+  }
+  if (reabriu) Status = 8;
   // Stored: from here on the items are the sale's, whatever the print does.
-  if (reabrir) Status = 8;
   itens->Esvaziar();
   ImprimirProducao();
   AbrirItensPedido();
@@ -1110,6 +1139,10 @@ void TfrmMontarItensMesa::btComissaoClick() {
 void TfrmMontarItensMesa::btContaClick() {
   GravarLogDiario(QStringLiteral("Clicou em PRE CONTA."), 0);
   if (!TemItensAtivos()) return;
+  if (const int situacao = SituacaoVendaMesa(FIdVenda); !VendaMesaAberta(situacao)) {
+    AvisarVendaMesaEncerrada(situacao);
+    return;
+  }
   if (!exigirDireito(QStringLiteral("mesas_conta"))) return;
   int supervisor = 0;
   if (LerGeralBoolean(QStringLiteral("CKEXIGIRSENHAPREFECHAMENTOMESA"), false) &&
@@ -1127,7 +1160,10 @@ void TfrmMontarItensMesa::btContaClick() {
     ui::Aviso(QStringLiteral("Não foi possível imprimir a pré-conta. Detalhes do erro:\n") + erro);
     return;
   }
-  MarcarContaImpressa(FIdVenda);
+  if (!MarcarContaImpressa(FIdVenda)) {
+    AvisarVendaMesaEncerrada(-1);
+    return;
+  }
   GravarLogDiario(QStringLiteral("PRE CONTA: Enviado comando de impressão."), 0);
   // Status stays: a later confirmation in this visit does not reopen the sale.
 }

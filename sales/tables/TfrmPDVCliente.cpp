@@ -40,15 +40,6 @@ bool NomeReservado(const QString& nome) {
   return n == QLatin1String("NAO IDENTIFICADO") || n == QLatin1String("CONSUMIDOR FINAL");
 }
 
-// The code of the record a record form saved (0 when none).
-int CodigoSalvo(QDialog& formulario, const QString& campo) {
-  auto* cadastro = dynamic_cast<TfrmModeloCadastroSimples*>(&formulario);
-  if (!cadastro || !cadastro->qrCadastro || !cadastro->qrCadastro->Active() || cadastro->qrCadastro->IsEmpty())
-    return 0;
-  db::Field* f = cadastro->qrCadastro->FindField(campo);
-  return f ? f->AsInteger() : 0;
-}
-
 }  // namespace
 
 TfrmPDVCliente::TfrmPDVCliente(QWidget* sender, int idcliente, const QString& cpfcliente, const QString& nomecliente)
@@ -243,7 +234,7 @@ void TfrmPDVCliente::btPesquisarClienteClick() {
 void TfrmPDVCliente::btCadastrarClick() {
   auto cadastro = CriarFormulario(QStringLiteral("TfrmDetalheCliente"), this, {0});
   ExibirModal(*cadastro);
-  const int codigo = CodigoSalvo(*cadastro, QStringLiteral("cli_001"));
+  const int codigo = CodigoSalvoCadastro(*cadastro, QStringLiteral("cli_001"));
   cadastro.reset();
   if (codigo <= 0) return;
   edIDCliente->setText(QString::number(codigo));

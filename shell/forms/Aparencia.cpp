@@ -1,6 +1,15 @@
 #include "shell/forms/Aparencia.h"
 
+#include <algorithm>
+
+#include <QAbstractItemView>
 #include <QBitmap>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -87,13 +96,87 @@ void TImagemFechar::mouseReleaseEvent(QMouseEvent* e) {
 
 // ---------------------------------------------------------------- rounding
 
-void ArredondarCantos(QWidget* controle, int raio) {
-  if (!controle || controle->width() <= 0 || controle->height() <= 0) return;
+namespace {
+
+QRegion regiaoArredondada(const QSize& tamanho, int raio) {
   // The ellipse is raio x raio pixels: its half is the corner radius.
   QPainterPath path;
-  path.addRoundedRect(QRectF(0, 0, controle->width(), controle->height()), raio / 2.0, raio / 2.0);
-  controle->setMask(QRegion(path.toFillPolygon().toPolygon()));
-  controle->update();
+  path.addRoundedRect(QRectF(0, 0, tamanho.width(), tamanho.height()), raio / 2.0, raio / 2.0);
+  return QRegion(path.toFillPolygon().toPolygon());
+}
+
+// Keeps a control's rounded region the shape of its current rectangle: forms
+// that grow after they were shown (the table screens take the whole screen)
+// would otherwise draw and take clicks only inside the region of their first size.
+class TAcompanhaArredondamento : public QObject {
+ public:
+  TAcompanhaArredondamento(QWidget* controle, int raio) : QObject(controle), raio_(raio) {}
+  void definirRaio(int raio) { raio_ = raio; }
+  void aplicar(QWidget* controle) const {
+    if (controle->width() <= 0 || controle->height() <= 0) return;
+    controle->setMask(regiaoArredondada(controle->size(), raio_));
+    controle->update();
+  }
+
+ protected:
+  bool eventFilter(QObject* alvo, QEvent* e) override {
+    if (e->type() == QEvent::Resize && alvo == parent()) aplicar(static_cast<QWidget*>(alvo));
+    return false;
+  }
+
+ private:
+  int raio_;
+};
+
+}  // namespace
+
+void ArredondarCantos(QWidget* controle, int raio) {
+  if (!controle) return;
+  TAcompanhaArredondamento* acompanha = nullptr;
+  for (QObject* filho : controle->children())
+    if ((acompanha = dynamic_cast<TAcompanhaArredondamento*>(filho))) break;
+  if (acompanha) {
+    acompanha->definirRaio(raio);
+  } else {
+    acompanha = new TAcompanhaArredondamento(controle, raio);
+    controle->installEventFilter(acompanha);
+  }
+  acompanha->aplicar(controle);
+}
+
+void AjustarFormularioTela(QWidget* formulario) {
+  if (!formulario) return;
+  for (QComboBox* lista : formulario->findChildren<QComboBox*>()) {
+    const auto politica = lista->sizeAdjustPolicy();
+    if (politica != QComboBox::AdjustToContents && politica != QComboBox::AdjustToContentsOnFirstShow) continue;
+    lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    if (lista->minimumContentsLength() <= 0) lista->setMinimumContentsLength(12);
+    // The list keeps the smallest size it computed under the old policy until
+    // its style changes.
+    QEvent estilo(QEvent::StyleChange);
+    QCoreApplication::sendEvent(lista, &estilo);
+    lista->view()->setMinimumWidth(lista->view()->sizeHintForColumn(lista->modelColumn()) + 24);
+  }
+  QScreen* tela = formulario->screen() ? formulario->screen() : QGuiApplication::primaryScreen();
+  if (!tela) return;
+  const QRect area = tela->availableGeometry();
+  // The lists' new sizes reach the form: every control and layout forgets the
+  // sizes it kept (a hidden page of a tab would pass on no request of its own).
+  for (QWidget* w : formulario->findChildren<QWidget*>()) w->updateGeometry();
+  for (QLayout* l : formulario->findChildren<QLayout*>()) l->invalidate();
+  if (QLayout* l = formulario->layout()) {
+    l->invalidate();
+    l->activate();
+  }
+  const QSize minimo = formulario->minimumSizeHint().expandedTo(formulario->minimumSize());
+  QSize tamanho = formulario->size().boundedTo(area.size()).expandedTo(minimo.boundedTo(area.size()));
+  if (tamanho != formulario->size()) formulario->resize(tamanho);
+  const QRect atual = formulario->frameGeometry();
+  if (!area.contains(atual)) {
+    QRect centrado(QPoint(0, 0), formulario->size());
+    centrado.moveCenter(area.center());
+    formulario->move(std::max(centrado.left(), area.left()), std::max(centrado.top(), area.top()));
+  }
 }
 
 void ArredondarFormulario(QWidget* formulario) { ArredondarCantos(formulario, 20); }

@@ -50,9 +50,16 @@ class TImagemFechar : public QLabel {
 };
 
 // Gives the control a window region shaped as its current rectangle with the
-// corners rounded by an ellipse of raio x raio pixels. The region stays with
-// the control (it does not follow later resizes).
+// corners rounded by an ellipse of raio x raio pixels. The region follows the
+// control's later resizes (a form enlarged after it was shown is drawn and
+// clickable over its whole area); calling it again only changes the radius.
 void ArredondarCantos(QWidget* controle, int raio);
+
+// Lays a form out to the screen it opens on: its lists no longer widen it to
+// their longest entry (each shows at least a dozen characters and opens as
+// wide as it needs), and it is no larger than the screen's free area (the
+// smallest the layout allows) and centred on it, so every button is on screen.
+void AjustarFormularioTela(QWidget* formulario);
 // The same for a whole form, radius 20.
 void ArredondarFormulario(QWidget* formulario);
 // The same for a panel and for a grid (callers use radius 12).

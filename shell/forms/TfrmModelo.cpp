@@ -110,7 +110,11 @@ void TfrmModelo::showEvent(QShowEvent* e) {
   if (e->spontaneous()) return;  // restored by the window system, not shown again
   fechado_ = false;
   teclas_->instalar();
+  // Before the form's own showing (its lists filled, its size chosen) and once
+  // more after it, for the forms that size themselves to the screen.
+  AjustarFormularioTela(this);
   executar([this] { FormShow(); });
+  AjustarFormularioTela(this);
 }
 
 void TfrmModelo::keyPressEvent(QKeyEvent* e) {

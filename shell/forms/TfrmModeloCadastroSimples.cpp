@@ -267,3 +267,11 @@ bool TfrmModeloCadastroSimples::ExisteLinha(const QString& sql) const {
   q.Open();
   return !q.IsEmpty();
 }
+
+int CodigoSalvoCadastro(QDialog& formulario, const QString& campo) {
+  auto* cadastro = dynamic_cast<TfrmModeloCadastroSimples*>(&formulario);
+  if (!cadastro || !cadastro->qrCadastro || !cadastro->qrCadastro->Active() || cadastro->qrCadastro->IsEmpty())
+    return 0;
+  db::Field* f = cadastro->qrCadastro->FindField(campo);
+  return f ? f->AsInteger() : 0;
+}

@@ -125,3 +125,7 @@ class TfrmModeloCadastroSimples : public TfrmModelo {
   QVariant codigoProposto_;
   bool verificado_ = false;
 };
+
+// The code of the record a record form shown for a caller saved: its column
+// `campo` in qrCadastro, 0 when the form is no record form or holds no row.
+int CodigoSalvoCadastro(QDialog& formulario, const QString& campo);

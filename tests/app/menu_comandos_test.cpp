@@ -356,7 +356,11 @@ TEST_F(MenuComandos, TheShownPanelsOfferTheirEntriesInTheOrderOfTheTable) {
     const char* painel;
     QStringList entradas;
   } casos[] = {
-      {"pnCadastros", {"Dados Empresa", "Localidades >", "Financeiro >", "Pessoas >", "Produtos >"}},
+      {"pnCadastros", {"Dados Empresa", "Localidades >", "Financeiro >", "Pessoas >", "Produtos >", "Sistema >"}},
+      {"pnCadDados", {"Mesas", "Terminais", "Empresa", "Revenda"}},
+      {"pnFinanceiro", {"Caixa >", "Contas a Pagar", "Contas a Receber"}},
+      {"pnCaixaSM", {"Abrir", "Fechar", "Suprimento", "Sangria / Suprimento", "Alternar"}},
+      {"pnVendas", {"Mesas", "Delivery", "Balcão", "PDV", "NFe", "NFCe", "Reimprimir", "Cancelar", "Orçamento", "Touch"}},
       {"SubMCadEntidades", {"Cidades", "Bairros"}},
       {"SubMCadFinanceiro", {"Formas de Pagamento"}},
       {"SumMCadPessoas", {"Terceiros", "Fornecedores", "Clientes", "Usuários"}},
@@ -402,6 +406,8 @@ TEST_F(MenuComandos, EveryShownMenuOpensOrSaysItIsNotAvailableYet) {
       {"legenda|PnlNfce", "TfrmConsVendaSAT"},
       {"legenda|PnlConsulta", "TfrmRelatorioHistoricoVendasCliente"},
   };
+  // The delivery panel refuses a user without its right.
+  conn().exec(QStringLiteral("update usuarios set b_acesso_venda_delivery = true where usu_001 = 10"));
   // The company data screen through the hook the program installs.
   InstalarKestrova(janela.get());
   frmmenu().ganchos().Encerrar = [this](int codigo) { efeitos << QStringLiteral("encerrar:%1").arg(codigo); };

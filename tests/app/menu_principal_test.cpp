@@ -194,12 +194,12 @@ TEST_F(MenuPrincipal, QuickAccessFollowsTheLineOfBusinessAndNFeWithoutGaps) {
     bool nfe;
     QStringList visiveis;
   } casos[] = {
-      {0, false, {"Venda Direta", "Consulta", "Vabro Menu"}},
-      {0, true, {"Venda Direta", "NFe", "NFCe", "Consulta", "Vabro Menu"}},
+      {0, false, {"Venda Direta", "Mesa", "Consulta", "Vabro Menu"}},
+      {0, true, {"Venda Direta", "Mesa", "NFe", "NFCe", "Consulta", "Vabro Menu"}},
       {1, false, {"Delivery", "PDV", "Consulta"}},
       {1, true, {"Delivery", "PDV", "NFe", "NFCe", "Consulta"}},
       // Only 1 is a shop for the quick access.
-      {2, false, {"Venda Direta", "Consulta", "Vabro Menu"}},
+      {2, false, {"Venda Direta", "Mesa", "Consulta", "Vabro Menu"}},
   };
   janela->show();
   for (const auto& c : casos) {
@@ -350,10 +350,10 @@ TEST_F(MenuPrincipal, TheStartHidesTheClassicMenuAndOnlyCadastrosIsOffered) {
   for (QMenu* g : {janela->Caixa1, janela->Vendas1, janela->Operacoes1, janela->Financeiro1, janela->Cadastros1,
                    janela->Relatorios1, janela->Graficos1, janela->Parametros1, janela->Utilitarios1})
     EXPECT_FALSE(g->menuAction()->isVisible()) << g->title().toStdString();
-  // Of the top bar only "Cadastros" is offered.
-  for (QToolButton* b : {janela->btRelatorios, janela->btFinanceiro, janela->btModulos, janela->btAtualizar})
-    EXPECT_TRUE(b->isHidden()) << b->text().toStdString();
-  EXPECT_FALSE(janela->btCadastros->isHidden());
+  // The top bar offers the sale screens, the cash register, the registers and the reports.
+  for (QToolButton* b : {janela->btRelatorios, janela->btFinanceiro, janela->btCadastros, janela->btModulos})
+    EXPECT_FALSE(b->isHidden()) << b->text().toStdString();
+  EXPECT_TRUE(janela->btAtualizar->isHidden());
   // A window gone leaves the hooks harmless.
   janela.reset();
   EXPECT_NO_THROW(frmmenu().ganchos().ConfigurarAtalhosPrincipais());

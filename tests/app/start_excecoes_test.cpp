@@ -7,12 +7,15 @@
 #include <QLineEdit>
 #include <QThread>
 #include <QValidator>
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "app/ProgramStart.h"
 #include "app/Tfrmmenu.h"
 #include "common/TDM.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/db/Acao.h"
 #include "sales/closing/TfrmCpfVenda.h"
 #include "shell/SqlHelpers.h"
 #include "shell/start_apoio.h"
@@ -168,6 +171,57 @@ TEST_F(ConexaoPerdidaTest, SimReconectaDepoisQueOErroApareceNaoEncerra) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(frmmenu().encerrando());
   EXPECT_FALSE(frmmenu().Conexao().Connected());
+}
+
+// The user's view of a drop: one question, then one message in Portuguese,
+// whatever else meets the dropped link meanwhile (a screen's timer behind the
+// question or the message), and a working connection afterwards.
+class DialogosDaQueda : public ui::DialogService {
+ public:
+  DialogosDaQueda() { anterior_ = ui::setDialogs(this); }
+  ~DialogosDaQueda() override { ui::setDialogs(anterior_); }
+  QStringList mostrados;
+  int message(const ui::MessageRequest& r) override {
+    mostrados << r.text;
+    // A timer of a screen behind the dialog fails on the same link.
+    frmmenu().ConexaoConnectionLost();
+    ExecutarProtegido([] { throw db::ConnectionLost(QStringLiteral("server closed the connection unexpectedly")); });
+    QCoreApplication::processEvents();  // the loop of the dialog: the reconnection may run
+    return ui::Yes;
+  }
+  bool input(const ui::InputRequest&, QString&) override { return false; }
+  QString file(const ui::FileRequest&) override { return QString(); }
+
+ private:
+  ui::DialogService* anterior_ = nullptr;
+};
+
+TEST_F(ConexaoPerdidaTest, UmaPerguntaPorVezEDepoisUmaMensagemEmPortugues) {
+  kvtest::TestDatabase banco;
+  configurarBanco(QStringLiteral("127.0.0.1"), banco.name());
+  ASSERT_TRUE(frmmenu().Conectar());
+  // A handler of the message loop, and a form's button (its own error handling).
+  const std::pair<const char*, std::function<void(std::function<void()>)>> caminhos[] = {
+      {"laço de mensagens", [](std::function<void()> f) { EXPECT_FALSE(ExecutarProtegido(f)); }},
+      {"botão de um formulário", [](std::function<void()> f) { dbui::ExecutarAcao(f); }},
+  };
+  for (const auto& [nome, executar] : caminhos) {
+    SCOPED_TRACE(nome);
+    derrubar();
+    {
+      DialogosDaQueda d;
+      executar([] { ExecutarSQL(QStringLiteral("select 1")); });
+      QCoreApplication::processEvents();
+      EXPECT_EQ(d.mostrados,
+                (QStringList{QStringLiteral("O sistema perdeu a conexão com o banco de dados, deseja tentar reconectar?"),
+                             MenuServices::MensagemConexaoPerdida()}));
+    }
+    EXPECT_FALSE(frmmenu().encerrando());
+    ASSERT_TRUE(frmmenu().Conexao().Connected());
+    int um = 0;
+    EXPECT_TRUE(BuscarInteiro(um, QStringLiteral("select 1")));
+    EXPECT_EQ(um, 1);
+  }
 }
 
 // ---------------------------------------------------------------- exit

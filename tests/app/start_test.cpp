@@ -273,6 +273,10 @@ TEST_F(AparenciaInicioTest, LegendaLinhaDeInformacaoEComandosDeRestauranteELoja)
     for (QAction* a : {m->M1, m->M4, m->B1, m->I1, m->O2, m->G2, m->H2, m->H3, m->btMesa, m->btBalcao, m->btTouch})
       EXPECT_EQ(a->isVisible(), !k.visualLoja) << a->objectName().toStdString();
     for (QAction* a : {m->btDelivery, m->btPdv}) EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
+    // The side panels offer what the items offer.
+    for (QToolButton* b : {m->btPainelMesas, m->btPainelBalcao, m->btPainelTouch, m->btPainelCadastroMesas,
+                           m->btPainelGarcom, m->btPainelTransfItens, m->btPainelTransfMesas})
+      EXPECT_EQ(!b->isHidden(), !k.visualLoja) << b->objectName().toStdString();
     EXPECT_TRUE(m->btNfe->isVisible());
     for (QToolButton* b : {m->btRelatorioInventario, m->btRelatorioEtiqueta, m->btVendasVendedor})
       EXPECT_EQ(!b->isHidden(), k.botoesMercado) << b->objectName().toStdString();

@@ -4,6 +4,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <thread>
 
 #include "QtApp.h"
@@ -42,10 +43,23 @@ std::string diferenca(const QString& a, const QString& b) {
          "\n esperado: " + trecho(b);
 }
 
+// Every double-width stretch ("<n><e>" ... "</e>", not condensed) fits the
+// 48-column paper: at most 24 characters once the tags are taken out.
+void EsperarExpandidasNaLargura(const QString& texto) {
+  static const QRegularExpression trecho(QStringLiteral("<n><e>(?!<c>)(.*?)</[en]>"));
+  static const QRegularExpression marca(QStringLiteral("</?[a-z_]+>"));
+  for (auto it = trecho.globalMatch(texto); it.hasNext();) {
+    QString visivel = it.next().captured(1);
+    visivel.remove(marca);
+    EXPECT_LE(visivel.size(), 24) << visivel.toStdString();
+  }
+}
+
 #define EXPECT_TEXTO(obtido, esperado)            \
   do {                                            \
     const QString o_ = (obtido), e_ = (esperado); \
     EXPECT_TRUE(o_ == e_) << diferenca(o_, e_);   \
+    EsperarExpandidasNaLargura(o_);               \
   } while (0)
 
 // The company lines of every header and the footer site.
@@ -228,7 +242,7 @@ QString inicioMesa(bool conta, bool segundaVia) {
 
 QString totalMesa(const char* total) {
   const QString v = u(" R$ ") + u(total);
-  return u("<n><e>TOTAL") + sp(12 - v.size()) + v + sp(25) + u("</e></n>\r\n\r\n");
+  return u("<n><e>TOTAL") + sp(12 - v.size()) + v + sp(7) + u("</e></n>\r\n\r\n");
 }
 
 // From the closing message to the cut.
@@ -420,7 +434,7 @@ QString itensBalcao(bool separador) {
 
 QString totalBalcao(const char* total) {
   const QString v = u(" R$ ") + u(total);
-  return u("<n><e>TOTAL") + sp(12 - v.size()) + v + sp(25) + u("</e></n>\r\n") + R;
+  return u("<n><e>TOTAL") + sp(12 - v.size()) + v + sp(7) + u("</e></n>\r\n") + R;
 }
 
 QString fimBalcao() {
@@ -474,7 +488,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "                     </c></e></n>\r\n</linha_simples>\r\n",
                    "",
                    "DINHEIRO                                   50,00"
-                   "<n><e>TROCO                                       8,00</e></n>\r\n"},
+                   "<n><e>TROCO               8,00</e></n>\r\n"},
         CasoBalcao{"NaoIdentificadoSemPainel", "NAO IDENTIFICADO",
                    "select 'CARTAO DE DEBITO' as desc_formapag, 3 as id_formapgto, 42.0 as valor", 0.0, "", "",
                    "CARTAO DE DEBITO                           42,00"},
@@ -511,7 +525,7 @@ TEST_F(CupomVendaTest, PDVComAcrescimoAntesEDepoisDoSubtotal) {
     e += u("Qtde.  Item                       Valor    Total\r\n") + R + itensBalcao(false);
     e += R + caso.totais + totalBalcao("47,00") + u("Itens: 2\r\n");
     e +=
-        u("DINHEIRO                                   50,00<n><e>TROCO                                       3,00"
+        u("DINHEIRO                                   50,00<n><e>TROCO               3,00"
           "</e></n>\r\n");
     e += fimBalcao();
     EXPECT_TEXTO(MontarCupomVendaPOS(o).texto, e);

@@ -16,7 +16,7 @@ namespace {
 
 const QDateTime kServidor(QDate(2026, 5, 8), QTime(21, 10, 30));
 
-// Cash session 10 is open (opening amount 100), 11 is closed. Sale 700 has a
+// Cash sessions 10 and 11 are open (opening amounts 100 and 50). Sale 700 has a
 // valid closing (1) with payment rows 1 and 2; sale 701's closing (2) is
 // cancelled.
 class CaixaTest : public kvtest::DbTest {
@@ -30,7 +30,7 @@ class CaixaTest : public kvtest::DbTest {
         "delete from formapgto where for_001 > 6;"
         "insert into caixa (id_caixa, id_empresa, id_situacao, valor_inicial, total_sangrias, total_suprimentos,"
         "                   qtde_recebimento_fiado, total_recebimento_fiado) values"
-        "  (10, 1, 4, 100, null, 5, null, null), (11, 1, 5, 50, 0, 0, 0, 0), (10, 2, 4, 0, 0, 0, 0, 0);"
+        "  (10, 1, 4, 100, null, 5, null, null), (11, 1, 4, 50, 0, 0, 0, 0), (10, 2, 4, 0, 0, 0, 0, 0);"
         "insert into venda (ven_001, emp_001, ven_024, sit_001, id_caixa_abertura) values"
         "  (700, 1, 'M', 1, 3), (701, 1, 'B', 1, 3), (700, 2, 'M', 1, 3);"
         "insert into encerravenda (enc_001, emp_001, ven_001, sit_001) values (1, 1, 700, 1), (2, 1, 701, 2);"
@@ -151,6 +151,7 @@ TEST_F(CaixaTest, ReversalCopiesTheLinksAndWritesNothingWhenItCannot) {
 
   // Closed session, missing movement, other company: false and nothing written.
   lancar("E", "S", 5, 0, 0, 0, 1, 0, 11);
+  conn().execScript(QStringLiteral("update caixa set id_situacao = 1 where id_caixa = 11 and id_empresa = 1"));
   const int antes = contar();
   EXPECT_FALSE(EstornarMovimentoCaixa(11, 1, 1));
   EXPECT_FALSE(EstornarMovimentoCaixa(10, 99, 1));
@@ -288,6 +289,83 @@ TEST_F(CaixaTest, RunningCountersAddUpFromNull) {
   EXPECT_DOUBLE_EQ(r->value(0, 2).toDouble(), 7.7);
   EXPECT_DOUBLE_EQ(r->value(0, 3).toDouble(), 5.2);
   EXPECT_EQ(contar(), 0);
+}
+
+// ----------------------------------------------------------------- postings and the session closing
+
+TEST_F(CaixaTest, NothingIsPostedIntoASessionThatIsNotOpen) {
+  conn().execScript(QStringLiteral("update caixa set id_situacao = 1 where id_caixa = 11 and id_empresa = 1"));
+  const QString antes = valor(QStringLiteral("select concat_ws(':', total_sangrias, total_suprimentos,"
+                                             " qtde_recebimento_fiado) from caixa where id_caixa = 11"))
+                            .toString();
+  // A terminal that still holds the closed session's id, and a session that does not exist.
+  for (int caixa : {11, 99}) {
+    SCOPED_TRACE(caixa);
+    try {
+      lancar("E", "V", 10, 700, 1, 1, 1, 0, caixa);
+      FAIL() << "posted into a session that is not open";
+    } catch (const CaixaFechadoErro& e) {
+      EXPECT_EQ(e.idCaixa(), caixa);
+      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("abra ou selecione um caixa aberto")));
+    }
+    EXPECT_THROW(SomarSangriaSuprimentoCaixa(caixa, 1, true, 5), CaixaFechadoErro);
+    EXPECT_THROW(SomarRecebimentoFiadoCaixa(caixa, 1, 5), CaixaFechadoErro);
+  }
+  EXPECT_EQ(contar(), 0);
+  EXPECT_EQ(valor(QStringLiteral("select concat_ws(':', total_sangrias, total_suprimentos, qtde_recebimento_fiado)"
+                                 " from caixa where id_caixa = 11"))
+                .toString(),
+            antes);
+  // The sale stays in the session it was in.
+  EXPECT_EQ(valor(QStringLiteral("select id_caixa_abertura from venda where ven_001 = 700 and emp_001 = 1")).toInt(), 3);
+}
+
+TEST_F(CaixaTest, APostingWaitsForAClosingInFlightAndIsThenRefused) {
+  auto fechamento = database().connect();
+  auto observador = database().connect();
+  // Another terminal's closing holds the session's row and has marked it closed.
+  fechamento->StartTransaction();
+  fechamento->execScript(QStringLiteral("select 1 from caixa where id_caixa = 10 and id_empresa = 1 for update;"
+                                        " update caixa set id_situacao = 1 where id_caixa = 10 and id_empresa = 1;"));
+  auto posto = database().connect();
+  const QString erro = kvtest::ConcorrerComBloqueio(
+      *observador, *posto,
+      [&] {
+        LancarItemCaixa(*posto, {.idCaixa = 10, .idFormaPgto = 1, .sTipoMovimento = QStringLiteral("E"), .dValor = 10,
+                                 .sClassificacao = QStringLiteral("S")});
+      },
+      [&] { fechamento->Commit(); });
+  EXPECT_TRUE(erro.contains(QStringLiteral("O caixa 10 foi fechado"))) << erro.toStdString();
+  EXPECT_EQ(contar(), 0);
+}
+
+TEST_F(CaixaTest, AClosingWaitsForThePostingsInFlightAndCountsThem) {
+  auto posto = database().connect();
+  auto observador = database().connect();
+  // A posting is in flight on another terminal; a second one joins it (they do not wait for each other's guard).
+  posto->StartTransaction();
+  InserirItemCaixa(*posto, 1, {.idCaixa = 10, .idFormaPgto = 1, .sTipoMovimento = QStringLiteral("E"), .dValor = 10,
+                               .sClassificacao = QStringLiteral("S")});
+  SomarSangriaSuprimentoCaixa(*posto, 10, 1, false, 10);
+  auto fechamento = database().connect();
+  QString contado;
+  const QString erro = kvtest::ConcorrerComBloqueio(
+      *observador, *fechamento,
+      [&] {
+        db::TransactionScope tx(*fechamento);
+        fechamento->exec(QStringLiteral("select id_situacao from caixa where id_caixa = 10 and id_empresa = 1 for update"));
+        contado = fechamento
+                      ->exec(QStringLiteral("select count(*) || ':' || (select total_suprimentos from caixa"
+                                            " where id_caixa = 10 and id_empresa = 1) from caixaitem"
+                                            " where id_caixa = 10 and id_empresa = 1"))
+                      ->value(0, 0)
+                      .toString();
+        fechamento->exec(QStringLiteral("update caixa set id_situacao = 1 where id_caixa = 10 and id_empresa = 1"));
+        tx.commit();
+      },
+      [&] { posto->Commit(); });
+  EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+  EXPECT_EQ(contado, QStringLiteral("1:15"));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // Support for the tests of the utility routines, the sale routines and the
 // receipt blocks: a scripted operating system, the columns those routines read
 // and a QApplication for the tests that create widgets.
+#include <unistd.h>
+
 #include <QApplication>
 
 #include "QtApp.h"
@@ -39,9 +41,11 @@ class SistemaFalso : public os::SystemService {
   QStringList lixeira;
   QList<int> esperas;
 
-  void processo(qint64 pid, const QString& caminho) {
+  // A process of this user unless another is named.
+  void processo(qint64 pid, const QString& caminho, qint64 usuario = static_cast<qint64>(::getuid())) {
     os::ProcessInfo p;
     p.pid = pid;
+    p.uid = usuario;
     p.path = caminho;
     p.name = caminho.section(QLatin1Char('/'), -1);
     lista << p;

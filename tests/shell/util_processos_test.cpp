@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <stdexcept>
 
@@ -38,29 +41,98 @@ TEST_F(UtilProcessos, ProcessoEmExecucaoComparesTheFileNameIgnoringCase) {
   EXPECT_FALSE(ProcessoEmExecucao(QString()));
 }
 
-TEST_F(UtilProcessos, EncerrarProcessoEndsEveryMatchByNameOrPath) {
-  sistema.processo(20, u("/home/caixa/kestrova/zandripainel"));
-  sistema.processo(21, u("/outra/pasta/ZANDRIPAINEL"));
-  sistema.processo(22, u("/usr/bin/bash"));
+TEST_F(UtilProcessos, EncerrarProcessoEndsOnlyThisUsersInstancesOfThisFolder) {
+  const QString aqui = app::programDir();
+  const qint64 eu = ::getuid();
+  sistema.processo(20, aqui + u("/zandripainel"));
+  sistema.processo(21, aqui + u("/ZANDRIPAINEL"));
+  sistema.processo(22, aqui + u("/zandripainel"), eu + 1);        // another user's, same folder
+  sistema.processo(23, u("/outra/pasta/zandripainel"));           // another installation
+  sistema.processo(24, aqui + u("/bash"));
+  os::ProcessInfo semCaminho;                                      // nothing to tell where it came from
+  semCaminho.pid = 25;
+  semCaminho.name = u("zandripainel");
+  semCaminho.uid = eu;
+  sistema.lista << semCaminho;
   EXPECT_TRUE(EncerrarProcesso(u("zandripainel")));
   EXPECT_EQ(sistema.encerrados, (QList<qint64>{20, 21}));
 
+  // By its full path (letter case ignored), in this folder only.
   sistema.encerrados.clear();
-  EXPECT_TRUE(EncerrarProcesso(u("/OUTRA/pasta/zandripainel")));
-  EXPECT_EQ(sistema.encerrados, QList<qint64>{21});
+  EXPECT_TRUE(EncerrarProcesso(aqui + u("/ZANDRIPAINEL")));
+  EXPECT_EQ(sistema.encerrados, (QList<qint64>{20, 21}));
 
   sistema.encerrados.clear();
+  EXPECT_FALSE(EncerrarProcesso(u("/outra/pasta/zandripainel")));
   EXPECT_FALSE(EncerrarProcesso(u("anydesk")));
   EXPECT_TRUE(sistema.encerrados.isEmpty());
 }
 
 TEST_F(UtilProcessos, EncerrarProcessoGivesTheOutcomeOfTheLastTermination) {
-  sistema.processo(30, u("/a/sinkora"));
-  sistema.processo(31, u("/b/sinkora"));
+  sistema.processo(30, app::programDir() + u("/sinkora"));
+  sistema.processo(31, app::programDir() + u("/sinkora"));
   sistema.recusados = {31};
   EXPECT_FALSE(EncerrarProcesso(u("sinkora")));
   sistema.recusados = {30};
   EXPECT_TRUE(EncerrarProcesso(u("sinkora")));
+}
+
+// Two instances really running: this installation's and another folder's (and,
+// where the test may start one as another user, that user's in this folder).
+// Leaving ends only the first.
+class EncerrarInstancias : public kvtest::ProgramDirTest {
+ protected:
+  struct Instancia {
+    std::unique_ptr<QProcess> processo = std::make_unique<QProcess>();
+    bool rodando() { return processo->state() == QProcess::Running && !processo->waitForFinished(300); }
+  };
+
+  // A copy of a program that just waits, under the name of the instance.
+  static QString copiar(const QString& pasta) {
+    const QString destino = pasta + u("/kvinstancia");
+    EXPECT_TRUE(QFile::copy(u("/bin/sleep"), destino));
+    QFile::setPermissions(destino, QFile::permissions(destino) | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                       QFileDevice::ExeOther | QFileDevice::ReadOther);
+    return destino;
+  }
+  static void iniciar(Instancia& i, const QString& programa, int usuario = -1) {
+    if (usuario >= 0)
+      i.processo->setChildProcessModifier([usuario] {
+        if (::setgid(usuario) != 0 || ::setuid(usuario) != 0) ::_exit(97);
+      });
+    i.processo->start(programa, {u("60")});
+    ASSERT_TRUE(i.processo->waitForStarted(5000)) << programa.toStdString();
+  }
+  static void finalizar(Instancia& i) {
+    if (i.processo->state() == QProcess::NotRunning) return;
+    i.processo->kill();
+    i.processo->waitForFinished(5000);
+  }
+};
+
+TEST_F(EncerrarInstancias, LeavingOneInstanceLeavesTheOthersRunning) {
+  QTemporaryDir outraPasta;
+  ASSERT_TRUE(outraPasta.isValid());
+  const QString deste = copiar(programDir());
+  const QString doOutro = copiar(outraPasta.path());
+  Instancia minha, outraInstalacao, outroUsuario;
+  iniciar(minha, deste);
+  iniciar(outraInstalacao, doOutro);
+  // Another user can be tried only where the test may switch users.
+  const bool comOutroUsuario = ::geteuid() == 0;
+  if (comOutroUsuario) {
+    QFile::setPermissions(programDir(), QFile::permissions(programDir()) | QFileDevice::ExeOther | QFileDevice::ReadOther);
+    iniciar(outroUsuario, deste, 65534);
+  }
+
+  EXPECT_TRUE(EncerrarProcesso(u("kvinstancia")));
+  EXPECT_TRUE(minha.processo->waitForFinished(5000));
+  EXPECT_EQ(minha.processo->exitStatus(), QProcess::CrashExit);  // ended by the signal
+  EXPECT_TRUE(outraInstalacao.rodando());
+  if (comOutroUsuario) {
+    EXPECT_TRUE(outroUsuario.rodando());
+  }
+  for (Instancia* i : {&minha, &outraInstalacao, &outroUsuario}) finalizar(*i);
 }
 
 TEST_F(UtilProcessos, CompanionProgramNamesComeFromTheSettings) {

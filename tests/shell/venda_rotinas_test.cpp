@@ -240,18 +240,41 @@ TEST_F(VendaRotinas, EncerrarDeliveriesAntigos) {
       {7, "M", 0, agora, 0},
       {8, "D", 1, agora, 1},
       {9, "D", 0, QDateTime(), 0},
+      {10, "D", 0, agora, 0},  // its entry form is open on another terminal
+      {11, "D", 0, agora, 8},  // its entry form was open there and is closed again
   };
   for (const Caso& c : casos)
     ExecutarSQLParametros(
         QStringLiteral("insert into venda (ven_001, emp_001, ven_024, sit_001, ven_004) "
                        "values (:id, 1, :tipo, :sit, :data)"),
         ArrayDeVariant(c.id, u(c.tipo), c.situacao, c.data.isValid() ? QVariant(c.data) : QVariant()));
+  // The same order number in another company is that company's to move.
+  ExecutarSQLParametros(QStringLiteral("insert into venda (ven_001, emp_001, ven_024, sit_001, ven_004) "
+                                       "values (4, 2, 'D', 0, :data)"),
+                        ArrayDeVariant(agora));
+  auto outroTerminal = database().connect();
+  TravaEdicaoPedidoDelivery digitando(*outroTerminal, 10);
+  ASSERT_TRUE(digitando.Obtida());
+  {
+    TravaEdicaoPedidoDelivery fechado(*outroTerminal, 11);
+    ASSERT_TRUE(fechado.Obtida());
+    // While one terminal holds it, nobody else gets it, and everybody sees it held.
+    TravaEdicaoPedidoDelivery aqui(conn(), 11);
+    EXPECT_FALSE(aqui.Obtida());
+    EXPECT_TRUE(PedidoDeliveryEmEdicao(11));
+    EXPECT_TRUE(PedidoDeliveryEmEdicao(*outroTerminal, 11));
+  }
+  EXPECT_FALSE(PedidoDeliveryEmEdicao(11));
+  EXPECT_TRUE(PedidoDeliveryEmEdicao(10));
   EncerrarDeliveriesAntigos();
   for (const Caso& c : casos) {
     int sit = -1;
-    BuscarInteiro(sit, QStringLiteral("select sit_001 from venda where ven_001 = %1").arg(c.id));
+    BuscarInteiro(sit, QStringLiteral("select sit_001 from venda where ven_001 = %1 and emp_001 = 1").arg(c.id));
     EXPECT_EQ(sit, c.depois) << "venda " << c.id;
   }
+  int outraEmpresa = -1;
+  BuscarInteiro(outraEmpresa, QStringLiteral("select sit_001 from venda where ven_001 = 4 and emp_001 = 2"));
+  EXPECT_EQ(outraEmpresa, 0);
 }
 
 TEST_F(VendaRotinas, MarcarProdutoNaoIntegrado) {

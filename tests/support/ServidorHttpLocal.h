@@ -57,6 +57,19 @@ inline int EscutarLocal(int fila, int& porta) {
   return escuta;
 }
 
+// A port on 127.0.0.1 where nothing listens (taken from the system and freed).
+inline int PortaSemServidor() {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in e{};
+  e.sin_family = AF_INET;
+  e.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(s, reinterpret_cast<sockaddr*>(&e), sizeof e);
+  socklen_t t = sizeof e;
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&e), &t);
+  ::close(s);
+  return ntohs(e.sin_port);
+}
+
 struct RespostaHttp {
   int status = 200;
   QByteArray corpo;

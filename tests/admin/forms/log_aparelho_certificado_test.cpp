@@ -69,7 +69,7 @@ class LojaFixa : public dfe::TLojaCertificados {
  public:
   explicit LojaFixa(dfe::TListaCertificados lista) : lista_(std::move(lista)) {}
   dfe::TListaCertificados Listar() override { return lista_; }
-  std::unique_ptr<dfe::TCertificadoA1> Carregar(const QString&) override { return nullptr; }
+  std::unique_ptr<dfe::TDFeSSL> Carregar(const QString&) override { return nullptr; }
 
  private:
   dfe::TListaCertificados lista_;

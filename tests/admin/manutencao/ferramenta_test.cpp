@@ -1,6 +1,7 @@
 // The support commands of kv_dbtool for an installation's folder: the SQL
-// console's release code and the sender account of the system's e-mail (its
-// password taken from the standard input, stored only in the secret form).
+// console's release code, the sender account of the system's e-mail and the
+// iFood application credentials (their secrets taken from the standard input,
+// stored only in the secret form).
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include "QtApp.h"
 #include "TestDatabase.h"
 #include "admin/manutencao/ScriptSql.h"
+#include "common/IFoodConfig.h"
 #include "shell/Email.h"
 #include "shell/Settings.h"
 
@@ -70,6 +72,29 @@ TEST_F(FerramentaTest, TheEmailAccountIsStoredWithItsPasswordInTheSecretForm) {
   };
   for (const Caso& c : recusados) EXPECT_EQ(dbtool(c.argumentos, "x\n"), 2) << c.nome;
   EXPECT_EQ(LerContaEmail().remetente, "caixa@loja.com.br");  // left as it was
+}
+
+TEST_F(FerramentaTest, AnIFoodCredentialIsStoredWithItsSecretInTheSecretForm) {
+  const QByteArray segredo = "abc123segredo";
+  ASSERT_EQ(dbtool({"--ifood-credential", programDir(), "--api", "merchant", "--client-id", "id-merchant", "--url",
+                    "https://127.0.0.1:9/ifood"},
+                   segredo + "\n"),
+            0);
+  ASSERT_EQ(dbtool({"--ifood-credential", programDir(), "--api", "pos-api", "--client-id", "abcdefghij"}, "pos\n"), 0);
+  EXPECT_FALSE(readFile("config.ini").contains(segredo));
+  const CredencialIFood merchant = LerCredencialIFood(false);
+  EXPECT_EQ(merchant.url, "https://127.0.0.1:9/ifood/");
+  EXPECT_EQ(merchant.clientId, "id-merchant");
+  EXPECT_EQ(merchant.clientSecret, QString::fromUtf8(segredo));
+  const CredencialIFood pos = LerCredencialIFood(true);
+  EXPECT_EQ(pos.url, QString::fromLatin1(TIFoodConfig::kUrlPosPadrao));
+  EXPECT_EQ(pos.clientSecret, "pos");
+  for (const QStringList& recusado :
+       {QStringList{"--ifood-credential", programDir(), "--api", "outra", "--client-id", "x"},
+        QStringList{"--ifood-credential", programDir(), "--api", "merchant"},
+        QStringList{"--ifood-credential", programDir(), "--api", "merchant", "--client-id", "x", "--secret", "s"}})
+    EXPECT_EQ(dbtool(recusado, "x\n"), 2) << recusado.join(' ').toStdString();
+  EXPECT_EQ(LerCredencialIFood(false).clientId, "id-merchant");
 }
 
 }  // namespace

@@ -16,7 +16,11 @@
 #include "platform/ui/Dialogs.h"
 #include "ScriptedDialogs.h"
 #include "ServidorTlsLocal.h"
+#include "shell/Caixa.h"
 #include "shell/Email.h"
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -379,6 +383,81 @@ TEST_F(CaixaFechamento, AfterTheCommitTheReportsAndTheEmailRunAndNeverUndoTheClo
   }
   g_falhar = false;
   g_relatorios = nullptr;
+}
+
+// ----------------------------------------------------------------- another terminal on the same session
+
+TEST_F(CaixaFechamento, ASaleClosingStoppedInItsFiscalStepHoldsTheSessionOpen) {
+  // A closing of table 112 wrote its first transaction (header, payment row,
+  // movement) and died issuing the document.
+  conn().execScript(QStringLiteral(
+      "insert into encerravenda (enc_001, emp_001, ven_001, sit_001, enc_003) values (900, 1, 112, 1, 22);"
+      "insert into encerravendaitem (emp_001, enc_001, ite_001, ite_003) values (1, 900, 1, 22);"
+      "insert into caixaitem (id_caixa, id_empresa, item, tipo_movimento, valor, id_formapgto, id_venda,"
+      "  id_encerravenda, item_encerravenda, classificacao) values"
+      "  (7, 1, (select coalesce(max(item), 0) + 1 from caixaitem where id_caixa = 7 and id_empresa = 1), 'E', 22, 1, 112, 900, 1, 'V');"));
+  const QString antes = linhas(QStringLiteral("select t::text from caixa t where id_caixa = 7 and id_empresa = 1"));
+  auto f = criar();
+  dialogos.expectMessage(QStringLiteral("Atenção"))
+      .containing(QStringLiteral("Existem vendas com o fechamento pendente neste caixa"))
+      .containing(QStringLiteral("VENDA 112   VALOR R$ 22,00"));
+  EXPECT_THROW(f->btConfirmarClick(), ui::AbortException);
+  EXPECT_NE(f->Tag, 1);
+  EXPECT_EQ(linhas(QStringLiteral("select t::text from caixa t where id_caixa = 7 and id_empresa = 1")), antes);
+  EXPECT_EQ(Projeto.iIDCaixa, 7);
+
+  // Finished (the sale closed), the session closes and counts it.
+  conn().execScript(QStringLiteral("update venda set sit_001 = 1 where ven_001 = 112 and emp_001 = 1"));
+  f->btConfirmarClick();
+  EXPECT_EQ(f->Tag, 1);
+  EXPECT_EQ(linhas(QStringLiteral("select id_situacao from caixa where id_caixa = 7 and id_empresa = 1")),
+            QStringLiteral("1"));
+}
+
+TEST_F(CaixaFechamento, ASessionClosedOnAnotherTerminalIsNotClosedAgain) {
+  auto f = criar();
+  auto outra = database().connect();
+  outra->execScript(QStringLiteral("update caixa set id_situacao = 1, valor_total = 1 where id_caixa = 7 and id_empresa = 1"));
+  const QString antes = linhas(QStringLiteral("select t::text from caixa t where id_caixa = 7 and id_empresa = 1"));
+  dialogos.expectMessage(QStringLiteral("Atenção"), QStringLiteral("O caixa 7 já foi fechado em outro terminal."));
+  EXPECT_THROW(f->btConfirmarClick(), ui::AbortException);
+  EXPECT_NE(f->Tag, 1);
+  EXPECT_EQ(linhas(QStringLiteral("select t::text from caixa t where id_caixa = 7 and id_empresa = 1")), antes);
+}
+
+TEST_F(CaixaFechamento, TheClosingWaitsForAPostingInFlightAndCountsIt) {
+  auto f = criar();
+  // Another terminal is posting a supply of 10 into the session and has not committed yet.
+  auto posto = database().connect();
+  auto observador = database().connect();
+  posto->StartTransaction();
+  InserirItemCaixa(*posto, 1, {.idCaixa = 7, .idFormaPgto = 1, .sTipoMovimento = QStringLiteral("E"), .dValor = 10,
+                               .sClassificacao = QStringLiteral("S")});
+  std::atomic<bool> esperou{false};
+  std::thread liberar([&] {
+    QDeadlineTimer limite(10000);
+    while (!limite.hasExpired()) {
+      auto r = observador->exec(QStringLiteral("select count(*) from pg_locks where not granted and pid = $1"),
+                                {QVariant(conn().backendPid())});
+      if (r->value(0, 0).toInt() > 0) {
+        esperou = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    posto->Commit();
+  });
+  f->btConfirmarClick();
+  liberar.join();
+  EXPECT_TRUE(esperou.load());
+  EXPECT_EQ(f->Tag, 1);
+  // 552 without the supply: the closed session's balance and totals count it.
+  EXPECT_EQ(linhas(QStringLiteral("select id_situacao, valor_total from caixa where id_caixa = 7 and id_empresa = 1")),
+            QStringLiteral("1|562"));
+  // A terminal still holding the session's id posts nothing into it now.
+  EXPECT_THROW(InserirItemCaixa(*posto, 1, {.idCaixa = 7, .idFormaPgto = 1, .sTipoMovimento = QStringLiteral("E"),
+                                            .dValor = 10, .sClassificacao = QStringLiteral("S")}),
+               CaixaFechadoErro);
 }
 
 }  // namespace

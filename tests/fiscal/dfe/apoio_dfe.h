@@ -17,10 +17,9 @@ inline void PrintTo(const Valor& v, std::ostream* os) {
 
 namespace kvtest {
 
-// tests/fiscal/dfe/data of the source tree: KV_SOURCE_DIR, or found upwards
-// from the test program and from the working folder.
-inline QString pastaDadosDFe() {
-  const QString relativo = QStringLiteral("tests/fiscal/dfe/data");
+// A folder of the source tree (tests/fiscal/dfe/data): KV_SOURCE_DIR, or
+// found upwards from the test program and from the working folder.
+inline QString pastaDadosTeste(const QString& relativo) {
   QStringList inicios = {qEnvironmentVariable("KV_SOURCE_DIR"), QDir::currentPath()};
   if (QCoreApplication::instance()) inicios.append(QCoreApplication::applicationDirPath());
   for (const QString& inicio : inicios) {
@@ -32,5 +31,7 @@ inline QString pastaDadosDFe() {
   }
   return QString();
 }
+
+inline QString pastaDadosDFe() { return pastaDadosTeste(QStringLiteral("tests/fiscal/dfe/data")); }
 
 }  // namespace kvtest

@@ -1,6 +1,6 @@
 // The PKCS#12 certificate: its facts, digests and signatures, and the folder
 // store that finds a certificate by its serial number.
-#include "fiscal/dfe/Certificados.h"
+#include "fiscal/dfe/LojaCertificados.h"
 
 #include <gtest/gtest.h>
 
@@ -37,15 +37,25 @@ class Certificados : public ::testing::Test {
   static kvtest::CertificadoTeste* cert_;
 };
 QTemporaryDir* Certificados::pasta_ = nullptr;
+
+// A facade over OpenSSL holding the file with that password.
+std::unique_ptr<TDFeSSL> abrir(const QString& pfx, const QByteArray& senha) {
+  auto ssl = std::make_unique<TDFeSSL>();
+  ssl->setSSLCryptLib(cryOpenSSL);
+  ssl->setArquivoPFX(pfx);
+  ssl->setSenha(senha);
+  ssl->CarregarCertificado();
+  return ssl;
+}
 kvtest::CertificadoTeste* Certificados::cert_ = nullptr;
 
 TEST_F(Certificados, TheFactsOfTheCertificateAreRead) {
-  auto c = TCertificadoA1::DeArquivo(cert_->pfx, SENHA);
-  const TDadosCertificado& d = c->Dados();
+  auto c = abrir(cert_->pfx, SENHA);
+  const TDadosCertificado& d = c->DadosCertificado();
   EXPECT_EQ(d.NumeroSerie, QStringLiteral("0100A3"));
   EXPECT_EQ(d.CNPJ, QStringLiteral("11222333000181"));
   EXPECT_EQ(d.RazaoSocial, QStringLiteral("EMPRESA TESTE LTDA"));
-  EXPECT_TRUE(d.SubjectName.contains(QStringLiteral("CN=EMPRESA TESTE LTDA:11222333000181"))) << d.SubjectName.toStdString();
+  EXPECT_TRUE(d.SubjectName().contains(QStringLiteral("CN=EMPRESA TESTE LTDA:11222333000181"))) << d.SubjectName().toStdString();
   const QDate hoje = QDate::currentDate();
   EXPECT_GE(d.DataVenc.Data(), hoje.addDays(364));
   EXPECT_LE(d.DataVenc.Data(), hoje.addDays(366));
@@ -53,16 +63,16 @@ TEST_F(Certificados, TheFactsOfTheCertificateAreRead) {
 }
 
 TEST_F(Certificados, Sha256AloneAndSignedWithTheKey) {
-  auto c = TCertificadoA1::DeArquivo(cert_->pfx, SENHA);
+  auto c = abrir(cert_->pfx, SENHA);
   const QByteArray texto = "Teste de assinatura \xE7\xE3o";  // 8-bit text
   // Unsigned: the plain digest.
   EXPECT_EQ(c->CalcHash(texto, dgstSHA256, outBase64, false),
-            QString::fromLatin1(QCryptographicHash::hash(texto, QCryptographicHash::Sha256).toBase64()));
+            QCryptographicHash::hash(texto, QCryptographicHash::Sha256).toBase64());
   EXPECT_EQ(c->CalcHash(texto, dgstSHA256, outHexa, false),
-            QString::fromLatin1(QCryptographicHash::hash(texto, QCryptographicHash::Sha256).toHex().toUpper()));
+            QCryptographicHash::hash(texto, QCryptographicHash::Sha256).toHex().toUpper());
   // Signed: an RSA signature that openssl verifies against the certificate.
-  const QString assinada = c->CalcHash(texto, dgstSHA256, outBase64, true);
-  const QByteArray bruta = QByteArray::fromBase64(assinada.toLatin1());
+  const QByteArray assinada = c->CalcHash(texto, dgstSHA256, outBase64, true);
+  const QByteArray bruta = QByteArray::fromBase64(assinada);
   EXPECT_EQ(bruta.size(), 256);
   EXPECT_TRUE(kvtest::AssinaturaConfere(*cert_, texto, bruta));
   EXPECT_FALSE(kvtest::AssinaturaConfere(*cert_, texto + "x", bruta));
@@ -74,24 +84,37 @@ TEST_F(Certificados, AWrongPasswordOrNoPkcs12IsRefused) {
   struct Caso {
     QByteArray dados;
     QByteArray senha;
+    QString inicio = QStringLiteral("Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada\r\nError: ");
   };
   QFile f(cert_->pfx);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray pfx = f.readAll();
-  const Caso casos[] = {{pfx, "Xq9#incorreta"}, {pfx, ""}, {"isto nao e um pkcs12", SENHA}, {QByteArray(), SENHA}};
+  const Caso casos[] = {{pfx, "Xq9#incorreta"}, {pfx, ""}, {"isto nao e um pkcs12", SENHA}, 
+                        {QByteArray(), SENHA, QStringLiteral("DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !")}};
   for (const Caso& c : casos) {
+    TDFeSSL ssl;
     try {
-      TCertificadoA1 cert(c.dados, c.senha);
+      ssl.setSSLCryptLib(cryOpenSSL);
+      ssl.setDadosPFX(c.dados);
+      ssl.setSenha(c.senha);
+      ssl.CarregarCertificado();
       ADD_FAILURE() << "opened with " << c.senha.toStdString();
     } catch (const EVUVeDFeException& e) {
-      EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Erro ao ler informações do Certificado.")));
+      EXPECT_TRUE(e.Message().startsWith(c.inicio)) << e.Message().toStdString();
+      EXPECT_FALSE(ssl.CertificadoLido());
       // The message never carries the password.
       if (!c.senha.isEmpty()) {
         EXPECT_FALSE(e.Message().contains(QString::fromLatin1(c.senha)));
       }
     }
   }
-  EXPECT_THROW(TCertificadoA1::DeArquivo(pasta_->filePath(QStringLiteral("nenhum.pfx")), SENHA), EVUVeDFeException);
+  const QString nenhum = pasta_->filePath(QStringLiteral("nenhum.pfx"));
+  try {
+    abrir(nenhum, SENHA);
+    ADD_FAILURE();
+  } catch (const EVUVeDFeException& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Arquivo: ") + nenhum + QStringLiteral(" não encontrado"));
+  }
 }
 
 TEST_F(Certificados, TheFolderStoreFindsTheCertificateBySerial) {
@@ -126,7 +149,7 @@ TEST_F(Certificados, TheFolderStoreFindsTheCertificateBySerial) {
                {"FFFF", nullptr}};
   for (const Caso& c : casos) {
     if (c.razao) {
-      EXPECT_EQ(l.Carregar(QString::fromLatin1(c.digitado))->Dados().RazaoSocial, QString::fromLatin1(c.razao)) << c.digitado;
+      EXPECT_EQ(l.Carregar(QString::fromLatin1(c.digitado))->CertRazaoSocial(), QString::fromLatin1(c.razao)) << c.digitado;
     } else {
       try {
         l.Carregar(QString::fromLatin1(c.digitado));
@@ -149,7 +172,7 @@ TEST_F(CertificadosConfigurados, TheFolderIsAnInstallationSettingAndThePasswordA
   kvtest::CriarCertificadoTeste(programDir() + QStringLiteral("/certs/a1"), QStringLiteral("empresa"), SENHA,
                                 QStringLiteral("0100A3"), SUBJECT);
   GravarSegredoConfiguracao(QStringLiteral("EDNFCESENHACERTIFICADO"), QString::fromLatin1(SENHA));
-  EXPECT_EQ(LojaCertificadosConfigurada()->Carregar(QStringLiteral("0100A3"))->Dados().CNPJ, QStringLiteral("11222333000181"));
+  EXPECT_EQ(LojaCertificadosConfigurada()->Carregar(QStringLiteral("0100A3"))->CertCNPJ(), QStringLiteral("11222333000181"));
 }
 
 }  // namespace

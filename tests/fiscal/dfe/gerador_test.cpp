@@ -305,6 +305,17 @@ TEST(Gerador, GroupPathOfTheAlerts) {
   EXPECT_EQ(caminho("x"), QString());
   g.wGrupo(R"(obsCont xCampo="a")");
   EXPECT_EQ(caminho("x"), QString());
+  g.wGrupo("/obsCont");
+  // A group opened with an attribute leaves the path at its end tag.
+  g.wGrupo("cana");
+  g.wGrupo(R"(forDia dia="1")");
+  EXPECT_EQ(caminho("x"), QStringLiteral("<cana><forDia dia=\"1\">"));
+  g.wGrupo("/forDia");
+  g.wGrupo(R"(forDia dia="2")");
+  g.wGrupo("/forDia");
+  EXPECT_EQ(caminho("x"), QStringLiteral("<cana>"));
+  g.wGrupo("/cana");
+  EXPECT_EQ(caminho("x"), QString());
 
   TGerador p;
   p.Prefixo = QStringLiteral("ns2:");

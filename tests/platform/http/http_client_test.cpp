@@ -15,17 +15,6 @@
 
 namespace {
 
-int portaLivre() {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in e{};
-  e.sin_family = AF_INET;
-  e.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(s, reinterpret_cast<sockaddr*>(&e), sizeof e);
-  socklen_t t = sizeof e;
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&e), &t);
-  ::close(s);
-  return ntohs(e.sin_port);
-}
 
 TEST(HttpClient, RequestGoesOutWholeAndTheAnswerComesBack) {
   kvtest::ServidorHttpLocal servidor;
@@ -50,6 +39,26 @@ TEST(HttpClient, RequestGoesOutWholeAndTheAnswerComesBack) {
   EXPECT_EQ(pedidos[0].cabecalho("authorization"), "Bearer abc");
   EXPECT_EQ(pedidos[0].corpo, q.body);  // bytes as given, the zero byte included
   EXPECT_TRUE(pedidos[0].cabecalho("expect").isEmpty());
+}
+
+TEST(HttpClient, StatusLineAndPathSegments) {
+  kvtest::ServidorHttpLocal servidor;
+  servidor.responder(202, "");
+  http::Request q;
+  q.method = "POST";
+  for (const char* valor : {"a/b?c#d", "..", ".", "x y%"}) {
+    q.url = servidor.endereco() + "/pedidos/" + http::encodePathSegment(QString::fromUtf8(valor)) + "/fim";
+    const http::Response r = http::send(q);
+    ASSERT_TRUE(r.answered()) << r.error().toStdString();
+    EXPECT_EQ(r.statusLine(), "HTTP/1.1 202 X");
+  }
+  EXPECT_EQ(servidor.linhasPedido(),
+            (QStringList{"POST /pedidos/a%2Fb%3Fc%23d/fim HTTP/1.1", "POST /pedidos/%2E%2E/fim HTTP/1.1",
+                         "POST /pedidos/%2E/fim HTTP/1.1", "POST /pedidos/x%20y%25/fim HTTP/1.1"}));
+  // No answer, no status line.
+  servidor.silencio();
+  q.timeoutMs = 300;
+  EXPECT_TRUE(http::send(q).statusLine().isEmpty());
 }
 
 TEST(HttpClient, MethodsAndErrorStatusesAreAnswers) {
@@ -111,7 +120,7 @@ TEST(HttpClient, NoAnswerIsReportedNotRaised) {
     QString url;
     int tempoMs;
   } casos[] = {
-      {"conexao recusada", QStringLiteral("http://127.0.0.1:%1/").arg(portaLivre()), 5000},
+      {"conexao recusada", QStringLiteral("http://127.0.0.1:%1/").arg(kvtest::PortaSemServidor()), 5000},
       {"tempo esgotado", mudo.endereco() + "/", 300},
       {"protocolo de arquivo", QStringLiteral("file:///etc/passwd"), 5000},
       {"endereco vazio", QString(), 5000},
@@ -156,7 +165,7 @@ class HttpsTest : public ::testing::Test {
     ASSERT_EQ(QProcess::execute("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-keyout",
                                             key(), "-out", cert(), "-config", cfg}),
               0);
-    port_ = portaLivre();
+    port_ = kvtest::PortaSemServidor();
     server_.setProcessChannelMode(QProcess::MergedChannels);
     server_.start("openssl", {"s_server", "-quiet", "-www", "-accept", QStringLiteral("127.0.0.1:%1").arg(port_),
                               "-cert", cert(), "-key", key()});

@@ -92,4 +92,9 @@ TEST(Cp1252, IsValidUtf8) {
   }
 }
 
+TEST(Cp1252, AccentsRemovedAndOtherCharactersBlankedLineBreaksKept) {
+  EXPECT_EQ(txt::TirarAcentos(QStringLiteral("Ação Pão Übung ñ ÿ\r\nfim\tx\u0001€")),
+            QStringLiteral("Acao Pao Ubung n y\r\nfim x  "));
+}
+
 }  // namespace

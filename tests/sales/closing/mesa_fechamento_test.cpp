@@ -162,6 +162,31 @@ TEST_F(MesaFechamentoTest, TheClosingCountsOnePurchaseForTheCustomerItClosesWith
   EXPECT_EQ(compras(), u("2"));  // a null count counts as 1
 }
 
+TEST_F(MesaFechamentoTest, AnItemAnotherTerminalAddsWhileTheFormIsOpenIsNeverClosedUnpaid) {
+  auto f = abrir();
+  pagarNaTela(*f, kDinheiro, 90);
+  // The waiter's order entry on another terminal stores one more beer.
+  auto outra = database().connect();
+  outra->execScript(u("insert into vendaitem (ven_001, emp_001, ite_001, mat_001, ite_002, ite_003, ite_005, sit_001,"
+                      " ite_012) values (700, 1, 4, 104, 1, 8, 8, 4, 'N'); select fn_calcula_total_venda(700, 1);"));
+  {
+    ScriptedDialogs d;
+    d.expectMessage(u("Atenção")).containing(u("foi alterada em outro terminal"));
+    f->btConfirmaClick();
+  }
+  EXPECT_NE(f->Tag, 1);
+  EXPECT_EQ(situacaoVenda(), u("8:-"));
+  EXPECT_EQ(texto(u("select count(*) from caixaitem")), u("0"));
+  EXPECT_EQ(texto(u("select count(*) from encerravenda")), u("0"));
+  // Opened again, the form pays for the whole sale.
+  auto g = abrir();
+  pagarNaTela(*g, kDinheiro, 98);
+  g->btConfirmaClick();
+  EXPECT_EQ(g->Tag, 1);
+  EXPECT_EQ(texto(u("select enc_003 || ':' || (select sum(ite_003) from encerravendaitem) from encerravenda")),
+            u("98:98"));
+}
+
 TEST_F(MesaFechamentoTest, TheCpfPromptKeepsWhatWasTypedAndSaysWhenItIsInvalid) {
   struct Caso {
     const char* resposta;  // null: the prompt is cancelled

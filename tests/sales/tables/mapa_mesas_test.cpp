@@ -893,3 +893,44 @@ TEST_F(MapaMesasTest, TheTitleIsTrimmedAndKeepsApostrophes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AcoesMapaTest, APaidSaleStillOnItsTableIsNeverReopenedNorBilled) {
+  registrarEntrada();
+  item({.venda = 204, .item = 1, .produto = 9301, .qtde = 1, .preco = 15});
+  item({.venda = 201, .item = 9, .produto = 9301, .qtde = 1, .preco = 20});
+  const QString pago = QStringLiteral(
+      "A venda desta mesa já foi paga e a mesa aguarda liberação. A venda não pode ser alterada nem reaberta.");
+  auto outra = database().connect();
+  struct Caso {
+    const char* nome;
+    int mesa;
+    const char* outro;  // what another terminal did after the map was read
+  };
+  const Caso casos[] = {
+      {"closed, waiting for its release (15)", 7, ""},
+      {"closed on another terminal after the map was read", 2,
+       "update venda set sit_001 = 1, ven_015 = 1 where ven_001 = 201"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    auto mapa = abrirMapa();
+    ASSERT_TRUE(mapa->SelecionarMesaPorNumero(c.mesa));
+    if (*c.outro) outra->execScript(QString::fromUtf8(c.outro));
+    const QString antes = retrato();
+    ScriptedDialogs d;
+    d.expectMessage(QStringLiteral("Atenção"), pago);
+    mapa->btDetalhesClick();  // also F10 and the double click
+    ASSERT_TRUE(mapa->SelecionarMesaPorNumero(c.mesa));
+    d.expectMessage(QStringLiteral("Atenção"), pago);
+    mapa->btContaClick();  // also F7
+    EXPECT_TRUE(entradas.empty());
+    EXPECT_TRUE(preContas.empty());
+    EXPECT_EQ(retrato(), antes);
+    EXPECT_EQ(valor(QStringLiteral("select sit_001 from venda where ven_001 = %1").arg(c.mesa == 7 ? 204 : 201)),
+              QStringLiteral("1"));
+  }
+}
+
+}  // namespace

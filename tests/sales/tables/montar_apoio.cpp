@@ -57,9 +57,9 @@ void MontarItensFixture::SetUp() {
   VendaMesaFixture::SetUp();
   ensureQApplication();
   app::setTimersManuais(true);
+  for (const QString& c : kComposicoes) SubstituirFormulario(c, {});  // no stand-in left from a case before
   RegistrarFormulariosMesas();
   RegistrarFormulariosLancamentoVenda();
-  for (const QString& c : kComposicoes) SubstituirFormulario(c, {});
   aoExibir.clear();
   abertos.clear();
   impressoes.clear();

@@ -710,7 +710,8 @@ TEST_F(MontarItensTest, CompositionDialogsOpenByClassAndAnAbsentOneAddsNothing) 
       "delete from desc_tamanho_material; insert into desc_tamanho_material (id_empresa, tamanho_p, tamanho_m,"
       " tamanho_g, tamanho_gg, tamanho_extra) values (1, 'PEQUENA', 'MEDIA', 'GRANDE', 'GIGANTE', 'EXTRA');"));
   auto f = abrir();
-  // No package dialog yet: the package is not added at all.
+  // No package dialog: the package is not added at all.
+  SubstituirFormulario(QStringLiteral("TfrmFracionadoTouch"), {});
   clicar(*f, 9305);
   EXPECT_TRUE(f->itens->Vazio());
   EXPECT_FALSE(f->linha.has_value());
@@ -885,3 +886,93 @@ TEST_F(MontarItensTest, LeavingWritesTheGuide) {
 }
 
 }  // namespace
+
+// ================================================================== another terminal ended the sale
+
+namespace {
+
+const QString kVendaEncerrada = QStringLiteral(
+    "A venda desta mesa foi fechada, cancelada ou movida em outro terminal. Os itens não foram gravados nem "
+    "impressos e continuam na lista.");
+
+}  // namespace
+
+TEST_F(MontarItensTest, AConfirmOntoASaleAnotherTerminalEndedWritesAndPrintsNothing) {
+  struct Caso {
+    const char* nome;
+    int status;         // the state the map showed when the form opened
+    const char* outro;  // what the other terminal committed meanwhile
+    int situacao;       // the sale's state afterwards, untouched
+  };
+  mesa({.id = 4});
+  const Caso casos[] = {
+      {"closed", 8, "update venda set sit_001 = 1 where ven_001 = 700; update mesa set id_venda = null where mes_001 = 3",
+       1},
+      {"closed after the bill", 21,
+       "update venda set sit_001 = 1 where ven_001 = 700; update mesa set id_venda = null where mes_001 = 3", 1},
+      {"cancelled", 8,
+       "update venda set sit_001 = 2 where ven_001 = 700; update mesa set id_venda = null where mes_001 = 3", 2},
+      {"joined into another sale", 21,
+       "update venda set sit_001 = 2, cancelou_sistema = true where ven_001 = 700;"
+       " update mesa set id_venda = null where mes_001 = 3",
+       2},
+      {"moved to another table", 8,
+       "update venda set ven_025 = 4 where ven_001 = 700; update mesa set id_venda = null where mes_001 = 3;"
+       " update mesa set id_venda = 700 where mes_001 = 4",
+       8},
+  };
+  auto outra = database().connect();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    conn().execScript(QStringLiteral("delete from vendaitem; delete from movimentoestoque; delete from historico_estoque;"
+                                     " update venda set sit_001 = %1, ven_025 = 3, ven_009 = 100 where ven_001 = 700;"
+                                     " update mesa set id_venda = null; update mesa set id_venda = 700 where mes_001 = 3")
+                          .arg(c.status));
+    impressoes.clear();
+    ciclos = 0;
+    auto f = abrir(c.status);
+    adicionar(*f, 9301, QStringLiteral("2"));
+    // The stock the pending item took, once; the refusal neither takes it again nor gives it back.
+    const QString estoque = valor(QStringLiteral("select string_agg(concat_ws(':', id_material, quantidade, tipo_movimento,"
+                                                 " coalesce(id_vendaitem, 0)), ',') from movimentoestoque"));
+    outra->execScript(QString::fromUtf8(c.outro));
+
+    ScriptedDialogs d;
+    d.expectMessage(QStringLiteral("Atenção"), kVendaEncerrada);
+    f->btConfirmarClick();
+    EXPECT_EQ(itensVenda(), 0);
+    EXPECT_EQ(linha(QStringLiteral("select sit_001, ven_009 from venda where ven_001 = 700")),
+              QStringLiteral("%1|100").arg(c.situacao));
+    EXPECT_EQ(inteiro(QStringLiteral("select count(*) from historico_estoque")), 0);
+    EXPECT_TRUE(impressoes.isEmpty());
+    EXPECT_EQ(ciclos, 0);
+    EXPECT_EQ(f->itens->Quantidade(), 1);  // the typed items wait in the list
+    EXPECT_EQ(f->Status, c.status);
+    EXPECT_EQ(valor(QStringLiteral("select string_agg(concat_ws(':', id_material, quantidade, tipo_movimento,"
+                                   " coalesce(id_vendaitem, 0)), ',') from movimentoestoque")),
+              estoque);
+  }
+}
+
+TEST_F(MontarItensTest, AConfirmWaitsForAClosingInFlightAndThenRefuses) {
+  ExecutarSQL(QStringLiteral("update venda set sit_001 = 21 where ven_001 = 700"));
+  auto f = abrir(21);
+  adicionar(*f, 9301);
+  // The other terminal's closing holds the sale's row and has not committed yet.
+  auto outra = database().connect();
+  auto observador = database().connect();
+  outra->StartTransaction();
+  outra->execScript(QStringLiteral("select 1 from venda where ven_001 = 700 for update;"
+                                   " update venda set sit_001 = 1 where ven_001 = 700;"
+                                   " update mesa set id_venda = null where mes_001 = 3;"));
+  ScriptedDialogs d;
+  d.expectMessage(QStringLiteral("Atenção"), kVendaEncerrada);
+  const QString erro = kvtest::ConcorrerComBloqueio(*observador, conn(), [&] { f->btConfirmarClick(); },
+                                                    [&] { outra->Commit(); });
+  EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+  // Closed once, at its own total: never set back to open, no items added to it.
+  EXPECT_EQ(inteiro(QStringLiteral("select sit_001 from venda where ven_001 = 700")), 1);
+  EXPECT_EQ(itensVenda(), 0);
+  EXPECT_TRUE(impressoes.isEmpty());
+  EXPECT_EQ(f->itens->Quantidade(), 1);
+}

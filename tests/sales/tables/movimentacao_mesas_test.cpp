@@ -153,6 +153,47 @@ TEST_F(MovimentacaoTest, TransferSplitsDiscountAndAdditionByQuantityToTheCent) {
   }
 }
 
+TEST_F(MovimentacaoTest, TransferSplitsARowsTotalByQuantitySoTheBillStaysTheSame) {
+  struct Caso {
+    const char* nome;
+    double qtde, total, move;
+    QString destino, origem;  // "qty:total" of the moved and of the kept row
+  };
+  const Caso casos[] = {
+      // 5 promoted beers of 25.00 for 24.00 each: two move, the two tables still come to 120.00.
+      {"category promotion", 5, 120, 2, QStringLiteral("2:48"), QStringLiteral("3:72")},
+      // An add-on amount kept in the total (3 x 10 + 3 x 1.50).
+      {"add-on in the total", 3, 34.5, 1, QStringLiteral("1:11.5"), QStringLiteral("2:23")},
+      // Thirds to the cent: the rest stays on the source, together the old total.
+      {"cents", 3, 10, 1, QStringLiteral("1:3.33"), QStringLiteral("2:6.67")},
+  };
+  for (const Caso& c : casos) {
+    SetUp();
+    SCOPED_TRACE(c.nome);
+    conn().execScript(QStringLiteral("update vendaitem set ite_002 = %1, ite_003 = 25, ite_005 = %2, desconto = 0,"
+                                     " acrescimo = 0 where ven_001 = 500 and ite_001 = 1;"
+                                     " select fn_calcula_total_venda(500, 1);")
+                          .arg(c.qtde)
+                          .arg(c.total));
+    const double antes = valor(QStringLiteral("select sum(ite_005) from vendaitem where sit_001 = 4")).toDouble();
+    const double contas = valor(QStringLiteral("select sum(ven_009) from venda where ven_001 in (500, 700)")).toDouble();
+    const ResultadoMovimentacao r =
+        TransferirItens({.idVendaOrigem = 500, .idMesaOrigem = 5, .idMesaDestino = 7, .itens = {{1, c.move}}});
+    ASSERT_TRUE(r.feito) << r.recusa.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("select concat_ws(':', ite_002, ite_005) from vendaitem where ven_001 = 700"
+                                   " and ite_001 = 3")),
+              c.destino);
+    EXPECT_EQ(valor(QStringLiteral("select concat_ws(':', ite_002, ite_005) from vendaitem where ven_001 = 500"
+                                   " and ite_001 = 1")),
+              c.origem);
+    // Nothing of the bill was lost or made up between the two tables.
+    EXPECT_NEAR(valor(QStringLiteral("select sum(ite_005) from vendaitem where sit_001 = 4")).toDouble(), antes, 1e-9);
+    EXPECT_NEAR(valor(QStringLiteral("select sum(ven_009) from venda where ven_001 in (500, 700)")).toDouble(), contas,
+                1e-9);
+    TearDown();
+  }
+}
+
 TEST_F(MovimentacaoTest, PartialTransferKeepsTheRestAndCopiesTheAddOns) {
   auto f = transferencia();
   EXPECT_EQ(f->CdsItens->RecordCount(), 4);  // the cancelled beer is not offered

@@ -12,6 +12,7 @@
 #include "shell/forms/FormFactory.h"
 #include "shell/forms/TfrmBuscaRegistro.h"
 #include "shell/forms/TfrmModeloCadastroSimples.h"
+#include "support/CadastroClienteTeste.h"
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"
 
@@ -20,23 +21,6 @@ namespace {
 const QString kBloqueio = QStringLiteral(
     "Não é possível abrir a venda para este cliente pois o mesmo encontra-se BLOQUEADO! Motivo do bloqueio:\n"
     "CHEQUE SEM FUNDO");
-
-// A stand-in for the customer record form: the record form's query holds the
-// saved customer.
-class CadastroClienteTeste : public TfrmModeloCadastroSimples {
- public:
-  CadastroClienteTeste(QWidget* owner, int id) : TfrmModeloCadastroSimples(owner) {
-    qrCadastro->SQL.setText(
-        QStringLiteral("select cli_001, emp_001, cli_002, cli_004, sit_001 from clientes"
-                       " where cli_001 = :cli_001 and emp_001 = :id_empresa"));
-    DefinirCodigoAutomatico(QStringLiteral("clientes"), QStringLiteral("cli_001"), QStringLiteral("emp_001"));
-    Create(QStringLiteral("cli_001"), QStringLiteral("sit_001"), id, true, true, true);
-  }
-  void qrCadastroNewRecord() override {
-    qrCadastro->FieldByName(QStringLiteral("emp_001")).setAsInteger(Projeto.iEmp);
-    qrCadastro->FieldByName(QStringLiteral("sit_001")).setAsInteger(4);
-  }
-};
 
 class PDVClienteTest : public kvtest::DialogoVendaTest {
  protected:
@@ -192,7 +176,7 @@ TEST_F(PDVClienteTest, TheRecordFormFillsTheCustomerItSaved) {
   auto anterior = SubstituirFormulario(QStringLiteral("TfrmDetalheCliente"),
                                        [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
                                          EXPECT_EQ(args.value(0).toInt(), 0);  // a new customer
-                                         return std::make_unique<CadastroClienteTeste>(owner, args.value(0).toInt());
+                                         return kvtest::CadastroClienteTeste::Criar(owner, args);
                                        });
   bool salvar = false;
   kvtest::ModalScript modal([&](QDialog& d) {

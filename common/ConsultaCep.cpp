@@ -1,4 +1,4 @@
-#include "catalog/ConsultaCep.h"
+#include "common/ConsultaCep.h"
 
 #include <QStringDecoder>
 #include <nlohmann/json.hpp>
@@ -25,12 +25,15 @@ QString campo(const nlohmann::json& objeto, const char* nome) {
 
 }  // namespace
 
-QString TVUVeCEP::URLBasePadrao() { return QStringLiteral("https://cep.republicavirtual.com.br"); }
+QString TVUVeCEP::URLBasePadrao(Servico servico) {
+  return servico == Servico::ViaCep ? QStringLiteral("https://viacep.com.br")
+                                    : QStringLiteral("https://cep.republicavirtual.com.br");
+}
 
-QString TVUVeCEP::URLBaseConfigurada() {
-  const QString url =
-      LerConfiguracaoTexto(QString::fromLatin1(CHAVE_URL), QString(), URLBasePadrao()).trimmed();
-  return url.isEmpty() ? URLBasePadrao() : url;
+QString TVUVeCEP::URLBaseConfigurada(Servico servico) {
+  const char* chave = servico == Servico::ViaCep ? CHAVE_URL_VIACEP : CHAVE_URL;
+  const QString url = LerConfiguracaoTexto(QString::fromLatin1(chave), QString(), URLBasePadrao(servico)).trimmed();
+  return url.isEmpty() ? URLBasePadrao(servico) : url;
 }
 
 int TVUVeCEP::BuscarPorCEP(const QString& cep) {
@@ -43,11 +46,13 @@ int TVUVeCEP::BuscarPorCEP(const QString& cep) {
     UltimoErro = QStringLiteral("CEP inválido");
     return 0;
   }
-  QString base = URLBase.trimmed().isEmpty() ? URLBaseConfigurada() : URLBase.trimmed();
+  QString base = URLBase.trimmed().isEmpty() ? URLBaseConfigurada(WebService) : URLBase.trimmed();
   while (base.endsWith(QLatin1Char('/'))) base.chop(1);
+  const bool viaCep = WebService == Servico::ViaCep;
 
   http::Request pedido;
-  pedido.url = base + QStringLiteral("/web_cep.php?cep=") + digitos + QStringLiteral("&formato=json");
+  pedido.url = viaCep ? base + QStringLiteral("/ws/") + digitos + QStringLiteral("/json/")
+                      : base + QStringLiteral("/web_cep.php?cep=") + digitos + QStringLiteral("&formato=json");
   pedido.headers = {{"Accept", "application/json"}};
   pedido.connectTimeoutMs = TimeOutMs;
   pedido.timeoutMs = TimeOutMs;
@@ -70,6 +75,20 @@ int TVUVeCEP::BuscarPorCEP(const QString& cep) {
   if (!resposta.is_object()) {
     UltimoErro = QStringLiteral("Resposta inválida do serviço de CEP");
     return 0;
+  }
+  if (viaCep) {
+    // Not found: {"erro": true} (or "true").
+    if (resposta.contains("erro")) return 0;
+    TVUVeCEPEndereco e;
+    e.CEP = digitos;
+    e.Logradouro = campo(resposta, "logradouro");
+    e.Complemento = campo(resposta, "complemento");
+    e.Bairro = campo(resposta, "bairro");
+    e.Municipio = campo(resposta, "localidade");
+    e.UF = campo(resposta, "uf").toUpper();
+    e.IBGE = campo(resposta, "ibge");
+    Enderecos << e;
+    return static_cast<int>(Enderecos.size());
   }
   // resultado 1: street and district; 2: a city with one CEP (city and state only); 0: not found.
   const QString resultado = campo(resposta, "resultado");

@@ -1,0 +1,245 @@
+#include "common/ClienteIFood.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include "platform/app/AppPaths.h"
+#include "platform/app/Clock.h"
+#include "shell/SqlHelpers.h"
+
+namespace {
+
+std::shared_ptr<TGravadorPedidoIFood>& gravadorInstalado() {
+  static std::shared_ptr<TGravadorPedidoIFood> g = std::make_shared<TGravadorPedidoIFood>();
+  return g;
+}
+
+// The session lock every renewal of the iFood token takes, on the connection
+// of the client; released on every way out. Held outside any transaction, so
+// the request it covers keeps no transaction open.
+class BloqueioToken {
+ public:
+  explicit BloqueioToken(db::Connection& c) : c_(c) {
+    c_.exec(QStringLiteral("SELECT pg_advisory_lock(hashtext($1))"), {QVariant(kNome)});
+  }
+  ~BloqueioToken() {
+    try {
+      c_.exec(QStringLiteral("SELECT pg_advisory_unlock(hashtext($1))"), {QVariant(kNome)});
+    } catch (...) {
+      // A lost connection has released it already.
+    }
+  }
+  BloqueioToken(const BloqueioToken&) = delete;
+  BloqueioToken& operator=(const BloqueioToken&) = delete;
+
+ private:
+  static inline const QString kNome = QStringLiteral("EMPRESAS.IFOOD_TOKEN");
+  db::Connection& c_;
+};
+
+// A file name taken from a channel: one plain name, no way out of its folder.
+bool NomeSeguro(const QString& nome) {
+  return !nome.isEmpty() && !nome.contains(QLatin1Char('/')) && !nome.contains(QLatin1Char('\\')) &&
+         !nome.contains(QLatin1String("..")) && !nome.contains(QChar(0));
+}
+
+}  // namespace
+
+TGravadorPedidoIFood& GravadorPedidoIFood() { return *gravadorInstalado(); }
+
+void DefinirGravadorPedidoIFood(std::shared_ptr<TGravadorPedidoIFood> gravador) {
+  gravadorInstalado() = gravador ? std::move(gravador) : std::make_shared<TGravadorPedidoIFood>();
+}
+
+TClienteIFood::TClienteIFood(db::Connection& conexao) : FConfiguracao(conexao), FFuncao(FConfiguracao.Funcoes()) {}
+
+TClienteIFood::~TClienteIFood() = default;
+
+void TClienteIFood::RejeitarPedido(const QString& idPedido, const QString& codigo, const QString& descricao) {
+  DefinirPedidoPorId(idPedido);
+  Rejeitar(codigo, descricao);
+}
+
+// ---------------------------------------------------------------- requests
+
+void TClienteIFood::Cabecalho() {
+  FAPI.Limpar();
+  FAPI.ContentType = "application/json; charset=UTF-8";
+  FAPI.CustomHeaders = {{"cache-control", "no-cache"}, {"Accept", "application/json"}};
+}
+
+QString TClienteIFood::Executar(const QByteArray& metodo, const QString& endereco, const QStringList& corpo) {
+  GerarToken();
+  Cabecalho();
+  FAPI.URL = endereco;
+  FAPI.Method = metodo;
+  FAPI.Params = corpo;
+  FAPI.CustomHeaders.append({"Authorization", "Bearer " + FConfiguracao.TOKEN.toUtf8()});
+  FUltimaResposta = FAPI.Consumir();
+  return FUltimaResposta;
+}
+
+void TClienteIFood::ExibirLog(const QString& texto) {
+  if (!Fmemo) return;
+  Fmemo(app::agora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + QStringLiteral(" : ") + Ocultar(texto));
+}
+
+QString TClienteIFood::Ocultar(const QString& texto) const {
+  QString r = texto;
+  for (const QString& s : FConfiguracao.Segredos()) r.replace(s, QStringLiteral("***"));
+  return r;
+}
+
+// ---------------------------------------------------------------- token
+
+QDateTime TClienteIFood::ValidadeToken(qint64 segundos) { return app::agora().addSecs(segundos - 600); }
+
+void TClienteIFood::RenovarTokenVencido(const std::function<void()>& renovar) {
+  const auto vencido = [this] {
+    return !FConfiguracao.validade.isValid() || app::agora() > FConfiguracao.validade;
+  };
+  if (!vencido()) return;
+  BloqueioToken bloqueio(FConfiguracao.Conexao());
+  // Another terminal may have renewed it while this one waited.
+  FConfiguracao.RecarregarToken();
+  if (!vencido()) return;
+  renovar();
+}
+
+void TClienteIFood::PedirToken(const QString& endereco, const QList<QPair<QString, QString>>& campos,
+                               const std::function<void(const QString&)>& gravar) {
+  FAPI.Limpar();
+  const QString resposta =
+      FAPI.EnviarFormulario(endereco, campos, {{"cache-control", "no-cache"}, {"Accept", "application/json"}});
+  if (FAPI.resposeCode == 200) {
+    gravar(resposta);
+    return;
+  }
+  ExibirLog(QStringLiteral("Gerar Token: ") + QString::fromUtf8(FAPI.StatusLine()) + QStringLiteral(" - ") +
+            QString::fromUtf8(FAPI.Cabecalho("WWW-Authenticate")));
+}
+
+// ---------------------------------------------------------------- order files
+
+QString TClienteIFood::PastaPedidosDia() {
+  return app::resolve(QStringLiteral("Pedidos/") + app::agora().date().toString(QStringLiteral("dd-MM-yyyy")));
+}
+
+bool TClienteIFood::ExisteArquivoPedido(const QString& nome) {
+  return NomeSeguro(nome) && QFileInfo(app::resolveIn(PastaPedidosDia(), nome + QStringLiteral(".txt"))).isFile();
+}
+
+bool TClienteIFood::MoverArquivoPedido(const QString& nome, const QString& subpasta, const QString& novoNome) {
+  if (!ExisteArquivoPedido(nome) || !NomeSeguro(novoNome)) return false;
+  const QString dia = PastaPedidosDia();
+  const QString pasta = app::resolveIn(dia, subpasta);
+  QDir().mkpath(pasta);
+  const QString destino = pasta + QLatin1Char('/') + novoNome + QStringLiteral(".txt");
+  // The same order filed again: the newer copy stays.
+  if (QFileInfo::exists(destino)) QFile::remove(destino);
+  return QFile::rename(app::resolveIn(dia, nome + QStringLiteral(".txt")), destino);
+}
+
+void TClienteIFood::CriarArqPedidos() {
+  QFile f(app::resolve(QStringLiteral("Ifood.txt")));
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write("TremolinSistemas\r\n");
+}
+
+bool TClienteIFood::ExecutarGravador(const TPedidoImportacaoIFood& pedido, const std::function<void()>& antesDeFinalizar) {
+  TGravadorPedidoIFood& g = GravadorPedidoIFood();
+  if (!g.ConsistirProdutos(pedido)) return false;
+  const int idCliente = g.BuscarCliente(pedido);
+  const int idVenda = g.GerarPedido(pedido, idCliente);
+  g.GerarPedidoItens(pedido, idVenda);
+  g.GerarPedidoPagamento(pedido, idVenda);
+  if (antesDeFinalizar) antesDeFinalizar();
+  ConfirmarPedidoIntegrado(idVenda);
+  return true;
+}
+
+void TClienteIFood::ArquivarIntegrado(const QString& nomeArquivo) {
+  MoverArquivoPedido(nomeArquivo, QStringLiteral("Integrados"), nomeArquivo);
+  CriarArqPedidos();
+  ExibirLog(QString());
+}
+
+bool TClienteIFood::VerificarSolicitacaoCancelamento(const QString& reference, const QString& ShortReference) {
+  if (ExisteArquivoPedido(ShortReference)) {
+    // Received but not imported yet: only the file is filed.
+    MoverArquivoPedido(ShortReference, QStringLiteral("Canceledos"), NomeArquivoCancelado(ShortReference));
+    return true;
+  }
+  if (VerificarPedidoIntegrado(reference)) {
+    ConfirmarCancelamento(reference);
+    if (FAPI.resposeCode == 202) ExcluirVendaDB(reference);
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- database
+
+bool TClienteIFood::VerificarPedidoIntegrado(const QString& reference) {
+  int n = 0;
+  BuscarInteiro(FConfiguracao.Conexao(), n, QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE PEDIDO_IFOOD = :REF"),
+                ArrayDeVariant(reference));
+  return n > 0;
+}
+
+bool TClienteIFood::CancelarPedidoNoBanco(const QString& reference) {
+  if (!VerificarPedidoIntegrado(reference)) return false;
+  ExecutarSQLParametros(FConfiguracao.Conexao(), FSQL.UpdateCancelamentoPedido(), ArrayDeVariant(reference));
+  return true;
+}
+
+void TClienteIFood::ConfirmarPedidoIntegrado(int pIdVenda) {
+  if (pIdVenda <= 0) return;
+  ExecutarSQLParametros(FConfiguracao.Conexao(),
+                        QStringLiteral("UPDATE VENDA SET PEDIDO_INTEGRACAO_FINALIZOU = TRUE WHERE VEN_001 = :ID"),
+                        ArrayDeVariant(pIdVenda));
+}
+
+void TClienteIFood::ExcluirVendaDB(const QString& reference) {
+  db::Connection& c = FConfiguracao.Conexao();
+  db::TransactionScope tx(c);
+  auto q = AbrirConsulta(c, QStringLiteral("SELECT VEN_001, EMP_001 FROM VENDA WHERE PEDIDO_IFOOD = :REF FOR UPDATE"),
+                         ArrayDeVariant(reference));
+  if (q->IsEmpty()) return;
+  const int venda = q->FieldByName(QStringLiteral("VEN_001")).AsInteger();
+  const int empresa = q->FieldByName(QStringLiteral("EMP_001")).AsInteger();
+  ExecutarSQLParametros(c, QStringLiteral("DELETE FROM VENDA_PAG_ANTECIPADO WHERE ID_VENDA = :V AND ID_EMPRESA = :E"),
+                        ArrayDeVariant(venda, empresa));
+  ExecutarSQLParametros(c, QStringLiteral("DELETE FROM VENDAITEM WHERE VEN_001 = :V AND EMP_001 = :E"),
+                        ArrayDeVariant(venda, empresa));
+  ExecutarSQLParametros(c, QStringLiteral("DELETE FROM VENDA WHERE VEN_001 = :V AND EMP_001 = :E"),
+                        ArrayDeVariant(venda, empresa));
+  tx.commit();
+}
+
+QList<QPair<QString, QString>> TClienteIFood::PedidosDaConsulta(const QString& sql) {
+  auto q = AbrirConsulta(FConfiguracao.Conexao(), sql, {});
+  const db::Field* motivo = q->FindField(QStringLiteral("ven_027"));
+  QList<QPair<QString, QString>> r;
+  QSet<QString> vistos;
+  for (q->First(); !q->Eof(); q->Next()) {
+    const QString p = q->FieldByName(QStringLiteral("pedido_ifood")).AsString();
+    if (p.isEmpty() || vistos.contains(p)) continue;
+    vistos.insert(p);
+    r.append({p, motivo ? motivo->AsString() : QString()});
+  }
+  return r;
+}
+
+void TClienteIFood::GravarRetornoDespacho(const QString& reference) {
+  if (FAPI.resposeCode != 202) return;
+  ExecutarSQLParametros(FConfiguracao.Conexao(), FSQL.AtualizarBuscarDespacho(),
+                        ArrayDeVariant(QString::fromUtf8(FAPI.StatusLine()), reference));
+}
+
+void TClienteIFood::BuscarDespacho() {
+  for (const auto& [pedido, motivo] : PedidosDaConsulta(FSQL.BuscarDespacho())) {
+    ConfirmarDispacho(pedido);
+    GravarRetornoDespacho(pedido);
+  }
+}

@@ -1,0 +1,163 @@
+#pragma once
+// What the two iFood clients (the merchant API, TMerchantIfood, and the older
+// POS API, TPosAPIIFood) share: the interface the delivery screens use, the
+// choice of client by the company's iFood version, the request preparation,
+// the token renewal under one lock, the order files and the database
+// operations on iFood sales.
+//
+// A client is made for one user action on the GUI thread (or one job of the
+// companion) and freed after it. Operations never raise for HTTP trouble:
+// UltimoStatus() is the HTTP status of the last call (-1 without an answer);
+// 200 and 202 mean done (ComandoIFoodAceito).
+//
+// Token: every API call first renews the token when the clock is past its
+// validity. The renewal takes a session lock of the database named for the
+// token (no transaction is held over the request), reads the token again under
+// it and asks for a new one only when it is still expired, so terminals and
+// the companion renewing at once make one request and keep the token that
+// request gave. The new token is written at once, so the client's connection
+// must not be inside a transaction of its caller while it runs.
+//
+// Order files: Pedidos/<dd-mm-yyyy>/<short number>.txt below the program
+// folder, moved into Integrados or Canceledos of that folder. A name holding
+// a path separator or ".." is never moved. Order ids reach the URL paths as
+// encoded path segments.
+//
+// Log view: the memo callback receives "dd/mm/yyyy hh:mm:ss : <text>" lines;
+// none of them holds a secret.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "common/IFoodConfig.h"
+#include "common/IFoodRegistros.h"
+#include "common/TAPI.h"
+#include "common/TSQL.h"
+
+// The order being imported, of whichever API.
+struct TPedidoImportacaoIFood {
+  const TMerchantPedido* merchant = nullptr;
+  const TPosAPIPedido* pos = nullptr;
+};
+
+// The import steps of Integrar. This one writes nothing (Kestrova imports no
+// iFood order); the companion installs the writer of imported orders.
+class TGravadorPedidoIFood {
+ public:
+  virtual ~TGravadorPedidoIFood() = default;
+  virtual bool ConsistirProdutos(const TPedidoImportacaoIFood&) { return true; }
+  virtual int BuscarCliente(const TPedidoImportacaoIFood&) { return 0; }
+  virtual int GerarPedido(const TPedidoImportacaoIFood&, int /*idCliente*/) { return 0; }
+  virtual void GerarPedidoItens(const TPedidoImportacaoIFood&, int /*idVenda*/) {}
+  virtual void GerarPedidoPagamento(const TPedidoImportacaoIFood&, int /*idVenda*/) {}
+};
+TGravadorPedidoIFood& GravadorPedidoIFood();
+// Installs the writer (null: the one that writes nothing).
+void DefinirGravadorPedidoIFood(std::shared_ptr<TGravadorPedidoIFood> gravador);
+
+class TClienteIFood {
+ public:
+  virtual ~TClienteIFood();
+  TClienteIFood(const TClienteIFood&) = delete;
+  TClienteIFood& operator=(const TClienteIFood&) = delete;
+
+  // ----- what the delivery screens call
+  virtual void ConfimarPedido(const QString& reference) = 0;
+  // The HTTP status of the ready-for-pickup call.
+  virtual int ProntoParaRetirar(const QString& reference) = 0;
+  // The cancellation request for the order set in Pedido.
+  virtual void Rejeitar(const QString& codigo, const QString& descricao) = 0;
+  // The same for an order known by its id alone (its short number the same).
+  void RejeitarPedido(const QString& idPedido, const QString& codigo, const QString& descricao);
+  int UltimoStatus() const { return FAPI.resposeCode; }
+  // The text of the last answer (empty for a POST that was not answered 200).
+  const QString& UltimaResposta() const { return FUltimaResposta; }
+
+  // ----- shared by both clients
+  virtual QString ConfirmarDispacho(const QString& reference) = 0;
+  virtual void ConfirmarCancelamento(const QString& reference) = 0;
+  // Customer asked to cancel: an order file not yet imported is filed as
+  // cancelled; an imported order's cancellation is accepted and, on 202, the
+  // sale removed. Always true.
+  bool VerificarSolicitacaoCancelamento(const QString& reference, const QString& ShortReference);
+  // Files the order and raises the new-order flag; the import steps go through
+  // the order writer. False without an order.
+  virtual bool Integrar() = 0;
+
+  bool VerificarPedidoIntegrado(const QString& reference);
+  bool CancelarPedidoNoBanco(const QString& reference);
+  void ConfirmarPedidoIntegrado(int pIdVenda);
+  // The sale of the order with its items and online payments, in one transaction.
+  void ExcluirVendaDB(const QString& reference);
+  // Today's dispatched iFood orders not told yet: the dispatch is sent and, on
+  // 202, the answer's status line kept in retorno_despachar.
+  void BuscarDespacho();
+
+  TAPI& API() { return FAPI; }
+  TIFoodConfig& Configuracao() { return FConfiguracao; }
+  void setMemo(TLogView memo) { Fmemo = std::move(memo); }
+  const TLogView& memo() const { return Fmemo; }
+  QString Retorno;
+
+  // Writes Ifood.txt in the program folder (the delivery panel's new-order flag).
+  static void CriarArqPedidos();
+  // The day folder of the order files (Pedidos/<dd-mm-yyyy> below the program folder).
+  static QString PastaPedidosDia();
+
+ protected:
+  explicit TClienteIFood(db::Connection& conexao);
+
+  virtual void GerarToken() = 0;
+  virtual void DefinirPedidoPorId(const QString& idPedido) = 0;
+  // The name a cancelled order's file takes.
+  virtual QString NomeArquivoCancelado(const QString& ShortReference) const = 0;
+
+  // One API call: token, request preparation, bearer token, send.
+  QString Executar(const QByteArray& metodo, const QString& endereco, const QStringList& corpo = {});
+  void Cabecalho();
+  void ExibirLog(const QString& texto);
+  // Runs the renewal when the token is expired, under the token lock, after
+  // reading the token again. Database errors raise.
+  void RenovarTokenVencido(const std::function<void()>& renovar);
+  // Sends the form to the token address; on 200 hands the answer to gravar,
+  // otherwise writes the refusal to the log view. No answer raises.
+  void PedirToken(const QString& endereco, const QList<QPair<QString, QString>>& campos,
+                  const std::function<void(const QString&)>& gravar);
+  // The new validity of a token that lives this many seconds.
+  static QDateTime ValidadeToken(qint64 segundos);
+  // The text with the secrets of the settings masked.
+  QString Ocultar(const QString& texto) const;
+  // The common end of Integrar: the order file into Integrados, the flag.
+  void ArquivarIntegrado(const QString& nomeArquivo);
+  // The import steps through the order writer; false when its product check refuses.
+  // antesDeFinalizar runs between the writes and the sale's finished mark.
+  bool ExecutarGravador(const TPedidoImportacaoIFood& pedido, const std::function<void()>& antesDeFinalizar = {});
+  // Moves <name>.txt of the day folder into its sub-folder under a name; false
+  // when there was nothing to move or a name is unsafe.
+  static bool MoverArquivoPedido(const QString& nome, const QString& subpasta, const QString& novoNome);
+  static bool ExisteArquivoPedido(const QString& nome);
+  // (pedido_ifood, ven_027 when selected) of each order the statement selects, once each.
+  QList<QPair<QString, QString>> PedidosDaConsulta(const QString& sql);
+  // On 202, the last answer's status line into retorno_despachar of the order.
+  void GravarRetornoDespacho(const QString& reference);
+
+  TIFoodConfig FConfiguracao;
+  TAPI FAPI;
+  TSQL FSQL;
+  TFuncoesIFood& FFuncao;
+  TLogView Fmemo;
+  QString FUltimaResposta;
+};
+
+// 200 and 202: the command was taken.
+inline bool ComandoIFoodAceito(int status) { return status == 200 || status == 202; }
+
+// IFOOD_VERSAO of the first company row; "pos-api" when there is none.
+QString VersaoIFood(db::Connection& conexao);
+// The client of the company's version: TPosAPIIFood for "pos-api",
+// TMerchantIfood otherwise (main connection when none is given).
+std::unique_ptr<TClienteIFood> CriarClienteIFood(db::Connection& conexao);
+std::unique_ptr<TClienteIFood> CriarClienteIFood();
+// Replaces the making of clients (tests of the screens); empty restores it.
+void DefinirFabricaClienteIFood(std::function<std::unique_ptr<TClienteIFood>(db::Connection&)> fabrica);

@@ -1,0 +1,139 @@
+#pragma once
+// The online menu's partner API client: imports the orders closed on the
+// online menu as sales (through the imported-order writer,
+// common/IntegracaoPedido.h) and sends the order status commands.
+//
+// Both programs link it; each gives its connection and its search-window
+// policy. Requests go through the program's HTTP client with the header
+// X-API-KEY (EMPRESAS.comandaweb_token of company 1, a secret). On the GUI
+// thread; the memo, when given, gets one line per step at its top.
+//
+// One order is written whole or not at all, and once: its HTTP reads (the
+// order, the city of its postal code) and its order file come first, then
+// one transaction on the connection writes customer (a failure there leaves
+// the sale without customer), products, header, lines, payments and
+// discounts; acceptance and the print flag follow the commit. The sale carries
+// the key COMANDAWEB:<id> (common/ChaveIntegracao.h): an order another
+// connection or program wrote first is rolled back and counted as already
+// imported, and is not accepted again. A failed order is logged (memo and
+// daily log) and left for the next pass: the search time is written only
+// after a pass without failures.
+#include <QDateTime>
+#include <QString>
+#include <vector>
+
+#include "common/TSQL.h"
+#include "platform/http/HttpClient.h"
+
+class QPlainTextEdit;
+namespace db {
+class Connection;
+}
+
+// The settings of the channel, read when created: IntegracaoAtiva and Token
+// from EMPRESAS of company 1 (comandaweb_ativo, COMANDAWEB_TOKEN through
+// LerSegredoEmpresa), URL the partner API root of this installation,
+// config.ini [VABRO_MENU] URL_API (its path ends in api/partner/v1/); no
+// address is built in: empty, nothing is sent.
+class TConfigComandaWeb {
+ public:
+  explicit TConfigComandaWeb(db::Connection& conexao);
+
+  QString URL;
+  bool IntegracaoAtiva = false;
+  QString Token;
+
+  static constexpr const char* SECAO = "VABRO_MENU";
+  static constexpr const char* CHAVE_URL = "URL_API";
+};
+
+// When the search window starts and when it moves: the window starts
+// recuoSegundos before the last search, never before 00:00 of the day
+// diasLimite days back (no bound when negative) nor later than recuoSegundos
+// before now; without a last search it starts recuoSegundos before today
+// 00:00. The last search is written when a pass listed orders, either before
+// they are imported or only when all of them were imported or skipped.
+struct PoliticaPesquisaComandaWeb {
+  enum class Gravacao { AntesDosPedidos, AposPassagemSemFalha };
+  int recuoSegundos = 600;
+  int diasLimite = 1;
+  Gravacao gravacao = Gravacao::AposPassagemSemFalha;
+  // Kestrova's: ten minutes back, not before yesterday 00:00, after a pass without failures.
+  static PoliticaPesquisaComandaWeb Kestrova() { return {}; }
+};
+
+class TPedidosComandaWeb {
+ public:
+  long long FIdPedido = -1;
+};
+
+class TIntegracaoComandaWeb {
+ public:
+  explicit TIntegracaoComandaWeb(db::Connection& conexao,
+                                 PoliticaPesquisaComandaWeb politica = PoliticaPesquisaComandaWeb::Kestrova());
+
+  QPlainTextEdit* memo = nullptr;  // not owned; null: no log lines
+
+  // One import pass.
+  void BuscarPedidos();
+
+  // What the last pass did.
+  struct Passagem {
+    int listados = 0;    // ids in the answer
+    int importados = 0;  // written as sales
+    int ignorados = 0;   // already sales (before or during the pass)
+    int falhas = 0;      // left for the next pass
+  };
+  const Passagem& UltimaPassagem() const { return passagem_; }
+
+  // Status commands: POST without body to <root>/orders/<id>/<action>; true on 200 or 204.
+  bool AceitarPedido(long long pIdPedido);
+  bool PedidoPronto(long long pIdPedido);
+  bool CancelarPedido(long long pIdPedido);
+  bool FinalizarPedido(long long pIdPedido);
+
+  // The order is already a sale: its key, or, for sales written before keys
+  // existed, PEDIDO_IFOOD.
+  bool PedidoIntegrado(long long pIdPedido);
+  // configuracao.ini [GERAL] INTEGRACAO_ACEITA_AUTOMATICO (default false).
+  static bool ConfigAceitaAutomaticamenteIntegracao();
+  void AtualizarTroco(long long IdVenda, double pVlrTroco);
+  void AtualizarDesconto(long long IdVenda, double pVlrDesconto);
+
+  // The start of the search window (see the policy).
+  QDateTime LerDataPesquisa() const;
+  // config.ini [VABRO_MENU] DATA_PESQUISA := the moment, "dd/MM/yyyy HH:mm:ss".
+  void GravarDataPesquisa(const QDateTime& momento);
+  // The window start as the API takes it: local clock time, milliseconds, "Z".
+  static QString DataPesquisaIso(const QDateTime& inicio);
+
+  // The value of the first member named key (trimmed, case ignored), nested
+  // objects searched where they appear, arrays not; strings without quotes,
+  // numbers as written, "null", "true", "false"; empty when not found or not JSON.
+  static QString getCamposJsonString(const QString& json, const QString& key);
+  // The payment method of a payment_method text: the FORMAPGTO linked to its
+  // code (LINK_COMANDAWEB); 1 when none is.
+  int DefineFormaPagamento(const QString& pFormaPagamento);
+  // The platform's code of a payment_method text (0 for an unknown one).
+  static int CodigoFormaPagamento(const QString& pFormaPagamento);
+
+  // Pedidos/VabroMenu/<dd-mm-yyyy>/<nome>.txt below the program folder; a
+  // failure goes to the daily log and the import goes on.
+  void GravarPedido(const QString& nome, const QByteArray& texto);
+
+  const TConfigComandaWeb& Config() const { return FConfig; }
+
+ private:
+  http::Response enviar(const QByteArray& metodo, const QString& caminho);
+  bool comando(long long id, const char* acao, const char* sucesso, const char* falha);
+  enum class Resultado { Importado, JaIntegrado, Falhou };
+  Resultado importar(long long id);
+  void ExibirLog(const QString& texto);
+  void FlagImpressaoAuto(long long idVenda);
+
+  db::Connection& conexao_;
+  PoliticaPesquisaComandaWeb politica_;
+  TConfigComandaWeb FConfig;
+  TSQL FSQL;
+  Passagem passagem_;
+};

@@ -1,0 +1,103 @@
+#include "common/IntegracaoPedido.h"
+
+#include "common/TSQL.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Query.h"
+#include "shell/SqlHelpers.h"
+#include "shell/VendaRotinas.h"
+
+TIntegracaoPedido::TIntegracaoPedido(db::Connection& conexao)
+    : Item(conexao), Pagamento(conexao), conexao_(conexao) {}
+
+TIntegracaoPedido::~TIntegracaoPedido() = default;
+
+void TIntegracaoPedido::Inicializar() {
+  id = 0;
+  id_empresa = 0;
+  id_cliente = 0;
+  id_usuario = 0;
+  entrega = total = desconto = 0;
+  sequencia = 0;
+  status = 0;
+  data_hora = data_hora2 = QDateTime();
+  id_caixa_abertura = 0;
+  data_agendamento = hora_agendamento = QDateTime();
+  b_taxa_entrega = false;
+  ifood_status = 0;
+  canal = 0;
+  RETIRADA_BALCAO = false;
+  total_desconto_ifood = TAXA_ADICIONAL_IFOOD = TrocoIfood = 0;
+  confirmou_ifood = false;
+  DeliveryDateTime.clear();
+  Nome_loja.clear();
+  Merchant_id.clear();
+  chave_integracao.clear();
+}
+
+long long TIntegracaoPedido::LocalizaCaixa() {
+  int caixa = 0;
+  BuscarInteiro(conexao_, caixa,
+                QStringLiteral("select id_caixa from caixa where id_situacao = 4 order by id_caixa desc limit 1"));
+  return caixa > 0 ? caixa : 1;
+}
+
+bool TIntegracaoPedido::JaIntegrado(const db::Error& erro) {
+  return erro.sqlState() == QLatin1String("23505") &&
+         QString::fromUtf8(erro.what()).contains(QLatin1String("idx_venda_chave_integracao"));
+}
+
+long long TIntegracaoPedido::GravarPedido() {
+  const TSQL sql;
+  db::TransactionScope tx(conexao_);
+  id = InserirVendaComProximoId(conexao_, [&](int novo) {
+    int seq = 0;
+    BuscarInteiro(conexao_, seq, QStringLiteral("SELECT nextval('seq_venda_id') as sequencia"));
+    sequencia = seq;
+    id_caixa_abertura = LocalizaCaixa();
+    db::Query q(&conexao_);
+    q.SQL.setText(sql.InserirVenda());
+    auto p = [&](const char* nome, const QVariant& v) { q.ParamByName(QString::fromLatin1(nome)).setValue(v); };
+    p("ID", novo);
+    p("ID_EMPRESA", id_empresa);
+    p("ID_CLIENTE", id_cliente);
+    p("ID_USUARIO", id_usuario);
+    p("ENTREGA", ArredondarMoeda4(entrega));
+    p("TOTAL", ArredondarMoeda4(total - desconto));
+    p("TIPO", tipo);
+    p("SEQUENCIA", sequencia);
+    p("STATUS", status);
+    p("DATA_HORA", data_hora);
+    p("DATA_HORA2", data_hora2);
+    p("VEN_023", ven_023);
+    p("CPF_CLIENTE", cpf_cliente);
+    p("ID_CAIXA_ABERTURA", id_caixa_abertura);
+    p("PEDIDO_IFOOD", pedido_ifood);
+    p("DESCONTO", ArredondarMoeda4(desconto_total));
+    p("DESCONTO_IFOOD", desconto_ifood);
+    p("OBSERVACAO_IFOOD", observacao_ifood.left(200).toUpper());
+    p("DATA_AGENDAMENTO", data_agendamento.isValid() ? QVariant(data_agendamento.date()) : QVariant());
+    p("HORA_AGENDAMENTO", hora_agendamento.isValid() ? QVariant(hora_agendamento) : QVariant());
+    p("B_TAXA_ENTREGA", b_taxa_entrega);
+    p("IFOOD_STATUS", ifood_status);
+    p("CANAL", canal);
+    p("ID_IFOOD_NOVO", id_ifood_novo);
+    p("RETIRADA_BALCAO", RETIRADA_BALCAO);
+    p("TOTAL_DESCONTO_IFOOD", ArredondarMoeda4(total_desconto_ifood));
+    p("TAXA_ADICIONAL_IFOOD", ArredondarMoeda4(TAXA_ADICIONAL_IFOOD));
+    p("TROCO_IFOOD", ArredondarMoeda4(TrocoIfood));
+    p("TROCO_NOVO", TROCO_NOVO);
+    p("CONFIRMOU_IFOOD", confirmou_ifood);
+    p("DELIVERYDATETIME", DeliveryDateTime.trimmed().isEmpty() ? QVariant() : QVariant(DeliveryDateTime));
+    p("MERCHANT_ID", Merchant_id);
+    p("NOME_LOJA", Nome_loja);
+    p("DESCONTO_TOTAL", desconto_total);
+    p("VEN_025", ven_025 >= 1 ? QVariant(ven_025) : QVariant());
+    p("CHAVE_INTEGRACAO", chave_integracao.isEmpty() ? QVariant() : QVariant(chave_integracao));
+    q.ExecSQL();
+  });
+  sql.QtdeCompraCliente(conexao_, id_cliente);
+  tx.commit();
+  data_agendamento = hora_agendamento = QDateTime();
+  return id;
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The writer of imported orders: turns an order of an online channel into a
+// sale of the shared database (VENDA, its VENDAITEM lines through Item, its
+// advance payments through Pagamento, the customer through Cliente). The
+// channel client fills the properties and calls the writes in order.
+//
+// Everything runs on the connection the writer is given, inside the
+// transaction the client holds for the order, and raises on a database error:
+// the client rolls the order back whole. GravarPedido takes the sale id under
+// the sale-id lock (InserirVendaComProximoId) and the running number VEN_029
+// from seq_venda_id; the order's chave_integracao makes a second import of the
+// same order fail with a unique violation (JaIntegrado tells it apart).
+#include <QDateTime>
+#include <QString>
+#include <memory>
+
+#include "common/PedidoCliente.h"
+#include "common/PedidoItem.h"
+#include "common/PedidoPagamento.h"
+
+namespace db {
+class Connection;
+class Error;
+}
+
+class TIntegracaoPedido {
+ public:
+  explicit TIntegracaoPedido(db::Connection& conexao);
+  ~TIntegracaoPedido();
+
+  long long id = 0;
+  int id_empresa = 0;
+  long long id_cliente = 0;
+  long long id_usuario = 0;
+  double entrega = 0;
+  double total = 0;
+  double desconto = 0;
+  QString tipo;
+  long long sequencia = 0;
+  int status = 0;
+  QDateTime data_hora, data_hora2;
+  QString ven_023;
+  QString cpf_cliente;
+  long long id_caixa_abertura = 0;
+  QString pedido_ifood;
+  double desconto_total = 0;
+  QString desconto_ifood;
+  QString observacao_ifood;
+  QDateTime data_agendamento;  // null: none
+  QDateTime hora_agendamento;  // null: none
+  bool b_taxa_entrega = false;
+  int ifood_status = 0;
+  int canal = 0;
+  QString id_ifood_novo;
+  bool RETIRADA_BALCAO = false;
+  double total_desconto_ifood = 0;
+  double TAXA_ADICIONAL_IFOOD = 0;
+  double TrocoIfood = 0;
+  double TROCO_NOVO = 0;
+  bool confirmou_ifood = false;
+  QString DeliveryDateTime;
+  QString Merchant_id;
+  QString Nome_loja;
+  int ven_025 = -1;
+  int ven_029 = 0;  // not written
+  // "<origin>:<order id>" (common/ChaveIntegracao.h); empty: none.
+  QString chave_integracao;
+
+  TPedidoCliente Cliente;
+  TPedidoItem Item;
+  TPedidoPagamento Pagamento;
+
+  // Writes the VENDA row and counts one more purchase of the customer;
+  // answers the sale id. Raises on a database error.
+  long long GravarPedido();
+  // Clears the header for a next order (see the fields it keeps).
+  void Inicializar();
+
+  // The newest open cash session (state 4); 1 when there is none.
+  long long LocalizaCaixa();
+
+  // The error is the unique violation of chave_integracao: the order is
+  // already a sale.
+  static bool JaIntegrado(const db::Error& erro);
+
+ private:
+  db::Connection& conexao_;
+};

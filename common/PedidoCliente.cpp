@@ -1,0 +1,149 @@
+#include "common/PedidoCliente.h"
+
+#include "common/ConsultaCep.h"
+#include "common/TSQL.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Query.h"
+#include "shell/DailyLog.h"
+#include "shell/SqlHelpers.h"
+
+namespace {
+
+bool soDigitos(const QString& t) {
+  if (t.isEmpty()) return false;
+  for (QChar c : t)
+    if (!c.isDigit()) return false;
+  return true;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ city
+
+QString TPedidoBuscarCodCidade::IbgePontuado(const QString& ibge) {
+  const QString t = ibge.trimmed();
+  if (t.size() != 7 || !soDigitos(t)) return QString();
+  return t.left(2) + QLatin1Char('.') + t.mid(2, 3) + QLatin1Char('.') + t.mid(5, 2);
+}
+
+int TPedidoBuscarCodCidade::cidadeDoCep(db::Connection& conexao, const QString& cep) {
+  TVUVeCEP consulta;
+  consulta.WebService = TVUVeCEP::Servico::ViaCep;
+  if (consulta.BuscarPorCEP(cep) == 0) {
+    if (!consulta.UltimoErro.isEmpty())
+      GravarLogDiario(QStringLiteral("TPedidoBuscarCodCidade.Executar(): ") + consulta.UltimoErro, 1);
+    return 0;
+  }
+  const QString plano = consulta.Enderecos.last().IBGE.trimmed();
+  const QString pontuado = IbgePontuado(plano);
+  if (pontuado.isEmpty()) return 0;
+  int cidade = 0;
+  BuscarInteiro(conexao, cidade,
+                QStringLiteral("SELECT CID_001 FROM CIDADES WHERE CID_003 = :IBGE OR CID_003 = :IBGE2 ORDER BY CID_001"),
+                ArrayDeVariant(pontuado, plano));
+  return cidade > 0 ? cidade : 0;
+}
+
+void TPedidoBuscarCodCidade::Executar(db::Connection& conexao) {
+  Id_Cidade = 0;
+  if (Cep.trimmed().isEmpty()) return;
+  try {
+    Id_Cidade = cidadeDoCep(conexao, Cep);
+    if (Id_Cidade == 0 && Ifood && !Cep_Restaurante.trimmed().isEmpty()) Id_Cidade = cidadeDoCep(conexao, Cep_Restaurante);
+  } catch (const db::ConnectionLost&) {
+    throw;
+  } catch (const std::exception& e) {
+    GravarLogDiario(QStringLiteral("TPedidoBuscarCodCidade.Executar(): ") + QString::fromUtf8(e.what()), 1);
+  }
+}
+
+// ------------------------------------------------------------------ customer
+
+void TPedidoCliente::Inicializar() {
+  id = 0;
+  id_empresa = 0;
+  id_bairro = 0;
+  id_cidade = 0;
+  id_ifood = 0;
+  cidadeResolvida_ = false;
+}
+
+bool TPedidoCliente::TemEndereco() const {
+  for (const QString* t : {&logradouro, &numero, &bairro, &cep, &cidade_desc})
+    if (!t->trimmed().isEmpty()) return true;
+  return false;
+}
+
+void TPedidoCliente::ResolverCidade(db::Connection& conexao) {
+  if (cidadeResolvida_ || id_cidade > 0) return;
+  cidadeResolvida_ = true;
+  TPedidoBuscarCodCidade cidade;
+  cidade.Cidade = cidade_desc;
+  cidade.Cep = cep;
+  cidade.Cep_Restaurante = Cep_Restaurante;
+  cidade.Ifood = id_ifood > 0;
+  cidade.Executar(conexao);
+  id_cidade = cidade.Id_Cidade;
+}
+
+long long TPedidoCliente::BuscarCliente(db::Connection& conexao) {
+  ResolverCidade(conexao);
+  if (telefone.trimmed().compare(QLatin1String("null"), Qt::CaseInsensitive) == 0) telefone.clear();
+  try {
+    db::SavepointScope passo(conexao);
+    gravar(conexao);
+    passo.release();
+  } catch (const db::ConnectionLost&) {
+    throw;
+  } catch (const db::Error& e) {
+    GravarLogDiario(QStringLiteral("TPedidoCliente.BuscarCliente: ") + QString::fromUtf8(e.what()), 1);
+    id = 0;
+  }
+  return id;
+}
+
+void TPedidoCliente::gravar(db::Connection& conexao) {
+  const TSQL sql;
+  id = 0;
+  {
+    auto q = AbrirConsulta(conexao, sql.BuscarCliente(true), ArrayDeVariant(id_empresa, nome_fantasia.toUpper()));
+    if (!q->IsEmpty()) id = q->FieldByName(QStringLiteral("ID")).AsInteger();
+  }
+  const bool comEndereco = TemEndereco();
+  auto preencher = [&](db::Query& q, long long codigo) {
+    auto p = [&](const char* nome, const QVariant& v) {
+      if (q.FindParam(QString::fromLatin1(nome))) q.ParamByName(QString::fromLatin1(nome)).setValue(v);
+    };
+    p("id", codigo);
+    p("id_empresa", id_empresa);
+    p("nome_fantasia", nome_fantasia.toUpper());
+    p("razao", razao.toUpper());
+    p("telefone", telefone);
+    p("CPF", cpf);
+    p("COMPLEMENTO", complemento.toUpper());
+    p("LOGRADOURO", logradouro.toUpper());
+    p("ID_BAIRRO", id_bairro);
+    p("BAIRRO", bairro.toUpper());
+    p("ID_CIDADE", id_cidade);
+    p("CEP", cep);
+    p("CIDADE_DESC", cidade_desc.toUpper());
+    p("UF", uf.toUpper());
+    p("NUMERO", numero.toUpper());
+    p("ID_IFOOD", static_cast<int>(id_ifood));
+    p("REFERENCIA", referencia.toUpper());
+    q.ExecSQL();
+  };
+  if (id > 0) {
+    db::Query q(&conexao);
+    q.SQL.setText(sql.UpdateClienteCliente(comEndereco));
+    preencher(q, id);
+    return;
+  }
+  id = InserirComProximoCodigo(conexao, QStringLiteral("clientes"), QStringLiteral("cli_001"), id_empresa,
+                               QStringLiteral("emp_001"), QString(), [&](int codigo) {
+                                 db::Query q(&conexao);
+                                 q.SQL.setText(sql.InserirCliente());
+                                 preencher(q, codigo);
+                               });
+}

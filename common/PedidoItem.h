@@ -1,0 +1,63 @@
+#pragma once
+// One line of an imported order (VENDAITEM), reused line after line: a value
+// the caller does not set keeps the previous line's (obs is emptied after each
+// write).
+//
+// Everything runs on the connection given, inside the caller's transaction for
+// the order, and raises on a database error: an order is written whole or not
+// at all.
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+class TPedidoItem {
+ public:
+  explicit TPedidoItem(db::Connection& conexao) : conexao_(conexao) {}
+
+  int id_empresa = 0, id_venda = 0, sequencia = 0;
+  int id_produto = 0;
+  double quantidade = 0, valor_unitario = 0, valor_total = 0, quantidade_impressao = 0;
+  QString obs;
+  QString ite_008, ite_011, ite_012;
+  int ite_013 = 0, sit_001 = 0;
+  double desconto = 0;
+  bool item_nao_vinculado = false;
+  int touch_pai = 0;
+  int item_fracionado = 0;
+  int Tipo_produto = 0;
+  int id_produto_Pai = 0;
+  QString ExternalCode, ExternalId;
+  QString item_id;
+  int iTotalSubitensItens = 0;
+  QString descricao;
+  QString log;  // what the last step did (nothing reads it)
+
+  // Finds the line's product in the line's company, or creates it; true when
+  // it was created. By the channel's code (MAT_004 equal to ExternalCode or
+  // ExternalId), then by the channel's product id (ID_INTEGRACAO = item_id):
+  // a product created for a line keeps the channel's id there, so the next
+  // order finds it whatever code the channel sends. With pBuscarNome, or when
+  // the line has neither code nor id, by the name in upper case. The texts
+  // "null" count as empty.
+  bool ConsistirProdutos(bool pBuscarNome = false);
+  // ConsistirProdutos, then id_produto.
+  int GetIdProduto();
+  // Writes the line (ITE_005 = valor_unitario x quantidade, to four decimals);
+  // finds the product first when id_produto is 0 or below.
+  void GravarPedidoItem();
+  // Package lines: a line without price with sub-items is a package's parent
+  // (its vendatouchpai row is made); errors are kept in log and answer false/-1.
+  bool ProdutoEhPacote();
+  int BuscaProdutoPai();
+  bool TrabalhaComPacote();
+  void inicializar() { obs.clear(); }
+
+ private:
+  int buscar(bool pBuscarNome);
+  db::Connection& conexao_;
+};
+
+// Currency values keep four decimals.
+double ArredondarMoeda4(double valor);

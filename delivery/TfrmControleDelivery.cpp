@@ -1,0 +1,829 @@
+#include "delivery/TfrmControleDelivery.h"
+
+#include <QFile>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPainter>
+#include <QEvent>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include "platform/app/AppPaths.h"
+#include "platform/app/Clock.h"
+#include "platform/text/Format.h"
+#include "platform/ui/Dialogs.h"
+#include "printing/ImpressoraPOS.h"
+#include "shell/DailyLog.h"
+#include "shell/DocumentoFiscalVenda.h"
+#include "shell/MenuServices.h"
+#include "shell/Permissoes.h"
+#include "shell/Projeto.h"
+#include "shell/SessaoCaixa.h"
+#include "shell/Settings.h"
+#include "shell/SqlHelpers.h"
+#include "shell/VendaRotinas.h"
+#include "shell/forms/FormFactory.h"
+
+namespace {
+
+// The sale's own columns the list copies, and the ones it builds.
+const char* const kSelectPedidos =
+    "select v.ven_001 as id_venda, v.ven_001 as nro_venda, c.cli_002 as nome_cliente,"
+    " v.ven_004 as data_hora, v.ven_004::time as hora,"
+    " round(extract(epoch from (localtimestamp - v.ven_004)) / 60) as minutos,"
+    " round(extract(epoch from (localtimestamp - v.data_saida)) / 60) as minutos_saida,"
+    " to_char(localtimestamp - v.ven_004, 'HH24:MI') as minutos_desc,"
+    " to_char(localtimestamp - v.data_saida, 'HH24:MI') as minutos_saida_desc,"
+    " u.usu_002 as nome_entregador,"
+    " case when v.b_taxa_entrega = false then 'SIM' else '' end as retirada_balcao,"
+    " coalesce(v.ven_009, 0) + coalesce(v.taxa_adicional_ifood, 0) as valor_venda,"
+    " c.cli_012 as telefone1, c.cli_013 as telefone2, c.celular1, c.celular2, c.cli_014 as celular3,"
+    " case when v.cliente_endereco > 0 then b.bai_002 else c.cep_003 end as bairro,"
+    " left(case when v.cliente_endereco > 0"
+    "   then coalesce(e.endereco, '') || ', ' || coalesce(e.numero, '') || ' - ' || coalesce(b.bai_002, '')"
+    "   else coalesce(c.cep_004, '') || ', ' || coalesce(c.cli_008, '') || ' - ' || coalesce(c.cep_003, '') end,"
+    "   600) as endereco_completo,"
+    " case v.canal when 0 then 'PC' when 1 then 'IFOOD' when 2 then 'SITE' else 'NAO DEFINIDO' end as canaldesc,"
+    " case when v.nfce_antecipado then 'SIM' else 'NAO' end as emitiu_nfce,"
+    " v.troco_ifood as troco_para,"
+    " v.cli_001, v.sit_001, v.data_saida, v.troco_novo, v.data_agendamento, v.hora_agendamento,"
+    " v.ven_027 as observacao, v.cliente_endereco, v.flag_espera, v.canal, v.id_ifood_novo, v.confirmou_ifood,"
+    " v.modo_salvar, v.flag_agendamento, v.finalizou_encomenda, v.entregue_site"
+    " from venda v"
+    " left join clientes c on c.cli_001 = v.cli_001 and c.emp_001 = v.emp_001"
+    " left join clientes_enderecos e on e.id = v.cliente_endereco"
+    " left join bairro b on b.bai_001 = e.bairro and b.emp_001 = v.emp_001"
+    " left join usuarios u on u.usu_001 = v.id_entregador"
+    " where v.ven_024 = 'D' and v.emp_001 = :empresa and coalesce(v.flag_entregue, false) = false"
+    " and v.ven_004 between :inicio and :fim";
+
+// The time of day as the older date-time fields held it (on the zero date).
+QVariant soHora(const QVariant& v) {
+  if (v.isNull()) return {};
+  const QTime t = v.typeId() == QMetaType::QTime ? v.toTime() : v.toDateTime().time();
+  return QDateTime(QDate(1899, 12, 30), t);
+}
+
+QVariant comoDataHora(const QVariant& v) {
+  if (v.isNull()) return {};
+  if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+  return v.toDateTime();
+}
+
+QVariant texto(const QVariant& v, int tamanho) { return v.isNull() ? QVariant(QString()) : QVariant(v.toString().left(tamanho)); }
+
+int contar(const QString& condicao) {
+  int n = 0;
+  BuscarInteiro(n,
+                QStringLiteral("select count(*) from venda where ven_024 = 'D' and emp_001 = :empresa and %1").arg(condicao),
+                ArrayDeVariant(Projeto.iEmp));
+  return n;
+}
+
+// Paints the colour stripe of each row.
+class DelegadoFaixa : public QStyledItemDelegate {
+ public:
+  DelegadoFaixa(TfrmControleDelivery& f, QObject* pai) : QStyledItemDelegate(pai), f_(f) {}
+  void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+    auto* m = f_.cxGridDelivery->gridModel();
+    const bool retirada = !m->value(i.row(), QStringLiteral("RETIRADA_BALCAO")).toString().isEmpty();
+    const EstiloPedidoDelivery e =
+        EstiloLinhaPedidoDelivery(m->value(i.row(), QStringLiteral("MINUTOS")).toDouble(), retirada,
+                                  m->value(i.row(), QStringLiteral("MODO_SALVAR")).toBool(),
+                                  f_.AbaSelecionada() == AbaDelivery::Encomendas);
+    p->fillRect(o.rect.adjusted(1, 1, -1, -1), CorEstiloPedidoDelivery(e));
+  }
+
+ private:
+  TfrmControleDelivery& f_;
+};
+
+}  // namespace
+
+// ----------------------------------------------------------------- colours
+
+EstiloPedidoDelivery EstiloLinhaPedidoDelivery(double minutos, bool retirada, bool modoSalvar, bool abaEncomendas) {
+  EstiloPedidoDelivery e;
+  if (retirada)
+    e = EstiloPedidoDelivery::cxFundoAzul;
+  else if (minutos >= 45)
+    e = EstiloPedidoDelivery::cxFundoVermelho;
+  else if (minutos >= 30)
+    e = EstiloPedidoDelivery::cxFundoAmarelo;
+  else if (minutos >= 15)
+    e = EstiloPedidoDelivery::cxFundoVerde;
+  else
+    e = EstiloPedidoDelivery::cxZebra3;
+  if (modoSalvar) e = EstiloPedidoDelivery::cxFundoLaranja;
+  if (abaEncomendas) e = EstiloPedidoDelivery::cxFundoRosa;
+  return e;
+}
+
+QColor CorEstiloPedidoDelivery(EstiloPedidoDelivery estilo) {
+  switch (estilo) {
+    case EstiloPedidoDelivery::cxFundoAzul: return QColor(0x15, 0x0D, 0xB5);
+    case EstiloPedidoDelivery::cxFundoVermelho: return QColor(0xFF, 0x00, 0x00);
+    case EstiloPedidoDelivery::cxFundoAmarelo: return QColor(0xEE, 0xAF, 0x2D);
+    case EstiloPedidoDelivery::cxFundoVerde: return QColor(0x00, 0x64, 0x00);
+    case EstiloPedidoDelivery::cxFundoLaranja: return QColor(0xFF, 0x80, 0x00);
+    case EstiloPedidoDelivery::cxFundoRosa: return QColor(0xFF, 0x80, 0xC0);
+    case EstiloPedidoDelivery::cxZebra3: break;
+  }
+  return QColor(0x6C, 0xB3, 0xFB);
+}
+
+// ----------------------------------------------------------------- the list text
+
+QString TfrmControleDelivery::SqlPedidosDelivery(bool encomendas, bool comPesquisa) {
+  QString sql = QString::fromLatin1(kSelectPedidos);
+  if (comPesquisa)
+    sql += QStringLiteral(
+        " and (v.ven_001 = :pesquisa_id or v.id_ifood_novo = :pesquisa"
+        " or strpos(c.cli_002, upper(:pesquisa)) > 0)");
+  if (encomendas)
+    sql += QStringLiteral(" and v.flag_agendamento = true order by v.data_agendamento, v.hora_agendamento, v.ven_001");
+  else
+    sql += QStringLiteral(" order by v.ven_004, v.ven_001");
+  return sql;
+}
+
+// ----------------------------------------------------------------- creation
+
+TfrmControleDelivery::TfrmControleDelivery(QWidget* owner) : TfrmModelo(owner) {
+  setCaption(QStringLiteral("Delivery"));
+  qrVendaDelivery = std::make_shared<db::Query>(&frmmenu().Conexao());
+  qrVendaDelivery->ReadOnly = true;
+  qrItensPedido = std::make_shared<db::Query>(&frmmenu().Conexao());
+  qrItensPedido->ReadOnly = true;
+  qrPagamentosPedido = std::make_shared<db::Query>(&frmmenu().Conexao());
+  qrPagamentosPedido->ReadOnly = true;
+  Timer1 = new app::TTimer(this, 25000);
+  Timer1->OnTimer = [this] { Timer1Timer(); };
+  TmrAtualizaPedidosIfood = new app::TTimer(this, 12000);
+  TmrAtualizaPedidosIfood->OnTimer = [this] { TmrAtualizaPedidosIfoodTimer(); };
+  montarTela();
+
+  // 1. The courier column starts hidden; today's scheduled orders are marked.
+  mostrarColunaGrade(QStringLiteral("NOME_ENTREGADOR"), false);
+  MarcarEncomendasDoDia();
+  // 2.
+  FClicouEncomenda = false;
+  FForcarRefresh = false;
+  // 3. The access right (refused: the message and the quiet cancellation).
+  bool direito = false;
+  BuscarPermissao(direito, QStringLiteral("select b_acesso_venda_delivery from usuarios where usu_001 = :usuario"),
+                  ArrayDeVariant(Projeto.iUsuario));
+  VerificaPermissaoAcesso(direito);
+  // 4. A cash session of the user.
+  if (Projeto.iIDCaixa == 0) {
+    ui::Informacao(QStringLiteral("Não existe caixa aberto para o usuário ") + Projeto.sUsuario + QStringLiteral("!"));
+    ui::Abort();
+  }
+  // 5. Yesterday to tomorrow.
+  const QDateTime agora = app::agora();
+  {
+    const QSignalBlocker a(dtInicial), b(dtFinal);
+    dtInicial->setDate(agora.addDays(-1).date());
+    dtFinal->setDate(agora.addDays(1).date());
+  }
+  CarregarPedidosDelivery();
+  if (IfoodAtivo()) TmrAtualizaPedidosIfood->setEnabled(true);
+  VerificaCaixaSelecionadoAberto();
+}
+
+TfrmControleDelivery::~TfrmControleDelivery() {
+  if (cxGridDelivery) cxGridDelivery->setDataSource(nullptr);
+}
+
+void TfrmControleDelivery::montarTela() {
+  auto* dados = new QHBoxLayout(PnlDados);
+  dados->setContentsMargins(6, 6, 6, 6);
+  auto* esquerda = new QVBoxLayout;
+  dados->addLayout(esquerda, 3);
+
+  // ----- the customer box, the tabs, the range and the search
+  edNomeCliente = new QLineEdit(PnlDados);
+  edNomeCliente->setObjectName(QStringLiteral("edNomeCliente"));
+  edNomeCliente->setPlaceholderText(QString::fromLatin1(kTextoNomeTelefone));
+  connect(edNomeCliente, &QLineEdit::returnPressed, this, [this] { executar([this] { edNomeClienteKeyEnter(); }); });
+  esquerda->addWidget(edNomeCliente);
+
+  auto* filtros = new QHBoxLayout;
+  esquerda->addLayout(filtros);
+  auto aba = [&](const QString& texto) {
+    auto* r = new QRadioButton(texto, PnlDados);
+    filtros->addWidget(r);
+    return r;
+  };
+  rbProducao = aba(QStringLiteral("Produção"));
+  rbRetirada = aba(QStringLiteral("Retirada"));
+  rbEntrega = aba(QStringLiteral("Entrega"));
+  rbEncomendas = aba(QStringLiteral("Encomendas"));
+  for (QRadioButton* r : {rbProducao, rbRetirada, rbEntrega})
+    connect(r, &QRadioButton::clicked, this, [this, r] { executar([this, r] { rgFiltroVendasClick(r); }); });
+  connect(rbEncomendas, &QRadioButton::clicked, this, [this] { executar([this] { rbEncomendasClick(); }); });
+  filtros->addStretch();
+  dtInicial = new QDateEdit(PnlDados);
+  dtFinal = new QDateEdit(PnlDados);
+  for (QDateEdit* d : {dtInicial, dtFinal}) {
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    filtros->addWidget(d);
+  }
+  connect(dtInicial, &QDateEdit::dateChanged, this, [this] { executar([this] { dtInicialChange(); }); });
+  connect(dtFinal, &QDateEdit::dateChanged, this, [this] { executar([this] { dtFinalChange(); }); });
+  edPesquisaPedido = new QLineEdit(QString::fromLatin1(kTextoPesquisa), PnlDados);
+  edPesquisaPedido->setObjectName(QStringLiteral("edPesquisaPedido"));
+  edPesquisaPedido->setMaximumWidth(220);
+  edPesquisaPedido->installEventFilter(this);
+  connect(edPesquisaPedido, &QLineEdit::textEdited, this, [this] { executar([this] { edPesquisaPedidoChange(); }); });
+  filtros->addWidget(edPesquisaPedido);
+
+  // ----- the list
+  dsDelivery = new dbui::DataSource(this);
+  dsDelivery->setAutoEdit(false);
+  cxGridDelivery = new dbui::DBGrid(PnlDados);
+  cxGridDelivery->setObjectName(QStringLiteral("cxGridDelivery"));
+  cxGridDelivery->setDataSource(dsDelivery);
+  auto* m = cxGridDelivery->gridModel();
+  m->addColumn(QStringLiteral("SELECAO"), QString()).Width = 28;
+  m->addColumn(QStringLiteral("STATUS_RETIRADA"), QString()).Width = 14;
+  m->addColumn(QStringLiteral("ID_VENDA"), QStringLiteral("Venda"));
+  m->addColumn(QStringLiteral("TELEFONE1"), QStringLiteral("Telefone"));
+  m->addColumn(QStringLiteral("DATA_AGENDAMENTO"), QStringLiteral("Data")).DisplayFormat = QStringLiteral("dd/mm/yyyy");
+  m->addColumn(QStringLiteral("HORA_AGENDAMENTO"), QStringLiteral("Hora")).DisplayFormat = QStringLiteral("hh:nn");
+  m->addColumn(QStringLiteral("NOME_CLIENTE"), QStringLiteral("Cliente"));
+  m->addColumn(QStringLiteral("MINUTOS_DESC"), QStringLiteral("Minutos"));
+  m->addColumn(QStringLiteral("TROCO"), QStringLiteral("Troco")).DisplayFormat = QStringLiteral("#,##0.00");
+  m->addColumn(QStringLiteral("ENDERECO_COMPLETO"), QStringLiteral("Endereço"));
+  m->addColumn(QStringLiteral("CEP_003"), QStringLiteral("Bairro"));
+  m->addColumn(QStringLiteral("NOME_ENTREGADOR"), QStringLiteral("Entregador"));
+  m->addColumn(QStringLiteral("FINALIZOU_ENCOMENDA"), QStringLiteral("Finalizou"));
+  m->addColumn(QStringLiteral("VALOR_VENDA"), QStringLiteral("Total")).Visible = false;
+  m->columnsChanged();
+  cxGridDelivery->setItemDelegateForColumn(1, new DelegadoFaixa(*this, cxGridDelivery));
+  cxGridDelivery->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(cxGridDelivery, &QTableView::clicked, this, [this](const QModelIndex& i) {
+    executar([this, i] {
+      if (i.column() == 0 && FCdsDelivery && !FCdsDelivery->IsEmpty())
+        MarcarPedido(!FCdsDelivery->FieldByName(QStringLiteral("SELECAO")).AsBoolean());
+      cxGridDeliveryCellClick();
+    });
+  });
+  cxGridDelivery->OnDblClick = [this] { executar([this] { btAlterarClick(); }); };
+  esquerda->addWidget(cxGridDelivery, 1);
+
+  pmGrid = new QMenu(this);
+  VoltarStatusProducao = pmGrid->addAction(QStringLiteral("Voltar Status Produção"));
+  AlterarCliente = pmGrid->addAction(QStringLiteral("Alterar Cliente"));
+  connect(VoltarStatusProducao, &QAction::triggered, this, [this] { executar([this] { VoltarStatusProducaoClick(); }); });
+  connect(AlterarCliente, &QAction::triggered, this, [this] { executar([this] { AlterarClienteClick(); }); });
+  connect(cxGridDelivery, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    if (!FCdsDelivery || FCdsDelivery->IsEmpty()) return;
+    pmGrid->popup(cxGridDelivery->viewport()->mapToGlobal(p));
+  });
+
+  // ----- the details of the current order
+  auto* lateral = new QVBoxLayout;
+  dados->addLayout(lateral, 2);
+  lbPedido = new QLabel(PnlDados);
+  lbPedido->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
+  lbHora = new QLabel(PnlDados);
+  lbTipo = new QLabel(PnlDados);
+  lbTroco = new QLabel(PnlDados);
+  lbMinutosSaida = new QLabel(PnlDados);
+  lbCliente = new QLabel(PnlDados);
+  lbBairro = new QLabel(PnlDados);
+  lbEndereco = new QLabel(PnlDados);
+  lbEndereco->setWordWrap(true);
+  for (QLabel* l : {lbPedido, lbHora, lbTipo, lbTroco, lbMinutosSaida, lbCliente, lbBairro, lbEndereco})
+    lateral->addWidget(l);
+  tvItens = new QTreeWidget(PnlDados);
+  tvItens->setHeaderLabels({QStringLiteral("Item"), QStringLiteral("Produto"), QStringLiteral("Total")});
+  tvItens->setRootIsDecorated(false);
+  lateral->addWidget(tvItens, 2);
+  auto* dsPagamentos = new dbui::DataSource(qrPagamentosPedido, this);
+  cxGridPagamentos = new dbui::DBGrid(PnlDados);
+  cxGridPagamentos->setDataSource(dsPagamentos);
+  cxGridPagamentos->gridModel()->addColumn(QStringLiteral("pagamento"), QStringLiteral("Pagamento"));
+  cxGridPagamentos->gridModel()->addColumn(QStringLiteral("valor"), QStringLiteral("Valor")).DisplayFormat =
+      QStringLiteral("#,##0.00");
+  cxGridPagamentos->gridModel()->columnsChanged();
+  lateral->addWidget(cxGridPagamentos, 1);
+
+  auto* acoes = new QGridLayout;
+  lateral->addLayout(acoes);
+  int n = 0;
+  auto botao = [&](const QString& texto, void (TfrmControleDelivery::*acao)()) {
+    auto* b = new TBotaoPainel(texto, PnlDados);
+    acoes->addWidget(b, n / 4, n % 4);
+    ++n;
+    connect(b, &QPushButton::clicked, this, [this, acao] { executar([this, acao] { (this->*acao)(); }); });
+    return b;
+  };
+  btNovoSemCliente = botao(QStringLiteral("+"), &TfrmControleDelivery::btNovoSemClienteClick);
+  btAlterar = botao(QStringLiteral("Alterar"), &TfrmControleDelivery::btAlterarClick);
+  btDespachar = botao(QStringLiteral("Despachar"), &TfrmControleDelivery::btDespacharClick);
+  btRetirada = botao(QStringLiteral("Retirada"), &TfrmControleDelivery::btRetiradaClick);
+  btFinalizar = botao(QStringLiteral("Finalizar"), &TfrmControleDelivery::btFinalizarClick);
+  btCancelar = botao(QStringLiteral("Cancelar"), &TfrmControleDelivery::btCancelarClick);
+  btReimprimir = botao(QStringLiteral("Reimprimir"), &TfrmControleDelivery::btReimprimirClick);
+  btCozinha = botao(QStringLiteral("Cozinha"), &TfrmControleDelivery::btCozinhaClick);
+  btLote = botao(QStringLiteral("Lote"), &TfrmControleDelivery::btLoteClick);
+  btEntregar = botao(QStringLiteral("Entregar"), &TfrmControleDelivery::btEntregarClick);
+  btMesas = botao(QStringLiteral("MESAS"), &TfrmControleDelivery::btMesasClick);
+  btVendaRapida = botao(QStringLiteral("VENDA RÁPIDA"), &TfrmControleDelivery::btVendaRapidaClick);
+  btFechar = adicionarBotao(QStringLiteral("Fechar"), [this] { Close(); });
+}
+
+// ----------------------------------------------------------------- the list
+
+void TfrmControleDelivery::MarcarEncomendasDoDia() {
+  const QDate hoje = app::agora().date();
+  ExecutarSQLParametros(QStringLiteral("update venda set veio_encomenda = true where sit_001 = 19"
+                                       " and data_agendamento between :inicio and :fim"),
+                        ArrayDeVariant(hoje, hoje));
+}
+
+QRadioButton* TfrmControleDelivery::abaMarcada() const {
+  for (QRadioButton* r : {rbProducao, rbRetirada, rbEntrega, rbEncomendas})
+    if (r->isChecked()) return r;
+  return nullptr;
+}
+
+AbaDelivery TfrmControleDelivery::AbaSelecionada() const {
+  if (rbRetirada->isChecked()) return AbaDelivery::Retirada;
+  if (rbEntrega->isChecked()) return AbaDelivery::Entrega;
+  if (rbEncomendas->isChecked()) return AbaDelivery::Encomendas;
+  return AbaDelivery::Producao;
+}
+
+void TfrmControleDelivery::CriarTabelaPedidos() {
+  using db::FieldType;
+  auto t = std::make_shared<db::MemTable>();
+  const struct {
+    const char* nome;
+    FieldType tipo;
+    int tamanho;
+  } campos[] = {
+      {"SELECAO", FieldType::Boolean, 0},          {"FINALIZOU_ENCOMENDA", FieldType::Boolean, 0},
+      {"ENTREGUE_SITE", FieldType::Boolean, 0},    {"NRO_VENDA", FieldType::Integer, 0},
+      {"TELEFONE1", FieldType::String, 50},        {"NOME_CLIENTE", FieldType::String, 100},
+      {"NOME_ENTREGADOR", FieldType::String, 100}, {"DATA_SAIDA", FieldType::DateTime, 0},
+      {"HORA", FieldType::DateTime, 0},            {"MINUTOS_DESC", FieldType::String, 30},
+      {"MINUTOS_SAIDA_DESC", FieldType::String, 30}, {"SIT_001", FieldType::Integer, 0},
+      {"MINUTOS", FieldType::Float, 0},            {"MINUTOS_SAIDA", FieldType::Float, 0},
+      {"RETIRADA_BALCAO", FieldType::String, 100}, {"STATUS_RETIRADA", FieldType::String, 100},
+      {"ID_VENDA", FieldType::Integer, 0},         {"ID_CLIENTE", FieldType::Integer, 0},
+      {"VALOR_VENDA", FieldType::Float, 0},        {"TROCO", FieldType::Float, 0},
+      {"TROCO_PARA", FieldType::Float, 0},         {"DATA_AGENDAMENTO", FieldType::DateTime, 0},
+      {"HORA_AGENDAMENTO", FieldType::DateTime, 0}, {"OBSERVACAO", FieldType::String, 1000},
+      {"ENDERECO_COMPLETO", FieldType::String, 600}, {"CLIENTE_ENDERECO", FieldType::Integer, 0},
+      {"FLAG_ESPERA", FieldType::Integer, 0},      {"CANAL", FieldType::Integer, 0},
+      {"CEP_003", FieldType::String, 50},          {"CANALDESC", FieldType::String, 50},
+      {"ID_IFOOD", FieldType::String, 50},         {"EMAPROVACAO", FieldType::Boolean, 0},
+      {"PGTOS", FieldType::String, 200},           {"MODO_SALVAR", FieldType::Boolean, 0},
+  };
+  for (const auto& c : campos) t->addField(QLatin1String(c.nome), c.tipo, c.tamanho);
+  t->CreateDataSet();
+  t->OnFilterRecord = [this](db::DataSet& d) {
+    const int sit = d.FieldByName(QStringLiteral("SIT_001")).AsInteger();
+    const bool retirada = d.FieldByName(QStringLiteral("RETIRADA_BALCAO")).AsString() == QLatin1String("SIM");
+    switch (filtroAba_) {
+      case AbaDelivery::Producao: return sit == 8 && !retirada;
+      case AbaDelivery::Retirada: return sit == 8 && retirada;
+      case AbaDelivery::Entrega: return sit == 6;
+      case AbaDelivery::Encomendas: return sit == 19;
+    }
+    return true;
+  };
+  FCdsDelivery = t;
+  dsDelivery->setDataSet(FCdsDelivery);
+}
+
+void TfrmControleDelivery::CarregarPedidosDelivery() {
+  try {
+    // 1. and 2. The text and its values.
+    const QString pesquisa = edPesquisaPedido->text();
+    const bool comPesquisa = !pesquisa.isEmpty() && pesquisa != QLatin1String(kTextoPesquisa);
+    const bool encomendas = rbEncomendas->isChecked();
+    qrVendaDelivery->Close();
+    qrVendaDelivery->SQL.setText(SqlPedidosDelivery(encomendas, comPesquisa));
+    QVariantList valores =
+        ArrayDeVariant(Projeto.iEmp, QDateTime(dtInicial->date(), QTime(0, 0)),
+                       QDateTime(dtFinal->date(), QTime(23, 59, 59, 999)));
+    if (comPesquisa) {
+      bool ok = false;
+      const int id = pesquisa.trimmed().toInt(&ok);
+      valores << QVariant(ok ? id : 0) << QVariant(pesquisa);
+    }
+    qrVendaDelivery->setParams(valores);
+    // 3. The rows, copied into a new in-memory table.
+    qrVendaDelivery->Open();
+    CriarTabelaPedidos();
+    FQtdePedidosEncomenda = 0;
+    db::Query& q = *qrVendaDelivery;
+    auto idx = [&](const char* nome) { return q.FieldByName(QLatin1String(nome)).Index(); };
+    const int iFinalizou = idx("finalizou_encomenda"), iSite = idx("entregue_site"), iNro = idx("nro_venda"),
+              iTel = idx("telefone1"), iNome = idx("nome_cliente"), iEntregador = idx("nome_entregador"),
+              iSaida = idx("data_saida"), iHora = idx("hora"), iMinDesc = idx("minutos_desc"),
+              iMinSaidaDesc = idx("minutos_saida_desc"), iSit = idx("sit_001"), iMin = idx("minutos"),
+              iMinSaida = idx("minutos_saida"), iRetirada = idx("retirada_balcao"), iId = idx("id_venda"),
+              iCliente = idx("cli_001"), iValor = idx("valor_venda"), iTroco = idx("troco_novo"),
+              iTrocoPara = idx("troco_para"), iDataAg = idx("data_agendamento"), iHoraAg = idx("hora_agendamento"),
+              iObs = idx("observacao"), iEndereco = idx("endereco_completo"), iClienteEnd = idx("cliente_endereco"),
+              iEspera = idx("flag_espera"), iCanal = idx("canal"), iBairro = idx("bairro"),
+              iCanalDesc = idx("canaldesc"), iIfood = idx("id_ifood_novo"), iConfirmou = idx("confirmou_ifood"),
+              iSalvar = idx("modo_salvar"), iAgendamento = idx("flag_agendamento");
+    QVector<QVector<QVariant>> linhas;
+    linhas.reserve(q.RecordCount());
+    for (int r = 0; r < q.RecordCount(); ++r) {
+      auto v = [&](int i) { return q.valueAt(r, i); };
+      const bool retirada = v(iRetirada).toString() == QLatin1String("SIM");
+      if (v(iAgendamento).toBool()) ++FQtdePedidosEncomenda;
+      linhas.push_back({
+          false,
+          v(iFinalizou).toBool(),
+          v(iSite).toBool(),
+          v(iNro).toInt(),
+          texto(v(iTel), 50),
+          texto(v(iNome), 100),
+          texto(v(iEntregador), 100),
+          comoDataHora(v(iSaida)),
+          soHora(v(iHora)),
+          texto(v(iMinDesc), 30),
+          texto(v(iMinSaidaDesc), 30),
+          v(iSit).toInt(),
+          v(iMin).isNull() ? QVariant() : QVariant(v(iMin).toDouble()),
+          v(iMinSaida).isNull() ? QVariant() : QVariant(v(iMinSaida).toDouble()),
+          retirada ? QStringLiteral("SIM") : QString(),
+          QString(),
+          v(iId).toInt(),
+          v(iCliente).isNull() ? QVariant() : QVariant(v(iCliente).toInt()),
+          v(iValor).toDouble(),
+          v(iTroco).isNull() ? QVariant() : QVariant(v(iTroco).toDouble()),
+          v(iTrocoPara).isNull() ? QVariant() : QVariant(v(iTrocoPara).toDouble()),
+          comoDataHora(v(iDataAg)),
+          soHora(v(iHoraAg)),
+          texto(v(iObs), 1000),
+          retirada ? QString() : texto(v(iEndereco), 600),
+          v(iClienteEnd).isNull() ? QVariant() : QVariant(v(iClienteEnd).toInt()),
+          v(iEspera).isNull() ? QVariant() : QVariant(v(iEspera).toInt()),
+          v(iCanal).isNull() ? QVariant() : QVariant(v(iCanal).toInt()),
+          retirada ? QString() : texto(v(iBairro), 50),
+          texto(v(iCanalDesc), 50),
+          texto(v(iIfood), 50),
+          !v(iConfirmou).toBool(),
+          QString(),
+          v(iSalvar).toBool(),
+      });
+    }
+    // In the query's order: oldest first, scheduled orders by their date and time.
+    FCdsDelivery->loadRows(FCdsDelivery->fieldDefs(), linhas);
+    // 4. The selected tab again, unless the scheduled tab drives it.
+    if (!FClicouEncomenda) rgFiltroVendasClick(abaMarcada());
+    FCdsDelivery->First();
+    // 5. The counts.
+    escreverContagens();
+  } catch (const std::exception& e) {
+    // 6. The list stays as it is; the reason goes to the day's log.
+    GravarLogDiario(QStringLiteral("Delivery: erro ao carregar os pedidos: ") + QString::fromUtf8(e.what()), 1);
+  }
+  try {
+    ExibirDetalhesPedido();
+  } catch (const std::exception& e) {
+    GravarLogDiario(QStringLiteral("Delivery: erro ao exibir o pedido: ") + QString::fromUtf8(e.what()), 1);
+  }
+}
+
+void TfrmControleDelivery::escreverContagens() {
+  rbProducao->setText(QStringLiteral("Produção (%1)").arg(contar(QStringLiteral("b_taxa_entrega = true and sit_001 = 8"))));
+  rbEntrega->setText(QStringLiteral("Entregas (%1)").arg(contar(QStringLiteral("sit_001 = 6"))));
+  rbRetirada->setText(QStringLiteral("Retirada (%1)").arg(contar(QStringLiteral("b_taxa_entrega = false and sit_001 = 8"))));
+  if (FQtdePedidosEncomenda > 0) rbEncomendas->setText(QStringLiteral("Encomendas (%1)").arg(FQtdePedidosEncomenda));
+}
+
+void TfrmControleDelivery::mostrarColunaGrade(const QString& campo, bool visivel) {
+  auto* m = cxGridDelivery->gridModel();
+  if (auto* c = m->ColumnByFieldName(campo)) {
+    if (c->Visible == visivel) return;
+    c->Visible = visivel;
+    m->columnsChanged();
+  }
+}
+
+void TfrmControleDelivery::rgFiltroVendasClick(QObject* Sender) {
+  const bool aba = Sender == rbProducao || Sender == rbRetirada || Sender == rbEntrega || Sender == rbEncomendas;
+  if (aba) {
+    btRetirada->hide();
+    mostrarColunaGrade(QStringLiteral("NOME_ENTREGADOR"), false);
+    mostrarColunaGrade(QStringLiteral("TELEFONE1"), true);
+    mostrarColunaGrade(QStringLiteral("TROCO"), true);
+    for (const char* c : {"DATA_AGENDAMENTO", "HORA_AGENDAMENTO", "FINALIZOU_ENCOMENDA"})
+      mostrarColunaGrade(QLatin1String(c), false);
+    if (FClicouEncomenda) {
+      for (const char* c : {"DATA_AGENDAMENTO", "HORA_AGENDAMENTO", "FINALIZOU_ENCOMENDA"})
+        mostrarColunaGrade(QLatin1String(c), true);
+      mostrarColunaGrade(QStringLiteral("TROCO"), false);
+      mostrarColunaGrade(QStringLiteral("TELEFONE1"), false);
+    }
+    FClicouEncomenda = false;
+    if (!FCdsDelivery) CriarTabelaPedidos();
+    if (auto* r = qobject_cast<QRadioButton*>(Sender); r && !r->isChecked()) {
+      const QSignalBlocker b(r);
+      r->setChecked(true);
+    }
+    if (Sender == rbProducao) {
+      filtroAba_ = AbaDelivery::Producao;
+      mostrarColunaGrade(QStringLiteral("CEP_003"), true);
+    } else if (Sender == rbRetirada) {
+      filtroAba_ = AbaDelivery::Retirada;
+      mostrarColunaGrade(QStringLiteral("CEP_003"), true);
+      btRetirada->show();
+    } else if (Sender == rbEntrega) {
+      filtroAba_ = AbaDelivery::Entrega;
+      mostrarColunaGrade(QStringLiteral("NOME_ENTREGADOR"), true);
+      mostrarColunaGrade(QStringLiteral("CEP_003"), false);
+    } else {
+      filtroAba_ = AbaDelivery::Encomendas;
+      mostrarColunaGrade(QStringLiteral("CEP_003"), false);
+    }
+  }
+  if (FCdsDelivery) {
+    FCdsDelivery->setFiltered(false);
+    FCdsDelivery->setFiltered(true);
+  }
+  cxGridDelivery->viewport()->update();
+}
+
+void TfrmControleDelivery::rbEncomendasClick() {
+  if (!rbEncomendas->isChecked()) {
+    const QSignalBlocker b(rbEncomendas);
+    rbEncomendas->setChecked(true);
+  }
+  FClicouEncomenda = true;
+  CarregarPedidosDelivery();
+  FClicouEncomenda = true;
+  rgFiltroVendasClick(rbEncomendas);
+  ExibirDetalhesPedido();
+}
+
+bool TfrmControleDelivery::ExistemPedidosSelecionados() const {
+  if (!FCdsDelivery || !FCdsDelivery->Active()) return false;
+  const int campo = FCdsDelivery->FieldByName(QStringLiteral("SELECAO")).Index();
+  for (const auto& linha : FCdsDelivery->storageRows())
+    if (linha.value(campo).toBool()) return true;
+  return false;
+}
+
+void TfrmControleDelivery::MarcarPedido(bool marcado) {
+  if (!FCdsDelivery || FCdsDelivery->IsEmpty()) return;
+  FCdsDelivery->Edit();
+  FCdsDelivery->FieldByName(QStringLiteral("SELECAO")).setAsBoolean(marcado);
+  FCdsDelivery->Post();
+}
+
+// ----------------------------------------------------------------- details
+
+void TfrmControleDelivery::ExibirDetalhesPedido() {
+  for (QLabel* l : {lbPedido, lbHora, lbTipo, lbTroco, lbMinutosSaida, lbCliente, lbBairro, lbEndereco}) l->clear();
+  tvItens->clear();
+  qrItensPedido->Close();
+  qrPagamentosPedido->Close();
+  if (!FCdsDelivery || !FCdsDelivery->Active() || FCdsDelivery->IsEmpty()) return;
+  auto f = [&](const char* nome) -> db::Field& { return FCdsDelivery->FieldByName(QLatin1String(nome)); };
+  const int idVenda = f("ID_VENDA").AsInteger();
+  const int canal = f("CANAL").AsInteger();
+  lbPedido->setText(QStringLiteral("Pedido: ") + f("NRO_VENDA").AsString());
+  QString hora = QStringLiteral("Feito às ") + f("HORA").AsDateTime().time().toString(QStringLiteral("HH:mm")) +
+                 QStringLiteral(".  ");
+  if (canal == 1 || canal == 2) hora += f("ID_IFOOD").AsString();
+  lbHora->setText(hora);
+  const bool retirada = !f("RETIRADA_BALCAO").AsString().isEmpty();
+  lbTipo->setText((retirada ? QStringLiteral("Tipo: Retirada   Canal: ") : QStringLiteral("Tipo: Entrega   Canal: ")) +
+                  f("CANALDESC").AsString());
+  lbEndereco->setText(retirada ? QStringLiteral("Retirada no Balcão") : f("ENDERECO_COMPLETO").AsString());
+  lbTroco->setText(txt::Format(QStringLiteral("Troco: R$ %.2f"), {f("TROCO").AsFloat()}));
+  if (!f("MINUTOS_SAIDA_DESC").AsString().isEmpty())
+    lbMinutosSaida->setText(QStringLiteral("Minutos Saída: ") + f("MINUTOS_SAIDA_DESC").AsString());
+  lbCliente->setText(f("NOME_CLIENTE").AsString());
+  lbBairro->setText(f("CEP_003").AsString());
+
+  AbrirSQL(*qrItensPedido,
+           QStringLiteral("select i.ite_001 as item, m.mat_003 as produto, i.ite_005 as total, i.ite_006 as observacao"
+                          " from vendaitem i left join materiais m on m.mat_001 = i.mat_001 and m.emp_001 = i.emp_001"
+                          " where i.ven_001 = :venda and i.emp_001 = :empresa and i.sit_001 not in (0, 1, 2, 3)"
+                          " order by i.ite_001"),
+           ArrayDeVariant(idVenda, Projeto.iEmp));
+  for (qrItensPedido->First(); !qrItensPedido->Eof(); qrItensPedido->Next()) {
+    new QTreeWidgetItem(
+        tvItens, {qrItensPedido->FieldByName(QStringLiteral("item")).AsString(),
+                  qrItensPedido->FieldByName(QStringLiteral("produto")).AsString(),
+                  QString::number(qrItensPedido->FieldByName(QStringLiteral("total")).AsFloat(), 'f', 2)});
+    const QString obs = qrItensPedido->FieldByName(QStringLiteral("observacao")).AsString();
+    if (!obs.isEmpty()) new QTreeWidgetItem(tvItens, {QString(), obs});
+  }
+  qrItensPedido->First();
+
+  // The advance NFC-e took its payments from the cash movements; otherwise
+  // they are the order's advance payments in force.
+  if (VendaNfceAntecipado(idVenda))
+    AbrirSQL(*qrPagamentosPedido,
+             QStringLiteral("select distinct f.for_002 as pagamento, ci.valor, ci.id_formapgto from caixaitem ci"
+                            " left join formapgto f on f.for_001 = ci.id_formapgto and f.emp_001 = ci.id_empresa"
+                            " where ci.id_venda = :venda and ci.id_empresa = :empresa order by ci.id_formapgto, ci.valor"),
+             ArrayDeVariant(idVenda, Projeto.iEmp));
+  else
+    AbrirSQL(*qrPagamentosPedido,
+             QStringLiteral("select f.for_002 as pagamento, p.valor, p.id_formapgto from venda_pag_antecipado p"
+                            " left join formapgto f on f.for_001 = p.id_formapgto and f.emp_001 = p.id_empresa"
+                            " where p.id_venda = :venda and p.id_empresa = :empresa and p.id_situacao = 4"
+                            " order by p.id_venda_pag_antecipado"),
+             ArrayDeVariant(idVenda, Projeto.iEmp));
+}
+
+void TfrmControleDelivery::cxGridDeliveryCellClick() { ExibirDetalhesPedido(); }
+
+// ----------------------------------------------------------------- timers
+
+void TfrmControleDelivery::Timer1Timer() {
+  Timer1->setEnabled(false);
+  try {
+    if (!ExistemPedidosSelecionados() || FForcarRefresh) {
+      if (rbEncomendas->isChecked()) {
+        rbEncomendasClick();
+      } else {
+        CarregarPedidosDelivery();
+      }
+      if (FCdsDelivery) FCdsDelivery->First();
+      ExibirDetalhesPedido();
+    }
+  } catch (const std::exception& e) {
+    GravarLogDiario(QStringLiteral("Delivery: erro na atualização dos pedidos: ") + QString::fromUtf8(e.what()), 1);
+  }
+  try {
+    EncerrarDeliveriesAntigos();
+  } catch (const std::exception& e) {
+    GravarLogDiario(QStringLiteral("Delivery: erro ao encerrar os pedidos novos: ") + QString::fromUtf8(e.what()), 1);
+  }
+  FForcarRefresh = false;
+  Timer1->setEnabled(true);
+}
+
+void TfrmControleDelivery::TmrAtualizaPedidosIfoodTimer() {
+  TmrAtualizaPedidosIfood->setEnabled(false);
+  try {
+    const QString arquivo = app::resolve(QString::fromLatin1(kArquivoSinal));
+    if (QFile::exists(arquivo)) {
+      if (!QFile::remove(arquivo))
+        GravarLogDiario(QStringLiteral("Delivery: não foi possível apagar ") + arquivo, 1);
+      Timer1Timer();
+    }
+  } catch (const std::exception& e) {
+    GravarLogDiario(QStringLiteral("Delivery: erro ao ler o aviso de pedidos: ") + QString::fromUtf8(e.what()), 1);
+  }
+  TmrAtualizaPedidosIfood->setEnabled(true);
+}
+
+// ----------------------------------------------------------------- form
+
+void TfrmControleDelivery::FormShow() {
+  TfrmModelo::FormShow();
+  btRetirada->hide();
+  edNomeCliente->setFocus();
+  cxGridDelivery->horizontalHeader()->resizeSection(0, 28);
+  Timer1->setEnabled(true);
+  rbProducao->setChecked(true);
+  rgFiltroVendasClick(rbProducao);
+  try {
+    EncerrarDeliveriesAntigos();
+  } catch (const std::exception& e) {
+    GravarLogDiario(QStringLiteral("Delivery: erro ao encerrar os pedidos novos: ") + QString::fromUtf8(e.what()), 1);
+  }
+  if (QScreen* tela = QGuiApplication::primaryScreen()) {
+    const QRect r = tela->availableGeometry();
+    setGeometry(r.x(), r.y(), r.width(), r.height() - 30);
+  }
+  const bool encomendas = LerDeliveryEncomendas();
+  rbEncomendas->setVisible(encomendas);
+  btEntregar->setVisible(encomendas);
+  for (const char* c : {"DATA_AGENDAMENTO", "HORA_AGENDAMENTO", "FINALIZOU_ENCOMENDA"})
+    mostrarColunaGrade(QLatin1String(c), false);
+}
+
+void TfrmControleDelivery::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
+  const int tecla = Key;
+  if (Shift & Qt::ControlModifier) {
+    if (tecla == Qt::Key_G) {
+      Key = 0;
+      AbrirGavetaClick();
+    }
+    return;
+  }
+  const std::pair<int, void (TfrmControleDelivery::*)()> teclas[] = {
+      {Qt::Key_F1, &TfrmControleDelivery::ConsultarTaxasBairros},
+      {Qt::Key_F3, &TfrmControleDelivery::btDespacharClick},
+      {Qt::Key_F4, &TfrmControleDelivery::btCancelarClick},
+      {Qt::Key_F5, &TfrmControleDelivery::CarregarPedidosDelivery},
+      {Qt::Key_F6, &TfrmControleDelivery::btAlterarClick},
+      {Qt::Key_F7, &TfrmControleDelivery::btVisualizarClick},
+      {Qt::Key_F8, &TfrmControleDelivery::btReimprimirClick},
+      {Qt::Key_F9, &TfrmControleDelivery::btCozinhaClick},
+      {Qt::Key_F10, &TfrmControleDelivery::btFinalizarClick},
+      {Qt::Key_F11, &TfrmControleDelivery::btLoteClick},
+      {Qt::Key_F12, &TfrmControleDelivery::btEntregarClick},
+  };
+  for (const auto& [k, acao] : teclas)
+    if (tecla == k) {
+      Key = 0;
+      (this->*acao)();
+      return;
+    }
+  if (tecla == Qt::Key_F2) {
+    Key = 0;
+    edNomeCliente->setFocus();
+  } else if (tecla == Qt::Key_Escape) {
+    Key = 0;
+    Close();
+  }
+}
+
+void TfrmControleDelivery::dtInicialChange() { CarregarPedidosDelivery(); }
+void TfrmControleDelivery::dtFinalChange() { CarregarPedidosDelivery(); }
+
+void TfrmControleDelivery::edPesquisaPedidoEnter() {
+  if (edPesquisaPedido->text() == QLatin1String(kTextoPesquisa)) edPesquisaPedido->clear();
+}
+
+void TfrmControleDelivery::edPesquisaPedidoExit() {
+  if (!edPesquisaPedido->text().isEmpty()) return;
+  edPesquisaPedido->setText(QString::fromLatin1(kTextoPesquisa));
+  CarregarPedidosDelivery();
+}
+
+void TfrmControleDelivery::edPesquisaPedidoChange() { CarregarPedidosDelivery(); }
+
+bool TfrmControleDelivery::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edPesquisaPedido) {
+    if (event->type() == QEvent::FocusIn) executar([this] { edPesquisaPedidoEnter(); });
+    if (event->type() == QEvent::FocusOut) executar([this] { edPesquisaPedidoExit(); });
+  }
+  return TfrmModelo::eventFilter(watched, event);
+}
+
+// ----------------------------------------------------------------- actions
+
+void TfrmControleDelivery::naoDisponivel(const QString& funcao) {
+  ui::Aviso(QStringLiteral("%1 ainda não está disponível neste sistema.").arg(funcao));
+}
+
+void TfrmControleDelivery::btCancelarClick() { naoDisponivel(QStringLiteral("Cancelar")); }
+void TfrmControleDelivery::btDespacharClick() { naoDisponivel(QStringLiteral("Despachar")); }
+void TfrmControleDelivery::btAlterarClick() { naoDisponivel(QStringLiteral("Alterar")); }
+void TfrmControleDelivery::btVisualizarClick() { naoDisponivel(QStringLiteral("Visualizar")); }
+void TfrmControleDelivery::btReimprimirClick() { naoDisponivel(QStringLiteral("Reimprimir")); }
+void TfrmControleDelivery::btFinalizarClick() { naoDisponivel(QStringLiteral("Finalizar")); }
+void TfrmControleDelivery::btCozinhaClick() { naoDisponivel(QStringLiteral("Cozinha")); }
+void TfrmControleDelivery::btLoteClick() { naoDisponivel(QStringLiteral("Lote")); }
+void TfrmControleDelivery::btEntregarClick() { naoDisponivel(QStringLiteral("Entregar")); }
+void TfrmControleDelivery::btRetiradaClick() { naoDisponivel(QStringLiteral("Retirada")); }
+void TfrmControleDelivery::btNovoSemClienteClick() { naoDisponivel(QStringLiteral("Novo pedido")); }
+void TfrmControleDelivery::btMesasClick() { naoDisponivel(QStringLiteral("MESAS")); }
+void TfrmControleDelivery::btVendaRapidaClick() { naoDisponivel(QStringLiteral("VENDA RÁPIDA")); }
+void TfrmControleDelivery::ConsultarTaxasBairros() { naoDisponivel(QStringLiteral("Taxas dos bairros")); }
+void TfrmControleDelivery::edNomeClienteKeyEnter() { naoDisponivel(QStringLiteral("Novo pedido")); }
+void TfrmControleDelivery::VoltarStatusProducaoClick() { naoDisponivel(QStringLiteral("Voltar Status Produção")); }
+
+void TfrmControleDelivery::AbrirGavetaClick() {
+  try {
+    AbrirGaveta(false);
+  } catch (const ui::AbortException&) {
+    throw;
+  } catch (const std::exception& e) {
+    GravarLogDiario(QStringLiteral("Delivery: gaveta: ") + QString::fromUtf8(e.what()), 1);
+  }
+}
+
+void TfrmControleDelivery::AlterarClienteClick() {
+  if (!FCdsDelivery || FCdsDelivery->IsEmpty()) return;
+  Timer1->setEnabled(false);
+  struct Religar {
+    app::TTimer* t;
+    ~Religar() { t->setEnabled(true); }
+  } religar{Timer1};
+  const int idVenda = FCdsDelivery->FieldByName(QStringLiteral("ID_VENDA")).AsInteger();
+  auto f = CriarFormulario(QStringLiteral("TfrmAlterarCliente"), this);
+  f->setProperty("ClienteSelecionado", FCdsDelivery->FieldByName(QStringLiteral("NOME_CLIENTE")).AsString());
+  ExibirModal(*f);
+  const bool confirmou = f->property("ConfirmouAlteracao").toBool();
+  const int cliente = f->property("FIdClienteSelecionado").toInt();
+  f.reset();
+  if (confirmou && cliente > 0)
+    ExecutarSQLParametros(QStringLiteral("update venda set cli_001 = :cliente where ven_001 = :venda and emp_001 = :empresa"),
+                          ArrayDeVariant(cliente, idVenda, Projeto.iEmp));
+  CarregarPedidosDelivery();
+}

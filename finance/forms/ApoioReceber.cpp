@@ -1,0 +1,74 @@
+#include "finance/forms/ApoioReceber.h"
+
+#include <Qt>
+#include <exception>
+
+#include "platform/ui/Dialogs.h"
+#include "printing/ImpressoraPOS.h"
+#include "shell/DailyLog.h"
+#include "shell/Projeto.h"
+#include "shell/forms/FormFactory.h"
+#include "shell/forms/TfrmBuscaRegistro.h"
+
+namespace {
+
+QVariant escolher(QWidget* owner, const QString& sql, const QVector<int>& visiveis, const QStringList& captions,
+                  int filtroPadrao, const QString& where, bool fiado) {
+  TfrmBuscaRegistro busca(owner, sql, visiveis, captions, 0, filtroPadrao, where, 800, 500, false, QString(), fiado);
+  ExibirModal(busca);
+  return busca.Tag == 1 ? busca.valor_retorno : QVariant();
+}
+
+QString daEmpresa(const QString& condicao) { return condicao + QStringLiteral(" and emp_001 = %1").arg(Projeto.iEmp); }
+
+}  // namespace
+
+QVariant BuscarClienteReceber(QWidget* owner) {
+  return escolher(owner,
+                  QStringLiteral("select cli_001, cli_002, cli_003, case when tipo_pessoa = 'J' then 'Jurídica' "
+                                 "else 'Física' end as tipo, cli_004, cli_017 from clientes "),
+                  {0, 1, 2}, {QStringLiteral("Código"), QStringLiteral("Cliente"), QStringLiteral("Razão Social")}, 1,
+                  daEmpresa(QStringLiteral(" sit_001 = 4")), false);
+}
+
+QVariant BuscarContaReceber(QWidget* owner) {
+  return escolher(owner, QStringLiteral("select id_conta, descricao, fn_situacoes(id_situacao) as status from conta "),
+                  {0, 1, 2}, {QStringLiteral("Código"), QStringLiteral("Conta"), QStringLiteral("Status")}, 1,
+                  QStringLiteral(" id_situacao = 4 and b_pagar and id_empresa = %1").arg(Projeto.iEmp), false);
+}
+
+QVariant BuscarClienteFiado(QWidget* owner) {
+  return escolher(owner, QStringLiteral("select cli_001, cli_002 from clientes "), {0, 1},
+                  {QStringLiteral("Código"), QStringLiteral("Cliente")}, 1,
+                  daEmpresa(QStringLiteral(" coalesce(cli_002, '') <> '' and sit_001 = 4")), true);
+}
+
+QVariant BuscarClienteCrediario(QWidget* owner) {
+  return escolher(owner,
+                  QStringLiteral("select cli_001, cli_002, cli_007, cli_012, fn_situacoes(sit_001) as status "
+                                 "from clientes "),
+                  {0, 1, 2, 3, 4},
+                  {QStringLiteral("Código"), QStringLiteral("Cliente"), QStringLiteral("Telefone 1"),
+                   QStringLiteral("Telefone 2"), QStringLiteral("Status")},
+                  1, daEmpresa(QStringLiteral(" 1 = 1")), false);
+}
+
+void TeclasFormularioReceber(int& Key, const std::function<void()>& proximo, const std::function<void()>& cancelar) {
+  if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+    Key = 0;
+    proximo();
+  } else if (Key == Qt::Key_Escape) {
+    Key = 0;
+    cancelar();
+  }
+}
+
+void ImprimirCaixaReceber(const QString& texto, const QString& erro) {
+  try {
+    ImprimirNoSetor(QStringLiteral("CAIXA"), texto);
+  } catch (const std::exception& e) {
+    const QString mensagem = erro + QStringLiteral(". Detalhes do erro: ") + QString::fromUtf8(e.what());
+    GravarLogDiario(mensagem, 1);
+    ui::Erro(mensagem);
+  }
+}

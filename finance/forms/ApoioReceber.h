@@ -1,0 +1,31 @@
+#pragma once
+// What the receivable forms share: their searches over the search dialog
+// (TfrmBuscaRegistro: each shows it modally and returns the chosen code, or an
+// invalid value when the search was cancelled), their keys and the print of
+// their slips on the cashier printer.
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class QWidget;
+
+// Active customers of the session company: code, name, corporate name,
+// person kind, CPF and phone.
+QVariant BuscarClienteReceber(QWidget* owner);
+// Active accounts (b_pagar) of the session company with their status.
+QVariant BuscarContaReceber(QWidget* owner);
+// Active customers with a name, code and name only, in the dialog's
+// on-account mode (the receivables control's customer filter).
+QVariant BuscarClienteFiado(QWidget* owner);
+// Customers of the session company with their phones and status (the credit
+// dialog's customer).
+QVariant BuscarClienteCrediario(QWidget* owner);
+
+// Enter moves to the next field (`proximo`), Esc runs `cancelar`; both
+// consume the key.
+void TeclasFormularioReceber(int& Key, const std::function<void()>& proximo, const std::function<void()>& cancelar);
+
+// Prints the text on CAIXA. What it reports was written already: a failure is
+// logged and shown ("<o que>. Detalhes do erro: ..."), never raised, so the
+// user does not confirm the same money again.
+void ImprimirCaixaReceber(const QString& texto, const QString& erro);

@@ -1,0 +1,290 @@
+#include "fiscal/dfe/DFeSSL.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTime>
+
+#include "fiscal/dfe/DFeOpenSSL.h"
+#include "fiscal/dfe/DFeSSLCrypt.h"
+#include "fiscal/dfe/DFeSSLHttp.h"
+#include "fiscal/dfe/DFeSSLProvedores.h"
+#include "fiscal/dfe/DFeSSLXmlSign.h"
+#include "fiscal/dfe/Excecoes.h"
+#include "platform/app/Clock.h"
+#include "platform/text/CheckDigits.h"
+#include "platform/text/Cp1252.h"
+
+namespace dfe {
+
+namespace {
+
+template <class Base>
+std::unique_ptr<Base> criarProvedor(TipoProvedorSSL tipo, int valor, TDFeSSL& ssl) {
+  return std::unique_ptr<Base>(static_cast<Base*>(CriarProvedorSSL(tipo, valor, ssl).release()));
+}
+
+// The password in memory: each byte XORed with the key's character in
+// turn, except a byte equal to it, which stays. The same routine with the
+// same key gives the password back.
+QByteArray embaralhar(const QByteArray& texto, const QString& chave) {
+  if (chave.isEmpty()) return texto;
+  const QByteArray k = chave.toLatin1();
+  QByteArray r = texto;
+  for (qsizetype i = 0; i < r.size(); ++i) {
+    const char c = k[i % k.size()];
+    if (r[i] != c) r[i] = static_cast<char>(r[i] ^ c);
+  }
+  return r;
+}
+
+QByteArray formatar(const QByteArray& bruto, TSSLHashOutput saida) {
+  switch (saida) {
+    case outHexa: return bruto.toHex().toUpper();
+    case outBase64: return bruto.toBase64().trimmed();
+    case outBinary: return bruto;
+  }
+  return bruto;
+}
+
+QByteArray linhasCp1252(const QStringList& linhas) {
+  QByteArray b;
+  for (const QString& l : linhas) b += txt::ToCp1252(l) + "\r\n";
+  return b;
+}
+
+void verificarStream(QIODevice* dados) {
+  if (!dados || !dados->isReadable()) throw EVUVeDFeException(QStringLiteral("Stream inválido"));
+  if (dados->size() == 0) throw EVUVeDFeException(QStringLiteral("Stream vazio"));
+}
+
+}  // namespace
+
+TDFeSSL::TDFeSSL() { Clear(); }
+
+TDFeSSL::~TDFeSSL() {
+  if (FSSLCryptClass) DescarregarCertificado();
+}
+
+void TDFeSSL::Clear() {
+  FArquivoPFX.clear();
+  FDadosPFX.clear();
+  FURLPFX.clear();
+  FNumeroSerie.clear();
+  FProxyHost.clear();
+  FProxyPort.clear();
+  FProxyUser.clear();
+  FProxyPass.clear();
+  FSenha.clear();
+  FK.clear();
+  FNameSpaceURI.clear();
+  FSSLType = LT_TLSv1_2;
+  FSSLDgst = dgstSHA1;
+  FStoreLocation = slCurrentUser;
+  FStoreName = QStringLiteral("My");
+  FTimeOut = 5000;
+  FTimeOutPorThread = false;
+  FUseCertificateHTTP = true;
+  FSSLCryptLib = cryNone;
+  FSSLHttpLib = httpNone;
+  FSSLXmlSignLib = xsNone;
+  FSSLCryptClass.reset();
+  FSSLCryptClass = criarProvedor<TDFeSSLCryptClass>(TipoProvedorSSL::Crypt, cryNone, *this);
+  FSSLHttpClass.reset();
+  FSSLHttpClass = criarProvedor<TDFeSSLHttpClass>(TipoProvedorSSL::Http, httpNone, *this);
+  FSSLXmlSignClass.reset();
+  FSSLXmlSignClass = criarProvedor<TDFeSSLXmlSignClass>(TipoProvedorSSL::XmlSign, xsNone, *this);
+}
+
+// ---------------------------------------------------------------- providers
+
+void TDFeSSL::setSSLCryptLib(TSSLCryptLib v) {
+  if (v == FSSLCryptLib) return;
+  VerificarProvedorSSL(TipoProvedorSSL::Crypt, v);
+  FSSLCryptClass.reset();  // drops the loaded certificate
+  FSSLCryptClass = criarProvedor<TDFeSSLCryptClass>(TipoProvedorSSL::Crypt, v, *this);
+  FSSLCryptLib = v;
+}
+
+void TDFeSSL::setSSLHttpLib(TSSLHttpLib v) {
+  if (v == FSSLHttpLib) return;
+  VerificarProvedorSSL(TipoProvedorSSL::Http, v);
+  // Stored first: a provider may read the setting while it is created.
+  const TSSLHttpLib anterior = FSSLHttpLib;
+  FSSLHttpLib = v;
+  try {
+    FSSLHttpClass.reset();
+    FSSLHttpClass = criarProvedor<TDFeSSLHttpClass>(TipoProvedorSSL::Http, v, *this);
+  } catch (...) {
+    FSSLHttpLib = anterior;
+    FSSLHttpClass = criarProvedor<TDFeSSLHttpClass>(TipoProvedorSSL::Http, anterior, *this);
+    throw;
+  }
+}
+
+void TDFeSSL::setSSLXmlSignLib(TSSLXmlSignLib v) {
+  if (v == FSSLXmlSignLib) return;
+  VerificarProvedorSSL(TipoProvedorSSL::XmlSign, v);
+  FSSLXmlSignClass.reset();
+  FSSLXmlSignClass = criarProvedor<TDFeSSLXmlSignClass>(TipoProvedorSSL::XmlSign, v, *this);
+  FSSLXmlSignLib = v;
+}
+
+void TDFeSSL::SubstituirSSLHttpClass(std::unique_ptr<TDFeSSLHttpClass> provedor) {
+  if (provedor) FSSLHttpClass = std::move(provedor);
+}
+
+// ---------------------------------------------------------------- certificate sources
+
+void TDFeSSL::descarregarSeLido() { FSSLCryptClass->DescarregarCertificado(); }
+
+void TDFeSSL::setArquivoPFX(const QString& v) {
+  if (v == FArquivoPFX) return;
+  FArquivoPFX = v;
+  if (v.isEmpty()) return;
+  FNumeroSerie.clear();
+  FDadosPFX.clear();
+  descarregarSeLido();
+}
+
+void TDFeSSL::setDadosPFX(const QByteArray& v) {
+  if (v == FDadosPFX) return;
+  FDadosPFX = v;
+  if (v.isEmpty()) return;
+  FArquivoPFX.clear();
+  FURLPFX.clear();
+  FNumeroSerie.clear();
+  descarregarSeLido();
+}
+
+void TDFeSSL::setURLPFX(const QString& v) {
+  if (v == FURLPFX) return;
+  FURLPFX = v;
+  if (v.isEmpty()) return;
+  FNumeroSerie.clear();
+  FDadosPFX.clear();
+  descarregarSeLido();
+}
+
+void TDFeSSL::setNumeroSerie(const QString& v) {
+  if (v == FNumeroSerie) return;
+  FNumeroSerie = NormalizarNumeroSerie(v);
+  if (FNumeroSerie.isEmpty()) return;
+  FArquivoPFX.clear();
+  FDadosPFX.clear();
+  FURLPFX.clear();
+  descarregarSeLido();
+}
+
+QByteArray TDFeSSL::Senha() const { return embaralhar(FSenha, FK); }
+
+void TDFeSSL::setSenha(const QByteArray& v) {
+  if (!FK.isEmpty() && embaralhar(v, FK) == FSenha) return;
+  FK = app::agora().time().toString(QStringLiteral("hhmmsszzz"));
+  FSenha = embaralhar(v, FK);
+  descarregarSeLido();
+}
+
+// ---------------------------------------------------------------- the certificate
+
+bool TDFeSSL::CertificadoLido() const { return FSSLCryptClass->CertificadoLido(); }
+void TDFeSSL::CarregarCertificado() { FSSLCryptClass->CarregarCertificado(); }
+void TDFeSSL::CarregarCertificadoSeNecessario() { FSSLCryptClass->CarregarCertificadoSeNecessario(); }
+void TDFeSSL::DescarregarCertificado() { FSSLCryptClass->DescarregarCertificado(); }
+void TDFeSSL::LerCertificadosStore() { FSSLCryptClass->LerCertificadosStore(); }
+
+QString TDFeSSL::SelecionarCertificado() {
+  const QString serie = FSSLCryptClass->SelecionarCertificado();
+  if (!serie.isEmpty()) CarregarCertificado();
+  return serie;
+}
+
+bool TDFeSSL::CarregarCertificadoPublico(const QByteArray& dadosX509Base64) {
+  DescarregarCertificado();
+  if (dadosX509Base64.isEmpty()) return false;
+  return FSSLCryptClass->CarregarCertificadoPublico(dadosX509Base64);
+}
+
+void TDFeSSL::ValidarCNPJCertificado(const QString& cnpjDocumento) {
+  const QString documento = txt::ApenasDigitos(cnpjDocumento);
+  if (documento.size() != 14) return;  // a person's document, or none
+  const QString certificado = txt::ApenasDigitos(CertCNPJ());
+  if (certificado.size() != 14) return;  // a person's certificate
+  if (!txt::CNPJValido(documento))
+    throw EVUVeDFeException(QStringLiteral("Erro CNPJ Documento: ") + QStringLiteral("CNPJ inválido"));
+  if (documento.left(8) != certificado.left(8))
+    throw EVUVeDFeException(QStringLiteral("O CNPJ do Documento é diferente do CNPJ do Certificado Digital"));
+}
+
+void* TDFeSSL::CertContextWinApi() {
+  CarregarCertificadoSeNecessario();
+  return FSSLCryptClass->CertContextWinApi();
+}
+
+QString TDFeSSL::CertNumeroSerie() { return FSSLCryptClass->CertNumeroSerie(); }
+QString TDFeSSL::CertSubjectName() { return FSSLCryptClass->CertSubjectName(); }
+QString TDFeSSL::CertRazaoSocial() { return FSSLCryptClass->CertRazaoSocial(); }
+QString TDFeSSL::CertCNPJ() { return FSSLCryptClass->CertCNPJ(); }
+QString TDFeSSL::CertIssuerName() { return FSSLCryptClass->CertIssuerName(); }
+QString TDFeSSL::CertCertificadora() { return FSSLCryptClass->CertCertificadora(); }
+DataHora TDFeSSL::CertDataVenc() { return FSSLCryptClass->CertDataVenc(); }
+TSSLTipoCertificado TDFeSSL::CertTipo() { return FSSLCryptClass->CertTipo(); }
+TDadosCertificado& TDFeSSL::DadosCertificado() { return FSSLCryptClass->DadosCertificado(); }
+TListaCertificados& TDFeSSL::ListaCertificados() { return FSSLCryptClass->ListaCertificados(); }
+
+// ---------------------------------------------------------------- digests
+
+QByteArray TDFeSSL::CalcHash(QIODevice* dados, TSSLDgst digest, TSSLHashOutput saida, bool assina) {
+  verificarStream(dados);
+  return formatar(FSSLCryptClass->CalcHash(*dados, digest, assina), saida);
+}
+
+QByteArray TDFeSSL::CalcHash(const QByteArray& dados, TSSLDgst digest, TSSLHashOutput saida, bool assina) {
+  QByteArray copia = dados;
+  QBuffer b(&copia);
+  b.open(QIODevice::ReadOnly);
+  return CalcHash(&b, digest, saida, assina);
+}
+
+QByteArray TDFeSSL::CalcHash(const QStringList& linhas, TSSLDgst digest, TSSLHashOutput saida, bool assina) {
+  return CalcHash(linhasCp1252(linhas), digest, saida, assina);
+}
+
+QByteArray TDFeSSL::CalcHashArquivo(const QString& arquivo, TSSLDgst digest, TSSLHashOutput saida, bool assina) {
+  QFile f(arquivo);
+  AbrirArquivoDFe(f);
+  return CalcHash(&f, digest, saida, assina);
+}
+
+bool TDFeSSL::ValidarHash(QIODevice* dados, TSSLDgst digest, const QByteArray& hash, bool assinado) {
+  verificarStream(dados);
+  if (hash.isEmpty()) throw EVUVeDFeException(QStringLiteral("Hash vazio"));
+  return FSSLCryptClass->ValidarHash(*dados, digest, hash, assinado);
+}
+
+bool TDFeSSL::ValidarHash(const QByteArray& dados, TSSLDgst digest, const QByteArray& hash, bool assinado) {
+  QByteArray copia = dados;
+  QBuffer b(&copia);
+  b.open(QIODevice::ReadOnly);
+  return ValidarHash(&b, digest, hash, assinado);
+}
+
+bool TDFeSSL::ValidarHash(const QStringList& linhas, TSSLDgst digest, const QByteArray& hash, bool assinado) {
+  return ValidarHash(linhasCp1252(linhas), digest, hash, assinado);
+}
+
+QByteArray TDFeSSL::CalcHMAC(const QByteArray& dados, const QByteArray& chave, TSSLDgst digest) {
+  return CalcHMACOpenSSL(dados, chave, digest);
+}
+
+// ---------------------------------------------------------------- HTTP
+
+QByteArray TDFeSSL::HTTPGet(const QString& url) {
+  FSSLHttpClass->Clear();
+  FSSLHttpClass->HTTPMethod(QStringLiteral("GET"), url);
+  return FSSLHttpClass->DataResp;
+}
+
+int TDFeSSL::HTTPResultCode() const { return FSSLHttpClass->HTTPResultCode; }
+int TDFeSSL::InternalErrorCode() const { return FSSLHttpClass->InternalErrorCode; }
+
+}  // namespace dfe

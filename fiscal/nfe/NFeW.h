@@ -1,0 +1,145 @@
+#pragma once
+// The NF-e / NFC-e XML writer: one TNFe becomes the national layout's XML in
+// the layout version the document carries (infNFe.Versao, 2.00 to 4.00).
+// Every field goes through the generator's field rule (id, tag, type, sizes,
+// occurrence, description); the writer's own checks add alerts through
+// wAlerta. Bad content never stops a run: the XML is always complete and
+// GerarXml answers whether the alert list stayed empty.
+//
+// A run also writes back into the document: infNFe.ID, Ide.cNF and Ide.cDV
+// from the access key, Dest.indIEDest before 3.10.
+//
+// Nothing here is process-wide: the caller hands the writer the time-zone
+// choice before each run (TimeZoneConf, used with the state of Ide.cUF for
+// every offset), and the city table is the file of PathArquivoMunicipios.
+#include <QString>
+#include <memory>
+
+#include "fiscal/dfe/ChaveAcesso.h"
+#include "fiscal/dfe/FusoHorario.h"
+#include "fiscal/dfe/Gerador.h"
+#include "fiscal/dfe/Municipios.h"
+#include "fiscal/nfe/NFe.h"
+
+namespace vvnNFe {
+
+// The writer's own options (not the generator's options of the same name).
+class TGeradorOpcoes {
+ public:
+  bool GerarTXTSimultaneamente = false;  // the TXT form as well (off until the TXT layout exists)
+  bool NormatizarMunicipios = false;     // fill a missing city code or name from the city table
+  QString PathArquivoMunicipios;         // folder of the city table file (the program's folder when empty)
+  dfe::TvvnTagAssinatura GerarTagAssinatura = dfe::taSomenteSeAssinada;
+  bool CamposFatObrigatorios = true;
+  TForcarGeracaoTag ForcarGerarTagRejeicao938 = fgtNunca;
+  TForcarGeracaoTag ForcarGerarTagRejeicao906 = fgtNunca;
+
+  // Fixed: there is no way to change them.
+  bool GerarTagIPIparaNaoTributado() const { return true; }
+  bool ValidarInscricoes() const { return false; }
+  bool ValidarListaServicos() const { return false; }
+};
+
+class TNFeW {
+ public:
+  // Bound to the document for its lifetime; the document stays its owner's.
+  explicit TNFeW(TNFe& AOwner);
+
+  dfe::TGerador Gerador;
+  TNFe& NFe;
+  TGeradorOpcoes Opcoes;
+  int IdCSRT = 0;
+  // The time-zone choice of this run's date-times; the caller sets it before each run.
+  dfe::TTimeZoneConf TimeZoneConf;
+  // Where a zero numeric code is drawn from (tests fix it).
+  dfe::FonteAleatoria FonteAleatoria = dfe::FonteAleatoriaPadrao();
+
+  // The technical responsible's security code: only its hash is ever written;
+  // there is deliberately no getter.
+  void setCSRT(const QString& csrt) { FCSRT = csrt; }
+
+  // One generation; true when no field rule or writer check raised an alert.
+  // A failure of the city table (normaliser on) raises EVUVeDFeException.
+  bool GerarXml();
+  // The digits of infNFe.ID followed by "-nfe.xml".
+  QString ObterNomeArquivo() const;
+
+  // Run state, set at the start of each run.
+  QString Versao;  // "4.00"
+  QString ChaveNFe;
+  bool Usar_tcDe4 = false;
+  dfe::TvvnTipoCampo FormatoValor4ou2 = dfe::tcDe2;
+  dfe::TvvnTipoCampo FormatoValor10ou4 = dfe::tcDe10;
+
+  // The two forcing rules the ICMS writer consults.
+  bool ForcarGerarTagRejeicao938() const;
+  bool ForcarGerarTagRejeicao906() const;
+
+ private:
+  // Layout-version thresholds, in whole hundredths (310 for 3.10).
+  bool VersaoDesde(int centesimos) const { return FVersao100 >= centesimos; }
+  // The occurrence of a row that holds from / before a version, else -1 (the
+  // generator then skips the row).
+  int16_t Desde(int centesimos, int16_t ocorrencias) const { return VersaoDesde(centesimos) ? ocorrencias : -1; }
+  int16_t Antes(int centesimos, int16_t ocorrencias) const { return VersaoDesde(centesimos) ? -1 : ocorrencias; }
+
+  QString DataHoraComFuso(const DataHora& d) const;
+  QString UFEmitente() const;
+  struct Municipio {
+    int cMun = 0;
+    QString xMun;
+    QString UF;
+  };
+  Municipio NormatizarMunicipio(const QString& UF, const QString& xMun, int cMun, int cPais);
+  const dfe::TabelaMunicipios& TabelaMunicipios();
+  void AlertaLista(const QString& ID, const QString& TAG, const QString& Descricao, int quantidade, int maximo);
+
+  void GerarInfNFe();
+  void GerarIde();
+  void GerarIdeNFref();
+  void GerarRefNF(const TRefNF& ref);
+  void GerarRefNFP(const TRefNFP& ref);
+  void GerarRefECF(const TRefECF& ref);
+  void GerarEmit();
+  void GerarEnderEmit();
+  void GerarAvulsa();
+  void GerarDest();
+  void GerarEnderDest();
+  void GerarLocal(const TRetirada& local, const QString& grupo, QChar letra, bool normatizar);
+  void GerarAutXML();
+  // The items (det). Their writer is the next piece of this class: it writes
+  // one det per item of NFe.Det at this point of infNFe, with the run state
+  // (FormatoValor10ou4, Usar_tcDe4, FormatoValor4ou2, the forcing rules);
+  // until then a document is written without items.
+  void GerarDet();
+  void GerarTotal();
+  void GerarICMSTot();
+  void GerarISSQNtot();
+  void GerarRetTrib();
+  void GerarTransp();
+  void GerarTransporta();
+  void GerarRetTransp();
+  void GerarVeiculo(const TveicTransp& v, const QString& grupo, const QString& IDgrupo, const QString& IDplaca,
+                    const QString& IDUF, const QString& IDRNTC);
+  void GerarVol();
+  void GerarCobr();
+  void GerarPag();
+  void GerarDetPag(const TpagCollectionItem& p, bool comIndPag);
+  void GerarInfIntermed();
+  void GerarInfAdic();
+  void GerarObs(const TobsItem& obs, const QString& grupo, const QString& IDgrupo, const QString& IDcampo,
+                const QString& IDtexto, const QString& xCampo);
+  void GerarExporta();
+  void GerarCompra();
+  void GerarCana();
+  void GerarInfRespTec();
+  void GerarInfNFeSupl();
+  void GerarProtNFe();
+
+  int FVersao100 = 0;
+  QString FCSRT;
+  QString FPastaMunicipios;
+  std::unique_ptr<dfe::TabelaMunicipiosArquivo> FTabelaMunicipios;
+};
+
+}  // namespace vvnNFe

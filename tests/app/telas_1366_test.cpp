@@ -1,0 +1,206 @@
+// The main road's screens on a 1366x768 screen (the offscreen platform set to
+// that size): the main window, the table map and "Detalhe Mesa" with 200
+// tables, the table closing and the product record. Every button of each is
+// visible, inside the screen and the one thing under its centre (no region
+// cuts it off, nothing covers it). The pictures are kept in docs/screens/:
+//   KV_GUARDAR_TELAS=$PWD/docs/screens KV_CTEST_ARGS="-R Telas1366" bash scripts/test.sh
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QTemporaryFile>
+#include <cstdlib>
+
+#include "QtApp.h"
+#include "ScriptedDialogs.h"
+#include "VendaMesaFixture.h"
+#include "app/Instalacao.h"
+#include "app/RegistroFormularios.h"
+#include "admin/forms/TfrmCadastrarMesa.h"
+#include "app/Tfrmmenu.h"
+#include "catalog/TfrmDetalheProduto.h"
+#include "platform/app/Clock.h"
+#include "sales/closing/TfrmControleMesaFechamento.h"
+#include "sales/tables/TfrmMesa.h"
+#include "sales/tables/TfrmMontarItensMesa.h"
+#include "shell/MenuServices.h"
+#include "shell/Projeto.h"
+#include "shell/Settings.h"
+
+namespace {
+
+const QSize kTela(1366, 768);
+
+// Before the application exists: the offscreen screen takes the size of a
+// common point-of-sale monitor (a file of this process: the cases run at once).
+void TelaDoCaixa() {
+  if (QApplication::instance()) return;
+  const QString arquivo =
+      QDir::temp().filePath(QStringLiteral("kestrova-tela-1366-%1.json").arg(QCoreApplication::applicationPid()));
+  QFile f(arquivo);
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    f.write(R"({"screens": [{"name": "caixa", "x": 0, "y": 0, "width": 1366, "height": 768,
+                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+  f.close();
+  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + arquivo.toStdString()).c_str(), 1);
+  kvtest::ensureQApplication();
+  QFile::remove(arquivo);  // read when the application was made
+}
+
+class Telas1366 : public kvtest::VendaMesaFixture {
+ protected:
+  void SetUp() override {
+    TelaDoCaixa();
+    kvtest::ensureQApplication();
+    VendaMesaFixture::SetUp();
+    if (QGuiApplication::primaryScreen()->geometry().size() != kTela)
+      GTEST_SKIP() << "the screen of this process was made before the test (run it alone, as CTest does)";
+    RegistrarFormulariosKestrova();
+    conn().exec(QStringLiteral("update empresas set b_pdv_coletivo = true"));
+    GravarGeralBoolean(QStringLiteral("MESAS_LIVRES"), true);
+    for (int m = 1; m <= 200; ++m) mesa({.id = m});
+    produto({.id = 9301, .nome = QStringLiteral("PIZZA CALABRESA"), .preco = 42.0, .categoria = 1});
+    categoria(1, QStringLiteral("PIZZAS"));
+    venda({.id = 700, .mesa = 3, .total = 84.0});
+    item({.venda = 700, .produto = 9301, .qtde = 2, .preco = 42.0});
+    usuario(10, QStringLiteral("ANA"), {QStringLiteral("b_acesso_produtos"), QStringLiteral("b_acesso_caixa"),
+                                        QStringLiteral("b_permite_fechamento_mesa_comanda"),
+                                        QStringLiteral("b_permite_prefechamento_mesa_comanda")});
+    entrarComo(10);
+    dialogos.allowAll();
+  }
+
+  // Every visible button of the form: shown, on screen, and what a click at its centre reaches.
+  static void ConferirBotoes(QWidget& janela, const QStringList& obrigatorios) {
+    QApplication::processEvents();
+    const QRect tela = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_TRUE(tela.contains(janela.frameGeometry())) << "window " << janela.frameGeometry().width() << "x"
+                                                       << janela.frameGeometry().height();
+    QStringList vistos;
+    for (QAbstractButton* b : janela.findChildren<QAbstractButton*>()) {
+      if (!b->isVisibleTo(&janela) || b->text().trimmed().isEmpty()) continue;
+      SCOPED_TRACE(b->text().toStdString());
+      const QRect global(b->mapToGlobal(QPoint(0, 0)), b->size());
+      EXPECT_TRUE(tela.contains(global)) << global.x() << "," << global.y() << " " << global.width();
+      const QPoint centro = global.center();
+      QWidget* alvo = QApplication::widgetAt(centro);
+      EXPECT_TRUE(alvo == b || (alvo && b->isAncestorOf(alvo))) << "covered or cut off";
+      vistos << b->text();
+    }
+    for (const QString& t : obrigatorios) EXPECT_TRUE(vistos.contains(t)) << t.toStdString() << " not visible";
+  }
+
+  // The picture of the screen; with KV_GUARDAR_TELAS=<folder> it is written
+  // there (docs/screens of the checkout keeps the ones the README shows).
+  static void Guardar(QWidget& janela, const char* nome) {
+    // Three quarters of the size, palette colours: a few hundred kilobytes at most.
+    const QImage imagem = janela.grab().toImage().scaled(janela.size() * 3 / 4, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    EXPECT_FALSE(imagem.isNull());
+    const char* pasta = std::getenv("KV_GUARDAR_TELAS");
+    if (!pasta || !*pasta || !QDir(QString::fromLocal8Bit(pasta)).exists()) return;
+    imagem.convertToFormat(QImage::Format_Indexed8)
+        .save(QString::fromLocal8Bit(pasta) + QLatin1Char('/') + QLatin1String(nome), "PNG");
+  }
+
+  ScriptedDialogs dialogos;
+};
+
+TEST_F(Telas1366, TheMainWindowOffersItsMenusAndTheTables) {
+  Tfrmmenu janela;
+  InstalarKestrova(&janela);
+  frmmenu().ganchos().ConfigurarAtalhosPrincipais();
+  janela.showMaximized();
+  janela.resize(kTela);
+  ConferirBotoes(janela, {QStringLiteral("Relatórios"), QStringLiteral("Financeiro"), QStringLiteral("Cadastros"),
+                          QStringLiteral("Módulos")});
+  EXPECT_TRUE(janela.PnlMesa->isVisible());
+  Guardar(janela, "main-1366.png");
+  janela.hide();
+}
+
+TEST_F(Telas1366, TheTableMapWith200TablesShowsEveryButton) {
+  TfrmMesa mapa(nullptr);
+  mapa.show();
+  ConferirBotoes(mapa, {QStringLiteral("Conta"), QStringLiteral("Transferir"), QStringLiteral("Juntar")});
+  Guardar(mapa, "mapa-mesas-1366.png");
+  mapa.hide();
+}
+
+TEST_F(Telas1366, DetalheMesaShowsContaPagarAndConfirmar) {
+  ArgumentosMontarItensMesa a;
+  a.FMesaPK = 3;
+  a.nroMesa = 3;
+  a.FIdVenda = 700;
+  a.FTipoTela = ttMesas;
+  a.Status = 8;
+  TfrmMontarItensMesa f(nullptr, a);
+  f.show();
+  ConferirBotoes(f, {QStringLiteral("Conta"), QStringLiteral("Pagar"), QStringLiteral("Confirmar - F4")});
+  Guardar(f, "detalhe-mesa-1366.png");
+  f.hide();
+}
+
+TEST_F(Telas1366, TheTableClosingShowsItsButtons) {
+  TfrmControleMesaFechamento f(nullptr, 700, false, true);
+  f.show();
+  ConferirBotoes(f, {QStringLiteral("Confirmar"), QStringLiteral("Cancelar")});
+  Guardar(f, "fechamento-mesa-1366.png");
+  f.hide();
+}
+
+TEST_F(Telas1366, TheProductRecordFitsTheScreen) {
+  TfrmDetalheProduto f(nullptr, 9301);
+  f.show();
+  EXPECT_LE(f.width(), kTela.width());
+  ConferirBotoes(f, {QStringLiteral("Confirmar")});
+  Guardar(f, "produto-1366.png");
+  f.hide();
+}
+
+// A new restaurant's first table: the register writes it free, the map lists
+// it and typing its number finds it (as it finds a row older versions left
+// without a state).
+class PrimeiraMesa : public kvtest::VendaMesaFixture {
+ protected:
+  void SetUp() override {
+    VendaMesaFixture::SetUp();
+    kvtest::ensureQApplication();
+    RegistrarFormulariosKestrova();
+    usuario(10, QStringLiteral("ANA"), {});
+    entrarComo(10);
+  }
+  ScriptedDialogs dialogos;
+};
+
+TEST_F(PrimeiraMesa, ARegisteredTableIsFreeOnTheMapAndFoundByItsNumber) {
+  {
+    TfrmCadastrarMesa cadastro(nullptr);
+    cadastro.FormShow();  // "Novo": code and number 1
+    ASSERT_EQ(cadastro.edNumero->text(), QStringLiteral("1"));
+    cadastro.btSalvarClick();
+  }
+  EXPECT_EQ(inteiro(QStringLiteral("select sit_001 from mesa where mes_001 = 1")), 4);
+  conn().exec(QStringLiteral("insert into mesa (mes_001, emp_001, mes_002, mes_003) values (2, 1, 'MESA 2', 2)"));
+
+  // Listing the free tables (as the upgrade sets the terminals) or only the occupied ones.
+  for (bool livres : {true, false}) {
+    SCOPED_TRACE(livres ? "mesas livres" : "somente ocupadas");
+    GravarGeralBoolean(QStringLiteral("MESAS_LIVRES"), livres);
+    TfrmMesa mapa(nullptr);
+    mapa.FormShow();
+    EXPECT_EQ(mapa.qrVendaMesa->RecordCount(), livres ? 2 : 0);
+    for (mapa.qrVendaMesa->First(); !mapa.qrVendaMesa->Eof(); mapa.qrVendaMesa->Next())
+      EXPECT_EQ(mapa.qrVendaMesa->FieldByName(QStringLiteral("status")).AsInteger(), 4);
+    for (const char* numero : {"1", "2"}) {
+      SCOPED_TRACE(numero);
+      dialogos.expectQuestion().containing(QStringLiteral("A mesa ainda não foi aberta, gostaria de abri-la?")).answer(ui::No);
+      mapa.edMesa->setText(QString::fromLatin1(numero));
+      mapa.edMesaKeyEnter();
+    }
+  }
+}
+
+}  // namespace
