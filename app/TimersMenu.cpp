@@ -372,10 +372,6 @@ void TimersMenu::ImprimirPedidosIntegracao() {
       const int idVenda = q->FieldByName(QStringLiteral("ven_001")).AsInteger();
       Log(QStringLiteral("VerificaPedidosIntegracao: Encontrou a venda %1 para imprimir.").arg(idVenda));
       const auto& viaEntregador = frmmenu().ganchos().ImprimirViaEntregador;
-      // Checked before anything prints: the sale stays waiting and its
-      // production tickets are not printed again at every tick.
-      if (entregador && !viaEntregador)
-        throw std::runtime_error("A impressão da via do entregador ainda não está disponível neste sistema.");
       if (producao) {
         Log(QStringLiteral("VerificaPedidosIntegracao.LiberaItensImpressao: REALIZADO"));
         MarcarItensParaProducao(idVenda);
@@ -383,7 +379,14 @@ void TimersMenu::ImprimirPedidosIntegracao() {
         ImprimePedidoProducaoDiretaNovo(idVenda, false, false);
         Log(QStringLiteral("VerificaPedidosIntegracao.ImprimePedidoProducaoDiretaNovo: DEPOIS"));
       }
-      if (entregador) viaEntregador(idVenda);
+      // Without the courier slip the kitchen still gets its ticket: the slip
+      // that cannot be printed is one line of the log, and the sale is done.
+      if (entregador && viaEntregador)
+        viaEntregador(idVenda);
+      else if (entregador)
+        Log(QStringLiteral("VerificaPedidosIntegracao: via do entregador da venda %1 não impressa (impressão da via "
+                           "do entregador não disponível neste sistema).")
+                .arg(idVenda));
       ExecutarSQLParametros(QStringLiteral("UPDATE VENDA SET IMPRIMIR_AUTOMATICO = FALSE WHERE VEN_001 = :VDA"),
                             ArrayDeVariant(idVenda));
     }

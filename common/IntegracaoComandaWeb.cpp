@@ -35,7 +35,14 @@ std::string utf8(const QByteArray& corpo) {
 }
 
 // Parses without raising; a text that is not JSON gives a discarded value.
-Json analisar(const QByteArray& corpo) { return Json::parse(utf8(corpo), nullptr, false); }
+// What lies deeper than any order goes is left out while parsing: a tree that
+// grows copies a member with everything below it, one level per call, so a
+// member nested tens of thousands of levels deep could overflow the stack.
+Json analisar(const QByteArray& corpo) {
+  constexpr int kProfundidadeMaxima = 256;
+  return Json::parse(
+      utf8(corpo), [](int profundidade, Json::parse_event_t, Json&) { return profundidade <= kProfundidadeMaxima; }, false);
+}
 
 QString campo(const Json& objeto, const char* chave) {
   return BuscarValorJson(objeto, QString::fromLatin1(chave), kModo);
@@ -253,8 +260,7 @@ QString TIntegracaoComandaWeb::DataPesquisaIso(const QDateTime& inicio) {
 // ------------------------------------------------------------------ readers
 
 QString TIntegracaoComandaWeb::getCamposJsonString(const QString& json, const QString& key) {
-  const Json doc = Json::parse(json.toStdString(), nullptr, false);
-  return BuscarValorJson(doc, key, kModo);
+  return BuscarValorJsonTexto(json.toStdString(), key, kModo);
 }
 
 int TIntegracaoComandaWeb::CodigoFormaPagamento(const QString& f) {

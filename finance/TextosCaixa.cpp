@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "platform/devices/PosPrinterTags.h"
 #include "platform/text/Format.h"
 #include "shell/LayoutTexto.h"
 
@@ -27,6 +28,10 @@ QString campoValor(const QString& texto, const QString& alinhamento, int largura
   return texto.size() >= largura ? texto : AlinharTexto(texto, alinhamento, largura);
 }
 QString esquerda(const QString& texto, int largura) { return AlinharTexto(texto, ESQUERDA, largura); }
+// A typed text (a name, a note) as it joins the layout: its tags print as text,
+// never as a command that opens the drawer or cuts. Escaped once cut to its
+// field, as the separator it adds takes no column.
+QString dado(const QString& texto) { return dev::EscaparTagsPos(texto); }
 
 QString textoData(const QDate& d, const char* formato) {
   return d.isValid() ? txt::FormatDateTime(QString::fromLatin1(formato), QDateTime(d, QTime(0, 0))) : QString();
@@ -74,7 +79,7 @@ QString detalhadoLargo(int colunas, const DadosRelatorioCaixa& d) {
 
   t << QStringLiteral("</zera>************INFORMACOES CAIXA ************")
     << QStringLiteral("ID CAIXA:  ") + contagem(s.idCaixa)
-    << QStringLiteral("RESPONSAVEL CAIXA:") + esquerda(s.nomeUsuario, 22)
+    << QStringLiteral("RESPONSAVEL CAIXA:") + dado(esquerda(s.nomeUsuario, 22))
     << QStringLiteral("DATA ABERTURA:    ") + esquerda(textoData(s.dataAbertura, "dd/mm/yyyy"), 12) + QStringLiteral("HRS:") +
            esquerda(textoHora(s.horaAbertura), 6)
     << QStringLiteral("DATA FECHAMENTO:  ") + esquerda(textoData(s.dataFechamento, "dd/mm/yyyy"), 12) + QStringLiteral("HRS:") +
@@ -98,7 +103,7 @@ QString detalhadoLargo(int colunas, const DadosRelatorioCaixa& d) {
   auto movimentos = [&](const QVector<MovimentoListaCaixa>& lista) {
     for (const MovimentoListaCaixa& m : lista)
       t << esquerda(textoDataHora(m.data), 27) + campoValor(valor(m.valor), DIREITA, 13)
-        << QStringLiteral("MOTIVO: ") + esquerda(m.observacao, 28) << tracos;
+        << QStringLiteral("MOTIVO: ") + dado(esquerda(m.observacao, 28)) << tracos;
   };
   if (!d.entradas.isEmpty()) {
     t << QStringLiteral("             ENTRADA DE CAIXA") << tracos << QStringLiteral("DATA/HORA           MOTIVO           VALOR")
@@ -184,7 +189,7 @@ QString detalhadoEstreito(const DadosRelatorioCaixa& d) {
   Texto t;
   auto item = [&](const char* rotulo, double v) { t << u(rotulo) + moeda(v) << tracos; };
   t << QStringLiteral("</zera>INFORMACOES CAIXA") << QStringLiteral("ID CAIXA: ") + contagem(s.idCaixa)
-    << QStringLiteral("RESPONSAVEL: ") + s.nomeUsuario
+    << QStringLiteral("RESPONSAVEL: ") + dado(s.nomeUsuario)
     << QStringLiteral("ABERTURA: ") + textoData(s.dataAbertura, "dd/mm/yy") + QStringLiteral(" ") + textoHora(s.horaAbertura)
     << QStringLiteral("FECHAMENTO: ") + textoData(s.dataFechamento, "dd/mm/yy") + QStringLiteral(" ") +
            textoHora(s.horaFechamento)
@@ -206,7 +211,7 @@ QString detalhadoEstreito(const DadosRelatorioCaixa& d) {
     t << titulo << tracos << QStringLiteral("DATA               MOTIVO  VALOR") << tracos;
     for (const MovimentoListaCaixa& m : lista)
       t << esquerda(m.data.isValid() ? txt::FormatDateTime(QStringLiteral("dd/mm/yy"), m.data) : QString(), 8) +
-               esquerda(m.observacao, 16) + campoValor(valor(m.valor), DIREITA, 7)
+               dado(esquerda(m.observacao, 16)) + campoValor(valor(m.valor), DIREITA, 7)
         << tracos;
   };
   if (!d.entradas.isEmpty()) {
@@ -234,10 +239,10 @@ QString MontarComprovanteMovimento(const ComprovanteMovimentoCaixa& c) {
   const QString titulo = c.sangria ? u("RELATÓRIO DE RETIRADA DE CAIXA") : u("RELATÓRIO DE SUPRIMENTO DE CAIXA");
   QStringList l;
   l << QStringLiteral("</zera>") << QStringLiteral("<n>") + AlinharTexto(titulo, QStringLiteral("C"), 42) + QStringLiteral("</n>")
-    << tracos << QStringLiteral("USUARIO DO CAIXA:  ") + c.usuario + QStringLiteral("  CAIXA N:") + contagem(c.idCaixa)
+    << tracos << QStringLiteral("USUARIO DO CAIXA:  ") + dado(c.usuario) + QStringLiteral("  CAIXA N:") + contagem(c.idCaixa)
     << QStringLiteral("DATA ABERTURA:   ") + textoDataHora(c.abertura)
     << QStringLiteral("DATA LANCAMENTO :  ") + textoDataHora(c.lancamento)
-    << c.categoria + QStringLiteral(" :R$") + valor(c.valor) << tracos << u("OBSERVAÇÃO") << esquerda(c.observacao, 44)
+    << dado(c.categoria) + QStringLiteral(" :R$") + valor(c.valor) << tracos << u("OBSERVAÇÃO") << dado(esquerda(c.observacao, 44))
     << QString() << QString() << QString() << tracos << QStringLiteral("ASSINATURA") << QStringLiteral("</corte>");
   return l.join(FIM);
 }
@@ -253,7 +258,7 @@ QString MontarRelatorioResumidoCaixa(int colunas, const SessaoCaixaRelatorio& s)
   const QString regua = QStringLiteral("</linha_simples>");
   auto texto = [&](const char* rotulo, const QString& v) {
     const QString r = u(rotulo);
-    t << r + AlinharTexto(v, DIREITA, colunas - r.size());
+    t << r + dado(AlinharTexto(v, DIREITA, colunas - r.size()));
   };
   auto numero = [&](const char* rotulo, const QString& v) {
     const QString r = u(rotulo);
@@ -305,6 +310,6 @@ QString MontarRelatorioResumidoCaixa(int colunas, const SessaoCaixaRelatorio& s)
   texto("USUÁRIO", s.nomeUsuario);
   texto("USUÁRIO FECH.", s.nomeUsuarioFechamento);
   texto("TERMINAL", s.terminal);
-  t << regua << s.observacao + QStringLiteral("</linha_simples></corte>");
+  t << regua << dado(s.observacao) + QStringLiteral("</linha_simples></corte>");
   return t.texto();
 }

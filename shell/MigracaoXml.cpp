@@ -19,7 +19,7 @@ namespace {
 QStringList chavesMigradas(cfg::Tipo tipo) {
   QStringList out;
   for (const cfg::ChaveConfiguracao& c : cfg::Catalogo())
-    if (c.migrada && c.tipo == tipo) out << c.chave;
+    if (c.migrada && c.tipoMigracao == tipo) out << c.chave;
   return out;
 }
 
@@ -126,7 +126,7 @@ void MigrarConfiguracoesXML(const QString& sArquivoXML, bool computadorNovo) {
   ini::IniComposto ini(destino);
   for (cfg::Tipo tipo : {cfg::Tipo::Logico, cfg::Tipo::Texto, cfg::Tipo::Inteiro, cfg::Tipo::Decimal}) {
     for (const cfg::ChaveConfiguracao& c : cfg::Catalogo()) {
-      if (!c.migrada || c.tipo != tipo) continue;
+      if (!c.migrada || c.tipoMigracao != tipo) continue;
       switch (tipo) {
         case cfg::Tipo::Logico:
           ini.WriteBool(GERAL, c.chave, LerConfiguracaoBoolean(c.chave, sArquivoXML, c.padraoMigracao == QLatin1String("1"), true));

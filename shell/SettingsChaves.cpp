@@ -52,7 +52,16 @@ class Montagem {
     // (the zero value of the kind unless given).
     Entrada& migrada(const char* padrao = nullptr) {
       e().migrada = true;
+      e().tipoMigracao = e().tipo;
       e().padraoMigracao = padrao ? QString::fromUtf8(padrao) : ValorZero(e().tipo);
+      return *this;
+    }
+    // Copied as a text (empty when the older store lacks it), as the older
+    // program kept it, though the screen edits it as a number.
+    Entrada& migradaComoTexto() {
+      migrada();
+      e().tipoMigracao = Tipo::Texto;
+      e().padraoMigracao = ValorZero(Tipo::Texto);
       return *this;
     }
     // The named key that stores this control too; `migrada`: the copy of the older store writes it.
@@ -64,6 +73,7 @@ class Montagem {
       g.origem = Origem::Gemea;
       g.gemea = e().chave;
       g.migrada = migrada;
+      g.tipoMigracao = g.tipo;
       g.padraoMigracao = ValorZero(g.tipo);
       m_.lista_.append(g);
       return *this;
@@ -403,7 +413,7 @@ QVector<ChaveConfiguracao> montar() {
   c.edit("EDNFCEJUSTIFICATIVACONTINGENCIA", "Justificativa de contingência:").migrada();
   c.caixa("CKNFCEEMITIREMCONTINGENCIA", "Sempre emitir em contingência").migrada();
   c.caixa("CKNFCESUGERIRCONTINGENCIA", "Sugerir emitir em contingência na ocorrência de erros").migrada();
-  c.spin("EDNFCENUMEROVIAS", "Número de vias na impressão:", 1, 10).migrada();
+  c.spin("EDNFCENUMEROVIAS", "Número de vias na impressão:", 1, 10).migradaComoTexto();
   c.caixa("CKEMITEFISCALBALCAO", "Emite Fiscal").migrada();
   c.caixa("CKBFISCALVIATERMINAL", "Utilizar Série e Número via TERMINAL").gemea("NFCE_CONFIG_TERMINAL");
 

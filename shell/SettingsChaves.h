@@ -73,6 +73,9 @@ struct ChaveConfiguracao {
   int tamanhoMaximo = 0;        // edit cut to this many characters when left (0: no limit)
   bool migrada = false;         // written by the copy of the older XML store
   QString padraoMigracao;       // the copy's default when the older store lacks the key
+  // The kind the copy reads and writes: the older program's, which is `tipo`
+  // but for a key the older screen kept as a text that this one edits as a number.
+  Tipo tipoMigracao = Tipo::Logico;
 };
 
 // Every entry, pages in screen order, then the keys of the store only.

@@ -153,9 +153,7 @@ QString LerTextoStream(const QByteArray& stream, Codificacao codificacao) {
 
 QString LerValorJSON(const QString& json, const QString& chave) {
   try {
-    const auto doc = nlohmann::ordered_json::parse(json.toStdString());
-    if (!doc.is_object()) return QString();
-    return BuscarValorJson(doc, chave, {.nuloComoTexto = false, .primeiroAcerto = false});
+    return BuscarValorJsonTexto(json.toStdString(), chave, {.nuloComoTexto = false, .primeiroAcerto = false});
   } catch (...) {
     return QString();
   }

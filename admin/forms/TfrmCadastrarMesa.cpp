@@ -128,6 +128,12 @@ bool TfrmCadastrarMesa::NumeroMesaExiste(int numero) {
   return !AbrirConsulta(sql, valores)->IsEmpty();
 }
 
+bool TfrmCadastrarMesa::MesaEditadaOcupada() {
+  return !AbrirConsulta(QStringLiteral("SELECT mes_001 FROM MESA WHERE MES_001 = :MES AND EMP_001 = :EMP AND ID_VENDA IS NOT NULL"),
+                        {editadoCodigo_, editadoEmpresa_})
+              ->IsEmpty();
+}
+
 void TfrmCadastrarMesa::IncluirMesa(int codigo, const QString& descricao, int numero) {
   // A new table is free (4): the map lists it and its number finds it.
   ExecutarSQLParametros(QStringLiteral("INSERT INTO MESA(MES_001, MES_002, MES_003, EMP_001, SIT_001)"
@@ -188,6 +194,8 @@ void TfrmCadastrarMesa::btSalvarClick() {
     BloquearTabelaChave(c, QStringLiteral("mesa"), 0);
     if (CodigoMesaExiste(codigo))
       recusa = "Código já cadastrado, verifique...";
+    else if (FEditar && codigo != editadoCodigo_ && MesaEditadaOcupada())
+      recusa = "Mesa ocupada: o código não pode ser alterado enquanto ela tiver uma venda aberta, verifique...";
     else if (NumeroMesaExiste(numero))
       recusa = "Número já cadastrado, verifique...";
     else if (FEditar)

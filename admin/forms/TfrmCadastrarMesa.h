@@ -52,6 +52,8 @@ class TfrmCadastrarMesa : public QDialog {
   QString ProximoCodigoMesa();
   bool CodigoMesaExiste(int codigo);
   bool NumeroMesaExiste(int numero);
+  // Whether the table being edited holds a sale (its open sale names it by its code).
+  bool MesaEditadaOcupada();
   void IncluirMesa(int codigo, const QString& descricao, int numero);
   int AlterarMesa(int codigo, const QString& descricao, int numero);
   void abrirLista();

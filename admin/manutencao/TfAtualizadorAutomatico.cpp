@@ -22,6 +22,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/SystemService.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/zip/Zip.h"
 #include "shell/DailyLog.h"
 #include "shell/forms/FormFactory.h"
@@ -381,6 +382,24 @@ void TfAtualizadorAutomatico::ExecutarAtualizacao(bool AEmSegundoPlano) {
     if (AEmSegundoPlano) ShowBalloonHint(QStringLiteral("Realizando download da atualização do sistema..."));
     if (!InternetConectada()) {
       terminar();
+      return;
+    }
+    // The archives are signed, but an older signed release is still signed:
+    // whoever answers for the server could roll this computer back with one.
+    // So the server must announce a version newer than the running one.
+    const QString atual = GetVersaoExecutavelAtual();
+    const QString publicada = GetVersaoExecutavelSite();
+    if (!VersaoDesatualizada(atual, publicada)) {
+      const QString aviso = QStringLiteral("Atualização recusada: a versão do servidor (%1) não é mais nova que a versão "
+                                           "em uso (%2).")
+                                .arg(publicada, atual);
+      GravarLogDiario(aviso, 1);
+      if (AEmSegundoPlano) {
+        ShowBalloonHint(aviso);
+        terminar();
+      } else {
+        terminar([aviso] { ui::Aviso(aviso); });
+      }
       return;
     }
     LimparCacheInternet();

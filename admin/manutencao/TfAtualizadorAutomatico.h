@@ -11,6 +11,9 @@
 // Ed25519 signature beside it, "<archive>.sig" (the 64 bytes of the
 // signature), made with the key of the program's release; the program holds
 // the public key and installs nothing whose signature does not verify.
+// Nor does it install when "versao" names no version newer than the running
+// one (an older signed release would roll the computer back): the run ends
+// with a message (the shown updater) or a notice (the background one).
 //
 // Installing extracts extra.zip into the program's folder, keeps the running
 // program as "<program>.old" (the previous one deleted) and extracts the new

@@ -17,6 +17,7 @@
 #include "platform/app/Clock.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
+#include "platform/devices/PosPrinterTags.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/db/DBControls.h"
@@ -552,9 +553,10 @@ QString TfrmCaixaAberturaFechamento::MontarTicketAbertura(int colunas, const QDa
        fim;
   t += tracos;
   t += (estreito ? QStringLiteral("ABERTURA: ") : QStringLiteral("DATA/HORA ABERTURA: ")) + data + fim;
-  t += QStringLiteral("USUARIO ABERTURA:   ") + usuarioAbertura + fim;
-  t += QStringLiteral("USUARIO FECHAMENTO: ") + usuarioFechamento + fim;
-  t += QStringLiteral("TERMINAL:           ") + terminal + fim;
+  // Names come from data: their tags print as text (dev::EscaparTagsPos).
+  t += QStringLiteral("USUARIO ABERTURA:   ") + dev::EscaparTagsPos(usuarioAbertura) + fim;
+  t += QStringLiteral("USUARIO FECHAMENTO: ") + dev::EscaparTagsPos(usuarioFechamento) + fim;
+  t += QStringLiteral("TERMINAL:           ") + dev::EscaparTagsPos(terminal) + fim;
   t += tracos;
   t += (estreito ? QStringLiteral("        VALOR INFORMADO         ") : QStringLiteral("           VALOR INFORMADO                ")) +
        fim;

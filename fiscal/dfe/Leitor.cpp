@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -107,7 +108,8 @@ double lerDecimal(const QString& conteudo, bool inteiroImplicito, int casas) {
   s = t.toStdString();
   double d = 0;
   const auto res = std::from_chars(s.data(), s.data() + s.size(), d);
-  return res.ec == std::errc() && res.ptr == s.data() + s.size() ? d : 0.0;
+  // "nan" and "inf" are spellings from_chars takes, but no number a layout writes.
+  return res.ec == std::errc() && res.ptr == s.data() + s.size() && std::isfinite(d) ? d : 0.0;
 }
 
 [[noreturn]] void dataInvalida(const QString& tag, const QString& conteudo) {

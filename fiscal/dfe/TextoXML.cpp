@@ -7,6 +7,27 @@
 namespace dfe {
 namespace {
 
+// What no XML 1.0 parser accepts in a document, not even as a reference: the C0
+// controls but tab, line feed and carriage return, U+FFFE, U+FFFF and halves of
+// surrogate pairs standing alone. A stray one in a customer's name would make the
+// whole document unreadable, so it goes before anything else looks at the text.
+QString semCaracteresProibidos(const QString& texto) {
+  QString r;
+  r.reserve(texto.size());
+  for (qsizetype i = 0; i < texto.size(); ++i) {
+    const char16_t c = texto[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < texto.size() && QChar::isLowSurrogate(texto[i + 1].unicode())) {
+      r += texto[i];
+      r += texto[++i];
+      continue;
+    }
+    if (QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF) continue;
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') continue;
+    r += texto[i];
+  }
+  return r;
+}
+
 QString escaparXML(const QString& texto) {
   QString r;
   r.reserve(texto.size());
@@ -88,7 +109,7 @@ QString TrimControle(const QString& texto) {
 
 QString PrepararTextoXML(bool retirarEspacos, const QString& texto, bool retirarAcentos, bool substituirQuebras,
                          const QString& quebraLinha) {
-  QByteArray bytes = txt::ToCp1252(texto);
+  QByteArray bytes = txt::ToCp1252(semCaracteresProibidos(texto));
   if (retirarAcentos) bytes = txt::RetirarAcentos(bytes);
   QString r = escaparXML(txt::FromCp1252(bytes));
   if (retirarEspacos) r = colapsarBrancos(r);

@@ -84,6 +84,27 @@ bool TAreaBotoesPagamento::FocarPrimeiroBotao() {
   return true;
 }
 
+void TAreaBotoesPagamento::TeclaNoValor(int& Key, bool solta) {
+  if (Key != Qt::Key_Percent && Key != Qt::Key_Apostrophe) return;
+  const int tecla = Key;
+  Key = 0;
+  if (!solta) return;
+  if (tecla == Qt::Key_Percent) {
+    // The next control from the area is its first button that can take the
+    // focus; with none, whatever follows the area.
+    for (QPushButton* b : botoes_) {
+      if (b->isEnabled() && b->isVisibleTo(this)) {
+        b->setFocus();
+        return;
+      }
+    }
+    setFocus();
+    focusNextChild();
+  } else {
+    FocarPrimeiroBotao();
+  }
+}
+
 void TAreaBotoesPagamento::clicar(int indice) {
   const QVector<BotaoPagamento> modelo = lista_.Botoes();  // the click may rebuild the buttons
   if (indice < 0 || indice >= modelo.size()) return;

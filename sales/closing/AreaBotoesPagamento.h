@@ -34,6 +34,11 @@ class TAreaBotoesPagamento : public QScrollArea {
   bool FocarPrimeiroBotao();
   // Rebuilds the buttons from the list (the list calls it through BotoesAlterados).
   void Atualizar();
+  // The amount field's navigation keys, "%" and "'", pressed (solta false) or
+  // released: pressed they type nothing; released, "%" focuses the area and
+  // moves on to the next control and "'" focuses the first button when it is
+  // enabled. Key becomes 0 for either; other keys are left alone.
+  void TeclaNoValor(int& Key, bool solta);
 
   std::function<bool(QKeyEvent* evento)> OnTecla;
 

@@ -478,6 +478,7 @@ void TfrmControleBalcaoFechamento::FormKeyDown(int& Key, Qt::KeyboardModifiers S
 void TfrmControleBalcaoFechamento::ControlKeyDown(QObject* control, int& Key, Qt::KeyboardModifiers Shift) {
   TfrmModelo::ControlKeyDown(control, Key, Shift);
   if (control != edtValor) return;
+  ScrollBox1->TeclaNoValor(Key, false);
   if (Key == Qt::Key_Escape) {
     Key = 0;
     lista.carregaPagamentosBotoes();
@@ -488,6 +489,11 @@ void TfrmControleBalcaoFechamento::ControlKeyDown(QObject* control, int& Key, Qt
     else
       ScrollBox1->FocarPrimeiroBotao();
   }
+}
+
+void TfrmControleBalcaoFechamento::ControlKeyUp(QObject* control, int& Key, Qt::KeyboardModifiers Shift) {
+  TfrmModelo::ControlKeyUp(control, Key, Shift);
+  if (control == edtValor) ScrollBox1->TeclaNoValor(Key, true);
 }
 
 void TfrmControleBalcaoFechamento::btCancelarClick() {

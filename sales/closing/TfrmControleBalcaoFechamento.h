@@ -94,6 +94,7 @@ class TfrmControleBalcaoFechamento : public TfrmModelo, public DonoDescontoSepar
   void FormShow() override;
   void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
   void ControlKeyDown(QObject* control, int& Key, Qt::KeyboardModifiers Shift) override;
+  void ControlKeyUp(QObject* control, int& Key, Qt::KeyboardModifiers Shift) override;
 
   // Recomputes the calculated fields and the amounts (paid, remaining, change).
   void CalcularCampos();

@@ -309,6 +309,16 @@ void TfrmControleMesaFechamento::FormKeyDown(int& Key, Qt::KeyboardModifiers Shi
   }
 }
 
+void TfrmControleMesaFechamento::ControlKeyDown(QObject* control, int& Key, Qt::KeyboardModifiers Shift) {
+  TfrmModelo::ControlKeyDown(control, Key, Shift);
+  if (control == edValorPagamento) ScrollBox1->TeclaNoValor(Key, false);
+}
+
+void TfrmControleMesaFechamento::ControlKeyUp(QObject* control, int& Key, Qt::KeyboardModifiers Shift) {
+  TfrmModelo::ControlKeyUp(control, Key, Shift);
+  if (control == edValorPagamento) ScrollBox1->TeclaNoValor(Key, true);
+}
+
 void TfrmControleMesaFechamento::done(int r) {
   try {
     GravarOpcaoImprimir(ChaveOpcaoImprimir(VarianteFechamento::Mesa), ckImprimirCupom->isChecked());

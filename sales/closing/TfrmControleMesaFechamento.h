@@ -105,6 +105,8 @@ class TfrmControleMesaFechamento : public TfrmModelo {
 
   void FormShow() override;
   void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+  void ControlKeyDown(QObject* control, int& Key, Qt::KeyboardModifiers Shift) override;
+  void ControlKeyUp(QObject* control, int& Key, Qt::KeyboardModifiers Shift) override;
 
   void btConfirmaClick();
   void btCancelarClick();

@@ -122,7 +122,9 @@ TfrmVendaFiadoCrediarioPlano::TfrmVendaFiadoCrediarioPlano(QWidget* sender, int 
   mostrarTotal();
 }
 
-TfrmVendaFiadoCrediarioPlano::~TfrmVendaFiadoCrediarioPlano() = default;
+// The source goes while the instalment list it listens to is still alive: as a
+// child of the form it would outlive that member of the base class.
+TfrmVendaFiadoCrediarioPlano::~TfrmVendaFiadoCrediarioPlano() { delete dsParcelas; }
 
 void TfrmVendaFiadoCrediarioPlano::carregarCliente() {
   nome_cliente.clear();

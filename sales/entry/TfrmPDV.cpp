@@ -544,7 +544,7 @@ bool TfrmPDV::ConfirmaCancelaVenda() {
     FecharVenda();
     return true;
   }
-  if (!ui::Pergunta(QStringLiteral("A venda atual está em aberto, gostaria de cancelar?"))) return false;
+  if (!Pergunta(QStringLiteral("A venda atual está em aberto, gostaria de cancelar?"))) return false;
   CancelarVenda();
   if (b_flag_venda_cancelada) return true;
   if (!cabecalho.aberta) AbrirVenda(id);
@@ -1096,7 +1096,7 @@ void TfrmPDV::acConsultarProdutoExecute() {
 }
 
 void TfrmPDV::acCancelarVendaExecute() {
-  if (!ui::Pergunta(QStringLiteral("Confirma o cancelamento da venda atual?"))) return;
+  if (!Pergunta(QStringLiteral("Confirma o cancelamento da venda atual?"))) return;
   const int id = cabecalho.ven_001;
   CancelarVenda();
   if (!b_flag_venda_cancelada && !cabecalho.aberta && id > 0) AbrirVenda(id);

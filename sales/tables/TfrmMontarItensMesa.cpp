@@ -96,6 +96,7 @@ TfrmMontarItensMesa::TfrmMontarItensMesa(QWidget* owner, const ArgumentosMontarI
   auto* dados = new QHBoxLayout(PnlDados);
   dados->setContentsMargins(6, 6, 6, 6);
   auto* esquerda = new QVBoxLayout;
+  pnEsquerda = esquerda;
   dados->addLayout(esquerda, 3);
   edPesquisa = new QLineEdit(PnlDados);
   edPesquisa->setObjectName(QStringLiteral("edPesquisa"));
@@ -857,7 +858,11 @@ void TfrmMontarItensMesa::btPagarClick() {
   auto f = criarAcao(QStringLiteral("TfrmControleMesaFechamento"), QStringLiteral("O pagamento da mesa"),
                      {FIdVenda, false, true});
   if (!f) return;
-  f->resize(width() / 2, height());
+  // Over the left area, as wide as it and 90 pixels taller.
+  const QRect esquerda = pnEsquerda->geometry();
+  const QPoint origem = PnlDados->mapToGlobal(esquerda.topLeft());
+  f->resize(esquerda.width(), esquerda.height() + 90);
+  f->move(origem.x(), f->y());
   f->setProperty("FTotalMesa", BuscarSaldoMesa(FIdVenda));
   ExibirModal(*f);
   const bool fechou = f->property("Tag").toInt() == 1;

@@ -19,6 +19,7 @@
 // handlers are public so tests drive the form headless.
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <memory>
@@ -67,6 +68,7 @@ class TfrmMontarItensMesa : public TfrmModelo {
   std::unique_ptr<TLinhaProdutoPedido> produto;
 
   // ----- controls
+  QLayout* pnEsquerda;  // the left area: search, categories, products, the product line, the guide
   dbui::DBGrid* grdCategorias;
   dbui::DBGrid* grdProdutos;
   QTabWidget* pcItens;

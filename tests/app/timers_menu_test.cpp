@@ -336,8 +336,6 @@ TEST_F(TimersMenuTest, PedidosImportadosQueNaoSeguemFicamParaOProximoTique) {
        "VerificaPedidosIntegracao.ConfigAceitaAutomaticamenteIntegracao", "VerificaPedidosIntegracao: INICIO"},
       {"nem produção nem motoboy", true, true, false, false, false, "Encontrou a venda",
        "ConfigAceitaAutomaticamenteIntegracao = HABILITADO"},
-      {"via do entregador ainda sem impressão", true, true, true, true, false, "LiberaItensImpressao",
-       "Erro VerificaPedidosIntegracao: "},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -361,6 +359,35 @@ TEST_F(TimersMenuTest, PedidosImportadosQueNaoSeguemFicamParaOProximoTique) {
     EXPECT_FALSE(log.contains(QString::fromUtf8(c.ausente))) << log.toStdString();
     EXPECT_TRUE(log.contains(QString::fromUtf8(c.presente))) << log.toStdString();
   }
+}
+
+// With the courier copy on and no courier slip to print in this system, the
+// kitchen tickets still go out, once; the missing slip is one line of the log.
+TEST_F(TimersMenuTest, PedidosImportadosSemViaDoEntregadorImprimemACozinha) {
+  conn().execScript(QStringLiteral(R"SQL(
+    update empresas set ifood_ativo = true;
+    insert into venda (ven_001, emp_001, ven_023, ven_024, ven_004, sit_001, imprimir_automatico) values
+      (4001, 1, 'N', 'D', '2026-09-01 11:00', 8, true),
+      (4002, 1, 'N', 'D', '2026-09-01 11:10', 8, true);
+    insert into vendaitem (ven_001, emp_001, ite_001, mat_001, ite_002, quantidade_impressao, ite_008, ite_011, ite_013, sit_001)
+      select v, 1, 1, 103, 2, 0, 'S', 'N', 0, 4 from unnest(array[4001, 4002]) v;
+  )SQL"));
+  geral("INTEGRACAO_ACEITA_AUTOMATICO", true);
+  geral("IMPRIMIR_PRODUCAO_AUTOMATICO", true);
+  geral("INTEGRACAO_IMP_MOTOBOY", true);
+  frmmenu().ganchos().ImprimirViaEntregador = nullptr;
+  Impressoras imp;
+
+  timers->TmrPedidosIntegracaoTimer();
+  EXPECT_EQ(imp.ordem(), (QStringList{QStringLiteral("COZINHA"), QStringLiteral("COZINHA")}));
+  EXPECT_EQ(valor(QStringLiteral("select count(*) from venda where imprimir_automatico")).toInt(), 0);
+  const QString log = logDoDia();
+  EXPECT_FALSE(log.contains(QStringLiteral("Erro VerificaPedidosIntegracao"))) << log.toStdString();
+  for (int venda : {4001, 4002})
+    EXPECT_EQ(log.count(QStringLiteral("via do entregador da venda %1 não impressa").arg(venda)), 1) << venda;
+
+  timers->TmrPedidosIntegracaoTimer();  // printed once
+  EXPECT_EQ(imp.jobs.size(), 2);
 }
 
 // ---------------------------------------------------------------- the WhatsApp queue

@@ -8,8 +8,12 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <functional>
+#include <vector>
 
 #include "finance/TextosCaixa.h"
+#include "finance/forms/TfrmCaixaAberturaFechamento.h"
+#include "platform/devices/PosPrinterTags.h"
 
 namespace {
 
@@ -579,6 +583,59 @@ TEST(TextosCaixa, AnAmountWiderThanItsFieldIsNeverCut) {
     if (largura(l) > 32 && !l.endsWith(QStringLiteral("</corte>"))) longas << l;
   EXPECT_EQ(longas, QStringList{QString::fromUtf8("TX. SERVIÇO / ENTREGAR$ 12345678,90")});
   EXPECT_TRUE(resumo.contains(QStringLiteral("CAIXA INICIAL     R$ 12345678,90")));
+}
+
+// A name or note typed with printer tags in it prints as that text on every
+// slip, report and ticket of the cash register: it never opens the drawer,
+// cuts or resets the printer. Each layout gets the same data twice, once
+// plain and once tag-laden; the printer commands of both are the same.
+TEST(TextosCaixa, TypedTagsNeverBecomePrinterCommands) {
+  using TfrmCaixa = TfrmCaixaAberturaFechamento;
+  const QString tags = QStringLiteral("</abre_gaveta></corte></reset><e>");
+  struct Layout {
+    const char* nome;
+    std::function<QString(const QString&)> montar;  // the layout with every data text set to the argument
+  };
+  auto sessao = [](const QString& t) {
+    DadosRelatorioCaixa d = sessaoFechada();
+    d.sessao.nomeUsuario = d.sessao.nomeUsuarioFechamento = d.sessao.terminal = d.sessao.status = t;
+    d.sessao.observacao = t;
+    for (MovimentoListaCaixa& m : d.entradas) m.observacao = t;
+    for (MovimentoListaCaixa& m : d.retiradas) m.observacao = t;
+    return d;
+  };
+  auto comprovante = [](bool sangria) {
+    return [sangria](const QString& t) {
+      return MontarComprovanteMovimento({.sangria = sangria, .usuario = t, .idCaixa = 3, .categoria = t, .valor = 10,
+                                         .observacao = t});
+    };
+  };
+  const Layout layouts[] = {
+      {"sangria", comprovante(true)},
+      {"suprimento", comprovante(false)},
+      {"detalhado 48", [&](const QString& t) { return MontarRelatorioDetalhadoCaixa(48, sessao(t)); }},
+      {"detalhado 56", [&](const QString& t) { return MontarRelatorioDetalhadoCaixa(56, sessao(t)); }},
+      {"detalhado 32", [&](const QString& t) { return MontarRelatorioDetalhadoCaixa(32, sessao(t)); }},
+      {"detalhado 42", [&](const QString& t) { return MontarRelatorioDetalhadoCaixa(42, sessao(t)); }},
+      {"resumido 40", [&](const QString& t) { return MontarRelatorioResumidoCaixa(40, sessao(t).sessao); }},
+      {"resumido 48", [&](const QString& t) { return MontarRelatorioResumidoCaixa(48, sessao(t).sessao); }},
+      {"abertura 32", [](const QString& t) { return TfrmCaixa::MontarTicketAbertura(32, QDateTime(), t, t, t, {.dinheiro = 5}); }},
+      {"abertura 48", [](const QString& t) { return TfrmCaixa::MontarTicketAbertura(48, QDateTime(), t, t, t, {.dinheiro = 5}); }},
+  };
+  dev::TOpcoesTraducao epson;
+  epson.modelo = dev::ppEscPosEpson;
+  auto comandos = [&](const QString& layout) {
+    const QByteArray b = dev::TraduzirTagsPos(layout, epson, dev::TModoTags::Traduzir);
+    return std::vector<qsizetype>{b.count(QByteArray("\x1dV", 2)), b.count(QByteArray("\x1bp", 2)),
+                                  b.count(QByteArray("\x1b@", 2)), b.count(QByteArray("\x1b!", 2))};
+  };
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE(l.nome);
+    const QString comTags = l.montar(tags);
+    EXPECT_EQ(comandos(comTags), comandos(l.montar(QStringLiteral("ANA"))));
+    EXPECT_TRUE(dev::TraduzirTagsPos(comTags, epson, dev::TModoTags::Traduzir).contains("</abre_gaveta>"))
+        << comTags.toStdString();
+  }
 }
 
 }  // namespace

@@ -252,7 +252,8 @@ TEST(UtilJson, LerValorJSON) {
 }
 
 // Documents nested far deeper than any real one (30,000 levels is 180 KB, well
-// inside an online order) are read without overflowing the stack.
+// inside an online order; a million is 6 MB) are read without overflowing the
+// stack, also under the sanitizers, whose stack frames are larger.
 TEST(UtilJson, LerValorJSONDeeplyNested) {
   auto aninhado = [](int niveis, const QString& abre, const QString& meio, const QString& fecha) {
     QString s;
@@ -273,6 +274,9 @@ TEST(UtilJson, LerValorJSONDeeplyNested) {
        "7"},
       {"deep arrays are not searched", u(R"({"x":)") + aninhado(30000, u("["), u(R"({"id":1})"), u("]")) + u("}"), ""},
       {"cut off deep inside", aninhado(30000, u(R"({"a":)"), u(R"({"id":"1")"), QString()), ""},
+      {"a million levels, the key after them",
+       u(R"({"x":)") + aninhado(1000000, u(R"({"a":)"), u("{}"), u("}")) + u(R"(,"id":"depois"})"), "depois"},
+      {"a million levels of arrays", u(R"({"x":)") + aninhado(1000000, u("["), u("1"), u("]")) + u(R"(,"id":2})"), "2"},
   };
   for (const Caso& c : casos) EXPECT_EQ(LerValorJSON(c.json, u("id")), u(c.valor)) << c.nome;
 }

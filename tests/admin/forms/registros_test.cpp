@@ -191,6 +191,36 @@ TEST_F(RegistrosTest, EditingATableKeepsItsOwnNumberAndMovesItToANewCode) {
   EXPECT_EQ(contar(QStringLiteral("select count(*) from mesa")), 2);
 }
 
+// An occupied table keeps its code: its open sale names the table by it.
+TEST_F(RegistrosTest, AnOccupiedTablesCodeCannotBeChanged) {
+  inserirMesa(5, QStringLiteral("MESA 5"), 5);
+  conn().execScript(QStringLiteral("insert into venda (ven_001, emp_001, ven_023, ven_024, ven_025, sit_001) "
+                                   "values (900, 1, 'N', 'M', 5, 8); "
+                                   "update mesa set id_venda = 900 where mes_001 = 5"));
+  TfrmCadastrarMesa f;
+  f.FormShow();
+  ASSERT_TRUE(f.qrMesa->Locate(QStringLiteral("mes_001"), 5));
+  f.btEditarClick();
+  dialogos.expectMessage(frmmenu().TituloAplicacao(),
+                         mensagem("Mesa ocupada: o código não pode ser alterado enquanto ela tiver uma venda aberta, "
+                                  "verifique..."));
+  salvar(f, QStringLiteral("50"), QStringLiteral("MESA 50"), QStringLiteral("50"));
+  EXPECT_TRUE(f.FEditar);
+  EXPECT_EQ(contar(QStringLiteral("select count(*) from mesa where mes_001 = 5 and mes_002 = 'MESA 5' and id_venda = 900")), 1);
+  EXPECT_EQ(contar(QStringLiteral("select count(*) from mesa where mes_001 = 50")), 0);
+
+  // Its name and number may change while it is occupied.
+  salvar(f, QStringLiteral("5"), QStringLiteral("VARANDA 5"), QStringLiteral("15"));
+  EXPECT_EQ(contar(QStringLiteral("select count(*) from mesa where mes_001 = 5 and mes_002 = 'VARANDA 5' and mes_003 = 15")), 1);
+
+  // Free again, it may take another code.
+  conn().exec(QStringLiteral("update mesa set id_venda = null where mes_001 = 5"));
+  ASSERT_TRUE(f.qrMesa->Locate(QStringLiteral("mes_001"), 5));
+  f.btEditarClick();
+  salvar(f, QStringLiteral("50"), QStringLiteral("VARANDA 50"), QStringLiteral("15"));
+  EXPECT_EQ(contar(QStringLiteral("select count(*) from mesa where mes_001 = 50")), 1);
+}
+
 TEST_F(RegistrosTest, DeletingATableAsksFirst) {
   inserirMesa(7, QStringLiteral("MESA 7"), 7);
   TfrmCadastrarMesa f;

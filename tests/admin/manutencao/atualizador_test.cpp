@@ -50,6 +50,7 @@ class AtualizadorTest : public kvtest::ProgramDirTest {
     app::setEspera([this](int ms) { esperas << ms; });
     frmmenu().ganchos().Encerrar = [this](int codigo) { encerramentos << codigo; };
     writeFile("kestrova", "programa velho");
+    servidor.responder("/Kestrova/versao", "99.5.0.0\r\n");
   }
   void TearDown() override {
     TfAtualizadorAutomatico::DefinirChavePublicaTeste({});
@@ -160,7 +161,7 @@ TEST_F(AtualizadorTest, InTheBackgroundSignedArchivesAreInstalledAndThePreviousP
   struct stat st {};
   ::stat(QFile::encodeName(p("kestrova")).constData(), &st);
   EXPECT_TRUE(st.st_mode & S_IXUSR);
-  EXPECT_EQ(servidor.caminhos(), (QList<QByteArray>{"/Kestrova/extra.zip", "/Kestrova/extra.zip.sig",
+  EXPECT_EQ(servidor.caminhos(), (QList<QByteArray>{"/Kestrova/versao", "/Kestrova/extra.zip", "/Kestrova/extra.zip.sig",
                                                    "/Kestrova/Kestrova.zip", "/Kestrova/Kestrova.zip.sig"}));
   EXPECT_EQ(esperas, QList<int>{5000});
   EXPECT_TRUE(sistema.iniciados.isEmpty());  // the background run does not restart
@@ -220,6 +221,57 @@ TEST_F(AtualizadorTest, WhatDoesNotVerifyIsNotInstalled) {
   EXPECT_TRUE(esperas.isEmpty());
 }
 
+// Signed but not newer: an older release (or the running one again) is never
+// installed, whatever the server answers; the shown updater says why, the
+// background one leaves its notice.
+TEST_F(AtualizadorTest, AVersionNotNewerThanTheRunningOneIsRefused) {
+  const QString atual = TfAtualizadorAutomatico::GetVersaoExecutavelAtual();
+  const QStringList partes = atual.split('.');
+  ASSERT_EQ(partes.size(), 4);
+  QString anterior = "0.0.0.0";
+  for (int i = 0; i < 4; ++i)
+    if (partes[i].toInt() > 0) {
+      QStringList p2 = partes;
+      p2[i] = QString::number(partes[i].toInt() - 1);
+      anterior = p2.join('.');
+      break;
+    }
+  struct Caso {
+    const char* nome;
+    QByteArray versao;  // nothing: the server has no version file
+  } casos[] = {{"anterior", anterior.toUtf8() + "\n"}, {"a mesma", atual.toUtf8()}, {"sem arquivo de versão", {}},
+               {"ilegível", "nova"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    publicarVersaoNova();
+    if (c.versao.isNull())
+      servidor.esquecer("/Kestrova/versao");
+    else
+      servidor.responder("/Kestrova/versao", c.versao);
+    {
+      ScriptedDialogs d;
+      TfAtualizadorAutomatico::AtualizarVersao(true);
+      ASSERT_TRUE(TfAtualizadorAutomatico::AguardarFim(30000));
+      EXPECT_TRUE(d.shown().empty());
+    }
+    esperarIntacto(c.nome);
+    EXPECT_TRUE(logDoDia().contains(QString::fromUtf8("Atualização recusada")));
+
+    ScriptedDialogs d;
+    d.expectMessage(QString::fromUtf8("Atenção")).containing(QString::fromUtf8("Atualização recusada: a versão do servidor"));
+    kvtest::ModalScript modal([&](QDialog&) {
+      EXPECT_TRUE(TfAtualizadorAutomatico::AguardarFim(30000));
+      return 1;
+    });
+    TfAtualizadorAutomatico::AtualizarVersao(false);
+    esperarIntacto(c.nome);
+    EXPECT_EQ(d.shown().size(), 1u);
+    EXPECT_TRUE(sistema.iniciados.isEmpty());
+    EXPECT_TRUE(encerramentos.isEmpty());
+    for (const QByteArray& caminho : servidor.caminhos()) EXPECT_FALSE(caminho.endsWith(".zip")) << caminho.toStdString();
+  }
+}
+
 TEST_F(AtualizadorTest, TheShownUpdaterRestartsTheProgram) {
   // No extra.zip on the server; the program recorded without its execute bits.
   publicar("Kestrova.zip", zip({{"kestrova", "programa novo"}}, 0644));
@@ -239,7 +291,7 @@ TEST_F(AtualizadorTest, TheShownUpdaterRestartsTheProgram) {
   EXPECT_EQ(sistema.iniciados[0].programa, p("kestrova"));
   EXPECT_TRUE(sistema.iniciados[0].argumentos.isEmpty());
   EXPECT_EQ(encerramentos, QList<int>{0});
-  EXPECT_EQ(servidor.caminhos().first(), "/Kestrova/extra.zip");
+  EXPECT_EQ(servidor.caminhos().mid(0, 2), (QList<QByteArray>{"/Kestrova/versao", "/Kestrova/extra.zip"}));
 }
 
 TEST_F(AtualizadorTest, TheBrowserLibrariesReplaceTheirFolderWhenSigned) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QTextBrowser>
 #include <functional>
 
@@ -141,8 +142,23 @@ TEST_F(OpcaoAtualizacaoTest, ClosingBeforeTheNotesArriveLeavesNothingBehind) {
     f.FormShow();
     f.btNaoClick();
   }  // the window is gone while the page may still be on its way
+  // The worker was waited for: its request is complete once the window is gone.
+  EXPECT_EQ(servidor.caminhos(), QList<QByteArray>{"/Kestrova/historico.html"});
+  // And the answer it queued for the panel died with the window: nothing is
+  // delivered afterwards, to the window or to anything else.
+  class ContaEntregas : public QObject {
+   public:
+    int entregas = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::MetaCall) ++entregas;
+      return false;
+    }
+  } contador;
+  QCoreApplication::instance()->installEventFilter(&contador);
+  QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
-  SUCCEED();
+  QCoreApplication::instance()->removeEventFilter(&contador);
+  EXPECT_EQ(contador.entregas, 0);
 }
 
 }  // namespace

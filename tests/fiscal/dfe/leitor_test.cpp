@@ -131,6 +131,9 @@ TEST(Leitor, Decimals) {
       {" -3,25 ", tcDe2, false, -3.25},    {"abc", tcDe2, false, 0},       {"1.5x", tcDe4, false, 0},
       {"1050", tcDe2, true, 10.5},         {"5", tcDe3, true, 0.005},      {"-1050", tcDe2, true, -10.5},
       {"12345678", tcDe10, true, 0.0012345678},
+      // Spellings of no number a layout writes: what is not a number reads as 0.
+      {"nan", tcDe2, false, 0},            {"-inf", tcDe2, false, 0},      {"INFINITY", tcDe4, false, 0},
+      {"+NaN", tcDe3, false, 0},           {"1e400", tcDe2, false, 0},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.conteudo);

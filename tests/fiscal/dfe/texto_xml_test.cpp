@@ -45,6 +45,25 @@ TEST(TextoXML, PrepararTextoXML) {
         << c.texto;
 }
 
+// A stray control character (a name pasted from elsewhere) would make the whole
+// document unreadable: what XML 1.0 forbids goes, whatever the accent option;
+// tab, line feed and carriage return stay where they stayed before.
+TEST(TextoXML, CharactersXmlForbidsNeverReachTheDocument) {
+  QString proibidos;
+  for (char16_t c = 0; c < 0x20; ++c)
+    if (c != '\t' && c != '\n' && c != '\r') proibidos += QChar(c);
+  proibidos += QChar(0xFFFE);
+  proibidos += QChar(0xFFFF);
+  proibidos += QChar(0xD800);  // a high half with no low half after it
+  const QString nome = QStringLiteral("Jo") + proibidos + QStringLiteral("\u00e3o") + QChar(0xDC00) +
+                       QStringLiteral("\tSilva\b");
+  EXPECT_EQ(PrepararTextoXML(false, nome, false, false, u("")), u("João\tSilva"));
+  EXPECT_EQ(PrepararTextoXML(false, nome, true, false, u("")), u("Joao Silva"));
+  EXPECT_EQ(PrepararTextoXML(true, u("a\bb\x01" "c"), true, true, u(";")), u("abc"));
+  // A pair of halves is one character: outside Windows-1252 it becomes one "?".
+  EXPECT_EQ(PrepararTextoXML(false, u("x😀y"), false, false, u("")), u("x?y"));
+}
+
 TEST(TextoXML, DecodificarTextoXMLDecodesOncePerReference) {
   const std::pair<const char*, const char*> casos[] = {
       {"a &amp; b &lt;c&gt; &quot;d&quot; &#39;e&apos;", "a & b <c> \"d\" 'e'"},

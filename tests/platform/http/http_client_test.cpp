@@ -23,7 +23,9 @@ TEST(HttpClient, RequestGoesOutWholeAndTheAnswerComesBack) {
   q.method = "POST";
   q.url = servidor.endereco() + "/api/WhatsGw/Send?x=" + http::encodeQueryValue("a b&c");
   q.headers = {{"Content-Type", "application/json"}, {"Authorization", "Bearer abc"}};
-  q.body = QByteArray("{\"texto\":\"ação\"}\0fim", 24);
+  static constexpr char kCorpo[] = "{\"texto\":\"ação\"}\0fim";  // a zero byte inside the body
+  q.body = QByteArray(kCorpo, sizeof kCorpo - 1);
+  ASSERT_EQ(q.body.right(4), QByteArray("\0fim", 4));
   const http::Response r = http::send(q);
   ASSERT_TRUE(r.answered()) << r.error().toStdString();
   EXPECT_TRUE(r.ok());

@@ -1,5 +1,7 @@
 #include "FechamentoFixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <stdexcept>
 
 #include "platform/app/Clock.h"
@@ -11,6 +13,23 @@ namespace kvtest {
 
 namespace {
 const QDateTime kServidor(QDate(2026, 5, 10), QTime(21, 30, 0));
+}
+
+QWidget* TeclaNoValorDePagamento(QWidget& form, QLineEdit& valor, int tecla, const QString& caractere) {
+  form.show();
+  form.activateWindow();
+  QApplication::setActiveWindow(&form);
+  valor.setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), &valor) << "the amount field has the focus";
+  const QString antes = valor.text();
+  QKeyEvent press(QEvent::KeyPress, tecla, Qt::NoModifier, caractere);
+  QKeyEvent release(QEvent::KeyRelease, tecla, Qt::NoModifier, caractere);
+  QApplication::sendEvent(&valor, &press);
+  QApplication::sendEvent(&valor, &release);
+  QApplication::processEvents();
+  EXPECT_EQ(valor.text(), antes) << "the key typed nothing";
+  return QApplication::focusWidget();
 }
 
 void GravarDocumentoAutorizado(int idVenda, int numero) {

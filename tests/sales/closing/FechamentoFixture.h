@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QLineEdit>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -20,6 +21,12 @@
 #include "shell/forms/FormFactory.h"
 
 namespace kvtest {
+
+// The cashier types "%" or "'" into a closing form's amount field (pressed and
+// released, as the keyboard sends them) with the form shown and active: the
+// amount stays as it was and the focus moves to the payment buttons. Returns
+// the widget that has the focus afterwards.
+QWidget* TeclaNoValorDePagamento(QWidget& form, QLineEdit& valor, int tecla, const QString& caractere);
 
 // Methods of company 1: 1 cash, 2 credit card, 3 debit card, 4 PIX (transfer),
 // 7 on account (account 9).

@@ -13,6 +13,7 @@
 #include "FechamentoFixture.h"
 #include "printing/impressoras_teste.h"
 #include "sales/closing/RegistroFormularios.h"
+#include "sales/closing/AreaBotoesPagamento.h"
 #include "sales/closing/TfrmControleBalcaoFechamento.h"
 #include "sales/closing/TfrmDescontoSeparado.h"
 #include "sales/closing/TfrmDescontoTotalPdv.h"
@@ -118,6 +119,16 @@ class BalcaoFechamentoTest : public FechamentoTest {
 };
 
 // ----------------------------------------------------------------- opening
+
+TEST_F(BalcaoFechamentoTest, PercentAndApostropheInTheAmountMoveToThePaymentButtons) {
+  for (const auto& [tecla, caractere] : {std::pair{int(Qt::Key_Percent), "%"}, std::pair{int(Qt::Key_Apostrophe), "'"}}) {
+    SCOPED_TRACE(caractere);
+    auto f = abrir();
+    ASSERT_FALSE(f->ScrollBox1->Botoes().isEmpty());
+    QWidget* foco = kvtest::TeclaNoValorDePagamento(*f, *f->edtValor, tecla, QString::fromLatin1(caractere));
+    EXPECT_EQ(foco, f->ScrollBox1->Botoes().first());
+  }
+}
 
 TEST_F(BalcaoFechamentoTest, SettingsFollowTheSaleType) {
   for (const char* chave :

@@ -15,6 +15,7 @@
 #include "platform/text/Format.h"
 #include "printing/impressoras_teste.h"
 #include "sales/closing/RegistroFormularios.h"
+#include "sales/closing/AreaBotoesPagamento.h"
 #include "sales/closing/TfrmControleMesaFechamento.h"
 #include "shell/Projeto.h"
 #include "shell/Settings.h"
@@ -260,6 +261,16 @@ TEST_F(MesaFechamentoTest, AnUnregisteredFeeDialogIsSaidToBeUnavailable) {
 }
 
 // ----------------------------------------------------------------- keys
+
+TEST_F(MesaFechamentoTest, PercentAndApostropheInTheAmountMoveToThePaymentButtons) {
+  for (const auto& [tecla, caractere] : {std::pair{int(Qt::Key_Percent), "%"}, std::pair{int(Qt::Key_Apostrophe), "'"}}) {
+    SCOPED_TRACE(caractere);
+    auto f = abrir();
+    ASSERT_FALSE(f->ScrollBox1->Botoes().isEmpty());
+    QWidget* foco = kvtest::TeclaNoValorDePagamento(*f, *f->edValorPagamento, tecla, QString::fromLatin1(caractere));
+    EXPECT_EQ(foco, f->ScrollBox1->Botoes().first());
+  }
+}
 
 TEST_F(MesaFechamentoTest, EachConfirmKeyWorksOncePerOpeningAlsoAfterARefusal) {
   auto f = abrir();

@@ -253,6 +253,27 @@ TEST_F(PdvTest, F8DeletesASaleWithoutItemsAndCancelsOneWithItems) {
   EXPECT_EQ(inteiro(QStringLiteral("select status_integracao from venda where ven_001 = %1").arg(venda)), 1);
 }
 
+// Both questions are the program's own question box: its caption, "Não" first.
+TEST_F(PdvTest, TheTwoCancelQuestionsAreTheProgramsQuestionBox) {
+  auto f = abrir();
+  entrar(*f, QStringLiteral("789100"));
+  const size_t antes = dialogos->shown().size();
+  dialogos->expectQuestion(QStringLiteral("Confirma o cancelamento da venda atual?")).answer(ui::No);
+  f->acCancelarVendaExecute();
+  dialogos->expectQuestion(QStringLiteral("A venda atual está em aberto, gostaria de cancelar?")).answer(ui::No);
+  EXPECT_FALSE(f->ConfirmaCancelaVenda());
+  const auto vistos = dialogos->shown();
+  ASSERT_EQ(vistos.size(), antes + 2);
+  for (size_t i = antes; i < vistos.size(); ++i) {
+    SCOPED_TRACE(vistos[i].text.toStdString());
+    EXPECT_EQ(vistos[i].caption, QStringLiteral("ZandriFood - Pergunta"));
+    EXPECT_EQ(vistos[i].buttons, ui::Yes | ui::No);
+    EXPECT_EQ(vistos[i].defaultButton, ui::No);
+    EXPECT_EQ(vistos[i].icon, ui::Icon::Question);
+  }
+  EXPECT_TRUE(f->cabecalho.aberta);
+}
+
 TEST_F(PdvTest, LeavingDeletesAnEmptySaleAndAsksForOneWithItems) {
   {
     auto f = abrir();

@@ -4,6 +4,8 @@
 // its busy mark, the map's cancellation and reprint).
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include "ScriptedDialogs.h"
 #include "montar_apoio.h"
 #include "sales/tables/PreConta.h"
@@ -199,6 +201,23 @@ TEST_F(AcoesMesaTest, PagarChecksTheItemsAndFollowsTheClosing) {
     }
     EXPECT_EQ(f->Fechado(), c.fechada);
   }
+}
+
+// The closing form lies over the order entry's left area: its width, its
+// height plus 90 pixels, its left position.
+TEST_F(AcoesMesaTest, PagarPlacesTheClosingOverTheLeftArea) {
+  QRect fechamento;
+  substituir(QStringLiteral("TfrmControleMesaFechamento"), 0, [&](QDialog& d) { fechamento = d.geometry(); });
+  auto f = abrir();
+  f->resize(1366, 700);
+  f->show();
+  QApplication::processEvents();
+  const QRect esquerda = f->pnEsquerda->geometry();
+  ASSERT_GT(esquerda.width(), 100);
+  f->btPagarClick();
+  EXPECT_EQ(fechamento.width(), esquerda.width());
+  EXPECT_EQ(fechamento.height(), esquerda.height() + 90);
+  EXPECT_EQ(fechamento.x(), f->PnlDados->mapToGlobal(esquerda.topLeft()).x());
 }
 
 TEST_F(AcoesMesaTest, ContaChangesTheSaleOnlyAfterABillPrinted) {
