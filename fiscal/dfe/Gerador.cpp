@@ -245,9 +245,10 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar) {
   const QString tag = fim ? QLatin1Char('/') + Prefixo + TAG.mid(1) : Prefixo + TAG;
   gtNivel(ID);
 
-  // A start tag with attributes gives the TXT form its first attribute.
-  const qsizetype igual = tag.indexOf(QLatin1String("=\""));
-  if (igual >= 0 || tag.contains(QLatin1String("= \""))) {
+  // A start tag with attributes gives the TXT form its first attribute
+  // (no work at all while the TXT form is off).
+  const bool txt = !LayoutArquivoTXT.isEmpty() || GravarCamposTXT;
+  if (txt && (tag.contains(QLatin1String("=\"")) || tag.contains(QLatin1String("= \"")))) {
     const qsizetype branco = tag.indexOf(QLatin1Char(' '));
     const qsizetype sinal = tag.indexOf(QLatin1Char('='), branco + 1);
     const qsizetype aspas1 = tag.indexOf(QLatin1Char('"'));
@@ -430,14 +431,21 @@ void TGerador::gtNivel(const QString& ID) {
   indexarLayout();
   const auto registros = FLayoutPorId.constFind(IDNivel);
   if (registros == FLayoutPorId.cend()) return;
+  // A new group of an id takes over its fields: the records of an earlier
+  // group of that id (the previous item's) keep what they hold, so a
+  // placeholder one item left empty never receives the next item's value.
+  QHash<QString, QList<qsizetype>> novas;
   for (const qsizetype i : *registros) {
     const QString& modelo = FLayoutIndexado[i];
     FLinhasTXT.append(modelo);
-    if (!modelo.contains(kFimCampo)) continue;
     QStringList ids = idsDaLinha(modelo);
     ids.removeDuplicates();
-    for (const QString& id : ids) FAbertasPorId[id].append(FLinhasTXT.size() - 1);
+    for (const QString& id : ids) {
+      QList<qsizetype>& lista = novas[id];
+      if (modelo.contains(kFimCampo)) lista.append(FLinhasTXT.size() - 1);
+    }
   }
+  for (auto it = novas.cbegin(); it != novas.cend(); ++it) FAbertasPorId.insert(it.key(), it.value());
 }
 
 void TGerador::gtCampo(const QString& Tag, const QString& ConteudoProcessado) {

@@ -88,8 +88,8 @@ class TGerador {
   // TXT mode, active while LayoutArquivoTXT holds record templates such as
   // "<B14>   B14|CUF¨|AAMM¨" (layout id, record name, one "|TAG¨" per field).
   // gtNivel keeps the group's layout id in IDNivel and appends a copy of
-  // every template of that id; gtCampo fills, in the records of IDNivel, the
-  // first placeholder of the tag; gtAjustarRegistros tidies the form at the
+  // every template of that id; gtCampo fills, in the records of the latest
+  // group of IDNivel, the first placeholder of the tag; gtAjustarRegistros tidies the form at the
   // end (unfilled records dropped, the document id, placeholders emptied,
   // layout ids removed). The form is held as records, so a field costs the
   // work of the open records of its group, not of the whole text.
@@ -128,7 +128,7 @@ class TGerador {
   // closed by CR LF, the rest by CR.
   QStringList FLinhasTXT;
   qsizetype FLinhasTXTFechadas = 0;
-  // Records per layout id that still hold a placeholder.
+  // Records of the latest group of each layout id that still hold a placeholder.
   QHash<QString, QList<qsizetype>> FAbertasPorId;
   // The layout's templates per upper-cased id, for the layout last indexed.
   QStringList FLayoutIndexado;

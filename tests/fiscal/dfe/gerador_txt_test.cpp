@@ -39,11 +39,14 @@ TEST(GeradorTXT, RecordsPerIdAndFirstOccurrenceFilling) {
   g.gtCampo("xLgr", "RUA A");
   g.gtNivel("C05");  // a second group of the same id gets records of its own
   g.gtCampo("xLgr", "RUA B");
-  g.gtCampo("nro", "7");  // fills the first open record still holding the placeholder... and the second
-  EXPECT_TRUE(g.ArquivoFormatoTXT().endsWith(u("<C05>   C05|RUA A|7\r\n<C05>   C05|RUA B|7\r\n")));
+  g.gtCampo("nro", "7");  // and only they are filled: the first group's empty NRO stays its own
+  EXPECT_TRUE(g.ArquivoFormatoTXT().endsWith(u("<C05>   C05|RUA A|NRO¨\r\n<C05>   C05|RUA B|7\r\n")));
   g.gtNivel("");  // no id: nothing appended, no record of any id filled
   g.gtCampo("xJust", "X");
   EXPECT_TRUE(g.ArquivoFormatoTXT().contains(u("|XJUST¨")));
+  g.IDNivel = u("B01");  // a writer back in an earlier group's fields (after NFref) still reaches it
+  g.gtCampo("xJust", "CONTINGENCIA");
+  EXPECT_TRUE(g.ArquivoFormatoTXT().contains(u("<B01>   B|35|12|CONTINGENCIA\r\n")));
 }
 
 TEST(GeradorTXT, AdjustDropsUnfilledRecordsSetsTheIdEmptiesAndLowersNames) {
