@@ -406,7 +406,7 @@ void TGerador::indexarLayout() {
   FLayoutIndexado = LayoutArquivoTXT;
   FLayoutPorId.clear();
   for (qsizetype i = 0; i < FLayoutIndexado.size(); ++i) {
-    QStringList ids = idsDaLinha(FLayoutIndexado[i].toUpper());
+    QStringList ids = idsDaLinha(FLayoutIndexado.at(i).toUpper());
     ids.removeDuplicates();
     for (const QString& id : ids) FLayoutPorId[id].append(i);
   }
@@ -436,7 +436,7 @@ void TGerador::gtNivel(const QString& ID) {
   // placeholder one item left empty never receives the next item's value.
   QHash<QString, QList<qsizetype>> novas;
   for (const qsizetype i : *registros) {
-    const QString& modelo = FLayoutIndexado[i];
+    const QString& modelo = FLayoutIndexado.at(i);  // at(): no detach from LayoutArquivoTXT
     FLinhasTXT.append(modelo);
     QStringList ids = idsDaLinha(modelo);
     ids.removeDuplicates();
@@ -474,7 +474,7 @@ void TGerador::gtAjustarRegistros(const QString& ID) {
   const QSet<QString> modelos(LayoutArquivoTXT.cbegin(), LayoutArquivoTXT.cend());
   // Every placeholder of the layout, with how many times the layout holds it.
   QHash<QString, int> marcadores;
-  for (QString modelo : LayoutArquivoTXT) {
+  for (QString modelo : std::as_const(LayoutArquivoTXT)) {
     for (;;) {
       const qsizetype barra = modelo.indexOf(QLatin1Char('|'));
       if (barra < 0) break;
