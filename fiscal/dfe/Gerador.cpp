@@ -1,6 +1,7 @@
 #include "fiscal/dfe/Gerador.h"
 
 #include <QSaveFile>
+#include <QSet>
 #include <cmath>
 
 #include "fiscal/dfe/ChaveAcesso.h"
@@ -244,9 +245,10 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar) {
   const QString tag = fim ? QLatin1Char('/') + Prefixo + TAG.mid(1) : Prefixo + TAG;
   gtNivel(ID);
 
-  // A start tag with attributes gives the TXT form its first attribute.
-  const qsizetype igual = tag.indexOf(QLatin1String("=\""));
-  if (igual >= 0 || tag.contains(QLatin1String("= \""))) {
+  // A start tag with attributes gives the TXT form its first attribute
+  // (no work at all while the TXT form is off).
+  const bool txt = !LayoutArquivoTXT.isEmpty() || GravarCamposTXT;
+  if (txt && (tag.contains(QLatin1String("=\"")) || tag.contains(QLatin1String("= \"")))) {
     const qsizetype branco = tag.indexOf(QLatin1Char(' '));
     const qsizetype sinal = tag.indexOf(QLatin1Char('='), branco + 1);
     const qsizetype aspas1 = tag.indexOf(QLatin1Char('"'));
@@ -360,19 +362,193 @@ void TGerador::wTexto(const QString& Texto) { ArquivoFormatoXML += Texto; }
 
 void TGerador::Reiniciar() {
   ArquivoFormatoXML.clear();
-  ArquivoFormatoTXT.clear();
+  FLinhasTXT.clear();
+  FLinhasTXTFechadas = 0;
+  FAbertasPorId.clear();
   ListaDeAlertas.clear();
   IDNivel.clear();
   FTagNivel.clear();
   Opcoes.FNivelIdentacao = 0;
 }
 
-void TGerador::gtNivel(const QString& ID) { IDNivel = ID.toUpper(); }
+namespace {
 
-void TGerador::gtCampo(const QString& /*Tag*/, const QString& /*ConteudoProcessado*/) {}
+const QChar kFimCampo(0x00A8);  // "¨" closes a placeholder
+
+// The bracketed ids a line holds ("<B01>" gives B01): what "the line contains
+// <ID>" tests, answered once per line instead of once per field.
+QStringList idsDaLinha(const QString& linha) {
+  QStringList ids;
+  qsizetype de = linha.indexOf(QLatin1Char('<'));
+  while (de >= 0) {
+    const qsizetype ate = linha.indexOf(QLatin1Char('>'), de + 1);
+    if (ate < 0) break;
+    const qsizetype outro = linha.lastIndexOf(QLatin1Char('<'), ate);
+    ids.append(linha.mid(outro + 1, ate - outro - 1));
+    de = linha.indexOf(QLatin1Char('<'), ate + 1);
+  }
+  return ids;
+}
+
+// A field's content must not end its record: line breaks inside a value
+// become the line-break replacement, as in the XML.
+QString semQuebras(const QString& conteudo, const QString& quebra) {
+  if (!conteudo.contains(QLatin1Char('\r')) && !conteudo.contains(QLatin1Char('\n'))) return conteudo;
+  QString s = conteudo;
+  s.replace(QStringLiteral("\r\n"), quebra).replace(QLatin1Char('\r'), quebra).replace(QLatin1Char('\n'), quebra);
+  return s;
+}
+
+}  // namespace
+
+void TGerador::indexarLayout() {
+  if (FLayoutIndexado.isSharedWith(LayoutArquivoTXT) && FLayoutIndexado.size() == LayoutArquivoTXT.size()) return;
+  FLayoutIndexado = LayoutArquivoTXT;
+  FLayoutPorId.clear();
+  for (qsizetype i = 0; i < FLayoutIndexado.size(); ++i) {
+    QStringList ids = idsDaLinha(FLayoutIndexado.at(i).toUpper());
+    ids.removeDuplicates();
+    for (const QString& id : ids) FLayoutPorId[id].append(i);
+  }
+}
+
+void TGerador::CarregarLayoutTXT(const QString& Texto) {
+  LayoutArquivoTXT.clear();
+  qsizetype i = 0;
+  while (i < Texto.size()) {
+    qsizetype fim = i;
+    while (fim < Texto.size() && Texto[fim] != QLatin1Char('\r') && Texto[fim] != QLatin1Char('\n')) ++fim;
+    LayoutArquivoTXT.append(Texto.mid(i, fim - i));
+    if (fim < Texto.size() && Texto[fim] == QLatin1Char('\r')) ++fim;
+    if (fim < Texto.size() && Texto[fim] == QLatin1Char('\n')) ++fim;
+    i = fim;
+  }
+}
+
+void TGerador::gtNivel(const QString& ID) {
+  IDNivel = ID.toUpper();
+  if (LayoutArquivoTXT.isEmpty() || ID.isEmpty()) return;
+  indexarLayout();
+  const auto registros = FLayoutPorId.constFind(IDNivel);
+  if (registros == FLayoutPorId.cend()) return;
+  // A new group of an id takes over its fields: the records of an earlier
+  // group of that id (the previous item's) keep what they hold, so a
+  // placeholder one item left empty never receives the next item's value.
+  QHash<QString, QList<qsizetype>> novas;
+  for (const qsizetype i : *registros) {
+    const QString& modelo = FLayoutIndexado.at(i);  // at(): no detach from LayoutArquivoTXT
+    FLinhasTXT.append(modelo);
+    QStringList ids = idsDaLinha(modelo);
+    ids.removeDuplicates();
+    for (const QString& id : ids) {
+      QList<qsizetype>& lista = novas[id];
+      if (modelo.contains(kFimCampo)) lista.append(FLinhasTXT.size() - 1);
+    }
+  }
+  for (auto it = novas.cbegin(); it != novas.cend(); ++it) FAbertasPorId.insert(it.key(), it.value());
+}
+
+void TGerador::gtCampo(const QString& Tag, const QString& ConteudoProcessado) {
+  if (GravarCamposTXT) CamposTXTGravados.append({IDNivel, Tag.trimmed()});
+  if (LayoutArquivoTXT.isEmpty()) return;
+  FLinhasTXTFechadas = FLinhasTXT.size();  // the legacy form rejoins every record with CR LF here
+  const auto abertas = FAbertasPorId.find(IDNivel);
+  if (abertas == FAbertasPorId.end()) return;
+  const QString procurado = QLatin1Char('|') + Tag.toUpper() + kFimCampo;
+  const QString marcador = QLatin1Char('|') + Tag.trimmed().toUpper() + kFimCampo;
+  const QString valor = QLatin1Char('|') + semQuebras(ConteudoProcessado, Opcoes.QuebraLinha);
+  QList<qsizetype>& linhas = *abertas;
+  for (qsizetype k = 0; k < linhas.size();) {
+    QString& linha = FLinhasTXT[linhas[k]];
+    if (linha.toUpper().contains(procurado)) {
+      const qsizetype p = linha.indexOf(marcador);
+      if (p >= 0) linha.replace(p, marcador.size(), valor);
+    }
+    if (linha.contains(kFimCampo)) ++k;
+    else linhas.removeAt(k);  // nothing left to fill in this record
+  }
+}
+
+void TGerador::gtAjustarRegistros(const QString& ID) {
+  if (LayoutArquivoTXT.isEmpty()) return;
+  const QSet<QString> modelos(LayoutArquivoTXT.cbegin(), LayoutArquivoTXT.cend());
+  // Every placeholder of the layout, with how many times the layout holds it.
+  QHash<QString, int> marcadores;
+  for (QString modelo : std::as_const(LayoutArquivoTXT)) {
+    for (;;) {
+      const qsizetype barra = modelo.indexOf(QLatin1Char('|'));
+      if (barra < 0) break;
+      const qsizetype fim = modelo.indexOf(kFimCampo, barra);
+      if (fim < 0) break;
+      ++marcadores[modelo.mid(barra, fim - barra + 1)];
+      modelo.remove(barra, fim - barra + 1);
+    }
+  }
+
+  QStringList linhas;
+  linhas.reserve(FLinhasTXT.size());
+  for (QString linha : std::as_const(FLinhasTXT)) {
+    if (linha.contains(kFimCampo) && modelos.contains(linha)) continue;  // a record nothing was written to
+    const qsizetype doc = linha.indexOf(QLatin1String("^ID^"));
+    if (doc > 0) linha.replace(doc, 4, ID);
+    if (linha.contains(kFimCampo)) {
+      // Placeholders never filled go empty: a placeholder's "|" is the last
+      // one before its "¨", so each "¨" names at most one candidate.
+      QHash<QString, int> usados;
+      QString limpa;
+      limpa.reserve(linha.size());
+      qsizetype inicio = 0;
+      qsizetype fim = linha.indexOf(kFimCampo);
+      while (fim >= 0) {
+        const qsizetype barra = linha.lastIndexOf(QLatin1Char('|'), fim);
+        bool trocar = false;
+        if (barra >= inicio) {
+          const QString m = linha.mid(barra, fim - barra + 1);
+          const auto total = marcadores.constFind(m);
+          if (total != marcadores.cend() && usados[m] < *total) {
+            ++usados[m];
+            trocar = true;
+          }
+        }
+        if (trocar) {
+          limpa += QStringView(linha).mid(inicio, barra - inicio);
+          limpa += QLatin1Char('|');
+          inicio = fim + 1;
+        }
+        fim = linha.indexOf(kFimCampo, fim + 1);
+      }
+      limpa += QStringView(linha).mid(inicio);
+      linha = limpa;
+    }
+    const qsizetype fecha = linha.indexOf(QLatin1Char('>'));
+    if (fecha >= 0) {
+      linha = linha.mid(fecha + 1).trimmed();
+      const qsizetype barra = linha.indexOf(QLatin1Char('|'));
+      const QString nome = barra < 0 ? QString() : linha.left(barra);
+      if (nome.size() > 2 && nome.compare(QLatin1String("NOTA FISCAL"), Qt::CaseInsensitive) != 0 &&
+          !nome.back().isDigit()) {
+        // The name opens the trimmed record, so its first occurrence is there.
+        linha[nome.size() - 1] = nome.back().toLower();
+      }
+    }
+    linhas.append(linha);
+  }
+  FLinhasTXT = linhas;
+  FLinhasTXTFechadas = FLinhasTXT.size();
+  FAbertasPorId.clear();
+}
+
+QString TGerador::ArquivoFormatoTXT() const {
+  QString texto;
+  for (qsizetype i = 0; i < FLinhasTXT.size(); ++i) {
+    texto += FLinhasTXT[i];
+    texto += i < FLinhasTXTFechadas ? QStringLiteral("\r\n") : QStringLiteral("\r");
+  }
+  return texto;
+}
 
 bool TGerador::SalvarArquivo(const QString& CaminhoArquivo, TvvnFormatoGravacao FormatoGravacao) {
-  const QString texto = (FormatoGravacao == fgXML ? ArquivoFormatoXML : ArquivoFormatoTXT) + QStringLiteral("\r\n");
+  const QString texto = (FormatoGravacao == fgXML ? ArquivoFormatoXML : ArquivoFormatoTXT()) + QStringLiteral("\r\n");
   QSaveFile arquivo(CaminhoArquivo);
   if (!arquivo.open(QIODevice::WriteOnly) ||
       arquivo.write(FormatoGravacao == fgXML ? texto.toUtf8() : txt::ToCp1252(texto)) < 0 || !arquivo.commit()) {

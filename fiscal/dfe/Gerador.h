@@ -6,6 +6,9 @@
 // It never truncates, never raises on a rule violation and never reorders:
 // the document is exactly the sequence of calls, and the writers decide
 // success from ListaDeAlertas.
+#include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -47,7 +50,6 @@ class TGerador {
   using int16 = std::int16_t;
 
   QString ArquivoFormatoXML;  // the XML written so far; every write appends to it
-  QString ArquivoFormatoTXT;  // the legacy TXT form (TXT mode only)
   QString IDNivel;            // layout id of the last group tag, upper-cased
   QStringList ListaDeAlertas;
   QStringList LayoutArquivoTXT;  // the TXT record templates; empty: TXT mode off
@@ -83,11 +85,28 @@ class TGerador {
   // writer's run starts, so a run that raised half-way leaves nothing behind.
   void Reiniciar();
 
-  // TXT mode. gtNivel keeps the group's layout id in IDNivel; both do nothing
-  // more while LayoutArquivoTXT is empty, the only state any writer of the
-  // XML documents uses. Filling the layout's records belongs to the TXT form.
+  // TXT mode, active while LayoutArquivoTXT holds record templates such as
+  // "<B14>   B14|CUF¨|AAMM¨" (layout id, record name, one "|TAG¨" per field).
+  // gtNivel keeps the group's layout id in IDNivel and appends a copy of
+  // every template of that id; gtCampo fills, in the records of the latest
+  // group of IDNivel, the first placeholder of the tag; gtAjustarRegistros tidies the form at the
+  // end (unfilled records dropped, the document id, placeholders emptied,
+  // layout ids removed). The form is held as records, so a field costs the
+  // work of the open records of its group, not of the whole text.
   void gtNivel(const QString& ID);
   void gtCampo(const QString& Tag, const QString& ConteudoProcessado);
+  void gtAjustarRegistros(const QString& ID);
+  // The TXT form as one text: each record closed by CR LF, except those
+  // appended since the last field, which the legacy form closes by CR alone.
+  QString ArquivoFormatoTXT() const;
+  // Loads a layout text (one template per line; CR LF, CR or LF end a line).
+  void CarregarLayoutTXT(const QString& Texto);
+
+  // Recording mode: while on, every field handed to the TXT form is kept as
+  // (IDNivel, tag), layout or not, so a layout can be checked against what
+  // the writers actually write.
+  bool GravarCamposTXT = false;
+  QList<QPair<QString, QString>> CamposTXTGravados;
 
   // Writes ArquivoFormatoXML (UTF-8, as its declaration says) or
   // ArquivoFormatoTXT (Windows-1252) followed by a line break, replacing the
@@ -104,6 +123,17 @@ class TGerador {
   void escreverLinha(const QString& texto);
 
   QString FTagNivel;
+
+  // The TXT form: records in order, the first FLinhasTXTFechadas of them
+  // closed by CR LF, the rest by CR.
+  QStringList FLinhasTXT;
+  qsizetype FLinhasTXTFechadas = 0;
+  // Records of the latest group of each layout id that still hold a placeholder.
+  QHash<QString, QList<qsizetype>> FAbertasPorId;
+  // The layout's templates per upper-cased id, for the layout last indexed.
+  QStringList FLayoutIndexado;
+  QHash<QString, QList<qsizetype>> FLayoutPorId;
+  void indexarLayout();
 };
 
 }  // namespace dfe

@@ -1,4 +1,6 @@
 #include "fiscal/nfe/NFeW.h"
+
+#include "fiscal/nfe/LayoutTXT.h"
 #include "fiscal/nfe/NFeWApoio.h"
 
 #include <cmath>
@@ -105,9 +107,10 @@ bool TNFeW::GerarXml() {
   NFe.Ide.cDV = ExtrairDigitoChaveAcesso(NFe.infNFe.ID);
   NFe.Ide.cNF = ExtrairCodigoChaveAcesso(NFe.infNFe.ID);
 
-  // The TXT form waits for its layout: with no records loaded the generator
-  // writes none (GerarTXTSimultaneamente changes nothing yet).
+  // The legacy TXT form only on request: with no layout loaded the
+  // generator does no TXT work at all.
   g.LayoutArquivoTXT.clear();
+  if (Opcoes.GerarTXTSimultaneamente) g.CarregarLayoutTXT(MontarLayoutTXT(Versao));
 
   const bool processada = !NFe.procNFe.nProt.isEmpty();
   if (processada) {
@@ -124,6 +127,7 @@ bool TNFeW::GerarXml() {
     GerarProtNFe();
     g.wGrupo(QStringLiteral("/nfeProc"));
   }
+  g.gtAjustarRegistros(NFe.infNFe.ID);
   return g.ListaDeAlertas.isEmpty();
 }
 
@@ -213,7 +217,7 @@ void TNFeW::GerarIde() {
   g.wCampo(tcInt, "B12", "cMunFG", 7, 7, 1, ide.cMunFG, "Código do Município FG");
   if (!ValidarMunicipio(ide.cMunFG)) g.wAlerta("B12", "cMunFG", "Código do Município FG", kConteudoInvalido);
   if (!VersaoDesde(300)) GerarIdeNFref();
-  g.gtNivel(QStringLiteral("B01"));
+  g.IDNivel = QStringLiteral("B01");  // the following fields belong to the B record again
   g.wCampo(tcStr, "B21", "tpImp", 1, 1, 1, TipoImpressaoToStr(ide.tpImp), "Formato de Impressão do Documento Auxiliar");
   g.wCampo(tcStr, "B22", "tpEmis", 1, 1, 1, TipoEmissaoToStr(ide.tpEmis), "Tipo de Emissão");
   g.wCampo(tcInt, "B23", "cDV", 1, 1, 1, ide.cDV, "Digito Verificador");
@@ -333,7 +337,7 @@ void TNFeW::GerarEmit() {
   g.wCampo(tcStr, "C03", "xNome", 2, 60, 1, e.xNome, "Razão social ou Nome");
   g.wCampo(tcStr, "C04", "xFant", 1, 60, 0, e.xFant, "Nome fantasia");
   GerarEnderEmit();
-  g.gtNivel(QStringLiteral("C01"));
+  g.IDNivel = QStringLiteral("C01");
   g.wCampo(tcStr, "C17", "IE", 0, 14, 1, inscricao(e.IE), "Inscrição Estadual");
   g.wCampo(tcStr, "C18", "IEST", 2, 14, 0, e.IEST, "Inscrição Estadual do Substituto tributário");
   g.wCampo(tcStr, "C19", "IM", 1, 15, 0, e.IM, "Inscrição Municipal");
@@ -397,7 +401,7 @@ void TNFeW::GerarDest() {
   g.wCampo(tcStr, "E03a", "idEstrangeiro", 0, 20, se(estrangeiro, 1), d.idEstrangeiro, "Documento de Identificação do Estrangeiro");
   g.wCampo(tcStr, "E04", "xNome", 2, 60, exigido, xNome, "Razão social ou Nome");
   if (!nfce || !d.EnderDest.xLgr.isEmpty()) GerarEnderDest();
-  g.gtNivel(QStringLiteral("E01"));
+  g.IDNivel = QStringLiteral("E01");
   if (VersaoDesde(310))
     g.wCampo(tcStr, "E16a", "indIEDest", 1, 1, 1, indIEDestToStr(d.indIEDest), "Indicador da IE do Destinatário");
   else

@@ -28,7 +28,7 @@ namespace vvnNFe {
 // The writer's own options (not the generator's options of the same name).
 class TGeradorOpcoes {
  public:
-  bool GerarTXTSimultaneamente = false;  // the TXT form as well (off until the TXT layout exists)
+  bool GerarTXTSimultaneamente = false;  // the legacy TXT form as well (Gerador.ArquivoFormatoTXT())
   bool NormatizarMunicipios = false;     // fill a missing city code or name from the city table
   QString PathArquivoMunicipios;         // folder of the city table file (the program's folder when empty)
   dfe::TvvnTagAssinatura GerarTagAssinatura = dfe::taSomenteSeAssinada;

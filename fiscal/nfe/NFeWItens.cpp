@@ -40,7 +40,7 @@ void TNFeW::GerarDet() {
     GerarDetProd(i);
     GerarDetImposto(i);
     if (positivo(det.pDevol)) GerarDetImpostoDevol(i);
-    g.gtNivel(QStringLiteral("H01"));
+    g.IDNivel = QStringLiteral("H01");  // infAdProd belongs to the H record
     g.wCampo(tcStr, "V01", "infAdProd", 1, 500, 0, det.infAdProd, "Informações adicionais do Produto");
     GerarDetObsItem(i);
     g.wGrupo(QStringLiteral("/det"));
@@ -85,6 +85,7 @@ void TNFeW::GerarDetProd(int i) {
   g.wCampo(tcStr, "I05e", "CNPJFab", 14, 14, se(comCEST, 0), p.CNPJFab, "CNPJ do Fabricante da Mercadoria");
   g.wCampo(tcStr, "I05f", "cBenef", 8, 10, Desde(400, 0), p.cBenef, "Código de Benefício Fiscal na UF aplicado ao item");
   if (VersaoDesde(400)) GerarDetProdgCred(p);
+  g.IDNivel = QStringLiteral("I01");  // the fields after a nested group belong to the I record again
   g.wCampo(tcStr, "I06", "EXTIPI", 2, 3, 0, p.EXTIPI, "EX_TIPI");
   g.wCampo(tcEsp, "I08", "CFOP", 4, 4, 1, digitos(p.CFOP), "CFOP");
   g.wCampo(tcStr, "I09", "uCom", 1, 6, 1, p.uCom, "Unidade Comercial");
@@ -104,6 +105,7 @@ void TNFeW::GerarDetProd(int i) {
   g.wCampo(tcStr, "I17b", "indTot", 1, 1, Desde(200, 1), IndicadorTotalToStr(p.IndTot), "Indicador de soma no total da NFe");
   GerarDetProdDI(p);
   GerarDetProddetExport(p);
+  g.IDNivel = QStringLiteral("I01");
   g.wCampo(tcStr, "I30", "xPed", 1, 15, 0, p.xPed, "Pedido");
   g.wCampo(tcStr, "I31", "nItemPed", 1, 6, 0, digitos(p.nItemPed), "Item do Pedido de Compra da DI – adição");
   g.wCampo(tcStr, "I70", "nFCI", 36, 36, 0, p.nFCI, "Número de Controle da FCI");

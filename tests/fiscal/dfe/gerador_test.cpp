@@ -416,7 +416,9 @@ TEST(Gerador, SavedXmlIsUtf8AndTxtIsWindows1252) {
   QTemporaryDir pasta;
   TGerador g;
   g.ArquivoFormatoXML = s("<?xml version=\"1.0\" encoding=\"UTF-8\"?><x>Ação €</x>");
-  g.ArquivoFormatoTXT = s("A|Ação|");
+  g.LayoutArquivoTXT = {s("<X>A|Ação|")};
+  g.gtNivel("X");
+  g.gtAjustarRegistros("");
   const QString xml = pasta.filePath("nota.xml"), txt = pasta.filePath("nota.txt");
   EXPECT_TRUE(g.SalvarArquivo(xml, fgXML));
   EXPECT_TRUE(g.SalvarArquivo(txt, fgTXT));
@@ -424,7 +426,7 @@ TEST(Gerador, SavedXmlIsUtf8AndTxtIsWindows1252) {
   ASSERT_TRUE(fx.open(QIODevice::ReadOnly));
   ASSERT_TRUE(ft.open(QIODevice::ReadOnly));
   EXPECT_EQ(fx.readAll(), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><x>A\xC3\xA7\xC3\xA3o \xE2\x82\xAC</x>\r\n"));
-  EXPECT_EQ(ft.readAll(), QByteArray("A|A\xE7\xE3o|\r\n"));
+  EXPECT_EQ(ft.readAll(), QByteArray("A|A\xE7\xE3o|\r\n\r\n"));  // the closed record, then the file's line break
 
   TLeitor leitor;  // and the reader takes it back as written
   leitor.CarregarArquivo(xml);
