@@ -7,6 +7,7 @@
 #include "sales/entry/TfrmObservacaoTouch.h"
 #include "sales/entry/TfrmPDV.h"
 #include "sales/entry/TfrmQuantidadePacote.h"
+#include "sales/entry/TfrmVendaBalcaoTouch.h"
 #include "sales/entry/TfrmVendaSelecaoTamanho.h"
 #include "shell/forms/FormFactory.h"
 
@@ -38,4 +39,5 @@ void RegistrarFormulariosLancamentoVenda() {
                       });
   RegistrarFormulario(QStringLiteral("TfrmPDV"), semArgumentos<TfrmPDV>());
   RegistrarFormulario(QStringLiteral("TfrmGradeSelecao"), semArgumentos<TfrmGradeSelecao>());
+  RegistrarFormulario(QStringLiteral("TfrmVendaBalcaoTouch"), semArgumentos<TfrmVendaBalcaoTouch>());
 }
