@@ -181,8 +181,18 @@ TfrmVendaBalcaoTouch::TfrmVendaBalcaoTouch(QWidget* owner) : TfrmModelo(owner) {
   campos->addWidget(edtValorUnitario, 1, 1);
   campos->addWidget(lbTotalProduto, 1, 2);
   direita->addLayout(campos);
-  connect(edtQuantidade, &QLineEdit::textEdited, this, [this] { MostrarProdutoPreparado(); });
-  connect(edtValorUnitario, &QLineEdit::textEdited, this, [this] { MostrarProdutoPreparado(); });
+  // "TOTAL" follows what is typed.
+  auto totalDigitado = [this] {
+    if (!produto) return;
+    ProdutoBalcaoTouch p = *produto;
+    txt::TryStrToFloat(edtQuantidade->text(), p.quantidade);
+    txt::TryStrToFloat(edtValorUnitario->text(), p.valor_unit);
+    std::swap(p, *produto);
+    lbTotalProduto->setText(txt::FormatFloat(S("###,##0.00"), TotalProdutoPreparado()));
+    std::swap(p, *produto);
+  };
+  connect(edtQuantidade, &QLineEdit::textEdited, this, totalDigitado);
+  connect(edtValorUnitario, &QLineEdit::textEdited, this, totalDigitado);
 
   auto* barra = new QHBoxLayout;
   btSalvarVenda = new QPushButton(QStringLiteral("Salvar"), PnlDados);
@@ -399,8 +409,8 @@ void TfrmVendaBalcaoTouch::MostrarProdutoPreparado() {
     return;
   }
   lbDescProduto->setText(produto->descricao);
-  if (!edtQuantidade->hasFocus()) edtQuantidade->setText(txt::FormatFloat(S("0.000"), produto->quantidade));
-  if (!edtValorUnitario->hasFocus()) edtValorUnitario->setText(txt::FormatFloat(S("0.00"), produto->valor_unit));
+  edtQuantidade->setText(txt::FormatFloat(S("0.000"), produto->quantidade));
+  edtValorUnitario->setText(txt::FormatFloat(S("0.00"), produto->valor_unit));
   lbTotalProduto->setText(txt::FormatFloat(S("###,##0.00"), TotalProdutoPreparado()));
 }
 

@@ -6,6 +6,7 @@
 
 #include <QMap>
 
+#include "PortaBalancaTeste.h"
 #include "ScriptedDialogs.h"
 #include "montar_apoio.h"
 #include "platform/app/Timers.h"
@@ -25,29 +26,7 @@ namespace {
 
 using kvtest::MontarItensFixture;
 
-// A scale on a port of its own: each request is answered with the next frame.
-class PortaBalancaTeste : public dev::PortaImpressora {
- public:
-  explicit PortaBalancaTeste(QList<QByteArray>* respostas, bool recusar = false)
-      : respostas_(respostas), recusar_(recusar) {}
-  QString descricao() const override { return QStringLiteral("balanca"); }
-  void abrir() override {
-    if (recusar_) throw dev::PosPrinterErro(QStringLiteral("Porta ocupada"));
-    aberta_ = true;
-  }
-  bool aberta() const override { return aberta_; }
-  void escrever(const QByteArray&) override {
-    if (!respostas_->isEmpty()) pendente_ = respostas_->takeFirst();
-  }
-  QByteArray ler(int, int) override { return std::exchange(pendente_, QByteArray()); }
-  void fechar() override { aberta_ = false; }
-
- private:
-  QList<QByteArray>* respostas_;
-  bool recusar_;
-  bool aberta_ = false;
-  QByteArray pendente_;
-};
+using kvtest::PortaBalancaTeste;
 
 class MontarItensTest : public MontarItensFixture {
  protected:
