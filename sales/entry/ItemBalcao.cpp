@@ -9,20 +9,27 @@
 
 namespace {
 
-// Under the sale's item lock: the sale still open and its next item number.
-int proximoItem(db::Connection& c, int idVenda) {
+struct EstadoVenda {
+  int proximoItem = 0;
+  int setorProduto = 0;  // the stock sector of the product asked for
+};
+
+// Under the sale's item lock: the sale still open, its next item number and
+// the product's stock sector, in one reading.
+EstadoVenda lerEstado(db::Connection& c, int idVenda, int idMaterial) {
   auto q = AbrirConsulta(
       c,
-      QStringLiteral("select v.sit_001, (select coalesce(max(vi.ite_001), 0) from vendaitem vi where vi.ven_001 = v.ven_001)"
-                     " from venda v where v.ven_001 = :VDA and v.emp_001 = :EMP for share"),
-      ArrayDeVariant(idVenda, Projeto.iEmp));
+      QStringLiteral("select v.sit_001, (select coalesce(max(vi.ite_001), 0) from vendaitem vi where vi.ven_001 = v.ven_001),"
+                     " (select coalesce(m.id_setor, 0) from materiais m where m.mat_001 = :MAT and m.emp_001 = v.emp_001)"
+                     " from venda v where v.ven_001 = :VDA and v.emp_001 = :EMP for share of v"),
+      ArrayDeVariant(idMaterial, idVenda, Projeto.iEmp));
   if (q->IsEmpty()) throw VendaBalcaoFechada();
   const int situacao = q->Fields(0).AsInteger();
   if (situacao != 8 && situacao != 0) throw VendaBalcaoFechada();
-  return q->Fields(1).AsInteger() + 1;
+  return {q->Fields(1).AsInteger() + 1, q->Fields(2).AsInteger()};
 }
 
-// The stock sector and the product type of a product (0 and 0 when it is not there).
+// The stock sector and the product type of an add-on (0 and 0 when it is not there).
 std::pair<int, int> setorETipo(db::Connection& c, int idMaterial) {
   auto q = AbrirConsulta(c,
                          QStringLiteral("select coalesce(id_setor, 0), coalesce(tipo_produto, 0) from materiais"
@@ -43,7 +50,8 @@ const QString kInsertItem = QStringLiteral(
 
 int GravarItemBalcao(db::Connection& c, const ItemBalcao& it, const QVector<OpcionalPendente>& opcionais) {
   BloquearTabelaChave(c, QStringLiteral("vendaitem"), it.idVenda);
-  const int item = proximoItem(c, it.idVenda);
+  const EstadoVenda estado = lerEstado(c, it.idVenda, it.idMaterial);
+  const int item = estado.proximoItem;
   const QString terminal = NomeTerminal();
   ExecutarSQLParametros(c, kInsertItem,
                         ArrayDeVariant(Projeto.iEmp, it.idVenda, it.idMaterial, it.qtde, it.valorUnit, it.valorTotal,
@@ -55,14 +63,12 @@ int GravarItemBalcao(db::Connection& c, const ItemBalcao& it, const QVector<Opci
                           QStringLiteral("insert into vendaitemopcional (id_venda, id_empresa, id_vendaitem, id_opcional,"
                                          " qtde, valor) values (:VDA, :EMP, :ITE, :OPC, :QTDE, :VALOR)"),
                           ArrayDeVariant(it.idVenda, Projeto.iEmp, item, o.idProduto, o.qtde, o.valor));
-  const auto [setor, tipo] = setorETipo(c, it.idMaterial);
-  (void)tipo;
   LancarMovimentoEstoque(c, {.idMaterial = it.idMaterial,
                              .sTipoMovimento = QStringLiteral("S"),
                              .dQuantidade = it.qtde,
                              .idVenda = it.idVenda,
                              .idVendaItem = item,
-                             .idSetor = setor});
+                             .idSetor = estado.setorProduto});
   RegistrarHistoricoEstoque(c, QStringLiteral("SAIDA"), QStringLiteral("DELIVERY"), it.idMaterial, it.qtde,
                             it.valorTotal, 0, -1, it.idVenda, 0, QString());
   // Add-ons that are stock products leave their own sector with the item.
@@ -85,7 +91,7 @@ void GravarPartesBalcao(db::Connection& c, int idVenda, const QVector<PartePende
   if (!(multiplicador > 0)) multiplicador = 1;
   BloquearTabelaChave(c, QStringLiteral("vendaitem"), idVenda);
   const QString terminal = NomeTerminal();
-  int item = proximoItem(c, idVenda);
+  int item = lerEstado(c, idVenda, 0).proximoItem;
   for (const PartePendente& p : partes) {
     const double qtde = p.quantidade * multiplicador;
     ExecutarSQLParametros(c, kInsertItem,

@@ -461,13 +461,6 @@ void TfrmVendaBalcaoTouch::VUVeBAL1LePeso(double Peso, const QByteArray&) {
                S("Atenção"), ui::Ok, ui::Icon::Warning, ui::Ok);
 }
 
-int TfrmVendaBalcaoTouch::ProximoNroItem() const {
-  int maior = 0;
-  BuscarInteiro(maior, S("select coalesce(max(ite_001), 0) from vendaitem where ven_001 = :VDA and emp_001 = :EMP"),
-                ArrayDeVariant(cdsVenda.ven_001, Projeto.iEmp));
-  return maior + 1;
-}
-
 std::unique_ptr<QDialog> TfrmVendaBalcaoTouch::Vizinho(const QString& classe, const QVariantList& args,
                                                        const QString& funcao, QWidget* dono) {
   if (!FormularioRegistrado(classe)) {
@@ -602,7 +595,7 @@ bool TfrmVendaBalcaoTouch::DBCtrlGridProdutoClick() {
       const double quantidade = o.multiplicador;
       const double unitario = produto->valor_unit + totalOpcionais;
       const double total = txt::ArredondarMoeda(quantidade * unitario);
-      const bool gravou = InsereVendaItem(p.id_material, ProximoNroItem(), quantidade, unitario, total,
+      const bool gravou = InsereVendaItem(p.id_material, 0, quantidade, unitario, total,
                                           produto->tamanho_padrao, produto->b_venda_tamanho, observacao_item,
                                           produto->cod_impressora, produto->id_categoria, 0);
       // The add-ons belong to this choice alone, written or not.
@@ -639,7 +632,7 @@ bool TfrmVendaBalcaoTouch::InserirComposto(const ComposicaoEscolhida& c, bool as
   const double total = produto->trabalha_pacote ? txt::ArredondarMoeda(produto->valor_unit * c.quantidade)
                                                 : txt::ArredondarMoeda(produto->valor_unit);
   const bool gravou =
-      InsereVendaItem(produto->id_material, ProximoNroItem(), produto->trabalha_pacote ? quantidade : 1,
+      InsereVendaItem(produto->id_material, 0, produto->trabalha_pacote ? quantidade : 1,
                       produto->valor_unit, total, produto->tamanho_padrao, produto->b_venda_tamanho, observacao_item,
                       produto->cod_impressora, produto->id_categoria, 0, &c);
   // Written or not, the composition is over: Enter must not sell the product again without its parts.
@@ -691,7 +684,7 @@ bool TfrmVendaBalcaoTouch::btInserirClick() {
   produto->valor_unit = preco;
   const bool atacado = produto->qtdeatacado > 0 && produto->valor_atacado > 0 && quantidade >= produto->qtdeatacado;
   const double unitario = atacado ? produto->valor_atacado : preco;
-  if (!InsereVendaItem(produto->id_material, ProximoNroItem(), quantidade, unitario, TotalProdutoPreparado(),
+  if (!InsereVendaItem(produto->id_material, 0, quantidade, unitario, TotalProdutoPreparado(),
                        produto->tamanho_padrao, produto->b_venda_tamanho, observacao_item, produto->cod_impressora,
                        produto->id_categoria, 0))
     return false;
@@ -699,14 +692,13 @@ bool TfrmVendaBalcaoTouch::btInserirClick() {
     bPedirClienteItem1 = false;
     AbrirClientePlano(false);
   }
-  AtualizaTotalVenda();
+  // The insertion recomputed the totals and read the list again already.
   observacao_item.clear();
   if (AbrirObsAutomatico()) {
     qrItens->Last();
     cxGridItensDBTableView1Column2PropertiesButtonClick();
   }
   AtualizarStatusIntegracaoVenda(cdsVenda.ven_001, false);
-  AbrirItensVenda();
   // The next insertion starts from the product's own price again.
   produto->valor_unit = preco;
   MostrarProdutoPreparado();
@@ -718,7 +710,7 @@ bool TfrmVendaBalcaoTouch::InsereVendaItem(int id_material, int nro_item, double
                                            double valor_total, const QString& tamanho, bool venda_por_tamanho,
                                            const QString& observacao, int cod_impressora, int id_categoria,
                                            int item_fracionado, const ComposicaoEscolhida* partes) {
-  (void)nro_item;  // the number is taken again under the sale's item lock
+  (void)nro_item;  // the number is taken under the sale's item lock when the row is written
   if (!(qtde >= 0.001 && qtde <= 999999)) {
     ui::Informacao(S("Quantidade inválida!"));
     edtQuantidade->setFocus();
@@ -1024,12 +1016,20 @@ void TfrmVendaBalcaoTouch::FecharVenda() {
 
 void TfrmVendaBalcaoTouch::AtualizaTotalVenda() {
   if (!cdsVenda.aberta) return;
-  cdsVenda.total_itens = TotalItensVenda(cdsVenda.ven_001);
-  cdsVenda.total_venda = cdsVenda.acrescimo + cdsVenda.total_itens - cdsVenda.desconto;
   // Only the total is this screen's to store; the rest of the row may have
-  // been changed by the neighbours it opened.
-  ExecutarSQLParametros(S("update venda set ven_009 = :TOTAL where ven_001 = :VDA and emp_001 = :EMP"),
-                        ArrayDeVariant(cdsVenda.total_venda, cdsVenda.ven_001, Projeto.iEmp));
+  // been changed by the neighbours it opened, so the addition and discount are
+  // the stored ones.
+  auto q = AbrirConsulta(
+      S("update venda set ven_009 = coalesce(ven_008, 0) + greatest(coalesce(fn_total_itens_venda(:VDA, :EMP), 0), 0)"
+        " - coalesce(ven_007, 0) where ven_001 = :VDA and emp_001 = :EMP"
+        " returning ven_009, coalesce(ven_008, 0), coalesce(ven_007, 0)"),
+      ArrayDeVariant(cdsVenda.ven_001, Projeto.iEmp));
+  if (!q->IsEmpty()) {
+    cdsVenda.total_venda = q->Fields(0).AsFloat();
+    cdsVenda.acrescimo = q->Fields(1).AsFloat();
+    cdsVenda.desconto = q->Fields(2).AsFloat();
+    cdsVenda.total_itens = cdsVenda.total_venda - cdsVenda.acrescimo + cdsVenda.desconto;
+  }
   lbTotalVenda->setText(txt::FormatFloat(S("###,##0.00"), cdsVenda.total_venda));
 }
 

@@ -180,7 +180,6 @@ class TfrmVendaBalcaoTouch : public TfrmModelo {
   void RecarregarObservacoes();
   void AtualizarNotasItemAtual();
   bool LerBalanca();
-  int ProximoNroItem() const;
   bool InserirComposto(const ComposicaoEscolhida& c, bool assistente);
   std::unique_ptr<QDialog> Vizinho(const QString& classe, const QVariantList& args, const QString& funcao,
                                    QWidget* dono);

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <libpq-fe.h>
 #include <algorithm>
 #include <thread>
 
@@ -704,24 +708,106 @@ TEST_F(BalcaoTouchTest, AFailureInTheStockRoutineWritesNothing) {
 // ================================================================== benchmark
 
 // One insertion, tap to commit, against the same statements sent by psql.
-// Run by hand: test_sales_entry --gtest_also_run_disabled_tests
-//   --gtest_filter='*DISABLED_DesempenhoInsercao*'
+// The statements of one insertion are taken from libpq's trace of the main
+// connection (each Parse with its Bind values becomes one literal statement),
+// written N times as one transaction each, and psql runs the file; an empty
+// file's run is taken off. Run by hand:
+//   build/bin/test_sales_entry --gtest_also_run_disabled_tests --gtest_filter='*DesempenhoInsercao*'
+// (against the test cluster: see scripts/test.sh for the PG* variables).
 TEST_F(BalcaoTouchTest, DISABLED_DesempenhoInsercao) {
   auto f = abrir();
   ASSERT_TRUE(vender(*f, 9401));
+  auto inserir = [&] {
+    tocar(*f, 9401);
+    f->edtQuantidade->setText(S("1"));
+    ASSERT_TRUE(f->btInserirClick());
+  };
   constexpr int kVezes = 200;
   std::vector<double> tempos;
   for (int i = 0; i < kVezes; ++i) {
     QElapsedTimer t;
     t.start();
-    tocar(*f, 9401);
-    f->edtQuantidade->setText(S("1"));
-    f->btInserirClick();
+    inserir();
     tempos.push_back(t.nsecsElapsed() / 1e6);
   }
   std::sort(tempos.begin(), tempos.end());
+
+  // The statements of one insertion.
+  const QString arquivoTrace = programDir() + S("/trace.txt");
+  FILE* trace = std::fopen(arquivoTrace.toLocal8Bit().constData(), "w");
+  PQtrace(conn().nativeHandle(), trace);
+  PQsetTraceFlags(conn().nativeHandle(), PQTRACE_SUPPRESS_TIMESTAMPS);
+  inserir();
+  PQuntrace(conn().nativeHandle());
+  std::fclose(trace);
+  QFile t(arquivoTrace);
+  ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+  QStringList comandos;
+  QString pendente;
+  const QRegularExpression parse(S("^F\\t\\d+\\tParse\\t \"[^\"]*\" \"(.*)\" \\d+"));
+  const QRegularExpression query(S("^F\\t\\d+\\tQuery\\t \"(.*)\"$"));
+  const QRegularExpression valorBind(S("(-1|\\d+ '((?:[^']|'')*)')"));
+  for (const QByteArray& bruta : t.readAll().split('\n')) {
+    const QString l = QString::fromUtf8(bruta);
+    if (auto m = parse.match(l); m.hasMatch()) {
+      pendente = m.captured(1).replace(S("\\\""), S("\""));
+    } else if (auto q = query.match(l); q.hasMatch()) {
+      comandos << q.captured(1);
+    } else if (l.contains(S("\tBind\t")) && !pendente.isEmpty()) {
+      // F len Bind "" "" nformats [formats] nparams len 'value' ...
+      QStringList valores;
+      auto it = valorBind.globalMatch(l.mid(l.indexOf(S("Bind")) + 10));
+      while (it.hasNext()) {
+        const auto v = it.next();
+        valores << (v.captured(1) == S("-1") ? S("null") : S("'") + v.captured(2) + S("'"));
+      }
+      QString sql = pendente;
+      for (int i = valores.size(); i >= 1; --i) sql.replace(S("$%1").arg(i), valores[i - 1]);
+      comandos << sql;
+      pendente.clear();
+    }
+  }
+  ASSERT_FALSE(comandos.isEmpty());
+  std::printf("%lld comandos por insercao:\n%s\n", static_cast<long long>(comandos.size()),
+              comandos.join(S(";\n")).toUtf8().constData());
+
+  auto rodarPsql = [&](int blocos) {
+    QFile script(programDir() + S("/bloco.sql"));
+    script.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    for (int i = 0; i < blocos; ++i) {
+      QStringList bloco = comandos;
+      bloco.removeAll(S("BEGIN"));
+      bloco.removeAll(S("COMMIT"));
+      script.write(("BEGIN;\n" + bloco.join(S(";\n")) + ";\nCOMMIT;\n").toUtf8());
+    }
+    script.close();
+    const db::ConnectionSettings c = database().settings();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(S("PGHOST"), c.server);
+    env.insert(S("PGPORT"), QString::number(c.port));
+    env.insert(S("PGDATABASE"), c.database);
+    env.insert(S("PGUSER"), c.username);
+    if (!c.passFile.isEmpty()) env.insert(S("PGPASSFILE"), c.passFile);
+    p.setProcessEnvironment(env);
+    QElapsedTimer relogio;
+    relogio.start();
+    p.start(S("psql"), {S("-X"), S("-q"), S("-o"), S("/dev/null"), S("-v"), S("ON_ERROR_STOP=1"), S("-f"), script.fileName()});
+    p.waitForFinished(-1);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return relogio.nsecsElapsed() / 1e6;
+  };
+  std::vector<double> vazios, cheios;
+  for (int r = 0; r < 5; ++r) {
+    vazios.push_back(rodarPsql(0));
+    cheios.push_back(rodarPsql(kVezes));
+  }
+  std::sort(vazios.begin(), vazios.end());
+  std::sort(cheios.begin(), cheios.end());
+  const double psql = (cheios[2] - vazios[2]) / kVezes;
   std::printf("insercao (toque ate o commit): mediana %.3f ms, p90 %.3f ms em %d vezes\n", tempos[kVezes / 2],
               tempos[kVezes * 9 / 10], kVezes);
+  std::printf("os mesmos comandos pelo psql: %.3f ms por insercao (mediana de 5 execucoes de %d)\n", psql, kVezes);
   f->cdsVenda.Fechar();
 }
 
