@@ -698,7 +698,6 @@ bool TfrmVendaBalcaoTouch::btInserirClick() {
     qrItens->Last();
     cxGridItensDBTableView1Column2PropertiesButtonClick();
   }
-  AtualizarStatusIntegracaoVenda(cdsVenda.ven_001, false);
   // The next insertion starts from the product's own price again.
   produto->valor_unit = preco;
   MostrarProdutoPreparado();
@@ -761,13 +760,17 @@ bool TfrmVendaBalcaoTouch::InsereVendaItem(int id_material, int nro_item, double
                          .qtde = static_cast<double>(cdsOpcionais->FieldByName(S("qtde")).AsInteger())});
   int gravado = 0;
   try {
+    // The sale's total and its upload mark go with the item: one commit.
     db::TransactionScope tx(c);
     gravado = GravarItemBalcao(c, item, opcionais);
     if (partes) GravarPartesBalcao(c, item.idVenda, partes->partes, partes->quantidade);
+    AtualizaTotalVenda();
+    AtualizarStatusIntegracaoVenda(item.idVenda, false);
     tx.commit();
   } catch (const std::exception& e) {
     try {
       devolverPartes();
+      AtualizaTotalVenda();  // the total shown is the stored one again
     } catch (const std::exception& e2) {
       GravarLogDiario(S("Venda balcão: estoque das partes não devolvido: ") + MenuServices::TextoExcecao(e2), 0);
     }
@@ -786,7 +789,6 @@ bool TfrmVendaBalcaoTouch::InsereVendaItem(int id_material, int nro_item, double
   cdsOpcionais->EmptyDataSet();
   AvisaEsoqueMinimo(id_material, S("B"), qtde);
   AbrirItensVenda();
-  AtualizaTotalVenda();
   b_flag_busca_valida = false;
   return true;
 }

@@ -722,8 +722,17 @@ TEST_F(BalcaoTouchTest, DISABLED_DesempenhoInsercao) {
     f->edtQuantidade->setText(S("1"));
     ASSERT_TRUE(f->btInserirClick());
   };
+  // Both sides start from a sale of one item and grow it by kVezes items.
+  const int v = f->cdsVenda.ven_001;
+  auto reiniciar = [&] {
+    conn().execScript(S("delete from vendaitem where ven_001 = %1 and ite_001 > 1;"
+                        "delete from movimentoestoque where id_venda = %1 and id_vendaitem > 1;"
+                        "delete from historico_estoque where id_venda = %1;")
+                          .arg(v));
+  };
   constexpr int kVezes = 200;
   std::vector<double> tempos;
+  reiniciar();
   for (int i = 0; i < kVezes; ++i) {
     QElapsedTimer t;
     t.start();
@@ -758,8 +767,8 @@ TEST_F(BalcaoTouchTest, DISABLED_DesempenhoInsercao) {
       QStringList valores;
       auto it = valorBind.globalMatch(l.mid(l.indexOf(S("Bind")) + 10));
       while (it.hasNext()) {
-        const auto v = it.next();
-        valores << (v.captured(1) == S("-1") ? S("null") : S("'") + v.captured(2) + S("'"));
+        const auto achado = it.next();
+        valores << (achado.captured(1) == S("-1") ? S("null") : S("'") + achado.captured(2) + S("'"));
       }
       QString sql = pendente;
       for (int i = valores.size(); i >= 1; --i) sql.replace(S("$%1").arg(i), valores[i - 1]);
@@ -799,6 +808,7 @@ TEST_F(BalcaoTouchTest, DISABLED_DesempenhoInsercao) {
   };
   std::vector<double> vazios, cheios;
   for (int r = 0; r < 5; ++r) {
+    reiniciar();
     vazios.push_back(rodarPsql(0));
     cheios.push_back(rodarPsql(kVezes));
   }
