@@ -1,5 +1,8 @@
 #include "sales/entry/ProdutosTouch.h"
 
+#include <QVector>
+#include <utility>
+
 QString SqlProdutosTouch() {
   return QStringLiteral(
     "select m.mat_001 as id_material, trim(m.mat_003) as descricao, m.mat_003 as descricao_old,"
@@ -30,4 +33,17 @@ QString SqlProdutosTouch() {
     " left join desc_tamanho_material d on d.id_empresa = m.emp_001"
     " where m.emp_001 = :EMP and m.sit_001 = 4 and coalesce(m.tipo_produto, 0) <> 2"
     " and coalesce(m.fracionado, false) = false");
+}
+
+void AplicarTamanhoProduto(db::DataSet& produtos, const QString& tamanho, QString& descricao, double& preco) {
+  static const QVector<std::pair<QString, QString>> kTamanhos = {
+      {QStringLiteral("P"), QStringLiteral("_p")},   {QStringLiteral("M"), QStringLiteral("_m")},
+      {QStringLiteral("G"), QStringLiteral("_g")},   {QStringLiteral("GG"), QStringLiteral("_gg")},
+      {QStringLiteral("E"), QStringLiteral("_extra")}};
+  descricao = produtos.FieldByName(QStringLiteral("descricao_old")).AsString();
+  for (const auto& [codigo, sufixo] : kTamanhos) {
+    if (codigo != tamanho) continue;
+    descricao = produtos.FieldByName(QStringLiteral("descricao") + sufixo).AsString();
+    preco = produtos.FieldByName(QStringLiteral("valor_tam") + sufixo).AsFloat();
+  }
 }

@@ -7,4 +7,11 @@
 // :EMP is the company.
 #include <QString>
 
+#include "platform/db/DataSet.h"
+
 QString SqlProdutosTouch();
+
+// The current product of such a list in the size chosen: 'P', 'M', 'G', 'GG'
+// or 'E' give its size caption as the name and that size's price; any other
+// size gives its own name (descricao_old) and leaves the price.
+void AplicarTamanhoProduto(db::DataSet& produtos, const QString& tamanho, QString& descricao, double& preco);

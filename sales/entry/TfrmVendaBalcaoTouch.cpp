@@ -518,16 +518,8 @@ bool TfrmVendaBalcaoTouch::DBCtrlGridProdutoClick() {
     if (auto f = Vizinho(S("TfrmVendaSelecaoTamanho"), {p.id_material}, S("A escolha do tamanho"), this)) {
       ExibirModal(*f);
       if (f->property("Tag").toInt() == 1) {
-        static const QVector<std::pair<QString, QString>> kTamanhos = {
-            {S("P"), S("_p")}, {S("M"), S("_m")}, {S("G"), S("_g")}, {S("GG"), S("_gg")}, {S("E"), S("_extra")}};
-        const QString tamanho = f->property("tamanho").toString();
-        produto->tamanho_padrao = tamanho;
-        produto->descricao = produto->descricao_old;
-        for (const auto& [codigo, sufixo] : kTamanhos) {
-          if (codigo != tamanho) continue;
-          produto->descricao = q.FieldByName(S("descricao") + sufixo).AsString();
-          produto->valor_unit = q.FieldByName(S("valor_tam") + sufixo).AsFloat();
-        }
+        produto->tamanho_padrao = f->property("tamanho").toString();
+        AplicarTamanhoProduto(q, produto->tamanho_padrao, produto->descricao, produto->valor_unit);
       }
     }
   }
@@ -671,16 +663,7 @@ bool TfrmVendaBalcaoTouch::btInserirClick() {
   double preco = produto->valor_unit;
   if (edtValorUnitario->isEnabled() && !txt::TryStrToFloat(edtValorUnitario->text(), preco)) preco = -1;
   produto->quantidade = quantidade;
-  if (!(quantidade >= 0.001 && quantidade <= 999999)) {
-    ui::Informacao(S("Quantidade inválida!"));
-    edtQuantidade->setFocus();
-    return false;
-  }
-  if (!(preco >= 0 && preco <= 99999999)) {
-    ui::Informacao(S("Valor unitário inválido!"));
-    edtValorUnitario->setFocus();
-    return false;
-  }
+  if (!ValoresValidos(quantidade, preco)) return false;
   produto->valor_unit = preco;
   const bool atacado = produto->qtdeatacado > 0 && produto->valor_atacado > 0 && quantidade >= produto->qtdeatacado;
   const double unitario = atacado ? produto->valor_atacado : preco;
@@ -705,11 +688,7 @@ bool TfrmVendaBalcaoTouch::btInserirClick() {
   return true;
 }
 
-bool TfrmVendaBalcaoTouch::InsereVendaItem(int id_material, int nro_item, double qtde, double valor_unit,
-                                           double valor_total, const QString& tamanho, bool venda_por_tamanho,
-                                           const QString& observacao, int cod_impressora, int id_categoria,
-                                           int item_fracionado, const ComposicaoEscolhida* partes) {
-  (void)nro_item;  // the number is taken under the sale's item lock when the row is written
+bool TfrmVendaBalcaoTouch::ValoresValidos(double qtde, double valor_unit) {
   if (!(qtde >= 0.001 && qtde <= 999999)) {
     ui::Informacao(S("Quantidade inválida!"));
     edtQuantidade->setFocus();
@@ -720,6 +699,15 @@ bool TfrmVendaBalcaoTouch::InsereVendaItem(int id_material, int nro_item, double
     edtValorUnitario->setFocus();
     return false;
   }
+  return true;
+}
+
+bool TfrmVendaBalcaoTouch::InsereVendaItem(int id_material, int nro_item, double qtde, double valor_unit,
+                                           double valor_total, const QString& tamanho, bool venda_por_tamanho,
+                                           const QString& observacao, int cod_impressora, int id_categoria,
+                                           int item_fracionado, const ComposicaoEscolhida* partes) {
+  (void)nro_item;  // the number is taken under the sale's item lock when the row is written
+  if (!ValoresValidos(qtde, valor_unit)) return false;
   db::Connection& c = frmmenu().Conexao();
   auto devolverPartes = [&] {
     if (!partes) return;
@@ -881,28 +869,24 @@ void TfrmVendaBalcaoTouch::AbrirItensVenda() {
   AtualizarNotasItemAtual();
 }
 
-void TfrmVendaBalcaoTouch::cxGridItensDBTableView1Column2PropertiesButtonClick() {
+void TfrmVendaBalcaoTouch::EditarObservacaoItemAtual(bool linhaNota) {
   if (!qrItens->Active() || qrItens->IsEmpty()) return;
   const int item = qrItens->FieldByName(S("nro_item")).AsInteger();
   QString observacao = qrItens->FieldByName(S("observacao")).AsString();
   if (!EditarObservacaoItem(this, observacao)) return;
   ExecutarSQLParametros(S("update vendaitem set ite_006 = :OBS where emp_001 = :EMP and ven_001 = :VDA and ite_001 = :ITE"),
                         ArrayDeVariant(observacao, Projeto.iEmp, cdsVenda.ven_001, item));
-  GravarLinhaObservacao(item, observacao);
+  if (linhaNota) GravarLinhaObservacao(item, observacao);
   AbrirItensVenda();
   qrItens->Locate(S("nro_item"), item);
 }
 
+void TfrmVendaBalcaoTouch::cxGridItensDBTableView1Column2PropertiesButtonClick() { EditarObservacaoItemAtual(true); }
+
 void TfrmVendaBalcaoTouch::cxGridItensDBTableView1EditKeyDown(int& Key) {
-  if (Key != Qt::Key_F2 || !qrItens->Active() || qrItens->IsEmpty()) return;
+  if (Key != Qt::Key_F2) return;
   Key = 0;
-  const int item = qrItens->FieldByName(S("nro_item")).AsInteger();
-  QString observacao = qrItens->FieldByName(S("observacao")).AsString();
-  if (!EditarObservacaoItem(this, observacao)) return;
-  ExecutarSQLParametros(S("update vendaitem set ite_006 = :OBS where emp_001 = :EMP and ven_001 = :VDA and ite_001 = :ITE"),
-                        ArrayDeVariant(observacao, Projeto.iEmp, cdsVenda.ven_001, item));
-  AbrirItensVenda();
-  qrItens->Locate(S("nro_item"), item);
+  EditarObservacaoItemAtual(false);
 }
 
 void TfrmVendaBalcaoTouch::cxGrid2DBTableView1Column1PropertiesButtonClick() {

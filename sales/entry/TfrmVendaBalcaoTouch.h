@@ -185,6 +185,10 @@ class TfrmVendaBalcaoTouch : public TfrmModelo {
                                    QWidget* dono);
   bool DireitoUsuario(const QString& campo) const;
   void PrepararCampoPreco();
+  // The note dialog for the current item; linhaNota: its note line follows.
+  void EditarObservacaoItemAtual(bool linhaNota);
+  // The limits of a quantity and a unit price; the message and the focus when outside.
+  bool ValoresValidos(double qtde, double valor_unit);
 
   std::unique_ptr<dev::Balanca> balanca_;
 };

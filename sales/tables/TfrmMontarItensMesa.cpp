@@ -510,18 +510,8 @@ TfrmMontarItensMesa::Preparo TfrmMontarItensMesa::PrepararProduto() {
     auto f = CriarFormulario(QStringLiteral("TfrmVendaSelecaoTamanho"), this, {l.idMaterial});
     ExibirModal(*f);
     if (f->property("Tag").toInt() == 1) {
-      const QString codigo = f->property("tamanho").toString();
-      static const QVector<std::pair<QString, QString>> kTamanhos = {
-          {QStringLiteral("P"), QStringLiteral("_p")},   {QStringLiteral("M"), QStringLiteral("_m")},
-          {QStringLiteral("G"), QStringLiteral("_g")},   {QStringLiteral("GG"), QStringLiteral("_gg")},
-          {QStringLiteral("E"), QStringLiteral("_extra")}};
-      l.tamanho = codigo;
-      l.descricao = q.FieldByName(QStringLiteral("descricao_old")).AsString();
-      for (const auto& [c, sufixo] : kTamanhos) {
-        if (c != codigo) continue;
-        l.descricao = q.FieldByName(QStringLiteral("descricao") + sufixo).AsString();
-        l.valorUnitario = q.FieldByName(QStringLiteral("valor_tam") + sufixo).AsFloat();
-      }
+      l.tamanho = f->property("tamanho").toString();
+      AplicarTamanhoProduto(q, l.tamanho, l.descricao, l.valorUnitario);
     }
   }
 
