@@ -21,6 +21,7 @@
 #include "platform/ui/Dialogs.h"
 #include "printing/impressoras_teste.h"
 #include "sales/entry/ItemBalcao.h"
+#include "sales/entry/TfrmObservacaoTouch.h"
 #include "sales/entry/TfrmVendaBalcaoTouch.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
@@ -330,6 +331,19 @@ TEST_F(BalcaoTouchTest, AComposedTapIsReleasedAndItsAddOnsShowAsNoteLines) {
   for (f->cdsObservacoes->First(); !f->cdsObservacoes->Eof(); f->cdsObservacoes->Next())
     linhas << f->cdsObservacoes->FieldByName(S("observacao")).AsString();
   EXPECT_EQ(linhas, (QStringList{S("SEM CEBOLA"), S(">>> 2 X - BACON")}));
+  // The note button rewrites the item's note and its line; the add-on line stays.
+  auto nota = kvtest::ModalScript::of<TfrmObservacaoTouch>([](TfrmObservacaoTouch& o) {
+    o.edObservacaoItem->setPlainText(S("COM CEBOLA"));
+    o.btConfirmaClick();
+    return 1;
+  });
+  f->cxGridItensDBTableView1Column2PropertiesButtonClick();
+  EXPECT_EQ(valor(S("select ite_006 from vendaitem where ven_001 = %1").arg(venda())), S("COM CEBOLA"));
+  linhas.clear();
+  for (f->cdsObservacoes->First(); !f->cdsObservacoes->Eof(); f->cdsObservacoes->Next())
+    linhas << f->cdsObservacoes->FieldByName(S("observacao")).AsString();
+  EXPECT_EQ(linhas, (QStringList{S("COM CEBOLA"), S(">>> 2 X - BACON")}));
+  nota.reset();
   // A second plain item takes no add-on exit of the first again.
   ASSERT_TRUE(vender(*f, 9401));
   EXPECT_EQ(inteiro(S("select count(*) from movimentoestoque where id_material = 9403")), 1);
