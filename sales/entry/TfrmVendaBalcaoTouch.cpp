@@ -289,7 +289,8 @@ void TfrmVendaBalcaoTouch::FormShow() {
     CarregarProdutosCategoria(qrCategorias->FieldByName(S("id_categoria")).AsInteger());
   }
   filtroProdutos->setFocus();
-  resize(1024, 700);
+  // The screen keeps its size: a resize puts it back.
+  setFixedSize(1024, 700);
 }
 
 // ================================================================== categories and products

@@ -641,6 +641,83 @@ TEST_F(BalcaoTouchTest, PaymentMarksAndPrintsTheProductionTickets) {
   }
 }
 
+// ================================================================== the lists and the neighbours
+
+TEST_F(BalcaoTouchTest, CategoriesAndTheSearchBox) {
+  categoria(8, S("BEBIDAS"));
+  produto({.id = 9440, .nome = S("ABCOLA"), .preco = 6, .setor = 1, .categoria = 8, .codigo = S("XYZ")});
+  produto({.id = 9441, .nome = S("SUCO ABC"), .preco = 7, .setor = 1, .categoria = 8});
+  produto({.id = 9442, .nome = S("ABC INATIVO"), .preco = 7, .setor = 1, .categoria = 8});
+  produto({.id = 9443, .nome = S("ABC ADICIONAL"), .preco = 7, .setor = 1, .categoria = 8, .tipo = 2});
+  ExecutarSQL(S("update materiais set uni_001 = 1 where mat_001 between 9440 and 9443;"
+                "update materiais set sit_001 = 3 where mat_001 = 9442"));
+  auto f = abrir();
+  auto ids = [&] {
+    QStringList r;
+    for (f->qrProdutos->First(); !f->qrProdutos->Eof(); f->qrProdutos->Next())
+      r << f->qrProdutos->FieldByName(S("id_material")).AsString();
+    return r.join(u',');
+  };
+  // The first category by name is shown (BEBIDAS before LANCHES); its buttons too.
+  EXPECT_EQ(ids(), S("9440,9441"));
+  EXPECT_EQ(f->btProdutos.size(), 2);
+  EXPECT_EQ(f->btCategorias.size(), 2);
+  f->CarregarProdutosCategoria(7);
+  EXPECT_EQ(ids(), S("9403,9404,9402,9401"));
+  // Two characters leave the list; three search names and barcodes, bound as typed.
+  f->filtroProdutos->setText(S("AB"));
+  EXPECT_EQ(ids(), S("9403,9404,9402,9401"));
+  f->filtroProdutos->setText(S("ABC"));
+  EXPECT_EQ(ids(), S("9440,9441"));
+  f->filtroProdutos->setText(S("XYZ"));
+  EXPECT_EQ(ids(), S("9440"));
+  f->filtroProdutos->setText(S("A'B%"));
+  EXPECT_EQ(ids(), S(""));
+  // Enter prepares the current product with quantity 1 and starts the sale.
+  f->filtroProdutos->setText(S("XYZ"));
+  int tecla = Qt::Key_Return;
+  f->filtroProdutosKeyDown(tecla);
+  ASSERT_TRUE(f->produto);
+  EXPECT_EQ(f->produto->id_material, 9440);
+  EXPECT_TRUE(f->cdsVenda.aberta);
+  EXPECT_TRUE(f->filtroProdutos->text().isEmpty());
+  ASSERT_TRUE(f->btInserirClick());
+  EXPECT_EQ(itens(f->cdsVenda.ven_001), S("1:9440:1:6:6:0:0:0"));
+}
+
+TEST_F(BalcaoTouchTest, CustomerPromptsAddOnsPanelAndDrawer) {
+  auto& cliente = substituir(S("TfrmPDVCliente"), {{S("Tag"), 1}, {S("id_cliente"), 0}, {S("cpf"), S("12345678909")},
+                                                   {S("nome_cliente"), S("nao identificado")}});
+  GravarGeralBoolean(S("CKSOLICITARCLIENTEVENDABALCAO"), true);
+  auto f = abrir();
+  // The first item of the sale asks for the customer (plain: the name as chosen), the second does not.
+  ASSERT_TRUE(vender(*f, 9401));
+  ASSERT_TRUE(vender(*f, 9401));
+  ASSERT_EQ(cliente.chamadas.size(), 1u);
+  const int v = f->cdsVenda.ven_001;
+  EXPECT_EQ(linha(S("select coalesce(cli_001, 0), cpf_cliente, nome_cliente from venda where ven_001 = %1").arg(v)),
+            S("0|12345678909|nao identificado"));
+  // "Cliente" stores that name as empty and counts no purchase here.
+  cliente.respostas[S("id_cliente")] = 10;
+  ExecutarSQL(S("insert into clientes (cli_001, emp_001, cli_002, qtde_compra) values (10, 1, 'CARLOS', 3)"
+                " on conflict do nothing"));
+  f->cxButton2Click();
+  EXPECT_EQ(linha(S("select cli_001, nome_cliente from venda where ven_001 = %1").arg(v)), S("10|"));
+  EXPECT_EQ(cliente.chamadas.back(), (QVariantList{0, S("12345678909"), S("nao identificado")}));
+  EXPECT_EQ(inteiro(S("select qtde_compra from clientes where cli_001 = 10")), 3);
+  // Ctrl+O: the item actions in add-on mode for the sale and the session user.
+  auto& acoes = substituir(S("TfrmControleMesaItensAcoes"));
+  int tecla = Qt::Key_O;
+  f->FormKeyDown(tecla, Qt::ControlModifier);
+  ASSERT_EQ(acoes.chamadas.size(), 1u);
+  EXPECT_EQ(acoes.chamadas[0], (QVariantList{v, 40, 4, false, false}));
+  // "Painel" opens the call panel by class name.
+  auto& painel = substituir(S("TfrmPainelChamada"));
+  f->cxButton3Click();
+  EXPECT_EQ(painel.chamadas.size(), 1u);
+  f->cdsVenda.Fechar();
+}
+
 // ================================================================== two terminals, failures
 
 TEST_F(BalcaoTouchTest, TwoTerminalsAddingToOneSaleGetDistinctNumbers) {
