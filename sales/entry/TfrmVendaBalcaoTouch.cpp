@@ -101,7 +101,7 @@ TfrmVendaBalcaoTouch::TfrmVendaBalcaoTouch(QWidget* owner) : TfrmModelo(owner) {
   sbCategorias = new QScrollArea(PnlDados);
   sbCategorias->setWidgetResizable(false);
   sbCategorias->setWidget(new QWidget);
-  sbCategorias->setFixedWidth(150);
+  sbCategorias->setFixedWidth(124);
   geral->addWidget(sbCategorias);
 
   auto* meio = new QVBoxLayout;
@@ -131,7 +131,7 @@ TfrmVendaBalcaoTouch::TfrmVendaBalcaoTouch(QWidget* owner) : TfrmModelo(owner) {
   linhaComanda->addStretch(1);
   linhaComanda->addWidget(edtNomeComanda);
   meio->addLayout(linhaComanda);
-  geral->addLayout(meio, 3);
+  geral->addLayout(meio, 1);
 
   auto* direita = new QVBoxLayout;
   cxGridItens = new dbui::DBGrid(PnlDados);
@@ -144,6 +144,8 @@ TfrmVendaBalcaoTouch::TfrmVendaBalcaoTouch(QWidget* owner) : TfrmModelo(owner) {
   m->addColumn(S("vlrvenda"), QStringLiteral("Valor Unit.")).DisplayFormat = S("###,##0.00");
   m->addColumn(S("valor_total"), QStringLiteral("Valor Total")).DisplayFormat = S("###,##0.00");
   m->columnsChanged();
+  cxGridItens->setMinimumColumnWidth(36);
+  cxGridItens->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m->OnGetRowStyle = [this](int row) -> std::optional<dbui::RowStyle> {
     const QVariant d = cxGridItens->gridModel()->value(row, S("desconto"));
     if (d.isValid() && d.toDouble() != 0) return aparencia::cxFundoVermelho();
@@ -222,7 +224,7 @@ TfrmVendaBalcaoTouch::TfrmVendaBalcaoTouch(QWidget* owner) : TfrmModelo(owner) {
   rodape->addWidget(new QLabel(QStringLiteral("Total:"), PnlDados));
   rodape->addWidget(lbTotalVenda);
   direita->addLayout(rodape);
-  geral->addLayout(direita, 2);
+  geral->addLayout(direita, 1);
 
   // ----- state at creation
   PrepararCampoPreco();
@@ -319,7 +321,7 @@ void TfrmVendaBalcaoTouch::AbrirCategorias() {
     botoes.push_back(b);
   }
   qrCategorias->First();
-  DisporEmGrade(sbCategorias, botoes, 140, altura, 140, altura, 0);
+  DisporEmGrade(sbCategorias, botoes, 116, altura, 116, altura, 0);
 }
 
 void TfrmVendaBalcaoTouch::AbrirProdutos(const QString& condicao, const QVariantList& valores) {
@@ -338,7 +340,8 @@ void TfrmVendaBalcaoTouch::MostrarProdutos() {
   btProdutos.clear();
   QVector<QWidget*> botoes;
   const int colunas = qMax(1, iColunasProdutos);
-  const int largura = qMax(70, 560 / colunas);
+  // Names need about 95 pixels: fewer columns fit when the area is narrower.
+  const int largura = qMax(95, 420 / colunas);
   const int altura = qMax(36, 560 / qMax(1, iLinhasProdutos));
   if (qrProdutos->Active()) {
     for (qrProdutos->First(); !qrProdutos->Eof(); qrProdutos->Next()) {

@@ -796,6 +796,20 @@ TEST_F(BalcaoTouchTest, AFailureInTheStockRoutineWritesNothing) {
   f->cdsVenda.Fechar();
 }
 
+// The look, for docs/screens (run by hand with KV_TELA_PNG set to the file to write).
+TEST_F(BalcaoTouchTest, DISABLED_Tela) {
+  auto f = abrir();
+  ASSERT_TRUE(vender(*f, 9401, S("2")));
+  ASSERT_TRUE(vender(*f, 9402));
+  f->show();
+  tocar(*f, 9403);
+  const QString arquivo = qEnvironmentVariable("KV_TELA_PNG");
+  if (!arquivo.isEmpty()) {
+    EXPECT_TRUE(f->grab().save(arquivo));
+  }
+  f->cdsVenda.Fechar();
+}
+
 // ================================================================== benchmark
 
 // One insertion, tap to commit, against the same statements sent by psql.
