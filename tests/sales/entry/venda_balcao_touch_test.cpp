@@ -505,6 +505,44 @@ TEST_F(BalcaoTouchTest, CancellingAnItemWithTheRightOrBySupervisor) {
   f->cdsVenda.Fechar();
 }
 
+TEST_F(BalcaoTouchTest, CancellingAPartOfAFractionGroupCancelsTheGroupWithoutATicket) {
+  imptest::SecaoImpressora(S("COZINHA"), 48);
+  frmmenu().GravaBoolean(S("IMPRIMIR_CANCELAMENTOS"), true);
+  imptest::Impressoras imp;
+  auto f = abrir();
+  ASSERT_TRUE(vender(*f, 9401));
+  const int v = f->cdsVenda.ven_001;
+  // Two halves of one pizza that another screen wrote, their stock taken.
+  item({.venda = v, .item = 2, .produto = 9403, .qtde = 0.5, .preco = 10});
+  item({.venda = v, .item = 3, .produto = 9404, .qtde = 0.5, .preco = 12});
+  ExecutarSQL(S("update vendaitem set item_fracionado = 7 where ven_001 = %1 and ite_001 in (2, 3)").arg(v));
+  f->AbrirItensVenda();
+  ASSERT_TRUE(f->qrItens->Locate(S("nro_item"), 2));
+  dialogos->expectQuestion(S("Este item faz parte de uma composição (item fracionado), todos os itens serão removidos. "
+                             "Deseja continuar?"))
+      .answer(ui::Yes);
+  f->cxGrid2DBTableView1Column1PropertiesButtonClick();
+  EXPECT_EQ(valor(S("select string_agg(ite_001 || ':' || sit_001, ' ' order by ite_001) from vendaitem"
+                    " where ven_001 = %1")
+                    .arg(v)),
+            S("1:4 2:2 3:2"));
+  // The clicked part's stock comes back; no ticket, no audit row.
+  EXPECT_DOUBLE_EQ(quantidadeSetor(9403, 1), 100.5);
+  EXPECT_DOUBLE_EQ(quantidadeSetor(9404, 1), 100);
+  EXPECT_TRUE(imp.jobs.isEmpty());
+  EXPECT_EQ(inteiro(S("select count(*) from cancelamentos_item")), 0);
+  EXPECT_EQ(f->qrItens->RecordCount(), 1);
+  f->cdsVenda.Fechar();
+}
+
+TEST_F(BalcaoTouchTest, AScaleSettingThatIsNoNumberIsShownAndTheScreenStillOpens) {
+  ligarBalanca();
+  GravarGeralTexto(S("CBBALANCABAUD"), QString());
+  dialogos->expectMessage(kAtencao).containing(S("Ocorreu um erro na leitura dos dados da balança, verifique. Detalhe: "));
+  auto f = abrir();
+  EXPECT_NE(f->Balanca(), nullptr);
+}
+
 // ================================================================== hold, take-up, cancel, leave
 
 TEST_F(BalcaoTouchTest, HoldTakeUpCancelAndLeave) {
