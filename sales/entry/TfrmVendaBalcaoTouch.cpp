@@ -307,7 +307,11 @@ void TfrmVendaBalcaoTouch::AbrirCategorias() {
         " group by c.cat_001, c.cat_002, c.b_exibir_icone, c.arquivo_img order by c.cat_002"));
   qrCategorias->ParamByName(S("EMP")).setAsInteger(Projeto.iEmp);
   qrCategorias->Open();
-  qDeleteAll(btCategorias);
+  // A button may be the one whose click is running: it goes when the event loop is back.
+  for (QPushButton* b : btCategorias) {
+    b->hide();
+    b->deleteLater();
+  }
   btCategorias.clear();
   QVector<QWidget*> botoes;
   const int altura = qMax(36, 640 / qMax(1, iLinhasCategorias));
@@ -336,7 +340,11 @@ void TfrmVendaBalcaoTouch::AbrirProdutos(const QString& condicao, const QVariant
 }
 
 void TfrmVendaBalcaoTouch::MostrarProdutos() {
-  qDeleteAll(btProdutos);
+  // A button may be the one whose click is running: it goes when the event loop is back.
+  for (QPushButton* b : btProdutos) {
+    b->hide();
+    b->deleteLater();
+  }
   btProdutos.clear();
   QVector<QWidget*> botoes;
   const int colunas = qMax(1, iColunasProdutos);
@@ -1041,8 +1049,12 @@ void TfrmVendaBalcaoTouch::acVendaemesperaExecute() {
     ui::Mensagem(kSemVenda, S("Atenção"), ui::Ok, ui::Icon::Question, ui::Ok);
     return;
   }
-  ExecutarSQLParametros(S("update venda set sit_001 = 21 where ven_001 = :VDA and emp_001 = :EMP"),
-                        ArrayDeVariant(cdsVenda.ven_001, Projeto.iEmp));
+  // Only a sale still open here goes on hold: one another terminal closed or
+  // cancelled meanwhile keeps its state.
+  const int postas = ExecutarSQLParametros(
+      S("update venda set sit_001 = 21 where ven_001 = :VDA and emp_001 = :EMP and sit_001 in (0, 8)"),
+      ArrayDeVariant(cdsVenda.ven_001, Projeto.iEmp));
+  if (postas == 0) ui::Aviso(QString::fromUtf8(VendaBalcaoFechada().what()));
   FecharVenda();
 }
 

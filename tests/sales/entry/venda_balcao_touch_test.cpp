@@ -796,7 +796,13 @@ TEST_F(BalcaoTouchTest, TwoTerminalsAddingToOneSaleGetDistinctNumbers) {
   dialogos->expectMessage(S("Erro"), S("Esta venda não está mais em aberto, verifique!"));
   EXPECT_FALSE(f->btInserirClick());
   EXPECT_EQ(inteiro(S("select count(*) from vendaitem where ven_001 = %1").arg(v)), 3);
-  f->cdsVenda.Fechar();
+  // Closed there, it is not put on hold here.
+  ExecutarSQL(S("update venda set sit_001 = 1 where ven_001 = %1").arg(v));
+  dialogos->expectQuestion(S("Deseja realmente colocar esta venda em espera?")).answer(ui::Yes);
+  dialogos->expectMessage(kAtencao, S("Esta venda não está mais em aberto, verifique!"));
+  f->btSalvarVendaClick();
+  EXPECT_EQ(inteiro(S("select sit_001 from venda where ven_001 = %1").arg(v)), 1);
+  EXPECT_FALSE(f->cdsVenda.aberta);
 }
 
 TEST_F(BalcaoTouchTest, AFailureInTheStockRoutineWritesNothing) {
