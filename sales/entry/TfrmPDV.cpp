@@ -18,6 +18,7 @@
 #include "printing/ImpressoraPOS.h"
 #include "printing/MenuImpressao.h"
 #include "sales/entry/DialogoVenda.h"
+#include "sales/entry/LeituraBalanca.h"
 #include "sales/entry/ValorItemVenda.h"
 #include "shell/Cancelamento.h"
 #include "shell/Comissao.h"
@@ -546,19 +547,7 @@ void TfrmPDV::VUVeBAL1LePeso(double Peso, const QByteArray&) {
 }
 
 bool TfrmPDV::LerPesoBalanca() {
-  dev::Balanca& b = *balanca_;
-  try {
-    if (b.Ativo()) b.Desativar();
-    b.Ativar();
-    b.LePeso(iTimeOutBalanca);
-    b.Desativar();
-  } catch (const dev::BalancaErro& e) {
-    b.Desativar();
-    ui::Erro(QStringLiteral("Erro ao obter o peso da balança! Verifique se a balança está ligada e conectada ao "
-                            "computador e se as configurações estão corretas.\n") +
-             e.message() + QStringLiteral("\nBalancaErro"));
-    produto->quantidade = 0;
-  }
+  if (!LerBalancaUmaVez(*balanca_, iTimeOutBalanca)) produto->quantidade = 0;
   return produto->quantidade > 0;
 }
 

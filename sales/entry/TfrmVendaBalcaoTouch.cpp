@@ -18,6 +18,7 @@
 #include "printing/TicketProducao.h"
 #include "sales/entry/CodigoPDV.h"
 #include "sales/entry/ItemBalcao.h"
+#include "sales/entry/LeituraBalanca.h"
 #include "sales/entry/ProdutosTouch.h"
 #include "sales/entry/SelecaoPacote.h"
 #include "sales/entry/TfrmObservacaoTouch.h"
@@ -442,21 +443,11 @@ void TfrmVendaBalcaoTouch::TocarProduto(int id_material) {
 // ================================================================== preparing a product
 
 bool TfrmVendaBalcaoTouch::LerBalanca() {
-  dev::Balanca& b = *balanca_;
-  try {
-    if (b.Ativo()) b.Desativar();
-    b.Ativar();
-    b.LePeso(iTimeOutBalanca);
+  if (LerBalancaUmaVez(*balanca_, iTimeOutBalanca))
     GravarLogDiario(txt::Format(S("Leitura de balança do Produto [%s]: %.3f"), {produto->descricao, produto->quantidade}),
                     0);
-    b.Desativar();
-  } catch (const dev::BalancaErro& e) {
-    b.Desativar();
-    ui::Erro(S("Erro ao obter o peso da balança! Verifique se a balança está ligada e conectada ao computador e se "
-               "as configurações estão corretas.\n") +
-             e.message() + S("\nBalancaErro"));
+  else
     produto->quantidade = 0;
-  }
   return produto->quantidade > 0;
 }
 
