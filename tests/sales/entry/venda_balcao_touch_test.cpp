@@ -257,7 +257,15 @@ TEST_F(BalcaoTouchTest, EachKindOfTapWritesItsRowsAndStock) {
        [&](auto& f) {
          GravarGeralBoolean(S("MODO_PACOTE_NOVO"), true);
          pacoteNovo.respostas = composicao(partes, 1);
+         // The wizard is shown with the sale its movements name.
+         QVariant vendaDoAssistente;
+         modal->setHandler([&](QDialog& d) {
+           vendaDoAssistente = d.property("IdVendaPacote");
+           return 0;
+         });
          tocar(f, 9413);
+         modal->setHandler([](QDialog&) { return 0; });
+         EXPECT_EQ(vendaDoAssistente.toInt(), f.cdsVenda.ven_001);
          GravarGeralBoolean(S("MODO_PACOTE_NOVO"), false);
        },
        "1:9413:1:30:30:0:0:0 2:9420:1:0:0:0:1:-1 3:9403:2:1.5:3:0:1:-1", "1:9413:S:1:1", "SAIDA:DELIVERY:9413:1:30"},
