@@ -12,7 +12,7 @@
 #include "printing/MenuImpressao.h"
 #include "sales/entry/LeituraBalanca.h"
 #include "sales/entry/TfrmObservacaoTouch.h"
-#include "sales/tables/DialogosComposicao.h"
+#include "sales/entry/DialogosComposicao.h"
 #include "sales/tables/TfrmMontaComandaProdutos.h"
 #include "shell/Cancelamento.h"
 #include "shell/MenuServices.h"

@@ -1081,7 +1081,15 @@ void TFechamentoVenda::Estado::estoqueBalcao() {
     if (BuscarTipoProduto(produto) != 0) continue;
     const int item = opcionais->Fields(0).AsInteger();
     const double quantidade = opcionais->Fields(2).AsFloat();
-    LancarMovimentoEstoque(conexao(), {.idMaterial = produto,
+    // The touch counter takes an add-on's stock when it writes the item; an
+    // add-on whose exit is already there is not taken a second time.
+    const bool jaRetirado = abrir(QStringLiteral("select 1 from movimentoestoque where id_venda = :VEN "
+                                                 "and id_vendaitem = :ITE and id_material = :MAT "
+                                                 "and tipo_movimento = 'S' limit 1"),
+                                  {{"VEN", venda.id_venda}, {"ITE", item}, {"MAT", produto}})
+                                ->RecordCount() > 0;
+    if (!jaRetirado)
+      LancarMovimentoEstoque(conexao(), {.idMaterial = produto,
                                        .sTipoMovimento = QStringLiteral("S"),
                                        .dQuantidade = quantidade,
                                        .idVenda = venda.id_venda,

@@ -17,7 +17,7 @@
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
 #include "printing/VisualizaRelatorioTexto.h"
-#include "sales/tables/DialogosComposicao.h"
+#include "sales/entry/DialogosComposicao.h"
 #include "shell/LayoutTexto.h"
 #include "shell/Permissoes.h"
 #include "shell/Projeto.h"

@@ -9,6 +9,7 @@
 #include "sales/entry/TfrmPainelChamada.h"
 #include "sales/entry/TfrmPesquisavendabalcao1.h"
 #include "sales/entry/TfrmQuantidadePacote.h"
+#include "sales/entry/TfrmVendaBalcaoTouch.h"
 #include "sales/entry/TfrmVendaSelecaoTamanho.h"
 #include "shell/forms/FormFactory.h"
 
@@ -43,4 +44,5 @@ void RegistrarFormulariosLancamentoVenda() {
   // The held counter sales (owner: the counter screen) and the order-call panel.
   RegistrarFormulario(QStringLiteral("TfrmPesquisavendabalcao1"), semArgumentos<TfrmPesquisavendabalcao1>());
   RegistrarFormulario(QStringLiteral("TfrmPainelChamada"), semArgumentos<TfrmPainelChamada>());
+  RegistrarFormulario(QStringLiteral("TfrmVendaBalcaoTouch"), semArgumentos<TfrmVendaBalcaoTouch>());
 }

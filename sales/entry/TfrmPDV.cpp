@@ -133,7 +133,7 @@ PromptCpfVendaPDV DefinirPromptCpfVendaPDV(PromptCpfVendaPDV prompt) {
 
 // ================================================================== header
 
-bool TCabecalhoVendaPDV::Abrir(int idVenda) {
+bool TCabecalhoVendaPDV::Abrir(int idVenda, bool cpfDaVenda) {
   Fechar();
   auto q = AbrirConsulta(
       QStringLiteral("select v.ven_001, v.emp_001, v.ven_029, coalesce(v.cli_001, 0) as id_cliente,"
@@ -141,7 +141,7 @@ bool TCabecalhoVendaPDV::Abrir(int idVenda) {
                      " coalesce(v.ven_007, 0) as desconto, coalesce(v.ven_008, 0) as acrescimo,"
                      " coalesce(v.ven_009, 0) as total_venda, v.sit_001, coalesce(v.usu_001_1, 0) as usu_001_1,"
                      " fn_situacoes(v.sit_001) as status_desc, coalesce(v.id_caixa_abertura, 0) as id_caixa_abertura,"
-                     " coalesce(nullif(v.cpf_cliente, ''), c.cli_004, '') as cpf_cliente,"
+                     " %1 as cpf_cliente,"
                      " coalesce(v.ven_027, '') as observacao, coalesce(v.b_taxa_entrega, false) as b_taxa_entrega,"
                      " substr(coalesce(nullif(v.nome_cliente, ''), c.cli_002, ''), 1, 90) as nome_cliente,"
                      " coalesce(v.terminal_abertura, '') as terminal_abertura, coalesce(v.id_vendedor, 0) as id_vendedor,"
@@ -149,7 +149,9 @@ bool TCabecalhoVendaPDV::Abrir(int idVenda) {
                      " from venda v"
                      " left join clientes c on c.cli_001 = v.cli_001 and c.emp_001 = v.emp_001"
                      " left join usuarios u on u.usu_001 = v.id_vendedor"
-                     " where v.ven_001 = :VDA and v.emp_001 = :EMP"),
+                     " where v.ven_001 = :VDA and v.emp_001 = :EMP")
+          .arg(cpfDaVenda ? QStringLiteral("coalesce(v.cpf_cliente, '')")
+                          : QStringLiteral("coalesce(nullif(v.cpf_cliente, ''), c.cli_004, '')")),
       ArrayDeVariant(idVenda, Projeto.iEmp));
   if (q->IsEmpty()) return false;
   auto f = [&q](const char* n) -> db::Field& { return q->FieldByName(QLatin1String(n)); };

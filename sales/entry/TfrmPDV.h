@@ -62,7 +62,8 @@ struct TCabecalhoVendaPDV {
 
   double desconto_percent() const { return total_venda == 0 ? 0.0 : desconto / total_venda / 0.01; }
   // Reads the sale of the session company; false (and closed) when it is not there.
-  bool Abrir(int idVenda);
+  // cpfDaVenda: the sale's own consumer CPF only (the counter), not the customer's.
+  bool Abrir(int idVenda, bool cpfDaVenda = false);
   void Fechar() { *this = TCabecalhoVendaPDV{}; }
   void Gravar() const;
   // Gravar with the totals taken from the items and discounts as stored

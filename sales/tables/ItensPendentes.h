@@ -44,15 +44,8 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
+#include "sales/entry/DialogosComposicao.h"
 #include "sales/tables/EstoquePendente.h"
-
-// An add-on chosen for the product line (the optional products picker's rows).
-struct OpcionalPendente {
-  int idProduto = 0;
-  QString descricao{};
-  double valor = 0;  // unit value
-  double qtde = 0;
-};
 
 // The product line as the order entry adds it.
 struct ProdutoPendente {
@@ -70,18 +63,6 @@ struct ProdutoPendente {
   double valorAtacado = 0;
   int idSetor = 0;  // stock sector
   QVector<OpcionalPendente> opcionais{};
-};
-
-// One part of a package or kit as its composition dialog returned it.
-struct PartePendente {
-  int idMaterial = 0;
-  double quantidade = 0;  // per package
-  double valorUnitario = 0;
-  QString descricao{};
-  QString observacao{};
-  bool calculaComissao = false;
-  int idSetor = 0;
-  double qtdeRetirada = 0;  // what the dialog took out of stock for it (0: nothing)
 };
 
 // What differs between the screens that hold pending items. The table order

@@ -10,7 +10,8 @@
 #include "platform/ui/db/DataSource.h"
 #include "sales/entry/TfrmObservacaoTouch.h"
 #include "sales/entry/CodigoPDV.h"
-#include "sales/tables/DialogosComposicao.h"
+#include "sales/entry/DialogosComposicao.h"
+#include "sales/entry/ProdutosTouch.h"
 #include "sales/tables/TfrmPacoteNovo.h"
 #include "shell/Comissao.h"
 #include "shell/DailyLog.h"
@@ -24,38 +25,7 @@
 
 namespace {
 
-// The product list: the session company's active products that are neither of
-// type 2 nor fraction parts, with the size captions and prices; the filter line
-// (a category or a search) is appended.
-const QString kSqlProdutos = QStringLiteral(
-    "select m.mat_001 as id_material, trim(m.mat_003) as descricao, m.mat_003 as descricao_old,"
-    " m.mat_003 || ' (' || coalesce(d.tamanho_p, '') || ')' as descricao_p,"
-    " m.mat_003 || ' (' || coalesce(d.tamanho_m, '') || ')' as descricao_m,"
-    " m.mat_003 || ' (' || coalesce(d.tamanho_g, '') || ')' as descricao_g,"
-    " m.mat_003 || ' (' || coalesce(d.tamanho_gg, '') || ')' as descricao_gg,"
-    " m.mat_003 || ' (' || coalesce(d.tamanho_extra, '') || ')' as descricao_extra,"
-    " u.uni_003 as unidade, m.tamanho_padrao, coalesce(m.b_venda_tamanho, false) as b_venda_tamanho,"
-    " coalesce(m.valor_tam_p, 0) as valor_tam_p, coalesce(m.valor_tam_m, 0) as valor_tam_m,"
-    " coalesce(m.valor_tam_g, 0) as valor_tam_g, coalesce(m.valor_tam_gg, 0) as valor_tam_gg,"
-    " coalesce(m.valor_tam_extra, 0) as valor_tam_extra, m.mat_004 as cod_ref, 0.00 as quantidade,"
-    " coalesce(m.qtdeatacado, 0) as qtdeatacado, coalesce(m.valor_atacado, 0) as valor_atacado,"
-    " coalesce(m.id_setor, 0) as id_setor, coalesce(m.mat_021, 0) as cod_impressora,"
-    " case when coalesce(m.b_venda_tamanho, false) then coalesce(case m.tamanho_padrao"
-    "   when 'P' then m.valor_tam_p when 'M' then m.valor_tam_m when 'G' then m.valor_tam_g"
-    "   when 'GG' then m.valor_tam_gg when 'E' then m.valor_tam_extra end, 0)"
-    "   else coalesce(m.mat_008, 0) end as valor_unit,"
-    " coalesce(m.b_peso_balanca, false) as b_peso_balanca, coalesce(m.cat_001, 0) as id_categoria,"
-    " coalesce(m.b_exige_alterar_preco_venda, false) as b_exige_alterar_preco_venda,"
-    " coalesce(m.tara_balanca, 0) as tara_balanca, m.arquivo_img,"
-    " coalesce(m.trabalha_como_fracionado, false) as trabalha_como_fracionado,"
-    " coalesce(m.calcula_comissao, false) as calcula_comissao,"
-    " coalesce(m.trabalha_pacote, false) as trabalha_pacote, coalesce(m.trabalha_kit, false) as trabalha_kit,"
-    " coalesce(m.id_kit, 0) as id_kit"
-    " from materiais m"
-    " left join unidades u on u.uni_001 = m.uni_001 and u.emp_001 = m.emp_001"
-    " left join desc_tamanho_material d on d.id_empresa = m.emp_001"
-    " where m.emp_001 = :EMP and m.sit_001 = 4 and coalesce(m.tipo_produto, 0) <> 2"
-    " and coalesce(m.fracionado, false) = false");
+const QString kSqlProdutos = SqlProdutosTouch();
 
 constexpr int kPassoVertical = 7;  // Up and Down in the search box move this many products
 
@@ -199,18 +169,8 @@ TLinhaProdutoPedido::Preparo TLinhaProdutoPedido::Preparar(bool fracionadoMaiorV
     auto f = CriarFormulario(QStringLiteral("TfrmVendaSelecaoTamanho"), c_.dono, {l.idMaterial});
     ExibirModal(*f);
     if (f->property("Tag").toInt() == 1) {
-      const QString codigo = f->property("tamanho").toString();
-      static const QVector<std::pair<QString, QString>> kTamanhos = {
-          {QStringLiteral("P"), QStringLiteral("_p")},   {QStringLiteral("M"), QStringLiteral("_m")},
-          {QStringLiteral("G"), QStringLiteral("_g")},   {QStringLiteral("GG"), QStringLiteral("_gg")},
-          {QStringLiteral("E"), QStringLiteral("_extra")}};
-      l.tamanho = codigo;
-      l.descricao = q.FieldByName(QStringLiteral("descricao_old")).AsString();
-      for (const auto& [c, sufixo] : kTamanhos) {
-        if (c != codigo) continue;
-        l.descricao = q.FieldByName(QStringLiteral("descricao") + sufixo).AsString();
-        l.valorUnitario = q.FieldByName(QStringLiteral("valor_tam") + sufixo).AsFloat();
-      }
+      l.tamanho = f->property("tamanho").toString();
+      AplicarTamanhoProduto(q, l.tamanho, l.descricao, l.valorUnitario);
     }
   }
 

@@ -1,6 +1,6 @@
 #include "sales/tables/RegistroMovimentacao.h"
 
-#include "sales/tables/DialogosComposicao.h"
+#include "sales/entry/DialogosComposicao.h"
 #include "sales/tables/HospedeMesa.h"
 #include "sales/tables/TfrmControleMesaImpressaoCozinha.h"
 #include "sales/tables/TfrmControleMesaJuntar.h"

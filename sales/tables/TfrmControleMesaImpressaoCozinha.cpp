@@ -6,7 +6,7 @@
 #include "catalog/FerramentasProduto.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
-#include "sales/tables/DialogosComposicao.h"
+#include "sales/entry/DialogosComposicao.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
 #include "shell/forms/FormFactory.h"

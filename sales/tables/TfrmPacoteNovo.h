@@ -31,6 +31,7 @@ class TfrmPacoteNovo : public TfrmDialogoVenda {
   Q_PROPERTY(bool SelecionouFracionados MEMBER SelecionouFracionados)
   Q_PROPERTY(double Quantidade MEMBER Quantidade)
   Q_PROPERTY(double ValorProdutoSelecionado READ valorProdutoSelecionado WRITE setValorProdutoSelecionado)
+  Q_PROPERTY(int IdVendaPacote READ idVendaPacote WRITE setIdVendaPacote)
  public:
   explicit TfrmPacoteNovo(QWidget* owner = nullptr);
 
@@ -55,6 +56,9 @@ class TfrmPacoteNovo : public TfrmDialogoVenda {
 
   double valorProdutoSelecionado() const { return Selecao.ValorProdutoSelecionado; }
   void setValorProdutoSelecionado(double v) { Selecao.ValorProdutoSelecionado = v; }
+  // The process-wide IdVendaPacote, for callers below this folder.
+  int idVendaPacote() const { return IdVendaPacote; }
+  void setIdVendaPacote(int v) { IdVendaPacote = v; }
 
   void FormShow() override;
   void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;

@@ -11,7 +11,7 @@
 #include "sales/entry/CodigoDelivery.h"
 #include "sales/entry/RegistroFormularios.h"
 #include "sales/entry/TfrmObservacaoTouch.h"
-#include "sales/tables/DialogosComposicao.h"
+#include "sales/entry/DialogosComposicao.h"
 #include "sales/tables/TfrmMontaComandaProdutos.h"
 #include "support/PortaBalancaTeste.h"
 #include "support/TestDatabase.h"

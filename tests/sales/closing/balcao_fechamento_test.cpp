@@ -480,6 +480,31 @@ TEST_F(BalcaoCupomTest, WithoutFiscalDocumentTheCounterReceiptGoesThroughTheHidd
   EXPECT_TRUE(cupom.contains(u("5,00")));
 }
 
+TEST_F(BalcaoCupomTest, AnAddOnWhoseStockTheTouchScreenTookIsNotTakenAgain) {
+  // Item 1's BACON left stock when the touch counter wrote the item; item 2's
+  // CHEDDAR came from a screen that takes add-ons at the closing.
+  tipo("B");
+  conn().execScript(
+      u("insert into materiais (mat_001, emp_001, mat_003, tipo_produto, b_peso_balanca, b_exporta_peso_balanca,"
+        "  b_exige_alterar_preco_venda) values (201, 1, 'BACON', 0, false, false, false),"
+        "  (202, 1, 'CHEDDAR', 0, false, false, false) on conflict do nothing;"
+        "insert into vendaitemopcional (id_venda, id_empresa, id_vendaitem, id_opcional, qtde, valor)"
+        "  values (700, 1, 1, 201, 2, 6), (700, 1, 2, 202, 1, 3);"
+        "insert into movimentoestoque (id_empresa, id_material, quantidade, tipo_movimento, id_venda, id_vendaitem)"
+        "  values (1, 201, 2, 'S', 700, 1);"));
+  auto f = abrir();
+  pagar(*f, kDinheiro, 95);
+  ScriptedDialogs d;
+  d.allowAll();
+  f->btConfirmarClick();
+  ASSERT_EQ(f->Tag, 1);
+  EXPECT_EQ(texto(u("select string_agg(id_material || ':' || id_vendaitem || ':' || quantidade, ' ' order by id_movimento)"
+                    " from movimentoestoque where id_venda = 700 and tipo_movimento = 'S'")),
+            u("201:1:2 202:2:1"));
+  // Both keep their history line.
+  EXPECT_EQ(texto(u("select count(*) from historico_estoque where id_produto in (201, 202)")), u("2"));
+}
+
 TEST_F(BalcaoCupomTest, FunctionKeysConfirmOncePerOpening) {
   tipo("B");
   auto f = abrir();

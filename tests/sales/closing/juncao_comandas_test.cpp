@@ -17,7 +17,7 @@
 #include "printing/impressoras_teste.h"
 #include "sales/closing/RegistroFormularios.h"
 #include "sales/closing/TfrmJuncaoefechamentocomanda.h"
-#include "sales/tables/DialogosComposicao.h"
+#include "sales/entry/DialogosComposicao.h"
 #include "shell/Projeto.h"
 #include "shell/Settings.h"
 #include "shell/Utilidades.h"

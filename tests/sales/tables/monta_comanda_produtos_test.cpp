@@ -9,7 +9,7 @@
 
 #include "ScriptedDialogs.h"
 #include "montar_apoio.h"
-#include "sales/tables/DialogosComposicao.h"
+#include "sales/entry/DialogosComposicao.h"
 #include "sales/tables/TfrmMontaComandaProdutos.h"
 #include "sales/tables/TfrmVendabalcaotouchbalanca.h"
 #include "shell/Settings.h"

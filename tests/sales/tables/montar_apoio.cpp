@@ -3,7 +3,7 @@
 #include "platform/app/Timers.h"
 #include "platform/devices/Balanca.h"
 #include "sales/entry/RegistroFormularios.h"
-#include "sales/tables/DialogosComposicao.h"
+#include "sales/entry/DialogosComposicao.h"
 #include "sales/tables/RegistroFormularios.h"
 #include "shell/Estoque.h"
 #include "shell/SqlHelpers.h"

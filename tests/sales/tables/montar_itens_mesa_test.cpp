@@ -6,6 +6,7 @@
 
 #include <QMap>
 
+#include "PortaBalancaTeste.h"
 #include "ScriptedDialogs.h"
 #include "montar_apoio.h"
 #include "platform/app/Timers.h"

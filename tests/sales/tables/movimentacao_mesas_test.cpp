@@ -12,7 +12,7 @@
 #include "mapa_apoio.h"
 #include "platform/app/Timers.h"
 #include "platform/db/Connection.h"
-#include "sales/tables/DialogosComposicao.h"
+#include "sales/entry/DialogosComposicao.h"
 #include "sales/tables/HospedeMesa.h"
 #include "sales/tables/MovimentacaoMesas.h"
 #include "sales/tables/RegistroFormularios.h"

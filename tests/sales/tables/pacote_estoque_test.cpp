@@ -11,7 +11,7 @@
 #include "montar_apoio.h"
 #include "sales/entry/TfrmFracionadoTouch.h"
 #include "sales/entry/pacote_apoio.h"
-#include "sales/tables/DialogosComposicao.h"
+#include "sales/entry/DialogosComposicao.h"
 #include "sales/tables/ItensPendentes.h"
 #include "sales/tables/RegistroFormularios.h"
 #include "sales/tables/TfrmPacoteNovo.h"

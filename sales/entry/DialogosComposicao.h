@@ -1,5 +1,5 @@
 #pragma once
-// The composition dialogs the table screens open by class name (their classes
+// The composition dialogs the sale screens open by class name (their classes
 // live in other parts of the program), and how their answers are read.
 //
 // Each is created through the form factory, given its inputs as Qt
@@ -14,7 +14,7 @@
 //   TfrmListaOpcionais  IdProduto                                      DeuEsc, CdsDados, edtQtde (text)
 //
 // Rows read from cdsItens: id_material, quantidade, valor_unit, descricao,
-// observacao, calcula_comissao, id_setor. The package dialogs take each
+// observacao, calcula_comissao, id_setor, cod_impressora. The package dialogs take each
 // option's stock themselves (movement 'S' of the row's quantity in its
 // id_setor, with the technical sheet): the row's quantity is what was taken,
 // unless the row carries `qtde_estoque`, the quantity actually taken for it.
@@ -24,13 +24,34 @@
 //
 // A dialog that is not registered yet answers nothing (false), as a cancelled one.
 #include <QObject>
+#include <QString>
 #include <QVariant>
 #include <QVector>
 
 #include "platform/db/DataSet.h"
-#include "sales/tables/ItensPendentes.h"
 
 class QWidget;
+
+// An add-on chosen for the product line (the optional products picker's rows).
+struct OpcionalPendente {
+  int idProduto = 0;
+  QString descricao{};
+  double valor = 0;  // unit value
+  double qtde = 0;
+};
+
+// One part of a package or kit as its composition dialog returned it.
+struct PartePendente {
+  int idMaterial = 0;
+  double quantidade = 0;  // per package
+  double valorUnitario = 0;
+  QString descricao{};
+  QString observacao{};
+  bool calculaComissao = false;
+  int idSetor = 0;
+  double qtdeRetirada = 0;  // what the dialog took out of stock for it (0: nothing)
+  int codImpressora = 0;    // its production printer
+};
 
 // A data set as the value of a dialog's property, and back (null when none).
 inline QVariant ArgumentoConjunto(db::DataSet* conjunto) { return QVariant::fromValue(conjunto); }
@@ -42,8 +63,10 @@ struct ComposicaoEscolhida {
 };
 
 // The package wizard (pacoteNovo: TfrmPacoteNovo) or the package composer
-// (TfrmFracionadoTouch) for the product; true when parts were chosen.
-bool ComporPacote(QWidget* owner, bool pacoteNovo, int idProduto, bool fracionadoMaiorValor, ComposicaoEscolhida& r);
+// (TfrmFracionadoTouch) for the product; true when parts were chosen. A sale
+// above 0 is the one the wizard's stock movements name (IdVendaPacote).
+bool ComporPacote(QWidget* owner, bool pacoteNovo, int idProduto, bool fracionadoMaiorValor, ComposicaoEscolhida& r,
+                  int idVendaPacote = 0);
 // The kit composer for the kit; true when parts were chosen (they took no stock).
 bool ComporKit(QWidget* owner, int idKit, ComposicaoEscolhida& r);
 

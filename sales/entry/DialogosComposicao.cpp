@@ -1,4 +1,4 @@
-#include "sales/tables/DialogosComposicao.h"
+#include "sales/entry/DialogosComposicao.h"
 
 #include <QDialog>
 
@@ -35,7 +35,8 @@ bool lerPartes(const QDialog& f, bool retira, ComposicaoEscolhida& r) {
                     .descricao = campo(*itens, "descricao").toString(),
                     .observacao = campo(*itens, "observacao").toString(),
                     .calculaComissao = campo(*itens, "calcula_comissao").toBool(),
-                    .idSetor = campo(*itens, "id_setor").toInt()};
+                    .idSetor = campo(*itens, "id_setor").toInt(),
+                    .codImpressora = campo(*itens, "cod_impressora").toInt()};
     if (retira) {
       const QVariant tomado = campo(*itens, "qtde_estoque");
       p.qtdeRetirada = tomado.isValid() && !tomado.isNull() ? tomado.toDouble() : p.quantidade;
@@ -55,11 +56,13 @@ db::DataSet* ConjuntoDoFormulario(const QObject& formulario, const char* proprie
   return nullptr;
 }
 
-bool ComporPacote(QWidget* owner, bool pacoteNovo, int idProduto, bool fracionadoMaiorValor, ComposicaoEscolhida& r) {
+bool ComporPacote(QWidget* owner, bool pacoteNovo, int idProduto, bool fracionadoMaiorValor, ComposicaoEscolhida& r,
+                  int idVendaPacote) {
+  QVariantMap entradas{{QStringLiteral("ProdutoSelecionado"), idProduto},
+                       {QStringLiteral("bFracionadoMaiorValorMesa"), fracionadoMaiorValor}};
+  if (pacoteNovo && idVendaPacote > 0) entradas.insert(QStringLiteral("IdVendaPacote"), idVendaPacote);
   auto f = exibir(pacoteNovo ? QStringLiteral("TfrmPacoteNovo") : QStringLiteral("TfrmFracionadoTouch"),
-                  pacoteNovo ? nullptr : owner,
-                  {{QStringLiteral("ProdutoSelecionado"), idProduto},
-                   {QStringLiteral("bFracionadoMaiorValorMesa"), fracionadoMaiorValor}});
+                  pacoteNovo ? nullptr : owner, entradas);
   if (!f || !lerPartes(*f, true, r)) return false;
   // The wizard composes one package; the composer says how many.
   r.quantidade = pacoteNovo ? 1 : f->property("Quantidade").toDouble();
