@@ -288,3 +288,59 @@ int TDFeSSL::HTTPResultCode() const { return FSSLHttpClass->HTTPResultCode; }
 int TDFeSSL::InternalErrorCode() const { return FSSLHttpClass->InternalErrorCode; }
 
 }  // namespace dfe
+
+namespace dfe {
+
+// ---------------------------------------------------------------- XML signature
+
+namespace {
+
+// The XML declaration of a text declared UTF-8 in its first 50 characters;
+// empty otherwise.
+QString declaracaoUtf8(const QString& xml) {
+  const QString inicio = xml.left(50).toLower();
+  const qsizetype p = inicio.indexOf(QStringLiteral("encoding"));
+  if (p < 0 || inicio.indexOf(QStringLiteral("utf-8"), p) < 0) return QString();
+  const qsizetype ini = xml.indexOf(QStringLiteral("<?"));
+  const qsizetype fim = ini < 0 ? -1 : xml.indexOf(QStringLiteral("?>"), ini);
+  return fim < 0 ? QString() : xml.mid(ini, fim + 2 - ini);
+}
+
+}  // namespace
+
+QString TDFeSSL::Assinar(const QString& ConteudoXML, const QString& docElement, const QString& infElement,
+                         const QString& SignatureNode, const QString& SelectionNamespaces,
+                         const QString& IdSignature, const QString& IdAttr, const QString& IdSignatureValue) {
+  const QString declaracao = declaracaoUtf8(ConteudoXML);
+  if (AntesDeAssinar) {
+    QString texto = ConteudoXML;
+    AntesDeAssinar(texto, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature);
+    if (texto != ConteudoXML) return texto;
+  }
+  QString r = FSSLXmlSignClass->Assinar(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces,
+                                        IdSignature, IdAttr, IdSignatureValue);
+  if (declaracao.isEmpty()) return r;
+  const qsizetype ini = r.indexOf(QStringLiteral("<?xml"));
+  const qsizetype fim = ini < 0 ? -1 : r.indexOf(QStringLiteral("?>"), ini);
+  if (fim < 0) return declaracao + r;
+  if (r.mid(ini, fim + 2 - ini) != declaracao) r.replace(ini, fim + 2 - ini, declaracao);
+  return r;
+}
+
+bool TDFeSSL::Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro) {
+  MsgErro.clear();
+  if (ArqSchema.isEmpty()) throw EVUVeDFeException(QStringLiteral("Arquivo de Schema não especificado"));
+  if (!QFile::exists(ArqSchema))
+    throw EVUVeDFeException(QStringLiteral("Arquivo \r\n") + ArqSchema + QStringLiteral("\r\nNão encontrado"));
+  return FSSLXmlSignClass->Validar(ConteudoXML, ArqSchema, MsgErro);
+}
+
+bool TDFeSSL::VerificarAssinatura(const QString& ConteudoXML, QString& MsgErro, const QString& infElement,
+                                  const QString& SignatureNode, const QString& SelectionNamespaces,
+                                  const QString& IdSignature, const QString& IdAttr) {
+  MsgErro.clear();
+  return FSSLXmlSignClass->VerificarAssinatura(ConteudoXML, MsgErro, infElement, SignatureNode,
+                                               SelectionNamespaces, IdSignature, IdAttr);
+}
+
+}  // namespace dfe

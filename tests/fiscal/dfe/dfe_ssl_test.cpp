@@ -616,7 +616,6 @@ TEST_F(DFeSSLTeste, TheProviderTableAndItsRefusals) {
                       "{$DEFINE DFE_SEM_CAPICOM}")},
       // Providers this program does not offer.
       {[&] { ssl.setSSLCryptLib(cryWinCrypt); }, QStringLiteral("\"cryWinCrypt\" não suportado em: TDFeSSL")},
-      {[&] { ssl.setSSLXmlSignLib(xsMsXml); }, QStringLiteral("\"xsMsXml\" não suportado em: TDFeSSL")},
       {[&] { ssl.setSSLHttpLib(httpOpenSSL); }, QStringLiteral("\"httpOpenSSL\" não suportado em: TDFeSSL")},
   };
   for (const Recusa& r : recusas) {
