@@ -363,7 +363,10 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString& ConteudoXML, QStr
   }
   const auto conteudo = [&](const char* nome) {
     xmlNodePtr n = procurarNo(assinatura, QString::fromLatin1(nome), ns);
-    return n ? textoNo(n).toLatin1() : QByteArray();
+    // Base64 values, which other signers wrap in lines.
+    QByteArray v = n ? textoNo(n).toLatin1() : QByteArray();
+    v.replace('\n', "").replace('\r', "").replace(' ', "").replace('\t', "");
+    return v;
   };
   const QByteArray digestValue = QByteArray::fromBase64(conteudo("DigestValue"));
 

@@ -236,7 +236,9 @@ TEST(XmlSignBase, DigestOfTheSignatureMethod) {
     TSSLDgst d = dgstMD5;
     const QString erro = mensagem([&] { d = TDFeSSLXmlSignClass::LerAlgoritmoDigest(bloco); });
     EXPECT_EQ(erro, u(c.erro)) << c.metodo;
-    if (erro.isEmpty()) EXPECT_EQ(d, c.digest) << c.metodo;
+    if (erro.isEmpty()) {
+      EXPECT_EQ(d, c.digest) << c.metodo;
+    }
   }
   EXPECT_EQ(mensagem([] { TDFeSSLXmlSignClass::LerAlgoritmoDigest(u("<doc/>")); }),
             u("Não foi possivel recuperar o \"Digest Algorithm\" do XML"));
