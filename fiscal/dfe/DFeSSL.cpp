@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTime>
 
+#include "fiscal/dfe/Assinatura.h"
 #include "fiscal/dfe/DFeOpenSSL.h"
 #include "fiscal/dfe/DFeSSLCrypt.h"
 #include "fiscal/dfe/DFeSSLHttp.h"
@@ -293,25 +294,10 @@ namespace dfe {
 
 // ---------------------------------------------------------------- XML signature
 
-namespace {
-
-// The XML declaration of a text declared UTF-8 in its first 50 characters;
-// empty otherwise.
-QString declaracaoUtf8(const QString& xml) {
-  const QString inicio = xml.left(50).toLower();
-  const qsizetype p = inicio.indexOf(QStringLiteral("encoding"));
-  if (p < 0 || inicio.indexOf(QStringLiteral("utf-8"), p) < 0) return QString();
-  const qsizetype ini = xml.indexOf(QStringLiteral("<?"));
-  const qsizetype fim = ini < 0 ? -1 : xml.indexOf(QStringLiteral("?>"), ini);
-  return fim < 0 ? QString() : xml.mid(ini, fim + 2 - ini);
-}
-
-}  // namespace
-
 QString TDFeSSL::Assinar(const QString& ConteudoXML, const QString& docElement, const QString& infElement,
                          const QString& SignatureNode, const QString& SelectionNamespaces,
                          const QString& IdSignature, const QString& IdAttr, const QString& IdSignatureValue) {
-  const QString declaracao = declaracaoUtf8(ConteudoXML);
+  const QString declaracao = DeclaracaoUtf8(ConteudoXML);
   if (AntesDeAssinar) {
     QString texto = ConteudoXML;
     AntesDeAssinar(texto, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature);

@@ -184,12 +184,6 @@ QString semQuebras(QString t) {
   return t;
 }
 
-bool declaraUtf8(const QString& xml) {
-  const QString inicio = xml.left(50).toLower();
-  const qsizetype p = inicio.indexOf(QStringLiteral("encoding"));
-  return p >= 0 && inicio.indexOf(QStringLiteral("utf-8"), p) >= 0;
-}
-
 void removerDeclaracao(QString& xml) {
   const qsizetype ini = xml.indexOf(QStringLiteral("<?xml"));
   if (ini < 0) return;
@@ -215,7 +209,7 @@ QString TDFeSSLXmlSignLibXml2::Assinar(const QString& ConteudoXML, const QString
                                        const QString& IdAttr, const QString& IdSignatureValue) {
   QString noAssinatura = SignatureNode, nsAssinatura = SelectionNamespaces;
   NormalizarNoAssinatura(noAssinatura, nsAssinatura);
-  const bool utf8 = declaraUtf8(ConteudoXML);
+  const bool utf8 = !DeclaracaoUtf8(ConteudoXML).isEmpty();
   QString texto = ConteudoXML;
   if (!utf8) {
     removerDeclaracao(texto);

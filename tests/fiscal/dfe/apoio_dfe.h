@@ -8,6 +8,7 @@
 
 #include "FerramentasTeste.h"
 #include "ImpressaoTeste.h"
+#include "fiscal/dfe/Excecoes.h"
 #include "fiscal/dfe/Valor.h"
 
 namespace dfe {
@@ -22,5 +23,16 @@ namespace kvtest {
 inline QString pastaDadosTeste(const QString& relativo) { return PastaDadosTeste(relativo); }
 
 inline QString pastaDadosDFe() { return pastaDadosTeste(QStringLiteral("tests/fiscal/dfe/data")); }
+
+// The message of the EVUVeDFeException the call raises (empty when it raises none).
+template <class F>
+QString mensagem(F&& f) {
+  try {
+    f();
+  } catch (const dfe::EVUVeDFeException& e) {
+    return e.Message();
+  }
+  return QString();
+}
 
 }  // namespace kvtest

@@ -13,6 +13,7 @@
 #include <QTimeZone>
 #include <memory>
 
+#include "apoio_dfe.h"
 #include "fiscal/dfe/ConfiguracaoSSL.h"
 #include "fiscal/dfe/DFeOpenSSL.h"
 #include "fiscal/dfe/DFeSSL.h"
@@ -36,16 +37,7 @@ QByteArray lerArquivo(const QString& arquivo) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The message of the EVUVeDFeException the call raises (empty when it raises none).
-template <class F>
-QString mensagem(F&& f) {
-  try {
-    f();
-  } catch (const EVUVeDFeException& e) {
-    return e.Message();
-  }
-  return QString();
-}
+using kvtest::mensagem;
 
 std::unique_ptr<TDFeSSL> facade(const QString& pfx = {}, const QByteArray& senha = SENHA) {
   auto ssl = std::make_unique<TDFeSSL>();

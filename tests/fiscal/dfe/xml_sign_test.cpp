@@ -22,15 +22,7 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-template <class F>
-QString mensagem(F&& f) {
-  try {
-    f();
-  } catch (const EVUVeDFeException& e) {
-    return e.Message();
-  }
-  return QString();
-}
+using kvtest::mensagem;
 
 const QByteArray SENHA = "s3nh@";
 
