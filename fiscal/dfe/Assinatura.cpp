@@ -96,6 +96,15 @@ QString MontarModeloAssinatura(const QString& uri, bool incluirCertificado, cons
   return r + QStringLiteral("</KeyInfo></Signature>");
 }
 
+QString DeclaracaoUtf8(const QString& xml) {
+  const QString inicio = xml.left(50).toLower();
+  const qsizetype p = inicio.indexOf(QStringLiteral("encoding"));
+  if (p < 0 || inicio.indexOf(QStringLiteral("utf-8"), p) < 0) return QString();
+  const qsizetype ini = xml.indexOf(QStringLiteral("<?"));
+  const qsizetype fim = ini < 0 ? -1 : xml.indexOf(QStringLiteral("?>"), ini);
+  return fim < 0 ? QString() : xml.mid(ini, fim + 2 - ini);
+}
+
 QString ObterIdElemento(const QString& xml, const QString& elemento, const QString& atributo) {
   const qsizetype inicio = elemento.isEmpty() ? 0 : xml.indexOf(QLatin1Char('<') + elemento);
   if (inicio < 0) return QString();

@@ -12,6 +12,10 @@ namespace dfe {
 // The Base64 SHA-1 digest of the CSRT followed by the access key (as 8-bit text).
 QString CalcularHashCSRT(const QString& csrt, const QString& chave);
 
+// The XML declaration of a text whose first 50 characters declare UTF-8
+// ("encoding", then "utf-8", any letter case), as written; empty otherwise.
+QString DeclaracaoUtf8(const QString& xml);
+
 // True when the text holds a signature element ("<signature", any letter case).
 bool XmlEstaAssinado(const QString& xml);
 

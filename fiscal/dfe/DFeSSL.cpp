@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTime>
 
+#include "fiscal/dfe/Assinatura.h"
 #include "fiscal/dfe/DFeOpenSSL.h"
 #include "fiscal/dfe/DFeSSLCrypt.h"
 #include "fiscal/dfe/DFeSSLHttp.h"
@@ -286,5 +287,46 @@ QByteArray TDFeSSL::HTTPGet(const QString& url) {
 
 int TDFeSSL::HTTPResultCode() const { return FSSLHttpClass->HTTPResultCode; }
 int TDFeSSL::InternalErrorCode() const { return FSSLHttpClass->InternalErrorCode; }
+
+}  // namespace dfe
+
+namespace dfe {
+
+// ---------------------------------------------------------------- XML signature
+
+QString TDFeSSL::Assinar(const QString& ConteudoXML, const QString& docElement, const QString& infElement,
+                         const QString& SignatureNode, const QString& SelectionNamespaces,
+                         const QString& IdSignature, const QString& IdAttr, const QString& IdSignatureValue) {
+  const QString declaracao = DeclaracaoUtf8(ConteudoXML);
+  if (AntesDeAssinar) {
+    QString texto = ConteudoXML;
+    AntesDeAssinar(texto, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature);
+    if (texto != ConteudoXML) return texto;
+  }
+  QString r = FSSLXmlSignClass->Assinar(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces,
+                                        IdSignature, IdAttr, IdSignatureValue);
+  if (declaracao.isEmpty()) return r;
+  const qsizetype ini = r.indexOf(QStringLiteral("<?xml"));
+  const qsizetype fim = ini < 0 ? -1 : r.indexOf(QStringLiteral("?>"), ini);
+  if (fim < 0) return declaracao + r;
+  if (r.mid(ini, fim + 2 - ini) != declaracao) r.replace(ini, fim + 2 - ini, declaracao);
+  return r;
+}
+
+bool TDFeSSL::Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro) {
+  MsgErro.clear();
+  if (ArqSchema.isEmpty()) throw EVUVeDFeException(QStringLiteral("Arquivo de Schema não especificado"));
+  if (!QFile::exists(ArqSchema))
+    throw EVUVeDFeException(QStringLiteral("Arquivo \r\n") + ArqSchema + QStringLiteral("\r\nNão encontrado"));
+  return FSSLXmlSignClass->Validar(ConteudoXML, ArqSchema, MsgErro);
+}
+
+bool TDFeSSL::VerificarAssinatura(const QString& ConteudoXML, QString& MsgErro, const QString& infElement,
+                                  const QString& SignatureNode, const QString& SelectionNamespaces,
+                                  const QString& IdSignature, const QString& IdAttr) {
+  MsgErro.clear();
+  return FSSLXmlSignClass->VerificarAssinatura(ConteudoXML, MsgErro, infElement, SignatureNode,
+                                               SelectionNamespaces, IdSignature, IdAttr);
+}
 
 }  // namespace dfe

@@ -18,6 +18,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "fiscal/dfe/Certificados.h"
@@ -30,6 +31,12 @@ namespace dfe {
 class TDFeSSLCryptClass;
 class TDFeSSLHttpClass;
 class TDFeSSLXmlSignClass;
+
+// Lets the application sign instead of the provider: a handler that changes
+// the text makes it the result; one that leaves it lets the provider sign.
+using TDFeSSLAntesDeAssinar =
+    std::function<void(QString& ConteudoXML, const QString& docElement, const QString& infElement,
+                       const QString& SignatureNode, const QString& SelectionNamespaces, const QString& IdSignature)>;
 
 class TDFeSSL {
  public:
@@ -143,6 +150,20 @@ class TDFeSSL {
   bool ValidarHash(const QStringList& linhas, TSSLDgst digest, const QByteArray& hash, bool assinado);
   // The raw HMAC of the bytes with the key, over the digest's own block.
   QByteArray CalcHMAC(const QByteArray& dados, const QByteArray& chave, TSSLDgst digest);
+
+  // ---- XML signature, through the XML-signature provider.
+  // The signed text; a UTF-8 declaration of the input comes back exactly as
+  // it was written (quotes, standalone), any other declaration is dropped.
+  QString Assinar(const QString& ConteudoXML, const QString& docElement, const QString& infElement,
+                  const QString& SignatureNode = {}, const QString& SelectionNamespaces = {},
+                  const QString& IdSignature = {}, const QString& IdAttr = {}, const QString& IdSignatureValue = {});
+  // True when valid against the schema file; otherwise MsgErro says why.
+  // No schema given or a missing file raises.
+  bool Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro);
+  bool VerificarAssinatura(const QString& ConteudoXML, QString& MsgErro, const QString& infElement = {},
+                           const QString& SignatureNode = {}, const QString& SelectionNamespaces = {},
+                           const QString& IdSignature = {}, const QString& IdAttr = {});
+  TDFeSSLAntesDeAssinar AntesDeAssinar;
 
   // ---- HTTP
   // GET through the HTTP provider: the response body (the status in HTTPResultCode).

@@ -5,6 +5,7 @@
 #include "fiscal/dfe/DFeSSLCrypt.h"
 #include "fiscal/dfe/DFeSSLHttp.h"
 #include "fiscal/dfe/DFeSSLXmlSign.h"
+#include "fiscal/dfe/DFeSSLXmlSignLibXml2.h"
 #include "fiscal/dfe/DFeWinCrypt.h"
 #include "fiscal/dfe/Excecoes.h"
 
@@ -44,11 +45,13 @@ const LinhaProvedor PROVEDORES[] = {
     {T::XmlSign, xsNone, "xsNone", &criar<TDFeSSLXmlSignClass>, nullptr},
     {T::XmlSign, xsXmlSec, "xsXmlSec", nullptr,
      "Suporte a \"xsXmlSec\" foi desativado por compilação {$DEFINE DFE_SEM_OPENSSL} ou {$DEFINE DFE_SEM_XMLSEC}"},
-    {T::XmlSign, xsMsXml, "xsMsXml", nullptr, nullptr},
+    // MSXML exists only on Windows: its choice signs with libxml2, which
+    // serves the same contract, so a set-up that names it keeps signing.
+    {T::XmlSign, xsMsXml, "xsMsXml", &criar<TDFeSSLXmlSignLibXml2>, nullptr},
     {T::XmlSign, xsMsXmlCapicom, "xsMsXmlCapicom", nullptr,
      "Suporte a \"xsMsXmlCapicom\" disponível apenas em MSWINDOWS, e sem a diretiva de compilação {$DEFINE "
      "DFE_SEM_CAPICOM}"},
-    {T::XmlSign, xsLibXml2, "xsLibXml2", nullptr, nullptr},
+    {T::XmlSign, xsLibXml2, "xsLibXml2", &criar<TDFeSSLXmlSignLibXml2>, nullptr},
 };
 
 const LinhaProvedor* linha(TipoProvedorSSL tipo, int valor) {

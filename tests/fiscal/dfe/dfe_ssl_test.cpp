@@ -13,6 +13,7 @@
 #include <QTimeZone>
 #include <memory>
 
+#include "apoio_dfe.h"
 #include "fiscal/dfe/ConfiguracaoSSL.h"
 #include "fiscal/dfe/DFeOpenSSL.h"
 #include "fiscal/dfe/DFeSSL.h"
@@ -611,7 +612,6 @@ TEST_F(DFeSSLTeste, TheProviderTableAndItsRefusals) {
        QStringLiteral("Suporte a \"xsMsXmlCapicom\" disponível apenas em MSWINDOWS, e sem a diretiva de compilação "
                       "{$DEFINE DFE_SEM_CAPICOM}")},
       // Providers this program does not offer.
-      {[&] { ssl.setSSLXmlSignLib(xsMsXml); }, QStringLiteral("\"xsMsXml\" não suportado em: TDFeSSL")},
       {[&] { ssl.setSSLHttpLib(httpOpenSSL); }, QStringLiteral("\"httpOpenSSL\" não suportado em: TDFeSSL")},
   };
   for (const Recusa& r : recusas) {
