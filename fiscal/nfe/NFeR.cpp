@@ -104,6 +104,10 @@ void LerRepetido(TLeitor& l, int nivel, const char* tag, Lista& lista, F&& preen
   for (int n = 1; !l.rExtrai(nivel, Q(tag), QString(), n).isEmpty(); ++n) preencher(lista.New(), n);
 }
 
+// A number written as text: empty is 0, anything else must be an integer
+// (the conversion error otherwise).
+int Inteiro(const QString& texto) { return texto.trimmed().isEmpty() ? 0 : Valor(texto).AsInteger(); }
+
 // The values of a whole-hundredths version: 4.00 is 400, 3.1 is 310.
 int Centesimos(double versao) { return static_cast<int>(versao * 100 + (versao < 0 ? -0.5 : 0.5)); }
 
@@ -288,7 +292,7 @@ void TNFeR::LerDet() {
     const qsizetype a = item.indexOf(FAspas, marca.size());
     const qsizetype b = a < 0 ? -1 : item.indexOf(FAspas, a + 1);
     const QString numero = a < 0 || b < 0 ? QString() : item.mid(a + 1, b - a - 1);
-    const int nItem = Valor(numero).AsInteger();  // not a number: the platform's conversion error
+    const int nItem = Inteiro(numero);
     itens.remove(p, item.size());
     l.Arquivo = item;
     l.Grupo = item;
@@ -678,7 +682,7 @@ void TNFeR::LerTransp() {
                            C("CFOP", &TretTransp::CFOP, Forma::Bruto),
                            {"cMunFG",
                             [](TretTransp& x, TLeitor& r, const QString& tag) {
-                              x.cMunFG = r.rCampo(tcStr, tag).AsInteger();  // not a number: the conversion error
+                              x.cMunFG = Inteiro(r.rCampo(tcStr, tag).AsString());
                             }}},
                           v);
   }
@@ -791,7 +795,7 @@ void TNFeR::LerFechamento() {
                       C("vTotDed", &TCana::vTotDed), C("vLiqFor", &TCana::vLiqFor)},
                      v);
     LerRepetido(l, 2, "forDia", c.fordia, [&](TForDiaCollectionItem& f, int) {
-      f.dia = Valor(l.rAtributo(QStringLiteral("dia"))).AsInteger();  // not a number: the conversion error
+      f.dia = Inteiro(l.rAtributo(QStringLiteral("dia")));
       f.qtde = l.rCampo(tcDe10, QStringLiteral("qtde")).AsCurrency();
     });
     LerRepetido(l, 2, "deduc", c.deduc, [&](TDeducCollectionItem& d, int) {

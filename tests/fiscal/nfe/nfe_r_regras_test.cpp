@@ -401,4 +401,22 @@ TEST(RegrasNFeR, TextosDeFornecedorComAcentos) {
   EXPECT_EQ(b.Emit.EnderEmit.xMun, u8("São Paulo"));
 }
 
+// ----------------------------------------------------------------- numbers held as text
+
+TEST(RegrasNFeR, NumerosEmTexto) {
+  const TNFe d = Ler(Doc("4.00", u8("<transp><modFrete>0</modFrete><retTransp><vServ>10.00</vServ><cMunFG>3550308</cMunFG>"
+                                    "</retTransp></transp><cana><safra>2024</safra><forDia dia=\"5\"><qtde>1.5</qtde></forDia>"
+                                    "</cana>")));
+  EXPECT_EQ(d.Transp.retTransp.cMunFG, 3550308);
+  ASSERT_EQ(d.cana.fordia.Count(), 1);
+  EXPECT_EQ(d.cana.fordia.Items(0).dia, 5);
+  EXPECT_EQ(d.cana.fordia.Items(0).qtde, Currency::DeDouble(1.5));
+  // Absent reads 0; a text that is no number is the conversion error.
+  EXPECT_EQ(Ler(Doc("4.00", u8("<transp><retTransp><vServ>1</vServ></retTransp></transp>"))).Transp.retTransp.cMunFG, 0);
+  TNFe e;
+  TNFeR r(e);
+  r.Leitor.Arquivo = Doc("4.00", u8("<transp><retTransp><cMunFG>SP</cMunFG></retTransp></transp>"));
+  EXPECT_THROW(r.LerXml(), std::invalid_argument);
+}
+
 }  // namespace
