@@ -3,8 +3,11 @@
 // the Simples Nacional paid in cash and by card with change, and an NF-e
 // (4.00 or 3.10) under the normal regime with several CSTs, IPI, an import
 // with II, PIS and COFINS of each form, a service item, the destination
-// state's share and returned goods.
+// state's share and returned goods; and a text read back by the reader.
+#include <gtest/gtest.h>
+
 #include "apoio_nfe_itens.h"
+#include "fiscal/nfe/NFeR.h"
 
 namespace kvtest::documentos {
 
@@ -221,6 +224,15 @@ inline void PreencherNFeRegimeNormal(TNFe& doc, int versao) {
   if (versao >= 400) {
     doc.pag.Items(0).vPag = c(1261);
   }
+}
+
+// A text read into a new document by the reader.
+inline TNFe LerNFe(const QString& xml) {
+  TNFe lido;
+  TNFeR r(lido);
+  r.Leitor.Arquivo = xml;
+  EXPECT_TRUE(r.LerXml());
+  return lido;
 }
 
 }  // namespace kvtest::documentos

@@ -44,13 +44,6 @@ QString Escrever(TNFe& doc) {
   return e.w.Gerador.ArquivoFormatoXML;
 }
 
-TNFe Ler(const QString& xml) {
-  TNFe lido;
-  TNFeR r(lido);
-  r.Leitor.Arquivo = xml;
-  EXPECT_TRUE(r.LerXml());
-  return lido;
-}
 
 // The ICMS amounts by tag: a layout that has no tag for one leaves it unwritten.
 const std::pair<const char*, Currency TICMS::*> kValoresICMS[] = {
@@ -250,7 +243,7 @@ TEST_P(IdaVoltaNFeR, MesmoTextoEMesmoDocumento) {
     f.write(xml.toUtf8());
   }
 
-  TNFe lido = Ler(xml);
+  TNFe lido = LerNFe(xml);
   TNFe copia = lido;
   EXPECT_EQ(Escrever(copia), xml);
 

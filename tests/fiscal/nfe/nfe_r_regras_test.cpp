@@ -14,6 +14,7 @@
 
 using namespace vvnNFe;
 using namespace kvtest;
+using namespace kvtest::documentos;
 
 namespace {
 
@@ -25,13 +26,6 @@ QString Doc(const char* versao, const QString& corpo) {
          u8(kId) + u8("\">") + corpo + u8("</infNFe></NFe>");
 }
 
-TNFe Ler(const QString& xml) {
-  TNFe d;
-  TNFeR r(d);
-  r.Leitor.Arquivo = xml;
-  EXPECT_TRUE(r.LerXml());
-  return d;
-}
 
 // ----------------------------------------------------------------- version switches
 
@@ -59,7 +53,7 @@ TEST(RegrasNFeR, TrocasDeVersao) {
        iiOperacaoComIntermediador, "E1", dfe::inNaoContribuinte},
   };
   for (const Caso& c : casos) {
-    const TNFe d = Ler(Doc(c.versao, ide));
+    const TNFe d = LerNFe(Doc(c.versao, ide));
     EXPECT_EQ(d.Ide.dEmi, c.dEmi) << c.versao;
     EXPECT_EQ(d.Ide.dSaiEnt, c.dSaiEnt) << c.versao;
     EXPECT_EQ(d.Ide.hSaiEnt, c.hSaiEnt) << c.versao;
@@ -71,8 +65,8 @@ TEST(RegrasNFeR, TrocasDeVersao) {
     EXPECT_EQ(d.Dest.IM, QString::fromLatin1(QByteArray(c.versao) == "2.00" ? "" : "77")) << c.versao;
   }
   // The version written with a comma is a number too; 4.00 is kept as 4.
-  EXPECT_DOUBLE_EQ(Ler(Doc("4,00", QString())).infNFe.Versao, 4.0);
-  EXPECT_DOUBLE_EQ(Ler(Doc("3.10", QString())).infNFe.Versao, 3.1);
+  EXPECT_DOUBLE_EQ(LerNFe(Doc("4,00", QString())).infNFe.Versao, 4.0);
+  EXPECT_DOUBLE_EQ(LerNFe(Doc("3.10", QString())).infNFe.Versao, 3.1);
 }
 
 // ----------------------------------------------------------------- the two identity errors
@@ -101,7 +95,7 @@ TEST(RegrasNFeR, ErrosDeIdentidade) {
     }
   }
   // The version of an enclosing nfeProc is passed over.
-  const TNFe d = Ler(u8("<nfeProc versao=\"4.00\">") + Doc("3.10", QString()) + u8("</nfeProc>"));
+  const TNFe d = LerNFe(u8("<nfeProc versao=\"4.00\">") + Doc("3.10", QString()) + u8("</nfeProc>"));
   EXPECT_DOUBLE_EQ(d.infNFe.Versao, 3.1);
   EXPECT_EQ(d.infNFe.ID, u8(kId));
 }
@@ -202,9 +196,9 @@ TEST(RegrasNFeR, EnumeradosAusentesEForaDaTabela) {
     const QString grupo = u8(l.grupo);
     // The card and the protocol need something in their group for it to be found.
     const QString recheio = u8("<xx>1</xx>");
-    const TNFe ausente = Ler(Doc("4.00", grupo.arg(recheio)));
+    const TNFe ausente = LerNFe(Doc("4.00", grupo.arg(recheio)));
     EXPECT_EQ(l.ler(ausente), l.ausente) << l.nome << " ausente";
-    const TNFe fora = Ler(Doc("4.00", grupo.arg(u8("<%1>ZZ99</%1>").arg(u8(l.tag)))));
+    const TNFe fora = LerNFe(Doc("4.00", grupo.arg(u8("<%1>ZZ99</%1>").arg(u8(l.tag)))));
     EXPECT_EQ(l.ler(fora), l.fora) << l.nome << " fora da tabela";
   }
 }
@@ -213,7 +207,7 @@ TEST(RegrasNFeR, EnumeradosAusentesEForaDaTabela) {
 
 TEST(RegrasNFeR, PadroesDosGruposDoCabecalho) {
   // No dest: no taxpayer; enderEmit without its country is in Brazil; entrega keeps none.
-  const TNFe a = Ler(Doc("4.00", u8("<ide><cNF>00000000</cNF></ide><emit><CNPJ>1</CNPJ><enderEmit><xLgr>R</xLgr></enderEmit>"
+  const TNFe a = LerNFe(Doc("4.00", u8("<ide><cNF>00000000</cNF></ide><emit><CNPJ>1</CNPJ><enderEmit><xLgr>R</xLgr></enderEmit>"
                                     "</emit><entrega><xLgr>R</xLgr></entrega>")));
   EXPECT_EQ(a.Dest.indIEDest, dfe::inNaoContribuinte);
   EXPECT_EQ(a.Emit.EnderEmit.cPais, 1058);
@@ -222,16 +216,16 @@ TEST(RegrasNFeR, PadroesDosGruposDoCabecalho) {
   EXPECT_EQ(a.Entrega.xPais, QString());
   EXPECT_EQ(a.Ide.cNF, -2);  // a zero code stays zero when written again
   // cNF absent gives the same; a present code is kept.
-  EXPECT_EQ(Ler(Doc("4.00", u8("<ide><nNF>1</nNF></ide>"))).Ide.cNF, -2);
-  EXPECT_EQ(Ler(Doc("4.00", u8("<ide><cNF>00000042</cNF></ide>"))).Ide.cNF, 42);
+  EXPECT_EQ(LerNFe(Doc("4.00", u8("<ide><nNF>1</nNF></ide>"))).Ide.cNF, -2);
+  EXPECT_EQ(LerNFe(Doc("4.00", u8("<ide><cNF>00000042</cNF></ide>"))).Ide.cNF, 42);
   // enderDest takes the same defaults; a country written is kept.
-  const TNFe b = Ler(Doc("4.00", u8("<dest><CPF>11144477735</CPF><enderDest><cPais>1600</cPais></enderDest></dest>")));
+  const TNFe b = LerNFe(Doc("4.00", u8("<dest><CPF>11144477735</CPF><enderDest><cPais>1600</cPais></enderDest></dest>")));
   EXPECT_EQ(b.Dest.CNPJCPF, u8("11144477735"));
   EXPECT_EQ(b.Dest.EnderDest.cPais, 1600);
   EXPECT_EQ(b.Dest.EnderDest.xPais, u8("BRASIL"));
   EXPECT_EQ(b.Dest.indIEDest, dfe::inContribuinte);  // a 4.00 dest without indIEDest
   // A referenced producer's invoice keeps its model as text without zeros.
-  const TNFe c = Ler(Doc("4.00", u8("<ide><NFref><refNFP><cUF>35</cUF><AAMM>2405</AAMM><CPF>11144477735</CPF><IE>ISENTO</IE>"
+  const TNFe c = LerNFe(Doc("4.00", u8("<ide><NFref><refNFP><cUF>35</cUF><AAMM>2405</AAMM><CPF>11144477735</CPF><IE>ISENTO</IE>"
                                     "<mod>04</mod><serie>1</serie><nNF>9</nNF></refNFP></NFref><NFref><refNFe>3524</refNFe>"
                                     "</NFref></ide>")));
   ASSERT_EQ(c.Ide.NFref.Count(), 2);
@@ -259,18 +253,18 @@ TEST(RegrasNFeR, CSTDoICMSPeloGrupoFilho) {
       {"<ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102>", dfe::cstVazio, dfe::csosn102},
   };
   for (const Caso& c : casos) {
-    const TNFe d = Ler(Doc("4.00", u8("<det nItem=\"1\"><prod/><imposto><ICMS>") + u8(c.icms) +
+    const TNFe d = LerNFe(Doc("4.00", u8("<det nItem=\"1\"><prod/><imposto><ICMS>") + u8(c.icms) +
                                        u8("</ICMS></imposto></det><total/>")));
     EXPECT_EQ(d.Det.Items(0).Imposto.ICMS.CST, c.cst) << c.icms;
     EXPECT_EQ(d.Det.Items(0).Imposto.ICMS.CSOSN, c.csosn) << c.icms;
   }
   // indDeduzDeson and motRedAdRem.
   const QString base = u8("<det nItem=\"1\"><prod/><imposto><ICMS><ICMS20>%1</ICMS20></ICMS></imposto></det><total/>");
-  EXPECT_EQ(Ler(Doc("4.00", base.arg(u8("<indDeduzDeson>1</indDeduzDeson>")))).Det.Items(0).Imposto.ICMS.indDeduzDeson, dfe::tieSim);
-  EXPECT_EQ(Ler(Doc("4.00", base.arg(u8("<indDeduzDeson>0</indDeduzDeson>")))).Det.Items(0).Imposto.ICMS.indDeduzDeson, dfe::tieNao);
-  EXPECT_EQ(Ler(Doc("4.00", base.arg(QString()))).Det.Items(0).Imposto.ICMS.indDeduzDeson, dfe::tieNenhum);
+  EXPECT_EQ(LerNFe(Doc("4.00", base.arg(u8("<indDeduzDeson>1</indDeduzDeson>")))).Det.Items(0).Imposto.ICMS.indDeduzDeson, dfe::tieSim);
+  EXPECT_EQ(LerNFe(Doc("4.00", base.arg(u8("<indDeduzDeson>0</indDeduzDeson>")))).Det.Items(0).Imposto.ICMS.indDeduzDeson, dfe::tieNao);
+  EXPECT_EQ(LerNFe(Doc("4.00", base.arg(QString()))).Det.Items(0).Imposto.ICMS.indDeduzDeson, dfe::tieNenhum);
   // motRedAdRem is not read while pRedAdRem is 0: the field keeps its value.
-  const TNFe m = Ler(Doc("4.00", base.arg(u8("<motRedAdRem>9</motRedAdRem>"))));
+  const TNFe m = LerNFe(Doc("4.00", base.arg(u8("<motRedAdRem>9</motRedAdRem>"))));
   EXPECT_EQ(m.Det.Items(0).Imposto.ICMS.motRedAdRem, TICMS{}.motRedAdRem);
 }
 
@@ -287,7 +281,7 @@ TEST(RegrasNFeR, CSTDoIPIPelaDirecao) {
       {"0", "<cEnq>999</cEnq><IPITrib><CST>50</CST><vBC>10.00</vBC><pIPI>5.00</pIPI><vIPI>0.50</vIPI></IPITrib>", ipi50},
   };
   for (const Caso& c : casos) {
-    const TNFe d = Ler(Doc("4.00", u8("<ide><tpNF>") + u8(c.tpNF) + u8("</tpNF></ide><det nItem=\"1\"><prod/><imposto><IPI>") +
+    const TNFe d = LerNFe(Doc("4.00", u8("<ide><tpNF>") + u8(c.tpNF) + u8("</tpNF></ide><det nItem=\"1\"><prod/><imposto><IPI>") +
                                        u8(c.ipi) + u8("</IPI></imposto></det><total/>")));
     EXPECT_EQ(d.Det.Items(0).Imposto.IPI.CST, c.cst) << c.tpNF << c.ipi;
     EXPECT_EQ(d.Det.Items(0).Imposto.IPI.cEnq, u8("999"));
@@ -317,13 +311,13 @@ TEST(RegrasNFeR, PagamentosPorVersao) {
     EXPECT_EQ(d.pag.Count(), c.entradas) << c.versao;
     EXPECT_EQ(d.pag.vTroco, Currency::DeDouble(c.troco)) << c.versao;
   }
-  const TNFe d = Ler(Doc("4.00", p400));
+  const TNFe d = LerNFe(Doc("4.00", p400));
   EXPECT_EQ(d.pag.Items(1).tPag, fpCartaoCredito);
   EXPECT_EQ(d.pag.Items(1).tpIntegra, dfe::tiPagNaoIntegrado);
   EXPECT_EQ(d.pag.Items(1).tBand, bcMasterCard);
   EXPECT_EQ(d.pag.Items(1).cAut, u8("77"));
   EXPECT_EQ(d.pag.Items(0).tBand, TpagCollectionItem{}.tBand);  // no card: untouched
-  EXPECT_EQ(Ler(Doc("2.00", p310)).pag.Count(), 0);
+  EXPECT_EQ(LerNFe(Doc("2.00", p310)).pag.Count(), 0);
 }
 
 // ----------------------------------------------------------------- items
@@ -333,7 +327,7 @@ TEST(RegrasNFeR, ItensNumerosOrdemEQuebras) {
                            "linha 2</infAdProd></det>\r\n<det nItem=\"1\"><prod><cProd>A</cProd></prod></det>"
                            "<det nItem=\"2\"><prod><cProd>B</cProd><comb><cProdANP>210203001</cProdANP>"
                            "<pMixGN>12.5</pMixGN></comb></prod></det><total><ICMSTot><vNF>1.00</vNF></ICMSTot></total>");
-  const TNFe d = Ler(Doc("4.00", itens));
+  const TNFe d = LerNFe(Doc("4.00", itens));
   ASSERT_EQ(d.Det.Count(), 3);
   EXPECT_EQ(d.Det.Items(0).Prod.nItem, 3);  // document order, numbers as written
   EXPECT_EQ(d.Det.Items(1).Prod.nItem, 1);
@@ -346,8 +340,8 @@ TEST(RegrasNFeR, ItensNumerosOrdemEQuebras) {
   // Single quotes throughout: the item numbers are read with them.
   QString simples = Doc("4.00", itens);
   simples.replace(QLatin1Char('"'), QLatin1Char('\''));
-  EXPECT_EQ(Ler(simples).Det.Count(), 3);
-  EXPECT_EQ(Ler(simples).Det.Items(0).Prod.nItem, 3);
+  EXPECT_EQ(LerNFe(simples).Det.Count(), 3);
+  EXPECT_EQ(LerNFe(simples).Det.Items(0).Prod.nItem, 3);
   // An item number that is no number is the platform's conversion error.
   TNFe e;
   TNFeR r(e);
@@ -360,7 +354,7 @@ TEST(RegrasNFeR, ItensNumerosOrdemEQuebras) {
 TEST(RegrasNFeR, QRCodeEmCDATAENFeProc) {
   const QString supl = u8("</infNFe><infNFeSupl><qrCode><![CDATA[https://x/qr?chNFe=1&nVersao=100]]></qrCode>"
                           "<urlChave>https://x/c</urlChave></infNFeSupl><infNFe>");
-  const TNFe d = Ler(Doc("4.00", supl));
+  const TNFe d = LerNFe(Doc("4.00", supl));
   EXPECT_EQ(d.infNFeSupl.qrCode, u8("https://x/qr?chNFe=1&nVersao=100"));
   EXPECT_EQ(d.infNFeSupl.urlChave, u8("https://x/c"));
 
@@ -370,8 +364,8 @@ TEST(RegrasNFeR, QRCodeEmCDATAENFeProc) {
                           "<chNFe>3524</chNFe><dhRecbto>2024-05-31T14:05:09-03:00</dhRecbto><nProt>135</nProt>"
                           "<digVal>abc=</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
                           "</infProt></protNFe>");
-  const TNFe nu = Ler(nfe);
-  TNFe proc = Ler(u8("<?xml version=\"1.0\"?><nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">") +
+  const TNFe nu = LerNFe(nfe);
+  TNFe proc = LerNFe(u8("<?xml version=\"1.0\"?><nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">") +
                   nfe + prot + u8("</nfeProc>"));
   EXPECT_EQ(proc.procNFe.nProt, u8("135"));
   EXPECT_EQ(proc.procNFe.tpAmb, dfe::taHomologacao);
@@ -404,7 +398,7 @@ TEST(RegrasNFeR, TextosDeFornecedorComAcentos) {
 // ----------------------------------------------------------------- numbers held as text
 
 TEST(RegrasNFeR, NumerosEmTexto) {
-  const TNFe d = Ler(Doc("4.00", u8("<transp><modFrete>0</modFrete><retTransp><vServ>10.00</vServ><cMunFG>3550308</cMunFG>"
+  const TNFe d = LerNFe(Doc("4.00", u8("<transp><modFrete>0</modFrete><retTransp><vServ>10.00</vServ><cMunFG>3550308</cMunFG>"
                                     "</retTransp></transp><cana><safra>2024</safra><forDia dia=\"5\"><qtde>1.5</qtde></forDia>"
                                     "</cana>")));
   EXPECT_EQ(d.Transp.retTransp.cMunFG, 3550308);
@@ -412,7 +406,7 @@ TEST(RegrasNFeR, NumerosEmTexto) {
   EXPECT_EQ(d.cana.fordia.Items(0).dia, 5);
   EXPECT_EQ(d.cana.fordia.Items(0).qtde, Currency::DeDouble(1.5));
   // Absent reads 0; a text that is no number is the conversion error.
-  EXPECT_EQ(Ler(Doc("4.00", u8("<transp><retTransp><vServ>1</vServ></retTransp></transp>"))).Transp.retTransp.cMunFG, 0);
+  EXPECT_EQ(LerNFe(Doc("4.00", u8("<transp><retTransp><vServ>1</vServ></retTransp></transp>"))).Transp.retTransp.cMunFG, 0);
   TNFe e;
   TNFeR r(e);
   r.Leitor.Arquivo = Doc("4.00", u8("<transp><retTransp><cMunFG>SP</cMunFG></retTransp></transp>"));
