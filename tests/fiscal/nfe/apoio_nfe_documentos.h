@@ -15,6 +15,69 @@ using namespace vvnNFe;
 
 inline Currency c(double v) { return Currency::DeDouble(v); }
 
+// Every ICMS value set, each group writing the ones it has.
+inline void PreencherICMSTudo(TICMS& i) {
+  i.modBC = dbiValorOperacao;
+  i.pRedBC = c(10);
+  i.cBenefRBC = u8("SP123456");
+  i.vBC = c(100);
+  i.pICMS = c(18);
+  i.vICMS = c(16.2);
+  i.modBCST = dbisMargemValorAgregado;
+  i.pMVAST = c(40);
+  i.pRedBCST = c(5);
+  i.vBCST = c(140);
+  i.pICMSST = c(18);
+  i.vICMSST = c(9);
+  i.UFST = u8("RJ");
+  i.pBCOp = c(60);
+  i.vBCSTRet = c(50);
+  i.vICMSSTRet = c(4);
+  i.motDesICMS = mdiOutros;
+  i.pCredSN = c(2.5);
+  i.vCredICMSSN = c(0.25);
+  i.vBCSTDest = c(30);
+  i.vICMSSTDest = c(3);
+  i.vICMSDeson = c(1.5);
+  i.vICMSOp = c(18);
+  i.pDif = c(33.33);
+  i.vICMSDif = c(6);
+  i.vBCFCP = c(100);
+  i.pFCP = c(2);
+  i.vFCP = c(2);
+  i.vBCFCPST = c(140);
+  i.pFCPST = c(2);
+  i.vFCPST = c(0.8);
+  i.vBCFCPSTRet = c(50);
+  i.pFCPSTRet = c(2);
+  i.vFCPSTRet = c(1);
+  i.pST = c(18);
+  i.pRedBCEfet = c(10);
+  i.vBCEfet = c(90);
+  i.pICMSEfet = c(18);
+  i.vICMSEfet = c(16.2);
+  i.vICMSSubstituto = c(5);
+  i.vICMSSTDeson = c(0.5);
+  i.motDesICMSST = mdiOutros;
+  i.pFCPDif = c(1);
+  i.vFCPDif = c(0.5);
+  i.vFCPEfet = c(1.5);
+  i.adRemICMS = c(1.2);
+  i.vICMSMono = c(12);
+  i.qBCMono = c(10);
+  i.adRemICMSReten = c(1.1);
+  i.vICMSMonoReten = c(11);
+  i.qBCMonoReten = c(10);
+  i.pRedAdRem = c(5);
+  i.motRedAdRem = motOutros;
+  i.vICMSMonoOp = c(12);
+  i.vICMSMonoDif = c(4);
+  i.adRemICMSRet = c(1);
+  i.vICMSMonoRet = c(10);
+  i.qBCMonoRet = c(10);
+  i.indDeduzDeson = dfe::tieSim;
+}
+
 inline TDetCollectionItem& Item(TNFe& doc, const char* cProd, const char* xProd, double valor) {
   TDetCollectionItem& d = AdicionarItemSimples(doc);
   d.Prod.cProd = u8(cProd);

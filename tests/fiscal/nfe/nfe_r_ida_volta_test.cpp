@@ -192,6 +192,10 @@ TNFe Esperado(const TNFe& doc, const QString& xml) {
     }
     for (const auto& [tag, valor] : kValoresICMS)
       if (ausente(tag)) i.*valor = Currency();
+    SeAusente(icms, "UFST", i, &TICMS::UFST);
+    SeAusente(icms, "cBenefRBC", i, &TICMS::cBenefRBC);
+    SeAusente(icms, "motRedAdRem", i, &TICMS::motRedAdRem);
+    SeAusente(icms, "indDeduzDeson", i, &TICMS::indDeduzDeson);
     if (ausente("orig")) i.orig = dfe::oeVazio;
     if (ausente("CST")) i.CST = dfe::cstVazio;
     if (ausente("CSOSN")) i.CSOSN = dfe::csosnVazio;
@@ -273,5 +277,62 @@ TEST_P(IdaVoltaNFeR, MesmoTextoEMesmoDocumento) {
 
 INSTANTIATE_TEST_SUITE_P(Documentos, IdaVoltaNFeR, ::testing::ValuesIn(casos()),
                          [](const ::testing::TestParamInfo<CasoIdaVolta>& p) { return p.param.nome; });
+
+// ----------------------------------------------------------------- every ICMS group
+
+struct CasoICMS {
+  std::string nome;
+  int versao;
+  TvvnCRT crt;
+  dfe::TvvnCSTIcms cst;
+  dfe::TvvnCSOSNIcms csosn;
+};
+
+std::vector<CasoICMS> casosICMS() {
+  using namespace dfe;
+  std::vector<CasoICMS> r;
+  const std::pair<const char*, TvvnCSTIcms> csts[] = {
+      {"00", cst00},   {"10", cst10},   {"20", cst20}, {"30", cst30},         {"40", cst40},         {"41", cst41},
+      {"50", cst50},   {"51", cst51},   {"60", cst60}, {"70", cst70},         {"90", cst90},         {"Part10", cstPart10},
+      {"Part90", cstPart90}, {"Rep41", cstRep41}, {"Rep60", cstRep60}, {"02", cst02}, {"15", cst15}, {"53", cst53},
+      {"61", cst61}};
+  const std::pair<const char*, TvvnCSOSNIcms> csosns[] = {{"101", csosn101}, {"102", csosn102}, {"103", csosn103},
+                                                         {"201", csosn201}, {"202", csosn202}, {"203", csosn203},
+                                                         {"300", csosn300}, {"400", csosn400}, {"500", csosn500},
+                                                         {"900", csosn900}};
+  for (const int v : {310, 400}) {
+    // Before 4.00 the single-phase CSTs have no group, and a 60 by
+    // repetition is written as a plain 60: the text cannot tell it apart.
+    for (const auto& [nome, cst] : csts)
+      if (v >= 400 || (cst != cst02 && cst != cst15 && cst != cst53 && cst != cst61 && cst != cstRep60))
+        r.push_back({std::string("CST") + nome + "_" + std::to_string(v), v, crtRegimeNormal, cst, csosnVazio});
+    for (const auto& [nome, csosn] : csosns)
+      r.push_back({std::string("CSOSN") + nome + "_" + std::to_string(v), v, crtSimplesNacional, cstVazio, csosn});
+  }
+  return r;
+}
+
+class IdaVoltaICMS : public ::testing::TestWithParam<CasoICMS> {};
+
+TEST_P(IdaVoltaICMS, MesmoTextoEMesmoGrupo) {
+  const CasoICMS& caso = GetParam();
+  TNFe doc;
+  PreencherDocumentoBase(doc, caso.versao, 55);
+  doc.Emit.CRT = caso.crt;
+  TICMS& i = AdicionarItemSimples(doc).Imposto.ICMS;
+  PreencherICMSTudo(i);
+  i.CST = caso.cst;
+  i.CSOSN = caso.csosn;
+  const QString xml = Escrever(doc);
+  TNFe lido = LerNFe(xml);
+  TNFe copia = lido;
+  EXPECT_EQ(Escrever(copia), xml);
+  const TNFe esperado = Esperado(doc, xml);
+  EXPECT_EQ(lido.Det.Items(0).Imposto.ICMS, esperado.Det.Items(0).Imposto.ICMS) << Grupo(xml, u8("ICMS")).toStdString();
+  EXPECT_EQ(lido, esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grupos, IdaVoltaICMS, ::testing::ValuesIn(casosICMS()),
+                         [](const ::testing::TestParamInfo<CasoICMS>& p) { return p.param.nome; });
 
 }  // namespace
