@@ -1,6 +1,8 @@
 // The NF-e reader: one table of rows per group, walked by LerCampos.
 #include "fiscal/nfe/NFeR.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 
@@ -108,8 +110,9 @@ void LerRepetido(TLeitor& l, int nivel, const char* tag, Lista& lista, F&& preen
 // (the conversion error otherwise).
 int Inteiro(const QString& texto) { return texto.trimmed().isEmpty() ? 0 : Valor(texto).AsInteger(); }
 
-// The values of a whole-hundredths version: 4.00 is 400, 3.1 is 310.
-int Centesimos(double versao) { return static_cast<int>(versao * 100 + (versao < 0 ? -0.5 : 0.5)); }
+// A version in whole hundredths: 4.00 is 400, 3.1 is 310 (kept within
+// the layouts' reach, so an absurd number still compares).
+int Centesimos(double versao) { return static_cast<int>(std::lround(std::clamp(versao, -1e6, 1e6) * 100)); }
 
 }  // namespace
 
@@ -129,7 +132,7 @@ bool TNFeR::LerXml() {
   versao.replace(QLatin1Char(','), QLatin1Char('.'));
   bool ok = false;
   const double v = versao.toDouble(&ok);
-  if (versao.isEmpty() || !ok) throw EVUVeDFeException(QStringLiteral("Não encontrei o atributo: versao"));
+  if (versao.isEmpty() || !ok || !std::isfinite(v)) throw EVUVeDFeException(QStringLiteral("Não encontrei o atributo: versao"));
   NFe.infNFe.Versao = v;
   FVersao100 = Centesimos(v);
 

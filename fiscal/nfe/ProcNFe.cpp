@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cmath>
 
 #include "fiscal/dfe/Leitor.h"
 #include "fiscal/dfe/TextoXML.h"
@@ -52,7 +54,7 @@ int Centesimos(const QString& versao) {
   v.replace(QLatin1Char(','), QLatin1Char('.'));
   bool ok = false;
   const double d = v.toDouble(&ok);
-  return ok ? static_cast<int>(d * 100 + 0.5) : 0;
+  return ok && std::isfinite(d) ? static_cast<int>(std::lround(std::clamp(d, -1e6, 1e6) * 100)) : 0;
 }
 
 // Element text: the characters that would end or open markup.

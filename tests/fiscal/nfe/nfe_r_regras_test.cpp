@@ -82,6 +82,8 @@ TEST(RegrasNFeR, ErrosDeIdentidade) {
       {u8("<NFe><infNFe versao=\"\" Id=\"NFe1234\"></infNFe></NFe>"), "Não encontrei o atributo: versao"},
       {u8("<NFe><infNFe versao=\"x\" Id=\"NFe1234\"></infNFe></NFe>"), "Não encontrei o atributo: versao"},
       {u8("<NFe><infNFe Id=\"NFe1234\"></infNFe></NFe>"), "Não encontrei o atributo: versao"},
+      {u8("<NFe><infNFe versao=\"nan\" Id=\"NFe1234\"></infNFe></NFe>"), "Não encontrei o atributo: versao"},
+      {u8("<NFe><infNFe versao=\"inf\" Id=\"NFe1234\"></infNFe></NFe>"), "Não encontrei o atributo: versao"},
   };
   for (const Caso& c : casos) {
     TNFe d;
