@@ -6,6 +6,7 @@
 // source, and two documents compare equal when every field does. Copying a
 // document copies the values of its signature and protocol, never their
 // XML generators.
+#include <QByteArray>
 #include <QString>
 
 #include "fiscal/dfe/Conversao.h"
@@ -231,6 +232,10 @@ struct TNFe : TGrupo<TNFe> {
   dfe::TSignature signature;  // the signature's values; its generator stays its own
   TProcNFe procNFe;           // the protocol's values; its generator stays its own
   TinfRespTec infRespTec;
+
+  // Reads an NF-e XML text (any layout, bare or in an nfeProc) into this
+  // document through the reader (NFeR.h); its errors pass through.
+  void SetXMLString(const QByteArray& AValue);
 
   bool operator==(const TNFe&) const = default;
 };

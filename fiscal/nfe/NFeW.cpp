@@ -32,18 +32,6 @@ constexpr int kMunicipioExterior = 9999999;
 QString inscricao(const QString& ie) { return TrimControle(ie) == kIsento ? ie : digitos(ie); }
 bool informada(const DataHora& d) { return d > DataHora(); }
 
-// Element text of the protocol, which passes no field rule.
-QString textoElemento(const QString& s) {
-  QString r = s;
-  return r.replace(QLatin1Char('&'), QLatin1String("&amp;"))
-      .replace(QLatin1Char('<'), QLatin1String("&lt;"))
-      .replace(QLatin1Char('>'), QLatin1String("&gt;"));
-}
-
-QString elemento(const QString& tag, const QString& valor) {
-  return QLatin1Char('<') + tag + QLatin1Char('>') + textoElemento(valor) + QStringLiteral("</") + tag + QLatin1Char('>');
-}
-
 const QString kFormatoDataHora = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 
 }  // namespace
@@ -171,21 +159,7 @@ void TNFeW::GerarProtNFe() {
   const TProcNFe& p = NFe.procNFe;
   QString dhRecbto = p.dhRecbto.Formatar(kFormatoDataHora);
   if (VersaoDesde(310)) dhRecbto += OffsetUTCTexto(TimeZoneConf, UFEmitente(), p.dhRecbto);
-  QString t = QStringLiteral("<protNFe versao=\"") + Versao + QStringLiteral("\"><infProt>");
-  t += elemento(QStringLiteral("tpAmb"), TipoAmbienteToStr(p.tpAmb));
-  t += elemento(QStringLiteral("verAplic"), p.verAplic);
-  t += elemento(QStringLiteral("chNFe"), p.chNFe);
-  t += elemento(QStringLiteral("dhRecbto"), dhRecbto);
-  t += elemento(QStringLiteral("nProt"), p.nProt);
-  t += elemento(QStringLiteral("digVal"), p.digVal);
-  t += elemento(QStringLiteral("cStat"), QString::number(p.cStat));
-  t += elemento(QStringLiteral("xMotivo"), p.xMotivo);
-  if (p.cMsg > 0 || !p.xMsg.isEmpty()) {
-    t += elemento(QStringLiteral("cMsg"), QString::number(p.cMsg));
-    t += elemento(QStringLiteral("xMsg"), p.xMsg);
-  }
-  t += QStringLiteral("</infProt></protNFe>");
-  Gerador.wTexto(t);
+  Gerador.wTexto(TextoProtNFe(p, Versao, dhRecbto));
 }
 
 // ----------------------------------------------------------------- ide

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "fiscal/dfe/Conversao.h"
+#include "fiscal/dfe/FusoHorario.h"
 #include "fiscal/dfe/Gerador.h"
 #include "fiscal/nfe/ModeloBase.h"
 
@@ -31,7 +32,24 @@ struct TProcNFe : TGrupo<TProcNFe> {
   QString XML_NFe;   // the NF-e text to wrap
   QString XML_prot;  // the protNFe element to append
 
+  // Builds the processed document (the declaration, nfeProc, the NFe element
+  // of XML_NFe and the protNFe of XML_prot) into Gerador.ArquivoFormatoXML.
+  // With both texts empty it first builds them from PathNFe and an answer
+  // file or the protocol fields, dhRecbto at the offset `fuso` gives for the
+  // state of the key. False, with nothing written, when an alert was raised:
+  // a missing file, key or protocol, or only one of the two texts given.
+  bool GerarXML(const dfe::TTimeZoneConf& fuso = {});
+
   bool operator==(const TProcNFe&) const = default;
+
+ private:
+  void MontarTextos(const dfe::TTimeZoneConf& fuso);
 };
+
+// The protNFe element of a protocol, on one line: infProt (with the Id
+// attribute when `id` is given) and its fields in the layout's order, the
+// receipt time as the caller formats it, every value escaped. The message
+// pair cMsg / xMsg only when there is a message: the layout has no empty one.
+QString TextoProtNFe(const TProcNFe& p, const QString& versao, const QString& dhRecbto, const QString& id = QString());
 
 }  // namespace vvnNFe

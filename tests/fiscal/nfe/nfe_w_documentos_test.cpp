@@ -6,14 +6,13 @@
 // and returned goods.
 #include <gtest/gtest.h>
 
-#include "documentos_nfe_w.h"
+#include "apoio_nfe_documentos.h"
 
 using namespace vvnNFe;
 using namespace kvtest;
+using namespace kvtest::documentos;
 
 namespace {
-
-using namespace kvtest::documentos;
 
 struct CasoDocumento {
   const char* nome;

@@ -6,79 +6,16 @@
 
 #include <cctype>
 
-#include "apoio_nfe_w.h"
+#include "apoio_nfe_documentos.h"
 #include "fiscal/nfe/TabelasImpostoNFeW.h"
 
 using namespace vvnNFe;
 using namespace kvtest;
+using namespace kvtest::documentos;
 
 namespace {
 
-Currency c(double v) { return Currency::DeDouble(v); }
-
-// Every value of the ICMS model set, so that every block a group has shows.
-void Tudo(TICMS& i) {
-  i.modBC = dbiValorOperacao;
-  i.pRedBC = c(10);
-  i.cBenefRBC = u8("SP123456");
-  i.vBC = c(100);
-  i.pICMS = c(18);
-  i.vICMS = c(16.2);
-  i.modBCST = dbisMargemValorAgregado;
-  i.pMVAST = c(40);
-  i.pRedBCST = c(5);
-  i.vBCST = c(140);
-  i.pICMSST = c(18);
-  i.vICMSST = c(9);
-  i.UFST = u8("RJ");
-  i.pBCOp = c(60);
-  i.vBCSTRet = c(50);
-  i.vICMSSTRet = c(4);
-  i.motDesICMS = mdiOutros;
-  i.pCredSN = c(2.5);
-  i.vCredICMSSN = c(0.25);
-  i.vBCSTDest = c(30);
-  i.vICMSSTDest = c(3);
-  i.vICMSDeson = c(1.5);
-  i.vICMSOp = c(18);
-  i.pDif = c(33.33);
-  i.vICMSDif = c(6);
-  i.vBCFCP = c(100);
-  i.pFCP = c(2);
-  i.vFCP = c(2);
-  i.vBCFCPST = c(140);
-  i.pFCPST = c(2);
-  i.vFCPST = c(0.8);
-  i.vBCFCPSTRet = c(50);
-  i.pFCPSTRet = c(2);
-  i.vFCPSTRet = c(1);
-  i.pST = c(18);
-  i.pRedBCEfet = c(10);
-  i.vBCEfet = c(90);
-  i.pICMSEfet = c(18);
-  i.vICMSEfet = c(16.2);
-  i.vICMSSubstituto = c(5);
-  i.vICMSSTDeson = c(0.5);
-  i.motDesICMSST = mdiOutros;
-  i.pFCPDif = c(1);
-  i.vFCPDif = c(0.5);
-  i.vFCPEfet = c(1.5);
-  i.adRemICMS = c(1.2);
-  i.vICMSMono = c(12);
-  i.qBCMono = c(10);
-  i.adRemICMSReten = c(1.1);
-  i.vICMSMonoReten = c(11);
-  i.qBCMonoReten = c(10);
-  i.pRedAdRem = c(5);
-  i.motRedAdRem = motOutros;
-  i.vICMSMonoOp = c(12);
-  i.vICMSMonoDif = c(4);
-  i.adRemICMSRet = c(1);
-  i.vICMSMonoRet = c(10);
-  i.qBCMonoRet = c(10);
-  i.indDeduzDeson = dfe::tieSim;
-}
-
+// With every value of the ICMS model set (PreencherICMSTudo), so that every block a group has shows.
 enum Valores { zeros, tudo };
 
 struct CasoICMS {
@@ -256,7 +193,7 @@ TEST_P(GruposICMS, GrupoIdEFilhosEmOrdem) {
   TICMS& icms = AdicionarItemSimples(doc).Imposto.ICMS;
   icms.CST = caso.cst;
   icms.CSOSN = caso.csosn;
-  if (caso.valores == tudo) Tudo(icms);
+  if (caso.valores == tudo) PreencherICMSTudo(icms);
   if (caso.ajustar) caso.ajustar(doc, icms);
   Escritor e(doc);
   e.w.Opcoes.GerarTagAssinatura = dfe::taSempre;

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "documentos_nfe_w.h"
+#include "apoio_nfe_documentos.h"
 #include "fiscal/nfe/NFeW.h"
 
 using namespace vvnNFe;

@@ -1,16 +1,82 @@
 #pragma once
-// Whole documents with generated items shared by the schema checks and the
-// TXT form: a restaurant's NFC-e 4.00 under the Simples Nacional paid in cash
-// and by card with change, and an NF-e (4.00 or 3.10) under the normal regime
-// with several CSTs, IPI, an import with II, PIS and COFINS of each form, a
-// service item, the destination state's share and returned goods.
+// Whole test documents with generated items: a restaurant's NFC-e 4.00 under
+// the Simples Nacional paid in cash and by card with change, and an NF-e
+// (4.00 or 3.10) under the normal regime with several CSTs, IPI, an import
+// with II, PIS and COFINS of each form, a service item, the destination
+// state's share and returned goods; and a text read back by the reader.
+#include <gtest/gtest.h>
+
 #include "apoio_nfe_itens.h"
+#include "fiscal/nfe/NFeR.h"
 
 namespace kvtest::documentos {
 
 using namespace vvnNFe;
 
 inline Currency c(double v) { return Currency::DeDouble(v); }
+
+// Every ICMS value set, each group writing the ones it has.
+inline void PreencherICMSTudo(TICMS& i) {
+  i.modBC = dbiValorOperacao;
+  i.pRedBC = c(10);
+  i.cBenefRBC = u8("SP123456");
+  i.vBC = c(100);
+  i.pICMS = c(18);
+  i.vICMS = c(16.2);
+  i.modBCST = dbisMargemValorAgregado;
+  i.pMVAST = c(40);
+  i.pRedBCST = c(5);
+  i.vBCST = c(140);
+  i.pICMSST = c(18);
+  i.vICMSST = c(9);
+  i.UFST = u8("RJ");
+  i.pBCOp = c(60);
+  i.vBCSTRet = c(50);
+  i.vICMSSTRet = c(4);
+  i.motDesICMS = mdiOutros;
+  i.pCredSN = c(2.5);
+  i.vCredICMSSN = c(0.25);
+  i.vBCSTDest = c(30);
+  i.vICMSSTDest = c(3);
+  i.vICMSDeson = c(1.5);
+  i.vICMSOp = c(18);
+  i.pDif = c(33.33);
+  i.vICMSDif = c(6);
+  i.vBCFCP = c(100);
+  i.pFCP = c(2);
+  i.vFCP = c(2);
+  i.vBCFCPST = c(140);
+  i.pFCPST = c(2);
+  i.vFCPST = c(0.8);
+  i.vBCFCPSTRet = c(50);
+  i.pFCPSTRet = c(2);
+  i.vFCPSTRet = c(1);
+  i.pST = c(18);
+  i.pRedBCEfet = c(10);
+  i.vBCEfet = c(90);
+  i.pICMSEfet = c(18);
+  i.vICMSEfet = c(16.2);
+  i.vICMSSubstituto = c(5);
+  i.vICMSSTDeson = c(0.5);
+  i.motDesICMSST = mdiOutros;
+  i.pFCPDif = c(1);
+  i.vFCPDif = c(0.5);
+  i.vFCPEfet = c(1.5);
+  i.adRemICMS = c(1.2);
+  i.vICMSMono = c(12);
+  i.qBCMono = c(10);
+  i.adRemICMSReten = c(1.1);
+  i.vICMSMonoReten = c(11);
+  i.qBCMonoReten = c(10);
+  i.pRedAdRem = c(5);
+  i.motRedAdRem = motOutros;
+  i.vICMSMonoOp = c(12);
+  i.vICMSMonoDif = c(4);
+  i.adRemICMSRet = c(1);
+  i.vICMSMonoRet = c(10);
+  i.qBCMonoRet = c(10);
+  i.indDeduzDeson = dfe::tieSim;
+}
 
 inline TDetCollectionItem& Item(TNFe& doc, const char* cProd, const char* xProd, double valor) {
   TDetCollectionItem& d = AdicionarItemSimples(doc);
@@ -221,6 +287,15 @@ inline void PreencherNFeRegimeNormal(TNFe& doc, int versao) {
   if (versao >= 400) {
     doc.pag.Items(0).vPag = c(1261);
   }
+}
+
+// A text read into a new document by the reader.
+inline TNFe LerNFe(const QString& xml) {
+  TNFe lido;
+  TNFeR r(lido);
+  r.Leitor.Arquivo = xml;
+  EXPECT_TRUE(r.LerXml());
+  return lido;
 }
 
 }  // namespace kvtest::documentos
