@@ -63,7 +63,7 @@ void tirarEstoque(db::Connection& c, int venda, int item, int produto, double qt
                              .dQuantidade = qtde,
                              .idVenda = venda,
                              .idVendaItem = item,
-                             .idSetor = BuscarSetorProduto(produto)});
+                             .idSetor = BuscarSetorProduto(c, produto)});
   RegistrarHistoricoEstoque(c, QStringLiteral("SAIDA"), QStringLiteral("DELIVERY"), produto, qtde, total, 0, -1, venda,
                             0, QString());
 }

@@ -469,7 +469,10 @@ int BuscarTipoProduto(db::Connection& conexao, int idProduto) {
 }
 int BuscarTipoProduto(int idProduto) { return BuscarTipoProduto(ConexaoPrincipal(), idProduto); }
 
-int BuscarSetorProduto(int idProduto) { return inteiro(doProduto(QStringLiteral("id_setor"), idProduto)); }
+int BuscarSetorProduto(db::Connection& conexao, int idProduto) {
+  return inteiro(conexao, doProduto(QStringLiteral("id_setor"), idProduto));
+}
+int BuscarSetorProduto(int idProduto) { return BuscarSetorProduto(ConexaoPrincipal(), idProduto); }
 
 int BuscarMat021Produto(int idProduto) { return inteiro(doProduto(QStringLiteral("mat_021"), idProduto)); }
 

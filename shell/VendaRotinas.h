@@ -184,6 +184,7 @@ int BuscarTipoProdutoItem(int idVenda, int item);
 int BuscarTipoProduto(db::Connection& conexao, int idProduto);
 int BuscarTipoProduto(int idProduto);
 int BuscarSetorProduto(int idProduto);
+int BuscarSetorProduto(db::Connection& conexao, int idProduto);
 int BuscarMat021Produto(int idProduto);
 QString BuscarNcmProduto(int idProduto);
 double BuscarPesoProduto(int idProduto);
