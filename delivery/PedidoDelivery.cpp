@@ -482,12 +482,18 @@ void TPedidoDelivery::Salvar(bool agendar) {
   Reabrir();
   if (r.sit_001 == 0) r.sit_001 = r.data_agendamento.isValid() ? 19 : 8;
   Postar();
-  ExecutarSQLParametros(c_,
-                        QStringLiteral("update venda set flag_espera = 1, modo_salvar = true, flag_agendamento = :age"
-                                       " where ven_001 = :venda and emp_001 = :empresa"),
-                        ArrayDeVariant(agendar, r.ven_001, Projeto.iEmp));
+  marcarSalvo(true, agendar);
   tx.commit();
-  r.modo_salvar = true;
+}
+
+void TPedidoDelivery::marcarSalvo(bool salvo, bool agendar) {
+  // A save also flags the order as waiting; a confirmation leaves that flag as it is.
+  ExecutarSQLParametros(c_,
+                        QStringLiteral("update venda set %1 modo_salvar = :salvo, flag_agendamento = :age"
+                                       " where ven_001 = :venda and emp_001 = :empresa")
+                            .arg(salvo ? QStringLiteral("flag_espera = 1,") : QString()),
+                        ArrayDeVariant(salvo, agendar, r.ven_001, Projeto.iEmp));
+  r.modo_salvar = salvo;
   r.flag_agendamento = agendar;
 }
 
@@ -510,13 +516,8 @@ void TPedidoDelivery::ConcluirConfirmacao(bool agendar) {
   db::TransactionScope tx(c_);
   r.sit_001 = SituacaoConfirmada(r.sit_001, r.data_agendamento.isValid());
   Postar();
-  ExecutarSQLParametros(c_,
-                        QStringLiteral("update venda set modo_salvar = false, flag_agendamento = :age"
-                                       " where ven_001 = :venda and emp_001 = :empresa"),
-                        ArrayDeVariant(agendar, r.ven_001, Projeto.iEmp));
+  marcarSalvo(false, agendar);
   tx.commit();
-  r.modo_salvar = false;
-  r.flag_agendamento = agendar;
 }
 
 void TPedidoDelivery::estornarEstoqueDesdeAbertura() {

@@ -176,6 +176,7 @@ class TPedidoDelivery {
   int marcaMovimento_ = -1;     // last movimentoestoque id at opening
   int marcaComposicao_ = -1;    // last movimento_estoque_composicao id at opening
   void estornarEstoqueDesdeAbertura();
+  void marcarSalvo(bool salvo, bool agendar);
   void bloquearItens();
   int proximoGrupo();
   void atualizarTotalNaTransacao();

@@ -34,6 +34,13 @@ class SalvarPedidoTest : public ItensVendaFixture {
                                 " where ven_001 = %1").arg(venda));
   }
 
+  // A new order (state 0) or an existing one in that state under the next id, open for editing.
+  std::unique_ptr<TfrmItensVenda> pedidoNoEstado(int sit, int& id) {
+    if (sit == 0) return novoPedido(1, 0);
+    pedido(++id, 1, sit, 0, 0);
+    return abrirPedido(id, 1, false, 0);
+  }
+
   bool fechamentoConfirma = true;
   QVariantList fechamentoArgs;
 };
@@ -55,13 +62,7 @@ TEST_F(SalvarPedidoTest, SavingSetsTheStateOfANewOrderOnlyAndFlagsItWaiting) {
   };
   int id = 300;
   for (const auto& c : casos) {
-    std::unique_ptr<TfrmItensVenda> f;
-    if (c.sit == 0) {
-      f = novoPedido(1, 0);
-    } else {
-      pedido(++id, 1, c.sit, 0, 0);
-      f = abrirPedido(id, 1, false, 0);
-    }
+    auto f = pedidoNoEstado(c.sit, id);
     const int venda = f->IdVenda();
     if (c.data) f->Pedido().r.data_agendamento = amanha;
     f->ckAgendar->setChecked(c.agendar);
@@ -88,13 +89,7 @@ TEST_F(SalvarPedidoTest, ConfirmingGivesTheStateByTheDeliveryDateAfterConfirmedP
   };
   int id = 400;
   for (const auto& c : casos) {
-    std::unique_ptr<TfrmItensVenda> f;
-    if (c.sit == 0) {
-      f = novoPedido(1, 0);
-    } else {
-      pedido(++id, 1, c.sit, 0, 0);
-      f = abrirPedido(id, 1, false, 0);
-    }
+    auto f = pedidoNoEstado(c.sit, id);
     const int venda = f->IdVenda();
     f->Pedido().r.data_agendamento = c.data ? amanha : QDate();
     f->ckAgendar->setChecked(c.agendar);
