@@ -90,6 +90,7 @@ std::vector<Versao> montar() {
   Versoes135(lista);
   Versoes136(lista);
   Versoes137(lista);
+  Versoes138(lista);
   // Every block ends with its VERSAO row unless it places the row itself.
   for (Versao& v : lista) {
     bool temRegistro = false;

@@ -98,5 +98,6 @@ void Versoes68a134(std::vector<Versao>& lista);
 void Versoes135(std::vector<Versao>& lista);
 void Versoes136(std::vector<Versao>& lista);
 void Versoes137(std::vector<Versao>& lista);
+void Versoes138(std::vector<Versao>& lista);
 
 }  // namespace versoes

@@ -135,6 +135,7 @@ bool TPedidoDelivery::Abrir(int idVenda) {
 }
 
 int TPedidoDelivery::NovoRegistro(int idCliente, int clienteEndereco, bool temCliente, double taxaInicial) {
+  MarcarEstoque();
   const QDateTime agora = app::agora();
   const int id = InserirVendaComProximoId(c_, [&](int novo) {
     ExecutarSQLParametros(
@@ -456,4 +457,140 @@ double PrecoAtualItem(const PrecosProduto& p, bool vendaTamanho, const QString& 
   if (t == QLatin1String("G")) return p.g;
   if (t == QLatin1String("GG")) return p.gg;
   return p.extra;
+}
+
+// ----------------------------------------------------------------- leaving the entry form
+
+bool TPedidoDelivery::TemCliente() const {
+  auto q = AbrirConsulta(c_, QStringLiteral("select cli_001 is not null from venda where ven_001 = :venda and emp_001 = :empresa"),
+                         ArrayDeVariant(r.ven_001, Projeto.iEmp));
+  return !q->Eof() && q->Fields(0).AsBoolean();
+}
+
+void TPedidoDelivery::MarcarEstoque() {
+  auto q = AbrirConsulta(c_,
+                         QStringLiteral("select (select coalesce(max(id_movimento), 0) from movimentoestoque),"
+                                        " (select coalesce(max(id_movimento), 0) from movimento_estoque_composicao)"),
+                         {});
+  marcaMovimento_ = q->Fields(0).AsInteger();
+  marcaComposicao_ = q->Fields(1).AsInteger();
+}
+
+void TPedidoDelivery::Salvar(bool agendar) {
+  db::TransactionScope tx(c_);
+  Postar();
+  Reabrir();
+  if (r.sit_001 == 0) r.sit_001 = r.data_agendamento.isValid() ? 19 : 8;
+  Postar();
+  marcarSalvo(true, agendar);
+  tx.commit();
+}
+
+void TPedidoDelivery::marcarSalvo(bool salvo, bool agendar) {
+  // A save also flags the order as waiting; a confirmation leaves that flag as it is.
+  ExecutarSQLParametros(c_,
+                        QStringLiteral("update venda set %1 modo_salvar = :salvo, flag_agendamento = :age"
+                                       " where ven_001 = :venda and emp_001 = :empresa")
+                            .arg(salvo ? QStringLiteral("flag_espera = 1,") : QString()),
+                        ArrayDeVariant(salvo, agendar, r.ven_001, Projeto.iEmp));
+  r.modo_salvar = salvo;
+  r.flag_agendamento = agendar;
+}
+
+void TPedidoDelivery::GravarRetirada(bool retirada) {
+  ExecutarSQLParametros(c_,
+                        QStringLiteral("update venda set b_taxa_entrega = :flag, retirada_balcao = :ret"
+                                       " where ven_001 = :venda and emp_001 = :empresa"),
+                        ArrayDeVariant(!retirada, retirada, r.ven_001, Projeto.iEmp));
+  r.b_taxa_entrega = !retirada;
+  r.b_taxa_entrega_nulo = false;
+  r.retirada_balcao = retirada;
+}
+
+int TPedidoDelivery::SituacaoConfirmada(int situacaoAtual, bool temDataAgendamento) {
+  if (temDataAgendamento) return 19;
+  return situacaoAtual == 6 ? 6 : 8;
+}
+
+void TPedidoDelivery::ConcluirConfirmacao(bool agendar) {
+  db::TransactionScope tx(c_);
+  r.sit_001 = SituacaoConfirmada(r.sit_001, r.data_agendamento.isValid());
+  Postar();
+  marcarSalvo(false, agendar);
+  tx.commit();
+}
+
+void TPedidoDelivery::estornarEstoqueDesdeAbertura() {
+  if (marcaMovimento_ < 0 || marcaComposicao_ < 0) return;  // never opened for editing: nothing moved here
+  // Each movement of the order since opening gets its opposite, item by item
+  // (an ingredient's movements are reversed as they were made, not again
+  // through the product's sheet).
+  const struct {
+    const char* tabela;
+    const char* chave;
+    const char* tipo;
+    int marca;
+  } tabelas[] = {{"movimentoestoque", "id_material", "M", marcaMovimento_},
+                 {"movimento_estoque_composicao", "id_composicao", "C", marcaComposicao_}};
+  for (const auto& t : tabelas) {
+    auto q = AbrirConsulta(
+        c_,
+        QStringLiteral("select %1, quantidade, upper(tipo_movimento), coalesce(id_setor, 0), coalesce(id_vendaitem, 0)"
+                       " from %2 where id_venda = :venda and id_empresa = :empresa and id_movimento > :marca"
+                       " and upper(tipo_movimento) in ('E', 'S') order by id_movimento")
+            .arg(QLatin1String(t.chave), QLatin1String(t.tabela)),
+        ArrayDeVariant(r.ven_001, Projeto.iEmp, t.marca));
+    struct Movimento {
+      int item;
+      double qtde;
+      QString tipo;
+      int setor, vendaItem;
+    };
+    QVector<Movimento> lista;
+    for (; !q->Eof(); q->Next())
+      lista.push_back({q->Fields(0).AsInteger(), q->Fields(1).AsFloat(), q->Fields(2).AsString(),
+                       q->Fields(3).AsInteger(), q->Fields(4).AsInteger()});
+    for (const Movimento& m : lista)
+      LancarMovimentoEstoque(c_, {.idMaterial = m.item,
+                                  .sTipoMovimento = m.tipo == QLatin1String("S") ? QStringLiteral("E") : QStringLiteral("S"),
+                                  .sObservacao = QStringLiteral("ESTORNO DE ALTERACAO DESCARTADA DO DELIVERY"),
+                                  .dQuantidade = m.qtde,
+                                  .idVenda = r.ven_001,
+                                  .idVendaItem = m.vendaItem,
+                                  .sTipo = QString::fromLatin1(t.tipo),
+                                  .idSetor = m.setor});
+  }
+}
+
+void TPedidoDelivery::Descartar(db::DataSet* itensAbertura, db::DataSet* opcionaisAbertura) {
+  db::TransactionScope tx(c_);
+  // What the record holds in the database decides: an order saved by now is
+  // no new order any more.
+  Reabrir();
+  const bool novo = r.sit_001 == 0;
+  if (!novo && !itensAbertura) {
+    // Never opened for editing here: nothing of this form to undo.
+    editando_ = false;
+    return;
+  }
+  estornarEstoqueDesdeAbertura();
+  ExecutarSQLParametros(c_, QStringLiteral("delete from vendaitemopcional where id_venda = :venda and id_empresa = :empresa"),
+                        ArrayDeVariant(r.ven_001, Projeto.iEmp));
+  ExecutarSQLParametros(c_, QStringLiteral("delete from vendaitem where ven_001 = :venda and emp_001 = :empresa"),
+                        ArrayDeVariant(r.ven_001, Projeto.iEmp));
+  if (novo) {
+    ExecutarSQLParametros(c_,
+                          QStringLiteral("update venda set sit_001 = 2, dat_001_2 = :data, dat_001_3 = :data,"
+                                         " usu_001_2 = :usu, usu_001_3 = :usu, ifood_cancelado_automatico = false,"
+                                         " cancelou_sistema = true, status_integracao = 1"
+                                         " where emp_001 = :emp and ven_001 = :venda"),
+                          ArrayDeVariant(app::agora(), Projeto.iUsuario, Projeto.iEmp, r.ven_001));
+    AtualizarStatusIntegracaoVenda(c_, r.ven_001, false);
+  } else {
+    if (itensAbertura) CopiarDataSetParaTabela(c_, *itensAbertura, QStringLiteral("vendaitem"));
+    if (opcionaisAbertura) CopiarDataSetParaTabela(c_, *opcionaisAbertura, QStringLiteral("vendaitemopcional"));
+  }
+  tx.commit();
+  editando_ = false;
+  Reabrir();
 }

@@ -145,10 +145,38 @@ class TPedidoDelivery {
   // The next item number (any state), under the caller's item lock.
   int ProximoItem();
 
+  // ----- leaving the entry form
+  // Whether the order row names a customer (cli_001 not NULL).
+  bool TemCliente() const;
+  // Notes the last stock movements as the order is opened for editing: a
+  // discard reverses the order's movements made after them.
+  void MarcarEstoque();
+  // Save: posted, read again, a new order (state 0) put in production (8) or
+  // scheduled (19) by its delivery date, posted, and flagged as waiting and
+  // saved. One transaction.
+  void Salvar(bool agendar);
+  // Before the payments of a confirmation: the pickup mark of the order.
+  void GravarRetirada(bool retirada);
+  // After confirmed payments: 19 with a delivery date, else 8 (an order in
+  // transit, 6, stays so), posted, and flagged as confirmed. One transaction.
+  void ConcluirConfirmacao(bool agendar);
+  // The state a confirmation gives the order.
+  static int SituacaoConfirmada(int situacaoAtual, bool temDataAgendamento);
+  // Discard, one transaction. An existing order gets back its items and
+  // add-ons as they were when it was opened (the snapshot); a new one (state
+  // 0) loses its items and add-ons and is cancelled (2) as cancelled by the
+  // system. Either way the order's stock movements since opening are
+  // reversed and the unposted changes of the record dropped.
+  void Descartar(db::DataSet* itensAbertura, db::DataSet* opcionaisAbertura);
+
  private:
   db::Connection& c_;
   bool editando_ = false;
   std::unique_ptr<TravaEdicaoPedidoDelivery> trava_;
+  int marcaMovimento_ = -1;     // last movimentoestoque id at opening
+  int marcaComposicao_ = -1;    // last movimento_estoque_composicao id at opening
+  void estornarEstoqueDesdeAbertura();
+  void marcarSalvo(bool salvo, bool agendar);
   void bloquearItens();
   int proximoGrupo();
   void atualizarTotalNaTransacao();

@@ -1,10 +1,14 @@
 #include "delivery/RegistroFormularios.h"
 
+#include <stdexcept>
+
 #include "delivery/EnderecosDelivery.h"
+#include "delivery/TfrmAgendamentoDelivery.h"
 #include "delivery/TfrmAlterarCliente.h"
 #include "delivery/TfrmControleDelivery.h"
 #include "delivery/TfrmControleDeliveryVendaAnterior.h"
 #include "delivery/TfrmItensVenda.h"
+#include "delivery/TfrmLigacaoIfood.h"
 #include "shell/forms/FormFactory.h"
 
 namespace {
@@ -20,6 +24,7 @@ CriadorFormulario soDono() {
 void RegistrarFormulariosDelivery() {
   RegistrarFormulario(QStringLiteral("TfrmControleDelivery"), soDono<TfrmControleDelivery>());
   RegistrarFormulario(QStringLiteral("TfrmAlterarCliente"), soDono<TfrmAlterarCliente>());
+  RegistrarFormulario(QStringLiteral("TfrmLigacaoIfood"), soDono<TfrmLigacaoIfood>());
   RegistrarFormulario(QStringLiteral("TfrmSelecionaEndereco"), soDono<TfrmSelecionaEndereco>());
   RegistrarFormulario(QStringLiteral("TfrmConsBairro"), soDono<TfrmConsBairro>());
   RegistrarFormulario(QStringLiteral("TfrmClienteEnderecos"),
@@ -33,6 +38,13 @@ void RegistrarFormulariosDelivery() {
                         return std::make_unique<TfrmItensVenda>(owner, args.value(0).toInt(), args.value(1).toInt(),
                                                                 args.value(2).toString(), args.value(3).toBool(),
                                                                 args.value(4).toBool());
+                      });
+  // Owned by the entry form whose order record it edits.
+  RegistrarFormulario(QStringLiteral("TfrmAgendamentoDelivery"),
+                      [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+                        auto* entrada = qobject_cast<TfrmItensVenda*>(owner);
+                        if (!entrada) throw std::invalid_argument("TfrmAgendamentoDelivery: sem pedido de delivery aberto");
+                        return std::make_unique<TfrmAgendamentoDelivery>(owner, entrada->Pedido());
                       });
   // (sender, id_cliente, id_venda_atual)
   RegistrarFormulario(QStringLiteral("TfrmControleDeliveryVendaAnterior"),

@@ -1,5 +1,6 @@
 #include "delivery/TfrmItensVenda.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -15,6 +16,7 @@
 #include "sales/entry/DialogosComposicao.h"
 #include "sales/tables/TfrmMontaComandaProdutos.h"
 #include "shell/Cancelamento.h"
+#include "shell/DocumentoFiscalVenda.h"
 #include "shell/MenuServices.h"
 #include "shell/Permissoes.h"
 #include "shell/Projeto.h"
@@ -283,6 +285,7 @@ void TfrmItensVenda::btEditarClick() {
     return;
   }
   pedido_->Editar();
+  pedido_->MarcarEstoque();
   // What the discard puts back: every item row and add-on of the order as it is now.
   cdsSnapshotItens = std::make_shared<db::MemTable>();
   cdsSnapshotOpcionais = std::make_shared<db::MemTable>();
@@ -476,19 +479,127 @@ void TfrmItensVenda::naoDisponivel(const QString& funcao) {
   ui::Aviso(QStringLiteral("%1 ainda não está disponível neste sistema.").arg(funcao));
 }
 
+void TfrmItensVenda::lerAgendamento() {
+  if (!bEncomendas || !ckAgendar->isChecked()) return;
+  pedido_->r.data_agendamento = edDataAgendamento->date();
+  const QTime h = edHoraAgendamento->time();
+  pedido_->r.hora_agendamento = QTime(h.hour(), h.minute());
+}
+
+void TfrmItensVenda::mostrarAgendamento() {
+  const RegistroPedidoDelivery& r = pedido_->r;
+  const QSignalBlocker b1(edDataAgendamento), b2(edHoraAgendamento);
+  if (r.data_agendamento.isValid()) edDataAgendamento->setDate(r.data_agendamento);
+  if (r.hora_agendamento.isValid()) edHoraAgendamento->setTime(r.hora_agendamento);
+}
+
+bool TfrmItensVenda::confirmarPagamentos() {
+  const QString classe = QStringLiteral("TfrmControleDeliveryFechamento");
+  if (!FormularioRegistrado(classe)) {
+    naoDisponivel(QStringLiteral("O fechamento do delivery"));
+    return false;
+  }
+  const RegistroPedidoDelivery& r = pedido_->r;
+  auto f = CriarFormulario(classe, this, {r.ven_001, false});
+  f->setProperty("ModoEncomenda", r.data_agendamento.isValid());
+  f->setProperty("id_empresa_emissao", EmpresaEmissoraVenda(r.ven_001));
+  ExibirModal(*f);
+  return f->property("FTag").toInt() == 1;
+}
+
 void TfrmItensVenda::btConfirmarClick() {
   if (b_visualizar) return;
-  naoDisponivel(QStringLiteral("Confirmar"));
+  // A record whose changes were dropped (the schedule dialog's "Cancelar") is edited again.
+  if (!pedido_->Editando()) pedido_->Editar();
+  if (!pedido_->TemCliente()) {
+    ui::Aviso(QStringLiteral("Não foi informado o cliente!"));
+    ui::Abort();
+  }
+  RegistroPedidoDelivery& r = pedido_->r;
+  bool confirmado = false;
+  if (r.tipo_venda.toUpper() == QLatin1String("D")) {
+    lerAgendamento();
+    postar();
+    pedido_->GravarRetirada(FClienteEndereco == -1 || r.retirada_balcao);
+    confirmado = confirmarPagamentos();
+    // The closing wrote the discount, CPF and change: the record as stored.
+    pedido_->Reabrir();
+    mostrarTotais();
+  }
+  if (confirmado) {
+    try {
+      pedido_->ConcluirConfirmacao(ckAgendar->isChecked());
+    } catch (const PedidoDeliveryBloqueado&) {
+      ui::Aviso(PedidoDeliveryBloqueado::Mensagem());
+      ui::Abort();
+    }
+  }
+  AtualizarStatusIntegracaoVenda(pedido_->Conexao(), r.ven_001, false);
+  if (confirmado) Close();
 }
+
 void TfrmItensVenda::btSalvarClick() {
-  if (b_visualizar) return;
-  naoDisponivel(QStringLiteral("Salvar"));
+  if (b_visualizar || !pedido_->Editando()) return;
+  if (!pedido_->TemCliente()) {
+    ui::Aviso(QStringLiteral("Não foi informado o cliente!"));
+    ui::Abort();
+  }
+  lerAgendamento();
+  try {
+    pedido_->Salvar(ckAgendar->isChecked());
+  } catch (const PedidoDeliveryBloqueado&) {
+    ui::Aviso(PedidoDeliveryBloqueado::Mensagem());
+    ui::Abort();
+  }
+  Close();
 }
+
 void TfrmItensVenda::btAgendarClick() {
-  if (b_visualizar) return;
-  naoDisponivel(QStringLiteral("Agendar"));
+  if (b_visualizar || !pedido_->Editando()) return;
+  auto f = CriarFormulario(QStringLiteral("TfrmAgendamentoDelivery"), this);
+  ExibirModal(*f);
+  mostrarAgendamento();
+  AtualizarBotoes();
+  mostrarTotais();
 }
-void TfrmItensVenda::cxImage1Click() { naoDisponivel(QStringLiteral("Fechar o pedido")); }
+
+void TfrmItensVenda::btCancelarClick() {
+  if (!b_visualizar) {
+    pedido_->Descartar(cdsSnapshotItens.get(), cdsSnapshotOpcionais.get());
+  }
+  Close();
+}
+
+void TfrmItensVenda::cxImage1Click() {
+  if (!editando()) {
+    Close();
+    return;
+  }
+  const int resposta = ui::Mensagem(QStringLiteral("Esta venda não foi salva, gostaria de salvá-la?"),
+                                    QStringLiteral("Atenção"), ui::Yes | ui::No | ui::Cancel, ui::Icon::Question,
+                                    ui::Yes);
+  if (resposta == ui::Yes) {
+    // The form closes whatever the confirmation's outcome; a failure is still shown.
+    try {
+      btConfirmarClick();
+    } catch (const ui::AbortException&) {
+    } catch (const std::exception& e) {
+      ui::Erro(QString::fromUtf8(e.what()));
+    }
+    Close();
+  } else if (resposta == ui::No) {
+    btCancelarClick();
+  }
+}
+
+void TfrmItensVenda::closeEvent(QCloseEvent* e) {
+  if (Fechado() || !editando()) {
+    TfrmModelo::closeEvent(e);
+    return;
+  }
+  e->ignore();
+  executar([this] { cxImage1Click(); });
+}
 
 // ----------------------------------------------------------------- keys
 

@@ -137,6 +137,7 @@ class TfrmItensVenda : public TfrmModelo {
   // ----- handlers
   void FormShow() override;
   void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+  void closeEvent(QCloseEvent* e) override;
   void btEditarClick();
   void btProdutoClick();
   void btClienteClick();
@@ -151,8 +152,12 @@ class TfrmItensVenda : public TfrmModelo {
   void DescontoItem();              // Ctrl+D
   // The row delete button of the item list (the current row).
   void btExcluirItemClick();
-  // Closing: the question and the discard come with the saving of orders.
+  // Closing: with unsaved changes, "Esta venda não foi salva, gostaria de
+  // salvá-la?" (Yes confirms and closes whatever the outcome, No discards,
+  // Cancel stays).
   void cxImage1Click();
+  // Discard: the changes since opening undone (delivery/PedidoDelivery.h), then closed.
+  void btCancelarClick();
 
   // ----- the code line
   void edCodigoChange();       // typing: the star, the search by name
@@ -202,6 +207,11 @@ class TfrmItensVenda : public TfrmModelo {
   void mostrarTotais();
   void limparLookup();
   void naoDisponivel(const QString& funcao);
+  // The delivery date and time of the entry form's fields, when shown, into the record.
+  void lerAgendamento();
+  void mostrarAgendamento();
+  // The payments-only closing of the order; true when it was confirmed there.
+  bool confirmarPagamentos();
   QString enderecoPadrao() const;
   bool editando() const { return pedido_->Editando() && !b_visualizar; }
   void postar();

@@ -258,6 +258,10 @@ bool EmpresaVendeEstoqueNegativo(db::Connection* connection, int idEmpresa) {
 // ---------------------------------------------------------------- data set copies
 
 bool CopiarDataSetParaTabela(db::DataSet& origem, const QString& tabela) {
+  return CopiarDataSetParaTabela(ConexaoPrincipal(), origem, tabela);
+}
+
+bool CopiarDataSetParaTabela(db::Connection& conexao, db::DataSet& origem, const QString& tabela) {
   const int n = origem.FieldCount();
   QStringList nomes, pars;
   for (int i = 0; i < n; ++i) {
@@ -271,7 +275,7 @@ bool CopiarDataSetParaTabela(db::DataSet& origem, const QString& tabela) {
   while (!origem.Eof()) {
     QVariantList valores;
     for (int i = 0; i < n; ++i) valores << origem.Fields(i).Value();
-    resultado = ExecutarSQLParametros(sql, valores) > 0;
+    resultado = ExecutarSQLParametros(conexao, sql, valores) > 0;
     origem.Next();
   }
   return resultado;

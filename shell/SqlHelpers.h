@@ -130,6 +130,8 @@ bool EmpresaVendeEstoqueNegativo(db::Connection* connection, int idEmpresa);
 
 // ----- data set copies
 bool CopiarDataSetParaTabela(db::DataSet& origem, const QString& tabela);
+// The same on the given connection (and so inside its transaction).
+bool CopiarDataSetParaTabela(db::Connection& conexao, db::DataSet& origem, const QString& tabela);
 void CopiarDataSet(db::DataSet& origem, db::MemTable& destino);
 double SomarCampoValor(db::DataSet& dataSet);
 

@@ -12,6 +12,10 @@ AbridorPasta& abridor() {
   static AbridorPasta a;
   return a;
 }
+AbridorEndereco& abridorEndereco() {
+  static AbridorEndereco a;
+  return a;
+}
 }  // namespace
 
 bool AbrirPastaDoArquivo(const QString& arquivo) {
@@ -21,5 +25,18 @@ bool AbrirPastaDoArquivo(const QString& arquivo) {
 }
 
 AbridorPasta DefinirAbridorPasta(AbridorPasta a) { return std::exchange(abridor(), std::move(a)); }
+
+bool AbrirEnderecoWeb(const QString& endereco) {
+  // The address comes from a setting: only web pages are handed on, never a
+  // local file or another program's scheme.
+  const QUrl url(endereco.trimmed(), QUrl::StrictMode);
+  const QString esquema = url.scheme().toLower();
+  if (!url.isValid() || (esquema != QLatin1String("https") && esquema != QLatin1String("http")) || url.host().isEmpty())
+    return false;
+  if (abridorEndereco()) return abridorEndereco()(url.toString());
+  return QDesktopServices::openUrl(url);
+}
+
+AbridorEndereco DefinirAbridorEndereco(AbridorEndereco a) { return std::exchange(abridorEndereco(), std::move(a)); }
 
 }  // namespace app

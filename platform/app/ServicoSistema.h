@@ -1,5 +1,6 @@
 #pragma once
-// What the desktop opens for the program: a folder in the file manager.
+// What the desktop opens for the program: a folder in the file manager, a web
+// page in the default browser.
 //
 // The program asks the desktop (QDesktopServices) to show the folder of a
 // file it has just written; tests put an opener of their own in its place and
@@ -17,5 +18,12 @@ bool AbrirPastaDoArquivo(const QString& arquivo);
 // brings the desktop's back. Returns the previous one.
 using AbridorPasta = std::function<bool(const QString& pasta)>;
 AbridorPasta DefinirAbridorPasta(AbridorPasta abridor);
+
+// Opens a web address (http or https only) in the desktop's default browser.
+// False when the address is of another scheme or the desktop refused.
+bool AbrirEnderecoWeb(const QString& endereco);
+// Replaces what opens a web address; empty brings the desktop's back.
+using AbridorEndereco = std::function<bool(const QString& endereco)>;
+AbridorEndereco DefinirAbridorEndereco(AbridorEndereco abridor);
 
 }  // namespace app

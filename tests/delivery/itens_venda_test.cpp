@@ -306,17 +306,4 @@ TEST_F(ItensVendaTest, AnExistingOrderInChangeModeKeepsItsFeeAndTakesASnapshot) 
   EXPECT_EQ(valor(QStringLiteral("select ven_009 from venda where ven_001 = 91")), QStringLiteral("23"));
 }
 
-TEST_F(ItensVendaTest, SavingConfirmingSchedulingAndClosingAreNotAvailableYet) {
-  auto f = novoPedido(1, 0);
-  for (const char* funcao : {"Salvar", "Confirmar", "Agendar", "Fechar o pedido"})
-    dialogos->expectMessage(QStringLiteral("Atenção"),
-                            QString::fromUtf8(funcao) + QStringLiteral(" ainda não está disponível neste sistema."));
-  f->btSalvarClick();
-  f->btConfirmarClick();
-  f->btAgendarClick();
-  int esc = Qt::Key_Escape;
-  f->FormKeyDown(esc, Qt::NoModifier);
-  EXPECT_EQ(esc, 0);
-}
-
 }  // namespace
