@@ -230,4 +230,5 @@ void TfrmRelatorioHistoricoVendasCliente::btEmitirNFCeClick() {
 void TfrmRelatorioHistoricoVendasCliente::btImportarPedidosClick() {
   TIntegracaoComandaWeb integracao(frmmenu().Conexao());
   integracao.BuscarPedidos();
+  btFiltrarClick();
 }
