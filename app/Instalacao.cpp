@@ -20,6 +20,8 @@
 #include "printing/MenuImpressao.h"
 #include "printing/RelatorioRolo.h"
 #include "printing/TicketProducao.h"
+#include "reports/EmissaoNFCe.h"
+#include "sales/closing/GeradoresFiscais.h"
 #include "sales/closing/TfrmCpfVenda.h"
 #include "sales/closing/VendaPDV.h"
 #include "sales/entry/TfrmPDV.h"
@@ -104,6 +106,12 @@ void InstalarKestrova(QWidget* janela) {
           },
   });
   DefinirRegistroFormularios(RegistrarFormulariosKestrova);
+  DefinirEmissorNFCeVenda([](const PedidoNFCeVenda& p) {
+    GerarNFCe gerador;
+    gerador.imprimirNota = p.imprimirNota;
+    gerador.Antecipado = p.Antecipado;
+    return gerador.Autorizar(p.venda, p.empresa, false, false, p.empresaEmissao);
+  });
   // Roll printouts (DANFC-e, CF-e receipt) on the receipt printers of impressoras.ini.
   InstalarImpressaoRelatorioRolo();
 

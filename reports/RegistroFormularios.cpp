@@ -2,6 +2,10 @@
 
 #include "reports/forms/TfrmRelatorioEntregador.h"
 #include "reports/forms/TfrmRelatorioEntregasPorEntregador.h"
+#include "reports/forms/TfrmItensVendaHist.h"
+#include "reports/forms/TfrmRelatorioEncomendas.h"
+#include "reports/forms/TfrmRelatorioHistoricoVendasCliente.h"
+#include "reports/forms/TfrmTextoLivre.h"
 #include "shell/forms/FormFactory.h"
 
 void RegistrarFormulariosRelatorios() {
@@ -12,5 +16,21 @@ void RegistrarFormulariosRelatorios() {
   RegistrarFormulario(QStringLiteral("TfrmRelatorioEntregador"),
                       [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
                         return std::make_unique<TfrmRelatorioEntregador>(owner);
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmRelatorioHistoricoVendasCliente"),
+                      [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmRelatorioHistoricoVendasCliente>(owner);
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmTextoLivre"),
+                      [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmTextoLivre>(owner);
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmItensVendaHist"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmItensVendaHist>(owner, args.value(0).toInt(), args.value(1).toDouble());
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmRelatorioEncomendas"),
+                      [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmRelatorioEncomendas>(owner);
                       });
 }
