@@ -36,7 +36,8 @@ TEST(CalculosPagar, Instalments) {
       // month ends: counted from the first date, not from the instalment before
       {90.0, 3, ModoParcelas::Dividir, {2026, 1, 31}, "", "1 31/01/2026 1 30.00, 2 28/02/2026 2 30.00, 3 31/03/2026 3 30.00"},
       {10.0, 2, ModoParcelas::Dividir, {2028, 1, 31}, " 5 ", "1 31/01/2028 5/1 5.00, 2 29/02/2028 5/2 5.00"},
-      {0.07, 2, ModoParcelas::Dividir, {2026, 12, 15}, "1", "1 15/12/2026 1/1 0.04, 2 15/01/2027 1/2 0.03"},
+      {0.10, 3, ModoParcelas::Dividir, {2026, 12, 15}, "1",
+       "1 15/12/2026 1/1 0.03, 2 15/01/2027 1/2 0.03, 3 15/02/2027 1/3 0.04"},
       {10.0, 0, ModoParcelas::Dividir, {2026, 1, 1}, "1", ""},
   };
   for (const Caso& c : casos)
