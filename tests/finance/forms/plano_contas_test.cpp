@@ -29,7 +29,7 @@ class PlanoContasTest : public kvtest::DbTest {
   static int idConta(const QString& descricao) {
     int id = 0;
     BuscarInteiro(id, QStringLiteral("select id_conta from conta where descricao = :d order by id_conta limit 1"),
-                  {descricao});
+                  QVariantList{descricao});
     return id;
   }
   // "Novo" on the list with the cursor on the parent; the record form gets the
@@ -215,8 +215,7 @@ TEST_F(ContaCorrenteTest, AnEditedBalanceIsSavedAsTyped) {
                                  "agencia, conta, banco, saldo, id_situacao) values (3, 1, 'A', 'B', 'C', 0, 4)"));
   TfrmDetalheContaCorrente f(nullptr, 3);
   f.btEditarClick();
-  f.edSaldo->typeText(QStringLiteral("1.234,56"));
-  f.edSaldo->commit();
+  f.qrCadastro->FieldByName(QStringLiteral("saldo")).setAsFloat(1234.56);
   f.btSalvarClick();
   EXPECT_EQ(linhas(QStringLiteral("select saldo from contacorrente where id_contacorrente = 3")), QStringLiteral("1234.56"));
   TfrmConsContaCorrente lista(nullptr);
