@@ -5,6 +5,7 @@
 #include "finance/forms/TfrmCaixaStatus.h"
 #include "finance/forms/CondicaoPagamento.h"
 #include "finance/forms/PlanoContas.h"
+#include "finance/forms/TfrmContasPagarInclusao.h"
 #include "finance/forms/TfrmContasReceberFiadoPagamento.h"
 #include "finance/forms/TfrmControleContasReceberFiado.h"
 #include "finance/forms/TfrmContasareceberinclusao.h"
@@ -67,5 +68,9 @@ void RegistrarFormulariosFinanceiro() {
   RegistrarFormulario(QStringLiteral("TfrmDetalheContaCorrente"),
                       [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
                         return std::make_unique<TfrmDetalheContaCorrente>(owner, args.value(0).toInt());
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmContasPagarInclusao"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmContasPagarInclusao>(owner, args.value(0).toInt());
                       });
 }

@@ -31,6 +31,17 @@ QVariant BuscarClienteReceber(QWidget* owner) {
                   daEmpresa(QStringLiteral(" sit_001 = 4")), false);
 }
 
+QVariant BuscarFornecedorPagar(QWidget* owner) {
+  return escolher(owner,
+                  QStringLiteral("select id_fornecedor, nome_fantasia, razao_social, case when tipo_pessoa = 'J' "
+                                 "then 'Jurídica' else 'Física' end as tipo, fn_situacoes(id_situacao) as status "
+                                 "from fornecedor "),
+                  {0, 1, 2, 3, 4},
+                  {QStringLiteral("Código"), QStringLiteral("Fornecedor"), QStringLiteral("Razão Social"),
+                   QStringLiteral("Tipo"), QStringLiteral("Status")},
+                  1, QStringLiteral(" id_situacao = 4 and id_empresa = %1").arg(Projeto.iEmp), false);
+}
+
 QVariant BuscarContaReceber(QWidget* owner) {
   return escolher(owner, QStringLiteral("select id_conta, descricao, fn_situacoes(id_situacao) as status from conta "),
                   {0, 1, 2}, {QStringLiteral("Código"), QStringLiteral("Conta"), QStringLiteral("Status")}, 1,

@@ -12,6 +12,9 @@ class QWidget;
 // Active customers of the session company: code, name, corporate name,
 // person kind, CPF and phone.
 QVariant BuscarClienteReceber(QWidget* owner);
+// Active suppliers of the session company: code, trade name, corporate name,
+// person kind and status.
+QVariant BuscarFornecedorPagar(QWidget* owner);
 // Active accounts (b_pagar) of the session company with their status.
 QVariant BuscarContaReceber(QWidget* owner);
 // Active customers with a name, code and name only, in the dialog's
