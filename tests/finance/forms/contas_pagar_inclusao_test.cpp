@@ -32,8 +32,9 @@ class ContasPagarInclusaoTest : public kvtest::DbTest {
     Projeto.iUsuario = 3;
     ExecutaSQLTexto(QStringLiteral(
         "delete from cpagar; delete from fornecedor where id_fornecedor = 900;"
-        "insert into fornecedor (id_fornecedor, id_empresa, nome_fantasia, tipo_pessoa, id_situacao) "
-        "values (900, 1, 'DISTRIBUIDORA SUL', 'J', 4);"
+        "insert into fornecedor (id_fornecedor, id_empresa, nome_fantasia, tipo_pessoa, id_situacao, data_cadastro, "
+        "id_usuario_cadastro) "
+        "values (900, 1, 'DISTRIBUIDORA SUL', 'J', 4, localtimestamp, 1);"
         "insert into conta (id_conta, id_empresa, descricao, b_pagar, b_receber, id_situacao) "
         "values (900, 1, 'MERCADORIAS', true, false, 4) on conflict do nothing;"));
   }
