@@ -6,6 +6,7 @@
 #include "finance/forms/CondicaoPagamento.h"
 #include "finance/forms/PlanoContas.h"
 #include "finance/forms/TfrmContasPagarInclusao.h"
+#include "finance/forms/TfrmContasPagarPagamento.h"
 #include "finance/forms/TfrmContasReceberFiadoPagamento.h"
 #include "finance/forms/TfrmControleContasReceberFiado.h"
 #include "finance/forms/TfrmContasareceberinclusao.h"
@@ -72,5 +73,11 @@ void RegistrarFormulariosFinanceiro() {
   RegistrarFormulario(QStringLiteral("TfrmContasPagarInclusao"),
                       [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
                         return std::make_unique<TfrmContasPagarInclusao>(owner, args.value(0).toInt());
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmContasPagarPagamento"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        QVector<int> ids;
+                        for (const QVariant& id : args.value(0).toList()) ids << id.toInt();
+                        return std::make_unique<TfrmContasPagarPagamento>(owner, ids, args.value(1).toInt());
                       });
 }
