@@ -1,12 +1,18 @@
 #include "finance/forms/ApoioReceber.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+#include <QRegularExpressionValidator>
 #include <Qt>
 #include <exception>
 
 #include "platform/ui/Dialogs.h"
 #include "printing/ImpressoraPOS.h"
 #include "shell/DailyLog.h"
+#include "shell/MenuServices.h"
 #include "shell/Projeto.h"
+#include "shell/SqlHelpers.h"
 #include "shell/forms/FormFactory.h"
 #include "shell/forms/TfrmBuscaRegistro.h"
 
@@ -22,6 +28,34 @@ QVariant escolher(QWidget* owner, const QString& sql, const QVector<int>& visive
 QString daEmpresa(const QString& condicao) { return condicao + QStringLiteral(" and emp_001 = %1").arg(Projeto.iEmp); }
 
 }  // namespace
+
+void AvisoAtencao(const QString& texto, QWidget* foco) {
+  ui::Mensagem(texto, QStringLiteral("Atenção"), ui::Ok, ui::Icon::Warning, ui::Ok);
+  if (foco) foco->setFocus();
+}
+
+const QStringList& TiposDocumento() {
+  static const QStringList tipos = {QStringLiteral("Boleto"),      QStringLiteral("Cartão"),
+                                    QStringLiteral("Cheque"),      QStringLiteral("Crediário"),
+                                    QStringLiteral("Débito Conta"), QStringLiteral("Duplicata"),
+                                    QStringLiteral("Nota avulsa"), QStringLiteral("Promissória")};
+  return tipos;
+}
+
+QValidator* SoDigitos(QObject* pai, int maximo) {
+  return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(maximo)), pai);
+}
+
+int ChecarCodigo(QLineEdit* campo, QLabel* nome, const QString& sql, const QString& descricao) {
+  QString texto;
+  if (BuscarTexto(frmmenu().Conexao(), texto, sql, {campo->text().toLongLong(), Projeto.iEmp}, descricao, true)) {
+    nome->setText(texto);
+    return campo->text().toInt();
+  }
+  campo->clear();
+  nome->clear();
+  return 0;
+}
 
 QVariant BuscarClienteReceber(QWidget* owner) {
   return escolher(owner,

@@ -21,37 +21,6 @@
 #include "shell/forms/FormFactory.h"
 #include "shell/forms/TfrmModeloCadastroSimples.h"
 
-namespace {
-
-const QStringList kTipos = {QStringLiteral("Boleto"),      QStringLiteral("Cartão"),       QStringLiteral("Cheque"),
-                            QStringLiteral("Crediário"),   QStringLiteral("Débito Conta"), QStringLiteral("Duplicata"),
-                            QStringLiteral("Nota avulsa"), QStringLiteral("Promissória")};
-
-void atencao(const QString& texto, QWidget* foco = nullptr) {
-  ui::Mensagem(texto, QStringLiteral("Atenção"), ui::Ok, ui::Icon::Warning, ui::Ok);
-  if (foco) foco->setFocus();
-}
-
-QValidator* soDigitos(QObject* pai, int maximo) {
-  return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(maximo)), pai);
-}
-
-// The code in the field looked up by `sql` (:cod, :emp): its name shown and
-// the code returned; unknown: "<descricao> não encontrada(o)!", the field
-// cleared and 0.
-int ChecarCodigo(QLineEdit* campo, QLabel* nome, const QString& sql, const QString& descricao) {
-  QString texto;
-  if (BuscarTexto(frmmenu().Conexao(), texto, sql, {campo->text().toLongLong(), Projeto.iEmp}, descricao, true)) {
-    nome->setText(texto);
-    return campo->text().toInt();
-  }
-  campo->clear();
-  nome->clear();
-  return 0;
-}
-
-}  // namespace
-
 TfrmContasPagarInclusao::TfrmContasPagarInclusao(QWidget* sender, int id_usuario) : TfrmModelo(sender) {
   setObjectName(QStringLiteral("frmContasPagarInclusao"));
   setCaption(QStringLiteral("Contas a Pagar - Inclusão"));
@@ -63,16 +32,16 @@ TfrmContasPagarInclusao::TfrmContasPagarInclusao(QWidget* sender, int id_usuario
   edEmissao->setCalendarPopup(true);
   edEmissao->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
   edCodFornecedor = new QLineEdit(PnlDados);
-  edCodFornecedor->setValidator(soDigitos(edCodFornecedor, 10));
+  edCodFornecedor->setValidator(SoDigitos(edCodFornecedor, 10));
   btBuscaFornecedor = new TBotaoPainel(QStringLiteral("..."), PnlDados);
   lbNomeFornecedor = new QLabel(PnlDados);
   btNovoFornecedor = new TBotaoPainel(QStringLiteral("+"), PnlDados);
   edCodConta = new QLineEdit(PnlDados);
-  edCodConta->setValidator(soDigitos(edCodConta, 10));
+  edCodConta->setValidator(SoDigitos(edCodConta, 10));
   btBuscaConta = new TBotaoPainel(QStringLiteral("..."), PnlDados);
   lbNomeConta = new QLabel(PnlDados);
   edNota = new QLineEdit(PnlDados);
-  edNota->setValidator(soDigitos(edNota, 9));
+  edNota->setValidator(SoDigitos(edNota, 9));
   edDescricao = new QLineEdit(PnlDados);
   edDescricao->setMaxLength(150);
   edValor = new QDoubleSpinBox(PnlDados);
@@ -80,7 +49,7 @@ TfrmContasPagarInclusao::TfrmContasPagarInclusao(QWidget* sender, int id_usuario
   edValor->setRange(0.0, 999999999.99);
   edValor->setButtonSymbols(QAbstractSpinBox::NoButtons);
   cbTipo = new QComboBox(PnlDados);
-  cbTipo->addItems(kTipos);
+  cbTipo->addItems(TiposDocumento());
   cbTipo->setCurrentIndex(0);
   edVencimento = new QDateEdit(app::agora().date(), PnlDados);
   edVencimento->setCalendarPopup(true);
@@ -118,7 +87,7 @@ TfrmContasPagarInclusao::TfrmContasPagarInclusao(QWidget* sender, int id_usuario
   for (int i = 0; i < grdParcelas->gridModel()->ColumnCount(); ++i) {
     dbui::DBGridColumn& col = grdParcelas->gridModel()->Columns(i);
     if (col.FieldName != QLatin1String("especie")) continue;
-    for (int k = 0; k < kTipos.size(); ++k) col.ImageItems.push_back({kTipos[k], -1, k});
+    for (int k = 0; k < TiposDocumento().size(); ++k) col.ImageItems.push_back({TiposDocumento()[k], -1, k});
   }
   grdParcelas->gridModel()->columnsChanged();
   lbTotal = new QLabel(PnlDados);
@@ -225,11 +194,11 @@ void TfrmContasPagarInclusao::ChecarConta() {
 
 void TfrmContasPagarInclusao::btGerarClick() {
   if (modo() != pagar::ModoParcelas::Nenhum && edQtdParcelas->value() <= 0) {
-    atencao(QStringLiteral("Quantidade de parcelas inválida!"), edQtdParcelas);
+    AvisoAtencao(QStringLiteral("Quantidade de parcelas inválida!"), edQtdParcelas);
     return;
   }
   if (edValor->value() <= 0) {
-    atencao(QStringLiteral("Valor inválido!"), edValor);
+    AvisoAtencao(QStringLiteral("Valor inválido!"), edValor);
     return;
   }
   const auto parcelas = pagar::GerarParcelas(edValor->value(), edQtdParcelas->value(), modo(), edVencimento->date(),
@@ -286,12 +255,12 @@ void TfrmContasPagarInclusao::GravarParcelas(db::Connection& c) {
 void TfrmContasPagarInclusao::btConfirmarClick() {
   if (cdsParcelas->State() == db::DataSetState::Edit || cdsParcelas->State() == db::DataSetState::Insert)
     cdsParcelas->Post();
-  if (cdsParcelas->IsEmpty()) return atencao(QStringLiteral("Não foi gerada nenhuma parcela!"));
-  if (cod_fornecedor < 1) return atencao(QStringLiteral("Não foi informado o fornecedor!"), edCodFornecedor);
-  if (cod_conta < 1) return atencao(QStringLiteral("Não foi informada a conta!"), edCodConta);
-  if (edNota->text().trimmed().isEmpty()) return atencao(QStringLiteral("Não foi informado o número da nota!"), edNota);
+  if (cdsParcelas->IsEmpty()) return AvisoAtencao(QStringLiteral("Não foi gerada nenhuma parcela!"));
+  if (cod_fornecedor < 1) return AvisoAtencao(QStringLiteral("Não foi informado o fornecedor!"), edCodFornecedor);
+  if (cod_conta < 1) return AvisoAtencao(QStringLiteral("Não foi informada a conta!"), edCodConta);
+  if (edNota->text().trimmed().isEmpty()) return AvisoAtencao(QStringLiteral("Não foi informado o número da nota!"), edNota);
   if (modo() != pagar::ModoParcelas::Repetir && !receber::MesmoValorCentavos(TotalParcelas(), edValor->value()))
-    return atencao(QStringLiteral("O valor informado é diferente do total das parcelas!"), edValor);
+    return AvisoAtencao(QStringLiteral("O valor informado é diferente do total das parcelas!"), edValor);
   GravarParcelas(frmmenu().Conexao());
   cdsParcelas->EmptyDataSet();
   mostrarTotal();

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 
 #include "finance/CalculosReceber.h"
 #include "finance/forms/ApoioReceber.h"
@@ -27,12 +26,8 @@
 
 namespace {
 const QString kAtencao = QStringLiteral("Atenção");
-void atencao(const QString& texto, QWidget* foco = nullptr) {
-  ui::Mensagem(texto, kAtencao, ui::Ok, ui::Icon::Warning, ui::Ok);
-  if (foco) foco->setFocus();
-}
 [[noreturn]] void recusar(const QString& texto) {
-  atencao(texto);
+  AvisoAtencao(texto);
   ui::Abort();
 }
 }  // namespace
@@ -109,8 +104,7 @@ TfrmContasPagarPagamento::TfrmContasPagarPagamento(QWidget* sender, const QVecto
   rbContaBancaria = new QRadioButton(QStringLiteral("Conta bancária"), PnlDados);
   rbCaixa = new QRadioButton(QStringLiteral("Caixa"), PnlDados);
   edCodContaCorrente = new QLineEdit(PnlDados);
-  edCodContaCorrente->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,11}")), edCodContaCorrente));
+  edCodContaCorrente->setValidator(SoDigitos(edCodContaCorrente, 11));
   btBuscaContaCorrente = new TBotaoPainel(QStringLiteral("..."), PnlDados);
   lbContaCorrente = new QLabel(PnlDados);
   auto valor = [this] {
@@ -279,18 +273,11 @@ void TfrmContasPagarPagamento::btBuscaContaCorrenteClick() {
 }
 
 void TfrmContasPagarPagamento::ChecarContaCorrente() {
-  QString texto;
-  if (BuscarTexto(frmmenu().Conexao(), texto,
-                  QStringLiteral("select 'AG: ' || agencia || ' | CC: ' || conta || ' | ' || banco from contacorrente "
-                                 "where id_contacorrente = :cod and id_situacao = 4 and id_empresa = :emp"),
-                  {edCodContaCorrente->text().toLongLong(), Projeto.iEmp}, QStringLiteral("Conta corrente"), true)) {
-    lbContaCorrente->setText(texto);
-    cod_conta_corrente = edCodContaCorrente->text().toInt();
-    return;
-  }
-  cod_conta_corrente = 0;
-  edCodContaCorrente->clear();
-  lbContaCorrente->clear();
+  cod_conta_corrente = ChecarCodigo(
+      edCodContaCorrente, lbContaCorrente,
+      QStringLiteral("select 'AG: ' || agencia || ' | CC: ' || conta || ' | ' || banco from contacorrente "
+                     "where id_contacorrente = :cod and id_situacao = 4 and id_empresa = :emp"),
+      QStringLiteral("Conta corrente"));
 }
 
 void TfrmContasPagarPagamento::btBuscaContaClick() {
@@ -332,10 +319,10 @@ void TfrmContasPagarPagamento::btConfirmarClick() {
   } else {
     a = receber::Centavos(edValorBanco->value());
     if (cod_conta_corrente <= 0)
-      return atencao(QStringLiteral("Não foi informada a conta corrente!"), edCodContaCorrente);
+      return AvisoAtencao(QStringLiteral("Não foi informada a conta corrente!"), edCodContaCorrente);
   }
   if (a != b)
-    return atencao(
+    return AvisoAtencao(
         QStringLiteral("O valor informado para pagamento é diferente do total informado nas contas a pagar!"));
   if (ui::Mensagem(QStringLiteral("Confirma o pagamento das contas?"), kAtencao, ui::Yes | ui::No, ui::Icon::Question,
                    ui::No) != ui::Yes)
