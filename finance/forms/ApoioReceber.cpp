@@ -57,6 +57,13 @@ int ChecarCodigo(QLineEdit* campo, QLabel* nome, const QString& sql, const QStri
   return 0;
 }
 
+int ChecarContaFinanceira(QLineEdit* campo, QLabel* nome) {
+  return ChecarCodigo(campo, nome,
+                      QStringLiteral("select descricao from conta where id_conta = :cod and id_situacao = 4 "
+                                     "and b_pagar and id_empresa = :emp"),
+                      QStringLiteral("Conta"));
+}
+
 QVariant BuscarClienteReceber(QWidget* owner) {
   return escolher(owner,
                   QStringLiteral("select cli_001, cli_002, cli_003, case when tipo_pessoa = 'J' then 'Jurídica' "

@@ -14,6 +14,8 @@ class QObject;
 class QValidator;
 class QWidget;
 
+// ChecarCodigo over the active accounts (b_pagar) of the session company.
+int ChecarContaFinanceira(QLineEdit* campo, QLabel* nome);
 // A warning captioned "Atenção"; then the focus goes to `foco` when given.
 void AvisoAtencao(const QString& texto, QWidget* foco = nullptr);
 // The document kinds of payables and receivables (especie 0 to 7).

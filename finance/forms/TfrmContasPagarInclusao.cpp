@@ -185,12 +185,7 @@ void TfrmContasPagarInclusao::btBuscaContaClick() {
   ChecarConta();
 }
 
-void TfrmContasPagarInclusao::ChecarConta() {
-  cod_conta = ChecarCodigo(edCodConta, lbNomeConta,
-                           QStringLiteral("select descricao from conta where id_conta = :cod and id_situacao = 4 "
-                                          "and b_pagar and id_empresa = :emp"),
-                           QStringLiteral("Conta"));
-}
+void TfrmContasPagarInclusao::ChecarConta() { cod_conta = ChecarContaFinanceira(edCodConta, lbNomeConta); }
 
 void TfrmContasPagarInclusao::btGerarClick() {
   if (modo() != pagar::ModoParcelas::Nenhum && edQtdParcelas->value() <= 0) {

@@ -143,12 +143,7 @@ void TfrmContasareceberinclusao::btBuscaContaClick() {
   ChecarConta();
 }
 
-void TfrmContasareceberinclusao::ChecarConta() {
-  cod_conta = ChecarCodigo(edCodConta, lbNomeConta,
-                           QStringLiteral("select descricao from conta where id_conta = :cod and id_situacao = 4 "
-                                          "and b_pagar and id_empresa = :emp"),
-                           QStringLiteral("Conta"));
-}
+void TfrmContasareceberinclusao::ChecarConta() { cod_conta = ChecarContaFinanceira(edCodConta, lbNomeConta); }
 
 bool TfrmContasareceberinclusao::GerarParcelas() {
   const double total = edValor->value();
