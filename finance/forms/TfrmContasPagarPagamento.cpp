@@ -13,6 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/db/DBControls.h"
 #include "platform/ui/db/DBGrid.h"
 #include "shell/Caixa.h"
 #include "shell/ContaCliente.h"
@@ -39,7 +40,7 @@ TfrmContasPagarPagamento::TfrmContasPagarPagamento(QWidget* sender, const QVecto
   setObjectName(QStringLiteral("frmContasPagarPagamento"));
   setCaption(QStringLiteral("Contas a Pagar - Pagamento"));
   setTitulo(QStringLiteral("Pagamento de Conta"));
-  resize(1000, 620);
+  resize(1000, 680);
   id_usuario_contas_pagar = id_usuario_pagamento;
 
   cdsContas = std::make_shared<db::MemTable>();
@@ -69,6 +70,7 @@ TfrmContasPagarPagamento::TfrmContasPagarPagamento(QWidget* sender, const QVecto
     f.DisplayLabel = QString::fromUtf8(c.titulo);
     if (c.tipo == db::FieldType::Float) f.DisplayFormat = QStringLiteral("#,##0.00");
   }
+  cdsContas->FieldByName(QStringLiteral("data_pagamento")).DisplayFormat = QStringLiteral("dd/mm/yyyy");
   for (const char* n : {"valor_desconto", "valor_acrescimo", "valor_pago"}) {
     db::Field& f = cdsContas->FieldByName(QString::fromUtf8(n));
     f.OnValidate = [this](db::Field& campo, const QVariant& novo) {
@@ -101,6 +103,14 @@ TfrmContasPagarPagamento::TfrmContasPagarPagamento(QWidget* sender, const QVecto
   grdContas->setObjectName(QStringLiteral("grdContas"));
   grdContas->setDataSource(dsContas);
 
+  edDataPagamento = new dbui::DBEdit(dsContas, QStringLiteral("data_pagamento"), PnlDados);
+  edHistorico = new dbui::DBEdit(dsContas, QStringLiteral("descricao"), PnlDados);
+  edConta = new dbui::DBEdit(dsContas, QStringLiteral("id_conta"), PnlDados);
+  btBuscaConta = new TBotaoPainel(QStringLiteral("..."), PnlDados);
+  lbConta = new dbui::DBText(PnlDados);
+  lbConta->setDataSource(dsContas);
+  lbConta->setDataField(QStringLiteral("conta_desc"));
+
   rbContaBancaria = new QRadioButton(QStringLiteral("Conta bancária"), PnlDados);
   rbCaixa = new QRadioButton(QStringLiteral("Caixa"), PnlDados);
   edCodContaCorrente = new QLineEdit(PnlDados);
@@ -125,15 +135,20 @@ TfrmContasPagarPagamento::TfrmContasPagarPagamento(QWidget* sender, const QVecto
   g->setContentsMargins(10, 8, 10, 8);
   g->addWidget(grdContas, 0, 0, 1, 6);
   g->addWidget(lbTotais, 1, 0, 1, 6, Qt::AlignRight);
-  g->addWidget(rbContaBancaria, 2, 0);
-  g->addWidget(rbCaixa, 2, 1);
-  ColocarComRotulo(g, edCodContaCorrente, QStringLiteral("Conta corrente"), 3, 0);
-  g->addWidget(btBuscaContaCorrente, 3, 1, Qt::AlignBottom);
-  g->addWidget(lbContaCorrente, 3, 2, 1, 4, Qt::AlignBottom);
-  ColocarComRotulo(g, edValorBanco, QStringLiteral("Valor banco"), 4, 0);
-  ColocarComRotulo(g, edValorCaixa, QStringLiteral("Valor caixa"), 4, 2);
-  ColocarComRotulo(g, cbFormaPagamento, QStringLiteral("Forma de pagamento"), 4, 3);
-  ColocarComRotulo(g, mmObservacao, QStringLiteral("Observações"), 5, 0, 6);
+  ColocarComRotulo(g, edDataPagamento, QStringLiteral("Data Pagamento"), 2, 0);
+  ColocarComRotulo(g, edHistorico, QStringLiteral("Histórico"), 2, 2, 4);
+  ColocarComRotulo(g, edConta, QStringLiteral("Conta"), 3, 0);
+  g->addWidget(btBuscaConta, 3, 1, Qt::AlignBottom);
+  g->addWidget(lbConta, 3, 2, 1, 4, Qt::AlignBottom);
+  g->addWidget(rbContaBancaria, 4, 0);
+  g->addWidget(rbCaixa, 4, 1);
+  ColocarComRotulo(g, edCodContaCorrente, QStringLiteral("Conta corrente"), 5, 0);
+  g->addWidget(btBuscaContaCorrente, 5, 1, Qt::AlignBottom);
+  g->addWidget(lbContaCorrente, 5, 2, 1, 4, Qt::AlignBottom);
+  ColocarComRotulo(g, edValorBanco, QStringLiteral("Valor banco"), 6, 0);
+  ColocarComRotulo(g, edValorCaixa, QStringLiteral("Valor caixa"), 6, 2);
+  ColocarComRotulo(g, cbFormaPagamento, QStringLiteral("Forma de pagamento"), 6, 3);
+  ColocarComRotulo(g, mmObservacao, QStringLiteral("Observações"), 7, 0, 6);
   g->setRowStretch(0, 1);
   g->setColumnStretch(5, 1);
 
@@ -141,6 +156,7 @@ TfrmContasPagarPagamento::TfrmContasPagarPagamento(QWidget* sender, const QVecto
   btCancelar = adicionarBotao(QStringLiteral("Cancelar"), [this] { btCancelarClick(); });
   connect(btBuscaContaCorrente, &QPushButton::clicked, this,
           [this] { executar([this] { btBuscaContaCorrenteClick(); }); });
+  connect(btBuscaConta, &QPushButton::clicked, this, [this] { executar([this] { btBuscaContaClick(); }); });
   connect(rbContaBancaria, &QRadioButton::toggled, this, [this] { rbOrigemClick(); });
   connect(rbCaixa, &QRadioButton::toggled, this, [this] { rbOrigemClick(); });
 

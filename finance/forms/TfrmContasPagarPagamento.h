@@ -26,7 +26,9 @@ namespace db {
 class Connection;
 }
 namespace dbui {
+class DBEdit;
 class DBGrid;
+class DBText;
 }
 
 class TfrmContasPagarPagamento : public TfrmModelo {
@@ -36,6 +38,12 @@ class TfrmContasPagarPagamento : public TfrmModelo {
   ~TfrmContasPagarPagamento() override;
 
   dbui::DBGrid* grdContas;
+  // "Dados da conta": the current payable.
+  dbui::DBEdit* edDataPagamento;
+  dbui::DBEdit* edHistorico;
+  dbui::DBEdit* edConta;
+  TBotaoPainel* btBuscaConta;
+  dbui::DBText* lbConta;
   QRadioButton* rbContaBancaria;  // "Conta bancária"
   QRadioButton* rbCaixa;          // "Caixa"
   QLineEdit* edCodContaCorrente;
