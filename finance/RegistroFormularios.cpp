@@ -4,6 +4,9 @@
 #include "finance/forms/TfrmCaixaLancaMovimento.h"
 #include "finance/forms/TfrmCaixaStatus.h"
 #include "finance/forms/CondicaoPagamento.h"
+#include "finance/forms/PlanoContas.h"
+#include "finance/forms/TfrmContasPagarInclusao.h"
+#include "finance/forms/TfrmContasPagarPagamento.h"
 #include "finance/forms/TfrmContasReceberFiadoPagamento.h"
 #include "finance/forms/TfrmControleContasReceberFiado.h"
 #include "finance/forms/TfrmContasareceberinclusao.h"
@@ -51,5 +54,30 @@ void RegistrarFormulariosFinanceiro() {
   RegistrarFormulario(QStringLiteral("TfrmListaPgtoReceber"),
                       [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
                         return std::make_unique<TfrmListaPgtoReceber>(owner, args.value(0).toInt());
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmConsConta"), [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+    return std::make_unique<TfrmConsConta>(owner);
+  });
+  RegistrarFormulario(QStringLiteral("TfrmDetalheConta"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmDetalheConta>(owner, args.value(0).toInt());
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmConsContaCorrente"),
+                      [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmConsContaCorrente>(owner);
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmDetalheContaCorrente"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmDetalheContaCorrente>(owner, args.value(0).toInt());
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmContasPagarInclusao"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmContasPagarInclusao>(owner, args.value(0).toInt());
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmContasPagarPagamento"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        QVector<int> ids;
+                        for (const QVariant& id : args.value(0).toList()) ids << id.toInt();
+                        return std::make_unique<TfrmContasPagarPagamento>(owner, ids, args.value(1).toInt());
                       });
 }

@@ -120,12 +120,20 @@ void LancarMovimentoContaCorrente(int idEmpresa, int idContaCorrente, int idUsua
 void LancarMovimentoContaCorrente(db::Connection& conexao, int idEmpresa, int idContaCorrente, int idUsuario,
                                   double dValor, const QString& sTipoMovimento, const QString& sObservacao,
                                   const QDateTime& dData, int idCPagar, int idCReceber) {
+  LancarMovimentoContaCorrenteId(conexao, idEmpresa, idContaCorrente, idUsuario, dValor, sTipoMovimento, sObservacao,
+                                 dData, idCPagar, idCReceber);
+}
+
+int LancarMovimentoContaCorrenteId(db::Connection& conexao, int idEmpresa, int idContaCorrente, int idUsuario,
+                                   double dValor, const QString& sTipoMovimento, const QString& sObservacao,
+                                   const QDateTime& dData, int idCPagar, int idCReceber) {
   const QString tipo = sTipoMovimento.toUpper();
   const double valor = txt::ArredondarMoeda(dValor);
   auto q = NovaQuery(conexao);
   DefinirSQL(*q, QStringLiteral("INSERT INTO MOVIMENTOCONTACORRENTE (ID_EMPRESA, ID_CONTACORRENTE, ID_CPAGAR, "
                                 "  ID_CRECEBER, VALOR, TIPO_MOVIMENTO, ID_USUARIO, OBSERVACAO, DATA) "
-                                "VALUES (:EMP, :CONTA, :CPAGAR, :CRECEBER, :VALOR, :TIPO, :USU, :OBS, :DATA)"));
+                                "VALUES (:EMP, :CONTA, :CPAGAR, :CRECEBER, :VALOR, :TIPO, :USU, :OBS, :DATA) "
+                                "RETURNING ID_MOVIMENTO"));
   q->ParamByName(QStringLiteral("EMP")).setAsInteger(idEmpresa);
   q->ParamByName(QStringLiteral("CONTA")).setAsInteger(idContaCorrente);
   q->ParamByName(QStringLiteral("CPAGAR")).setValue(idOuNulo(idCPagar));
@@ -135,7 +143,9 @@ void LancarMovimentoContaCorrente(db::Connection& conexao, int idEmpresa, int id
   q->ParamByName(QStringLiteral("USU")).setAsInteger(idUsuario);
   q->ParamByName(QStringLiteral("OBS")).setAsString(sObservacao);
   q->ParamByName(QStringLiteral("DATA")).setAsDateTime(dData);
-  q->ExecSQL();
+  q->Open();
+  const int idMovimento = q->Fields(0).AsInteger();
+  q->Close();
 
   // A balance never set counts as 0, so the movement is not lost from it.
   DefinirSQL(*q, QStringLiteral("UPDATE CONTACORRENTE SET SALDO = ROUND(CAST(COALESCE(SALDO, 0) AS NUMERIC) "
@@ -145,6 +155,7 @@ void LancarMovimentoContaCorrente(db::Connection& conexao, int idEmpresa, int id
   q->ParamByName(QStringLiteral("EMP")).setAsInteger(idEmpresa);
   q->ParamByName(QStringLiteral("CONTA")).setAsInteger(idContaCorrente);
   q->ExecSQL();
+  return idMovimento;
 }
 
 bool VerificaLimiteCreditoCliente(double& dSaldo, double& dLimite, int idCliente, int idEmpresa, double dValor) {

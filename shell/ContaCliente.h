@@ -41,6 +41,11 @@ void LancarMovimentoContaCliente(int idEmpresa, int idCliente, int idUsuario, do
 void LancarMovimentoContaCorrente(db::Connection& conexao, int idEmpresa, int idContaCorrente, int idUsuario,
                                   double dValor, const QString& sTipoMovimento, const QString& sObservacao,
                                   const QDateTime& dData, int idCPagar, int idCReceber);
+// The same, returning the id the movement took (MOVIMENTOCONTACORRENTE.ID_MOVIMENTO),
+// so a caller links exactly this movement.
+int LancarMovimentoContaCorrenteId(db::Connection& conexao, int idEmpresa, int idContaCorrente, int idUsuario,
+                                   double dValor, const QString& sTipoMovimento, const QString& sObservacao,
+                                   const QDateTime& dData, int idCPagar, int idCReceber);
 void LancarMovimentoContaCorrente(int idEmpresa, int idContaCorrente, int idUsuario, double dValor,
                                   const QString& sTipoMovimento, const QString& sObservacao, const QDateTime& dData,
                                   int idCPagar, int idCReceber);

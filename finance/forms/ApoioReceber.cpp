@@ -1,12 +1,18 @@
 #include "finance/forms/ApoioReceber.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+#include <QRegularExpressionValidator>
 #include <Qt>
 #include <exception>
 
 #include "platform/ui/Dialogs.h"
 #include "printing/ImpressoraPOS.h"
 #include "shell/DailyLog.h"
+#include "shell/MenuServices.h"
 #include "shell/Projeto.h"
+#include "shell/SqlHelpers.h"
 #include "shell/forms/FormFactory.h"
 #include "shell/forms/TfrmBuscaRegistro.h"
 
@@ -23,12 +29,58 @@ QString daEmpresa(const QString& condicao) { return condicao + QStringLiteral(" 
 
 }  // namespace
 
+void AvisoAtencao(const QString& texto, QWidget* foco) {
+  ui::Mensagem(texto, QStringLiteral("Atenção"), ui::Ok, ui::Icon::Warning, ui::Ok);
+  if (foco) foco->setFocus();
+}
+
+const QStringList& TiposDocumento() {
+  static const QStringList tipos = {QStringLiteral("Boleto"),      QStringLiteral("Cartão"),
+                                    QStringLiteral("Cheque"),      QStringLiteral("Crediário"),
+                                    QStringLiteral("Débito Conta"), QStringLiteral("Duplicata"),
+                                    QStringLiteral("Nota avulsa"), QStringLiteral("Promissória")};
+  return tipos;
+}
+
+QValidator* SoDigitos(QObject* pai, int maximo) {
+  return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(maximo)), pai);
+}
+
+int ChecarCodigo(QLineEdit* campo, QLabel* nome, const QString& sql, const QString& descricao) {
+  QString texto;
+  if (BuscarTexto(frmmenu().Conexao(), texto, sql, {campo->text().toLongLong(), Projeto.iEmp}, descricao, true)) {
+    nome->setText(texto);
+    return campo->text().toInt();
+  }
+  campo->clear();
+  nome->clear();
+  return 0;
+}
+
+int ChecarContaFinanceira(QLineEdit* campo, QLabel* nome) {
+  return ChecarCodigo(campo, nome,
+                      QStringLiteral("select descricao from conta where id_conta = :cod and id_situacao = 4 "
+                                     "and b_pagar and id_empresa = :emp"),
+                      QStringLiteral("Conta"));
+}
+
 QVariant BuscarClienteReceber(QWidget* owner) {
   return escolher(owner,
                   QStringLiteral("select cli_001, cli_002, cli_003, case when tipo_pessoa = 'J' then 'Jurídica' "
                                  "else 'Física' end as tipo, cli_004, cli_017 from clientes "),
                   {0, 1, 2}, {QStringLiteral("Código"), QStringLiteral("Cliente"), QStringLiteral("Razão Social")}, 1,
                   daEmpresa(QStringLiteral(" sit_001 = 4")), false);
+}
+
+QVariant BuscarFornecedorPagar(QWidget* owner) {
+  return escolher(owner,
+                  QStringLiteral("select id_fornecedor, nome_fantasia, razao_social, case when tipo_pessoa = 'J' "
+                                 "then 'Jurídica' else 'Física' end as tipo, fn_situacoes(id_situacao) as status "
+                                 "from fornecedor "),
+                  {0, 1, 2, 3, 4},
+                  {QStringLiteral("Código"), QStringLiteral("Fornecedor"), QStringLiteral("Razão Social"),
+                   QStringLiteral("Tipo"), QStringLiteral("Status")},
+                  1, QStringLiteral(" id_situacao = 4 and id_empresa = %1").arg(Projeto.iEmp), false);
 }
 
 QVariant BuscarContaReceber(QWidget* owner) {

@@ -4,14 +4,35 @@
 // invalid value when the search was cancelled), their keys and the print of
 // their slips on the cashier printer.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
+class QLabel;
+class QLineEdit;
+class QObject;
+class QValidator;
 class QWidget;
+
+// ChecarCodigo over the active accounts (b_pagar) of the session company.
+int ChecarContaFinanceira(QLineEdit* campo, QLabel* nome);
+// A warning captioned "Atenção"; then the focus goes to `foco` when given.
+void AvisoAtencao(const QString& texto, QWidget* foco = nullptr);
+// The document kinds of payables and receivables (especie 0 to 7).
+const QStringList& TiposDocumento();
+// A validator of up to `maximo` digits.
+QValidator* SoDigitos(QObject* pai, int maximo);
+// The code in the field looked up by `sql` (:cod, :emp) on the main
+// connection: its name shown and the code returned; unknown: "<descricao> não
+// encontrada(o)!", the field cleared and 0.
+int ChecarCodigo(QLineEdit* campo, QLabel* nome, const QString& sql, const QString& descricao);
 
 // Active customers of the session company: code, name, corporate name,
 // person kind, CPF and phone.
 QVariant BuscarClienteReceber(QWidget* owner);
+// Active suppliers of the session company: code, trade name, corporate name,
+// person kind and status.
+QVariant BuscarFornecedorPagar(QWidget* owner);
 // Active accounts (b_pagar) of the session company with their status.
 QVariant BuscarContaReceber(QWidget* owner);
 // Active customers with a name, code and name only, in the dialog's

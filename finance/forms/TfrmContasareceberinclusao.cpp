@@ -22,31 +22,9 @@
 
 namespace {
 
-const QStringList kTipos = {QStringLiteral("Boleto"),      QStringLiteral("Cartão"),       QStringLiteral("Cheque"),
-                            QStringLiteral("Crediário"),   QStringLiteral("Débito Conta"), QStringLiteral("Duplicata"),
-                            QStringLiteral("Nota avulsa"), QStringLiteral("Promissória")};
-
 void alerta(const QString& texto, QWidget* foco) {
   ui::Mensagem(texto, QStringLiteral("ALERTA"), ui::Ok, ui::Icon::Warning, ui::Ok);
   if (foco) foco->setFocus();
-}
-
-QValidator* soDigitos(QObject* pai, int maximo) {
-  return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(maximo)), pai);
-}
-
-// The code in the field looked up by `sql` (:cod, :emp): its name shown and
-// the code returned; unknown: "<descricao> não encontrada(o)!", the field
-// cleared and 0.
-int ChecarCodigo(QLineEdit* campo, QLabel* nome, const QString& sql, const QString& descricao) {
-  QString texto;
-  if (BuscarTexto(frmmenu().Conexao(), texto, sql, {campo->text().toLongLong(), Projeto.iEmp}, descricao, true)) {
-    nome->setText(texto);
-    return campo->text().toInt();
-  }
-  campo->clear();
-  nome->clear();
-  return 0;
 }
 
 }  // namespace
@@ -61,11 +39,11 @@ TfrmContasareceberinclusao::TfrmContasareceberinclusao(QWidget* owner) : TfrmMod
   edVencimento->setCalendarPopup(true);
   edVencimento->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
   edCodCliente = new QLineEdit(PnlDados);
-  edCodCliente->setValidator(soDigitos(edCodCliente, 10));
+  edCodCliente->setValidator(SoDigitos(edCodCliente, 10));
   btBuscaCliente = new TBotaoPainel(QStringLiteral("..."), PnlDados);
   lbNomeCliente = new QLabel(PnlDados);
   edNota = new QLineEdit(PnlDados);
-  edNota->setValidator(soDigitos(edNota, 9));
+  edNota->setValidator(SoDigitos(edNota, 9));
   edDescricao = new QLineEdit(PnlDados);
   edDescricao->setMaxLength(150);
   edValor = new QDoubleSpinBox(PnlDados);
@@ -76,16 +54,16 @@ TfrmContasareceberinclusao::TfrmContasareceberinclusao(QWidget* owner) : TfrmMod
   edQtdParcelas->setRange(1, 99);
   edQtdParcelas->setValue(1);
   edCodConta = new QLineEdit(PnlDados);
-  edCodConta->setValidator(soDigitos(edCodConta, 10));
+  edCodConta->setValidator(SoDigitos(edCodConta, 10));
   btBuscaConta = new TBotaoPainel(QStringLiteral("..."), PnlDados);
   lbNomeConta = new QLabel(PnlDados);
   edDocumento = new QLineEdit(PnlDados);
   edDocumento->setMaxLength(40);
   edIntervalo = new QLineEdit(PnlDados);
-  edIntervalo->setValidator(soDigitos(edIntervalo, 4));
+  edIntervalo->setValidator(SoDigitos(edIntervalo, 4));
   ckDiaFixo = new QCheckBox(QStringLiteral("Dia Fixo"), PnlDados);
   cbTipo = new QComboBox(PnlDados);
-  cbTipo->addItems(kTipos);
+  cbTipo->addItems(TiposDocumento());
   cbTipo->setCurrentIndex(0);
   edParcelaInicial = new QLineEdit(QStringLiteral("1"), PnlDados);
   ckRepetir = new QCheckBox(QStringLiteral("Repetir"), PnlDados);
@@ -165,12 +143,7 @@ void TfrmContasareceberinclusao::btBuscaContaClick() {
   ChecarConta();
 }
 
-void TfrmContasareceberinclusao::ChecarConta() {
-  cod_conta = ChecarCodigo(edCodConta, lbNomeConta,
-                           QStringLiteral("select descricao from conta where id_conta = :cod and id_situacao = 4 "
-                                          "and b_pagar and id_empresa = :emp"),
-                           QStringLiteral("Conta"));
-}
+void TfrmContasareceberinclusao::ChecarConta() { cod_conta = ChecarContaFinanceira(edCodConta, lbNomeConta); }
 
 bool TfrmContasareceberinclusao::GerarParcelas() {
   const double total = edValor->value();
