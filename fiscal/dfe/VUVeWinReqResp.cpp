@@ -504,16 +504,17 @@ bool TVUVeWinHTTPReqResp::SetConnectionSSL() {
       if (!minimo) minimo = v.curl;
       maximo = v.curl;
     }
-  std::lock_guard<std::mutex> l(FLock);
-  // Below TLS 1.0 the library's default floor stays.
   const long ssl3 = CURL_SSLVERSION_SSLv3;
   if (maximo == ssl3) {
-    FPedido.tlsMinimo = ssl3;  // refused by the library at the handshake
-    FPedido.tlsMaximo = 0;
-  } else {
-    FPedido.tlsMinimo = minimo == ssl3 ? static_cast<long>(CURL_SSLVERSION_TLSv1_0) : minimo;
-    FPedido.tlsMaximo = maximo;
+    // SSL 2 and 3 alone: the library offers neither.
+    FUltimoErro = 12157;
+    AtualizarCodigosErro();
+    return false;
   }
+  std::lock_guard<std::mutex> l(FLock);
+  // With SSL 3 in the mask the floor is TLS 1.0, the lowest the library has.
+  FPedido.tlsMinimo = minimo == ssl3 ? static_cast<long>(CURL_SSLVERSION_TLSv1_0) : minimo;
+  FPedido.tlsMaximo = maximo;
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
+#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -218,6 +219,8 @@ ServidorTlsLocal::ServidorTlsLocal(Atendente atendente) : atendente_(std::move(a
 }
 
 ServidorTlsLocal::ServidorTlsLocal(Atendente atendente, ssl_ctx_st* ctx) : atendente_(std::move(atendente)), ctx_(ctx) {
+  // A client that gives up mid-handshake must not end the test with SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
   escuta_ = EscutarLocal(8, porta_);
   thread_ = std::thread([this] { atender(); });
 }

@@ -112,7 +112,7 @@ TEST_P(EnvioHttp, ASoapPostArrivesWholeWithTheClientCertificate) {
   const auto get = servidor.pedidos().back();
   EXPECT_EQ(get.metodo, "GET");
   EXPECT_TRUE(get.cabecalho("SOAPAction").isEmpty());
-  EXPECT_EQ(get.cabecalho("Content-Type"), "text/xml");
+  EXPECT_EQ(get.cabecalho("Content-Type"), openssl() ? "text/xml" : "text/xml; charset=utf-8");
 }
 
 TEST_P(EnvioHttp, A500WithTheCheckOnFailsAndOffGivesItsBody) {
@@ -175,7 +175,7 @@ TEST_P(EnvioHttp, TransportFailuresCarryLibcurlsCodeAndText) {
 }
 
 TEST_P(EnvioHttp, HttpGetAfterASendCarriesNoAuthorizationAndOffersNoCertificateNotLoaded) {
-  ServidorHttpsLocal servidor(OpcoesHttps{});
+  ServidorHttpsLocal servidor(comCliente());
   servidor.roteiro("/ws", resposta(200, "<ok/>"));
   auto ssl = fachada();
   const QString url = servidor.endereco() + QStringLiteral("/ws");
@@ -190,9 +190,10 @@ TEST_P(EnvioHttp, HttpGetAfterASendCarriesNoAuthorizationAndOffersNoCertificateN
   // yet none is offered. The WinINet providers read the certificate context,
   // which loads it.
   auto outra = fachada();
-  outra->HTTPGet(url);
+  outra->setArquivoPFX(ServidorHttpsLocal::certificadoCliente().pfx);  // no bytes until loaded
+  const QString m = mensagem([&] { outra->HTTPGet(url); });
+  EXPECT_EQ(m.isEmpty(), !openssl()) << m.toStdString();  // the server demands one
   EXPECT_EQ(outra->CertificadoLido(), !openssl());
-  EXPECT_EQ(servidor.pedidos().back().subjectCliente.isEmpty(), openssl());
 }
 
 TEST_P(EnvioHttp, TheOtherSendsAndTheRefusedChoices) {
@@ -210,10 +211,12 @@ TEST_P(EnvioHttp, TheOtherSendsAndTheRefusedChoices) {
   if (openssl()) {
     EXPECT_TRUE(m.endsWith(QStringLiteral(", não suporta LT_SSLv3"))) << m.toStdString();
     EXPECT_TRUE(m.startsWith(QStringLiteral("OpenSSL "))) << m.toStdString();
+  } else if (GetParam() == httpWinHttp) {
+    EXPECT_EQ(m, QStringLiteral("Falha ajustando SSL. Erro: 12157 - Erro relacionado ao Canal Seguro"));
   } else {
-    EXPECT_TRUE(m.startsWith(QStringLiteral("Falha Enviando a Requisição. Erro: "))) << m.toStdString();
+    EXPECT_TRUE(m.isEmpty()) << m.toStdString();  // WinINet takes the system's versions
   }
-  EXPECT_EQ(servidor.pedidos().size(), 1u);
+  EXPECT_EQ(servidor.pedidos().size(), GetParam() == httpWinINet ? 2u : 1u);
   EXPECT_EQ(mensagem([&] { TDFeSendThread t(ssl.get(), ssl->SSLHttpClass(), {}, QStringLiteral("https://x"), {}, {}, {}, true); }),
             QStringLiteral("TDFeSendThread, parâmetros inválidos"));
 }
@@ -287,7 +290,7 @@ TEST_P(EnvioHttp, RedirectionsOpenANewRequestToTheNewAddress) {
   EXPECT_EQ(pedidos[1].metodo, "GET");
   EXPECT_EQ(pedidos[1].caminho, "/dir/novo/destino.xml");
   EXPECT_TRUE(pedidos[1].corpo.isEmpty());
-  EXPECT_TRUE(pedidos[1].cabecalho("SOAPAction").isEmpty());
+  EXPECT_EQ(pedidos[1].cabecalho("Content-Type"), "text/html; charset=utf-8");
   // Ten redirections at most; then the last answer as it came.
   EXPECT_EQ(ssl->Enviar(ENVELOPE, servidor.endereco() + QStringLiteral("/laco"), QStringLiteral("a"), QString(), QString(),
                         false),
@@ -392,7 +395,10 @@ TEST_P(EnvioHttp, TheCertificateIsDownloadedOverTheProvider) {
   EXPECT_TRUE(ssl->CertificadoLido());
   EXPECT_EQ(ssl->CertCNPJ(), QStringLiteral("11222333000181"));
   EXPECT_EQ(lerArquivo(cache), pfx);
-  EXPECT_EQ(QFileInfo(cache).permissions() & 0x0777, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  const auto permissoes = QFileInfo(cache).permissions();
+  EXPECT_TRUE(permissoes.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  EXPECT_FALSE(permissoes & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                             QFileDevice::WriteOther));
   EXPECT_TRUE(servidor.pedidos().back().subjectCliente.isEmpty());  // not presented while fetching itself
 
   const QString outro = pasta.filePath(QStringLiteral("outro.pfx"));
