@@ -21,6 +21,7 @@ void TDFeHttpCurl::Abortar() {
 
 http::Request TDFeHttpCurl::NovoPedido(const TParametrosHttp& p) {
   http::Request r;
+  r.ignorarProxyAmbiente = true;  // only the facade's proxy
   if (!p.ProxyHost.isEmpty()) {
     r.proxy = p.ProxyHost;
     if (p.ProxyPort.toInt() > 0) r.proxy += QLatin1Char(':') + p.ProxyPort;

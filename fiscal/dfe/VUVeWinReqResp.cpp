@@ -174,6 +174,7 @@ bool TVUVeWinReqResp::AbrirSessao() {
   FCancelamento = std::make_shared<http::Cancelamento>();
   FPedido = http::Request();
   FPedido.cancelamento = FCancelamento;
+  FPedido.ignorarProxyAmbiente = true;  // no proxy from the user's settings: only the one given
   FPedido.caFile = ArquivoCA;
   FPedido.caPath = PastaCA;
   if (!ProxyHost.isEmpty()) FPedido.proxy = ProxyHostAndPort();

@@ -165,8 +165,8 @@ Response send(const Request& request) {
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!caFile.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
   if (!caPath.isEmpty()) curl_easy_setopt(c, CURLOPT_CAPATH, caPath.constData());
-  // Only the proxy asked for: an empty text keeps the environment's out.
-  curl_easy_setopt(c, CURLOPT_PROXY, proxy.constData());
+  // An empty text keeps the environment's proxy out.
+  if (!proxy.isEmpty() || request.ignorarProxyAmbiente) curl_easy_setopt(c, CURLOPT_PROXY, proxy.constData());
   if (!proxyUser.isEmpty()) curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, proxyUser.constData());
   if (!proxyPassword.isEmpty()) curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
   curl_blob pfx{};

@@ -73,8 +73,10 @@ struct Request {
   // default); overrides tls12Minimo when set.
   long tlsMinimo = 0;
   long tlsMaximo = 0;
-  // Explicit proxy ("host:port"), never the environment's; empty: direct.
+  // Explicit proxy ("host:port"); empty: direct, or the environment's
+  // (http_proxy ...) unless ignorarProxyAmbiente.
   QString proxy;
+  bool ignorarProxyAmbiente = false;
   QString proxyUser, proxyPassword;
   // Another thread may end the request through it; empty: not abortable.
   std::shared_ptr<Cancelamento> cancelamento;
