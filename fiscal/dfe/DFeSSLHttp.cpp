@@ -135,6 +135,7 @@ TDFeSendThread::TDFeSendThread(TDFeSSL* ssl, const TDFeSSLHttpClass& modelo, con
   try {
     thread_ = std::thread([e = estado_]() mutable {
       Executar(e);
+      { std::lock_guard<std::mutex> l(e->m); }  // after any Abort under way
       e.reset();  // an abandoned worker frees its state and provider here
       --g_emAndamento;
     });
@@ -196,14 +197,15 @@ QString TDFeSendThread::ExceptMessage() const {
 
 void TDFeSendThread::Abort() {
   if (!thread_.joinable()) return;
+  // Under the state's lock, which the worker takes before it frees the
+  // provider. Also when the worker has not started its request yet (it may
+  // be waiting for the send lock): the provider keeps the abort for the
+  // request it is about to start, so an abandoned send never goes out late.
   {
     std::lock_guard<std::mutex> l(estado_->m);
     estado_->enviado = true;
+    estado_->provedor->Abortar();
   }
-  // Also when the worker has not started its request yet (it may be waiting
-  // for the lock): the provider keeps the abort for the request it is about
-  // to start, so an abandoned send never goes out late.
-  estado_->provedor->Abortar();
   thread_.detach();
 }
 
