@@ -12,6 +12,7 @@
 #include "fiscal/dfe/DFeSSLXmlSign.h"
 #include "fiscal/dfe/Excecoes.h"
 #include "platform/app/Clock.h"
+#include "platform/app/Timers.h"
 #include "platform/text/CheckDigits.h"
 #include "platform/text/Cp1252.h"
 
@@ -63,7 +64,25 @@ void verificarStream(QIODevice* dados) {
 TDFeSSL::TDFeSSL() { Clear(); }
 
 TDFeSSL::~TDFeSSL() {
+  // Abandoned send threads were told to abort; their providers were made for
+  // this facade, so it waits for them to end.
+  FHttpSendCriticalSection->AguardarTrabalhadores();
   if (FSSLCryptClass) DescarregarCertificado();
+}
+
+void TTravaEnvio::Entrar() {
+  std::lock_guard<std::mutex> l(m_);
+  ++trabalhadores_;
+}
+
+void TTravaEnvio::Sair() {
+  std::lock_guard<std::mutex> l(m_);
+  if (--trabalhadores_ == 0) cv_.notify_all();
+}
+
+void TTravaEnvio::AguardarTrabalhadores() {
+  std::unique_lock<std::mutex> l(m_);
+  cv_.wait(l, [this] { return trabalhadores_ == 0; });
 }
 
 void TDFeSSL::Clear() {
@@ -84,6 +103,8 @@ void TDFeSSL::Clear() {
   FStoreName = QStringLiteral("My");
   FTimeOut = 5000;
   FTimeOutPorThread = false;
+  FArquivoCA.clear();
+  FPastaCA.clear();
   FUseCertificateHTTP = true;
   FSSLCryptLib = cryNone;
   FSSLHttpLib = httpNone;
@@ -278,6 +299,45 @@ QByteArray TDFeSSL::CalcHMAC(const QByteArray& dados, const QByteArray& chave, T
 }
 
 // ---------------------------------------------------------------- HTTP
+
+QByteArray TDFeSSL::Enviar(const QByteArray& conteudo, const QString& url, const QString& soapAction,
+                           const QString& mimeType, const QString& authorizationHeader, bool validarRetorno) {
+  if (FUseCertificateHTTP) CarregarCertificadoSeNecessario();
+  const QString mime = mimeType.isEmpty() ? QStringLiteral("application/soap+xml; charset=utf-8") : mimeType;
+  if (!FTimeOutPorThread) {
+    std::lock_guard<std::mutex> envio(FHttpSendCriticalSection->envio);
+    return FSSLHttpClass->Enviar(conteudo, url, soapAction, mime, authorizationHeader, validarRetorno);
+  }
+  // The worker sends the caller's request as given; the deadline is the
+  // time-out itself, to the millisecond.
+  const QDateTime limite = app::agora().addMSecs(FTimeOut);
+  auto thread = std::make_unique<TDFeSendThread>(this, *FSSLHttpClass, conteudo, url, soapAction, mime,
+                                                 authorizationHeader, validarRetorno);
+  QByteArray resposta;
+  QString erro;
+  try {
+    while (!thread->Done() && app::agora() < limite) app::esperar(50);
+  } catch (...) {
+  }
+  resposta = thread->Response();
+  erro = thread->ExceptMessage();
+  if (thread->Done())
+    thread.reset();
+  else
+    thread->Abort();
+  if (!erro.isEmpty()) throw EVUVeDFeException(QStringLiteral("Erro na thread de envio: ") + erro);
+  if (resposta.isEmpty()) throw EVUVeDFeException(QStringLiteral("Timeout - Não foi possível obter a resposta do servidor"));
+  return resposta;
+}
+
+QByteArray TDFeSSL::HTTPPost(const QByteArray& dados, const QString& url) {
+  FSSLHttpClass->Clear();
+  FSSLHttpClass->DataReq = dados;
+  FSSLHttpClass->HTTPMethod(QStringLiteral("POST"), url);
+  return FSSLHttpClass->DataResp;
+}
+
+void TDFeSSL::HTTPMethod(const QString& metodo, const QString& url) { FSSLHttpClass->HTTPMethod(metodo, url); }
 
 QByteArray TDFeSSL::HTTPGet(const QString& url) {
   FSSLHttpClass->Clear();

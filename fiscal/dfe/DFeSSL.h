@@ -18,8 +18,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "fiscal/dfe/Certificados.h"
 #include "fiscal/dfe/SSLTipos.h"
@@ -37,6 +39,21 @@ class TDFeSSLXmlSignClass;
 using TDFeSSLAntesDeAssinar =
     std::function<void(QString& ConteudoXML, const QString& docElement, const QString& infElement,
                        const QString& SignatureNode, const QString& SelectionNamespaces, const QString& IdSignature)>;
+
+// The send lock of a facade, shared with its send threads: one send at a
+// time, and a count of the workers alive, which the facade waits for before
+// it goes (their providers were made for it).
+struct TTravaEnvio {
+  std::mutex envio;  // held for the whole exchange of every send
+  void Entrar();
+  void Sair();
+  void AguardarTrabalhadores();
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  int trabalhadores_ = 0;
+};
 
 class TDFeSSL {
  public:
@@ -90,6 +107,13 @@ class TDFeSSL {
   void setNameSpaceURI(const QString& v) { FNameSpaceURI = v; }
   bool UseCertificateHTTP() const { return FUseCertificateHTTP; }
   void setUseCertificateHTTP(bool v) { FUseCertificateHTTP = v; }
+  // Authorities trusted besides the system's for the servers' certificates
+  // (the fiscal servers chain to a root the system bundle lacks): a PEM file
+  // and a folder of hashed PEM files. Empty: the system's only.
+  const QString& ArquivoCA() const { return FArquivoCA; }
+  void setArquivoCA(const QString& v) { FArquivoCA = v; }
+  const QString& PastaCA() const { return FPastaCA; }
+  void setPastaCA(const QString& v) { FPastaCA = v; }
 
   // ---- certificate sources. A non-empty value empties the sources it
   // replaces and unloads the certificate (see each setter).
@@ -166,8 +190,21 @@ class TDFeSSL {
   TDFeSSLAntesDeAssinar AntesDeAssinar;
 
   // ---- HTTP
+  // One SOAP or HTTP exchange under the send lock: POST of `conteudo` (the
+  // envelope, UTF-8) or GET when it is empty; the body of the answer. Loads
+  // the certificate first when UseCertificateHTTP is on. With
+  // TimeOutPorThread the exchange runs on a send thread, which the caller
+  // abandons after TimeOut milliseconds ("Timeout - Não foi possível obter a
+  // resposta do servidor").
+  QByteArray Enviar(const QByteArray& conteudo, const QString& url, const QString& soapAction,
+                    const QString& mimeType = QString(), const QString& authorizationHeader = QString(),
+                    bool validarRetorno = true);
   // GET through the HTTP provider: the response body (the status in HTTPResultCode).
   QByteArray HTTPGet(const QString& url);
+  QByteArray HTTPPost(const QByteArray& dados, const QString& url);
+  // The provider's HTTPMethod with whatever its request holds (nothing is cleared).
+  void HTTPMethod(const QString& metodo, const QString& url);
+  const std::shared_ptr<TTravaEnvio>& TravaEnvio() const { return FHttpSendCriticalSection; }
   int HTTPResultCode() const;
   int InternalErrorCode() const;
 
@@ -194,6 +231,8 @@ class TDFeSSL {
   bool FTimeOutPorThread = false;
   QString FNameSpaceURI;
   bool FUseCertificateHTTP = true;
+  QString FArquivoCA, FPastaCA;
+  std::shared_ptr<TTravaEnvio> FHttpSendCriticalSection = std::make_shared<TTravaEnvio>();
 };
 
 }  // namespace dfe

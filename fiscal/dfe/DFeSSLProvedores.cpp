@@ -1,5 +1,7 @@
 #include "fiscal/dfe/DFeSSLProvedores.h"
 
+#include "fiscal/dfe/DFeHttpOpenSSL.h"
+#include "fiscal/dfe/DFeHttpWinHttp.h"
 #include "fiscal/dfe/DFeOpenSSL.h"
 #include "fiscal/dfe/DFeSSL.h"
 #include "fiscal/dfe/DFeSSLCrypt.h"
@@ -38,10 +40,10 @@ const LinhaProvedor PROVEDORES[] = {
      "Suporte a libCapicom foi desativado por compilação {$DEFINE DFE_SEM_CAPICOM}"},
     {T::Crypt, cryWinCrypt, "cryWinCrypt", &criar<TDFeWinCrypt>, nullptr},
     {T::Http, httpNone, "httpNone", &criar<TDFeSSLHttpClass>, nullptr},
-    {T::Http, httpWinINet, "httpWinINet", nullptr, nullptr},
-    {T::Http, httpWinHttp, "httpWinHttp", nullptr, nullptr},
-    {T::Http, httpOpenSSL, "httpOpenSSL", nullptr, nullptr},
-    {T::Http, httpIndy, "httpIndy", nullptr, nullptr},
+    {T::Http, httpWinINet, "httpWinINet", &criar<TDFeHttpWinHttp>, nullptr},
+    {T::Http, httpWinHttp, "httpWinHttp", &criar<TDFeHttpWinHttp>, nullptr},
+    {T::Http, httpOpenSSL, "httpOpenSSL", &criar<TDFeHttpOpenSSL>, nullptr},
+    {T::Http, httpIndy, "httpIndy", nullptr, "Suporte a \"httpIndy\" disponível apenas em MSWINDOWS"},
     {T::XmlSign, xsNone, "xsNone", &criar<TDFeSSLXmlSignClass>, nullptr},
     {T::XmlSign, xsXmlSec, "xsXmlSec", nullptr,
      "Suporte a \"xsXmlSec\" foi desativado por compilação {$DEFINE DFE_SEM_OPENSSL} ou {$DEFINE DFE_SEM_XMLSEC}"},

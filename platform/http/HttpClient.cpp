@@ -1,6 +1,8 @@
 #include "platform/http/HttpClient.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QUrl>
 #include <memory>
@@ -42,11 +44,6 @@ size_t writeHeader(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
-int reportProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
-  (*static_cast<const std::function<void(qint64, qint64)>*>(user))(static_cast<qint64>(now), static_cast<qint64>(total));
-  return 0;
-}
-
 QString errorText(CURLcode code, const char* detail) {
   QString motivo;
   switch (code) {
@@ -77,6 +74,56 @@ QString errorText(CURLcode code, const char* detail) {
   return QStringLiteral("Erro de comunicação: %1 (%2)").arg(motivo, d);
 }
 
+int reportProgressAndAbort(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t);
+
+struct ProgressSink {
+  const std::function<void(qint64, qint64)>* progresso;
+  Cancelamento* cancelamento;
+};
+
+CURLcode setUpTls(CURL*, void* sslCtx, void* user) {
+  const auto* configurar = static_cast<const std::function<bool(ssl_ctx_st*)>*>(user);
+  return (*configurar)(static_cast<ssl_ctx_st*>(sslCtx)) ? CURLE_OK : CURLE_SSL_CERTPROBLEM;
+}
+
+}  // namespace
+
+// The sockets of an abortable request pass through here, so abortar() can
+// shut the open one down from another thread without racing its close.
+class Conexao {
+ public:
+  static curl_socket_t abrir(void* user, curlsocktype, curl_sockaddr* a) {
+    auto* c = static_cast<Cancelamento*>(user);
+    std::lock_guard<std::mutex> l(c->lock_);
+    if (c->abortado_) return CURL_SOCKET_BAD;
+    const int s = ::socket(a->family, a->socktype | SOCK_CLOEXEC, a->protocol);
+    if (s >= 0) c->socket_ = s;
+    return s;
+  }
+  static int fechar(void* user, curl_socket_t s) {
+    auto* c = static_cast<Cancelamento*>(user);
+    std::lock_guard<std::mutex> l(c->lock_);
+    if (c->socket_ == s) c->socket_ = -1;
+    return ::close(s);
+  }
+  static void abortar(Cancelamento& c) {
+    std::lock_guard<std::mutex> l(c.lock_);
+    c.abortado_ = true;
+    if (c.socket_ >= 0) ::shutdown(c.socket_, SHUT_RDWR);
+  }
+};
+
+void Cancelamento::abortar() { Conexao::abortar(*this); }
+
+namespace {
+
+int reportProgressAndAbort(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+  auto* sink = static_cast<ProgressSink*>(user);
+  if (sink->cancelamento && sink->cancelamento->abortado()) return 1;
+  if (sink->progresso && *sink->progresso) (*sink->progresso)(static_cast<qint64>(now), static_cast<qint64>(total));
+  return 0;
+}
+
 }  // namespace
 
 void initialise() {
@@ -102,6 +149,10 @@ Response send(const Request& request) {
   const QByteArray url = request.url.toUtf8();
   const QByteArray method = request.method.toUpper();
   const QByteArray caFile = request.caFile.toLocal8Bit();
+  const QByteArray caPath = request.caPath.toLocal8Bit();
+  const QByteArray proxy = request.proxy.toUtf8();
+  const QByteArray proxyUser = request.proxyUser.toUtf8();
+  const QByteArray proxyPassword = request.proxyPassword.toUtf8();
   const QByteArray certFile = request.clientCertFile.toLocal8Bit();
   const QByteArray keyFile = request.clientKeyFile.toLocal8Bit();
   char detail[CURL_ERROR_SIZE] = {0};
@@ -113,11 +164,32 @@ Response send(const Request& request) {
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!caFile.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
+  if (!caPath.isEmpty()) curl_easy_setopt(c, CURLOPT_CAPATH, caPath.constData());
+  // An empty text keeps the environment's proxy out.
+  if (!proxy.isEmpty() || request.ignorarProxyAmbiente) curl_easy_setopt(c, CURLOPT_PROXY, proxy.constData());
+  if (!proxyUser.isEmpty()) curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, proxyUser.constData());
+  if (!proxyPassword.isEmpty()) curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
+  curl_blob pfx{};
+  if (!request.clientPfx.isEmpty()) {
+    pfx.data = const_cast<char*>(request.clientPfx.constData());
+    pfx.len = static_cast<size_t>(request.clientPfx.size());
+    pfx.flags = CURL_BLOB_COPY;
+    curl_easy_setopt(c, CURLOPT_SSLCERT_BLOB, &pfx);
+    curl_easy_setopt(c, CURLOPT_SSLCERTTYPE, "P12");
+    curl_easy_setopt(c, CURLOPT_KEYPASSWD, request.clientPfxPassword.constData());
+  }
+  if (request.clientTls) {
+    curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, setUpTls);
+    curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, const_cast<void*>(static_cast<const void*>(&request.clientTls)));
+  }
   if (!certFile.isEmpty()) curl_easy_setopt(c, CURLOPT_SSLCERT, certFile.constData());
   if (!keyFile.isEmpty()) curl_easy_setopt(c, CURLOPT_SSLKEY, keyFile.constData());
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
-  if (request.tls12Minimo) curl_easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+  if (request.tlsMinimo || request.tlsMaximo)
+    curl_easy_setopt(c, CURLOPT_SSLVERSION, request.tlsMinimo | (request.tlsMaximo << 16));
+  else if (request.tls12Minimo)
+    curl_easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
   curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");  // whatever libcurl can decode
 
@@ -145,18 +217,32 @@ Response send(const Request& request) {
   curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, writeHeader);
   HeaderSink sink{&r.headers_, &r.statusLine_};
   curl_easy_setopt(c, CURLOPT_HEADERDATA, &sink);
-  if (request.progresso) {
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, reportProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<void*>(static_cast<const void*>(&request.progresso)));
+  ProgressSink progress{&request.progresso, request.cancelamento.get()};
+  if (request.progresso || request.cancelamento) {
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, reportProgressAndAbort);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &progress);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
   }
+  if (request.cancelamento) {
+    curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, Conexao::abrir);
+    curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, request.cancelamento.get());
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, Conexao::fechar);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, request.cancelamento.get());
+  }
 
-  const CURLcode code = curl_easy_perform(c);
+  CURLcode code = curl_easy_perform(c);
+  // A connection shut down by abortar() fails as a broken read or write.
+  if (code != CURLE_OK && request.cancelamento && request.cancelamento->abortado()) {
+    code = CURLE_ABORTED_BY_CALLBACK;
+    detail[0] = 0;
+  }
   if (code != CURLE_OK) {
     r.body_.clear();
     r.headers_.clear();
     r.statusLine_.clear();
     r.error_ = errorText(code, detail);
+    r.curlCode_ = static_cast<int>(code);
+    r.curlError_ = *detail ? QString::fromUtf8(detail) : QString::fromUtf8(curl_easy_strerror(code));
     return r;
   }
   long status = 0;

@@ -19,9 +19,30 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <mutex>
+
+struct ssl_ctx_st;
 
 namespace http {
+
+// Lets another thread end a request under way: abortar() closes its
+// connection, so a send() blocked on the network returns at once with
+// CURLE_ABORTED_BY_CALLBACK. One object per request; abortar() before the
+// request starts makes it fail at its first step.
+class Cancelamento {
+ public:
+  void abortar();
+  bool abortado() const { return abortado_.load(); }
+
+ private:
+  friend class Conexao;
+  std::atomic<bool> abortado_{false};
+  std::mutex lock_;
+  int socket_ = -1;
+};
 
 using Header = QPair<QByteArray, QByteArray>;
 
@@ -37,9 +58,28 @@ struct Request {
   // Client certificate for mutual TLS (PEM files); empty: none.
   QString clientCertFile;
   QString clientKeyFile;
+  // Extra certificate authorities: a folder of hashed PEM files (c_rehash).
+  QString caPath;
+  // Client certificate for mutual TLS from PKCS#12 bytes and their password.
+  QByteArray clientPfx;
+  QByteArray clientPfxPassword;
+  // Or set up by the caller on the TLS context (certificate and key of a
+  // store context); returns false to refuse the request.
+  std::function<bool(ssl_ctx_st*)> clientTls;
   bool followRedirects = false;
   // Refuse TLS below 1.2 (the channels whose service asks for it).
   bool tls12Minimo = false;
+  // TLS versions allowed, as libcurl's CURL_SSLVERSION_* numbers (0: libcurl's
+  // default); overrides tls12Minimo when set.
+  long tlsMinimo = 0;
+  long tlsMaximo = 0;
+  // Explicit proxy ("host:port"); empty: direct, or the environment's
+  // (http_proxy ...) unless ignorarProxyAmbiente.
+  QString proxy;
+  bool ignorarProxyAmbiente = false;
+  QString proxyUser, proxyPassword;
+  // Another thread may end the request through it; empty: not abortable.
+  std::shared_ptr<Cancelamento> cancelamento;
   // Called on the sending thread while the answer's body arrives: the bytes so
   // far and the whole size (0 while unknown). Empty: not called.
   std::function<void(qint64 recebidos, qint64 total)> progresso;
@@ -60,6 +100,9 @@ class Response {
   const QList<Header>& headers() const { return headers_; }
   // Why there was no answer; empty when answered.
   const QString& error() const { return error_; }
+  // libcurl's code of the failure (0 when answered) and its own text.
+  int curlCode() const { return curlCode_; }
+  const QString& curlError() const { return curlError_; }
 
  private:
   friend Response send(const Request&);
@@ -68,6 +111,8 @@ class Response {
   QByteArray body_;
   QList<Header> headers_;
   QString error_;
+  int curlCode_ = 0;
+  QString curlError_;
 };
 
 Response send(const Request& request);

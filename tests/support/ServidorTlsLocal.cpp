@@ -8,6 +8,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
+#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -68,7 +69,98 @@ Identidade& identidade() {
   return i;
 }
 
+// ---- the test authority of the servers made with options
+
+QTemporaryDir& pastaAutoridade() {
+  static QTemporaryDir d;
+  return d;
+}
+
+template <class T, void (*F)(T*)>
+struct Liberar {
+  void operator()(T* p) const { F(p); }
+};
+using Chave = std::unique_ptr<EVP_PKEY, Liberar<EVP_PKEY, EVP_PKEY_free>>;
+using Cert = std::unique_ptr<X509, Liberar<X509, X509_free>>;
+
+template <class T>
+T* lerPem(const QString& arquivo, T* (*ler)(FILE*, T**, pem_password_cb*, void*)) {
+  FILE* f = std::fopen(arquivo.toLocal8Bit().constData(), "r");
+  if (!f) throw std::runtime_error("PEM de teste");
+  T* x = ler(f, nullptr, nullptr, nullptr);
+  std::fclose(f);
+  if (!x) throw std::runtime_error("PEM de teste");
+  return x;
+}
+
+// A server certificate for `san` ("IP:127.0.0.1"), issued by the authority.
+Cert emitirServidor(EVP_PKEY* chave, const char* cn, const char* san) {
+  const AutoridadeTeste& ac = ServidorHttpsLocal::autoridade();
+  Cert acCert(lerPem<X509>(ac.certificado, PEM_read_X509));
+  Chave acChave(lerPem<EVP_PKEY>(ac.chave, PEM_read_PrivateKey));
+  Cert cert(X509_new());
+  X509_set_version(cert.get(), 2);
+  ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), 77);
+  X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
+  X509_gmtime_adj(X509_getm_notAfter(cert.get()), 7 * 24 * 3600);
+  X509_set_pubkey(cert.get(), chave);
+  X509_NAME_add_entry_by_txt(X509_get_subject_name(cert.get()), "CN", MBSTRING_ASC,
+                             reinterpret_cast<const unsigned char*>(cn), -1, -1, 0);
+  X509_set_issuer_name(cert.get(), X509_get_subject_name(acCert.get()));
+  X509V3_CTX v3;
+  X509V3_set_ctx_nodb(&v3);
+  X509V3_set_ctx(&v3, acCert.get(), cert.get(), nullptr, nullptr, 0);
+  for (auto [nid, valor] : {std::pair{NID_subject_alt_name, san}, std::pair{NID_basic_constraints, "critical,CA:FALSE"},
+                            std::pair{NID_ext_key_usage, "serverAuth"}}) {
+    X509_EXTENSION* e = X509V3_EXT_conf_nid(nullptr, &v3, nid, valor);
+    X509_add_ext(cert.get(), e, -1);
+    X509_EXTENSION_free(e);
+  }
+  X509_sign(cert.get(), acChave.get(), EVP_sha256());
+  return cert;
+}
+
+SSL_CTX* contextoComOpcoes(const OpcoesHttps& o) {
+  SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
+  if (o.certificado == OpcoesHttps::Certificado::NaoConfiavel) {
+    SSL_CTX_free(ctx);
+    ctx = SSL_CTX_new(TLS_server_method());
+    SSL_CTX_use_certificate_file(ctx, identidade().caFile.toLocal8Bit().constData(), SSL_FILETYPE_PEM);
+    SSL_CTX_use_PrivateKey(ctx, SSL_CTX_get0_privatekey(identidade().ctx));
+  } else {
+    Chave chave(EVP_EC_gen("P-256"));
+    const bool certo = o.certificado == OpcoesHttps::Certificado::Confiavel;
+    Cert cert = emitirServidor(chave.get(), certo ? "127.0.0.1" : "outro.exemplo",
+                               certo ? "IP:127.0.0.1" : "DNS:outro.exemplo");
+    SSL_CTX_use_certificate(ctx, cert.get());
+    SSL_CTX_use_PrivateKey(ctx, chave.get());
+  }
+  if (o.exigirCliente) {
+    const QByteArray ca = ServidorHttpsLocal::autoridade().certificado.toLocal8Bit();
+    SSL_CTX_load_verify_locations(ctx, ca.constData(), nullptr);
+    SSL_CTX_set_client_CA_list(ctx, SSL_load_client_CA_file(ca.constData()));
+    SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
+  }
+  return ctx;
+}
+
 }  // namespace
+
+const AutoridadeTeste& ServidorHttpsLocal::autoridade() {
+  static const AutoridadeTeste ac =
+      CriarAutoridadeTeste(pastaAutoridade().path(), QStringLiteral("ac"), QStringLiteral("/C=BR/O=Kestrova Teste/CN=AC Servidores Teste"));
+  return ac;
+}
+
+const CertificadoTeste& ServidorHttpsLocal::certificadoCliente() {
+  static const CertificadoTeste c = [] {
+    OpcoesCertificado o;
+    o.subject = QStringLiteral("/C=BR/O=ICP-Brasil/CN=EMPRESA TESTE:11222333000181");
+    o.senha = senhaCliente();
+    return CriarCertificadoTeste(pastaAutoridade().path(), QStringLiteral("cliente"), autoridade(), o);
+  }();
+  return c;
+}
 
 bool ConexaoTls::encher() {
   char bloco[4096];
@@ -90,6 +182,30 @@ bool ConexaoTls::lerLinha(QByteArray& linha) {
   }
 }
 
+bool ConexaoTls::ler(qsizetype n, QByteArray& dados) {
+  while (buffer_.size() < n)
+    if (!encher()) return false;
+  dados = buffer_.left(n);
+  buffer_.remove(0, n);
+  return true;
+}
+
+bool ConexaoTls::fechadaPeloCliente(int ms) {
+  pollfd p{SSL_get_fd(ssl_), POLLIN, 0};
+  if (::poll(&p, 1, ms) <= 0) return false;
+  char c;
+  return ::recv(p.fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) <= 0;
+}
+
+QByteArray ConexaoTls::subjectCliente() const {
+  X509* cert = SSL_get1_peer_certificate(ssl_);
+  if (!cert) return {};
+  char nome[512];
+  X509_NAME_oneline(X509_get_subject_name(cert), nome, sizeof nome);
+  X509_free(cert);
+  return QByteArray(nome);
+}
+
 bool ConexaoTls::escrever(const QByteArray& dados) {
   return SSL_write(ssl_, dados.constData(), static_cast<int>(dados.size())) == dados.size();
 }
@@ -102,10 +218,18 @@ ServidorTlsLocal::ServidorTlsLocal(Atendente atendente) : atendente_(std::move(a
   thread_ = std::thread([this] { atender(); });
 }
 
+ServidorTlsLocal::ServidorTlsLocal(Atendente atendente, ssl_ctx_st* ctx) : atendente_(std::move(atendente)), ctx_(ctx) {
+  // A client that gives up mid-handshake must not end the test with SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
+  escuta_ = EscutarLocal(8, porta_);
+  thread_ = std::thread([this] { atender(); });
+}
+
 ServidorTlsLocal::~ServidorTlsLocal() {
   parar_ = true;
   if (thread_.joinable()) thread_.join();
   ::close(escuta_);
+  if (ctx_) SSL_CTX_free(ctx_);
 }
 
 void ServidorTlsLocal::atender() {
@@ -116,7 +240,7 @@ void ServidorTlsLocal::atender() {
     if (s < 0) continue;
     timeval limite{10, 0};
     ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
-    SSL* ssl = SSL_new(identidade().ctx);
+    SSL* ssl = SSL_new(ctx_ ? ctx_ : identidade().ctx);
     SSL_set_fd(ssl, s);
     if (SSL_accept(ssl) == 1) {
       ConexaoTls c(ssl);
@@ -210,9 +334,24 @@ void ServidorSmtpsLocal::sessao(ConexaoTls& c) {
 ServidorHttpsLocal::ServidorHttpsLocal()
     : servidor_(std::make_unique<ServidorTlsLocal>([this](ConexaoTls& c) { sessao(c); })) {}
 
+ServidorHttpsLocal::ServidorHttpsLocal(const OpcoesHttps& opcoes)
+    : servidor_(std::make_unique<ServidorTlsLocal>([this](ConexaoTls& c) { sessao(c); }, contextoComOpcoes(opcoes))) {}
+
+ServidorHttpsLocal::~ServidorHttpsLocal() {
+  parar_ = true;
+  servidor_.reset();
+}
+
 void ServidorHttpsLocal::responder(const QByteArray& caminho, const QByteArray& corpo, int status) {
+  RoteiroHttps r;
+  r.status = status;
+  r.corpo = corpo;
+  roteiro(caminho, r);
+}
+
+void ServidorHttpsLocal::roteiro(const QByteArray& caminho, const RoteiroHttps& r) {
   std::lock_guard<std::mutex> l(lock_);
-  respostas_[caminho] = RespostaHttp{status, corpo, {}};
+  respostas_[caminho] = r;
 }
 
 void ServidorHttpsLocal::esquecer(const QByteArray& caminho) {
@@ -225,21 +364,46 @@ QList<QByteArray> ServidorHttpsLocal::caminhos() const {
   return caminhos_;
 }
 
+std::vector<PedidoHttps> ServidorHttpsLocal::pedidos() const {
+  std::lock_guard<std::mutex> l(lock_);
+  return pedidos_;
+}
+
 void ServidorHttpsLocal::sessao(ConexaoTls& c) {
-  QByteArray pedido;
-  if (!c.lerLinha(pedido)) return;
+  PedidoHttps pedido;
+  if (!c.lerLinha(pedido.linha)) return;
+  const QList<QByteArray> partes = pedido.linha.split(' ');
+  pedido.metodo = partes.value(0);
+  pedido.caminho = partes.value(1);
   QByteArray cabecalho;
+  qsizetype tamanho = 0;
   while (c.lerLinha(cabecalho) && !cabecalho.isEmpty()) {
+    const qsizetype dois = cabecalho.indexOf(':');
+    if (dois <= 0) continue;
+    pedido.cabecalhos.append({cabecalho.left(dois).trimmed(), cabecalho.mid(dois + 1).trimmed()});
+    if (pedido.cabecalhos.last().first.compare("Content-Length", Qt::CaseInsensitive) == 0)
+      tamanho = pedido.cabecalhos.last().second.toLongLong();
   }
-  const QByteArray caminho = pedido.split(' ').value(1);
-  RespostaHttp r{404, "not found", {}};
+  if (tamanho > 0) c.ler(tamanho, pedido.corpo);
+  pedido.subjectCliente = c.subjectCliente();
+  const QByteArray caminho = pedido.caminho.split('?').value(0);
+  RoteiroHttps r;
+  r.status = 404;
+  r.corpo = "not found";
   {
     std::lock_guard<std::mutex> l(lock_);
-    caminhos_ << caminho;
+    caminhos_ << pedido.caminho;
+    pedidos_.push_back(pedido);
     r = respostas_.value(caminho, r);
   }
-  c.escrever("HTTP/1.1 " + QByteArray::number(r.status) + " X\r\nContent-Length: " + QByteArray::number(r.corpo.size()) +
-             "\r\nConnection: close\r\n\r\n" + r.corpo);
+  for (int esperado = 0; !parar_ && (r.segurarMs < 0 || esperado < r.segurarMs); esperado += 20)
+    if (c.fechadaPeloCliente(20)) return;
+  if (r.fechar) return;
+  QByteArray resposta = "HTTP/1.1 " + QByteArray::number(r.status) + " X\r\nContent-Length: " +
+                        QByteArray::number(r.corpo.size()) + "\r\nConnection: close\r\n";
+  if (!r.redirecionar.isEmpty()) resposta += "Location: " + r.redirecionar + "\r\n";
+  for (const auto& h : r.cabecalhos) resposta += h.first + ": " + h.second + "\r\n";
+  c.escrever(resposta + "\r\n" + r.corpo);
 }
 
 }  // namespace kvtest

@@ -16,9 +16,11 @@
 #include <thread>
 #include <vector>
 
+#include "CertificadoTeste.h"
 #include "ServidorHttpLocal.h"
 
 struct ssl_st;
+struct ssl_ctx_st;
 
 namespace kvtest {
 
@@ -29,6 +31,12 @@ class ConexaoTls {
   // The next line without its CR LF; false at the end of the stream.
   bool lerLinha(QByteArray& linha);
   bool escrever(const QByteArray& dados);
+  // The next `n` bytes (after what lerLinha left); false when the stream ends first.
+  bool ler(qsizetype n, QByteArray& dados);
+  // Waits up to `ms`; true when the client closed the connection meanwhile.
+  bool fechadaPeloCliente(int ms);
+  // The subject of the client's certificate ("/C=BR/.../CN=..."); empty without one.
+  QByteArray subjectCliente() const;
 
  private:
   bool encher();
@@ -40,6 +48,8 @@ class ServidorTlsLocal {
  public:
   using Atendente = std::function<void(ConexaoTls&)>;
   explicit ServidorTlsLocal(Atendente atendente);
+  // With a TLS context of its own (taken; freed with the server).
+  ServidorTlsLocal(Atendente atendente, ssl_ctx_st* ctx);
   ~ServidorTlsLocal();
   ServidorTlsLocal(const ServidorTlsLocal&) = delete;
   ServidorTlsLocal& operator=(const ServidorTlsLocal&) = delete;
@@ -51,6 +61,7 @@ class ServidorTlsLocal {
  private:
   void atender();
   Atendente atendente_;
+  ssl_ctx_st* ctx_ = nullptr;
   int escuta_ = -1;
   int porta_ = 0;
   std::atomic<bool> parar_{false};
@@ -86,12 +97,51 @@ class ServidorSmtpsLocal {
   std::unique_ptr<ServidorTlsLocal> servidor_;
 };
 
-// An HTTPS server that answers GET requests by path ("/Kestrova/versao") from
-// a table; an unknown path gets 404. Keeps the paths asked for.
+// How a ServidorHttpsLocal made with options shows itself: a certificate its
+// test authority issued for 127.0.0.1, one it issued for another name, or a
+// self-signed one; and whether it demands a client certificate chained to
+// its authority.
+struct OpcoesHttps {
+  enum class Certificado { Confiavel, NomeErrado, NaoConfiavel };
+  Certificado certificado = Certificado::Confiavel;
+  bool exigirCliente = false;
+};
+
+// The scripted answer to a path.
+struct RoteiroHttps {
+  int status = 200;
+  QByteArray corpo;
+  QList<QPair<QByteArray, QByteArray>> cabecalhos;
+  QByteArray redirecionar;  // a Location header
+  int segurarMs = 0;        // wait this long before answering (-1: until the client or the server goes)
+  bool fechar = false;      // close the connection without answering
+};
+
+// A request as the server read it, with the client certificate's subject.
+struct PedidoHttps : PedidoHttp {
+  QByteArray subjectCliente;
+};
+
+// An HTTPS server that answers requests by path ("/Kestrova/versao") from
+// a table; an unknown path gets 404. Keeps the paths asked for and, made with
+// options, every request whole.
 class ServidorHttpsLocal {
  public:
   ServidorHttpsLocal();
+  explicit ServidorHttpsLocal(const OpcoesHttps& opcoes);
+  ~ServidorHttpsLocal();
+  ServidorHttpsLocal(const ServidorHttpsLocal&) = delete;
+  ServidorHttpsLocal& operator=(const ServidorHttpsLocal&) = delete;
+  // The test authority of the servers made with options (PEM files), the one
+  // a client is told to trust, and a client certificate it issued (its
+  // PKCS#12 has the password senhaCliente()).
+  static const AutoridadeTeste& autoridade();
+  static const CertificadoTeste& certificadoCliente();
+  static QByteArray senhaCliente() { return "cliente123"; }
+  void roteiro(const QByteArray& caminho, const RoteiroHttps& r);
+  std::vector<PedidoHttps> pedidos() const;
   QString endereco() const { return QStringLiteral("https://127.0.0.1:%1").arg(servidor_->porta()); }
+  int porta() const { return servidor_->porta(); }
   void responder(const QByteArray& caminho, const QByteArray& corpo, int status = 200);
   void esquecer(const QByteArray& caminho);
   QList<QByteArray> caminhos() const;
@@ -99,8 +149,10 @@ class ServidorHttpsLocal {
  private:
   void sessao(ConexaoTls& c);
   mutable std::mutex lock_;
-  QMap<QByteArray, RespostaHttp> respostas_;
+  QMap<QByteArray, RoteiroHttps> respostas_;
   QList<QByteArray> caminhos_;
+  std::vector<PedidoHttps> pedidos_;
+  std::atomic<bool> parar_{false};
   std::unique_ptr<ServidorTlsLocal> servidor_;
 };
 

@@ -612,7 +612,7 @@ TEST_F(DFeSSLTeste, TheProviderTableAndItsRefusals) {
        QStringLiteral("Suporte a \"xsMsXmlCapicom\" disponível apenas em MSWINDOWS, e sem a diretiva de compilação "
                       "{$DEFINE DFE_SEM_CAPICOM}")},
       // Providers this program does not offer.
-      {[&] { ssl.setSSLHttpLib(httpOpenSSL); }, QStringLiteral("\"httpOpenSSL\" não suportado em: TDFeSSL")},
+      {[&] { ssl.setSSLHttpLib(httpIndy); }, QStringLiteral("Suporte a \"httpIndy\" disponível apenas em MSWINDOWS")},
   };
   for (const Recusa& r : recusas) {
     EXPECT_EQ(mensagem(r.escolher), r.texto);
