@@ -9,6 +9,7 @@
 #include "delivery/TfrmControleDeliveryVendaAnterior.h"
 #include "delivery/TfrmItensVenda.h"
 #include "delivery/TfrmLigacaoIfood.h"
+#include "delivery/TfrmPainel.h"
 #include "shell/forms/FormFactory.h"
 
 namespace {
@@ -25,6 +26,8 @@ void RegistrarFormulariosDelivery() {
   RegistrarFormulario(QStringLiteral("TfrmControleDelivery"), soDono<TfrmControleDelivery>());
   RegistrarFormulario(QStringLiteral("TfrmAlterarCliente"), soDono<TfrmAlterarCliente>());
   RegistrarFormulario(QStringLiteral("TfrmLigacaoIfood"), soDono<TfrmLigacaoIfood>());
+  // The call panel: shown without waiting by the main menu's "Painel de Senha".
+  RegistrarFormulario(QStringLiteral("TfrmPainel"), soDono<TfrmPainel>());
   RegistrarFormulario(QStringLiteral("TfrmSelecionaEndereco"), soDono<TfrmSelecionaEndereco>());
   RegistrarFormulario(QStringLiteral("TfrmConsBairro"), soDono<TfrmConsBairro>());
   RegistrarFormulario(QStringLiteral("TfrmClienteEnderecos"),
