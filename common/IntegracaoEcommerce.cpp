@@ -14,9 +14,9 @@ namespace {
 const QString kSecao = QStringLiteral("INTEGRACAO");
 
 // The answer of a status change read as an integer: blanks may lead, nothing
-// may follow the digits; anything else is -1.
+// may follow the digits (not even a line break); anything else is -1.
 int LerRespostaInteira(const QString& texto) {
-  static const QRegularExpression numero(QStringLiteral("^[ \\t]*[+-]?[0-9]{1,9}$"));
+  static const QRegularExpression numero(QStringLiteral("^[ \\t]*[+-]?[0-9]{1,9}\\z"));
   if (!numero.match(texto).hasMatch()) return -1;
   bool ok = false;
   const int valor = texto.trimmed().toInt(&ok);
