@@ -8,8 +8,10 @@
 //
 // Created for one call and freed after it, on the GUI thread. HTTP error
 // statuses raise nothing: a request that fails or an answer that is not the
-// expected one makes the operation answer false. Only Integrar raises, when
-// the list of orders or an order's lines cannot be read.
+// expected one makes the operation answer false. Integrar raises when the
+// list of orders or an order's lines cannot be read; AbrirLoja and FecharLoja
+// raise ini::IniError when the store answered but IntegracaoLoja.ini cannot be
+// written.
 #include <QString>
 #include <functional>
 
