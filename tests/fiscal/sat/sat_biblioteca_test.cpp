@@ -10,24 +10,15 @@
 #include <functional>
 #include <memory>
 
-#include "biblioteca_sat_apoio.h"
 #include "fiscal/sat/SATDinamico.h"
 #include "fiscal/sat/VUVeSAT.h"
+#include "sat_apoio.h"
 
 using namespace vvnSAT;
 
 namespace {
 
 const QString kBiblioteca = QStringLiteral(KV_SAT_TESTE);
-
-class DonoTeste : public TSATDono {
- public:
-  QByteArray codigo = "12345678";
-  int sessao = 100;
-  QString NomeDLL() const override { return kBiblioteca; }
-  QByteArray codigoDeAtivacao() override { return codigo; }
-  int numeroSessao() const override { return sessao; }
-};
 
 // A sale as the application writes it: application tags only.
 const char* const kVenda =
@@ -86,7 +77,7 @@ class SATBibliotecaTest : public ::testing::Test {
   }
 
   kvtest::BibliotecaSATTeste biblioteca_{kBiblioteca};
-  DonoTeste dono_;
+  kvtest::DonoSATTeste dono_;
   TVUVeSATDinamico_stdcall driver_{dono_};
 };
 

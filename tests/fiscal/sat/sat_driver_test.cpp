@@ -7,9 +7,9 @@
 #include <QFile>
 #include <functional>
 
-#include "biblioteca_sat_apoio.h"
 #include "fiscal/sat/SATDinamico.h"
 #include "fiscal/sat/VUVeSAT.h"
+#include "sat_apoio.h"
 #include "support/TestDatabase.h"
 
 using namespace vvnSAT;
@@ -18,25 +18,6 @@ namespace {
 
 const QString kBiblioteca = QStringLiteral(KV_SAT_TESTE);
 
-QString mensagemDe(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const EVUVeSATErro& e) {
-    return e.Message();
-  }
-  return QStringLiteral("<nenhum erro>");
-}
-
-// What a driver reads of its component, fixed.
-class DonoTeste : public TSATDono {
- public:
-  QString nomeDLL = kBiblioteca;
-  QByteArray codigo = "12345678";
-  int sessao = 4321;
-  QString NomeDLL() const override { return nomeDLL; }
-  QByteArray codigoDeAtivacao() override { return codigo; }
-  int numeroSessao() const override { return sessao; }
-};
 
 class SATDriverTest : public kvtest::ProgramDirTest {
  protected:
@@ -66,7 +47,7 @@ TEST_F(SATDriverTest, BothModelsLoadTheLibraryWhereverItIsNamed) {
       sat.setModelo(modelo);
       sat.setNomeDLL(c.nome);
       sat.OnGetNumeroSessao = [](int& n) { n = 77; };
-      EXPECT_EQ(mensagemDe([&] { sat.Inicializar(); }), QStringLiteral("<nenhum erro>")) << c.como;
+      EXPECT_EQ(kvtest::MensagemErroSAT([&] { sat.Inicializar(); }), QStringLiteral("<nenhum erro>")) << c.como;
       if (!sat.Inicializado()) continue;
       sat.ConsultarSAT();
       EXPECT_EQ(sat.Resposta.numeroSessao, 77) << c.como;
@@ -112,40 +93,40 @@ TEST_F(SATDriverTest, ALibraryThatDoesNotServeStopsTheInitialisationWithItsReaso
       TVUVeSAT sat;
       sat.setModelo(modelo);
       sat.setNomeDLL(c.nome);
-      EXPECT_EQ(mensagemDe([&] { sat.Inicializar(); }), c.erro);
+      EXPECT_EQ(kvtest::MensagemErroSAT([&] { sat.Inicializar(); }), c.erro);
       EXPECT_FALSE(sat.Inicializado());
     }
   }
   // The driver keeps nothing of a library that failed.
-  DonoTeste dono;
+  kvtest::DonoSATTeste dono;
   dono.nomeDLL = incompleta;
   TVUVeSATDinamico_stdcall driver(dono);
   EXPECT_THROW(driver.Inicializar(), EVUVeSATErro);
   for (int i = 0; i < 16; ++i) EXPECT_FALSE(driver.FuncaoCarregada(i)) << TVUVeSATDinamico::NomesFuncoes()[i];
-  EXPECT_EQ(mensagemDe([&] { driver.ConsultarSAT(); }),
+  EXPECT_EQ(kvtest::MensagemErroSAT([&] { driver.ConsultarSAT(); }),
             QStringLiteral("Erro ao carregar a função: ConsultarSAT na Biblioteca: ") + incompleta);
 }
 
 TEST_F(SATDriverTest, WithoutTheOptionalFunctionOnlyItsOwnCommandFails) {
-  DonoTeste dono;
+  kvtest::DonoSATTeste dono;
   dono.nomeDLL = QStringLiteral(KV_SAT_TESTE_SEM_ULTIMA);
   TVUVeSATDinamico_cdecl driver(dono);
   driver.Inicializar();
   EXPECT_FALSE(driver.FuncaoCarregada(15));
   EXPECT_TRUE(driver.FuncaoCarregada(14));
   EXPECT_TRUE(driver.ConsultarSAT().startsWith("4321|08000|"));
-  EXPECT_EQ(mensagemDe([&] { driver.ConsultarUltimaSessaoFiscal(); }),
+  EXPECT_EQ(kvtest::MensagemErroSAT([&] { driver.ConsultarUltimaSessaoFiscal(); }),
             QStringLiteral("Erro ao carregar a função: ConsultarUltimaSessaoFiscal na Biblioteca: ") + dono.nomeDLL);
 }
 
 TEST_F(SATDriverTest, UnloadingClearsEveryFunctionAndALaterLoadBindsThemAgain) {
-  DonoTeste dono;
+  kvtest::DonoSATTeste dono;
   TVUVeSATDinamico_stdcall driver(dono);
   driver.Inicializar();
   for (int i = 0; i < 16; ++i) EXPECT_TRUE(driver.FuncaoCarregada(i)) << TVUVeSATDinamico::NomesFuncoes()[i];
   driver.DesInicializar();
   for (int i = 0; i < 16; ++i) EXPECT_FALSE(driver.FuncaoCarregada(i)) << TVUVeSATDinamico::NomesFuncoes()[i];
-  EXPECT_EQ(mensagemDe([&] { driver.ExtrairLogs(); }),
+  EXPECT_EQ(kvtest::MensagemErroSAT([&] { driver.ExtrairLogs(); }),
             QStringLiteral("Erro ao carregar a função: ExtrairLogs na Biblioteca: ") + kBiblioteca);
   driver.DesInicializar();  // twice is harmless
   driver.Inicializar();
@@ -194,7 +175,7 @@ TEST_F(SATDriverTest, EachCommandPassesItsArgumentsInTheLibrarysOrder) {
        {"ConsultarUltimaSessaoFiscal", "4321", "12345678"}},
   };
   kvtest::BibliotecaSATTeste biblioteca(kBiblioteca);
-  DonoTeste dono;
+  kvtest::DonoSATTeste dono;
   TVUVeSATDinamico_cdecl cdecl_(dono);
   TVUVeSATDinamico_stdcall stdcall_(dono);
   for (TVUVeSATDinamico* driver : {static_cast<TVUVeSATDinamico*>(&cdecl_), static_cast<TVUVeSATDinamico*>(&stdcall_)}) {
@@ -231,11 +212,11 @@ TEST(SATDriverNeutro, EveryCommandIsNotImplementedForNoModel) {
       {"TrocarCodigoDeAtivacao", [](TVUVeSATClass& d) { d.TrocarCodigoDeAtivacao("", 1, ""); }},
       {"ConsultarUltimaSessaoFiscal", [](TVUVeSATClass& d) { d.ConsultarUltimaSessaoFiscal(); }},
   };
-  DonoTeste dono;
+  kvtest::DonoSATTeste dono;
   TVUVeSATClass neutro(dono);
   EXPECT_EQ(neutro.ModeloStr(), QStringLiteral("Não Definido"));
   for (const auto& [nome, comando] : casos)
-    EXPECT_EQ(mensagemDe([&] { comando(neutro); }),
+    EXPECT_EQ(kvtest::MensagemErroSAT([&] { comando(neutro); }),
               QStringLiteral("Procedure: %1 \r\n não implementada para o SAT: Não Definido").arg(QLatin1String(nome)));
   // Unloading what was never loaded does nothing.
   neutro.DesInicializar();

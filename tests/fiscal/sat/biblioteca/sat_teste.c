@@ -392,25 +392,24 @@ static void completarItem(xmlDocPtr doc, xmlNodePtr det, struct Totais* t) {
   t->vItens += vItem;
 }
 
-/* Completes the application's CF-e as the device does. Returns the CF-e text
- * (no declaration, as devices send it) and fills the answer's fields; NULL
- * with the missing tag in *falta. */
+/* Completes the application's CF-e as the device does. Returns the CF-e
+ * (no declaration, as devices send it) in Base64 and fills the answer's
+ * fields; NULL with the missing tag in e->falta. */
 struct Emissao {
   char dataHora[15];
   char chave[45];
   char vCFe[32];
   char destDoc[32];
+  char falta[64];
 };
 
-static char* emitir(const char* dados, int sessao, int teste, struct Emissao* e, const char** falta,
-                    char* faltaBuf, size_t faltaTam) {
+static char* emitir(const char* dados, int sessao, int teste, struct Emissao* e) {
   xmlDocPtr doc = xmlReadMemory(dados ? dados : "", (int)strlen(dados ? dados : ""), NULL, "UTF-8",
                                 XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   xmlNodePtr raiz = doc ? xmlDocGetRootElement(doc) : NULL;
   const char* f = doc ? faltando(raiz) : "CFe";
   if (f) {
-    snprintf(faltaBuf, faltaTam, "%s", f);
-    *falta = faltaBuf;
+    snprintf(e->falta, sizeof e->falta, "%s", f);
     xmlFreeDoc(doc);
     return NULL;
   }
@@ -488,6 +487,8 @@ static char* emitir(const char* dados, int sessao, int teste, struct Emissao* e,
   const char* fim = strstr(corpo, "</CFe>");
   char* sig = assinatura(e->chave);
   char* cfe = formatar("%.*s%s</CFe>", (int)(fim - corpo), corpo, sig);
+  char* b64 = base64((const unsigned char*)cfe, strlen(cfe));
+  free(cfe);
   free(sig);
 
   if (!teste) {
@@ -504,7 +505,7 @@ static char* emitir(const char* dados, int sessao, int teste, struct Emissao* e,
   }
   xmlFree(mem);
   xmlFreeDoc(doc);
-  return cfe;
+  return b64;
 }
 
 /* Texts of the cancellation request, escaped for the answer's XML. */
@@ -672,15 +673,11 @@ EXPORTA const char* EnviarDadosVenda(int s, const char* c, const char* x) {
   const char* r = recusa(s, 6, 1, c);
   if (r) return r;
   struct Emissao e;
-  const char* falta = NULL;
-  char faltaBuf[64];
-  char* cfe = emitir(x, s, 0, &e, &falta, faltaBuf, sizeof faltaBuf);
-  if (!cfe) return responder(s, 0, "06010|1999|Erro de validação do conteúdo. Falta a tag <%s>.|||", falta);
-  char* b64 = base64((const unsigned char*)cfe, strlen(cfe));
+  char* b64 = emitir(x, s, 0, &e);
+  if (!b64) return responder(s, 0, "06010|1999|Erro de validação do conteúdo. Falta a tag <%s>.|||", e.falta);
   r = responder(s, 1, "06000|0000|Emitido com sucesso + conteúdo notas.|||%s|%s|CFe%s|%s|%s|%s", b64, e.dataHora,
                 e.chave, e.vCFe, e.destDoc, ASSINATURA_QR);
   free(b64);
-  free(cfe);
   return r;
 }
 
@@ -711,14 +708,10 @@ EXPORTA const char* TesteFimAFim(int s, const char* c, const char* x) {
   const char* r = recusa(s, 9, 0, c);
   if (r) return r;
   struct Emissao e;
-  const char* falta = NULL;
-  char faltaBuf[64];
-  char* cfe = emitir(x, s, 1, &e, &falta, faltaBuf, sizeof faltaBuf);
-  if (!cfe) return responder(s, 0, "09099|Erro de validação do conteúdo. Falta a tag <%s>.||", falta);
-  char* b64 = base64((const unsigned char*)cfe, strlen(cfe));
+  char* b64 = emitir(x, s, 1, &e);
+  if (!b64) return responder(s, 0, "09099|Erro de validação do conteúdo. Falta a tag <%s>.||", e.falta);
   r = responder(s, 0, "09000|Emitido com sucesso|||%s|%s|%06d|CFe%s", b64, e.dataHora, g_nCFe, e.chave);
   free(b64);
-  free(cfe);
   return r;
 }
 #endif

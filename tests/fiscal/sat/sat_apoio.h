@@ -1,15 +1,40 @@
 #pragma once
-// The control interface of the test SAT library (tests/fiscal/sat/biblioteca):
-// opened beside the driver (dlopen hands back the same loaded library), it
-// sets the device's scenarios and reads the calls the library received.
+// What the SAT tests share: the control interface of the test SAT library
+// (tests/fiscal/sat/biblioteca), opened beside the driver (dlopen hands back
+// the same loaded library) to set the device's scenarios and read the calls
+// it received; a fixed owner for the drivers; the text of a SAT refusal.
 #include <dlfcn.h>
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <stdexcept>
 
+#include "fiscal/sat/SATClass.h"
+
 namespace kvtest {
+
+// The message of the EVUVeSATErro f raises, or "<nenhum erro>".
+inline QString MensagemErroSAT(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const vvnSAT::EVUVeSATErro& e) {
+    return e.Message();
+  }
+  return QStringLiteral("<nenhum erro>");
+}
+
+// What a driver reads of its component, fixed.
+class DonoSATTeste : public vvnSAT::TSATDono {
+ public:
+  QString nomeDLL = QStringLiteral(KV_SAT_TESTE);
+  QByteArray codigo = "12345678";
+  int sessao = 4321;
+  QString NomeDLL() const override { return nomeDLL; }
+  QByteArray codigoDeAtivacao() override { return codigo; }
+  int numeroSessao() const override { return sessao; }
+};
 
 class BibliotecaSATTeste {
  public:
