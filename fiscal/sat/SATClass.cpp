@@ -100,11 +100,11 @@ TVUVeSATStatusLan TVUVeSATStatus::StrToStatusLan(bool& /*ok*/, const QString& s)
 
 void TVUVeSATConfig::setXmlSignLib(dfe::TSSLXmlSignLib lib) {
   xmlSignLib_ = lib;
-  if (dono_) dono_->DefinirXmlSignLib(lib);
+  if (dono_.p) dono_.p->DefinirXmlSignLib(lib);
 }
 
 void TVUVeSATConfig::Clear() {
-  TVUVeSATConfig limpo(dono_);
+  TVUVeSATConfig limpo(dono_.p);
   limpo.PaginaDeCodigo = PaginaDeCodigo;
   *this = limpo;
 }
@@ -144,10 +144,10 @@ QString TVUVeSATConfigArquivos::CalcPath(const QString& APath, const QString& CN
   QString cnpj = CNPJ;
   if (SepararPorCNPJ) {
     cnpj = txt::ApenasDigitos(CNPJ);
-    if (cnpj.isEmpty() && dono_) cnpj = txt::ApenasDigitos(dono_->CNPJEmitente());
+    if (cnpj.isEmpty() && dono_.p) cnpj = txt::ApenasDigitos(dono_.p->CNPJEmitente());
     if (!cnpj.isEmpty()) nivel(cnpj);
   }
-  if (SepararPorModelo) nivel(dono_ ? dono_->NomeModeloCFe() : QStringLiteral("CFe"));
+  if (SepararPorModelo) nivel(dono_.p ? dono_.p->NomeModeloCFe() : QStringLiteral("CFe"));
   QDateTime data = Data;
   if (SepararPorAno || porMes_ || porDia_) {
     if (semData(data)) data = app::agora();
@@ -157,7 +157,7 @@ QString TVUVeSATConfigArquivos::CalcPath(const QString& APath, const QString& CN
       if (porDia_) nivel(data.toString(QStringLiteral("dd")));
     }
   }
-  if (dono_) dono_->CalcularPasta(pasta, cnpj, data);
+  if (dono_.p) dono_.p->CalcularPasta(pasta, cnpj, data);
   return comSeparador(pasta);
 }
 

@@ -120,6 +120,15 @@ class TSATDono {
   virtual void DefinirXmlSignLib(dfe::TSSLXmlSignLib /*lib*/) {}
 };
 
+// The settings' link to their component: assigning one component's settings
+// to another's copies the values and leaves each with its own component.
+struct TLigacaoDono {
+  TSATDono* p = nullptr;
+  TLigacaoDono(TSATDono* dono = nullptr) : p(dono) {}  // NOLINT: implicit on purpose
+  TLigacaoDono(const TLigacaoDono&) = default;
+  TLigacaoDono& operator=(const TLigacaoDono&) { return *this; }
+};
+
 // Document and device settings.
 class TVUVeSATConfig {
  public:
@@ -151,7 +160,7 @@ class TVUVeSATConfig {
   void Clear();
 
  private:
-  TSATDono* dono_;
+  TLigacaoDono dono_;
   dfe::TSSLXmlSignLib xmlSignLib_ = dfe::xsNone;
 };
 
@@ -197,7 +206,7 @@ class TVUVeSATConfigArquivos {
   void Clear();
 
  private:
-  TSATDono* dono_;
+  TLigacaoDono dono_;
   bool porMes_ = false;
   bool porDia_ = false;
   mutable QString venda_, cancelamento_, envio_;

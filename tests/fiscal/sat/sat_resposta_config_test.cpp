@@ -271,6 +271,16 @@ TEST_F(SATConfigArquivosTest, TheComponentsHookSeesTheCNPJAndDateAndMayChangeThe
   sat.ConfigArquivos.SepararPorCNPJ = false;
   sat.ConfigArquivos.CalcPath(QStringLiteral("/base"), QStringLiteral("14.200.166/0001-66"), QDateTime());
   EXPECT_EQ(vistoCnpj, QStringLiteral("14.200.166/0001-66"));
+
+  // Settings assigned from another component keep their own component.
+  TVUVeSAT outro;
+  outro.Config.emit_CNPJ = QStringLiteral("11222333000181");
+  outro.ConfigArquivos = sat.ConfigArquivos;
+  outro.ConfigArquivos.SepararPorCNPJ = true;
+  outro.ConfigArquivos.SepararPorModelo = false;
+  outro.ConfigArquivos.setSepararPorMes(false);
+  EXPECT_EQ(outro.ConfigArquivos.CalcPath(QStringLiteral("/base"), QString(), QDateTime()),
+            QStringLiteral("/base/11222333000181/"));
 }
 
 }  // namespace

@@ -94,16 +94,22 @@ static char* duplicar(const char* s) {
   return r;
 }
 
+static char* vformatar(const char* fmt, va_list a) {
+  va_list b;
+  va_copy(b, a);
+  int n = vsnprintf(NULL, 0, fmt, b);
+  va_end(b);
+  char* r = malloc((size_t)n + 1);
+  vsnprintf(r, (size_t)n + 1, fmt, a);
+  return r;
+}
+
 static char* formatar(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 static char* formatar(const char* fmt, ...) {
-  va_list a, b;
+  va_list a;
   va_start(a, fmt);
-  va_copy(b, a);
-  int n = vsnprintf(NULL, 0, fmt, a);
+  char* r = vformatar(fmt, a);
   va_end(a);
-  char* r = malloc((size_t)n + 1);
-  vsnprintf(r, (size_t)n + 1, fmt, b);
-  va_end(b);
   return r;
 }
 
@@ -206,14 +212,10 @@ static void guardar(int sessao, const char* texto, int fiscal) {
 /* A command's answer: "<session>|<rest>", stored for a later session query. */
 static const char* responder(int sessao, int fiscal, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 static const char* responder(int sessao, int fiscal, const char* fmt, ...) {
-  va_list a, b;
+  va_list a;
   va_start(a, fmt);
-  va_copy(b, a);
-  int n = vsnprintf(NULL, 0, fmt, a);
+  char* resto = vformatar(fmt, a);
   va_end(a);
-  char* resto = malloc((size_t)n + 1);
-  vsnprintf(resto, (size_t)n + 1, fmt, b);
-  va_end(b);
   char* texto = formatar("%d|%s", sessao, resto);
   free(resto);
   guardar(sessao, texto, fiscal);
