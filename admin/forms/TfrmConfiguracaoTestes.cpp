@@ -265,7 +265,7 @@ void TfrmConfiguracao::ConfiguraSAT() {
   sat.ConfigArquivos.SepararPorCNPJ = false;
   sat.ConfigArquivos.setPastaCFeCancelamento(processo.PastaCancelamentoSAT);
   sat.ConfigArquivos.setPastaCFeVenda(processo.PastaVendaSAT);
-  sat.ConfigArquivos.SepararPorMes = true;
+  sat.ConfigArquivos.setSepararPorMes(true);
 
   sat.OnGetcodigoDeAtivacao = [this](QByteArray& c) { InformaCodigoAtivacaoSAT(c); };
   sat.OnGetsignAC = [this](QByteArray& c) { InformaAssinaturaSAT(c); };

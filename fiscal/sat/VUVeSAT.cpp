@@ -26,8 +26,10 @@ void TVUVeSAT::setModelo(TVUVeSATModelo modelo) {
   if (inicializado_) throw EVUVeSATErro(QStringLiteral("Não é possível mudar o Modelo com o SAT Inicializado"));
   if (modelo == mfe_Diviveviri_XML)
     throw EVUVeSATErro(QStringLiteral("Componente VUVeDiviveviri não atribuido a VUVeSAT"));
-  if (modelo == satDinamico_cdecl || modelo == satDinamico_stdcall)
-    driver_ = std::make_unique<TVUVeSATDinamico>(*this, modelo == satDinamico_stdcall);
+  if (modelo == satDinamico_cdecl)
+    driver_ = std::make_unique<TVUVeSATDinamico_cdecl>(*this);
+  else if (modelo == satDinamico_stdcall)
+    driver_ = std::make_unique<TVUVeSATDinamico_stdcall>(*this);
   else
     driver_ = std::make_unique<TVUVeSATClass>(*this);
   modelo_ = modelo;
@@ -39,6 +41,7 @@ void TVUVeSAT::Inicializar() {
   driver_->Inicializar();
   inicializado_ = true;
   aguardando_ = false;
+  PrefixoCFe = QStringLiteral("CFe");
   if (Config.infCFe_versaoDadosEnt <= 0) Config.infCFe_versaoDadosEnt = VerificarVersaoSAT(0);
 }
 

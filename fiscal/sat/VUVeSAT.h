@@ -32,8 +32,8 @@ class TVUVeSAT : public TSATDono {
   TVUVeSAT& operator=(const TVUVeSAT&) = delete;
 
   TCFe CFe;
-  TVUVeSATConfig Config;
-  TVUVeSATConfigArquivos ConfigArquivos;
+  TVUVeSATConfig Config{this};
+  TVUVeSATConfigArquivos ConfigArquivos{this};
   TVUVeSATResposta Resposta;
   QString RespostaComando;  // the last answer, read in Config.PaginaDeCodigo
 
@@ -43,6 +43,10 @@ class TVUVeSAT : public TSATDono {
   std::function<void(QByteArray& chave)> OnGetsignAC;
   // May replace each drawn session number (0 .. 999998).
   std::function<void(int& numeroSessao)> OnGetNumeroSessao;
+  // May change each computed document folder (ConfigArquivos.CalcPath).
+  std::function<void(QString& pasta, const QString& cnpj, const QDateTime& data)> OnCalcPath;
+  // The documents' model name: folders of per-model separation, the cancellation key.
+  QString PrefixoCFe = QStringLiteral("CFe");
 
   // ----- the library and the driver
   QString NomeDLL() const override { return nomeDLL_; }
@@ -78,6 +82,11 @@ class TVUVeSAT : public TSATDono {
   QByteArray codigoDeAtivacao() override;
   QByteArray signAC();
   int numeroSessao() const override { return numeroSessao_; }
+  QString CNPJEmitente() const override { return Config.emit_CNPJ; }
+  QString NomeModeloCFe() const override { return PrefixoCFe; }
+  void CalcularPasta(QString& pasta, const QString& cnpj, const QDateTime& data) override {
+    if (OnCalcPath) OnCalcPath(pasta, cnpj, data);
+  }
   bool AguardandoResposta() const { return aguardando_; }
 
  private:

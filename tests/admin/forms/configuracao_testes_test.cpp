@@ -365,7 +365,7 @@ TEST_F(ConfiguracaoTestesTest, InicializarAndConsultarWorkWithTheLibraryAndRepor
   EXPECT_TRUE(cfg.EhUTF8());
   EXPECT_EQ(f->VUVeSAT1->CFe.ide.signAC, QStringLiteral("ASSINATURA"));
   EXPECT_TRUE(f->VUVeSAT1->CFe.IdentarXML);
-  EXPECT_TRUE(f->VUVeSAT1->ConfigArquivos.SepararPorMes);
+  EXPECT_TRUE(f->VUVeSAT1->ConfigArquivos.SepararPorMes());
   EXPECT_TRUE(QDir(f->VUVeSAT1->ConfigArquivos.PastaCFeVenda()).exists());
 
   dialogos.expectMessage(frmmenu().TituloAplicacao(), QStringLiteral("SAT em operação"));

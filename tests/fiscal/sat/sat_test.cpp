@@ -7,6 +7,7 @@
 
 #include "fiscal/sat/ConfiguracaoSAT.h"
 #include "fiscal/sat/VUVeSAT.h"
+#include "sat_apoio.h"
 #include "shell/Settings.h"
 #include "support/TestDatabase.h"
 
@@ -16,22 +17,13 @@ namespace {
 
 QString biblioteca() { return QStringLiteral(KV_SAT_TESTE); }
 
-QString mensagemDe(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const EVUVeSATErro& e) {
-    return e.Message();
-  }
-  return QStringLiteral("<nenhum erro>");
-}
-
 TEST(VUVeSAT, TheLibraryLoadsAndAnswersTheQuery) {
   TVUVeSAT sat;
   sat.setModelo(satDinamico_cdecl);
   sat.setNomeDLL(biblioteca());
   sat.Config.setEhUTF8(true);
   sat.OnGetNumeroSessao = [](int& n) { n = 4321; };
-  EXPECT_EQ(mensagemDe([&] { sat.ConsultarSAT(); }), QStringLiteral("VUVeSAT não foi inicializado corretamente"));
+  EXPECT_EQ(kvtest::MensagemErroSAT([&] { sat.ConsultarSAT(); }), QStringLiteral("VUVeSAT não foi inicializado corretamente"));
   sat.Inicializar();
   EXPECT_TRUE(sat.Inicializado());
   sat.ConsultarSAT();
@@ -39,7 +31,7 @@ TEST(VUVeSAT, TheLibraryLoadsAndAnswersTheQuery) {
   EXPECT_EQ(sat.Resposta.codigoDeRetorno, 8000);
   EXPECT_EQ(sat.Resposta.mensagemRetorno, QStringLiteral("SAT em operação"));
   // Writing false de-initialises; the model cannot change while initialised.
-  EXPECT_EQ(mensagemDe([&] { sat.setModelo(satDinamico_stdcall); }),
+  EXPECT_EQ(kvtest::MensagemErroSAT([&] { sat.setModelo(satDinamico_stdcall); }),
             QStringLiteral("Não é possível mudar o Modelo com o SAT Inicializado"));
   sat.setInicializado(false);
   EXPECT_FALSE(sat.Inicializado());
@@ -76,11 +68,11 @@ TEST(VUVeSAT, LibrariesThatDoNotServeAreRefusedWithTheirReason) {
     TVUVeSAT sat;
     sat.setModelo(c.modelo);
     sat.setNomeDLL(c.caminho);
-    EXPECT_EQ(mensagemDe([&] { sat.Inicializar(); }), c.erro);
+    EXPECT_EQ(kvtest::MensagemErroSAT([&] { sat.Inicializar(); }), c.erro);
     EXPECT_FALSE(sat.Inicializado());
   }
   TVUVeSAT sat;
-  EXPECT_EQ(mensagemDe([&] { sat.setModelo(mfe_Diviveviri_XML); }),
+  EXPECT_EQ(kvtest::MensagemErroSAT([&] { sat.setModelo(mfe_Diviveviri_XML); }),
             QStringLiteral("Componente VUVeDiviveviri não atribuido a VUVeSAT"));
 }
 

@@ -1,0 +1,88 @@
+#pragma once
+// What the SAT tests share: the control interface of the test SAT library
+// (tests/fiscal/sat/biblioteca), opened beside the driver (dlopen hands back
+// the same loaded library) to set the device's scenarios and read the calls
+// it received; a fixed owner for the drivers; the text of a SAT refusal.
+#include <dlfcn.h>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
+
+#include "fiscal/sat/SATClass.h"
+
+namespace kvtest {
+
+// The message of the EVUVeSATErro f raises, or "<nenhum erro>".
+inline QString MensagemErroSAT(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const vvnSAT::EVUVeSATErro& e) {
+    return e.Message();
+  }
+  return QStringLiteral("<nenhum erro>");
+}
+
+// What a driver reads of its component, fixed.
+class DonoSATTeste : public vvnSAT::TSATDono {
+ public:
+  QString nomeDLL = QStringLiteral(KV_SAT_TESTE);
+  QByteArray codigo = "12345678";
+  int sessao = 4321;
+  QString NomeDLL() const override { return nomeDLL; }
+  QByteArray codigoDeAtivacao() override { return codigo; }
+  int numeroSessao() const override { return sessao; }
+};
+
+class BibliotecaSATTeste {
+ public:
+  explicit BibliotecaSATTeste(const QString& caminho) {
+    h_ = ::dlopen(caminho.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!h_) throw std::runtime_error("biblioteca SAT de teste não abre");
+    reiniciar_ = simbolo<void (*)()>("KVSAT_Reiniciar");
+    cenario_ = simbolo<int (*)(const char*, const char*)>("KVSAT_Cenario");
+    chamadas_ = simbolo<int (*)()>("KVSAT_Chamadas");
+    chamada_ = simbolo<const char* (*)(int)>("KVSAT_Chamada");
+    nargs_ = simbolo<int (*)(int)>("KVSAT_NumeroArgumentos");
+    argumento_ = simbolo<const char* (*)(int, int)>("KVSAT_Argumento");
+    reiniciar_();
+  }
+  ~BibliotecaSATTeste() {
+    reiniciar_();
+    ::dlclose(h_);
+  }
+  BibliotecaSATTeste(const BibliotecaSATTeste&) = delete;
+  BibliotecaSATTeste& operator=(const BibliotecaSATTeste&) = delete;
+
+  void Reiniciar() { reiniciar_(); }
+  // False for a scenario the library does not know.
+  bool Cenario(const char* nome, const QByteArray& valor) { return cenario_(nome, valor.constData()) == 1; }
+  int Chamadas() const { return chamadas_(); }
+  // The last call: the function's name, then its arguments as texts.
+  QStringList UltimaChamada() const {
+    const int i = chamadas_() - 1;
+    if (i < 0) return {};
+    QStringList r{QString::fromUtf8(chamada_(i))};
+    for (int j = 0; j < nargs_(i); ++j) r << QString::fromUtf8(argumento_(i, j));
+    return r;
+  }
+
+ private:
+  template <class F>
+  F simbolo(const char* nome) {
+    void* p = ::dlsym(h_, nome);
+    if (!p) throw std::runtime_error(nome);
+    return reinterpret_cast<F>(p);
+  }
+  void* h_ = nullptr;
+  void (*reiniciar_)() = nullptr;
+  int (*cenario_)(const char*, const char*) = nullptr;
+  int (*chamadas_)() = nullptr;
+  const char* (*chamada_)(int) = nullptr;
+  int (*nargs_)(int) = nullptr;
+  const char* (*argumento_)(int, int) = nullptr;
+};
+
+}  // namespace kvtest
