@@ -557,20 +557,27 @@ void TfrmOrcamento::btInserirItemClick() {
 
   const int id = IdOrcamentoAtual();
   db::Connection& c = ConexaoPrincipal();
+  int inseridas = 0;
   {
     // The next number of the quote under its lock: two terminals adding to one
-    // quote never take the same number.
+    // quote never take the same number. The quote must still exist (another
+    // terminal may have deleted it, under the same lock).
     db::TransactionScope tx(c);
     BloquearTabelaChave(c, QStringLiteral("orcamento_item"), id);
-    ExecutarSQLParametros(
+    inseridas = ExecutarSQLParametros(
         c,
         QStringLiteral("insert into orcamento_item (id_orcamento, item, id_empresa, id_material, quantidade,"
                        " valor_unitario, valor_total, valor_desconto, valor_acrescimo)"
                        " select :ORC, coalesce(max(item), 0) + 1, :EMP, :MAT, :QTD, :UNI, :TOT, :DESC, 0"
-                       " from orcamento_item where id_orcamento = :ORC and id_empresa = :EMP"),
+                       " from orcamento_item where id_orcamento = :ORC and id_empresa = :EMP"
+                       " having exists (select 1 from orcamento o where o.id_orcamento = :ORC and o.id_empresa = :EMP)"),
         ArrayDeVariant(id, Projeto.iEmp, id_material, edQuantidade->Value(), edValorUnitario->Value(),
                        edValorTotal->Value(), edDesconto->Value()));
     tx.commit();
+  }
+  if (inseridas == 0) {
+    ui::Aviso(QStringLiteral("Orçamento não encontrado! Ele pode ter sido excluído em outro terminal."));
+    return;
   }
   atualiza_totais();
   AbrirItens();

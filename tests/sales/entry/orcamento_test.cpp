@@ -242,6 +242,20 @@ TEST_F(OrcamentoTest, ASecondTerminalInsertingAtTheSameMomentNeverTakesTheSameNu
             QStringLiteral("9503"));
 }
 
+TEST_F(OrcamentoTest, ALineIsNotAddedToAQuoteAnotherTerminalDeleted) {
+  auto f = abrir();
+  novo(*f);
+  lancar(*f, QStringLiteral("1001"), 1);
+  const int id = f->IdOrcamentoAtual();
+  ExecutarSQLParametros(QStringLiteral("delete from orcamento_item where id_orcamento = :ID"), ArrayDeVariant(id));
+  ExecutarSQLParametros(QStringLiteral("delete from orcamento where id_orcamento = :ID"), ArrayDeVariant(id));
+  dialogos->expectMessage(kAtencao).containing(QStringLiteral("Orçamento não encontrado!"));
+  lancar(*f, QStringLiteral("1002"), 1);
+  EXPECT_EQ(itens(id), QStringLiteral("-"));
+  // The typed line stays for the operator.
+  EXPECT_EQ(f->edCodigoProduto->text(), QStringLiteral("1002"));
+}
+
 // ================================================================== price tables
 
 TEST_F(OrcamentoTest, SwitchingThePriceTableRepricesOnlyLinesWithAPriceThere) {
