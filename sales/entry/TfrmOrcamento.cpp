@@ -121,6 +121,8 @@ TfrmOrcamento::TfrmOrcamento(QWidget* sender, int id_orcamento) : TfrmModelo(sen
   edNomeCliente = somenteLeitura();
   lbLimiteCredito = rotulo(kLimiteInicial);
   edCodigoProduto = new QLineEdit(PnlDados);
+  // Leaving the code (or Enter) looks the product up.
+  connect(edCodigoProduto, &QLineEdit::editingFinished, this, [this] { executar([this] { edCodigoProdutoExit(); }); });
   btBuscaProduto = busca(&TfrmOrcamento::btBuscaProdutoClick);
   edDescricao = somenteLeitura();
   edQuantidade = new TCampoValor(PnlDados);
@@ -325,6 +327,8 @@ void TfrmOrcamento::AbrirCabecalho(int id_orcamento) {
   qrOrcamento->ParamByName(QStringLiteral("id_empresa")).setAsInteger(Projeto.iEmp);
   qrOrcamento->ParamByName(QStringLiteral("id_orcamento")).setAsInteger(id_orcamento);
   qrOrcamento->Open();
+  for (const char* campo : {"valor_total", "valor_desconto", "valor_acrescimo"})
+    qrOrcamento->FieldByName(QString::fromLatin1(campo)).DisplayFormat = QStringLiteral("#,##0.00");
   // Whenever a code changes its name is read again; a code that is not found is cleared.
   qrOrcamento->FieldByName(QStringLiteral("id_usuario")).OnChange = [this](db::Field&) { AtualizarNomeVendedor(); };
   qrOrcamento->FieldByName(QStringLiteral("id_cliente")).OnChange = [this](db::Field&) { AtualizarNomeCliente(); };
@@ -373,6 +377,17 @@ void TfrmOrcamento::dsOrcamentoStateChange() {
 
 // ------------------------------------------------------------------ seller and customer
 
+void TfrmOrcamento::CodigoNaoCadastrado(db::Field& campo, bool& mudando, const QString& mensagem, QWidget* edit) {
+  // The code goes back to empty (without looking the empty code up again).
+  if (dsOrcamento->Editing()) {
+    mudando = true;
+    campo.Clear();
+    mudando = false;
+  }
+  Alerta(mensagem);
+  edit->setFocus();
+}
+
 void TfrmOrcamento::AtualizarNomeVendedor() {
   if (mudandoVendedor_) return;
   db::Field& f = qrOrcamento->FieldByName(QStringLiteral("id_usuario"));
@@ -384,13 +399,7 @@ void TfrmOrcamento::AtualizarNomeVendedor() {
   if (!BuscarTexto(nome, QStringLiteral("select usu_002 from usuarios where usu_001 = :ID"),
                    ArrayDeVariant(f.AsInteger()))) {
     edNomeVendedor->clear();
-    if (dsOrcamento->Editing()) {
-      mudandoVendedor_ = true;
-      f.Clear();
-      mudandoVendedor_ = false;
-    }
-    Alerta(QStringLiteral("Vendedor não cadastrado"));
-    edVendedor->setFocus();
+    CodigoNaoCadastrado(f, mudandoVendedor_, QStringLiteral("Vendedor não cadastrado"), edVendedor);
     return;
   }
   edNomeVendedor->setText(nome);
@@ -410,14 +419,8 @@ void TfrmOrcamento::AtualizarNomeCliente() {
                          ArrayDeVariant(f.AsInteger(), Projeto.iEmp));
   if (q->IsEmpty()) {
     edNomeCliente->clear();
-    if (dsOrcamento->Editing()) {
-      mudandoCliente_ = true;
-      f.Clear();
-      mudandoCliente_ = false;
-    }
     lbLimiteCredito->setText(QStringLiteral("Limite de crédito:0.00"));
-    Alerta(QStringLiteral("Cliente não cadastrado"));
-    edCliente->setFocus();
+    CodigoNaoCadastrado(f, mudandoCliente_, QStringLiteral("Cliente não cadastrado"), edCliente);
     return;
   }
   edNomeCliente->setText(q->FieldByName(QStringLiteral("cli_002")).AsString());
@@ -500,12 +503,7 @@ void TfrmOrcamento::btBuscaProdutoClick() {
 void TfrmOrcamento::edCodigoProdutoExit() {
   const QString codigo = edCodigoProduto->text().trimmed();
   if (codigo.isEmpty()) {
-    id_material = 0;
-    edDescricao->clear();
-    edQuantidade->setValue(0);
-    edValorUnitario->setValue(0);
-    edDesconto->setValue(0);
-    edValorTotal->setValue(0);
+    LimparCamposItem();
     return;
   }
   ProdutoOrcamento p;

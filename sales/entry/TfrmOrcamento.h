@@ -132,6 +132,7 @@ class TfrmOrcamento : public TfrmModelo {
   void AbrirItens();
   void AtualizarNomeVendedor();
   void AtualizarNomeCliente();
+  void CodigoNaoCadastrado(db::Field& campo, bool& mudando, const QString& mensagem, QWidget* edit);
   void LimparCamposItem();
   // The active product of the session company with that code: false when none.
   struct ProdutoOrcamento {

@@ -148,34 +148,31 @@ void TfrmOrcamentofechaorcamento::CalcularParcelas() {
 
 void TfrmOrcamentofechaorcamento::edParcelasChange() { CalcularParcelas(); }
 
-void TfrmOrcamentofechaorcamento::edPercDescontoExit() {
-  edPercDesconto->commit();
-  if (total_itens == 0) edPercDesconto->setValue(0);
-  valor_desconto = total_itens * edPercDesconto->Value() / 100;
-  edValorDesconto->setValue(valor_desconto);
+void TfrmOrcamentofechaorcamento::PercentualDigitado(TCampoValor* percentual, TCampoValor* campoValor, double& valor) {
+  percentual->commit();
+  if (total_itens == 0) percentual->setValue(0);
+  valor = total_itens * percentual->Value() / 100;
+  campoValor->setValue(valor);
   AtualizarValores();
 }
 
-void TfrmOrcamentofechaorcamento::edValorDescontoExit() {
-  edValorDesconto->commit();
-  valor_desconto = edValorDesconto->Value();
-  edPercDesconto->setValue(Percentual(valor_desconto));
+void TfrmOrcamentofechaorcamento::ValorDigitado(TCampoValor* campoValor, TCampoValor* percentual, double& valor) {
+  campoValor->commit();
+  valor = campoValor->Value();
+  percentual->setValue(Percentual(valor));
   AtualizarValores();
 }
+
+void TfrmOrcamentofechaorcamento::edPercDescontoExit() { PercentualDigitado(edPercDesconto, edValorDesconto, valor_desconto); }
+
+void TfrmOrcamentofechaorcamento::edValorDescontoExit() { ValorDigitado(edValorDesconto, edPercDesconto, valor_desconto); }
 
 void TfrmOrcamentofechaorcamento::edPercAcrescimoExit() {
-  edPercAcrescimo->commit();
-  if (total_itens == 0) edPercAcrescimo->setValue(0);
-  valor_acrescimo = total_itens * edPercAcrescimo->Value() / 100;
-  edValorAcrescimo->setValue(valor_acrescimo);
-  AtualizarValores();
+  PercentualDigitado(edPercAcrescimo, edValorAcrescimo, valor_acrescimo);
 }
 
 void TfrmOrcamentofechaorcamento::edValorAcrescimoExit() {
-  edValorAcrescimo->commit();
-  valor_acrescimo = edValorAcrescimo->Value();
-  edPercAcrescimo->setValue(Percentual(valor_acrescimo));
-  AtualizarValores();
+  ValorDigitado(edValorAcrescimo, edPercAcrescimo, valor_acrescimo);
 }
 
 int TfrmOrcamentofechaorcamento::FormaPagamento() const {

@@ -68,4 +68,8 @@ class TfrmOrcamentofechaorcamento : public TfrmModelo {
   void CalcularParcelas();
   // value / total_itens x 100; a quote whose lines sum to 0 takes no percentage.
   double Percentual(double valor) const;
+  // The discount and the surcharge alike: a percentage typed gives the value
+  // (of the lines' sum), a value typed gives the percentage.
+  void PercentualDigitado(TCampoValor* percentual, TCampoValor* campoValor, double& valor);
+  void ValorDigitado(TCampoValor* campoValor, TCampoValor* percentual, double& valor);
 };
