@@ -686,7 +686,27 @@ bool TfrmOrcamento::acSalvarExecute() {
     edCliente->setFocus();
     return false;
   }
-  qrOrcamento->Post();
+  const int id = IdOrcamentoAtual();
+  if (qrOrcamento->State() == db::DataSetState::Edit && id > 0) {
+    // A quote another terminal deleted meanwhile is not saved as if it were there.
+    db::Connection& c = ConexaoPrincipal();
+    db::TransactionScope tx(c);
+    BloquearTabelaChave(c, QStringLiteral("orcamento_item"), id);
+    int existe = 0;
+    BuscarInteiro(c, existe,
+                  QStringLiteral("select count(*) from orcamento where id_orcamento = :ORC and id_empresa = :EMP"),
+                  ArrayDeVariant(id, Projeto.iEmp));
+    if (existe == 0) {
+      tx.commit();
+      ui::Aviso(QStringLiteral("Orçamento não encontrado! Ele pode ter sido excluído em outro terminal."));
+      AbrirCabecalho(0);
+      return false;
+    }
+    qrOrcamento->Post();
+    tx.commit();
+  } else {
+    qrOrcamento->Post();
+  }
   // The view stays on the saved row (a new one has its number now).
   qrOrcamento->ParamByName(QStringLiteral("id_orcamento")).setAsInteger(IdOrcamentoAtual());
   AbrirItens();

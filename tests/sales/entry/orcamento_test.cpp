@@ -25,7 +25,12 @@
 
 using kvtest::kAtencao;
 
-class OrcamentoTest : public kvtest::OrcamentoFixture {};
+class OrcamentoTest : public kvtest::OrcamentoFixture {
+ protected:
+  static void mudarObservacao(TfrmOrcamento& f, const QString& texto) {
+    f.qrOrcamento->FieldByName(QStringLiteral("observacao")).setAsString(texto);
+  }
+};
 
 // ================================================================== a new quote
 
@@ -254,6 +259,26 @@ TEST_F(OrcamentoTest, ALineIsNotAddedToAQuoteAnotherTerminalDeleted) {
   EXPECT_EQ(itens(id), QStringLiteral("-"));
   // The typed line stays for the operator.
   EXPECT_EQ(f->edCodigoProduto->text(), QStringLiteral("1002"));
+}
+
+TEST_F(OrcamentoTest, SavingAQuoteAnotherTerminalDeletedDoesNotPretendItWasSaved) {
+  orcamento(33);
+  auto f = abrir(33);
+  f->acEditarExecute();
+  mudarObservacao(*f, QStringLiteral("urgente"));
+  ExecutarSQL(QStringLiteral("delete from orcamento_item where id_orcamento = 33; delete from orcamento where id_orcamento = 33"));
+  dialogos->expectMessage(kAtencao).containing(QStringLiteral("Orçamento não encontrado!"));
+  EXPECT_FALSE(f->acSalvarExecute());
+  EXPECT_EQ(inteiro(QStringLiteral("select count(*) from orcamento")), 0);
+  EXPECT_TRUE(f->qrOrcamento->IsEmpty());
+  EXPECT_EQ(f->edNumeroOrcamento->text(), QStringLiteral("0"));
+  // A quote that is there saves its changes.
+  orcamento(34);
+  auto g = abrir(34);
+  g->acEditarExecute();
+  mudarObservacao(*g, QStringLiteral("urgente"));
+  EXPECT_TRUE(g->acSalvarExecute());
+  EXPECT_EQ(valor(QStringLiteral("select observacao from orcamento where id_orcamento = 34")), QStringLiteral("urgente"));
 }
 
 // ================================================================== price tables
