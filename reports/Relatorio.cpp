@@ -303,6 +303,24 @@ QVector<Faixa> BlocoTexto::faixas(const Estilo& e, double largura) const {
   return r;
 }
 
+QVector<Faixa> BlocoImagem::faixas(const Estilo&, double largura) const {
+  QVector<Faixa> r;
+  if (imagem.isNull() || altura <= 0 || largura <= 0) return r;
+  QSizeF tamanho = QSizeF(imagem.size()).scaled(QSizeF(largura, altura), Qt::KeepAspectRatio);
+  Faixa fx;
+  fx.altura = tamanho.height();
+  const QImage img = imagem;
+  const Alinhamento a = alinhamento;
+  fx.desenhar = [img, tamanho, a](QPainter& p, const QRectF& rr) {
+    double x = rr.left();
+    if (a == Alinhamento::Centro) x += (rr.width() - tamanho.width()) / 2;
+    if (a == Alinhamento::Direita) x += rr.width() - tamanho.width();
+    p.drawImage(QRectF(QPointF(x, rr.top()), tamanho), img);
+  };
+  r.push_back(fx);
+  return r;
+}
+
 // ------------------------------------------------------------------ report and layout
 
 Relatorio::Relatorio(const QString& t) : titulo(t), emissao(app::agora()) {}

@@ -19,6 +19,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
+#include <QImage>
 #include <QMap>
 #include <QRectF>
 #include <QString>
@@ -176,6 +177,17 @@ class BlocoTexto : public Bloco {
   QString titulo;
   QString texto;
   bool negrito = false;
+  QVector<Faixa> faixas(const Estilo& estilo, double largura) const override;
+};
+
+// A picture (a logo) scaled into a strip of the given height, keeping its
+// proportions, at the left, centre or right of the text width. An empty
+// picture gives no band, so a missing file leaves no gap.
+class BlocoImagem : public Bloco {
+ public:
+  QImage imagem;
+  double altura = 50 * kPonto;
+  Alinhamento alinhamento = Alinhamento::Esquerda;
   QVector<Faixa> faixas(const Estilo& estilo, double largura) const override;
 };
 

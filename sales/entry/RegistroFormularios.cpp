@@ -1,10 +1,13 @@
 #include "sales/entry/RegistroFormularios.h"
 
+#include "sales/entry/TfrmConsultaorcamento.h"
 #include "sales/entry/TfrmFracionadoTouch.h"
 #include "sales/entry/TfrmGradeSelecao.h"
 #include "sales/entry/TfrmListaOpcionais.h"
 #include "sales/entry/TfrmMontaKIT.h"
 #include "sales/entry/TfrmObservacaoTouch.h"
+#include "sales/entry/TfrmOrcamento.h"
+#include "sales/entry/TfrmOrcamentofechaorcamento.h"
 #include "sales/entry/TfrmPDV.h"
 #include "sales/entry/TfrmPainelChamada.h"
 #include "sales/entry/TfrmPesquisavendabalcao1.h"
@@ -45,4 +48,14 @@ void RegistrarFormulariosLancamentoVenda() {
   RegistrarFormulario(QStringLiteral("TfrmPesquisavendabalcao1"), semArgumentos<TfrmPesquisavendabalcao1>());
   RegistrarFormulario(QStringLiteral("TfrmPainelChamada"), semArgumentos<TfrmPainelChamada>());
   RegistrarFormulario(QStringLiteral("TfrmVendaBalcaoTouch"), semArgumentos<TfrmVendaBalcaoTouch>());
+  // The quotes: (sender, id_orcamento), (sender, id_orcamento, tipo_fechamento), (sender, situacao, tipo_finalizacao).
+  RegistrarFormulario(QStringLiteral("TfrmOrcamento"), [](QWidget* o, const QVariantList& a) -> std::unique_ptr<QDialog> {
+    return std::make_unique<TfrmOrcamento>(o, a.value(0).toInt());
+  });
+  RegistrarFormulario(QStringLiteral("TfrmOrcamentofechaorcamento"), [](QWidget* o, const QVariantList& a) -> std::unique_ptr<QDialog> {
+    return std::make_unique<TfrmOrcamentofechaorcamento>(o, a.value(0).toInt(), a.value(1).toString());
+  });
+  RegistrarFormulario(QStringLiteral("TfrmConsultaorcamento"), [](QWidget* o, const QVariantList& a) -> std::unique_ptr<QDialog> {
+    return std::make_unique<TfrmConsultaorcamento>(o, a.value(0).toInt(), a.value(1).toString());
+  });
 }

@@ -172,6 +172,15 @@ TEST_F(Telas1366, TheCourierReportsOpenByNameAndFitTheScreen) {
   }
 }
 
+TEST_F(Telas1366, TheQuoteEditorFitsTheScreen) {
+  identificacao->respostas = {1};
+  auto f = CriarFormulario(QStringLiteral("TfrmOrcamento"), nullptr, {0});
+  f->show();
+  ConferirBotoes(*f, {QStringLiteral("Novo F2"), QStringLiteral("Salvar F6"), QStringLiteral("Imprimir F10"),
+                      QStringLiteral("Sair F12")});
+  f->hide();
+}
+
 // A new restaurant's first table: the register writes it free, the map lists
 // it and typing its number finds it (as it finds a row older versions left
 // without a state).
