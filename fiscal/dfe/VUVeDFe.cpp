@@ -230,12 +230,18 @@ void TVUVeDFe::LerServicoDeParams(const QString& ModeloDFe, const QString& UF, T
   QString sessao = ModeloDFe + QLatin1Char('_') + UF + QLatin1Char('_') +
                    (TipoAmbiente == taProducao ? QLatin1Char('P') : QLatin1Char('H'));
   double trabalho = Versao;
+  // The WSDL and SOAP-action texts may settle on a lower version; a section
+  // of them that lacks the service leaves the address's version as it is
+  // (the version sent must be the one of the address found).
+  auto lerTexto = [&](const QString& chaveSecao, QString& texto) {
+    double v = trabalho;
+    LerServicoChaveDeParams(FPIniParams->ReadString(sessao, chaveSecao, QString()), NomeServico, v, texto);
+    if (v > 0) trabalho = v;
+  };
   auto lerSessao = [&] {
     LerServicoChaveDeParams(sessao, NomeServico, trabalho, URL);
-    LerServicoChaveDeParams(FPIniParams->ReadString(sessao, QStringLiteral("WSDL"), QString()), NomeServico,
-                            trabalho, Servico);
-    LerServicoChaveDeParams(FPIniParams->ReadString(sessao, QStringLiteral("SoapAction"), QString()), NomeServico,
-                            trabalho, SoapAction);
+    lerTexto(QStringLiteral("WSDL"), Servico);
+    lerTexto(QStringLiteral("SoapAction"), SoapAction);
   };
   lerSessao();
 
