@@ -54,6 +54,14 @@ QString comSeparador(const QString& pasta) {
   return p;
 }
 
+// A changed value is stored, then handed to the owner's facade (when there is one).
+template <class T, class Setter>
+void guardarEPassar(T& campo, const T& valor, TDFeSSL* ssl, Setter setter) {
+  if (valor == campo) return;
+  campo = valor;
+  if (ssl) (ssl->*setter)(valor);
+}
+
 QString apenasLetrasEDigitos(const QString& texto) {
   QString r;
   for (const QChar c : texto)
@@ -79,9 +87,15 @@ TGeralConf::TGeralConf(TConfiguracoes& configuracoes)
         TDFeSSL* ssl = SSL();
         if (!ssl) return;
         switch (tipo) {
-          case TipoProvedorSSL::Crypt: ssl->setSSLCryptLib(static_cast<TSSLCryptLib>(valor)); break;
-          case TipoProvedorSSL::Http: ssl->setSSLHttpLib(static_cast<TSSLHttpLib>(valor)); break;
-          case TipoProvedorSSL::XmlSign: ssl->setSSLXmlSignLib(static_cast<TSSLXmlSignLib>(valor)); break;
+          case TipoProvedorSSL::Crypt:
+            ssl->setSSLCryptLib(static_cast<TSSLCryptLib>(valor));
+            break;
+          case TipoProvedorSSL::Http:
+            ssl->setSSLHttpLib(static_cast<TSSLHttpLib>(valor));
+            break;
+          case TipoProvedorSSL::XmlSign:
+            ssl->setSSLXmlSignLib(static_cast<TSSLXmlSignLib>(valor));
+            break;
         }
       }) {}
 
@@ -153,47 +167,21 @@ void TWebServicesConf::setUF(const QString& v) {
 
 int TWebServicesConf::AmbienteCodigo() const { return TipoAmbienteToStr(Ambiente).toInt(); }
 
-void TWebServicesConf::setProxyHost(const QString& v) {
-  if (v == proxyHost_) return;
-  proxyHost_ = v;
-  if (TDFeSSL* ssl = SSL()) ssl->setProxyHost(v);
-}
+void TWebServicesConf::setProxyHost(const QString& v) { guardarEPassar(proxyHost_, v, SSL(), &TDFeSSL::setProxyHost); }
 
-void TWebServicesConf::setProxyPort(const QString& v) {
-  if (v == proxyPort_) return;
-  proxyPort_ = v;
-  if (TDFeSSL* ssl = SSL()) ssl->setProxyPort(v);
-}
+void TWebServicesConf::setProxyPort(const QString& v) { guardarEPassar(proxyPort_, v, SSL(), &TDFeSSL::setProxyPort); }
 
-void TWebServicesConf::setProxyUser(const QString& v) {
-  if (v == proxyUser_) return;
-  proxyUser_ = v;
-  if (TDFeSSL* ssl = SSL()) ssl->setProxyUser(v);
-}
+void TWebServicesConf::setProxyUser(const QString& v) { guardarEPassar(proxyUser_, v, SSL(), &TDFeSSL::setProxyUser); }
 
-void TWebServicesConf::setProxyPass(const QString& v) {
-  if (v == proxyPass_) return;
-  proxyPass_ = v;
-  if (TDFeSSL* ssl = SSL()) ssl->setProxyPass(v);
-}
+void TWebServicesConf::setProxyPass(const QString& v) { guardarEPassar(proxyPass_, v, SSL(), &TDFeSSL::setProxyPass); }
 
-void TWebServicesConf::setTimeOut(int v) {
-  if (v == timeOut_) return;
-  timeOut_ = v;
-  if (TDFeSSL* ssl = SSL()) ssl->setTimeOut(v);
-}
+void TWebServicesConf::setTimeOut(int v) { guardarEPassar(timeOut_, v, SSL(), &TDFeSSL::setTimeOut); }
 
 void TWebServicesConf::setTimeOutPorThread(bool v) {
-  if (v == timeOutPorThread_) return;
-  timeOutPorThread_ = v;
-  if (TDFeSSL* ssl = SSL()) ssl->setTimeOutPorThread(v);
+  guardarEPassar(timeOutPorThread_, v, SSL(), &TDFeSSL::setTimeOutPorThread);
 }
 
-void TWebServicesConf::setSSLType(TSSLType v) {
-  if (v == sslType_) return;
-  sslType_ = v;
-  if (TDFeSSL* ssl = SSL()) ssl->setSSLType(v);
-}
+void TWebServicesConf::setSSLType(TSSLType v) { guardarEPassar(sslType_, v, SSL(), &TDFeSSL::setSSLType); }
 
 QByteArray TWebServicesConf::LerArquivoServicos() {
   const QString arquivo = Configuracoes().Arquivos().IniServicos().trimmed();
@@ -266,8 +254,8 @@ void TWebServicesConf::LerIni(const ini::IniAbstrato& AIni) {
   setProxyPort(AIni.ReadString(kProxy, QStringLiteral("Porta"), ProxyPort()));
   setProxyUser(AIni.ReadString(kProxy, QStringLiteral("Usuario"), ProxyUser()));
   // The older form was scrambled with the key, or without one with the server's name.
-  const QByteArray chave = Configuracoes().ChaveCryptINI.trimmed().isEmpty() ? txt::ToCp1252(ProxyHost())
-                                                                            : Configuracoes().ChaveCryptINI;
+  const QByteArray chave =
+      Configuracoes().ChaveCryptINI.trimmed().isEmpty() ? txt::ToCp1252(ProxyHost()) : Configuracoes().ChaveCryptINI;
   setProxyPass(txt::FromCp1252(senhaDoIni(AIni.ReadString(kProxy, QStringLiteral("Senha"), QString()), chave)));
   const QString s = Sessao();
   if (s.isEmpty()) return;
@@ -288,23 +276,13 @@ void TWebServicesConf::LerIni(const ini::IniAbstrato& AIni) {
 
 // ------------------------------------------------------------------ TCertificadosConf
 
-void TCertificadosConf::setURLPFX(const QString& v) {
-  if (v == urlPFX_) return;
-  urlPFX_ = v;
-  if (TDFeSSL* ssl = SSL()) ssl->setURLPFX(v);
-}
+void TCertificadosConf::setURLPFX(const QString& v) { guardarEPassar(urlPFX_, v, SSL(), &TDFeSSL::setURLPFX); }
 
 void TCertificadosConf::setArquivoPFX(const QString& v) {
-  if (v == arquivoPFX_) return;
-  arquivoPFX_ = v;
-  if (TDFeSSL* ssl = SSL()) ssl->setArquivoPFX(v);
+  guardarEPassar(arquivoPFX_, v, SSL(), &TDFeSSL::setArquivoPFX);
 }
 
-void TCertificadosConf::setDadosPFX(const QByteArray& v) {
-  if (v == dadosPFX_) return;
-  dadosPFX_ = v;
-  if (TDFeSSL* ssl = SSL()) ssl->setDadosPFX(v);
-}
+void TCertificadosConf::setDadosPFX(const QByteArray& v) { guardarEPassar(dadosPFX_, v, SSL(), &TDFeSSL::setDadosPFX); }
 
 void TCertificadosConf::setNumeroSerie(const QString& v) {
   if (v == numeroSerie_) return;
@@ -352,12 +330,18 @@ void TCertificadosConf::LerIni(const ini::IniAbstrato& AIni) {
 
 QString TOrdenacaoPathItem::DisplayName() const {
   switch (Item) {
-    case opNenhum: return QStringLiteral("(nenhum)");
-    case opCNPJ: return QStringLiteral("CNPJ");
-    case opModelo: return QStringLiteral("Modelo");
-    case opData: return QStringLiteral("Data");
-    case opLiteral: return QStringLiteral("Literal");
-    case opIE: return QStringLiteral("IE");
+    case opNenhum:
+      return QStringLiteral("(nenhum)");
+    case opCNPJ:
+      return QStringLiteral("CNPJ");
+    case opModelo:
+      return QStringLiteral("Modelo");
+    case opData:
+      return QStringLiteral("Data");
+    case opLiteral:
+      return QStringLiteral("Literal");
+    case opIE:
+      return QStringLiteral("IE");
   }
   return QString();
 }
@@ -379,8 +363,8 @@ QString TArquivosConf::PathSchemas() { return pastaPadrao(pathSchemas_, QStringL
 
 QString TArquivosConf::IniServicos() {
   if (!iniServicos_.isEmpty()) return iniServicos_;
-  const QString p = app::programDir() + QLatin1Char('/') + Configuracoes().WebServices().ResourceName +
-                    QStringLiteral(".ini");
+  const QString p =
+      app::programDir() + QLatin1Char('/') + Configuracoes().WebServices().ResourceName + QStringLiteral(".ini");
   if (Configuracoes().Owner()) iniServicos_ = p;
   return p;
 }
@@ -500,7 +484,8 @@ QString TArquivosConf::GetPath(const QString& APath, const QString& ALiteral, co
       case opLiteral:
         if (!ALiteral.isEmpty() && !path.endsWith(ALiteral)) acrescentar(ALiteral);
         break;
-      case opNenhum: break;
+      case opNenhum:
+        break;
     }
   }
   if (!path.isEmpty()) QDir().mkpath(path);  // a failure shows when a file is written there

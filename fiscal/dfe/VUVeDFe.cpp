@@ -124,7 +124,8 @@ bool TVUVeDFe::Gravar(const QString& NomeArquivo, const QString& ConteudoXML, co
 bool TVUVeDFe::Gravar(const QString& NomeArquivo, const QByteArray& ConteudoXML, const QString& aPath,
                       bool ConteudoEhUTF8) {
   try {
-    const qsizetype sep = std::max(NomeArquivo.lastIndexOf(QLatin1Char('/')), NomeArquivo.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype sep =
+        std::max(NomeArquivo.lastIndexOf(QLatin1Char('/')), NomeArquivo.lastIndexOf(QLatin1Char('\\')));
     const QString nome = NomeArquivo.mid(sep + 1);
     if (nome.isEmpty()) throw EVUVeDFeException(QStringLiteral("Nome de arquivo não informado"));
     QString pasta = sep >= 0 ? NomeArquivo.left(sep) : QString();
@@ -145,12 +146,11 @@ bool TVUVeDFe::Gravar(const QString& NomeArquivo, const QByteArray& ConteudoXML,
       bytes = kDeclaracaoUTF8 + (ConteudoEhUTF8 ? corpo : txt::FromCp1252(corpo).toUtf8());
     }
 
-    if (!QDir().mkpath(pasta))
-      throw EVUVeDFeException(QStringLiteral("Não foi possível criar a pasta: ") + pasta);
+    if (!QDir().mkpath(pasta)) throw EVUVeDFeException(QStringLiteral("Não foi possível criar a pasta: ") + pasta);
     QSaveFile f(pasta + nome);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-      throw EVUVeDFeException(QStringLiteral("Não foi possível gravar o arquivo: ") + pasta + nome + QStringLiteral(" (") +
-                              f.errorString() + QLatin1Char(')'));
+      throw EVUVeDFeException(QStringLiteral("Não foi possível gravar o arquivo: ") + pasta + nome +
+                              QStringLiteral(" (") + f.errorString() + QLatin1Char(')'));
     return true;
   } catch (const std::exception& e) {
     GerarException(QStringLiteral("Erro ao salvar."), &e);
@@ -339,9 +339,9 @@ QString TVUVeDFe::LocalizarArquivoSchema(const QString& NomeSchema, double& Vers
     if (FListaDeSchemas.isEmpty())
       throw EVUVeDFeException(QStringLiteral("Nenhum arquivo de Schema encontrado na pasta: \r\n") + pasta);
   }
-  const QString procurado = Versao == 0 ? NomeSchema + QStringLiteral(".xsd")
-                                        : NomeSchema + FPSeparadorVersaoSchema + VersaoSchemaParaTexto(Versao) +
-                                              QStringLiteral(".xsd");
+  const QString procurado =
+      Versao == 0 ? NomeSchema + QStringLiteral(".xsd")
+                  : NomeSchema + FPSeparadorVersaoSchema + VersaoSchemaParaTexto(Versao) + QStringLiteral(".xsd");
   QString achado;
   double versaoAchada = 0;
   for (const QString& e : std::as_const(FListaDeSchemas))

@@ -45,9 +45,9 @@ class IniMemoria;
 namespace dfe {
 
 using TVUVeGerarLog = std::function<void(const QString& ALogLine, bool& Tratado)>;
-using TVUVeTransmit = std::function<void(const QString& Dados, const QString& URL, const QString& SoapAction,
-                                         const QString& MimeType, QString& Resposta, int& HTTPResultCode,
-                                         int& InternalErrorCode)>;
+using TVUVeTransmit =
+    std::function<void(const QString& Dados, const QString& URL, const QString& SoapAction, const QString& MimeType,
+                       QString& Resposta, int& HTTPResultCode, int& InternalErrorCode)>;
 using TVUVeTransmitError =
     std::function<void(int HttpError, int InternalError, const QString& URL, const QString& DadosEnviados,
                        const QString& SoapAction, bool& Retentar, bool& Tratado)>;

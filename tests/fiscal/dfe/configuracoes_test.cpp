@@ -1,6 +1,8 @@
 // The fiscal component's configuration: what its setters hand to the owner's
 // security facade (and that nothing is handed without owner), the presets,
 // the setter rules, the password in memory, the document folders and Assign.
+#include "fiscal/dfe/Configuracoes.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -11,7 +13,6 @@
 
 #include "CertificadoTeste.h"
 #include "apoio_dfe.h"
-#include "fiscal/dfe/Configuracoes.h"
 #include "fiscal/dfe/DFeSSL.h"
 #include "fiscal/dfe/VUVeDFe.h"
 #include "platform/app/AppPaths.h"
@@ -45,7 +46,8 @@ class ConfiguracoesTest : public ::testing::Test {
 
 TEST_F(ConfiguracoesTest, OnlyAFiscalComponentOwnsAConfiguration) {
   QObject outro;
-  EXPECT_EQ(kvtest::mensagem([&] { TConfiguracoes c(&outro); }), u("Owner de TConfiguracoes deve ser do tipo TVUVeDFe"));
+  EXPECT_EQ(kvtest::mensagem([&] { TConfiguracoes c(&outro); }),
+            u("Owner de TConfiguracoes deve ser do tipo TVUVeDFe"));
   auto semDono = Criar<TConfiguracoes>();
   EXPECT_EQ(semDono->Owner(), nullptr);
   EXPECT_EQ(semDono->Geral().Name(), u("GeralConf"));
@@ -275,8 +277,8 @@ TEST_F(ConfiguracoesTest, SetterRules) {
     int dado;
     int tentativas;
     unsigned intervalo;
-  } numeros[] = {{0, 5, 1000}, {-3, 5, 1000}, {1, 1, 1000}, {200, 200, 1000}, {999, 999, 1000}, {1000, 1000, 1000},
-                 {2500, 2500, 2500}};
+  } numeros[] = {{0, 5, 1000},     {-3, 5, 1000},      {1, 1, 1000},      {200, 200, 1000},
+                 {999, 999, 1000}, {1000, 1000, 1000}, {2500, 2500, 2500}};
   for (const CasoNumero& k : numeros) {
     ws.setTentativas(k.dado);
     ws.setIntervaloTentativas(static_cast<unsigned>(std::max(0, k.dado)));
@@ -332,7 +334,10 @@ TEST(Embaralhar, XorsWithTheKeyInTurnAndLeavesAByteEqualToItsKeyByte) {
       {"", "k", ""},
       {"abc", "", "abc"},
       {QByteArray("\x01\x02\x03", 3), QByteArray("\x01\x01", 2), QByteArray("\x01\x03\x02", 3)},
-      {"AAAA", "AB", QByteArray("A\x03" "A\x03", 4)},
+      {"AAAA", "AB",
+       QByteArray("A\x03"
+                  "A\x03",
+                  4)},
   };
   for (const Caso& c : casos) {
     EXPECT_EQ(Embaralhar(c.texto, c.chave), c.esperado) << c.texto.toHex().toStdString();
@@ -382,7 +387,17 @@ TEST_F(ConfiguracoesTest, GetPathBuildsTheDocumentFolderFromTheFlags) {
       {"ano mes dia", false, false, false, true, true, true, false, DataHora(2024, 3, 5), "", "", "/2024/03/05"},
       {"so ano", false, false, false, true, false, false, false, DataHora(2024, 3, 5), "", "", "/2024"},
       {"data zero e hoje", false, false, false, true, true, true, false, DataHora(), "", "", "/2024/03/05"},
-      {"cnpj com mascara", true, false, false, false, false, false, false, {}, "11.222.333/0001-81", "",
+      {"cnpj com mascara",
+       true,
+       false,
+       false,
+       false,
+       false,
+       false,
+       false,
+       {},
+       "11.222.333/0001-81",
+       "",
        "/11222333000181"},
       {"cnpj e ie", true, true, false, false, false, false, false, {}, "11222333000181", "", "/11222333000181/123456"},
       {"modelo do componente", false, false, true, false, false, false, false, {}, "", "", "/NFe"},

@@ -24,9 +24,9 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 // Lets the tests reach the document kind's operations.
 class TComponente : public TVUVeDFe {
  public:
-  using TVUVeDFe::TVUVeDFe;
   using TVUVeDFe::LocalizarArquivoSchema;
   using TVUVeDFe::TextoParaVersaoSchema;
+  using TVUVeDFe::TVUVeDFe;
   using TVUVeDFe::VersaoDoArquivoSchema;
   using TVUVeDFe::VersaoSchemaParaTexto;
   QString schemaDoServico;
@@ -83,22 +83,70 @@ TEST_F(VUVeDFeTest, ServiceLookups) {
     const char* soapAction;
     QString erro;
   } casos[] = {
-      {"versao pedida", "SP", "NFeStatusServico", 4.00, taHomologacao, 4.00, "https://sp.h/status400",
-       "NFeStatusServico4", "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4/nfeStatusServicoNF", {}},
+      {"versao pedida",
+       "SP",
+       "NFeStatusServico",
+       4.00,
+       taHomologacao,
+       4.00,
+       "https://sp.h/status400",
+       "NFeStatusServico4",
+       "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4/nfeStatusServicoNF",
+       {}},
       {"a mais alta abaixo", "SP", "NFeStatusServico", 3.50, taHomologacao, 3.10, "https://sp.h/status310", "", "", {}},
       {"producao", "SP", "NFeStatusServico", 4.00, taProducao, 4.00, "https://sp.p/status400", "", "", {}},
       {"letra da chave", "SP", "NFeAutorizacao", 4.00, taHomologacao, 4.00, "https://sp.h/autorizacao400", "", "", {}},
-      {"letra do servico", "SP", "NFESTATUSSERVICO", 4.00, taHomologacao, 4.00, "https://sp.h/status400",
-       "NFeStatusServico4", "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4/nfeStatusServicoNF", {}},
-      {"letra da secao", "sp", "NFeStatusServico", 4.00, taHomologacao, 4.00, "https://sp.h/status400",
-       "NFeStatusServico4", "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4/nfeStatusServicoNF", {}},
-      {"sem versao e 1.00", "SP", "NFeConsultaProtocolo", 2.00, taHomologacao, 1.00, "https://sp.h/consulta100", "",
-       "", {}},
+      {"letra do servico",
+       "SP",
+       "NFESTATUSSERVICO",
+       4.00,
+       taHomologacao,
+       4.00,
+       "https://sp.h/status400",
+       "NFeStatusServico4",
+       "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4/nfeStatusServicoNF",
+       {}},
+      {"letra da secao",
+       "sp",
+       "NFeStatusServico",
+       4.00,
+       taHomologacao,
+       4.00,
+       "https://sp.h/status400",
+       "NFeStatusServico4",
+       "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4/nfeStatusServicoNF",
+       {}},
+      {"sem versao e 1.00",
+       "SP",
+       "NFeConsultaProtocolo",
+       2.00,
+       taHomologacao,
+       1.00,
+       "https://sp.h/consulta100",
+       "",
+       "",
+       {}},
       {"versao zero", "SP", "NFeConsultaProtocolo", 0, taHomologacao, 0, "https://sp.h/consulta", "", "", {}},
-      {"usar", "AC", "NFeStatusServico", 4.00, taHomologacao, 4.00, "https://svrs.h/status400",
-       "NFeStatusServico4SVRS", "acaoSVRS", {}},
-      {"dois usar", "AP", "NFeStatusServico", 4.00, taHomologacao, 4.00, "https://svrs.h/status400",
-       "NFeStatusServico4SVRS", "acaoSVRS", {}},
+      {"usar",
+       "AC",
+       "NFeStatusServico",
+       4.00,
+       taHomologacao,
+       4.00,
+       "https://svrs.h/status400",
+       "NFeStatusServico4SVRS",
+       "acaoSVRS",
+       {}},
+      {"dois usar",
+       "AP",
+       "NFeStatusServico",
+       4.00,
+       taHomologacao,
+       4.00,
+       "https://svrs.h/status400",
+       "NFeStatusServico4SVRS",
+       "acaoSVRS",
+       {}},
       {"abaixo de todas", "SP", "NFeStatusServico", 1.00, taHomologacao, 1.00, "", "", "",
        u("URL para o serviço \"NFeStatusServico\" não encontrada na sessão \"NFe_SP_H\" no arquivo ") + recurso},
       {"circular", "RR", "NFeStatusServico", 4.00, taHomologacao, 4.00, "", "", "",
@@ -110,7 +158,15 @@ TEST_F(VUVeDFeTest, ServiceLookups) {
       {"sem endereco", "PI", "NFeStatusServico", 4.00, taHomologacao, 4.00, "", "", "",
        u("URL para o serviço \"NFeStatusServico\" não encontrada na sessão \"NFe_PI_H\" no arquivo ") + recurso},
       // TO_H is part of the name NFe_TO_H: a different section, not a way back.
-      {"nome contido em outro", "TO", "NFeStatusServico", 4.00, taHomologacao, 4.00, "https://to.h/status400", "", "",
+      {"nome contido em outro",
+       "TO",
+       "NFeStatusServico",
+       4.00,
+       taHomologacao,
+       4.00,
+       "https://to.h/status400",
+       "",
+       "",
        {}},
   };
   for (const Caso& c : casos) {
@@ -126,7 +182,8 @@ TEST_F(VUVeDFeTest, ServiceLookups) {
   EXPECT_EQ(ler("SP", "NFeStatusServico", 4, taHomologacao, "").erro, u("ModeloDFe não pode ser vazio"));
   EXPECT_EQ(ler("", "NFeStatusServico", 4).erro, u("UF não pode ser vazia"));
   EXPECT_DOUBLE_EQ(dfe_->LerVersaoDeParams(u("NFe"), u("SP"), taHomologacao, u("NFeStatusServico"), 3.5), 3.10);
-  EXPECT_EQ(dfe_->LerURLDeParams(u("NFe"), u("AC"), taHomologacao, u("NFeStatusServico"), 4), u("https://svrs.h/status400"));
+  EXPECT_EQ(dfe_->LerURLDeParams(u("NFe"), u("AC"), taHomologacao, u("NFeStatusServico"), 4),
+            u("https://svrs.h/status400"));
 }
 
 TEST_F(VUVeDFeTest, TheVersionedKeyOfOneSection) {
@@ -250,7 +307,8 @@ TEST_F(VUVeDFeTest, VersionTexts) {
   struct CasoArquivo {
     const char* nome;
     const char* versao;
-  } arquivos[] = {{"nfe_v4.00.xsd", "4.00"}, {"nfe_v3.10", "3.10"}, {"nfe.xsd", ""}, {"retEnvAverb_v1.00_1.xsd", "1.00_1"}};
+  } arquivos[] = {
+      {"nfe_v4.00.xsd", "4.00"}, {"nfe_v3.10", "3.10"}, {"nfe.xsd", ""}, {"retEnvAverb_v1.00_1.xsd", "1.00_1"}};
   for (const CasoArquivo& c : arquivos) EXPECT_EQ(dfe_->VersaoDoArquivoSchema(u(c.nome)), u(c.versao)) << c.nome;
   struct CasoTexto {
     const char* texto;
@@ -361,7 +419,8 @@ class DiviveviriNulo : public TVUVeDiviveviri {
 }  // namespace
 
 TEST_F(VUVeDFeTest, EnviarEmailBuildsTheMessageOnTheLinkedMailComponent) {
-  EXPECT_EQ(kvtest::mensagem([&] { dfe_->EnviarEmail(u("a@b.com"), u("NF")); }), u("Componente VUVeMail não associado"));
+  EXPECT_EQ(kvtest::mensagem([&] { dfe_->EnviarEmail(u("a@b.com"), u("NF")); }),
+            u("Componente VUVeMail não associado"));
 
   auto mail = std::make_unique<MailGravador>();
   dfe_->setMAIL(mail.get());
@@ -400,7 +459,8 @@ TEST_F(VUVeDFeTest, EnviarEmailBuildsTheMessageOnTheLinkedMailComponent) {
   // The links clear themselves when the linked objects go.
   mail.reset();
   EXPECT_EQ(dfe_->MAIL(), nullptr);
-  EXPECT_EQ(kvtest::mensagem([&] { dfe_->EnviarEmail(u("a@b.com"), u("NF")); }), u("Componente VUVeMail não associado"));
+  EXPECT_EQ(kvtest::mensagem([&] { dfe_->EnviarEmail(u("a@b.com"), u("NF")); }),
+            u("Componente VUVeMail não associado"));
   auto diviveviri = std::make_unique<DiviveviriNulo>();
   dfe_->setDiviveviri(diviveviri.get());
   EXPECT_EQ(dfe_->Diviveviri(), diviveviri.get());
