@@ -351,9 +351,20 @@ TOrdenacaoPathItem& TOrdenacaoPath::Add() {
   return itens_.back();
 }
 
+QString TArquivosConf::pastaResolvida(const QString& guardado, const QString& nome) const {
+  // The program's own folder is found whatever its letter case (Docs, docs, DOCS).
+  return comSeparador(guardado.trimmed().isEmpty() ? app::resolve(nome) : guardado);
+}
+
+QString TArquivosConf::iniServicosResolvido() const {
+  if (!iniServicos_.isEmpty()) return iniServicos_;
+  return app::resolve(Configuracoes().WebServices().ResourceName + QStringLiteral(".ini"));
+}
+
+// With an owner a default becomes the stored value the first time it is read,
+// so a later program folder or resource name no longer moves it.
 QString TArquivosConf::pastaPadrao(QString& guardado, const QString& nome) {
-  QString p = guardado.trimmed().isEmpty() ? app::programDir() + QLatin1Char('/') + nome : guardado;
-  p = comSeparador(p);
+  const QString p = pastaResolvida(guardado, nome);
   if (Configuracoes().Owner() || !guardado.isEmpty()) guardado = p;
   return p;
 }
@@ -362,9 +373,7 @@ QString TArquivosConf::PathSalvar() { return pastaPadrao(pathSalvar_, QStringLit
 QString TArquivosConf::PathSchemas() { return pastaPadrao(pathSchemas_, QStringLiteral("Schemas")); }
 
 QString TArquivosConf::IniServicos() {
-  if (!iniServicos_.isEmpty()) return iniServicos_;
-  const QString p =
-      app::programDir() + QLatin1Char('/') + Configuracoes().WebServices().ResourceName + QStringLiteral(".ini");
+  const QString p = iniServicosResolvido();
   if (Configuracoes().Owner()) iniServicos_ = p;
   return p;
 }
@@ -380,10 +389,10 @@ void TArquivosConf::setSepararPorDia(bool v) {
 }
 
 void TArquivosConf::Assign(const TArquivosConf& De) {
-  auto& de = const_cast<TArquivosConf&>(De);  // the source's defaults resolve on reading
-  pathSalvar_ = de.PathSalvar();
-  pathSchemas_ = de.PathSchemas();
-  iniServicos_ = de.IniServicos();
+  // The source's folders with their defaults resolved.
+  pathSalvar_ = De.pastaResolvida(De.pathSalvar_, QStringLiteral("Docs"));
+  pathSchemas_ = De.pastaResolvida(De.pathSchemas_, QStringLiteral("Schemas"));
+  iniServicos_ = De.iniServicosResolvido();
   Salvar = De.Salvar;
   AdicionarLiteral = De.AdicionarLiteral;
   SepararPorCNPJ = De.SepararPorCNPJ;

@@ -299,6 +299,8 @@ class TArquivosConf : public TGrupoConf {
                                 const DataHora& Data = DataHora());
 
  private:
+  QString pastaResolvida(const QString& guardado, const QString& nome) const;
+  QString iniServicosResolvido() const;
   QString pastaPadrao(QString& guardado, const QString& nome);
   QString baseDownload(const QString& xNome);
   QString pathSalvar_, pathSchemas_, iniServicos_;

@@ -363,6 +363,10 @@ TEST_F(ConfiguracoesTest, DefaultFoldersComeFromTheProgramFolderAndAreStoredOnly
   EXPECT_EQ(semDono->Arquivos().PathSalvar(), pasta() + u("/Docs/"));
   semDono->Arquivos().setPathSalvar(u("  /dados/xml "));
   EXPECT_EQ(semDono->Arquivos().PathSalvar(), u("/dados/xml/"));
+
+  // A folder the older program made in another letter case is the one used.
+  ASSERT_TRUE(QDir(pasta()).mkpath(u("SCHEMAS")));
+  EXPECT_EQ(semDono->Arquivos().PathSchemas(), pasta() + u("/SCHEMAS/"));
 }
 
 namespace {
