@@ -11,6 +11,7 @@
 #include "fiscal/dfe/VUVeDFe.h"
 #include "platform/app/AppPaths.h"
 #include "platform/ini/IniAbstrato.h"
+#include "platform/ini/IniComposto.h"
 #include "platform/ini/IniFile.h"
 #include "platform/security/Segredos.h"
 
@@ -319,10 +320,14 @@ TEST_F(ConfiguracoesIniTest, ReadingTheIniHandsTheValuesToTheFacade) {
   auto de = Criar<TConfiguracoes>(nullptr, u("NFe"));
   de->ChaveCryptINI = "k";
   preencher(*de);
-  // On disk, through a profile file.
+  // On disk: composed and written in one go, read back as a profile file.
+  ini::IniComposto composto(pasta_.path() + u("/nfe.ini"));
+  ini::IniSobre<ini::IniComposto> escrita(composto);
+  de->GravarIni(escrita);
+  composto.UpdateFile();
   ini::IniFile arquivo(pasta_.path() + u("/nfe.ini"));
   ini::IniSobre<ini::IniFile> ini(arquivo);
-  de->GravarIni(ini);
+  EXPECT_EQ(ini.ReadString(u("NFe"), u("Tentativas"), QString()), u("7"));
 
   auto dfe = Criar<TComponenteNFe>();
   TConfiguracoes& conf = dfe->Configuracoes();
