@@ -24,9 +24,11 @@ TEST(IniMemoria, ReadsATextAsAProfileFileIsRead) {
     const char* valor;
   } casos[] = {
       {"NFE_SP_H", "chave_4.00", "https://a"},  // the first of two equal keys, names in any case
-      {"NFe_SP_H", "Aspas", "com espaço "},    {"nfe_sp_h", "Nova", "1"},  // a section named again goes on
-      {"NFe_SP_H", "antes", "<padrão>"},                                   // nothing before the first section
-      {"NFe_SP_H", "semigual", "<padrão>"},    {"Ausente", "Zero", "<padrão>"},
+      {"NFe_SP_H", "Aspas", "com espaço "},
+      {"nfe_sp_h", "Nova", "1"},           // a section named again goes on
+      {"NFe_SP_H", "antes", "<padrão>"},   // nothing before the first section
+      {"NFe_SP_H", "semigual", "<padrão>"},
+      {"Ausente", "Zero", "<padrão>"},
   };
   for (const Caso& c : casos)
     EXPECT_EQ(ini.ReadString(u(c.secao), u(c.chave), u("<padrão>")), u(c.valor)) << c.secao << "/" << c.chave;
