@@ -1,6 +1,9 @@
 #include "shell/Email.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QRegularExpression>
@@ -105,4 +108,52 @@ bool EnviarEmail(const QString& destinatario, const QString& assunto, const QStr
   if (r.ok) return true;
   mostrarErro(QStringLiteral("Erro no envio do email, detalhe: ") + r.erro);
   return false;
+}
+
+void TEmailSistema::Clear() {
+  destinatarios_.clear();
+  copiasOcultas_.clear();
+  responderPara_.clear();
+  assunto_.clear();
+  corpo_.clear();
+  corpoAlternativo_.clear();
+}
+
+void TEmailSistema::AddAddress(const QString& email, const QString&) { destinatarios_ << email; }
+void TEmailSistema::AddCC(const QString& email, const QString&) { destinatarios_ << email; }
+void TEmailSistema::AddBCC(const QString& email, const QString&) { copiasOcultas_ << email; }
+void TEmailSistema::AddReplyTo(const QString& email, const QString&) { responderPara_ << email; }
+
+void TEmailSistema::ClearAttachments() {
+  arquivos_.clear();
+  dados_.clear();
+}
+
+void TEmailSistema::AddAttachment(const QByteArray& dados, const QString& nome) { dados_.append({nome, dados}); }
+void TEmailSistema::AddAttachmentFile(const QString& arquivo, const QString&) { arquivos_ << arquivo; }
+
+void TEmailSistema::Send() {
+  enviado_ = false;
+  QTemporaryDir pasta;
+  QStringList anexos = arquivos_;
+  for (qsizetype i = 0; i < dados_.size(); ++i) {
+    // Only the name's last part: a name never chooses where the file goes.
+    QString nome = QFileInfo(QString(dados_[i].first).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+    if (nome.isEmpty() || nome == QLatin1String("..")) nome = QStringLiteral("anexo%1").arg(i + 1);
+    QDir(pasta.path()).mkpath(QString::number(i));
+    const QString caminho = pasta.path() + QLatin1Char('/') + QString::number(i) + QLatin1Char('/') + nome;
+    QFile f(caminho);
+    if (!pasta.isValid() || !f.open(QIODevice::WriteOnly) || f.write(dados_[i].second) != dados_[i].second.size()) {
+      mostrarErro(QStringLiteral("Erro no envio do email, detalhe: não foi possível preparar o anexo ") + nome);
+      return;
+    }
+    f.close();
+    anexos << caminho;
+  }
+  const QString texto = corpoAlternativo_.isEmpty() ? corpo_ : corpoAlternativo_;
+  bool ok = true;
+  if (!destinatarios_.isEmpty()) ok = EnviarEmail(destinatarios_.join(QLatin1Char(';')), assunto_, texto, anexos);
+  for (const QString& oculta : std::as_const(copiasOcultas_))
+    ok = EnviarEmail(oculta, assunto_, texto, anexos) && ok;
+  enviado_ = ok;
 }

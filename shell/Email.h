@@ -13,7 +13,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+
 #include "platform/mail/Smtp.h"
+#include "platform/mail/VUVeMail.h"
 
 struct ContaEmail {
   QString remetente;
@@ -43,3 +48,42 @@ mail::Mensagem MensagemEmail(const QString& remetente, const QString& destinatar
 // left as they are. Safe on any thread. True when it was sent.
 bool EnviarEmail(const QString& destinatario, const QString& assunto, const QString& mensagem,
                  const QStringList& anexos);
+
+// The fiscal components' mail component (their MAIL) over EnviarEmail: the
+// recipients and copies go as the message's recipients, each blind copy gets
+// a message of its own, the body goes as plain text (the alternative body
+// when there is one), attached bytes travel as files of a temporary folder
+// under their names. Reply-to addresses are kept but not sent: the
+// installation's account answers to its own sender. Sends on the caller's
+// thread; a failure is shown as EnviarEmail shows it.
+class TEmailSistema : public mail::TVUVeMail {
+ public:
+  using mail::TVUVeMail::TVUVeMail;
+
+  void Clear() override;
+  void AddAddress(const QString& email, const QString& nome = QString()) override;
+  void AddCC(const QString& email, const QString& nome = QString()) override;
+  void AddBCC(const QString& email, const QString& nome = QString()) override;
+  void AddReplyTo(const QString& email, const QString& nome = QString()) override;
+  void setSubject(const QString& assunto) override { assunto_ = assunto; }
+  void setBody(const QString& corpo) override { corpo_ = corpo; }
+  void setAltBody(const QString& corpo) override { corpoAlternativo_ = corpo; }
+  void ClearAttachments() override;
+  void AddAttachment(const QByteArray& dados, const QString& nome) override;
+  void AddAttachmentFile(const QString& arquivo, const QString& descricao = QString()) override;
+  void Send() override;
+
+  // What Send sends (tests).
+  const QStringList& Destinatarios() const { return destinatarios_; }
+  const QStringList& CopiasOcultas() const { return copiasOcultas_; }
+  const QStringList& ResponderPara() const { return responderPara_; }
+  // True when every message went.
+  bool Enviado() const { return enviado_; }
+
+ private:
+  QStringList destinatarios_, copiasOcultas_, responderPara_;
+  QString assunto_, corpo_, corpoAlternativo_;
+  QStringList arquivos_;
+  QList<QPair<QString, QByteArray>> dados_;
+  bool enviado_ = false;
+};

@@ -22,6 +22,15 @@ constexpr Preset PRESETS[] = {
 };
 }  // namespace
 
+TConfiguracaoSSL::TConfiguracaoSSL()
+    : aplicar_([](TipoProvedorSSL tipo, int valor) {
+        if (tipo != TipoProvedorSSL::Crypt) return;
+        if (const QString recusa = RecusaFixaProvedorSSL(tipo, valor); !recusa.isEmpty())
+          throw EVUVeDFeException(recusa);
+      }) {}
+
+TConfiguracaoSSL::TConfiguracaoSSL(AplicarProvedorSSL aplicar) : aplicar_(std::move(aplicar)) {}
+
 void TConfiguracaoSSL::setSSLLib(TSSLLib lib) {
   aplicando_ = true;
   try {
@@ -40,21 +49,21 @@ void TConfiguracaoSSL::setSSLLib(TSSLLib lib) {
 }
 
 void TConfiguracaoSSL::setSSLCryptLib(TSSLCryptLib v) {
+  if (aplicar_) aplicar_(TipoProvedorSSL::Crypt, v);
   if (v == crypt_) return;
-  // The choices the facade never offers are refused here with its texts.
-  if (const QString recusa = RecusaFixaProvedorSSL(TipoProvedorSSL::Crypt, v); !recusa.isEmpty())
-    throw EVUVeDFeException(recusa);
   crypt_ = v;
   recalcular();
 }
 
 void TConfiguracaoSSL::setSSLHttpLib(TSSLHttpLib v) {
+  if (aplicar_) aplicar_(TipoProvedorSSL::Http, v);
   if (v == http_) return;
   http_ = v;
   recalcular();
 }
 
 void TConfiguracaoSSL::setSSLXmlSignLib(TSSLXmlSignLib v) {
+  if (aplicar_) aplicar_(TipoProvedorSSL::XmlSign, v);
   if (v == xml_) return;
   xml_ = v;
   recalcular();

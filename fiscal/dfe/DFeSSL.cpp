@@ -25,20 +25,6 @@ std::unique_ptr<Base> criarProvedor(TipoProvedorSSL tipo, int valor, TDFeSSL& ss
   return std::unique_ptr<Base>(static_cast<Base*>(CriarProvedorSSL(tipo, valor, ssl).release()));
 }
 
-// The password in memory: each byte XORed with the key's character in
-// turn, except a byte equal to it, which stays. The same routine with the
-// same key gives the password back.
-QByteArray embaralhar(const QByteArray& texto, const QString& chave) {
-  if (chave.isEmpty()) return texto;
-  const QByteArray k = chave.toLatin1();
-  QByteArray r = texto;
-  for (qsizetype i = 0; i < r.size(); ++i) {
-    const char c = k[i % k.size()];
-    if (r[i] != c) r[i] = static_cast<char>(r[i] ^ c);
-  }
-  return r;
-}
-
 QByteArray formatar(const QByteArray& bruto, TSSLHashOutput saida) {
   switch (saida) {
     case outHexa: return bruto.toHex().toUpper();
@@ -197,12 +183,22 @@ void TDFeSSL::setNumeroSerie(const QString& v) {
   descarregarSeLido();
 }
 
-QByteArray TDFeSSL::Senha() const { return embaralhar(FSenha, FK); }
+QByteArray Embaralhar(const QByteArray& texto, const QByteArray& chave) {
+  if (chave.isEmpty()) return texto;
+  QByteArray r = texto;
+  for (qsizetype i = 0; i < r.size(); ++i) {
+    const char c = chave[i % chave.size()];
+    if (r[i] != c) r[i] = static_cast<char>(r[i] ^ c);
+  }
+  return r;
+}
+
+QByteArray TDFeSSL::Senha() const { return Embaralhar(FSenha, FK.toLatin1()); }
 
 void TDFeSSL::setSenha(const QByteArray& v) {
-  if (!FK.isEmpty() && embaralhar(v, FK) == FSenha) return;
+  if (!FK.isEmpty() && Embaralhar(v, FK.toLatin1()) == FSenha) return;
   FK = app::agora().time().toString(QStringLiteral("hhmmsszzz"));
-  FSenha = embaralhar(v, FK);
+  FSenha = Embaralhar(v, FK.toLatin1());
   descarregarSeLido();
 }
 

@@ -55,6 +55,11 @@ struct TTravaEnvio {
   int trabalhadores_ = 0;
 };
 
+// Scrambling of passwords kept in memory: each byte XORed with the key's byte
+// in turn, except a byte equal to it, which stays. The same routine with the
+// same key gives the text back; an empty key leaves it as it is.
+QByteArray Embaralhar(const QByteArray& texto, const QByteArray& chave);
+
 class TDFeSSL {
  public:
   TDFeSSL();

@@ -360,6 +360,9 @@ void applyValue(Lines& doc, const QString& sec, const QString& k, const QString&
 QString ValueAsRead(const QString& written) { return valueOf(QLatin1Char('=') + semQuebras(written)); }
 
 std::optional<int> ParseInteger(const QString& value) { return parseInteger(value); }
+std::optional<QString> SectionOfLine(const QString& line) { return sectionOf(line); }
+std::optional<QString> KeyOfLine(const QString& line) { return keyOf(line); }
+QString ValueOfLine(const QString& line) { return valueOf(line); }
 
 void CheckNames(const QString& fileName, const QString& section, const QString& key) {
   checkNames(fileName, section.trimmed(), key.trimmed());

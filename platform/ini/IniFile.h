@@ -62,6 +62,12 @@ std::optional<int> ParseInteger(const QString& value);
 // Raises IniError when the section or key cannot be written to a profile file
 // (empty, a line break, "]" in a section, "=" in a key ...); the message names fileName.
 void CheckNames(const QString& fileName, const QString& section, const QString& key);
+// How a line of a profile text is read (the in-memory ini reads the same way):
+// the section of a "[name]" line; the key of a "key=value" line (nullopt for
+// comments, lines without '=' or with an empty key); the value of a key line.
+std::optional<QString> SectionOfLine(const QString& line);
+std::optional<QString> KeyOfLine(const QString& line);
+QString ValueOfLine(const QString& line);
 
 class IniFile {
  public:

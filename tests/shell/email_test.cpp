@@ -91,3 +91,38 @@ TEST_F(EmailTest, AWorkersFailureIsShownOnTheGuiThread) {
 }
 
 }  // namespace
+
+TEST_F(EmailTest, TheFiscalMailComponentSendsBlindCopiesApartAndAttachesBytesUnderTheirName) {
+  kvtest::ServidorSmtpsLocal servidor("loja@exemplo.com.br", "Senh@Forte1");
+  configurar(servidor.porta(), "Senh@Forte1");
+  writeFile("danfe.pdf", "%PDF-1.4 danfe");
+  ScriptedDialogs d;  // nothing may be shown
+
+  TEmailSistema m;
+  m.AddAddress("cliente@exemplo.com.br");
+  m.Clear();  // forgets the earlier recipient
+  m.AddAddress("cliente@exemplo.com.br");
+  m.AddCC("contador@exemplo.com.br");
+  m.AddBCC("oculto@exemplo.com.br");
+  m.AddReplyTo("resposta@exemplo.com.br");
+  m.setSubject("Sua NF-e");
+  m.setBody("<p>Segue a nota</p>");
+  m.setAltBody("Segue a nota");
+  m.AddAttachment("<nfeProc/>", "../../fora/nota.xml");  // only the name counts
+  m.AddAttachmentFile(programDir() + "/danfe.pdf");
+  m.Send();
+  EXPECT_TRUE(m.Enviado());
+
+  const auto msgs = servidor.mensagens();
+  ASSERT_EQ(msgs.size(), 2u);
+  EXPECT_EQ(msgs[0].para, (QList<QByteArray>{"cliente@exemplo.com.br", "contador@exemplo.com.br"}));
+  EXPECT_EQ(msgs[1].para, (QList<QByteArray>{"oculto@exemplo.com.br"}));
+  EXPECT_FALSE(msgs[0].dados.contains("oculto@exemplo.com.br"));
+  for (const auto& msg : msgs) {
+    EXPECT_TRUE(msg.dados.contains("Subject: Sua NF-e\r\n"));
+    EXPECT_TRUE(msg.dados.contains("filename=\"nota.xml\""));
+    EXPECT_TRUE(msg.dados.contains("filename=\"danfe.pdf\""));
+  }
+  EXPECT_FALSE(QFile::exists(programDir() + "/fora/nota.xml"));
+  EXPECT_EQ(m.ResponderPara(), QStringList{"resposta@exemplo.com.br"});
+}
