@@ -83,6 +83,8 @@ TfrmControleDeliveryFechamento::TfrmControleDeliveryFechamento(QWidget* owner, i
   lista.ValorCampo = [this] { return txt::StrToFloatDef(edValorPagamento->text().trimmed(), 0.0); };
   lista.MostrarRestante = [this](double restante, bool flag_outros) {
     edValorPagamento->setText(moeda(restante));
+    venda_->CopiarTotais();
+    mostrarValores();
     if (!flag_outros && isVisible()) edValorPagamento->setFocus();
   };
   lista.BotoesAlterados = [this] { ScrollBox1->Atualizar(); };

@@ -130,6 +130,11 @@ void TVendaDelivery::CalcularCampos() {
 void TVendaDelivery::CalculaValorPago(bool flag_outros) {
   CalcularCampos();
   lista.CalculaValorPago(flag_outros);
+  CopiarTotais();
+}
+
+void TVendaDelivery::CopiarTotais() {
+  if (!cdsVenda.Active() || cdsVenda.IsEmpty()) return;
   cdsVenda.Edit();
   cdsVenda.FieldByName(QStringLiteral("total_pago")).setAsFloat(lista.total_pago);
   cdsVenda.FieldByName(QStringLiteral("valor_restante")).setAsFloat(lista.valor_restante);

@@ -96,6 +96,8 @@ class TVendaDelivery {
   void CalcularCampos();
   // Paid, remaining and change after a change of the list.
   void CalculaValorPago(bool flag_outros);
+  // The list's paid total, remaining amount and change into the record.
+  void CopiarTotais();
 
   // The discount of the dialog: tipo 1 a percentage, any other an amount, on
   // the items and the fee; 0 keeps what the other value gives.

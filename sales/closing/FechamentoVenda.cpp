@@ -1105,8 +1105,9 @@ void TFechamentoVenda::Estado::desfazer() {
     rodar(QStringLiteral("insert into caixaitem select * from json_populate_recordset(null::caixaitem, cast(:ROWS as json))"),
           {{"ROWS", movimentosRemovidos}});
   for (int id : receberGravados) rodar(QStringLiteral("delete from creceber where id_creceber = :ID"), {{"ID", id}});
-  // The delivery closing wrote no header; its receipt number stays.
-  if (!delivery()) escreverCabecalho(anterior);
+  // The header as it was (the delivery sale's session and closing time
+  // included); a receipt number given by transaction 1 stays.
+  escreverCabecalho(anterior);
   tx.commit();
 }
 
@@ -1423,9 +1424,10 @@ void TFechamentoVenda::Estado::depoisDoFechamento(const ValoresSucesso& v) {
         ui::Mensagem(txt::Format(QStringLiteral("Deseja ceder o troco de RS %.2f ao entregador %s?"),
                                  {v.troco, venda.nome_entregador}),
                      QStringLiteral("Atenção"), ui::Yes | ui::No, ui::Icon::Question, ui::Yes) == ui::Yes)
+      // The session that took the order's money hands the change over.
       rodar(QStringLiteral("insert into trocogarcom (id_caixa, id_empresa, id_usuario, id_venda, valor) "
                            "values (:CAIXA, :EMP, :USU, :VEN, :VALOR)"),
-            {{"CAIXA", venda.id_caixa}, {"EMP", emp}, {"USU", venda.id_entregador}, {"VEN", venda.id_venda},
+            {{"CAIXA", Projeto.iIDCaixa}, {"EMP", emp}, {"USU", venda.id_entregador}, {"VEN", venda.id_venda},
              {"VALOR", v.troco}});
     if (opcoes.utiliza_gaveta) {
       try {
