@@ -329,6 +329,10 @@ bool TfrmControleDeliveryFechamento::pagamentosAntecipados(bool antecipar, bool 
       gerador.Antecipado = true;
       try {
         ok = gerador.Autorizar(v.FIdVenda, id_empresa, v.nfce_contingencia, true, id_empresa_emissao);
+        // A refused document is said: the order then goes without it.
+        if (!ok)
+          ui::Mensagem(QStringLiteral("Código erro NFCe: %1\r\n").arg(gerador.codigoRet) + gerador.mensagem,
+                       QStringLiteral("Atenção"), ui::Ok, ui::Icon::Warning, ui::Ok);
       } catch (const std::exception& e) {
         aviso(QStringLiteral("Problema ao gerar NFCe. Detalhes do erro:\r\n"), e);
       }

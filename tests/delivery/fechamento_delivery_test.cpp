@@ -244,13 +244,15 @@ TEST_F(FechamentoDeliveryTest, PaymentsOnlyRefusalsWriteNothing) {
       {"a customer on the credit bureau",
        "update clientes set id_situacao_spc = 4",
        [](auto& f) { pagar(f, kFiado, 65); }, false, "Não foi possível fazer a venda, cadastro do cliente está no SPC!"},
+      {"closed on another terminal meanwhile", "update venda set sit_001 = 1 where ven_001 = 800",
+       [](auto& f) { pagar(f, kCredito, 65); }, false, "A venda 800 não está mais em aberto (já foi fechada ou cancelada)!"},
       {"over the credit limit",
        "update clientes set limite_credito = 10",
        [](auto& f) { pagar(f, kFiado, 65); }, false, nullptr},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    conn().execScript(u("update venda set desconto_total = 0 where ven_001 = 800;"
+    conn().execScript(u("update venda set desconto_total = 0, sit_001 = 8 where ven_001 = 800;"
                         "update clientes set id_situacao_spc = 1, limite_credito = 500;"
                         "delete from venda_pag_antecipado;"));
     if (c.preparo) conn().execScript(u(c.preparo));
@@ -272,6 +274,49 @@ TEST_F(FechamentoDeliveryTest, PaymentsOnlyRefusalsWriteNothing) {
     } else {
       EXPECT_EQ(f->FTag, 1);
     }
+  }
+}
+
+TEST_F(FechamentoDeliveryTest, PaymentsOnlyIssuesTheNFCeInAdvanceWhenAsked) {
+  GravarGeralBoolean(u("NFCE_ANTECIPADO"), true);
+  struct Caso {
+    const char* nome;
+    int emitir;  // the answer to "Deseja emitir NFCe?"
+    bool autoriza;
+    const char* antecipado;  // NFCE_ANTECIPADO afterwards
+    int slips;
+  };
+  const Caso casos[] = {{"not asked for", ui::No, true, "false", 1},
+                        {"refused by the authority", ui::Yes, false, "false", 0},
+                        {"authorised", ui::Yes, true, "true", 0}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    conn().execScript(u("update venda set nfce_antecipado = false, ven_038 = null where ven_001 = 800;"
+                        "delete from venda_pag_antecipado"));
+    impressoras->jobs.clear();
+    pedidosNFCe.clear();
+    autorizarNFCe = c.autoriza;
+    dialogos->expectMessage(kPergunta, u("Deseja emitir NFCe?")).answer(c.emitir);
+    if (c.emitir == ui::Yes) dialogos->expectMessage(kPergunta, u("Deseja imprimir a NFCE?")).answer(ui::Yes);
+    if (!c.autoriza) dialogos->expectMessage(kAtencao).containing(u("Código erro NFCe: 539"));
+    auto f = abrir(false);
+    f->id_empresa_emissao = 2;
+    f->ckImprimirCupom->setChecked(true);
+    pagar(*f, kCredito, 65);
+    f->btConfirmaClick();
+    EXPECT_EQ(f->FTag, 1);  // the payments are stored whatever the document did
+    EXPECT_EQ(s(antecipados()), s(u("2:65:true::false")));
+    EXPECT_EQ(s(valor(u("select nfce_antecipado from venda where ven_001 = 800"))), c.antecipado);
+    EXPECT_EQ(impressoras->textos(u("DELIVERY")).size(), c.slips);
+    if (c.emitir == ui::Yes) {
+      ASSERT_EQ(pedidosNFCe.size(), 1u);
+      EXPECT_TRUE(pedidosNFCe[0].Antecipado);
+      EXPECT_TRUE(pedidosNFCe[0].modoDelivery);
+      EXPECT_EQ(pedidosNFCe[0].pIdEmpEmissao, 2);
+    } else {
+      EXPECT_TRUE(pedidosNFCe.empty());
+    }
+    EXPECT_EQ(valor(u("select count(*) from encerravenda")), u("0"));
   }
 }
 
