@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -88,6 +89,17 @@ TfrmControleDeliveryFechamento::TfrmControleDeliveryFechamento(QWidget* owner, i
     if (!flag_outros && isVisible()) edValorPagamento->setFocus();
   };
   lista.BotoesAlterados = [this] { ScrollBox1->Atualizar(); };
+  // On a payment button Esc goes back to the kinds and Enter confirms once nothing remains.
+  ScrollBox1->OnTecla = [this](QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+      executar([this] { venda_->lista.carregaPagamentosBotoes(); });
+      return true;
+    }
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (!enter || venda_->lista.valor_restante > 0 || venda_->lista.cdsParcelasPagamentos.IsEmpty()) return false;
+    executar([this] { btConfirmaClick(); });
+    return true;
+  };
   ScrollBox1->Atualizar();
 
   // "Imprimir" is the payments-only mode's choice.

@@ -5,7 +5,10 @@
 // nothing), the closing mode as a table of cases, a fiscal refusal that leaves
 // only the receipt number and the earlier movements, the discount written over
 // the items as they were at opening, and the slip in its three modes.
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QLineEdit>
 #include <functional>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "delivery/TfrmControleDeliveryFechamento.h"
 #include "delivery/VendaDelivery.h"
 #include "itens_venda_apoio.h"
+#include "sales/closing/AreaBotoesPagamento.h"
 #include "platform/text/Format.h"
 #include "sales/closing/GeradoresFiscais.h"
 #include "sales/closing/TfrmDescontoSeparado.h"
@@ -318,6 +322,23 @@ TEST_F(FechamentoDeliveryTest, PaymentsOnlyIssuesTheNFCeInAdvanceWhenAsked) {
     }
     EXPECT_EQ(valor(u("select count(*) from encerravenda")), u("0"));
   }
+}
+
+TEST_F(FechamentoDeliveryTest, EnterOnAPaymentButtonConfirmsOnlyOnceNothingRemains) {
+  auto f = abrir(false);
+  auto enter = [&] {
+    QPushButton* b = f->ScrollBox1->Botoes().value(0);
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(b, &e);
+  };
+  pagar(*f, kCredito, 30);
+  enter();  // 35 remain: nothing confirmed
+  EXPECT_EQ(f->FTag, 0);
+  EXPECT_FALSE(f->Fechado());
+  pagar(*f, kCredito, 35);
+  enter();
+  EXPECT_EQ(f->FTag, 1);
+  EXPECT_EQ(s(antecipados()), s(u("2:30:true::false 2:35:true::false")));
 }
 
 TEST_F(FechamentoDeliveryTest, AnInvalidDocumentIsRefusedAtEntryAndAValidOneKept) {
