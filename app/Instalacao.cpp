@@ -13,6 +13,7 @@
 #include "app/Tfrmmenu.h"
 #include "app/TimersMenu.h"
 #include "common/IntegracaoEcommerce.h"
+#include "delivery/VendaDelivery.h"
 #include "fiscal/nfe/ConversaoNFe.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
@@ -123,6 +124,11 @@ void InstalarKestrova(QWidget* janela) {
   g.GerarBackupBanco = [](bool interativo) { ::GerarBackupBanco(interativo); };
   g.AtualizarVersao = [](bool emSegundoPlano) { TfAtualizadorAutomatico::AtualizarVersao(emSegundoPlano); };
   g.ExisteAtualizacao = [] { return TfAtualizadorAutomatico::ExisteAtualizacao(); };
+  // The courier's copy of an imported order: the delivery slip as a reprint.
+  g.ImprimirViaEntregador = [](int idVenda) {
+    TVendaDelivery venda(idVenda);
+    venda.ImprimirRelatorio({.com_entregador = true, .numero_vias = 1, .pFlagReimpressao = true});
+  };
   // The table screens print production tickets and run the guide report through the program.
   ServicosMapaMesas mapa = ServicosMapa();
   mapa.ImprimirProducao = [](int idVenda, bool reimpressao) { ImprimePedidoProducaoDiretaNovo(idVenda, reimpressao); };

@@ -6,6 +6,7 @@
 #include "delivery/TfrmAgendamentoDelivery.h"
 #include "delivery/TfrmAlterarCliente.h"
 #include "delivery/TfrmControleDelivery.h"
+#include "delivery/TfrmControleDeliveryFechamento.h"
 #include "delivery/TfrmControleDeliveryVendaAnterior.h"
 #include "delivery/TfrmItensVenda.h"
 #include "delivery/TfrmLigacaoIfood.h"
@@ -48,6 +49,12 @@ void RegistrarFormulariosDelivery() {
                         auto* entrada = qobject_cast<TfrmItensVenda*>(owner);
                         if (!entrada) throw std::invalid_argument("TfrmAgendamentoDelivery: sem pedido de delivery aberto");
                         return std::make_unique<TfrmAgendamentoDelivery>(owner, entrada->Pedido());
+                      });
+  // (sender, id_venda, concluir_venda)
+  RegistrarFormulario(QStringLiteral("TfrmControleDeliveryFechamento"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmControleDeliveryFechamento>(owner, args.value(0).toInt(),
+                                                                                args.value(1).toBool());
                       });
   // (sender, id_cliente, id_venda_atual)
   RegistrarFormulario(QStringLiteral("TfrmControleDeliveryVendaAnterior"),

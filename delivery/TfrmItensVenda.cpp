@@ -494,13 +494,8 @@ void TfrmItensVenda::mostrarAgendamento() {
 }
 
 bool TfrmItensVenda::confirmarPagamentos() {
-  const QString classe = QStringLiteral("TfrmControleDeliveryFechamento");
-  if (!FormularioRegistrado(classe)) {
-    naoDisponivel(QStringLiteral("O fechamento do delivery"));
-    return false;
-  }
   const RegistroPedidoDelivery& r = pedido_->r;
-  auto f = CriarFormulario(classe, this, {r.ven_001, false});
+  auto f = CriarFormulario(QStringLiteral("TfrmControleDeliveryFechamento"), this, {r.ven_001, false});
   f->setProperty("ModoEncomenda", r.data_agendamento.isValid());
   f->setProperty("id_empresa_emissao", EmpresaEmissoraVenda(r.ven_001));
   ExibirModal(*f);

@@ -18,6 +18,7 @@
 #include "sales/tables/TMesaExecute.h"
 #include "shell/Caixa.h"
 #include "shell/ContaCliente.h"
+#include "shell/DailyLog.h"
 #include "shell/DocumentoFiscalVenda.h"
 #include "shell/Estoque.h"
 #include "shell/MenuServices.h"
@@ -157,6 +158,7 @@ ConteudoVenda LerConteudoVenda(db::Connection& conexao, int idEmpresa, int idVen
 }
 
 QString ChaveOpcaoImprimir(VarianteFechamento variante) {
+  if (variante == VarianteFechamento::Delivery) return QStringLiteral("DELIVERY");
   return variante == VarianteFechamento::PDV ? QStringLiteral("PDV") : QStringLiteral("MESA_BALCAO");
 }
 
@@ -333,6 +335,20 @@ struct TFechamentoVenda::Estado {
 
   bool mesa() const { return variante == VarianteFechamento::Mesa; }
   bool pdv() const { return variante == VarianteFechamento::PDV; }
+  bool delivery() const { return variante == VarianteFechamento::Delivery; }
+  // The receipt number is taken first in transaction 1 and kept by a retry.
+  bool numeraPrimeiro() const { return pdv() || delivery(); }
+  bool verificado = false;  // the checks ran (Verificar)
+  // Delivery: the sale's cash movements transaction 1 replaced (JSON rows), put
+  // back by the undo; and the amount each payment row stores and posts.
+  QString movimentosRemovidos;
+  QVector<double> valoresParcelas;
+  double descontoIfood = 0.0;
+  double valorParcela(int i) const;
+  void prepararValoresDelivery();
+  void lancarMovimentosDelivery();
+  bool verificarDelivery();
+  bool verificarTrocoDelivery();
   bool comDocumento() const { return fiscal != Fiscal::Nenhum; }
   db::Connection& conexao() { return frmmenu().Conexao(); }
 
@@ -377,6 +393,10 @@ struct TFechamentoVenda::Estado {
   void depoisDoFechamento(const ValoresSucesso& v);
   void imprimir(const std::function<void()>& impressao, const QString& oque);
 
+  bool iniciado = false;
+  bool completarPendente = false;  // the sale holds its document and its closing
+  void iniciar();
+  bool caixaAberto();
   ResultadoFechamento recusada();
   ResultadoFechamento vendaFechada();
   bool transacao1(const ValoresSucesso& valores);
@@ -461,7 +481,11 @@ bool TFechamentoVenda::Estado::verificarFiado() {
 
   if (cliente <= 0) {
     if (passos.Alterar1Click) cliente = passos.Alterar1Click();
-    if (cliente <= 0) return false;
+    if (cliente <= 0) {
+      // A delivery order is not given a customer here: on account needs one.
+      if (delivery()) aviso(QStringLiteral("Não foi informado o cliente!"));
+      return false;
+    }
   }
   auto q = abrir(QStringLiteral("select coalesce(id_situacao_spc, 0), coalesce(cli_002, '') from clientes "
                                 "where cli_001 = :CLI and emp_001 = :EMP"),
@@ -487,12 +511,13 @@ bool TFechamentoVenda::Estado::verificarFiado() {
              {{"CLI", cliente}, {"EMP", emp}})
            ->IsEmpty()) {
     const QString pergunta =
-        QStringLiteral("O cliente possui contas em atraso. Deseja fazer a venda mesmo com as parcelas em atraso?");
+        delivery() ? QStringLiteral("Cliente possui contas em atraso. Deseja fazer a venda mesmo com as parcelas em atraso?")
+                   : QStringLiteral("O cliente possui contas em atraso. Deseja fazer a venda mesmo com as parcelas em atraso?");
     const bool seguir = mesa() ? Pergunta(pergunta)
                                : ui::Mensagem(pergunta + QStringLiteral("   "), QStringLiteral("Atenção"),
                                               ui::Yes | ui::No, ui::Icon::None, ui::Yes) == ui::Yes;
     if (!seguir) return false;
-    if (pdv()) {
+    if (pdv() || delivery()) {
       int supervisor = 0;
       if (!IdentificarUsuario(QStringLiteral("b_libera_venda_conta_atraso"), supervisor)) return false;
     }
@@ -507,6 +532,7 @@ bool TFechamentoVenda::Estado::verificarFiado() {
                       {nome, saldo, limite}));
     return false;
   }
+  if (opcoes.somente_verificar) return true;  // payments-only: no instalments yet
   return abrirCrediario();
 }
 
@@ -526,7 +552,14 @@ bool TFechamentoVenda::Estado::abrirCrediario() {
     aviso(QStringLiteral("Formulário TfrmVendaFiadoCrediario não disponível"));
     return false;
   }
-  ExibirModal(*dialogo);
+  if (delivery()) {
+    // The delivery closing takes the default plan without showing it.
+    if (dialogo->edCodCliente) dialogo->edCodCliente->setEnabled(false);
+    dialogo->FormShow();
+    dialogo->btConfirmaClick();
+  } else {
+    ExibirModal(*dialogo);
+  }
   if (dialogo->Tag != 1) return false;
   cliente = dialogo->id_cliente;
   parcelasFiado = LerParcelasFiado(*dialogo);
@@ -554,7 +587,56 @@ void TFechamentoVenda::Estado::perguntarCopias() {
   }
 }
 
+bool TFechamentoVenda::Estado::verificarTrocoDelivery() {
+  formaTroco = 0;
+  indiceTroco = -1;
+  if (venda.valor_troco <= 0) return true;
+  // The change comes off the first cash row, which must hold it.
+  for (int i = 0; i < parcelas.size() && indiceTroco < 0; ++i)
+    if (parcelas[i].dinheiro) indiceTroco = i;
+  if (indiceTroco < 0) {
+    aviso(QStringLiteral("O valor recebido é superior ao valor da venda!"));
+    return false;
+  }
+  if (centavos(venda.valor_troco) > centavos(parcelas[indiceTroco].valor)) {
+    indiceTroco = -1;
+    aviso(QStringLiteral("Não é possivel devolver troco pois o valor recebido em dinheiro é insuficiente!"));
+    return false;
+  }
+  formaTroco = parcelas[indiceTroco].id_formapgto;
+  return true;
+}
+
+bool TFechamentoVenda::Estado::verificarDelivery() {
+  // The amount received; a scheduled order with a payment may be paid in part,
+  // and the sale's total discount is forgiven before refusing.
+  if (venda.total_pago <= 0 || !venda.modo_encomenda) {
+    const auto curto = [&](double total) { return txt::Arredondar(venda.total_pago - total, 2) < -0.001; };
+    if (curto(venda.total) && curto(venda.total - BuscarDescontoTotalVenda(conexao(), venda.id_venda))) {
+      aviso(QStringLiteral("O valor recebido é inferior ao valor da venda!"));
+      return false;
+    }
+  }
+  if (!verificarTrocoDelivery()) return false;
+  if (passos.VerificarParcelas && !passos.VerificarParcelas()) return false;
+  if (fiscal != Fiscal::Existente) {
+    if (!opcoes.somente_verificar && opcoes.ckFiscal)
+      fiscal = LerUtilizaSAT() ? Fiscal::SAT : Fiscal::NFCe;
+    else
+      fiscal = Fiscal::Nenhum;
+  }
+  const QString cpf = venda.cpf_cliente.trimmed();
+  if (!cpf.isEmpty() && !CPFValido(cpf) && !CNPJValido(cpf)) {
+    aviso(QStringLiteral("CPF/CNPJ inválido"));
+    return false;
+  }
+  if (!verificarFiado()) return false;
+  copias = 1;
+  return true;
+}
+
 bool TFechamentoVenda::Estado::verificar() {
+  if (delivery()) return verificarDelivery();
   // The amount received.
   const bool curto = txt::Arredondar(venda.total_pago - venda.total, 2) < -0.001;
   if (curto && (!mesa() || venda.valor_restante > 0)) {
@@ -692,6 +774,7 @@ void TFechamentoVenda::Estado::escreverCabecalho(const Cabecalho& c) {
 }
 
 void TFechamentoVenda::Estado::gravarCabecalho() {
+  if (delivery()) return;  // the delivery order's header is the entry form's
   if (pdv()) {
     // The checkout writes the customer, the consumer document and the
     // seller's commission; the rest of the header stays as it is.
@@ -727,12 +810,12 @@ void TFechamentoVenda::Estado::inserirEncerraVenda() {
   QVector<ItemEncerraVenda> itens;
   for (int i = 0; i < parcelas.size(); ++i) {
     const double troco = i == indiceTroco ? venda.valor_troco : 0.0;
-    itens.push_back({centavos(parcelas[i].valor - troco), parcelas[i].id_formapgto, centavos(troco)});
+    itens.push_back({valorParcela(i), parcelas[i].id_formapgto, centavos(troco)});
   }
   // Without a document the receipt number is taken later in this same
   // transaction: its lock comes now, in one statement with this one's, and
   // before it, the order the checkout takes the two in (its number first).
-  cupomBloqueado = !comDocumento() && !pdv();
+  cupomBloqueado = !comDocumento() && !numeraPrimeiro();
   if (cupomBloqueado)
     BloquearTabelasChaves(conexao(), {{kChaveNumeroCupom, emp}, {QStringLiteral("encerravenda"), emp}});
   idEncerraVenda = InserirEncerraVenda(
@@ -772,7 +855,81 @@ void TFechamentoVenda::Estado::marcarCaixa() {
   relogioCaixa.start();
 }
 
+double TFechamentoVenda::Estado::valorParcela(int i) const {
+  if (delivery() && i < valoresParcelas.size()) return valoresParcelas[i];
+  return centavos(parcelas[i].valor - (i == indiceTroco ? venda.valor_troco : 0.0));
+}
+
+void TFechamentoVenda::Estado::prepararValoresDelivery() {
+  const int ven = venda.id_venda;
+  valoresParcelas.clear();
+  for (int i = 0; i < parcelas.size(); ++i)
+    valoresParcelas << centavos(parcelas[i].valor - (i == indiceTroco ? venda.valor_troco : 0.0));
+  descontoIfood = centavos(BuscarDescontoIfood(conexao(), ven));
+  if (venda.canal != 1) return;
+  // An iFood order paid in cash alone posts no more than the channel pays us:
+  // its items less the channel's discount and ours.
+  GravarLogDiario(QStringLiteral("IFOOD Validar Valor CaixaItem: %1").arg(ven), 0);
+  if (descontoIfood <= 0 || parcelas.size() != 1 || parcelas[0].id_formapgto != 1) return;
+  const double desconto = BuscarDescontoVenda(ven);
+  const double esperado = centavos(TotalItensVenda(conexao(), ven) - descontoIfood - desconto);
+  GravarLogDiario(txt::Format(QStringLiteral("IFOOD: Total Venda R$ %.2f"), {esperado}), 0);
+  GravarLogDiario(txt::Format(QStringLiteral("IFOOD: Total Desconto IFOOD R$ %.2f"), {descontoIfood}), 0);
+  GravarLogDiario(txt::Format(QStringLiteral("IFOOD: Total Desconto (VEN_007) R$ %.2f"), {desconto}), 0);
+  GravarLogDiario(
+      txt::Format(QStringLiteral("IFOOD: Valor Pagamento que vai pro CAIXAITEM R$ %.2f"), {valoresParcelas[0]}), 0);
+  if (esperado < valoresParcelas[0]) {
+    GravarLogDiario(
+        QStringLiteral("IFOOD: Valor Total é diferente do total para inserir na CaixaItem, vamos ajustar o valor!"), 0);
+    valoresParcelas[0] = esperado;
+  }
+}
+
+void TFechamentoVenda::Estado::lancarMovimentosDelivery() {
+  const int ven = venda.id_venda;
+  // The sale's movements of this company (an advance document's, a payment
+  // posted elsewhere) give way to one new movement per payment row; they are
+  // kept here and put back when the document fails. Only in open sessions.
+  auto sessoes = abrir(QStringLiteral("select distinct id_caixa from caixaitem where id_venda = :VEN "
+                                      "and id_empresa = :EMP order by id_caixa"),
+                       {{"VEN", ven}, {"EMP", emp}});
+  for (; !sessoes->Eof(); sessoes->Next()) VerificarCaixaAberto(conexao(), sessoes->Fields(0).AsInteger(), emp);
+  auto removidos = abrir(QStringLiteral("with d as (delete from caixaitem where id_venda = :VEN and id_empresa = :EMP "
+                                        "  returning *) "
+                                        "select coalesce(json_agg(d), '[]'::json)::text, count(*) from d"),
+                         {{"VEN", ven}, {"EMP", emp}});
+  movimentosRemovidos = removidos->Fields(1).AsInteger() > 0 ? removidos->Fields(0).AsString() : QString();
+  QVector<ItemCaixa> novos;
+  for (int i = 0; i < parcelas.size(); ++i)
+    novos.push_back({.idCaixa = Projeto.iIDCaixa,
+                     .idFormaPgto = parcelas[i].id_formapgto,
+                     .sTipoMovimento = QStringLiteral("E"),
+                     .dValor = valorParcela(i),
+                     .sObservacao = parcelas[i].nro_autorizacao,
+                     .idVenda = ven,
+                     .idEncerraVenda = idEncerraVenda,
+                     .iItemEncerraVenda = i + 1,
+                     .sClassificacao = QStringLiteral("V")});
+  // What the iFood discount leaves unpaid is the channel's voucher.
+  if (descontoIfood > 0)
+    novos.push_back({.idCaixa = Projeto.iIDCaixa,
+                     .idFormaPgto = BuscarFormaPagamentoVoucherIfood(),
+                     .sTipoMovimento = QStringLiteral("E"),
+                     .dValor = descontoIfood,
+                     .sObservacao = QStringLiteral("DESCONTO IFOOD"),
+                     .idVenda = ven,
+                     .idEncerraVenda = idEncerraVenda,
+                     .sClassificacao = QStringLiteral("V")});
+  if (novos.isEmpty()) return;
+  marcarCaixa();
+  LancarItensCaixa(conexao(), novos);
+}
+
 void TFechamentoVenda::Estado::lancarMovimentos() {
+  if (delivery()) {
+    lancarMovimentosDelivery();
+    return;
+  }
   // The session the closing posts into, checked before anything is linked;
   // when nothing can be linked the postings' own statement takes the guard.
   bool vinculara = parcelas.size() <= 1;
@@ -842,12 +999,12 @@ void TFechamentoVenda::Estado::lancarMovimentos() {
 
 // ================================================================ 3. and 4. the fiscal document
 
-bool TFechamentoVenda::Estado::emitirCFe() {
+bool EmitirCFeVenda(int idVenda, int idEmpresa, bool imprimirNota) {
   GerarCFe gerador;
-  gerador.imprimirNota = b_imprimir_fechamento;
+  gerador.imprimirNota = imprimirNota;
   bool ok = false;
   try {
-    ok = gerador.Autorizar(venda.id_venda, emp);
+    ok = gerador.Autorizar(idVenda, idEmpresa);
   } catch (const std::exception& e) {
     ui::Mensagem(QStringLiteral("Problema ao comunicar-se com o SAT. Detalhes do erro:\r\n") + textoErro(e),
                  QStringLiteral("Atenção"), ui::Ok, ui::Icon::Error, ui::Ok);
@@ -861,6 +1018,8 @@ bool TFechamentoVenda::Estado::emitirCFe() {
   return ok;
 }
 
+bool TFechamentoVenda::Estado::emitirCFe() { return EmitirCFeVenda(venda.id_venda, emp, b_imprimir_fechamento); }
+
 bool TFechamentoVenda::Estado::emitirNFCe() {
   const QString atencao = QStringLiteral("Atenção");
   const QString problema = QStringLiteral("Problema ao gerar NFCe. Detalhes do erro:\r\n");
@@ -869,11 +1028,15 @@ bool TFechamentoVenda::Estado::emitirNFCe() {
   };
   QString falha;
   bool levantou = false;
+  // The delivery closing asks whether to print the document.
+  const bool imprimirNota = delivery() ? Pergunta(QStringLiteral("Deseja imprimir a NFCE?")) : b_imprimir_fechamento;
   {
     GerarNFCe gerador;
-    gerador.imprimirNota = b_imprimir_fechamento;
+    gerador.imprimirNota = imprimirNota;
     try {
-      if (gerador.Autorizar(venda.id_venda, emp, opcoes.nfce_contingencia, !pdv() && !opcoes.FModoMesas, -1))
+      if (gerador.Autorizar(venda.id_venda, emp, opcoes.nfce_contingencia,
+                            delivery() || (!pdv() && !opcoes.FModoMesas),
+                            delivery() ? venda.id_empresa_emissao : -1))
         return true;
       falha = recusa(gerador);
     } catch (const std::exception& e) {
@@ -905,7 +1068,7 @@ bool TFechamentoVenda::Estado::emitirNFCe() {
       falha + QStringLiteral("\r\n\r\nEmitir em contingência?");
   if (ui::Mensagem(pergunta, atencao, ui::Yes | ui::No, ui::Icon::Question, ui::No) != ui::Yes) return false;
   GerarNFCe contingencia;
-  contingencia.imprimirNota = b_imprimir_fechamento;
+  contingencia.imprimirNota = imprimirNota;
   try {
     if (contingencia.Autorizar(venda.id_venda, emp, true, false, -1)) {
       justificativaContingencia = pergunta;
@@ -937,7 +1100,13 @@ void TFechamentoVenda::Estado::desfazer() {
           {{"CAIXA", v.idCaixa}, {"EMP", emp}, {"ITEM", v.item}});
   }
   removerFechamento(idEncerraVenda);
+  // The movements the delivery closing replaced come back as they were.
+  if (delivery() && !movimentosRemovidos.isEmpty())
+    rodar(QStringLiteral("insert into caixaitem select * from json_populate_recordset(null::caixaitem, cast(:ROWS as json))"),
+          {{"ROWS", movimentosRemovidos}});
   for (int id : receberGravados) rodar(QStringLiteral("delete from creceber where id_creceber = :ID"), {{"ID", id}});
+  // The header as it was (the delivery sale's session and closing time
+  // included); a receipt number given by transaction 1 stays.
   escreverCabecalho(anterior);
   tx.commit();
 }
@@ -1105,10 +1274,10 @@ void TFechamentoVenda::Estado::gravarSucesso(const ValoresSucesso& v) {
   if (!justificativaContingencia.isEmpty()) GravarJustificativaContingencia(justificativaContingencia, ven);
   // Without a document the receipt number is taken here, under its lock, and
   // written by the closing update (the checkout always has a document).
-  const bool numerar = !comDocumento() && !pdv();
+  const bool numerar = !comDocumento() && !numeraPrimeiro();
   if (!comDocumento() && pdv()) resultado.numero_cupom = AtualizaNumeroCupom(conexao(), emp, ven);
   if (numerar && !cupomBloqueado) BloquearNumeroCupom(conexao(), emp);
-  if (!mesa() && !pdv() && LerPainelZerarDia()) {
+  if (!mesa() && !pdv() && !delivery() && LerPainelZerarDia()) {
     rodar(QStringLiteral("update venda set painel_numero_chamada = :NUM where ven_001 = :VDA and emp_001 = :EMP"),
           {{"NUM", AvancarNumeroChamadaPainel()}, {"VDA", ven}, {"EMP", emp}});
   }
@@ -1118,6 +1287,17 @@ void TFechamentoVenda::Estado::gravarSucesso(const ValoresSucesso& v) {
   if (!mesa())  // the table's items are marked with their commissions
     rodar(QStringLiteral("update vendaitem set ite_012 = 'S' where ven_001 = :VEN and emp_001 = :EMP"),
           {{"VEN", ven}, {"EMP", emp}});
+  if (delivery()) {
+    // A scheduled desk order stays scheduled, marked finalised.
+    const bool encomendaBalcao = venda.modo_encomenda && venda.canal == 0;
+    rodar(QStringLiteral("update venda set %1ven_009 = :TOTAL, ven_008 = :ACRESCIMOS, ven_007 = :DESCONTOS, "
+                         "desconto_total = :DESCONTOS, modo_salvar = false%2 where ven_001 = :VEN and emp_001 = :EMP")
+              .arg(encomendaBalcao ? QString() : QStringLiteral("sit_001 = 1, "),
+                   encomendaBalcao ? QStringLiteral(", finalizou_encomenda = true") : QString()),
+          {{"TOTAL", v.total}, {"ACRESCIMOS", v.acrescimos}, {"DESCONTOS", v.descontos}, {"VEN", ven}, {"EMP", emp}});
+    ratearDesconto();
+    return;
+  }
   contarCompraCliente(v);
   if (pdv()) {
     rodar(QStringLiteral("update venda set sit_001 = 1, ven_009 = :TOTAL, ven_008 = :ACRESCIMOS, ven_007 = :DESCONTOS, "
@@ -1192,6 +1372,7 @@ void TFechamentoVenda::Estado::contarCompraCliente(const ValoresSucesso& v) {
 }
 
 void TFechamentoVenda::Estado::contadoresCaixa(const ValoresSucesso& v) {
+  if (delivery()) return;  // a delivery closing counts in no session counter
   marcarCaixa();
   // The session that received the closing's money, which now holds the sale.
   // The update is its own guard: it changes only an open session (waiting for
@@ -1232,6 +1413,30 @@ void TFechamentoVenda::Estado::imprimir(const std::function<void()>& impressao, 
 }
 
 void TFechamentoVenda::Estado::depoisDoFechamento(const ValoresSucesso& v) {
+  if (delivery()) {
+    // The slip when there is no document to go with the order, or a payment on account.
+    if (opcoes.imprime_cupom_fechamento && (!comDocumento() || v.totalFiado > 0)) {
+      std::function<void()> cupom;
+      if (passos.ImprimeCupom) cupom = [&] { passos.ImprimeCupom(1); };
+      imprimir(cupom, QStringLiteral("o cupom"));
+    }
+    if (opcoes.cede_troco_entregador && v.troco > 0 && venda.id_entregador > 0 &&
+        ui::Mensagem(txt::Format(QStringLiteral("Deseja ceder o troco de RS %.2f ao entregador %s?"),
+                                 {v.troco, venda.nome_entregador}),
+                     QStringLiteral("Atenção"), ui::Yes | ui::No, ui::Icon::Question, ui::Yes) == ui::Yes)
+      // The session that took the order's money hands the change over.
+      rodar(QStringLiteral("insert into trocogarcom (id_caixa, id_empresa, id_usuario, id_venda, valor) "
+                           "values (:CAIXA, :EMP, :USU, :VEN, :VALOR)"),
+            {{"CAIXA", Projeto.iIDCaixa}, {"EMP", emp}, {"USU", venda.id_entregador}, {"VEN", venda.id_venda},
+             {"VALOR", v.troco}});
+    if (opcoes.utiliza_gaveta) {
+      try {
+        AbrirGaveta(false);
+      } catch (const ui::AbortException&) {
+      }
+    }
+    return;
+  }
   if (pdv()) {
     // The receipt (the fiscal document printed its own copy; return credit
     // counts as on account), the call-panel slip, the drawer.
@@ -1289,6 +1494,34 @@ void TFechamentoVenda::Estado::depoisDoFechamento(const ValoresSucesso& v) {
 
 // ================================================================ the procedure
 
+bool TFechamentoVenda::Estado::caixaAberto() {
+  if (Projeto.iIDCaixa > 0) return true;
+  aviso(QStringLiteral("Não existe caixa aberto para o usuário ") + Projeto.sUsuario + QStringLiteral("!"));
+  return false;
+}
+
+void TFechamentoVenda::Estado::iniciar() {
+  if (iniciado) return;
+  if (conexao().InTransaction())
+    throw std::logic_error("the closing of a sale runs with no transaction open on the main connection");
+  iniciado = true;
+  emp = Projeto.iEmp;
+  b_imprimir_fechamento = opcoes.ckImprimirCupom;
+  cliente = venda.cli_001;
+  resultado = ResultadoFechamento();
+  if (VendaPossuiChaveNFCe(venda.id_venda)) {
+    // The sale has its document already: a confirm whose last step did not
+    // finish is completed from what it stored; otherwise it closes without
+    // asking for a second document.
+    if (!abrir(QStringLiteral("select 1 from encerravenda where ven_001 = :VEN and emp_001 = :EMP limit 1"),
+               {{"VEN", venda.id_venda}, {"EMP", emp}})
+             ->IsEmpty())
+      completarPendente = true;
+    else
+      fiscal = Fiscal::Existente;
+  }
+}
+
 ResultadoFechamento TFechamentoVenda::Estado::fim(SituacaoFechamento situacao) {
   resultado.situacao = situacao;
   resultado.cli_001 = cliente;
@@ -1321,9 +1554,14 @@ bool TFechamentoVenda::Estado::transacao1(const ValoresSucesso& valores) {
   }
   // The checkout numbers its receipt first; a retry after a failed document
   // keeps the number the sale got.
-  if (pdv())
+  if (numeraPrimeiro())
     resultado.numero_cupom =
         numeroCupomGravado > 0 ? numeroCupomGravado : AtualizaNumeroCupom(conexao(), emp, venda.id_venda);
+  if (delivery()) {
+    rodar(QStringLiteral("update venda set data_fechamento_novo = :DATA where ven_001 = :VEN and emp_001 = :EMP"),
+          {{"DATA", app::agora()}, {"VEN", venda.id_venda}, {"EMP", emp}});
+    prepararValoresDelivery();
+  }
   removerFechamentosAnteriores();
   gravarCabecalho();
   inserirEncerraVenda();  // with its payment rows
@@ -1353,11 +1591,9 @@ bool TFechamentoVenda::Estado::completarGravado(ValoresSucesso& valores) {
 }
 
 ResultadoFechamento TFechamentoVenda::Estado::executar() {
-  if (Projeto.iIDCaixa <= 0) {
-    aviso(QStringLiteral("Não existe caixa aberto para o usuário ") + Projeto.sUsuario + QStringLiteral("!"));
-    return recusada();
+  if (!verificado) {
+    if (!caixaAberto() || !verificar()) return recusada();
   }
-  if (!verificar()) return recusada();
   db::Connection& c = conexao();
   // Without a document the closing is one transaction: its lock is taken in
   // it and goes with its commit; with one it spans the fiscal step.
@@ -1424,21 +1660,17 @@ TFechamentoVenda::~TFechamentoVenda() = default;
 
 ResultadoFechamento TFechamentoVenda::Executar() {
   Estado& e = *e_;
-  if (e.conexao().InTransaction())
-    throw std::logic_error("the closing of a sale runs with no transaction open on the main connection");
-  e.emp = Projeto.iEmp;
-  e.b_imprimir_fechamento = e.opcoes.ckImprimirCupom;
-  e.cliente = e.venda.cli_001;
-  e.resultado = ResultadoFechamento();
-  if (VendaPossuiChaveNFCe(e.venda.id_venda)) {
-    // The sale has its document already: a confirm whose last step did not
-    // finish is completed from what it stored; otherwise it closes without
-    // asking for a second document.
-    if (!abrir(QStringLiteral("select 1 from encerravenda where ven_001 = :VEN and emp_001 = :EMP limit 1"),
-               {{"VEN", e.venda.id_venda}, {"EMP", e.emp}})
-             ->IsEmpty())
-      return e.completar();
-    e.fiscal = Fiscal::Existente;
-  }
+  e.iniciar();
+  if (e.completarPendente) return e.completar();
   return e.executar();
 }
+
+bool TFechamentoVenda::Verificar() {
+  Estado& e = *e_;
+  e.iniciar();
+  if (e.completarPendente) return true;
+  e.verificado = e.caixaAberto() && e.verificar();
+  return e.verificado;
+}
+
+bool TFechamentoVenda::ComDocumento() const { return e_->comDocumento(); }

@@ -44,6 +44,23 @@
 // holds an authorised document and its closing (a confirm whose step 5 did not
 // finish) only runs 5 and 6 again, from the stored closing.
 //
+// The delivery variant (VarianteFechamento::Delivery, the closing mode of the
+// delivery closing form) differs where a delivery closes: the amount check
+// spares a scheduled order with a payment, and forgives the sale's total
+// discount; the change comes off the first cash row; a sale on account asks
+// the overdue question (a supervisor for "yes") and the credit limit, then
+// runs the credit dialog unshown; the fiscal document is the form's tick (an
+// NFC-e issued in advance counts as the document); transaction 1 gives the
+// sale its receipt number first (kept by a failed document, the only thing it
+// keeps), writes no header and no cash-session counters, replaces the sale's
+// cash movements of the session company by one new movement per payment (the
+// old ones come back when the document fails) plus the iFood discount's
+// voucher movement; the success closes the sale (a scheduled desk order stays
+// scheduled, marked finalised) without commission, table, upload mark or
+// purchase count. Then the slip (PassosFechamento::ImprimeCupom, when the
+// company prints it and there is no document or a payment on account), the
+// change offered to the courier, the drawer.
+//
 // Every cash posting of the closing (movements, counters, the removal of an
 // earlier attempt's movements) goes through the cash session's guard
 // (shell/Caixa.h): a session closed meanwhile refuses the closing whole, and no
@@ -72,6 +89,7 @@ enum class VarianteFechamento {
   Mesa,    // the table and order-slip closing form
   Balcao,  // the counter closing form
   PDV,     // the checkout closing form
+  Delivery,  // the delivery closing form in closing mode
 };
 
 // What a closing form pays for, as the database held it when the form read the
@@ -121,6 +139,14 @@ struct VendaFechamento {
   // transaction 1 compares it with the sale as it is then; the table variant
   // also compares the total, discount and service fee the form pays for.
   std::optional<ConteudoVenda> conteudo;
+  // Delivery form: a scheduled order (ModoEncomenda), the sale's channel
+  // (0 desk, 1 iFood, 2 web), its courier and the company that issues its
+  // NFC-e (-1: the sale's own).
+  bool modo_encomenda = false;
+  int canal = 0;
+  int id_entregador = 0;
+  QString nome_entregador;
+  int id_empresa_emissao = -1;
 };
 
 // The form's switches, ticks and totals.
@@ -142,6 +168,13 @@ struct OpcoesFechamento {
   bool ckFiscal = false;
   bool CkbConsumo = false;
   double FSubTotal = 0.0;  // table form: VENDA.ven_009 less desconto_total when shown
+  // Delivery form: the slip after a closing (CKIMPRIMIRCUPOMFECHAMENTODELIVERY)
+  // and the change offered to the courier (CKCEDERTROCOENTREGADORDELIVERY).
+  bool imprime_cupom_fechamento = false;
+  bool cede_troco_entregador = false;
+  // Delivery form in payments-only mode: the checks alone (Verificar), no
+  // credit dialog and no fiscal kind.
+  bool somente_verificar = false;
 };
 
 // The form's own steps.
@@ -190,6 +223,12 @@ class TFechamentoVenda {
   // btConfirmaClick's procedure. Database errors reach the caller after the
   // open transaction was rolled back.
   ResultadoFechamento Executar();
+  // Only the checks and questions of step 1 (nothing is written); Executar
+  // after a true answer does not ask them again. The delivery form asks its
+  // advance-document question in between.
+  bool Verificar();
+  // The fiscal kind the checks chose: a document will be issued.
+  bool ComDocumento() const;
 
  private:
   struct Estado;
@@ -237,5 +276,10 @@ int AtualizaNumeroCupom(db::Connection& conexao, int idEmpresa, int idVenda);
 // Returns the amount that matched no payable (0 when all of it did).
 double BaixarSaldoDevolucao(db::Connection& conexao, int idEmpresa, int idCliente, double valor, int idCaixa);
 
-// The key under which the "Imprimir" tick of the variant is remembered.
+// The sale's SAT CF-e with the closing's messages (a failure to reach the
+// device, the device's refusal with its code): true when authorised.
+bool EmitirCFeVenda(int idVenda, int idEmpresa, bool imprimirNota);
+
+// The key under which the "Imprimir" tick of the variant is remembered
+// (MESA_BALCAO, PDV, DELIVERY).
 QString ChaveOpcaoImprimir(VarianteFechamento variante);

@@ -24,6 +24,8 @@ const QString F_ANTECIPADO = QStringLiteral("antecipado");
 const QString F_FIADO = QStringLiteral("fiado");
 const QString F_CONTA = QStringLiteral("id_conta");
 const QString F_DATA = QStringLiteral("data");
+const QString F_VINCULADA = QStringLiteral("forma_vinculada");
+const QString F_CODE = QStringLiteral("code_ifood");
 
 // What the button rules say of each kind: the kind button's caption, the text
 // of its payments, whether every method gets a button of its own, the
@@ -136,6 +138,8 @@ TListaPagamentos::TListaPagamentos() {
   cdsParcelasPagamentos.addField(F_FIADO, db::FieldType::Boolean);
   cdsParcelasPagamentos.addField(F_CONTA, db::FieldType::Integer);
   cdsParcelasPagamentos.addField(F_DATA, db::FieldType::DateTime);
+  cdsParcelasPagamentos.addField(F_VINCULADA, db::FieldType::Boolean);
+  cdsParcelasPagamentos.addField(F_CODE, db::FieldType::String, 50);
   cdsParcelasPagamentos.CreateDataSet();
 }
 
@@ -246,6 +250,13 @@ void TListaPagamentos::btonclickNew(int tag) {
 bool TListaPagamentos::insereParcela(int id_formapgto, const QString& desc_formapgto, bool flag_fiado,
                                      bool flag_antecipado, bool flag_dinheiro, const QString& autorizacao,
                                      double valor) {
+  return insereParcela(id_formapgto, desc_formapgto, valor, autorizacao, flag_dinheiro, flag_antecipado, flag_fiado,
+                       true, QString());
+}
+
+bool TListaPagamentos::insereParcela(int id_formapgto, const QString& desc_formapgto, double valor,
+                                     const QString& nro_autorizacao, bool flag_dinheiro, bool flag_antecipado,
+                                     bool flag_fiado, bool forma_vinculada, const QString& code_ifood) {
   valor = txt::ArredondarMoeda(valor);
   if (valor <= 0) {
     ui::Aviso(QStringLiteral("Valor inválido!"));
@@ -254,23 +265,34 @@ bool TListaPagamentos::insereParcela(int id_formapgto, const QString& desc_forma
   db::MemTable& t = cdsParcelasPagamentos;
   // Cash and on-account payments taken at the closing add up in the one row of
   // their method; an advance payment stays a row of its own, and nothing paid
-  // now is added to one (it would count as paid before the closing).
+  // now is added to one (it would count as paid before the closing). The
+  // delivery closing merges the other way (modoDelivery).
   const int conta = flag_fiado ? contaDaForma(id_formapgto) : 0;
-  if ((flag_dinheiro || flag_fiado) && !flag_antecipado &&
-      t.Locate(F_FORMA + QStringLiteral(";") + F_ANTECIPADO, QVariantList{id_formapgto, false})) {
+  bool juntar = false;
+  if (modoDelivery) {
+    juntar = (flag_dinheiro && t.Locate(F_FORMA + QStringLiteral(";") + F_ANTECIPADO, QVariantList{id_formapgto, true})) ||
+             (flag_fiado && t.Locate(F_FORMA, QVariantList{id_formapgto}));
+  } else {
+    juntar = (flag_dinheiro || flag_fiado) && !flag_antecipado &&
+             t.Locate(F_FORMA + QStringLiteral(";") + F_ANTECIPADO, QVariantList{id_formapgto, false});
+  }
+  if (juntar) {
     t.Edit();
     t.FieldByName(F_VALOR).setAsFloat(txt::ArredondarMoeda(t.FieldByName(F_VALOR).AsFloat() + valor));
     t.Post();
   } else {
     t.Append();
     t.FieldByName(F_FORMA).setAsInteger(id_formapgto);
-    t.FieldByName(F_DESC).setAsString(desc_formapgto);
+    t.FieldByName(F_DESC).setAsString(forma_vinculada ? desc_formapgto
+                                                      : code_ifood + QStringLiteral(" - NÃO VINCULADA"));
     t.FieldByName(F_VALOR).setAsFloat(valor);
-    t.FieldByName(F_AUT).setAsString(autorizacao);
+    t.FieldByName(F_AUT).setAsString(nro_autorizacao);
     t.FieldByName(F_DINHEIRO).setAsBoolean(flag_dinheiro);
     t.FieldByName(F_ANTECIPADO).setAsBoolean(flag_antecipado);
     t.FieldByName(F_FIADO).setAsBoolean(flag_fiado);
     t.FieldByName(F_DATA).setAsDateTime(app::agora());
+    t.FieldByName(F_VINCULADA).setAsBoolean(forma_vinculada);
+    t.FieldByName(F_CODE).setAsString(code_ifood);
     if (flag_fiado) t.FieldByName(F_CONTA).setAsInteger(conta);
     t.Post();
   }
@@ -339,7 +361,9 @@ QVector<ParcelaPagamento> TListaPagamentos::Parcelas() {
     parcelas.push_back({t.FieldByName(F_FORMA).AsInteger(), t.FieldByName(F_DESC).AsString(),
                         t.FieldByName(F_VALOR).AsFloat(), t.FieldByName(F_AUT).AsString(),
                         t.FieldByName(F_DINHEIRO).AsBoolean(), t.FieldByName(F_ANTECIPADO).AsBoolean(),
-                        t.FieldByName(F_FIADO).AsBoolean(), t.FieldByName(F_CONTA).AsInteger()});
+                        t.FieldByName(F_FIADO).AsBoolean(), t.FieldByName(F_CONTA).AsInteger(),
+                        t.FieldByName(F_VINCULADA).IsNull() || t.FieldByName(F_VINCULADA).AsBoolean(),
+                        t.FieldByName(F_CODE).AsString()});
   }
   if (atual > 0) t.setRecNo(atual);
   return parcelas;

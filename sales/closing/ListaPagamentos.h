@@ -47,6 +47,10 @@ struct ParcelaPagamento {
   bool antecipado = false;
   bool fiado = false;
   int id_conta = 0;
+  // An online payment whose channel code (code_ifood) maps to no method of
+  // ours is not linked; every payment taken at a closing is.
+  bool forma_vinculada = true;
+  QString code_ifood;
 };
 
 class TListaPagamentos {
@@ -56,8 +60,13 @@ class TListaPagamentos {
   TListaPagamentos& operator=(const TListaPagamentos&) = delete;
 
   // id_formapgto, desc_formapag, valor, nro_autorizacao, dinheiro, antecipado,
-  // fiado, id_conta, data; created empty.
+  // fiado, id_conta, data, forma_vinculada, code_ifood; created empty.
   db::MemTable cdsParcelasPagamentos;
+
+  // The delivery closing's merge rule: a cash payment joins the advance row of
+  // its method (the whole list becomes the order's advance payments anyway),
+  // an on-account payment any row of its method.
+  bool modoDelivery = false;
 
   // Active, visible methods of the company per kind of the second rows.
   int FQteFormasCredito = 0;
@@ -94,6 +103,12 @@ class TListaPagamentos {
   // their method); false, and nothing added, for an amount not above 0.
   bool insereParcela(int id_formapgto, const QString& desc_formapgto, bool flag_fiado, bool flag_antecipado,
                      bool flag_dinheiro, const QString& autorizacao, double valor);
+  // The delivery closing's writer, in its argument order, with the link and the
+  // channel code: a row not linked is described as its code followed by
+  // " - NÃO VINCULADA".
+  bool insereParcela(int id_formapgto, const QString& desc_formapgto, double valor, const QString& nro_autorizacao,
+                     bool flag_dinheiro, bool flag_antecipado, bool flag_fiado, bool forma_vinculada,
+                     const QString& code_ifood);
   void CalculaValorPago(bool flag_outros);
   double ValorPagoAntecipado();
   // The advance payments of the sale (VENDA_PAG_ANTECIPADO in force), as rows

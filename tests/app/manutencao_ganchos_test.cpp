@@ -1,8 +1,9 @@
 // What the program installs for the maintenance: the main form's backup and
-// update hooks reach the routines of the maintenance, and the SQL console
-// opens by its class name.
+// update hooks reach the routines of the maintenance, the SQL console opens by
+// its class name, and the courier copy of an imported order is the delivery slip.
 #include <gtest/gtest.h>
 
+#include "../printing/impressoras_teste.h"
 #include "admin/manutencao/TfrmExecutarScript.h"
 #include "app/Instalacao.h"
 #include "platform/ini/IniFile.h"
@@ -49,6 +50,22 @@ TEST_F(ManutencaoGanchosTest, TheHooksRunTheBackupAndAskTheUpdateServer) {
 
   auto f = CriarFormulario("TfrmExecutarScript", nullptr);
   EXPECT_TRUE(dynamic_cast<TfrmExecutarScript*>(f.get()));
+}
+
+TEST_F(ManutencaoGanchosTest, TheCourierCopyOfAnImportedOrderIsTheDeliverySlipAsAReprint) {
+  conn().execScript(QStringLiteral(
+      "delete from vendaitem where ven_001 = 880; delete from venda where ven_001 = 880;"
+      "insert into venda (ven_001, emp_001, ven_029, ven_024, sit_001, ven_004, ven_009)"
+      "  values (880, 1, 880, 'D', 8, localtimestamp, 30);"
+      "insert into vendaitem (ven_001, emp_001, ite_001, mat_001, ite_002, ite_003, ite_005, sit_001)"
+      "  values (880, 1, 1, null, 1, 30, 30, 4);"));
+  imptest::Impressoras impressoras;
+  imptest::SecaoImpressora(QStringLiteral("DELIVERY"), 48);
+  frmmenu().ganchos().ImprimirViaEntregador(880);
+  const QStringList papeis = impressoras.textos(QStringLiteral("DELIVERY"));
+  ASSERT_EQ(papeis.size(), 1);
+  EXPECT_TRUE(papeis[0].contains(QStringLiteral("Venda: 880"))) << papeis[0].toStdString();
+  EXPECT_TRUE(papeis[0].contains(QStringLiteral("2a. VIA"))) << papeis[0].toStdString();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The main road's screens on a 1366x768 screen (the offscreen platform set to
 // that size): the main window, the table map and "Detalhe Mesa" with 200
-// tables, the table closing and the product record. Every button of each is
+// tables, the table and delivery closings and the product record. Every button of each is
 // visible, inside the screen and the one thing under its centre (no region
 // cuts it off, nothing covers it). The pictures are kept in docs/screens/:
 //   KV_GUARDAR_TELAS=$PWD/docs/screens KV_CTEST_ARGS="-R Telas1366" bash scripts/test.sh
@@ -22,6 +22,7 @@
 #include "admin/forms/TfrmCadastrarMesa.h"
 #include "app/Tfrmmenu.h"
 #include "catalog/TfrmDetalheProduto.h"
+#include "delivery/TfrmControleDeliveryFechamento.h"
 #include "platform/app/Clock.h"
 #include "sales/closing/TfrmControleMesaFechamento.h"
 #include "sales/tables/TfrmMesa.h"
@@ -149,6 +150,20 @@ TEST_F(Telas1366, TheTableClosingShowsItsButtons) {
   f.show();
   ConferirBotoes(f, {QStringLiteral("Confirmar"), QStringLiteral("Cancelar")});
   Guardar(f, "fechamento-mesa-1366.png");
+  f.hide();
+}
+
+TEST_F(Telas1366, TheDeliveryClosingShowsItsButtons) {
+  conn().execScript(QStringLiteral(
+      "insert into venda (ven_001, emp_001, ven_029, ven_024, sit_001, ven_004, ven_008, ven_009)"
+      "  values (800, 1, 800, 'D', 8, localtimestamp, 5, 89);"
+      "insert into vendaitem (ven_001, emp_001, ite_001, mat_001, ite_002, ite_003, ite_005, sit_001)"
+      "  values (800, 1, 1, 9301, 2, 42, 84, 4);"));
+  TfrmControleDeliveryFechamento f(nullptr, 800, false);
+  f.show();
+  ConferirBotoes(f, {QStringLiteral("Confirmar"), QStringLiteral("Cancelar"), QStringLiteral("Descontos"),
+                     QStringLiteral("CPF")});
+  Guardar(f, "fechamento-delivery-1366.png");
   f.hide();
 }
 

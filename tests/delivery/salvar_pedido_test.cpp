@@ -1,10 +1,14 @@
-// Leaving the delivery order entry: save, confirm (through a stand-in of the
+// Leaving the delivery order entry: save, confirm (through the real
 // payments-only closing) and discard as tables over states and delivery
 // dates, the schedule dialog, the close question, and a discard that leaves
 // items, add-ons and stock as they were at opening.
+#include <QLineEdit>
+
 #include "delivery/TfrmAgendamentoDelivery.h"
+#include "delivery/TfrmControleDeliveryFechamento.h"
 #include "itens_venda_apoio.h"
 #include "platform/app/Clock.h"
+#include "platform/text/Format.h"
 #include "shell/Estoque.h"
 
 namespace kvtest {
@@ -16,14 +20,34 @@ class SalvarPedidoTest : public ItensVendaFixture {
     ItensVendaFixture::SetUp();
     produto({.id = 9501, .nome = QStringLiteral("PIZZA CALABRESA"), .preco = 40, .categoria = 7});
     estoque(9501, 1, 10);
-    // The payments-only closing: confirms when told to, and shows what it was given.
-    substituir(QStringLiteral("TfrmControleDeliveryFechamento"),
-               [this](QWidget*, const QVariantList& args) -> std::unique_ptr<QDialog> {
-                 fechamentoArgs = args;
-                 auto d = std::make_unique<QDialog>();
-                 d->setProperty("FTag", fechamentoConfirma ? 1 : 0);
-                 return d;
-               });
+    conn().execScript(QStringLiteral(
+        "delete from venda_pag_antecipado; delete from formapgto;"
+        "insert into formapgto (for_001, emp_001, for_002, sfi_codigo, b_fiado, id_conta, sit_001, invisivel) values"
+        "  (1, 1, 'DINHEIRO', 1, false, null, 4, false), (2, 1, 'CARTAO CREDITO', 3, false, null, 4, false);"));
+    // No kitchen tickets and no slip: what is asserted here is the order's state.
+    GravarConfiguracaoBoolean(QStringLiteral("CKNAOIMPRIMIRCOZINHADELIVERY"), true);
+    GravarGeralBoolean(QStringLiteral("NFCE_ANTECIPADO"), false);
+    GravarOpcaoImprimir(QStringLiteral("DELIVERY"), false);
+    // The real payments-only closing: the cashier pays what remains by card
+    // and confirms, or cancels.
+    fechamento = ModalScript::of<TfrmControleDeliveryFechamento>([this](TfrmControleDeliveryFechamento& f) {
+      fechamentoArgs = {f.Venda().FIdVenda, f.venda_concluida};
+      if (!fechamentoConfirma) {
+        f.btCancelarClick();
+        return f.FTag;
+      }
+      const double restante = f.Venda().Valor(QStringLiteral("valor_restante"));
+      if (restante > 0) {
+        f.edValorPagamento->setText(txt::Format(QStringLiteral("%.2f"), {restante}));
+        f.Venda().lista.btonclick(2);
+      }
+      f.btConfirmaClick();
+      return f.FTag;
+    });
+  }
+  void TearDown() override {
+    fechamento.reset();
+    ItensVendaFixture::TearDown();
   }
 
   int itemCodigo(TfrmItensVenda& f, double qtde = 2) {
@@ -43,6 +67,7 @@ class SalvarPedidoTest : public ItensVendaFixture {
 
   bool fechamentoConfirma = true;
   QVariantList fechamentoArgs;
+  std::unique_ptr<ModalScript> fechamento;
 };
 
 TEST_F(SalvarPedidoTest, SavingSetsTheStateOfANewOrderOnlyAndFlagsItWaiting) {
