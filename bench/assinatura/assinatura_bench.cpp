@@ -324,6 +324,9 @@ int executar(int vezes, int pares) {
   emPares("assinar", pares, vezes, [&] { nossa.assinar(xml); }, [&] { ref.assinar(bytes, false); });
   emPares("validar o texto assinado", pares, vezes, [&] { nossa.validar(nosso); },
           [&] { ref.validar(nosso.toUtf8()); });
+  std::vector<double> escrita;
+  for (int i = 0; i < pares; ++i) escrita.push_back(porDocumento(vezes, [&] { nossa.escrever(); }));
+  std::printf("%-40s %9.3f ms   (sem referência)\n", "escrever a NFC-e", mediana(escrita));
   std::printf("carga da máquina ao fim: %s\n", qPrintable(cargaDaMaquina()));
   return 0;
 }

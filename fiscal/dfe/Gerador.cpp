@@ -35,9 +35,14 @@ QString preencherZeros(const QString& s, int min) {
 }
 
 // "|a|b|" lists: does the tag text begin with one of the entries?
+// (Walked in place: it runs for every group written.)
 bool combina(const QString& lista, const QString& tag) {
-  for (const QStringView entrada : QStringView(lista).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
-    if (tag.startsWith(entrada)) return true;
+  const QStringView l(lista);
+  for (qsizetype ini = 0; ini < l.size();) {
+    qsizetype fim = l.indexOf(QLatin1Char('|'), ini);
+    if (fim < 0) fim = l.size();
+    if (fim > ini && tag.startsWith(l.mid(ini, fim - ini))) return true;
+    ini = fim + 1;
   }
   return false;
 }
