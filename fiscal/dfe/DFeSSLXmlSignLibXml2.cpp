@@ -267,6 +267,7 @@ using Esquema = std::shared_ptr<xmlSchema>;
 struct EsquemaCompilado {
   Esquema esquema;
   std::vector<std::pair<QByteArray, Marca>> arquivos;
+  std::uint64_t usado = 0;  // when it was last asked for
   bool atual() const {
     for (const auto& [arquivo, marca] : arquivos)
       if (!(marcaDe(arquivo) == marca)) return false;
@@ -274,30 +275,47 @@ struct EsquemaCompilado {
   }
 };
 
-std::mutex& travaEsquemas() {
-  static std::mutex m;
-  return m;
-}
-std::map<QString, EsquemaCompilado>& esquemasCompilados() {
-  static std::map<QString, EsquemaCompilado> m;
-  return m;
+// A fiscal set-up validates against a handful of schemas (the NF-e's holds
+// some 4 MB compiled); past this many the one asked for longest ago goes.
+constexpr std::size_t kEsquemasGuardados = 16;
+
+// Kept until the process ends, never destroyed: a schema freed after
+// libxml2's own clean-up at exit would reach freed memory.
+struct Esquemas {
+  std::mutex trava;
+  std::map<QString, EsquemaCompilado> mapa;
+  std::uint64_t relogio = 0;
+};
+Esquemas& esquemas() {
+  static Esquemas* e = new Esquemas;
+  return *e;
 }
 
 Esquema esquemaGuardado(const QString& arquivo) {
-  std::lock_guard<std::mutex> trava(travaEsquemas());
-  auto& mapa = esquemasCompilados();
-  const auto it = mapa.find(arquivo);
-  if (it == mapa.end()) return {};
-  if (it->second.atual()) return it->second.esquema;
-  mapa.erase(it);
-  return {};
+  Esquemas& e = esquemas();
+  std::lock_guard<std::mutex> trava(e.trava);
+  const auto it = e.mapa.find(arquivo);
+  if (it == e.mapa.end()) return {};
+  if (!it->second.atual()) {
+    e.mapa.erase(it);
+    return {};
+  }
+  it->second.usado = ++e.relogio;
+  return it->second.esquema;
 }
 
 // The files are marked before compiling: one changed meanwhile is compiled
 // again on the next call.
 void guardarEsquema(const QString& arquivo, Esquema esquema, std::vector<std::pair<QByteArray, Marca>> marcas) {
-  std::lock_guard<std::mutex> trava(travaEsquemas());
-  esquemasCompilados()[arquivo] = EsquemaCompilado{std::move(esquema), std::move(marcas)};
+  Esquemas& e = esquemas();
+  std::lock_guard<std::mutex> trava(e.trava);
+  if (e.mapa.size() >= kEsquemasGuardados && !e.mapa.contains(arquivo)) {
+    auto antigo = e.mapa.begin();
+    for (auto it = e.mapa.begin(); it != e.mapa.end(); ++it)
+      if (it->second.usado < antigo->second.usado) antigo = it;
+    e.mapa.erase(antigo);
+  }
+  e.mapa[arquivo] = EsquemaCompilado{std::move(esquema), std::move(marcas), ++e.relogio};
 }
 
 }  // namespace
