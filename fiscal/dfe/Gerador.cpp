@@ -222,27 +222,25 @@ void TGerador::wCampo(TvvnTipoCampo Tipo, const QString& ID, const QString& TAG,
   if (Opcoes.SomenteValidar) return;
   gtCampo(tag, c.vazio ? QString() : c.texto);
 
-  const QString abertura = atributo.isEmpty() ? tag : tag + QLatin1Char(' ') + atributo;
+  const QStringView branco = atributo.isEmpty() ? QStringView() : QStringView(u" ");
   if (ocorrencias == 1 && c.vazio) {
-    escreverLinha(Opcoes.TagVaziaNoFormatoResumido ? QLatin1Char('<') + abertura + QStringLiteral("/>")
-                                                   : QLatin1Char('<') + abertura + QStringLiteral("></") + tag + QLatin1Char('>'));
+    if (Opcoes.TagVaziaNoFormatoResumido) escreverLinha({u"<", tag, branco, atributo, u"/>"});
+    else escreverLinha({u"<", tag, branco, atributo, u"></", tag, u">"});
   } else if (ocorrencias == 1 || !c.vazio) {
     const QString conteudo = ParseTextoXML ? PrepararTextoXML(Opcoes.RetirarEspacos, c.texto, Opcoes.RetirarAcentos,
                                                               true, Opcoes.QuebraLinha)
                                            : c.texto;
-    escreverLinha(QLatin1Char('<') + abertura + QLatin1Char('>') + conteudo + QStringLiteral("</") + tag + QLatin1Char('>'));
+    escreverLinha({u"<", tag, branco, atributo, u">", conteudo, u"</", tag, u">"});
   }
 }
 
-void TGerador::escreverLinha(const QString& texto) {
-  if (!Opcoes.IdentarXML) {
-    ArquivoFormatoXML += texto;
-    return;
+void TGerador::escreverLinha(std::initializer_list<QStringView> partes) {
+  if (Opcoes.IdentarXML) {
+    const int brancos = Opcoes.TamanhoIdentacao * Opcoes.FNivelIdentacao;
+    if (brancos > 0) ArquivoFormatoXML += QString(brancos, QLatin1Char(' '));
   }
-  const int brancos = Opcoes.TamanhoIdentacao * Opcoes.FNivelIdentacao;
-  if (brancos > 0) ArquivoFormatoXML += QString(brancos, QLatin1Char(' '));
-  ArquivoFormatoXML += texto;
-  ArquivoFormatoXML += QStringLiteral("\r\n");
+  for (const QStringView p : partes) ArquivoFormatoXML += p;
+  if (Opcoes.IdentarXML) ArquivoFormatoXML += QStringLiteral("\r\n");
 }
 
 void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar) {
@@ -289,7 +287,7 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar) {
 
   if (fim && Identar) --Opcoes.FNivelIdentacao;
   if (combina(FIgnorarTagIdentacao, tag)) --Opcoes.FNivelIdentacao;
-  escreverLinha(QLatin1Char('<') + tag + QLatin1Char('>'));
+  escreverLinha({u"<", tag, u">"});
   if (!fim && Identar) ++Opcoes.FNivelIdentacao;
 }
 

@@ -11,7 +11,9 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <cstdint>
+#include <initializer_list>
 
 #include "fiscal/dfe/Conversao.h"
 #include "fiscal/dfe/Valor.h"
@@ -120,7 +122,9 @@ class TGerador {
   struct Conteudo;
   Conteudo formatar(TvvnTipoCampo tipo, const Valor& valor, int& min, int& max, int ocorrencias, const QString& ID,
                     const QString& TAG, const QString& Descricao);
-  void escreverLinha(const QString& texto);
+  // One line of the XML from its pieces, appended in place (a field or a
+  // group is written thousands of times in a large document).
+  void escreverLinha(std::initializer_list<QStringView> partes);
 
   QString FTagNivel;
 
