@@ -135,9 +135,10 @@ struct TGerador::Conteudo {
 };
 
 TGerador::Conteudo TGerador::formatar(TvvnTipoCampo tipo, const Valor& valor, int& min, int& max, int ocorrencias,
-                                      const QString& ID, const QString& TAG, const QString& Descricao) {
+                                      const TTextoCampo& ID, const QString& TAG, const TTextoCampo& Descricao) {
   Conteudo c;
-  auto alertarValor = [&] { wAlerta(ID, TAG, Descricao, kConteudoInvalido + QStringLiteral(" [") + valor.AsString() + QLatin1Char(']')); };
+  const auto alertar = [&](const QString& msg) { wAlerta(TrimControle(ID.Texto()), TAG, Descricao.Texto(), msg); };
+  auto alertarValor = [&] { alertar(kConteudoInvalido + QStringLiteral(" [") + valor.AsString() + QLatin1Char(']')); };
   switch (tipo) {
     case tcStr:
       c.texto = TrimControle(valor.AsString());
@@ -156,7 +157,7 @@ TGerador::Conteudo TGerador::formatar(TvvnTipoCampo tipo, const Valor& valor, in
       c.texto = TrimControle(valor.AsString());
       c.vazio = c.texto.isEmpty();
       // An empty optional field is no content to check.
-      if ((!c.vazio || ocorrencias == 1) && !TextoNumerico(c.texto)) wAlerta(ID, TAG, Descricao, kConteudoInvalido);
+      if ((!c.vazio || ocorrencias == 1) && !TextoNumerico(c.texto)) alertar(kConteudoInvalido);
       return c;
     case tcInt:
     case tcInt64: {
@@ -198,15 +199,14 @@ TGerador::Conteudo TGerador::formatar(TvvnTipoCampo tipo, const Valor& valor, in
   return c;
 }
 
-void TGerador::wCampo(TvvnTipoCampo Tipo, const QString& ID, const QString& TAG, int16 min, int16 max,
-                      int16 ocorrencias, const Valor& valor, const QString& Descricao, bool ParseTextoXML,
+void TGerador::wCampo(TvvnTipoCampo Tipo, const TTextoCampo& ID, const QString& TAG, int16 min, int16 max,
+                      int16 ocorrencias, const Valor& valor, const TTextoCampo& Descricao, bool ParseTextoXML,
                       const QString& Atributo) {
   if (ocorrencias < 0) return;
-  const QString id = TrimControle(ID);
   const QString atributo = TrimControle(Atributo);
   const QString tag = Prefixo + TrimControle(TAG);
   int minimo = min, maximo = max;
-  const Conteudo c = formatar(Tipo, valor, minimo, maximo, ocorrencias, id, tag, Descricao);
+  const Conteudo c = formatar(Tipo, valor, minimo, maximo, ocorrencias, ID, tag, Descricao);
 
   QString msg;
   const qsizetype tamanho = comprimento(c.texto);
@@ -217,7 +217,7 @@ void TGerador::wCampo(TvvnTipoCampo Tipo, const QString& ID, const QString& TAG,
   if (!msg.isEmpty() && !c.vazio) {  // (a) always has an empty value
     msg += QStringLiteral(" [") + valor.AsString() + QLatin1Char(']');
   }
-  wAlerta(id, tag, Descricao, msg);
+  if (!msg.isEmpty()) wAlerta(TrimControle(ID.Texto()), tag, Descricao.Texto(), msg);
 
   if (Opcoes.SomenteValidar) return;
   gtCampo(tag, c.vazio ? QString() : c.texto);
