@@ -38,28 +38,20 @@
 #include <vector>
 
 #include "CertificadoTeste.h"
+#include "bench/Estatistica.h"
 #include "apoio_nfe_completa.h"
 #include "fiscal/dfe/DFeSSL.h"
 
 namespace {
+
+using kvbench::CargaDaMaquina;
+using kvbench::Mediana;
 
 const QByteArray SENHA = "s3nh@ Bench";
 
 [[noreturn]] void falha(const QString& m) { throw std::runtime_error(m.toStdString()); }
 
 const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
-
-double mediana(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-QString cargaDaMaquina() {
-  QFile f(QStringLiteral("/proc/loadavg"));
-  if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
-  return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
-}
 
 // ---------------------------------------------------------------- the reference
 
@@ -188,6 +180,8 @@ class Referencia {
     if (vc) xmlSchemaFreeValidCtxt(vc);
     if (r != 0) falha(QStringLiteral("referência: o documento assinado não vale pelo esquema"));
   }
+  // The same save options as our signer's writer, written again here: the
+  // reference uses nothing of ours.
   static QByteArray serializar(xmlDocPtr doc) {
     xmlBufferPtr buf = xmlBufferCreate();
     xmlSaveCtxtPtr s = xmlSaveToBuffer(buf, "UTF-8", XML_SAVE_NO_EMPTY);
@@ -263,8 +257,8 @@ void emPares(const char* nome, int pares, int vezes, const std::function<void()>
     }
     razoes.push_back(a.back() / b.back());
   }
-  std::printf("%-40s %9.3f ms %9.3f ms   %6.3fx  (pares: mediana %.3fx, %.3f..%.3f)\n", nome, mediana(a),
-              mediana(b), mediana(a) / mediana(b), mediana(razoes), *std::min_element(razoes.begin(), razoes.end()),
+  std::printf("%-40s %9.3f ms %9.3f ms   %6.3fx  (pares: mediana %.3fx, %.3f..%.3f)\n", nome, Mediana(a),
+              Mediana(b), Mediana(a) / Mediana(b), Mediana(razoes), *std::min_element(razoes.begin(), razoes.end()),
               *std::max_element(razoes.begin(), razoes.end()));
   std::fflush(stdout);
 }
@@ -310,7 +304,7 @@ int executar(int vezes, int pares) {
   }
   std::printf("NFC-e de %lld bytes, assinada com %lld bytes, idênticos aos da referência\n",
               static_cast<long long>(bytes.size()), static_cast<long long>(nosso.toUtf8().size()));
-  std::printf("%d documentos por medida, %d pares; carga da máquina: %s\n", vezes, pares, qPrintable(cargaDaMaquina()));
+  std::printf("%d documentos por medida, %d pares; carga da máquina: %s\n", vezes, pares, qPrintable(CargaDaMaquina()));
   std::printf("%-40s %12s %12s   %s\n", "ms por documento", "nossa", "referência", "razão");
 
   // One warm-up of each before the figures.
@@ -326,8 +320,8 @@ int executar(int vezes, int pares) {
           [&] { ref.validar(nosso.toUtf8()); });
   std::vector<double> escrita;
   for (int i = 0; i < pares; ++i) escrita.push_back(porDocumento(vezes, [&] { nossa.escrever(); }));
-  std::printf("%-40s %9.3f ms   (sem referência)\n", "escrever a NFC-e", mediana(escrita));
-  std::printf("carga da máquina ao fim: %s\n", qPrintable(cargaDaMaquina()));
+  std::printf("%-40s %9.3f ms   (sem referência)\n", "escrever a NFC-e", Mediana(escrita));
+  std::printf("carga da máquina ao fim: %s\n", qPrintable(CargaDaMaquina()));
   return 0;
 }
 
