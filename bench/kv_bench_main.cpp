@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "admin/SchemaUpgrade.h"
+#include "bench/Estatistica.h"
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Query.h"
@@ -46,23 +47,14 @@ struct Opcoes {
 
 double agoraMs(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
 
-double mediana(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-QString cargaDaMaquina() {
-  QFile f(QStringLiteral("/proc/loadavg"));
-  if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
-  return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
-}
+using kvbench::CargaDaMaquina;
+using kvbench::Mediana;
 
 // Runs `a` (ours) and `b` (the reference) in pairs and prints the figures.
 struct Medida {
   QString nome;
   std::vector<double> nossos, referencia;
-  double razao() const { return mediana(nossos) / mediana(referencia); }
+  double razao() const { return Mediana(nossos) / Mediana(referencia); }
 };
 
 Medida emPares(const QString& nome, int pares, const std::function<double()>& nosso,
@@ -83,7 +75,7 @@ Medida emPares(const QString& nome, int pares, const std::function<double()>& no
   std::vector<double> razoes;
   for (size_t i = 0; i < m.nossos.size(); ++i) razoes.push_back(m.nossos[i] / m.referencia[i]);
   std::printf("%-34s %10.2f ms %10.2f ms   %6.3fx  (pares: mediana %.3fx, %.3f..%.3f)\n", qPrintable(nome),
-              mediana(m.nossos), mediana(m.referencia), m.razao(), mediana(razoes),
+              Mediana(m.nossos), Mediana(m.referencia), m.razao(), Mediana(razoes),
               *std::min_element(razoes.begin(), razoes.end()), *std::max_element(razoes.begin(), razoes.end()));
   std::fflush(stdout);
   return m;
@@ -250,7 +242,7 @@ void medirConsultas(const Opcoes& o, db::Connection& admin) {
       const Medida m = emPares(QStringLiteral("abrir %1 linhas").arg(n), o.pares,
                                [&] { return linhasQuery(*c, n, false, soma); }, [&] { return linhasLibpq(pg, n, soma); });
       razoes.push_back(m.razao());
-      porLinha.push_back(mediana(m.nossos) * 1000.0 / n);
+      porLinha.push_back(Mediana(m.nossos) * 1000.0 / n);
       emPares(QStringLiteral("abrir e ler %1 linhas").arg(n), o.pares, [&] { return linhasQuery(*c, n, true, soma); },
               [&] { return linhasLibpq(pg, n, soma); });
     }
@@ -416,13 +408,13 @@ int main(int argc, char** argv) {
   try {
     auto admin = db::makeConnection(o.admin);
     std::printf("kv_bench: %d pares por medida; carga da máquina no início: %s\n", o.pares,
-                qPrintable(cargaDaMaquina()));
+                qPrintable(CargaDaMaquina()));
     if (o.so != QLatin1String("upgrade")) medirConsultas(o, *admin);
     if (o.so.isEmpty() || o.so == QLatin1String("upgrade")) {
       if (o.fontes.isEmpty()) falha(QStringLiteral("db/base_schema.sql não encontrado (use --fontes)"));
       medirAtualizacao(o, *admin);
     }
-    std::printf("carga da máquina no fim: %s\n", qPrintable(cargaDaMaquina()));
+    std::printf("carga da máquina no fim: %s\n", qPrintable(CargaDaMaquina()));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kv_bench: %s\n", e.what());
     return 1;

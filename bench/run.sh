@@ -3,11 +3,16 @@
 # on, on the disk of /tmp or of KV_BENCH_DIR), runs kv_bench with the arguments
 # given (bench/README.md) and stops the cluster. With --operacoes first it
 # runs the main road's operations (bench/operacoes) instead, on the tests'
-# template database; KV_PARES sets their pairs.
+# template database; KV_PARES sets their pairs. With --assinatura first it
+# runs the NFC-e signing measure (bench/assinatura), which needs no cluster.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 [ "${KV_SKIP_BUILD:-}" = 1 ] || bash scripts/build.sh
+if [ "${1:-}" = "--assinatura" ]; then
+  shift
+  KV_SOURCE_DIR="$root" exec "$root/build/bin/kv_bench_assinatura" "$@"
+fi
 port="${KV_BENCH_PORT:-56250}"
 while (echo >"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done
 data="$(mktemp -d "${KV_BENCH_DIR:-/tmp}/kestrova-bench-pg.XXXXXX")"

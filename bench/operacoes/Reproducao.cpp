@@ -8,23 +8,9 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "bench/Estatistica.h"
+
 namespace kvbench {
-namespace {
-
-double mediana(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-QString carga() {
-  QFile f(QStringLiteral("/proc/loadavg"));
-  if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
-  return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
-}
-
-}  // namespace
-
 double Gravar(db::Connection& c, const std::function<void()>& operacao, Gravacao& g) {
   g = Gravacao{};
   const long long idas = c.roundTripCount();
@@ -83,7 +69,7 @@ double Reproduzir(db::Connection& c, const Gravacao& g) {
 
 Medicao Medir(const char* nome, long long menor, int pares, db::Connection& c, const std::function<void()>& preparar,
               const std::function<void()>& operacao) {
-  const QString antes = carga();
+  const QString antes = CargaDaMaquina();
   Gravacao g;
   preparar();
   Gravar(c, operacao, g);  // warm-up: plans, caches, the prepared texts
@@ -103,14 +89,14 @@ Medicao Medir(const char* nome, long long menor, int pares, db::Connection& c, c
       programa.push_back(Gravar(c, operacao, g));
     }
   }
-  Medicao m{static_cast<long long>(g.instrucoes.size()), g.idas, mediana(programa), mediana(reproducao)};
+  Medicao m{static_cast<long long>(g.instrucoes.size()), g.idas, Mediana(programa), Mediana(reproducao)};
   std::printf("%s\n"
               "  instruções %lld, idas ao servidor %lld, mínimo da tarefa %lld: instruções / mínimo %.2fx\n"
               "  programa %.3f ms, libpq repetindo as mesmas instruções %.3f ms: programa / libpq %.3fx"
               "  (medianas de %d pares; carga %s -> %s)\n",
               nome, m.instrucoes, m.idas, menor, static_cast<double>(m.instrucoes) / static_cast<double>(menor),
               m.msPrograma, m.msReproducao, m.msPrograma / m.msReproducao, pares, qPrintable(antes),
-              qPrintable(carga()));
+              qPrintable(CargaDaMaquina()));
   std::fflush(stdout);
   return m;
 }

@@ -6,7 +6,18 @@
 #include <libxml/xmlsave.h>
 #include <libxml/xmlschemas.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "fiscal/dfe/Assinatura.h"
 #include "fiscal/dfe/DFeSSL.h"
@@ -191,6 +202,122 @@ void removerDeclaracao(QString& xml) {
   if (fim >= 0) xml.remove(ini, fim + 2 - ini);
 }
 
+// ---- compiled schemas
+//
+// Compiling the NF-e schema (with the files it includes) costs several times
+// what validating a document against it does, so a compiled schema is kept
+// for the process and used again while none of its files changed. A
+// compiled schema is only read while validating, each call with its own
+// validation context, so threads share it.
+
+// What a file was when the schema was compiled (one stat call): which file
+// (a replaced one is another), its time and size; or absent.
+struct Marca {
+  bool existe = false;
+  dev_t dispositivo = 0;
+  ino_t inode = 0;
+  std::int64_t segundos = 0, nanos = 0, tamanho = 0;
+  bool operator==(const Marca&) const = default;
+};
+
+Marca marcaDe(const QByteArray& arquivo) {
+  struct stat st {};
+  Marca m;
+  if (::stat(arquivo.constData(), &st) != 0) return m;
+  m.existe = true;
+  m.dispositivo = st.st_dev;
+  m.inode = st.st_ino;
+  m.segundos = st.st_mtim.tv_sec;
+  m.nanos = st.st_mtim.tv_nsec;
+  m.tamanho = st.st_size;
+  return m;
+}
+
+// The schema file and the local files it includes, imports or redefines,
+// through every level (addresses of the network are never loaded).
+QStringList arquivosDoEsquema(const QString& principal) {
+  static const QRegularExpression referencia(QStringLiteral(
+      R"re(<(?:[A-Za-z_][\w.-]*:)?(?:include|import|redefine)\b[^>]*\bschemaLocation\s*=\s*(?:"([^"]*)"|'([^']*)'))re"));
+  QStringList arquivos{principal};
+  QSet<QString> vistos{principal};
+  for (qsizetype i = 0; i < arquivos.size(); ++i) {
+    QFile f(arquivos[i]);
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    const QString texto = QString::fromUtf8(f.readAll());
+    const QDir pasta = QFileInfo(arquivos[i]).absoluteDir();
+    for (auto it = referencia.globalMatch(texto); it.hasNext();) {
+      const auto m = it.next();
+      const QString local = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+      if (local.isEmpty() || local.contains(QStringLiteral("://"))) continue;
+      const QString caminho = QDir::cleanPath(pasta.absoluteFilePath(local));
+      if (!vistos.contains(caminho)) {
+        vistos.insert(caminho);
+        arquivos.append(caminho);
+      }
+    }
+  }
+  return arquivos;
+}
+
+struct LiberaEsquema {
+  void operator()(xmlSchema* s) const { xmlSchemaFree(s); }
+};
+using Esquema = std::shared_ptr<xmlSchema>;
+
+struct EsquemaCompilado {
+  Esquema esquema;
+  std::vector<std::pair<QByteArray, Marca>> arquivos;
+  std::uint64_t usado = 0;  // when it was last asked for
+  bool atual() const {
+    for (const auto& [arquivo, marca] : arquivos)
+      if (!(marcaDe(arquivo) == marca)) return false;
+    return true;
+  }
+};
+
+// A fiscal set-up validates against a handful of schemas (the NF-e's holds
+// some 4 MB compiled); past this many the one asked for longest ago goes.
+constexpr std::size_t kEsquemasGuardados = 16;
+
+// Kept until the process ends, never destroyed: a schema freed after
+// libxml2's own clean-up at exit would reach freed memory.
+struct Esquemas {
+  std::mutex trava;
+  std::map<QString, EsquemaCompilado> mapa;
+  std::uint64_t relogio = 0;
+};
+Esquemas& esquemas() {
+  static Esquemas* e = new Esquemas;
+  return *e;
+}
+
+Esquema esquemaGuardado(const QString& arquivo) {
+  Esquemas& e = esquemas();
+  std::lock_guard<std::mutex> trava(e.trava);
+  const auto it = e.mapa.find(arquivo);
+  if (it == e.mapa.end()) return {};
+  if (!it->second.atual()) {
+    e.mapa.erase(it);
+    return {};
+  }
+  it->second.usado = ++e.relogio;
+  return it->second.esquema;
+}
+
+// The files are marked before compiling: one changed meanwhile is compiled
+// again on the next call.
+void guardarEsquema(const QString& arquivo, Esquema esquema, std::vector<std::pair<QByteArray, Marca>> marcas) {
+  Esquemas& e = esquemas();
+  std::lock_guard<std::mutex> trava(e.trava);
+  if (e.mapa.size() >= kEsquemasGuardados && !e.mapa.contains(arquivo)) {
+    auto antigo = e.mapa.begin();
+    for (auto it = e.mapa.begin(); it != e.mapa.end(); ++it)
+      if (it->second.usado < antigo->second.usado) antigo = it;
+    e.mapa.erase(antigo);
+  }
+  e.mapa[arquivo] = EsquemaCompilado{std::move(esquema), std::move(marcas), ++e.relogio};
+}
+
 }  // namespace
 
 TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL& ssl) : TDFeSSLXmlSignClass(ssl) {
@@ -283,29 +410,37 @@ bool TDFeSSLXmlSignLibXml2::Validar(const QString& ConteudoXML, const QString& A
     return false;
   }
   const auto guardar = [](void* dados, xmlErrorPtr e) { static_cast<UltimoErro*>(dados)->guardar(e); };
-  xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(ArqSchema.toLocal8Bit().constData());
-  if (!pc) {
-    MsgErro = QStringLiteral("Error: não foi possivel criar um contexto de validação para o Schema") + erro.texto();
+  const QString chave = QFileInfo(ArqSchema).absoluteFilePath();
+  Esquema schema = esquemaGuardado(chave);
+  if (!schema) {
+    std::vector<std::pair<QByteArray, Marca>> marcas;
+    for (const QString& a : arquivosDoEsquema(chave)) {
+      const QByteArray nome = QFile::encodeName(a);
+      marcas.emplace_back(nome, marcaDe(nome));
+    }
+    xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(ArqSchema.toLocal8Bit().constData());
+    if (!pc) {
+      MsgErro = QStringLiteral("Error: não foi possivel criar um contexto de validação para o Schema") + erro.texto();
+      return false;
+    }
+    xmlSchemaSetParserStructuredErrors(pc, guardar, &erro);
+    schema = Esquema(xmlSchemaParse(pc), LiberaEsquema());
+    xmlSchemaFreeParserCtxt(pc);
+    if (!schema) {
+      MsgErro = QStringLiteral("Erro: Schema inválido") + erro.texto();
+      return false;
+    }
+    guardarEsquema(chave, schema, std::move(marcas));
+  }
+  xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(schema.get());
+  if (!vc) {
+    MsgErro = QStringLiteral("Erro: Não foi possivel criar um contexto para o Schema") + erro.texto();
     return false;
   }
-  xmlSchemaSetParserStructuredErrors(pc, guardar, &erro);
-  bool ok = false;
-  xmlSchemaPtr schema = xmlSchemaParse(pc);
-  xmlSchemaValidCtxtPtr vc = nullptr;
-  if (!schema) {
-    MsgErro = QStringLiteral("Erro: Schema inválido") + erro.texto();
-  } else if (!(vc = xmlSchemaNewValidCtxt(schema))) {
-    MsgErro = QStringLiteral("Erro: Não foi possivel criar um contexto para o Schema") + erro.texto();
-  } else {
-    xmlSchemaSetValidStructuredErrors(vc, guardar, &erro);
-    if (xmlSchemaValidateDoc(vc, doc.get()) == 0)
-      ok = true;
-    else
-      MsgErro = erro.houve ? erro.texto() : QStringLiteral("Erro indefinido, ao validar o Documento com o Schema");
-  }
-  if (vc) xmlSchemaFreeValidCtxt(vc);
-  if (schema) xmlSchemaFree(schema);
-  xmlSchemaFreeParserCtxt(pc);
+  xmlSchemaSetValidStructuredErrors(vc, guardar, &erro);
+  const bool ok = xmlSchemaValidateDoc(vc, doc.get()) == 0;
+  if (!ok) MsgErro = erro.houve ? erro.texto() : QStringLiteral("Erro indefinido, ao validar o Documento com o Schema");
+  xmlSchemaFreeValidCtxt(vc);
   return ok;
 }
 

@@ -35,9 +35,14 @@ QString preencherZeros(const QString& s, int min) {
 }
 
 // "|a|b|" lists: does the tag text begin with one of the entries?
+// (Walked in place: it runs for every group written.)
 bool combina(const QString& lista, const QString& tag) {
-  for (const QStringView entrada : QStringView(lista).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
-    if (tag.startsWith(entrada)) return true;
+  const QStringView l(lista);
+  for (qsizetype ini = 0; ini < l.size();) {
+    qsizetype fim = l.indexOf(QLatin1Char('|'), ini);
+    if (fim < 0) fim = l.size();
+    if (fim > ini && tag.startsWith(l.mid(ini, fim - ini))) return true;
+    ini = fim + 1;
   }
   return false;
 }
@@ -130,9 +135,10 @@ struct TGerador::Conteudo {
 };
 
 TGerador::Conteudo TGerador::formatar(TvvnTipoCampo tipo, const Valor& valor, int& min, int& max, int ocorrencias,
-                                      const QString& ID, const QString& TAG, const QString& Descricao) {
+                                      const TTextoCampo& ID, const QString& TAG, const TTextoCampo& Descricao) {
   Conteudo c;
-  auto alertarValor = [&] { wAlerta(ID, TAG, Descricao, kConteudoInvalido + QStringLiteral(" [") + valor.AsString() + QLatin1Char(']')); };
+  const auto alertar = [&](const QString& msg) { wAlerta(TrimControle(ID.Texto()), TAG, Descricao.Texto(), msg); };
+  auto alertarValor = [&] { alertar(kConteudoInvalido + QStringLiteral(" [") + valor.AsString() + QLatin1Char(']')); };
   switch (tipo) {
     case tcStr:
       c.texto = TrimControle(valor.AsString());
@@ -151,7 +157,7 @@ TGerador::Conteudo TGerador::formatar(TvvnTipoCampo tipo, const Valor& valor, in
       c.texto = TrimControle(valor.AsString());
       c.vazio = c.texto.isEmpty();
       // An empty optional field is no content to check.
-      if ((!c.vazio || ocorrencias == 1) && !TextoNumerico(c.texto)) wAlerta(ID, TAG, Descricao, kConteudoInvalido);
+      if ((!c.vazio || ocorrencias == 1) && !TextoNumerico(c.texto)) alertar(kConteudoInvalido);
       return c;
     case tcInt:
     case tcInt64: {
@@ -193,15 +199,14 @@ TGerador::Conteudo TGerador::formatar(TvvnTipoCampo tipo, const Valor& valor, in
   return c;
 }
 
-void TGerador::wCampo(TvvnTipoCampo Tipo, const QString& ID, const QString& TAG, int16 min, int16 max,
-                      int16 ocorrencias, const Valor& valor, const QString& Descricao, bool ParseTextoXML,
+void TGerador::wCampo(TvvnTipoCampo Tipo, const TTextoCampo& ID, const QString& TAG, int16 min, int16 max,
+                      int16 ocorrencias, const Valor& valor, const TTextoCampo& Descricao, bool ParseTextoXML,
                       const QString& Atributo) {
   if (ocorrencias < 0) return;
-  const QString id = TrimControle(ID);
   const QString atributo = TrimControle(Atributo);
   const QString tag = Prefixo + TrimControle(TAG);
   int minimo = min, maximo = max;
-  const Conteudo c = formatar(Tipo, valor, minimo, maximo, ocorrencias, id, tag, Descricao);
+  const Conteudo c = formatar(Tipo, valor, minimo, maximo, ocorrencias, ID, tag, Descricao);
 
   QString msg;
   const qsizetype tamanho = comprimento(c.texto);
@@ -212,32 +217,30 @@ void TGerador::wCampo(TvvnTipoCampo Tipo, const QString& ID, const QString& TAG,
   if (!msg.isEmpty() && !c.vazio) {  // (a) always has an empty value
     msg += QStringLiteral(" [") + valor.AsString() + QLatin1Char(']');
   }
-  wAlerta(id, tag, Descricao, msg);
+  if (!msg.isEmpty()) wAlerta(TrimControle(ID.Texto()), tag, Descricao.Texto(), msg);
 
   if (Opcoes.SomenteValidar) return;
   gtCampo(tag, c.vazio ? QString() : c.texto);
 
-  const QString abertura = atributo.isEmpty() ? tag : tag + QLatin1Char(' ') + atributo;
+  const QStringView branco = atributo.isEmpty() ? QStringView() : QStringView(u" ");
   if (ocorrencias == 1 && c.vazio) {
-    escreverLinha(Opcoes.TagVaziaNoFormatoResumido ? QLatin1Char('<') + abertura + QStringLiteral("/>")
-                                                   : QLatin1Char('<') + abertura + QStringLiteral("></") + tag + QLatin1Char('>'));
+    if (Opcoes.TagVaziaNoFormatoResumido) escreverLinha({u"<", tag, branco, atributo, u"/>"});
+    else escreverLinha({u"<", tag, branco, atributo, u"></", tag, u">"});
   } else if (ocorrencias == 1 || !c.vazio) {
     const QString conteudo = ParseTextoXML ? PrepararTextoXML(Opcoes.RetirarEspacos, c.texto, Opcoes.RetirarAcentos,
                                                               true, Opcoes.QuebraLinha)
                                            : c.texto;
-    escreverLinha(QLatin1Char('<') + abertura + QLatin1Char('>') + conteudo + QStringLiteral("</") + tag + QLatin1Char('>'));
+    escreverLinha({u"<", tag, branco, atributo, u">", conteudo, u"</", tag, u">"});
   }
 }
 
-void TGerador::escreverLinha(const QString& texto) {
-  if (!Opcoes.IdentarXML) {
-    ArquivoFormatoXML += texto;
-    return;
+void TGerador::escreverLinha(std::initializer_list<QStringView> partes) {
+  if (Opcoes.IdentarXML) {
+    const int brancos = Opcoes.TamanhoIdentacao * Opcoes.FNivelIdentacao;
+    if (brancos > 0) ArquivoFormatoXML += QString(brancos, QLatin1Char(' '));
   }
-  const int brancos = Opcoes.TamanhoIdentacao * Opcoes.FNivelIdentacao;
-  if (brancos > 0) ArquivoFormatoXML += QString(brancos, QLatin1Char(' '));
-  ArquivoFormatoXML += texto;
-  ArquivoFormatoXML += QStringLiteral("\r\n");
+  for (const QStringView p : partes) ArquivoFormatoXML += p;
+  if (Opcoes.IdentarXML) ArquivoFormatoXML += QStringLiteral("\r\n");
 }
 
 void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar) {
@@ -284,7 +287,7 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar) {
 
   if (fim && Identar) --Opcoes.FNivelIdentacao;
   if (combina(FIgnorarTagIdentacao, tag)) --Opcoes.FNivelIdentacao;
-  escreverLinha(QLatin1Char('<') + tag + QLatin1Char('>'));
+  escreverLinha({u"<", tag, u">"});
   if (!fim && Identar) ++Opcoes.FNivelIdentacao;
 }
 

@@ -11,7 +11,9 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <cstdint>
+#include <initializer_list>
 
 #include "fiscal/dfe/Conversao.h"
 #include "fiscal/dfe/Valor.h"
@@ -21,6 +23,21 @@ namespace dfe {
 inline const QString kFormatoAlertaPadrao = QStringLiteral("TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.");
 
 enum TvvnFormatoGravacao : std::uint8_t { fgXML, fgTXT };
+
+// A field's layout id or description, a QString or a writer's UTF-8
+// literal: only the alerts read them, so a literal is converted when an alert
+// names it, not for every field written. Lives for the call it is passed to.
+class TTextoCampo {
+ public:
+  TTextoCampo() = default;
+  TTextoCampo(const QString& s) : q_(&s) {}
+  TTextoCampo(const char* s) : c_(s) {}
+  QString Texto() const { return q_ ? *q_ : QString::fromUtf8(c_); }
+
+ private:
+  const QString* q_ = nullptr;
+  const char* c_ = nullptr;
+};
 
 // Formatting and checking options of one generator.
 class TGeradorOpcoes {
@@ -64,8 +81,8 @@ class TGerador {
   // One element under its field rule; ocorrencias: 1 required (an empty
   // value still writes an empty element), 0 optional (left out when empty),
   // negative skips the field entirely.
-  void wCampo(TvvnTipoCampo Tipo, const QString& ID, const QString& TAG, int16 min, int16 max, int16 ocorrencias,
-              const Valor& valor, const QString& Descricao = QString(), bool ParseTextoXML = true,
+  void wCampo(TvvnTipoCampo Tipo, const TTextoCampo& ID, const QString& TAG, int16 min, int16 max, int16 ocorrencias,
+              const Valor& valor, const TTextoCampo& Descricao = {}, bool ParseTextoXML = true,
               const QString& Atributo = QString());
   // A start tag, or an end tag when TAG begins with "/"; TAG may carry
   // attribute text, and writers also pass the XML declaration here.
@@ -118,9 +135,11 @@ class TGerador {
 
  private:
   struct Conteudo;
-  Conteudo formatar(TvvnTipoCampo tipo, const Valor& valor, int& min, int& max, int ocorrencias, const QString& ID,
-                    const QString& TAG, const QString& Descricao);
-  void escreverLinha(const QString& texto);
+  Conteudo formatar(TvvnTipoCampo tipo, const Valor& valor, int& min, int& max, int ocorrencias,
+                    const TTextoCampo& ID, const QString& TAG, const TTextoCampo& Descricao);
+  // One line of the XML from its pieces, appended in place (a field or a
+  // group is written thousands of times in a large document).
+  void escreverLinha(std::initializer_list<QStringView> partes);
 
   QString FTagNivel;
 

@@ -107,8 +107,26 @@ QString TrimControle(const QString& texto) {
   return texto.mid(ini, fim - ini);
 }
 
+// Most fields (codes, numbers, names typed in capitals) are printable ASCII
+// that needs no reference, no blank collapsed and nothing trimmed: every step
+// below gives them back as they are, so one pass over the text tells.
+bool semNadaAPreparar(const QString& texto, bool retirarEspacos) {
+  const qsizetype n = texto.size();
+  if (n == 0 || texto[0] == QLatin1Char(' ') || texto[n - 1] == QLatin1Char(' ')) return false;
+  char16_t anterior = 0;
+  for (const QChar ch : texto) {
+    const char16_t c = ch.unicode();
+    if (c < 0x20 || c > 0x7E) return false;
+    if (c == '&' || c == '<' || c == '>' || c == '"' || c == '\'') return false;
+    if (retirarEspacos && c == ' ' && anterior == ' ') return false;
+    anterior = c;
+  }
+  return true;
+}
+
 QString PrepararTextoXML(bool retirarEspacos, const QString& texto, bool retirarAcentos, bool substituirQuebras,
                          const QString& quebraLinha) {
+  if (semNadaAPreparar(texto, retirarEspacos)) return texto;
   QByteArray bytes = txt::ToCp1252(semCaracteresProibidos(texto));
   if (retirarAcentos) bytes = txt::RetirarAcentos(bytes);
   QString r = escaparXML(txt::FromCp1252(bytes));

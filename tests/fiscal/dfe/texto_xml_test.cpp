@@ -38,6 +38,18 @@ TEST(TextoXML, PrepararTextoXML) {
       {"ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖ×ØÙÚÛÜÝÞß", false, true, false, "", "AAAAAAACEEEEIIIIDNOOOOOx0UUUUYbB"},
       {"àáâãäåæçèéêëìíîïðñòóôõö÷øùúûüýþÿ", false, true, false, "", "aaaaaaaceeeeiiiionooooo/0uuuuyby"},
       {"\r\n", false, false, true, ";", ""},
+      // Plain printable ASCII right at the edges of what needs no work.
+      {"RUA 7 DE ABRIL, 100 - CJ. 5/B (FUNDOS) #2 ~^`|{}", true, true, true, ";",
+       "RUA 7 DE ABRIL, 100 - CJ. 5/B (FUNDOS) #2 ~^`|{}"},
+      {"RUA  A", true, true, true, ";", "RUA A"},
+      {"RUA  A", false, true, true, ";", "RUA  A"},
+      {" RUA", false, false, false, "", "RUA"},
+      {"RUA ", false, false, false, "", "RUA"},
+      {"A&B", false, false, false, "", "A&amp;B"},
+      {"D'AVILA", false, false, false, "", "D&#39;AVILA"},
+      {"a\x7f" "b", false, false, false, "", "a\x7f" "b"},
+      {"a\x7f" "b", false, true, false, "", "a b"},
+      {"", true, true, true, ";", ""},
   };
   for (const Caso& c : casos)
     EXPECT_EQ(PrepararTextoXML(c.retirarEspacos, u(c.texto), c.retirarAcentos, c.substituirQuebras, u(c.quebra)),

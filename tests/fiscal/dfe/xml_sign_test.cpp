@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <thread>
 
 #include "CertificadoTeste.h"
@@ -161,6 +162,60 @@ TEST_F(XmlSign, ValidationTexts) {
   f.close();
   EXPECT_FALSE(ssl->Validar(kDoc, ruim, msg));
   EXPECT_TRUE(msg.startsWith(u("Erro: Schema inválido --> "))) << msg.toStdString();
+}
+
+// A compiled schema is kept between calls: a change to the schema file or to
+// a file it includes (here in a folder below, named with single quotes) is
+// seen by the next call, and a file gone fails as it did before.
+TEST_F(XmlSign, AChangedSchemaFileIsReadAgain) {
+  QTemporaryDir pasta;
+  ASSERT_TRUE(QDir(pasta.path()).mkpath(u("sub")));
+  const auto escrever = [&](const QString& nome, const QString& texto) {
+    QFile f(pasta.filePath(nome));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(texto.toUtf8());
+  };
+  const auto principal = [](const char* tipoValor) {
+    return u("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:teste\" "
+             "xmlns=\"urn:teste\" elementFormDefault=\"qualified\"><xs:include schemaLocation='sub/tipos.xsd'/>"
+             "<xs:element name=\"doc\"><xs:complexType><xs:sequence><xs:element name=\"inf\"><xs:complexType>"
+             "<xs:sequence><xs:element name=\"valor\" type=\"") +
+           u(tipoValor) +
+           u("\"/></xs:sequence><xs:attribute name=\"Id\" type=\"xs:ID\"/></xs:complexType></xs:element>"
+             "</xs:sequence></xs:complexType></xs:element></xs:schema>");
+  };
+  const auto tipos = [](const char* base) {
+    return u("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:teste\" "
+             "xmlns=\"urn:teste\"><xs:simpleType name=\"TValor\"><xs:restriction base=\"") +
+           u(base) + u("\"/></xs:simpleType></xs:schema>");
+  };
+  escrever(u("nfe.xsd"), principal("TValor"));
+  escrever(u("sub/tipos.xsd"), tipos("xs:decimal"));
+  const QString esquema = pasta.filePath(u("nfe.xsd"));
+  const QString semAssinatura = u("<doc xmlns=\"urn:teste\"><inf Id=\"ID1\"><valor>10.50</valor></inf></doc>");
+  auto ssl = facade();
+  QString msg;
+
+  struct Passo {
+    const char* nome;
+    std::function<void()> mudar;
+    bool valido;
+    const char* inicioMensagem;
+  } passos[] = {
+      {"compilado", [] {}, true, ""},
+      {"de novo, sem mudança", [] {}, true, ""},
+      {"o incluído passa a pedir inteiros", [&] { escrever(u("sub/tipos.xsd"), tipos("xs:integer")); }, false,
+       " --> 18"},
+      {"o principal passa a aceitar texto", [&] { escrever(u("nfe.xsd"), principal("xs:string")); }, true, ""},
+      {"o incluído some", [&] { QFile::remove(pasta.filePath(u("sub/tipos.xsd"))); }, false,
+       "Erro: Schema inválido"},
+  };
+  for (const Passo& p : passos) {
+    p.mudar();
+    EXPECT_EQ(ssl->Validar(semAssinatura, esquema, msg), p.valido) << p.nome << ": " << msg.toStdString();
+    if (*p.inicioMensagem) EXPECT_TRUE(msg.startsWith(u(p.inicioMensagem))) << p.nome << ": " << msg.toStdString();
+    else EXPECT_EQ(msg, QString()) << p.nome;
+  }
 }
 
 TEST_F(XmlSign, ErrorsOfOneThreadDoNotReachAnother) {

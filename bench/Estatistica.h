@@ -1,0 +1,25 @@
+#pragma once
+// What every measure of bench/ prints its figures with: the median of a set
+// of runs and the machine's load average (quoted with the figures).
+#include <QFile>
+#include <QString>
+#include <algorithm>
+#include <vector>
+
+namespace kvbench {
+
+inline double Mediana(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The 1, 5 and 15 minute load averages ("?" when they cannot be read).
+inline QString CargaDaMaquina() {
+  QFile f(QStringLiteral("/proc/loadavg"));
+  if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
+  return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+}  // namespace kvbench
