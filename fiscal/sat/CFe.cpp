@@ -117,16 +117,19 @@ bool TCFe::LoadFromFile(const QString& AFileName) {
 
 bool TCFe::SaveToFile(const QString& AFileName) {
   if (AFileName.isEmpty()) return true;
-  const QByteArray texto = AsXMLString();
+  GravarArquivoCFe(AFileName, AsXMLString());
   NomeArquivo = AFileName;
-  if (texto.isEmpty() && QFileInfo::exists(AFileName)) return true;
+  return true;
+}
+
+void GravarArquivoCFe(const QString& AFileName, const QByteArray& texto) {
+  if (texto.isEmpty() && QFileInfo::exists(AFileName)) return;
   // Replaced whole or not at all: a failed write keeps the file that was there.
   QSaveFile arquivo(AFileName);
   if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(texto) != texto.size() || !arquivo.commit()) {
     throw dfe::EVUVeDFeException(
         QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(AFileName, arquivo.errorString()));
   }
-  return true;
 }
 
 }  // namespace vvnCFe

@@ -309,6 +309,11 @@ class TCFe {
   QByteArray FXMLOriginal;
 };
 
+// The bytes as the whole content of the file, replaced whole or not at all
+// (no final line break, no folders created); an empty text leaves an
+// existing file untouched. Raises EVUVeDFeException when it cannot write.
+void GravarArquivoCFe(const QString& AFileName, const QByteArray& texto);
+
 // Documents read in a batch. New creates one with its initial values.
 class TLoteCFeCollection : private TListaObjetos<TCFe> {
  public:
