@@ -23,5 +23,12 @@ inline bool emBranco(const QString& s) { return dfe::TrimControle(s).isEmpty(); 
 // The occurrence of a row written only under a condition (-1 skips it).
 inline std::int16_t se(bool condicao, std::int16_t ocorrencias) { return condicao ? ocorrencias : -1; }
 inline bool positivo(dfe::Currency v) { return v > dfe::Currency(); }
+// Whether a + b is above 0, also for values whose sum a Currency cannot hold
+// (a read document may carry any number).
+inline bool somaPositiva(dfe::Currency a, dfe::Currency b) {
+  std::int64_t soma = 0;
+  if (__builtin_add_overflow(a.Bruto(), b.Bruto(), &soma)) return a.Bruto() > 0;
+  return soma > 0;
+}
 
 }  // namespace vvnCFe::escritaCFe

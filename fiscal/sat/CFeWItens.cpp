@@ -234,8 +234,8 @@ void TCFeW::GerarDetImpostoPISCOFINS(const DescritorPISCOFINSCFe& d, const Valor
     const auto k = static_cast<std::size_t>(forma);
     const QString subgrupo = t(d.subgrupos[k]);
     const QString idSubgrupo = t(d.idsSubgrupos[k]);
-    const bool porQuantidade = v.vAliqProd + v.qBCProd > Currency();
-    if (forma == FormaPISCOFINS::Outras && v.aliquota + v.vBC > Currency() && porQuantidade)
+    const bool porQuantidade = somaPositiva(v.vAliqProd, v.qBCProd);
+    if (forma == FormaPISCOFINS::Outras && somaPositiva(v.aliquota, v.vBC) && porQuantidade)
       g.wAlerta(idSubgrupo, subgrupo, t(d.descricaoOutras), t(d.alertaOutras));
 
     g.wGrupo(subgrupo, idSubgrupo);
@@ -265,7 +265,7 @@ void TCFeW::GerarDetImpostoPISCOFINSST(const DescritorPISCOFINSSTCFe& d, const V
     return;
   TGerador& g = Gerador;
   g.wGrupo(t(d.grupo), t(d.id));
-  if (v.vAliqProd + v.qBCProd <= Currency()) {
+  if (!somaPositiva(v.vAliqProd, v.qBCProd)) {
     g.wCampo(tcDe2, t(d.idVBC), QStringLiteral("vBC"), 3, 15, 0, v.vBC, QStringLiteral("Base de cálculo"));
     g.wCampo(tcDe4, t(d.idAliquota), t(d.tagAliquota), 5, 5, 0, v.aliquota, QStringLiteral("Alíquota"));
   } else {
