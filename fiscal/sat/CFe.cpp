@@ -55,11 +55,7 @@ void TCFe::ClearSessao() {
 
 QByteArray TCFe::GerarXML(bool ApenasTagsAplicacao) {
   TCFeW escritor(*this);
-  escritor.Gerador.Opcoes.RetirarAcentos = RetirarAcentos;
-  escritor.Gerador.Opcoes.RetirarEspacos = RetirarEspacos;
-  escritor.Gerador.Opcoes.IdentarXML = IdentarXML;
-  escritor.Gerador.Opcoes.TamanhoIdentacao = TamanhoIdentacao;
-  escritor.Opcoes.AjustarTagNro = AjustarTagNro;
+  escritor.AplicarOpcoesDoDocumento();
   escritor.GerarXml(ApenasTagsAplicacao);  // alerts do not stop the document
 
   // Through the system code page, as the device's side reads it: what it

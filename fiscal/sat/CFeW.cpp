@@ -22,6 +22,14 @@ TCFeW::TCFeW(TCFe& AOwner) : CFe(AOwner) {
 
 QString TCFeW::ObterNomeArquivo() const { return digitos(CFe.infCFe.ID) + QStringLiteral("-cfe.xml"); }
 
+void TCFeW::AplicarOpcoesDoDocumento() {
+  Gerador.Opcoes.RetirarAcentos = CFe.RetirarAcentos;
+  Gerador.Opcoes.RetirarEspacos = CFe.RetirarEspacos;
+  Gerador.Opcoes.IdentarXML = CFe.IdentarXML;
+  Gerador.Opcoes.TamanhoIdentacao = CFe.TamanhoIdentacao;
+  Opcoes.AjustarTagNro = CFe.AjustarTagNro;
+}
+
 void TCFeW::AlertaLista(const QString& ID, const QString& TAG, int quantidade, int maximo) {
   if (quantidade > maximo) Gerador.wAlerta(ID, TAG, TAG, kMaximoOcorrencias + QString::number(maximo));
 }

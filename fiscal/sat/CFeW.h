@@ -51,6 +51,9 @@ class TCFeW {
   TGeradorOpcoes Opcoes;
   bool ApenasTagsAplicacao = false;  // the mode of the current run
 
+  // The document's writer options: its text filters and indentation into the
+  // generator, AjustarTagNro into Opcoes (what TCFe::GerarXML sets up).
+  void AplicarOpcoesDoDocumento();
   // One run into Gerador.ArquivoFormatoXML; true when no alert was raised.
   bool GerarXml(bool ApenasTagsAplicacao);
   // The digits of infCFe.ID followed by "-cfe.xml".

@@ -282,3 +282,20 @@ TEST(LeitorCFe, ReadingWithTheReaderAloneLeavesTheKeptTextAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LeitorCFe, AnIndentedTextReadsAsTheFlatOne) {
+  TCFe escrito;
+  PreencherVendaNormal(escrito, v010);
+  PreencherDispositivo(escrito);
+  escrito.IdentarXML = true;
+  escrito.TamanhoIdentacao = 2;
+  const QByteArray xml = escrito.GerarXML(false);
+  ASSERT_TRUE(xml.contains("\r\n    <ide>\r\n      <cUF>35</cUF>\r\n"));
+  TCFe lido;
+  lido.SetXMLString(xml);
+  EXPECT_TRUE(lido == escrito);
+}
+
+}  // namespace

@@ -24,11 +24,7 @@ struct Execucao {
 };
 Execucao Escrever(TCFe& doc, bool aplicacao) {
   TCFeW w(doc);
-  w.Gerador.Opcoes.RetirarAcentos = doc.RetirarAcentos;
-  w.Gerador.Opcoes.RetirarEspacos = doc.RetirarEspacos;
-  w.Gerador.Opcoes.IdentarXML = doc.IdentarXML;
-  w.Gerador.Opcoes.TamanhoIdentacao = doc.TamanhoIdentacao;
-  w.Opcoes.AjustarTagNro = doc.AjustarTagNro;
+  w.AplicarOpcoesDoDocumento();
   Execucao e;
   e.ok = w.GerarXml(aplicacao);
   e.xml = w.Gerador.ArquivoFormatoXML;
