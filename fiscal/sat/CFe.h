@@ -220,6 +220,8 @@ struct TMPCollectionItem : TGrupo<TMPCollectionItem> {
 class TMPCollection : public TListaObjetos<TMPCollectionItem> {
  public:
   Currency vTroco;
+  // Copies of the other's entries and its change.
+  void Assign(const TMPCollection& Source) { *this = Source; }
   // The entries and the change.
   void Clear() {
     TListaObjetos::Clear();

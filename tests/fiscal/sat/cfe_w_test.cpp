@@ -116,6 +116,17 @@ TEST(EstruturaCFe, RefusesMisplacedMissingAndOversizedFields) {
     EXPECT_TRUE(erros.join(QLatin1Char(' ')).contains(QString::fromLatin1(c.erro))) << c.de << " -> " << erros.join(QLatin1Char(' ')).toStdString();
   }
   EXPECT_EQ(VerificarEstruturaCFe("<CFe><infCFe>", v010, true), QStringList{QStringLiteral("não é XML bem formado")});
+
+  // The attributes of the whole document.
+  PreencherDispositivo(doc);
+  const QString completo = Escrever(doc, false).xml;
+  EXPECT_TRUE(VerificarEstruturaCFe(completo.toUtf8(), v010, false).isEmpty());
+  for (const auto& [de, para] : {std::pair{"Id=\"CFe", "Id=\""}, std::pair{"versaoSB=\"010000\"", "versaoSB=\"10000\""},
+                                 std::pair{" versao=\"0.10\"", ""}}) {
+    QString errado = completo;
+    errado.replace(QString::fromLatin1(de), QString::fromLatin1(para));
+    EXPECT_TRUE(VerificarEstruturaCFe(errado.toUtf8(), v010, false).join(QString()).contains(QStringLiteral("infCFe: "))) << de;
+  }
 }
 
 // ------------------------------------------------------------------ the frame
@@ -380,6 +391,10 @@ TEST(CFeWItens, ProductFieldsFollowTheLayoutVersion) {
     EXPECT_EQ(item.contains(QStringLiteral("<CEST>0600100</CEST>")), c.CEST) << c.versao;
     EXPECT_EQ(item.contains(QStringLiteral("<cANP>320102001</cANP>")), c.cANP) << c.versao;
     EXPECT_TRUE(p.cEAN == QStringLiteral(" ")) << "the blank barcode is only written as SEM GTIN";
+    // The authorisation of a payment from 0.09 on.
+    doc.Pagto.Items(0).cAut = QStringLiteral("AUT1");
+    EXPECT_EQ(Escrever(doc, true).xml.contains(QStringLiteral("<vMP>57.04</vMP><cAut>AUT1</cAut></MP>")), c.versao >= v009)
+        << c.versao;
   }
 }
 

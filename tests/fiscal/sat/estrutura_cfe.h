@@ -9,6 +9,7 @@
 #include <libxml/tree.h>
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -176,6 +177,32 @@ inline void verificar(const xmlNode* grupo, const QString& caminho, std::int64_t
   }
 }
 
+// The attributes of infCFe, in order: the versions with two decimals, the
+// device's software as six digits, the id "CFe" and the 44 digits of the key.
+inline void verificarAtributos(const xmlNode* infCFe, bool aplicacao, QStringList& erros) {
+  QStringList nomes, padroes;
+  for (const xmlAttr* a = infCFe->properties; a; a = a->next) {
+    xmlChar* v = xmlNodeListGetString(infCFe->doc, a->children, 1);
+    nomes << QString::fromUtf8(reinterpret_cast<const char*>(a->name));
+    padroes << QString::fromUtf8(reinterpret_cast<const char*>(v));
+    xmlFree(v);
+  }
+  const QStringList esperados = aplicacao ? QStringList{QStringLiteral("versaoDadosEnt")}
+                                          : QStringList{QStringLiteral("versao"), QStringLiteral("versaoDadosEnt"),
+                                                        QStringLiteral("versaoSB"), QStringLiteral("Id")};
+  if (nomes != esperados) {
+    erros << QStringLiteral("infCFe: atributos ") + nomes.join(QLatin1Char(' '));
+    return;
+  }
+  static const QRegularExpression versao(QStringLiteral("^\\d\\.\\d\\d$"));
+  static const QRegularExpression sb(QStringLiteral("^\\d{6}$"));
+  static const QRegularExpression id(QStringLiteral("^CFe\\d{44}$"));
+  for (qsizetype i = 0; i < nomes.size(); ++i) {
+    const QRegularExpression& re = nomes[i] == QLatin1String("Id") ? id : nomes[i] == QLatin1String("versaoSB") ? sb : versao;
+    if (!re.match(padroes[i]).hasMatch()) erros << QStringLiteral("infCFe: %1=\"%2\"").arg(nomes[i], padroes[i]);
+  }
+}
+
 }  // namespace detalhe
 
 // The document's departures from the table; empty when it follows it. A
@@ -191,6 +218,7 @@ inline QStringList VerificarEstruturaCFe(const QByteArray& xml, std::int64_t ver
     detalhe::verificar(raiz, QStringLiteral("CFe"), versao, aplicacao, erros);
     for (const xmlNode* c = raiz->children; c; c = c->next) {
       if (c->type != XML_ELEMENT_NODE || detalhe::nome(c) != QLatin1String("infCFe")) continue;
+      detalhe::verificarAtributos(c, aplicacao, erros);
       for (const xmlNode* d = c->children; d; d = d->next) {
         if (d->type != XML_ELEMENT_NODE) continue;
         const QString tag = detalhe::nome(d);
