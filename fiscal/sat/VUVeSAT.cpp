@@ -77,7 +77,7 @@ void TVUVeSAT::InicializaCFe() {
   CFe.Emit.cRegTrib = Config.emit_cRegTrib;
   CFe.Emit.cRegTribISSQN = Config.emit_cRegTribISSQN;
   CFe.Emit.indRatISSQN = Config.emit_indRatISSQN;
-  CFe.infCFe.versaoDadosEnt = std::round(Config.infCFe_versaoDadosEnt * 10000) / 10000;
+  CFe.infCFe.versaoDadosEnt = dfe::Currency::DeDouble(Config.infCFe_versaoDadosEnt);
 }
 
 template <class Comando>

@@ -31,7 +31,7 @@ class TVUVeSAT : public TSATDono {
   TVUVeSAT(const TVUVeSAT&) = delete;
   TVUVeSAT& operator=(const TVUVeSAT&) = delete;
 
-  TCFe CFe;
+  vvnCFe::TCFe CFe;
   TVUVeSATConfig Config{this};
   TVUVeSATConfigArquivos ConfigArquivos{this};
   TVUVeSATResposta Resposta;
