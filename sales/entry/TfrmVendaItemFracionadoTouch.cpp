@@ -1,0 +1,168 @@
+#include "sales/entry/TfrmVendaItemFracionadoTouch.h"
+
+#include <QHBoxLayout>
+
+#include "platform/text/Format.h"
+#include "platform/ui/Dialogs.h"
+#include "sales/entry/DialogosComposicao.h"
+
+namespace {
+
+QString S(const char* t) { return QString::fromUtf8(t); }
+QString reais(double v) { return S("R$ ") + txt::FormatFloat(S("0.00"), v); }
+
+}  // namespace
+
+TfrmVendaItemFracionadoTouch::TfrmVendaItemFracionadoTouch(QWidget* sender, bool H, bool S70)
+    : TfrmCatalogoTouch(sender, S("Inserir Item Fracionado"), 7), partes(H, S70) {
+  btAdicionar = new QPushButton(S("Adicionar Produto"), PnlDados);
+  btAdicionar->setMinimumHeight(44);
+  pnCentro->addWidget(btAdicionar);
+  grdItens = new dbui::DBGrid(PnlDados);
+  grdItens->setDataSource(new dbui::DataSource(cdsItens, grdItens));
+  auto* m = grdItens->gridModel();
+  m->addColumn(S("nro_item"), S("Item"));
+  m->addColumn(S("descricao"), S("Produto"));
+  m->addColumn(S("tamanho_desc"), S("Tamanho"));
+  m->addColumn(S("quantidade"), S("Qtde")).DisplayFormat = S("0.000");
+  m->addColumn(S("valor_unit"), S("Valor Unit.")).DisplayFormat = S("###,##0.00");
+  m->addColumn(S("valor_fracionado"), S("Valor")).DisplayFormat = S("###,##0.00");
+  m->columnsChanged();
+  pnDireita->addWidget(grdItens, 1);
+  btExcluir = new QPushButton(S("Excluir"), PnlDados);
+  pnDireita->addWidget(btExcluir);
+  lbValorItem = new QLabel(PnlDados);
+  lbComplementos = new QLabel(PnlDados);
+  lbValorTotal = new QLabel(PnlDados);
+  QFont f = lbValorTotal->font();
+  f.setPointSize(14);
+  f.setBold(true);
+  lbValorTotal->setFont(f);
+  auto linha = [&](const QString& legenda, QLabel* valor) {
+    auto* l = new QHBoxLayout;
+    l->addWidget(new QLabel(legenda, PnlDados));
+    l->addStretch(1);
+    l->addWidget(valor);
+    pnDireita->addLayout(l);
+  };
+  linha(S("Complementos:"), lbComplementos);
+  linha(S("Valor total do item:"), lbValorTotal);
+  lbValorItem->hide();
+  btConfirmar = adicionarBotao(S("Confirmar"), [this] { btConfirmarClick(); });
+  btCancelar = adicionarBotao(S("Cancelar"), [this] { btCancelarClick(); });
+  connect(btBuscar, &QPushButton::clicked, this, [this] { executar([this] { btBuscarClick(); }); });
+  connect(btAdicionar, &QPushButton::clicked, this, [this] { executar([this] { btAdicionarClick(); }); });
+  connect(btExcluir, &QPushButton::clicked, this, [this] { executar([this] { btExcluirClick(); }); });
+  resize(1340, 720);
+  rateiaValores();
+}
+
+QVariant TfrmVendaItemFracionadoTouch::conjuntoItens() const { return ArgumentoConjunto(cdsItens.get()); }
+QVariant TfrmVendaItemFracionadoTouch::conjuntoOpcionais() const { return ArgumentoConjunto(cdsOpcional.get()); }
+
+void TfrmVendaItemFracionadoTouch::FormShow() {
+  TfrmCatalogoTouch::FormShow();
+  showMaximized();
+  edCodigo->setFocus();
+}
+
+void TfrmVendaItemFracionadoTouch::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
+  if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && ControleAtivo() == edCodigo) {
+    Key = 0;
+    btBuscarClick();
+    return;
+  }
+  TfrmCatalogoTouch::FormKeyDown(Key, Shift);
+}
+
+void TfrmVendaItemFracionadoTouch::rateiaValores() {
+  partes.rateiaValores();
+  const double opcionais = SomaOpcionais();
+  lbValorItem->setText(reais(partes.valor_item + opcionais));
+  lbComplementos->setText(reais(opcionais));
+  lbValorTotal->setText(reais(partes.valor_item + opcionais));
+}
+
+void TfrmVendaItemFracionadoTouch::valida70pc() {
+  partes.valida70pc();
+  rateiaValores();
+}
+
+void TfrmVendaItemFracionadoTouch::btBuscarClick() {
+  AbrirProdutos(S(" and m.mat_004 like :cod_ref"), {edCodigo->text()});
+  if (qrBuscaItem->IsEmpty()) {
+    ui::Informacao(S("Produto não encontrado!"));
+    edCodigo->setFocus();
+  }
+}
+
+void TfrmVendaItemFracionadoTouch::TocarProduto() {
+  double preco = 0;
+  if (!partes.PrecoNoTamanho(this, *qrBuscaItem, true, preco)) {
+    qrBuscaItem->Close();
+    edCodigo->setFocus();
+    return;
+  }
+  qrBuscaItem->Edit();
+  qrBuscaItem->FieldByName(S("valor_unit")).setAsFloat(preco);
+  edObservacao->clear();
+}
+
+void TfrmVendaItemFracionadoTouch::btAdicionarClick() {
+  if (!qrBuscaItem->Active()) {
+    edCodigo->setFocus();
+    return;
+  }
+  if (qrBuscaItem->IsEmpty()) {
+    ui::Informacao(S("Não foi informado nenhum item a adicionar!"));
+    edCodigo->setFocus();
+    return;
+  }
+  TPartesFracionadas::NovaParte p;
+  p.id_material = qrBuscaItem->FieldByName(S("id_material")).AsInteger();
+  p.descricao = qrBuscaItem->FieldByName(S("descricao_old")).AsString();
+  p.cod_ref = qrBuscaItem->FieldByName(S("cod_ref")).AsString();
+  p.cod_impressora = qrBuscaItem->FieldByName(S("cod_impressora")).AsInteger();
+  p.id_categoria = qrBuscaItem->FieldByName(S("id_categoria")).AsInteger();
+  p.valor_unit = qrBuscaItem->FieldByName(S("valor_unit")).AsFloat();
+  p.observacao = edObservacao->toPlainText();
+  const QString recusa = partes.Adicionar(p);
+  if (!recusa.isEmpty()) {
+    ui::Informacao(recusa);
+    return;
+  }
+  edCodigo->clear();
+  edObservacao->clear();
+  if (qrBuscaItem->State() != db::DataSetState::Browse) qrBuscaItem->Cancel();
+  qrBuscaItem->Close();
+  qrBuscaItem->Open();
+  rateiaValores();
+  if (partes.b_70pc_categoria_diferente) valida70pc();
+  if (partes.Quantidade() >= 4)
+    btConfirmar->setFocus();
+  else
+    edCodigo->setFocus();
+}
+
+void TfrmVendaItemFracionadoTouch::btExcluirClick() {
+  if (cdsItens->IsEmpty()) return;
+  partes.ExcluirAtual();
+  rateiaValores();
+  if (partes.b_70pc_categoria_diferente) valida70pc();
+}
+
+void TfrmVendaItemFracionadoTouch::btConfirmarClick() {
+  const QString recusa = RecusaConfirmacaoFracionado(partes);
+  if (!recusa.isEmpty()) {
+    ui::Informacao(recusa);
+    edCodigo->setFocus();
+    return;
+  }
+  Tag = 1;
+  Close();
+}
+
+void TfrmVendaItemFracionadoTouch::btCancelarClick() {
+  Tag = 0;
+  Close();
+}
