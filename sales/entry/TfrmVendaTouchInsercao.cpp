@@ -146,12 +146,13 @@ TfrmVendaTouchInsercao::TfrmVendaTouchInsercao(QWidget* sender, int venda, int g
   connect(btAdicionar, &QPushButton::clicked, this, [this] { executar([this] { btAdicionarClick(); }); });
   connect(btInserirFracionado, &QPushButton::clicked, this, [this] { executar([this] { btInserirFracionadoClick(); }); });
   connect(btExcluir, &QPushButton::clicked, this, [this] { executar([this] { btExcluirClick(); }); });
-  connect(edQuantidade, &QLineEdit::textEdited, this, [this] { executar([this] { AlterarQuantidade(Quantidade()); }); });
+  connect(edQuantidade, &QLineEdit::textEdited, this,
+          [this] { executar([this] { AlterarQuantidade(NumeroDigitado(edQuantidade->text(), 0), false); }); });
 
   // ----- the sale, the waiter, the settings
   auto q = NovaQuery();
   q->SQL.setText(S("select v.ven_024, v.ven_026, m.mes_002 from venda v"
-                   " left join mesa m on m.mes_001 = v.mes_001 and m.emp_001 = v.emp_001"
+                   " left join mesa m on m.mes_001 = v.ven_025 and m.emp_001 = v.emp_001"
                    " where v.ven_001 = :VEN and v.emp_001 = :EMP"));
   q->setParams({id_venda, Projeto.iEmp});
   q->Open();
@@ -220,12 +221,10 @@ void TfrmVendaTouchInsercao::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) 
 
 // ----------------------------------------------------------------- the loaded product
 
-double TfrmVendaTouchInsercao::Quantidade() const { return NumeroDigitado(edQuantidade->text(), 0); }
-
-void TfrmVendaTouchInsercao::AlterarQuantidade(double q) {
+void TfrmVendaTouchInsercao::AlterarQuantidade(double q, bool reescrever) {
   if (!ProdutoCarregado()) return;
-  if (std::abs(q - Quantidade()) > 1e-9 || edQuantidade->text().isEmpty())
-    edQuantidade->setText(txt::FormatFloat(S("0.000"), q));
+  quantidade_ = q;
+  if (reescrever) edQuantidade->setText(txt::FormatFloat(S("0.000"), q));
   // Back to the full price first, so that a quantity raised above 0.7 again
   // costs the full price (the screens kept the raised value).
   if (bExigir70pc && qrBuscaItem->FieldByName(S("b_exige_70pc_valor_unit")).AsBoolean())
@@ -249,7 +248,7 @@ void TfrmVendaTouchInsercao::mostrarTotal() {
 
 void TfrmVendaTouchInsercao::ProdutosAbertos() {
   lbProdutosLocalizados->setText(txt::Format(S("PRODUTOS LOCALIZADOS (%d)"), {qrBuscaItem->RecordCount()}));
-  valorUnit_ = valorUnitRef_ = 0;
+  valorUnit_ = valorUnitRef_ = quantidade_ = 0;
   edQuantidade->clear();
   edQuantidade->setEnabled(false);
   if (isVisible() && !buscando_ && !qrBuscaItem->IsEmpty()) {
@@ -276,6 +275,7 @@ void TfrmVendaTouchInsercao::TocarProduto() {
     }
   }
   valorUnit_ = valorUnitRef_ = preco;
+  quantidade_ = 1;
   edQuantidade->setText(txt::FormatFloat(S("0.000"), 1));
   if (qrBuscaItem->FieldByName(S("b_peso_balanca")).AsBoolean() && balanca_) {
     edQuantidade->setEnabled(false);
@@ -286,6 +286,7 @@ void TfrmVendaTouchInsercao::TocarProduto() {
                       0);
     } else {
       ui::Mensagem(erro + S("\nBalancaErro"), S("Erro"), ui::Ok, ui::Icon::Error, ui::Ok);
+      quantidade_ = 0;
       edQuantidade->setText(txt::FormatFloat(S("0.000"), 0));
     }
     if (!(Quantidade() > 0)) {
@@ -306,9 +307,11 @@ void TfrmVendaTouchInsercao::TocarProduto() {
 void TfrmVendaTouchInsercao::VUVeBAL1LePeso(double peso) {
   if (peso > 0) {
     const double tara = qrBuscaItem->FieldByName(S("tara_balanca")).AsFloat();
-    edQuantidade->setText(txt::FormatFloat(S("0.000"), tara != 0 && peso >= tara ? peso - tara : peso));
+    quantidade_ = tara != 0 && peso >= tara ? peso - tara : peso;
+    edQuantidade->setText(txt::FormatFloat(S("0.000"), quantidade_));
     return;
   }
+  quantidade_ = 0;
   edQuantidade->setText(txt::FormatFloat(S("0.000"), 0));
   ui::Mensagem(S("Não foi possível obter o peso da balança. Detalhes:\n") +
                    TextoLeituraBalanca(balanca_ ? balanca_->UltimoPesoLido() : 0),
@@ -364,7 +367,7 @@ void TfrmVendaTouchInsercao::btFracaoClick(double quantidade) {
 
 void TfrmVendaTouchInsercao::PressionaTeclaQuantidade(const QString& tecla) {
   if (!ProdutoCarregado()) return;
-  if (DigitarQuantidade(*edQuantidade, tecla)) AlterarQuantidade(Quantidade());
+  if (DigitarQuantidade(*edQuantidade, tecla)) AlterarQuantidade(NumeroDigitado(edQuantidade->text(), 0), false);
 }
 
 void TfrmVendaTouchInsercao::PressionaTecla(const QString& tecla) {

@@ -94,8 +94,9 @@ class TfrmVendaTouchInsercao : public TfrmCatalogoTouch {
 
   // The quantity of the loaded product (0 when the field holds none) and its
   // change (the minimum 70 % charge applied).
-  double Quantidade() const;
-  void AlterarQuantidade(double q);
+  double Quantidade() const { return quantidade_; }
+  // `reescrever` false: the field keeps the text being typed.
+  void AlterarQuantidade(double q, bool reescrever = true);
   double ValorUnitario() const { return valorUnit_; }
   dev::Balanca* Balanca() const { return balanca_.get(); }
 
@@ -115,6 +116,7 @@ class TfrmVendaTouchInsercao : public TfrmCatalogoTouch {
   void inserirOpcionais(int item, db::DataSet& tiles);
   void VUVeBAL1LePeso(double peso);
   bool buscando_ = false;
+  double quantidade_ = 0;    // kept whole (1/3 stays 1/3 whatever the field shows)
   double valorUnit_ = 0;     // the loaded product's unit value
   double valorUnitRef_ = 0;  // its full price (of its size)
   std::unique_ptr<dev::Balanca> balanca_;
