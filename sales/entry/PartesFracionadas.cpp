@@ -1,5 +1,6 @@
 #include "sales/entry/PartesFracionadas.h"
 
+#include "platform/ui/Dialogs.h"
 #include "sales/entry/ProdutosTouch.h"
 #include "sales/entry/RegrasFracionado.h"
 
@@ -134,6 +135,28 @@ bool TPartesFracionadas::PrecoNoTamanho(QWidget* owner, db::DataSet& produto, bo
   return true;
 }
 
-QString RecusaConfirmacaoFracionado(const TPartesFracionadas& p) {
-  return p.Quantidade() < 2 ? S("É necessário informar pelo menos dois itens!") : QString();
+TPartesFracionadas::NovaParte ParteDoProduto(db::DataSet& produto) {
+  TPartesFracionadas::NovaParte p;
+  p.id_material = produto.FieldByName(S("id_material")).AsInteger();
+  p.descricao = produto.FieldByName(S("descricao_old")).AsString();
+  p.cod_ref = produto.FieldByName(S("cod_ref")).AsString();
+  p.cod_impressora = produto.FieldByName(S("cod_impressora")).AsInteger();
+  p.id_categoria = produto.FieldByName(S("id_categoria")).AsInteger();
+  p.valor_unit = produto.FieldByName(S("valor_unit")).AsFloat();
+  return p;
+}
+
+bool ProdutoParaParte(db::DataSet& lista) {
+  if (!lista.Active()) return false;
+  if (lista.IsEmpty()) {
+    ui::Informacao(S("Não foi informado nenhum item a adicionar!"));
+    return false;
+  }
+  return true;
+}
+
+bool PodeConfirmarFracionado(const TPartesFracionadas& p) {
+  if (p.Quantidade() >= 2) return true;
+  ui::Informacao(S("É necessário informar pelo menos dois itens!"));
+  return false;
 }

@@ -58,5 +58,12 @@ class TPartesFracionadas {
   bool Contem(int id_material) const;
 };
 
-// "É necessário informar pelo menos dois itens!" when fewer than two parts.
-QString RecusaConfirmacaoFracionado(const TPartesFracionadas& p);
+// A product row of SqlProdutosTouch (at its current valor_unit) as a new part.
+TPartesFracionadas::NovaParte ParteDoProduto(db::DataSet& produto);
+// Whether the composer's product list has a product to add: false, saying
+// nothing, while no list is open; false after "Não foi informado nenhum item a
+// adicionar!" when it is empty.
+bool ProdutoParaParte(db::DataSet& lista);
+// Confirming the item: false after "É necessário informar pelo menos dois
+// itens!" when it has fewer than two parts.
+bool PodeConfirmarFracionado(const TPartesFracionadas& p);

@@ -175,22 +175,11 @@ bool TfrmVendaItemFracionado::edCodigoExit() {
 }
 
 void TfrmVendaItemFracionado::btAdicionarClick() {
-  if (!qrBuscaItem->Active()) {
+  if (!ProdutoParaParte(*qrBuscaItem)) {
     edCodigo->setFocus();
     return;
   }
-  if (qrBuscaItem->IsEmpty()) {
-    ui::Informacao(S("Não foi informado nenhum item a adicionar!"));
-    edCodigo->setFocus();
-    return;
-  }
-  TPartesFracionadas::NovaParte p;
-  p.id_material = qrBuscaItem->FieldByName(S("id_material")).AsInteger();
-  p.descricao = qrBuscaItem->FieldByName(S("descricao_old")).AsString();
-  p.cod_ref = qrBuscaItem->FieldByName(S("cod_ref")).AsString();
-  p.cod_impressora = qrBuscaItem->FieldByName(S("cod_impressora")).AsInteger();
-  p.id_categoria = qrBuscaItem->FieldByName(S("id_categoria")).AsInteger();
-  p.valor_unit = qrBuscaItem->FieldByName(S("valor_unit")).AsFloat();
+  TPartesFracionadas::NovaParte p = ParteDoProduto(*qrBuscaItem);
   // A typed price is the part's own price.
   if (edValorUnit->isEnabled()) p.precoInformado = LerNumeroDigitado(edValorUnit->text(), p.valor_unit);
   const QString recusa = partes.Adicionar(p);
@@ -201,8 +190,7 @@ void TfrmVendaItemFracionado::btAdicionarClick() {
   }
   fecharProduto();
   edCodigo->clear();
-  rateiaValores();
-  if (partes.b_70pc_categoria_diferente) valida70pc();
+  rateiaValores();  // the 70 % rule included
   edObservacao->setPlainText(cdsItens->FieldByName(S("observacao")).AsString());
   if (partes.Quantidade() >= 4)
     btConfirmar->setFocus();
@@ -213,8 +201,7 @@ void TfrmVendaItemFracionado::btAdicionarClick() {
 void TfrmVendaItemFracionado::btExcluirClick() {
   if (cdsItens->IsEmpty()) return;
   partes.ExcluirAtual();
-  rateiaValores();
-  if (partes.b_70pc_categoria_diferente) valida70pc();
+  rateiaValores();  // the 70 % rule included
 }
 
 void TfrmVendaItemFracionado::edObservacaoEnter() {
@@ -230,9 +217,7 @@ void TfrmVendaItemFracionado::edObservacaoExit() {
 }
 
 void TfrmVendaItemFracionado::btConfirmarClick() {
-  const QString recusa = RecusaConfirmacaoFracionado(partes);
-  if (!recusa.isEmpty()) {
-    ui::Informacao(recusa);
+  if (!PodeConfirmarFracionado(partes)) {
     edCodigo->setFocus();
     return;
   }

@@ -54,6 +54,7 @@ TfrmVendaItemFracionadoTouch::TfrmVendaItemFracionadoTouch(QWidget* sender, bool
   connect(btAdicionar, &QPushButton::clicked, this, [this] { executar([this] { btAdicionarClick(); }); });
   connect(btExcluir, &QPushButton::clicked, this, [this] { executar([this] { btExcluirClick(); }); });
   resize(1340, 720);
+  setWindowState(Qt::WindowMaximized);
   rateiaValores();
 }
 
@@ -62,7 +63,6 @@ QVariant TfrmVendaItemFracionadoTouch::conjuntoOpcionais() const { return Argume
 
 void TfrmVendaItemFracionadoTouch::FormShow() {
   TfrmCatalogoTouch::FormShow();
-  showMaximized();
   edCodigo->setFocus();
 }
 
@@ -109,22 +109,11 @@ void TfrmVendaItemFracionadoTouch::TocarProduto() {
 }
 
 void TfrmVendaItemFracionadoTouch::btAdicionarClick() {
-  if (!qrBuscaItem->Active()) {
+  if (!ProdutoParaParte(*qrBuscaItem)) {
     edCodigo->setFocus();
     return;
   }
-  if (qrBuscaItem->IsEmpty()) {
-    ui::Informacao(S("Não foi informado nenhum item a adicionar!"));
-    edCodigo->setFocus();
-    return;
-  }
-  TPartesFracionadas::NovaParte p;
-  p.id_material = qrBuscaItem->FieldByName(S("id_material")).AsInteger();
-  p.descricao = qrBuscaItem->FieldByName(S("descricao_old")).AsString();
-  p.cod_ref = qrBuscaItem->FieldByName(S("cod_ref")).AsString();
-  p.cod_impressora = qrBuscaItem->FieldByName(S("cod_impressora")).AsInteger();
-  p.id_categoria = qrBuscaItem->FieldByName(S("id_categoria")).AsInteger();
-  p.valor_unit = qrBuscaItem->FieldByName(S("valor_unit")).AsFloat();
+  TPartesFracionadas::NovaParte p = ParteDoProduto(*qrBuscaItem);
   p.observacao = edObservacao->toPlainText();
   const QString recusa = partes.Adicionar(p);
   if (!recusa.isEmpty()) {
@@ -136,8 +125,7 @@ void TfrmVendaItemFracionadoTouch::btAdicionarClick() {
   if (qrBuscaItem->State() != db::DataSetState::Browse) qrBuscaItem->Cancel();
   qrBuscaItem->Close();
   qrBuscaItem->Open();
-  rateiaValores();
-  if (partes.b_70pc_categoria_diferente) valida70pc();
+  rateiaValores();  // the 70 % rule included
   if (partes.Quantidade() >= 4)
     btConfirmar->setFocus();
   else
@@ -147,14 +135,11 @@ void TfrmVendaItemFracionadoTouch::btAdicionarClick() {
 void TfrmVendaItemFracionadoTouch::btExcluirClick() {
   if (cdsItens->IsEmpty()) return;
   partes.ExcluirAtual();
-  rateiaValores();
-  if (partes.b_70pc_categoria_diferente) valida70pc();
+  rateiaValores();  // the 70 % rule included
 }
 
 void TfrmVendaItemFracionadoTouch::btConfirmarClick() {
-  const QString recusa = RecusaConfirmacaoFracionado(partes);
-  if (!recusa.isEmpty()) {
-    ui::Informacao(recusa);
+  if (!PodeConfirmarFracionado(partes)) {
     edCodigo->setFocus();
     return;
   }

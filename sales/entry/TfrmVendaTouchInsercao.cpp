@@ -168,6 +168,7 @@ TfrmVendaTouchInsercao::TfrmVendaTouchInsercao(QWidget* sender, int venda, int g
     balanca_->OnLePeso = [this](double peso, const QByteArray&) { VUVeBAL1LePeso(peso); };
   }
   resize(1340, 720);
+  setWindowState(Qt::WindowMaximized);
   mostrarProduto();
   mostrarTotal();
 }
@@ -192,7 +193,6 @@ void TfrmVendaTouchInsercao::lerConfiguracoes(const QString& tipoVenda) {
 
 void TfrmVendaTouchInsercao::FormShow() {
   TfrmCatalogoTouch::FormShow();
-  showMaximized();
   edCodigo->setFocus();
 }
 

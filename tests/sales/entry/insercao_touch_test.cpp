@@ -50,10 +50,6 @@ class InsercaoTouchTest : public kvtest::PdvFixture {
     mesa({.id = 30, .numero = 12, .nome = S("MESA DOZE")});
     venda({.id = 800, .mesa = 30});
   }
-  void TearDown() override {
-    dev::DefinirFabricaPortaBalanca({});
-    PdvFixture::TearDown();
-  }
 
   std::unique_ptr<TfrmVendaTouchInsercao> abrir(int venda = 800) {
     auto f = CriarFormulario(S("TfrmVendaTouchInsercao"), nullptr, {venda, 40});
@@ -89,18 +85,6 @@ class InsercaoTouchTest : public kvtest::PdvFixture {
       r << t.FieldByName(S("item")).AsString() + S(":") + t.FieldByName(S("id_opcional")).AsString();
     return r.join(S(" "));
   }
-  void ligarBalanca() {
-    GravarGeralBoolean(S("CKUTILIZABALANCA"), true);
-    GravarGeralTexto(S("CBBALANCAMODELO"), S("2"));
-    GravarGeralTexto(S("CBBALANCAPORTASERIAL"), S("COM1"));
-    GravarGeralTexto(S("CBBALANCADATABITS"), S("8"));
-    GravarGeralTexto(S("CBBALANCABAUD"), S("9600"));
-    GravarGeralInteiro(S("EDBALANCATIMEOUT"), 50);
-    dev::DefinirFabricaPortaBalanca([this](const QString&, const dev::TParametrosSerial&) {
-      return std::make_unique<kvtest::PortaBalancaTeste>(&respostasBalanca);
-    });
-  }
-  QList<QByteArray> respostasBalanca;
 };
 
 TEST_F(InsercaoTouchTest, CodeEntriesGiveTheirRowOrTheirMessage) {
@@ -215,6 +199,7 @@ TEST_F(InsercaoTouchTest, TheQuantityKeysTheMinimumChargeAndTheLockedQuantity) {
 
 TEST_F(InsercaoTouchTest, TheScaleWeightWithAndWithoutTareAndEachCodesMessage) {
   ligarBalanca();
+  GravarGeralInteiro(S("EDBALANCATIMEOUT"), 50);
   struct Caso {
     const char* nome;
     int produto;
