@@ -1,6 +1,9 @@
 #include "sales/entry/PartesFracionadas.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/db/DBGrid.h"
+#include "platform/ui/db/DataSource.h"
+#include "shell/forms/TfrmModelo.h"
 #include "sales/entry/ProdutosTouch.h"
 #include "sales/entry/RegrasFracionado.h"
 
@@ -155,8 +158,26 @@ bool ProdutoParaParte(db::DataSet& lista) {
   return true;
 }
 
-bool PodeConfirmarFracionado(const TPartesFracionadas& p) {
-  if (p.Quantidade() >= 2) return true;
-  ui::Informacao(S("É necessário informar pelo menos dois itens!"));
-  return false;
+void ConfirmarFracionado(TfrmModelo& composer, const TPartesFracionadas& p, QWidget* foco) {
+  if (p.Quantidade() < 2) {
+    ui::Informacao(S("É necessário informar pelo menos dois itens!"));
+    if (foco) foco->setFocus();
+    return;
+  }
+  composer.Tag = 1;
+  composer.Close();
+}
+
+dbui::DBGrid* GradePartes(QWidget* pai, TPartesFracionadas& p) {
+  auto* g = new dbui::DBGrid(pai);
+  g->setDataSource(new dbui::DataSource(p.cdsItens, g));
+  auto* m = g->gridModel();
+  m->addColumn(S("nro_item"), S("Item"));
+  m->addColumn(S("descricao"), S("Produto"));
+  m->addColumn(S("tamanho_desc"), S("Tamanho"));
+  m->addColumn(S("quantidade"), S("Qtde")).DisplayFormat = S("0.000");
+  m->addColumn(S("valor_unit"), S("Valor Unit.")).DisplayFormat = S("###,##0.00");
+  m->addColumn(S("valor_fracionado"), S("Valor")).DisplayFormat = S("###,##0.00");
+  m->columnsChanged();
+  return g;
 }

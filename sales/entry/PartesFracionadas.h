@@ -64,6 +64,13 @@ TPartesFracionadas::NovaParte ParteDoProduto(db::DataSet& produto);
 // nothing, while no list is open; false after "Não foi informado nenhum item a
 // adicionar!" when it is empty.
 bool ProdutoParaParte(db::DataSet& lista);
-// Confirming the item: false after "É necessário informar pelo menos dois
-// itens!" when it has fewer than two parts.
-bool PodeConfirmarFracionado(const TPartesFracionadas& p);
+// "Confirmar": with fewer than two parts "É necessário informar pelo menos
+// dois itens!" and `foco` takes the focus; otherwise Tag 1 and the form closes.
+class TfrmModelo;
+void ConfirmarFracionado(TfrmModelo& composer, const TPartesFracionadas& p, QWidget* foco);
+
+namespace dbui {
+class DBGrid;
+}
+// The parts' grid (Item, Produto, Tamanho, Qtde, Valor Unit., Valor).
+dbui::DBGrid* GradePartes(QWidget* pai, TPartesFracionadas& p);

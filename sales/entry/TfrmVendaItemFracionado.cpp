@@ -43,16 +43,7 @@ TfrmVendaItemFracionado::TfrmVendaItemFracionado(QWidget* sender, bool habilita,
   linha->addWidget(edValorUnit, 1);
   linha->addWidget(btAdicionar);
   geral->addLayout(linha);
-  grdItens = new dbui::DBGrid(PnlDados);
-  grdItens->setDataSource(new dbui::DataSource(cdsItens, grdItens));
-  auto* m = grdItens->gridModel();
-  m->addColumn(S("nro_item"), S("Item"));
-  m->addColumn(S("descricao"), S("Produto"));
-  m->addColumn(S("tamanho_desc"), S("Tamanho"));
-  m->addColumn(S("quantidade"), S("Qtde")).DisplayFormat = S("0.000");
-  m->addColumn(S("valor_unit"), S("Valor Unit.")).DisplayFormat = S("###,##0.00");
-  m->addColumn(S("valor_fracionado"), S("Valor")).DisplayFormat = S("###,##0.00");
-  m->columnsChanged();
+  grdItens = GradePartes(PnlDados, partes);
   geral->addWidget(grdItens, 1);
   btExcluir = new QPushButton(S("Excluir"), PnlDados);
   geral->addWidget(btExcluir);
@@ -217,12 +208,7 @@ void TfrmVendaItemFracionado::edObservacaoExit() {
 }
 
 void TfrmVendaItemFracionado::btConfirmarClick() {
-  if (!PodeConfirmarFracionado(partes)) {
-    edCodigo->setFocus();
-    return;
-  }
-  Tag = 1;
-  Close();
+  ConfirmarFracionado(*this, partes, edCodigo);
 }
 
 void TfrmVendaItemFracionado::btCancelarClick() {

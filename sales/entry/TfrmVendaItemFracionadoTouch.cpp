@@ -18,16 +18,7 @@ TfrmVendaItemFracionadoTouch::TfrmVendaItemFracionadoTouch(QWidget* sender, bool
   btAdicionar = new QPushButton(S("Adicionar Produto"), PnlDados);
   btAdicionar->setMinimumHeight(44);
   pnCentro->addWidget(btAdicionar);
-  grdItens = new dbui::DBGrid(PnlDados);
-  grdItens->setDataSource(new dbui::DataSource(cdsItens, grdItens));
-  auto* m = grdItens->gridModel();
-  m->addColumn(S("nro_item"), S("Item"));
-  m->addColumn(S("descricao"), S("Produto"));
-  m->addColumn(S("tamanho_desc"), S("Tamanho"));
-  m->addColumn(S("quantidade"), S("Qtde")).DisplayFormat = S("0.000");
-  m->addColumn(S("valor_unit"), S("Valor Unit.")).DisplayFormat = S("###,##0.00");
-  m->addColumn(S("valor_fracionado"), S("Valor")).DisplayFormat = S("###,##0.00");
-  m->columnsChanged();
+  grdItens = GradePartes(PnlDados, partes);
   pnDireita->addWidget(grdItens, 1);
   btExcluir = new QPushButton(S("Excluir"), PnlDados);
   pnDireita->addWidget(btExcluir);
@@ -139,12 +130,7 @@ void TfrmVendaItemFracionadoTouch::btExcluirClick() {
 }
 
 void TfrmVendaItemFracionadoTouch::btConfirmarClick() {
-  if (!PodeConfirmarFracionado(partes)) {
-    edCodigo->setFocus();
-    return;
-  }
-  Tag = 1;
-  Close();
+  ConfirmarFracionado(*this, partes, edCodigo);
 }
 
 void TfrmVendaItemFracionadoTouch::btCancelarClick() {
