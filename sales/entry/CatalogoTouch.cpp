@@ -1,5 +1,6 @@
 #include "sales/entry/CatalogoTouch.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -223,6 +224,7 @@ void TfrmCatalogoTouch::mostrarProdutos() {
     QPushButton* b = tile(qrBuscaItem->FieldByName(S("descricao")).AsString(), id, sbProdutos->widget(),
                           qrBuscaItem->FieldByName(S("arquivo_img")).AsString());
     connect(b, &QPushButton::clicked, this, [this, id] { executar([this, id] { ProdutoClick(id); }); });
+    b->installEventFilter(this);
     btProdutos.push_back(b);
     botoes.push_back(b);
   }
@@ -240,6 +242,21 @@ void TfrmCatalogoTouch::resizeEvent(QResizeEvent* e) {
     mostrarProdutos();
     if (atual > 0) qrBuscaItem->setRecNo(atual);
   }
+}
+
+bool TfrmCatalogoTouch::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonDblClick) {
+    auto* b = qobject_cast<QPushButton*>(o);
+    if (b && btProdutos.contains(b)) {
+      const int id = b->property("id").toInt();
+      executar([this, id] {
+        if (ProdutoCarregado() && qrBuscaItem->FieldByName(QStringLiteral("id_material")).AsInteger() == id)
+          ProdutoDuploToque();
+      });
+      return true;
+    }
+  }
+  return TfrmDialogoVenda::eventFilter(o, e);
 }
 
 void TfrmCatalogoTouch::ProdutoClick(int id_material) {

@@ -68,11 +68,14 @@ class TfrmCatalogoTouch : public TfrmDialogoVenda {
   void AbrirProdutos(const QString& filtro, const QVariantList& valores);
   virtual void ProdutosAbertos() {}
   virtual void TocarProduto() = 0;
+  // A double tap on a product tile (after its tap).
+  virtual void ProdutoDuploToque() {}
   virtual void OpcionaisAlterados() {}
   // The tile of the current product (or category) in bold.
   void MarcarSelecionado(const QVector<QPushButton*>& botoes, int id);
   void MostrarOpcionais();
   void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void abrirCategorias();

@@ -1,5 +1,6 @@
 #include "sales/entry/TfrmVendaTouchInsercao.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <cmath>
@@ -74,6 +75,7 @@ TfrmVendaTouchInsercao::TfrmVendaTouchInsercao(QWidget* sender, int venda, int g
   auto* qtd = new QHBoxLayout;
   edQuantidade = new QLineEdit(PnlDados);
   edQuantidade->setObjectName(S("edQuantidade"));
+  edQuantidade->installEventFilter(this);
   btMenos = new QPushButton(S("-"), PnlDados);
   btMais = new QPushButton(S("+"), PnlDados);
   btMeio = new QPushButton(S("1/2"), PnlDados);
@@ -174,6 +176,13 @@ TfrmVendaTouchInsercao::TfrmVendaTouchInsercao(QWidget* sender, int venda, int g
 }
 
 TfrmVendaTouchInsercao::~TfrmVendaTouchInsercao() = default;
+
+bool TfrmVendaTouchInsercao::eventFilter(QObject* o, QEvent* e) {
+  // A tap in the quantity field selects its text, ready to be typed over.
+  if (o == edQuantidade && e->type() == QEvent::MouseButtonPress && edQuantidade->isEnabled())
+    QMetaObject::invokeMethod(edQuantidade, &QLineEdit::selectAll, Qt::QueuedConnection);
+  return TfrmCatalogoTouch::eventFilter(o, e);
+}
 
 QVariant TfrmVendaTouchInsercao::conjuntoItens() const { return ArgumentoConjunto(cdsItensInseridos.get()); }
 QVariant TfrmVendaTouchInsercao::conjuntoOpcionais() const { return ArgumentoConjunto(cdsOpcionaisInseridos.get()); }

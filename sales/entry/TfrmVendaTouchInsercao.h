@@ -107,6 +107,8 @@ class TfrmVendaTouchInsercao : public TfrmCatalogoTouch {
   void TocarProduto() override;
   void ProdutosAbertos() override;
   void OpcionaisAlterados() override;
+  void ProdutoDuploToque() override { btAdicionarClick(); }
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void lerConfiguracoes(const QString& tipoVenda);

@@ -233,6 +233,20 @@ TEST_F(CompositoresFracionadoTest, APartsObservationAndDeletingAPart) {
   t->btAdicionarClick();
   EXPECT_TRUE(t->edObservacao->toPlainText().isEmpty());
   EXPECT_EQ(t->cdsItens->FieldByName(S("observacao")).AsString(), S("BEM ASSADA"));
+  // The on-screen keys type into the focused field; ENTER there searches; LIMPAR empties the focused field.
+  t->edCodigo->setFocus();
+  for (const char* tecla : {"5", "0", "N2"}) t->grKeyboard3->Tecla(S(tecla))->click();
+  EXPECT_EQ(t->edCodigo->text(), S("502"));
+  t->grKeyboard3->Tecla(S("ENTER"))->click();
+  ASSERT_TRUE(t->ProdutoCarregado());
+  EXPECT_EQ(t->qrBuscaItem->FieldByName(S("id_material")).AsInteger(), 9452);
+  t->edObservacao->setFocus();
+  t->edObservacao->setPlainText(S("MASSA FINA"));
+  t->grKeyboard3->Tecla(S("LIMPAR"))->click();
+  EXPECT_TRUE(t->edObservacao->toPlainText().isEmpty());
+  t->edCodigo->setFocus();
+  t->grKeyboard3->Tecla(S("LIMPAR"))->click();
+  EXPECT_TRUE(t->edCodigo->text().isEmpty());
 }
 
 TEST_F(CompositoresFracionadoTest, TheTouchAddOnTilesAndTheirTotals) {

@@ -7,6 +7,8 @@
 // keys in each field. Nothing is written to the sale.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTextCursor>
 
 #include "PortaBalancaTeste.h"
@@ -19,6 +21,11 @@
 namespace {
 
 QString S(const char* t) { return QString::fromUtf8(t); }
+
+void mouse(QWidget* w, QEvent::Type tipo) {
+  QMouseEvent e(tipo, QPointF(4, 4), w->mapToGlobal(QPointF(4, 4)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &e);
+}
 
 class InsercaoTouchTest : public kvtest::PdvFixture {
  protected:
@@ -181,6 +188,18 @@ TEST_F(InsercaoTouchTest, TheQuantityKeysTheMinimumChargeAndTheLockedQuantity) {
   f->btAdicionarClick();
   EXPECT_EQ(linhas(*f->cdsItensInseridos), S("1:9476:0.5:42:21:0:0:"));
   EXPECT_TRUE(f->cdsItensInseridos->FieldByName(S("b_exige_70pc_valor_unit")).AsBoolean());
+  // A tap in the quantity field selects its text; a double tap on the product adds it.
+  f->ProdutoClick(9476);
+  f->edQuantidade->deselect();
+  mouse(f->edQuantidade, QEvent::MouseButtonPress);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f->edQuantidade->selectedText(), f->edQuantidade->text());
+  QPushButton* tile = nullptr;
+  for (QPushButton* b : f->btProdutos)
+    if (b->property("id").toInt() == 9476) tile = b;
+  ASSERT_NE(tile, nullptr);
+  mouse(tile, QEvent::MouseButtonDblClick);
+  EXPECT_EQ(f->cdsItensInseridos->RecordCount(), 2);
   // A product without the flag keeps its price at any quantity.
   f->ProdutoClick(9473);
   f->btMeio->click();
