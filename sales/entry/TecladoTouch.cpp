@@ -33,13 +33,14 @@ TTecladoTouch::TTecladoTouch(QWidget* parent, bool letras, bool numeros) : QWidg
         const QString c = kLinhas[l].mid(i, 1);
         tecla(c, c, c, l, i, 1);
       }
-    tecla(QStringLiteral("⬅ BACKSPACE"), QStringLiteral("⬅ BACKSPACE"), QStringLiteral("back"), 0, 10, 2);
-    tecla(QStringLiteral("ENTER"), QStringLiteral("ENTER"), QStringLiteral("enter"), 1, 10, 2);
-    tecla(QStringLiteral("LIMPAR"), QStringLiteral("LIMPAR"), QStringLiteral("limpar"), 2, 10, 2);
-    tecla(QString(), QStringLiteral(" "), QStringLiteral(" "), 4, 2, 6);
+    tecla(QStringLiteral("⬅ BACKSPACE"), QStringLiteral("⬅ BACKSPACE"), QStringLiteral("back"), 4, 0, 3);
+    tecla(QString(), QStringLiteral(" "), QStringLiteral(" "), 4, 3, 3);
+    tecla(QStringLiteral("LIMPAR"), QStringLiteral("LIMPAR"), QStringLiteral("limpar"), 4, 6, 2);
+    tecla(QStringLiteral("ENTER"), QStringLiteral("ENTER"), QStringLiteral("enter"), 4, 8, 2);
   }
   if (numeros) {
-    const int base = letras ? 13 : 0;
+    const int base = letras ? 11 : 0;
+    if (letras) grade->setColumnMinimumWidth(10, 8);  // a gap before the numeric pad
     for (int i = 0; i < 9; ++i) {
       const QString d = QString::number(7 - i / 3 * 3 + i % 3);
       tecla(d, QStringLiteral("N") + d, d, i / 3, base + i % 3, 1);

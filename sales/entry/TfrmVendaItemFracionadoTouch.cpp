@@ -44,8 +44,7 @@ TfrmVendaItemFracionadoTouch::TfrmVendaItemFracionadoTouch(QWidget* sender, bool
   connect(btBuscar, &QPushButton::clicked, this, [this] { executar([this] { btBuscarClick(); }); });
   connect(btAdicionar, &QPushButton::clicked, this, [this] { executar([this] { btAdicionarClick(); }); });
   connect(btExcluir, &QPushButton::clicked, this, [this] { executar([this] { btExcluirClick(); }); });
-  resize(1340, 720);
-  setWindowState(Qt::WindowMaximized);
+  resize(1366, 768);  // as large as the screen lets it be
   rateiaValores();
 }
 

@@ -169,8 +169,7 @@ TfrmVendaTouchInsercao::TfrmVendaTouchInsercao(QWidget* sender, int venda, int g
     balanca_ = CriarBalancaConfigurada();
     balanca_->OnLePeso = [this](double peso, const QByteArray&) { VUVeBAL1LePeso(peso); };
   }
-  resize(1340, 720);
-  setWindowState(Qt::WindowMaximized);
+  resize(1366, 768);  // as large as the screen lets it be
   mostrarProduto();
   mostrarTotal();
 }
