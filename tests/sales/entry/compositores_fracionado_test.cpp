@@ -11,6 +11,7 @@
 #include "sales/entry/TfrmVendaItemFracionado.h"
 #include "sales/entry/TfrmVendaItemFracionadoTouch.h"
 #include "sales/entry/TfrmVendaSelecaoTamanho.h"
+#include "shell/forms/TfrmBuscaRegistro.h"
 
 namespace {
 
@@ -314,6 +315,30 @@ TEST_F(CompositoresFracionadoTest, TheKeyboardUnitPriceSwitch) {
   f->btAdicionarClick();
   EXPECT_EQ(partes(*f->cdsItens), S("9451:::55.5:55.5:55.5"));
   EXPECT_FALSE(f->edValorUnit->isEnabled());  // the row closed
+}
+
+TEST_F(CompositoresFracionadoTest, TheKeyboardProductSearchAddsThePickedProductAtOnce) {
+  auto f = teclado(false, false, false);
+  adicionar(*f, S("501"));
+  QString colunas;
+  auto busca = kvtest::ModalScript::of<TfrmBuscaRegistro>([&](TfrmBuscaRegistro& b) {
+    for (const QString& c : b.caption_campos) colunas += c + S(" ");
+    b.valor_retorno = S("503");
+    b.Tag = 1;
+    return 1;
+  });
+  int k = Qt::Key_F2;
+  f->FormKeyDown(k, Qt::NoModifier);
+  EXPECT_EQ(k, 0);
+  EXPECT_EQ(colunas, S("Código Produto Categoria Unidade Preço "));
+  EXPECT_EQ(partes(*f->cdsItens), S("9451:::40:40:20 9453:::45:45:22.5"));
+  EXPECT_EQ(f->lbValorItem->text(), S("R$ 42,50"));
+  // Nothing picked: the code field's text is looked up and waits for "Adicionar".
+  busca = kvtest::ModalScript::of<TfrmBuscaRegistro>([](TfrmBuscaRegistro&) { return 0; });
+  f->edCodigo->setText(S("502"));
+  f->btPesquisar->click();
+  EXPECT_TRUE(f->qrBuscaItem->Active());
+  EXPECT_EQ(f->cdsItens->RecordCount(), 2);
 }
 
 TEST_F(CompositoresFracionadoTest, TagAfterConfirmAndCancelThroughTheModalSeam) {
