@@ -1,8 +1,10 @@
 #include "sales/entry/TfrmVendaItemFracionado.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
@@ -75,9 +77,13 @@ TfrmVendaItemFracionado::TfrmVendaItemFracionado(QWidget* sender, bool habilita,
 QVariant TfrmVendaItemFracionado::conjuntoItens() const { return ArgumentoConjunto(cdsItens.get()); }
 
 bool TfrmVendaItemFracionado::eventFilter(QObject* o, QEvent* e) {
-  if (o == edCodigo && e->type() == QEvent::FocusOut && !edCodigo->text().trimmed().isEmpty() &&
-      !qrBuscaItem->Active())
-    executar([this] { edCodigoExit(); });
+  // Leaving the code field with a text looks it up; a message box or the
+  // search dialog taking the focus is no leaving.
+  if (o == edCodigo && e->type() == QEvent::FocusOut && !pesquisando_ && !edCodigo->text().trimmed().isEmpty() &&
+      !qrBuscaItem->Active()) {
+    const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+    if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) executar([this] { edCodigoExit(); });
+  }
   if (o == edObservacao && e->type() == QEvent::FocusIn) executar([this] { edObservacaoEnter(); });
   if (o == edObservacao && e->type() == QEvent::FocusOut) executar([this] { edObservacaoExit(); });
   return TfrmDialogoVenda::eventFilter(o, e);
@@ -121,6 +127,8 @@ void TfrmVendaItemFracionado::PesquisarProduto() {
   edCodigo->setFocus();
   bool escolheu = false;
   {
+    pesquisando_ = true;
+    const std::unique_ptr<bool, void (*)(bool*)> fim(&pesquisando_, [](bool* p) { *p = false; });
     TfrmBuscaRegistro busca(this,
                             S("select mat.mat_004, mat.mat_003, c.cat_002, u.uni_003, mat.mat_008 from materiais mat"
                               " left join categoria c on c.cat_001 = mat.cat_001 and c.emp_001 = mat.emp_001"

@@ -69,4 +69,5 @@ class TfrmVendaItemFracionado : public TfrmDialogoVenda {
  private:
   void fecharProduto();
   void mostrarValor();
+  bool pesquisando_ = false;
 };

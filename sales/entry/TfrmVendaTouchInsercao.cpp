@@ -491,11 +491,13 @@ void TfrmVendaTouchInsercao::btAdicionarClick() {
              qrBuscaItem->FieldByName(S("b_exige_70pc_valor_unit")).AsBoolean());
   inserirOpcionais(item, *cdsOpcional);
   if (qrBuscaItem->State() != db::DataSetState::Browse) qrBuscaItem->Cancel();
+  // The list shows again (the stock may have changed); no product is tapped
+  // for the waiter: a weighed one would be weighed again.
   buscando_ = true;
   qrBuscaItem->Close();
   qrBuscaItem->Open();
-  buscando_ = false;
   ProdutosAbertos();
+  buscando_ = false;
   edObservacao->clear();
   edCodigo->clear();
   edCodigo->setFocus();
