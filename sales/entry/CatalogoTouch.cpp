@@ -260,7 +260,10 @@ bool TfrmCatalogoTouch::eventFilter(QObject* o, QEvent* e) {
 }
 
 void TfrmCatalogoTouch::ProdutoClick(int id_material) {
-  if (!qrBuscaItem->Active() || !qrBuscaItem->Locate(S("id_material"), id_material)) return;
+  if (!qrBuscaItem->Active()) return;
+  // The row left loses what its tap changed (its size and price).
+  if (qrBuscaItem->State() != db::DataSetState::Browse) qrBuscaItem->Cancel();
+  if (!qrBuscaItem->Locate(S("id_material"), id_material)) return;
   MarcarSelecionado(btProdutos, id_material);
   TocarProduto();
 }

@@ -16,6 +16,7 @@
 #include "platform/devices/Balanca.h"
 #include "sales/entry/DialogosComposicao.h"
 #include "sales/entry/TfrmVendaItemFracionadoTouch.h"
+#include "sales/entry/TfrmVendaSelecaoTamanho.h"
 #include "sales/entry/TfrmVendaTouchInsercao.h"
 
 namespace {
@@ -351,6 +352,43 @@ TEST_F(InsercaoTouchTest, AddOnRowsGroupsDeletionsAndRenumbering) {
   f->btInserirFracionadoClick();
   f->cdsItensInseridos->Last();
   EXPECT_EQ(f->cdsItensInseridos->FieldByName(S("item_fracionado")).AsInteger(), 1);
+}
+
+TEST_F(InsercaoTouchTest, ASizedProductAsksItsSizeOnEveryTap) {
+  produto({.id = 9479, .nome = S("PIZZA"), .preco = 1, .categoria = 8, .codigo = S("700")});
+  ExecutarSQL(S("update materiais set uni_001 = 1, b_venda_tamanho = true, tamanho_padrao = 'M', valor_tam_m = 40,"
+                " valor_tam_g = 60 where mat_001 = 9479"));
+  QString tamanho = S("G");
+  int perguntas = 0;
+  modal.reset();
+  modal = std::make_unique<kvtest::ModalScript>([&](QDialog& d) {
+    auto* s = dynamic_cast<TfrmVendaSelecaoTamanho*>(&d);
+    if (!s) return 0;
+    ++perguntas;
+    if (tamanho.isEmpty()) return 0;
+    s->qrLista->Locate(S("tamanho"), tamanho);
+    s->btConfirmaClick();
+    return 1;
+  });
+  auto f = abrir();
+  f->CategoriaClick(8);
+  f->ProdutoClick(9479);
+  f->btAdicionarClick();
+  tamanho.clear();  // cancelled: the default size and its price
+  f->ProdutoClick(9479);
+  f->btAdicionarClick();
+  tamanho = S("G");  // chosen, then another product tapped: the row forgets the size
+  f->ProdutoClick(9479);
+  f->ProdutoClick(9477);
+  f->ProdutoClick(9479);
+  EXPECT_EQ(perguntas, 4);
+  EXPECT_EQ(linhas(*f->cdsItensInseridos), S("1:9479:1:60:60:0:0: 2:9479:1:40:40:0:0:"));
+  QStringList descricoes;
+  for (f->cdsItensInseridos->First(); !f->cdsItensInseridos->Eof(); f->cdsItensInseridos->Next())
+    descricoes << f->cdsItensInseridos->FieldByName(S("descricao")).AsString() + S("/") +
+                      f->cdsItensInseridos->FieldByName(S("tamanho")).AsString() + S("/") +
+                      f->cdsItensInseridos->FieldByName(S("b_venda_tamanho")).AsString();
+  EXPECT_EQ(descricoes, (QStringList{S("PIZZA (GRANDE)/G/True"), S("PIZZA/M/True")}));
 }
 
 TEST_F(InsercaoTouchTest, NegativeStockPromotionsAndConfirm) {
