@@ -41,12 +41,3 @@ double QuantidadeBalancaDelivery(double valorCentavos, double precoProduto) {
   if (!(precoProduto > 0)) return 0;
   return txt::Arredondar(QuantidadeCodigoBalanca(valorCentavos, precoProduto), 3);
 }
-
-bool Aplica70pc(bool configuracao, bool produtoExige, double quantidade) {
-  return configuracao && produtoExige && quantidade > 0 && quantidade < 0.7;
-}
-
-double ValorUnitario70pc(double valorUnit, double valorUnitRef, double quantidade) {
-  if (!(quantidade > 0 && quantidade < 0.7)) return valorUnit;
-  return valorUnitRef * 0.7 / quantidade;
-}

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "sales/entry/CodigoPDV.h"
+#include "sales/entry/RegrasFracionado.h"  // the 70 % price of a small part
 
 enum class TipoCodigoDelivery {
   Vazio,       // nothing typed: nothing to look up
@@ -36,10 +37,3 @@ CodigoDigitadoDelivery LerCodigoDelivery(const QString& texto, const LayoutCodig
 // The quantity of a weight barcode: the price part / the product's price / 100,
 // to three decimals; 0 (a failure) when the price is not above 0.
 double QuantidadeBalancaDelivery(double valorCentavos, double precoProduto);
-
-// The unit price of a product that must cost at least 70 % of its price: for a
-// quantity above 0 and below 0.7, the full price x 0.7 / quantity (the part
-// costs 70 % of a whole one); otherwise `valorUnit` as it is.
-double ValorUnitario70pc(double valorUnit, double valorUnitRef, double quantidade);
-// Whether that rule applies (the setting, the product's flag, the quantity).
-bool Aplica70pc(bool configuracao, bool produtoExige, double quantidade);

@@ -3,7 +3,9 @@
 #include <QVector>
 #include <utility>
 
-QString SqlProdutosTouch() {
+#include "shell/forms/FormFactory.h"
+
+QString SqlProdutosTouch(bool ativos) {
   return QStringLiteral(
     "select m.mat_001 as id_material, trim(m.mat_003) as descricao, m.mat_003 as descricao_old,"
     " m.mat_003 || ' (' || coalesce(d.tamanho_p, '') || ')' as descricao_p,"
@@ -27,21 +29,50 @@ QString SqlProdutosTouch() {
     " coalesce(m.trabalha_como_fracionado, false) as trabalha_como_fracionado,"
     " coalesce(m.calcula_comissao, false) as calcula_comissao,"
     " coalesce(m.trabalha_pacote, false) as trabalha_pacote, coalesce(m.trabalha_kit, false) as trabalha_kit,"
-    " coalesce(m.id_kit, 0) as id_kit"
+    " coalesce(m.id_kit, 0) as id_kit, coalesce(m.mat_008, 0) as valor_unit_old,"
+    " coalesce(m.b_exige_70pc_valor_unit, false) as b_exige_70pc_valor_unit,"
+    " coalesce(d.tamanho_p, '') as legenda_p, coalesce(d.tamanho_m, '') as legenda_m,"
+    " coalesce(d.tamanho_g, '') as legenda_g, coalesce(d.tamanho_gg, '') as legenda_gg,"
+    " coalesce(d.tamanho_extra, '') as legenda_extra"
     " from materiais m"
     " left join unidades u on u.uni_001 = m.uni_001 and u.emp_001 = m.emp_001"
     " left join desc_tamanho_material d on d.id_empresa = m.emp_001"
-    " where m.emp_001 = :EMP and m.sit_001 = 4 and coalesce(m.tipo_produto, 0) <> 2"
-    " and coalesce(m.fracionado, false) = false");
+    " where m.emp_001 = :EMP") +
+         (ativos ? QStringLiteral(" and m.sit_001 = 4 and coalesce(m.tipo_produto, 0) <> 2"
+                                  " and coalesce(m.fracionado, false) = false")
+                 : QString());
 }
 
-void AplicarTamanhoProduto(db::DataSet& produtos, const QString& tamanho, QString& descricao, double& preco) {
+namespace {
+
+const QVector<std::pair<QString, QString>>& tamanhos() {
   static const QVector<std::pair<QString, QString>> kTamanhos = {
       {QStringLiteral("P"), QStringLiteral("_p")},   {QStringLiteral("M"), QStringLiteral("_m")},
       {QStringLiteral("G"), QStringLiteral("_g")},   {QStringLiteral("GG"), QStringLiteral("_gg")},
       {QStringLiteral("E"), QStringLiteral("_extra")}};
+  return kTamanhos;
+}
+
+}  // namespace
+
+QString LegendaTamanho(db::DataSet& produtos, const QString& tamanho) {
+  for (const auto& [codigo, sufixo] : tamanhos())
+    if (codigo == tamanho) return produtos.FieldByName(QStringLiteral("legenda") + sufixo).AsString();
+  return QString();
+}
+
+bool EscolherTamanhoProduto(QWidget* owner, int id_material, QString& tamanho) {
+  if (!FormularioRegistrado(QStringLiteral("TfrmVendaSelecaoTamanho"))) return false;
+  auto f = CriarFormulario(QStringLiteral("TfrmVendaSelecaoTamanho"), owner, {id_material});
+  ExibirModal(*f);
+  if (f->property("Tag").toInt() != 1) return false;
+  tamanho = f->property("tamanho").toString();
+  return !tamanho.isEmpty();
+}
+
+void AplicarTamanhoProduto(db::DataSet& produtos, const QString& tamanho, QString& descricao, double& preco) {
   descricao = produtos.FieldByName(QStringLiteral("descricao_old")).AsString();
-  for (const auto& [codigo, sufixo] : kTamanhos) {
+  for (const auto& [codigo, sufixo] : tamanhos()) {
     if (codigo != tamanho) continue;
     descricao = produtos.FieldByName(QStringLiteral("descricao") + sufixo).AsString();
     preco = produtos.FieldByName(QStringLiteral("valor_tam") + sufixo).AsFloat();

@@ -13,6 +13,9 @@
 #include "sales/entry/TfrmPesquisavendabalcao1.h"
 #include "sales/entry/TfrmQuantidadePacote.h"
 #include "sales/entry/TfrmVendaBalcaoTouch.h"
+#include "sales/entry/TfrmVendaItemFracionado.h"
+#include "sales/entry/TfrmVendaItemFracionadoTouch.h"
+#include "sales/entry/TfrmVendaTouchInsercao.h"
 #include "sales/entry/TfrmVendaSelecaoTamanho.h"
 #include "shell/forms/FormFactory.h"
 
@@ -57,5 +60,15 @@ void RegistrarFormulariosLancamentoVenda() {
   });
   RegistrarFormulario(QStringLiteral("TfrmConsultaorcamento"), [](QWidget* o, const QVariantList& a) -> std::unique_ptr<QDialog> {
     return std::make_unique<TfrmConsultaorcamento>(o, a.value(0).toInt(), a.value(1).toString());
+  });
+  // The fraction composers and the touch item insertion (their answers as properties).
+  RegistrarFormulario(QStringLiteral("TfrmVendaItemFracionado"), [](QWidget* o, const QVariantList& a) -> std::unique_ptr<QDialog> {
+    return std::make_unique<TfrmVendaItemFracionado>(o, a.value(0).toBool(), a.value(1).toBool(), a.value(2).toBool());
+  });
+  RegistrarFormulario(QStringLiteral("TfrmVendaItemFracionadoTouch"), [](QWidget* o, const QVariantList& a) -> std::unique_ptr<QDialog> {
+    return std::make_unique<TfrmVendaItemFracionadoTouch>(o, a.value(0).toBool(), a.value(1).toBool());
+  });
+  RegistrarFormulario(QStringLiteral("TfrmVendaTouchInsercao"), [](QWidget* o, const QVariantList& a) -> std::unique_ptr<QDialog> {
+    return std::make_unique<TfrmVendaTouchInsercao>(o, a.value(0).toInt(), a.value(1).toInt());
   });
 }

@@ -256,23 +256,7 @@ void TfrmVendaBalcaoTouch::CarregaParametrosConfig() {
 }
 
 void TfrmVendaBalcaoTouch::ConfigurarBalanca() {
-  balanca_ = std::make_unique<dev::Balanca>();
-  try {
-    // An empty data-bits or baud setting is refused here; the scale keeps a default otherwise.
-    for (const char* chave : {"CBBALANCADATABITS", "CBBALANCABAUD"}) {
-      bool ok = false;
-      LerGeralTexto(S(chave), QString()).trimmed().toInt(&ok);
-      if (!ok) throw std::runtime_error(QStringLiteral("'%1' is not a valid integer value")
-                                            .arg(LerGeralTexto(S(chave), QString()))
-                                            .toStdString());
-    }
-    balanca_->Configurar(dev::ConfiguracaoBalancaDe([](const QString& k) { return LerGeralTexto(k, QString()); }));
-    balanca_->ArqLog = dev::ArquivoLogBalanca(app::agora().date());
-    QDir().mkpath(QFileInfo(balanca_->ArqLog).absolutePath());
-  } catch (const std::exception& e) {
-    ui::Aviso(QStringLiteral("Ocorreu um erro na leitura dos dados da balança, verifique. Detalhe: ") +
-              QString::fromStdString(e.what()));
-  }
+  balanca_ = CriarBalancaConfigurada();
   balanca_->OnLePeso = [this](double peso, const QByteArray& resposta) { VUVeBAL1LePeso(peso, resposta); };
 }
 

@@ -26,6 +26,8 @@
 #include "platform/app/Clock.h"
 #include "sales/closing/TfrmControleMesaFechamento.h"
 #include "sales/tables/TfrmMesa.h"
+#include "sales/entry/TfrmVendaItemFracionadoTouch.h"
+#include "sales/entry/TfrmVendaTouchInsercao.h"
 #include "sales/tables/TfrmMontarItensMesa.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
@@ -164,6 +166,27 @@ TEST_F(Telas1366, TheDeliveryClosingShowsItsButtons) {
   ConferirBotoes(f, {QStringLiteral("Confirmar"), QStringLiteral("Cancelar"), QStringLiteral("Descontos"),
                      QStringLiteral("CPF")});
   Guardar(f, "fechamento-delivery-1366.png");
+  f.hide();
+}
+
+TEST_F(Telas1366, TheTouchItemScreensShowTheirButtonsAndKeys) {
+  {
+    TfrmVendaTouchInsercao f(nullptr, 700, 10);
+    f.show();
+    f.CategoriaClick(1);
+    ConferirBotoes(f, {QStringLiteral("Adicionar Produto"), QStringLiteral("Inserir Fracionado"),
+                       QStringLiteral("1/2"), QStringLiteral("PIZZA CALABRESA"), QStringLiteral("ENTER"),
+                       QStringLiteral("LIMPAR"), QStringLiteral("Ç"), QStringLiteral("Confirmar"),
+                       QStringLiteral("Cancelar")});
+    Guardar(f, "insercao-touch-1366.png");
+    f.hide();
+  }
+  TfrmVendaItemFracionadoTouch f(nullptr, false, false);
+  f.show();
+  f.CategoriaClick(1);
+  ConferirBotoes(f, {QStringLiteral("Adicionar Produto"), QStringLiteral("PIZZAS"), QStringLiteral("ENTER"),
+                     QStringLiteral("Confirmar"), QStringLiteral("Cancelar")});
+  Guardar(f, "fracionado-touch-1366.png");
   f.hide();
 }
 

@@ -18,6 +18,8 @@
 #include "sales/closing/RegistroFormularios.h"
 #include "sales/closing/TfrmJuncaoefechamentocomanda.h"
 #include "sales/entry/DialogosComposicao.h"
+#include "sales/entry/RegistroFormularios.h"
+#include "sales/entry/TfrmVendaTouchInsercao.h"
 #include "shell/Projeto.h"
 #include "shell/Settings.h"
 #include "shell/Utilidades.h"
@@ -638,6 +640,28 @@ TEST_F(JuncaoTest, LeavingWithASlipLoadedAsksFirst) {
   d.expectMessage(kPergunta, u("Deseja mesmo sair? Todas as alterações não salvas serão perdidas!")).answer(ui::No);
   g->acSairExecute();
   EXPECT_FALSE(g->Fechado());
+}
+
+// F2 with the real insertion dialog: what the waiter picks there reaches the slip.
+TEST_F(JuncaoTest, F2InsertsWhatTheRealInsertionDialogCollects) {
+  RegistrarFormulariosLancamentoVenda();
+  auto insercao = ModalScript::of<TfrmVendaTouchInsercao>([](TfrmVendaTouchInsercao& d) {
+    EXPECT_EQ(d.lbMesa->text(), u("COMANDA 10"));
+    d.edCodigo->setText(u("2*104"));
+    d.btBuscarClick();
+    d.edObservacao->setPlainText(u("GELADA"));
+    d.btAdicionarClick();
+    d.btConfirmarClick();
+    return 1;
+  });
+  auto f = abrir();
+  carregar(*f, "10");
+  int k = Qt::Key_F2;
+  f->FormKeyDown(k, Qt::NoModifier);
+  EXPECT_EQ(insercao->shown(), QStringList{u("TfrmVendaTouchInsercao")});
+  EXPECT_EQ(itensVenda(800), u("1:101:1:1:4 2:104:2:-:4 3:104:2:-:4"));
+  EXPECT_EQ(texto(u("select ite_003 || ':' || ite_005 || ':' || ite_006 from vendaitem where ven_001 = 800 and ite_001 = 3")),
+            u("8:16:GELADA"));
 }
 
 }  // namespace

@@ -13,9 +13,11 @@
 #include <memory>
 #include <vector>
 
+#include "PortaBalancaTeste.h"
 #include "QtApp.h"
 #include "ScriptedDialogs.h"
 #include "VendaMesaFixture.h"
+#include "platform/devices/Balanca.h"
 #include "sales/entry/RegistroFormularios.h"
 #include "sales/entry/TfrmPDV.h"
 #include "shell/Cancelamento.h"
@@ -45,6 +47,7 @@ class PdvFixture : public VendaMesaFixture {
     modal = std::make_unique<ModalScript>([](QDialog&) { return 0; });
   }
   void TearDown() override {
+    dev::DefinirFabricaPortaBalanca({});
     modal.reset();
     for (auto& [classe, criador] : substituidos_) SubstituirFormulario(classe, criador);
     substituidos_.clear();
@@ -114,6 +117,20 @@ class PdvFixture : public VendaMesaFixture {
     if (!substituidos_.count(classe)) substituidos_[classe] = anterior;
     return *v;
   }
+
+  // The terminal's scale (model 2 on COM1) on a port that answers each
+  // request with the next frame of respostasBalanca.
+  void ligarBalanca() {
+    GravarGeralBoolean(QStringLiteral("CKUTILIZABALANCA"), true);
+    GravarGeralTexto(QStringLiteral("CBBALANCAMODELO"), QStringLiteral("2"));
+    GravarGeralTexto(QStringLiteral("CBBALANCAPORTASERIAL"), QStringLiteral("COM1"));
+    GravarGeralTexto(QStringLiteral("CBBALANCADATABITS"), QStringLiteral("8"));
+    GravarGeralTexto(QStringLiteral("CBBALANCABAUD"), QStringLiteral("9600"));
+    dev::DefinirFabricaPortaBalanca([this](const QString&, const dev::TParametrosSerial&) {
+      return std::make_unique<PortaBalancaTeste>(&respostasBalanca);
+    });
+  }
+  QList<QByteArray> respostasBalanca;
 
   std::unique_ptr<ScriptedDialogs> dialogos;
   std::unique_ptr<ModalScript> modal;

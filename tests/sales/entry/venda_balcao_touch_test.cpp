@@ -48,10 +48,6 @@ class BalcaoTouchTest : public kvtest::PdvFixture {
     for (int p : {9401, 9403, 9404}) estoque(p, 1, 100);
     estoque(9402, 2, 100);
   }
-  void TearDown() override {
-    dev::DefinirFabricaPortaBalanca({});
-    PdvFixture::TearDown();
-  }
 
   inline static const QStringList kDireitosBalcao = {S("b_acesso_venda_balcao"), S("b_cancelamento_balcao"),
                                                      S("b_senha_canc_itemBalcao")};
@@ -91,17 +87,6 @@ class BalcaoTouchTest : public kvtest::PdvFixture {
                    " total) as h from historico_estoque where id_venda = %1) x")
                      .arg(v));
   }
-  void ligarBalanca() {
-    GravarGeralBoolean(S("CKUTILIZABALANCA"), true);
-    GravarGeralTexto(S("CBBALANCAMODELO"), S("2"));
-    GravarGeralTexto(S("CBBALANCAPORTASERIAL"), S("COM1"));
-    GravarGeralTexto(S("CBBALANCADATABITS"), S("8"));
-    GravarGeralTexto(S("CBBALANCABAUD"), S("9600"));
-    dev::DefinirFabricaPortaBalanca([this](const QString&, const dev::TParametrosSerial&) {
-      return std::make_unique<kvtest::PortaBalancaTeste>(&respostasBalanca);
-    });
-  }
-  QList<QByteArray> respostasBalanca;
 
   // A composer's answer: its rows (product, quantity, price, what it took) in a memory table.
   std::shared_ptr<db::MemTable> linhasComposicao(const QVector<std::tuple<int, double, double, double>>& linhas) {
