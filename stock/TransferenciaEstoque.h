@@ -14,7 +14,7 @@
 struct ItemTransferencia {
   int idProduto = 0;
   QString tipoMaterial = QStringLiteral("M");
-  QString descricao;
+  QString descricao{};
   int idSetorOrigem = 0;
   int idSetorDestino = 0;
   double quantidade = 0.0;
