@@ -171,8 +171,7 @@ TfrmTransferenciaestoque::TfrmTransferenciaestoque(QWidget* owner) : TfrmModelo(
                                 {"estoque_destino", "ESTQ DESTINO"},
                                 {"qtd_estoque_transferido", "QTDE TRANSFERIDA"},
                                 {"valor_total_produto", "VALOR TOTAL"},
-                                {"excluir", ""}});
-  grdTransferencia->gridModel()->columnsChanged();
+                                {"excluir", " "}});
   listas->addWidget(grdEstoqueOrigem, 2);
   listas->addWidget(grdTransferencia, 3);
 

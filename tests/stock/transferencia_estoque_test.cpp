@@ -6,6 +6,9 @@
 // failure that leaves nothing, and the history page.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFocusEvent>
+
 #include "platform/app/Clock.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/Dialogs.h"
@@ -173,6 +176,10 @@ TEST_F(TransferenciaEstoqueTest, OpensOnlyForAUserWhoSignsAndStartsIdle) {
   f.edCodigo->clear();
   EXPECT_EQ(f.qrEstoqueOrigem->RecordCount(), 3);
   EXPECT_TRUE(f.lbDescricao->text().isEmpty());
+  // Entering the quantity proposes 1.
+  QFocusEvent entrada(QEvent::FocusIn);
+  QApplication::sendEvent(f.edQuantidade, &entrada);
+  EXPECT_DOUBLE_EQ(f.edQuantidade->value(), 1);
 }
 
 TEST_F(TransferenciaEstoqueTest, TheInsertChecksRefuseInTheirOrderWithTheFocusOnTheOffendingControl) {
