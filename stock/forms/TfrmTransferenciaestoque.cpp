@@ -406,21 +406,8 @@ void TfrmTransferenciaestoque::btInserirClick() {
   db::MemTable& t = *cdsTransferencia;
   const QString tipo = q.FieldByName(QStringLiteral("tipo")).AsString();
   const int id = q.FieldByName(QStringLiteral("id")).AsInteger();
-  bool outroTipo = false, repetido = false;
-  const int iTipo = t.FieldByName(QStringLiteral("tipo_material")).Index();
-  const int iId = t.FieldByName(QStringLiteral("id_produto")).Index();
-  for (int r = 0; r < t.RecordCount(); ++r) {
-    outroTipo = outroTipo || t.valueAt(r, iTipo).toString() != tipo;
-    repetido = repetido || t.valueAt(r, iId).toInt() == id;
-  }
-  if (outroTipo)
-    recusar(QStringLiteral("O TIPO DE PRODUTO QUE VOCÊ ESTA TENTANDO INSERIR, É DIFERENTE DOS PRODUTOS JÁ SELECIONADAS"
-                           " PARA TRANSFERÊNCIA\r\nSÓ É POSSÍVEL INSERIR UM TIPO DE MATERIAL POR TRANSFERÊNCIA!"),
-            edCodigo);
-  if (repetido) {
-    limparItem();
-    recusar(QStringLiteral("ESSE PRODUTO JÁ FOI TRANSFERIDO, POR FAVOR INSIRA OUTRO PRODUTO!"), edCodigo);
-  }
+  RecusarTipoOuItemRepetido(t, QStringLiteral("tipo_material"), QStringLiteral("id_produto"), tipo, id,
+                            [this] { limparItem(); }, edCodigo);
   t.Append();
   t.FieldByName(QStringLiteral("codigo")).setAsString(q.FieldByName(QStringLiteral("codigo")).AsString().left(40));
   t.FieldByName(QStringLiteral("descricao")).setAsString(q.FieldByName(QStringLiteral("descricao")).AsString().left(50));
