@@ -262,6 +262,19 @@ TEST_F(TransferenciaEstoqueTest, TheInsertChecksRefuseInTheirOrderWithTheFocusOn
 TEST_F(TransferenciaEstoqueTest, OneKindPerTransferAndEachItemOnce) {
   auto f = novaForm();
   f->cbSetorDestino->setCurrentIndex(1);
+  // The product search lists the active products with stock in the origin and puts the barcode into the code.
+  {
+    auto busca = kvtest::ModalScript::of<TfrmBuscaRegistro>([](TfrmBuscaRegistro& b) {
+      EXPECT_EQ(b.qrBusca->RecordCount(), 3);
+      EXPECT_TRUE(b.qrBusca->Locate(QStringLiteral("mat_001"), 1));
+      b.btConfirmaClick();
+      return 1;
+    });
+    f->btPesquisarClick();
+  }
+  EXPECT_EQ(f->edCodigo->text(), QStringLiteral("111"));
+  EXPECT_EQ(f->lbDescricao->text(), QStringLiteral("REFRIGERANTE"));
+  EXPECT_EQ(f->focusWidget(), f->edQuantidade);
   inserir(*f, QStringLiteral("111"), 2);
   // Switching the kind without choosing the origin again leaves the product list in place.
   f->cbTipoEstoque->setCurrentText(QStringLiteral("INGREDIENTES"));
@@ -555,6 +568,41 @@ TEST_F(TransferenciaEstoqueTest, TheHistoryPageFiltersBySectorDayAndKind) {
   f.qrTransferencias->First();
   f.qrTransferencias->Next();
   EXPECT_EQ(itens(), (QStringList{"111 REFRIGERANTE 2,000 5,00", "222 AGUA 1,500 1,50"}));
+}
+
+TEST_F(TransferenciaEstoqueTest, ATransferWaitsForASaleOfTheSameStockAndThenSeesWhatIsLeft) {
+  auto outra = database().connect();
+  auto observador = database().connect();
+  // Another terminal is selling 3 of the 4 in the origin and has not committed yet.
+  outra->StartTransaction();
+  outra->execScript(QStringLiteral(
+      "update setor_estoque_material set quantidade = quantidade - 3 where id_material = 2 and id_setor = 1"));
+  const QVector<ItemTransferencia> itens = {
+      {.idProduto = 1, .idSetorOrigem = 1, .idSetorDestino = 2, .quantidade = 1},
+      {.idProduto = 2, .descricao = QStringLiteral("AGUA"), .idSetorOrigem = 1, .idSetorDestino = 2, .quantidade = 4}};
+  QString recusado;
+  const QString erro = kvtest::ConcorrerComBloqueio(
+      *observador, conn(),
+      [&] {
+        try {
+          GravarTransferenciaEstoque(conn(), itens, kAgora, 7);
+        } catch (const EstoqueInsuficienteTransferencia& e) {
+          recusado = e.item.descricao;
+        }
+      },
+      [&] { outra->Commit(); });
+  EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+  EXPECT_EQ(recusado, QStringLiteral("AGUA"));
+  EXPECT_EQ(texto(QStringLiteral("select count(*) from movimentoestoque")), QStringLiteral("0"));
+  EXPECT_EQ(texto(QStringLiteral("select string_agg(concat(id_material, ':', id_setor, '=', quantidade), ','"
+                                 " order by id_material, id_setor) from setor_estoque_material where id_material < 3")),
+            QStringLiteral("1:1=10,2:1=1"));
+  // What is left can be moved.
+  GravarTransferenciaEstoque(conn(), {itens[0], {.idProduto = 2, .idSetorOrigem = 1, .idSetorDestino = 2, .quantidade = 1}},
+                             kAgora, 7);
+  EXPECT_EQ(texto(QStringLiteral("select string_agg(concat(id_material, ':', id_setor, '=', quantidade), ','"
+                                 " order by id_material, id_setor) from setor_estoque_material where id_material < 3")),
+            QStringLiteral("1:1=9,1:2=1,2:1=0,2:2=1"));
 }
 
 }  // namespace
