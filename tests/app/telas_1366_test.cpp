@@ -27,6 +27,7 @@
 #include "sales/tables/TfrmMesa.h"
 #include "sales/tables/TfrmMontarItensMesa.h"
 #include "shell/MenuServices.h"
+#include "shell/Permissoes.h"
 #include "shell/Projeto.h"
 #include "shell/Settings.h"
 #include "shell/forms/FormFactory.h"
@@ -170,6 +171,28 @@ TEST_F(Telas1366, TheCourierReportsOpenByNameAndFitTheScreen) {
     ConferirBotoes(*f, {QStringLiteral("Filtrar")});
     f->hide();
   }
+}
+
+TEST_F(Telas1366, TheStockMovementAndTransferOpenByNameAndFitTheScreen) {
+  conn().exec(QStringLiteral("update usuarios set b_alteracao_estoque = true where usu_001 = 10"));
+  auto anterior = DefinirDialogoIdentificacao([](QWidget*, const QString&, int& id) {
+    id = 10;
+    return true;
+  });
+  const struct {
+    const char* nome;
+    QVariantList args;
+    const char* botao;
+  } casos[] = {{"TfrmMovimentoEstoque", {QStringLiteral("C"), 0}, "Confirmar"},
+               {"TfrmTransferenciaestoque", {}, "Confirmar Transferência"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    auto f = CriarFormulario(QString::fromLatin1(c.nome), nullptr, c.args);
+    f->show();
+    ConferirBotoes(*f, {QString::fromUtf8(c.botao)});
+    f->hide();
+  }
+  DefinirDialogoIdentificacao(anterior);
 }
 
 // A new restaurant's first table: the register writes it free, the map lists
