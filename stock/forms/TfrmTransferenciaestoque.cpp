@@ -79,7 +79,7 @@ TfrmTransferenciaestoque::TfrmTransferenciaestoque(QWidget* owner) : TfrmModelo(
   BuscarTexto(nome_usuario, QStringLiteral("select usu_002 from usuarios where usu_001 = :usu"), QVariantList{id_usuario});
 
   setCaption(QStringLiteral("Transferência de Estoque"));
-  resize(1000, 640);
+  resize(1100, 640);
   pgPrincipal = new QTabWidget(PnlDados);
   auto* raizDados = new QVBoxLayout(PnlDados);
   raizDados->setContentsMargins(6, 6, 6, 6);
@@ -126,9 +126,11 @@ TfrmTransferenciaestoque::TfrmTransferenciaestoque(QWidget* owner) : TfrmModelo(
   edQuantidade->setRange(0, 999999999.0);
   edQuantidade->setButtonSymbols(QAbstractSpinBox::NoButtons);
   btInserir = new QPushButton(QStringLiteral("Inserir"), tsTransferencia);
-  item->addWidget(comRotulo(tsTransferencia, QStringLiteral("CÓDIGO"), linhaProduto), 1);
+  linhaProduto->setMinimumWidth(460);
+  item->addWidget(comRotulo(tsTransferencia, QStringLiteral("CÓDIGO"), linhaProduto));
   item->addWidget(comRotulo(tsTransferencia, QStringLiteral("QUANTIDADE"), edQuantidade));
   item->addWidget(comRotulo(tsTransferencia, QString(), btInserir));
+  item->addStretch(1);
 
   qrSetorOrigem = novaLista(QLatin1String(kSqlSetores));
   qrSetorDestino = novaLista(QLatin1String(kSqlSetores));
@@ -172,8 +174,8 @@ TfrmTransferenciaestoque::TfrmTransferenciaestoque(QWidget* owner) : TfrmModelo(
                                 {"qtd_estoque_transferido", "QTDE TRANSFERIDA"},
                                 {"valor_total_produto", "VALOR TOTAL"},
                                 {"excluir", " "}});
-  listas->addWidget(grdEstoqueOrigem, 2);
-  listas->addWidget(grdTransferencia, 3);
+  listas->addWidget(grdEstoqueOrigem, 1);
+  listas->addWidget(grdTransferencia, 2);
 
   // ----- the "Itens Transferidos" page
   tsItensTransferidos = new QWidget(pgPrincipal);

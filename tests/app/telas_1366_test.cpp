@@ -183,13 +183,15 @@ TEST_F(Telas1366, TheStockMovementAndTransferOpenByNameAndFitTheScreen) {
     const char* nome;
     QVariantList args;
     const char* botao;
-  } casos[] = {{"TfrmMovimentoEstoque", {QStringLiteral("C"), 0}, "Confirmar"},
-               {"TfrmTransferenciaestoque", {}, "Confirmar Transferência"}};
+    const char* imagem;
+  } casos[] = {{"TfrmMovimentoEstoque", {QStringLiteral("C"), 0}, "Confirmar", "movimento-estoque-1366.png"},
+               {"TfrmTransferenciaestoque", {}, "Confirmar Transferência", "transferencia-estoque-1366.png"}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     auto f = CriarFormulario(QString::fromLatin1(c.nome), nullptr, c.args);
     f->show();
     ConferirBotoes(*f, {QString::fromUtf8(c.botao)});
+    Guardar(*f, c.imagem);
     f->hide();
   }
   DefinirDialogoIdentificacao(anterior);
