@@ -469,6 +469,8 @@ void Tfrmmenu::montarMenus() {
       // Stock and products
       {.painel = SubMOpEstoque, .texto = "Movimentação", .grupo = opEstoque,
        .op = doJanela("TfrmMovimentoEstoque", {QStringLiteral("M"), 0})},
+      {.painel = SubMOpEstoque, .texto = "Mov. Insumos", .grupo = opEstoque,
+       .op = doJanela("TfrmMovimentoEstoque", {QStringLiteral("C"), 0})},
       {.painel = SubMOpEstoque, .texto = "Transferência", .grupo = opEstoque, .op = semDono("TfrmTransferenciaestoque")},
       {.painel = SubMOpEstoque, .texto = "Ajuste", .grupo = opEstoque,
        .op = rel("relatorio_estoque_ajuste", semDono("TfrmAjusteestoque"))},

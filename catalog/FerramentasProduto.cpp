@@ -7,12 +7,37 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/db/Acao.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/db/DBGrid.h"
 #include "shell/Projeto.h"
 #include "shell/forms/FormFactory.h"
 #include "shell/forms/TfrmBuscaRegistro.h"
+
+void RecusarTipoOuItemRepetido(db::DataSet& lista, const QString& campoTipo, const QString& campoId,
+                               const QString& tipo, int id, const std::function<void()>& aoRepetir, QWidget* foco) {
+  const int iTipo = lista.FieldByName(campoTipo).Index();
+  const int iId = lista.FieldByName(campoId).Index();
+  bool outroTipo = false, repetido = false;
+  for (int r = 0; r < lista.RecordCount(); ++r) {
+    outroTipo = outroTipo || lista.valueAt(r, iTipo).toString() != tipo;
+    repetido = repetido || lista.valueAt(r, iId).toInt() == id;
+  }
+  QString mensagem;
+  if (outroTipo)
+    mensagem = QStringLiteral("O TIPO DE PRODUTO QUE VOCÊ ESTA TENTANDO INSERIR, É DIFERENTE DOS PRODUTOS JÁ SELECIONADAS"
+                              " PARA TRANSFERÊNCIA\r\nSÓ É POSSÍVEL INSERIR UM TIPO DE MATERIAL POR TRANSFERÊNCIA!");
+  else if (repetido) {
+    if (aoRepetir) aoRepetir();
+    mensagem = QStringLiteral("ESSE PRODUTO JÁ FOI TRANSFERIDO, POR FAVOR INSIRA OUTRO PRODUTO!");
+  } else {
+    return;
+  }
+  ui::Mensagem(mensagem, QStringLiteral("ALERTA"), ui::Ok, ui::Icon::Warning, ui::Ok);
+  if (foco) foco->setFocus();
+  ui::Abort();
+}
 
 QString EscolherCodigoProduto(QWidget* dono) {
   TfrmBuscaRegistro busca(

@@ -4,6 +4,7 @@
 // their lists and the reference lists shown in plain combo boxes.
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "platform/db/Query.h"
@@ -28,6 +29,15 @@ QString EscolherCodigoProduto(QWidget* dono);
 // The "Produto" line of the tools: the barcode edit, its search button (which
 // takes no focus) and the product's name beside them, in one widget.
 QWidget* NovaLinhaProduto(QWidget* pai, QLineEdit*& codigo, QPushButton*& pesquisar, QLabel*& nome);
+
+// ----- lists of stock items (the stock adjustment, the sector transfer)
+// Such a list holds one kind of item ("M" products, "C" ingredients) and each
+// item once. Refuses an item of another kind than the listed rows', or one
+// already listed (after `aoRepetir`, which clears the entry): the message
+// (caption "ALERTA"), the focus on `foco` when given, and the quiet
+// cancellation. The fields name the rows' kind and item id.
+void RecusarTipoOuItemRepetido(db::DataSet& lista, const QString& campoTipo, const QString& campoId,
+                               const QString& tipo, int id, const std::function<void()>& aoRepetir, QWidget* foco);
 
 // ----- tick columns
 // A boolean field of the grid's data set shown as a tick box: a click on its

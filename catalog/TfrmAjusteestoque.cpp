@@ -325,18 +325,8 @@ void TfrmAjusteestoque::btInserirClick() {
     recusar(QStringLiteral("CAMPO TIPO DE MOVIMENTO NÃO PODE SER VAZIO, POR FAVIR INFORME SE O MOVIMENTO É ENTRADA OU SAIDA!"));
   db::MemTable& t = *cdsListaprodutos;
   const QString tipo = ingredientes() ? QStringLiteral("C") : QStringLiteral("M");
-  bool outroTipo = false, repetido = false;
-  for (int r = 0; r < t.RecordCount(); ++r) {
-    outroTipo = outroTipo || t.valueAt(r, t.FieldByName(QStringLiteral("tipo_material")).Index()).toString() != tipo;
-    repetido = repetido || t.valueAt(r, t.FieldByName(QStringLiteral("id_codigo")).Index()).toInt() == id_produto;
-  }
-  if (outroTipo)
-    recusar(QStringLiteral("O TIPO DE PRODUTO QUE VOCÊ ESTA TENTANDO INSERIR, É DIFERENTE DOS PRODUTOS JÁ SELECIONADAS"
-                           " PARA TRANSFERÊNCIA\r\nSÓ É POSSÍVEL INSERIR UM TIPO DE MATERIAL POR TRANSFERÊNCIA!"));
-  if (repetido) {
-    limparItem();
-    recusar(QStringLiteral("ESSE PRODUTO JÁ FOI TRANSFERIDO, POR FAVOR INSIRA OUTRO PRODUTO!"));
-  }
+  RecusarTipoOuItemRepetido(t, QStringLiteral("tipo_material"), QStringLiteral("id_codigo"), tipo, id_produto,
+                            [this] { limparItem(); }, nullptr);
   t.Append();
   t.FieldByName(QStringLiteral("codigo")).setAsString(edCodProduto->text().left(20));
   t.FieldByName(QStringLiteral("descricao")).setAsString(nomeLocalizado_.left(20));

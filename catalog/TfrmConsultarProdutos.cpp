@@ -53,6 +53,7 @@ TfrmConsultarProdutos::TfrmConsultarProdutos(QWidget* owner) : TfrmModelo(owner)
   btNovo = adicionarBotao(QStringLiteral("Novo"), [this] { btNovoClick(); });
   btReplicar = adicionarBotao(QStringLiteral("Replicar"), [this] { btReplicarClick(); });
   btTributacao = adicionarBotao(QStringLiteral("Tributação"), [this] { btTributacaoClick(); });
+  btMovimento = adicionarBotao(QStringLiteral("Movimento"), [this] { btMovimentoClick(); });
   btEtiqueta = adicionarBotao(QStringLiteral("Etiqueta"), [this] { btEtiquetaClick(); });
   btBalanca = adicionarBotao(QStringLiteral("Balança"), [this] { pmBalanca->popup(btBalanca->mapToGlobal(QPoint(0, btBalanca->height()))); });
   pmBalanca = new QMenu(this);
@@ -237,6 +238,11 @@ void TfrmConsultarProdutos::btReplicarClick() {
 void TfrmConsultarProdutos::btTributacaoClick() {
   auto f = CriarFormulario(QStringLiteral("TfrmAtualizarFiscal"), this);
   ExibirModal(*f);
+}
+
+void TfrmConsultarProdutos::btMovimentoClick() {
+  abrirEVoltar([this](int id) { return CriarFormulario(QStringLiteral("TfrmMovimentoEstoque"), this, {id, QStringLiteral("M")}); },
+               true);
 }
 
 void TfrmConsultarProdutos::btEtiquetaClick() {

@@ -37,6 +37,7 @@ class TfrmConsultarProdutos : public TfrmModelo {
   TBotaoPainel* btNovo;
   TBotaoPainel* btReplicar;
   TBotaoPainel* btTributacao;
+  TBotaoPainel* btMovimento;  // the manual stock movement of the current product
   TBotaoPainel* btEtiqueta;  // shop only
   TBotaoPainel* btBalanca;   // shop only: "Filizola", "Toledo"
   QMenu* pmBalanca;
@@ -72,6 +73,7 @@ class TfrmConsultarProdutos : public TfrmModelo {
   void btNovoClick();
   void btReplicarClick();
   void btTributacaoClick();
+  void btMovimentoClick();
   void btEtiquetaClick();
   void Filizola1Click();
   void Toledo1Click();

@@ -171,7 +171,7 @@ void LancarMovimentoEstoque(db::Connection& conexao, const MovimentoEstoque& m) 
     q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
     q->ParamByName(QStringLiteral("MAT")).setAsInteger(m.idMaterial);
     q->ParamByName(QStringLiteral("QTDE")).setAsFloat(m.dQuantidade);
-    q->ParamByName(QStringLiteral("USU")).setAsInteger(Projeto.iUsuario);
+    q->ParamByName(QStringLiteral("USU")).setAsInteger(m.idUsuario > 0 ? m.idUsuario : Projeto.iUsuario);
     q->ParamByName(QStringLiteral("OBS")).setAsString(m.sObservacao);
     q->ParamByName(QStringLiteral("TIPO")).setAsString(tipoMovimento);
     q->ParamByName(QStringLiteral("DATA")).setAsDateTime(data);
@@ -245,7 +245,8 @@ void LancarMovimentoEstoque(db::Connection& conexao, const MovimentoEstoque& m) 
                                      .idVendaItem = m.idVendaItem,
                                      .sTipo = QStringLiteral("C"),
                                      .idFornecedor = m.idFornecedor,
-                                     .dData = data});  // in the ingredient's own sector
+                                     .dData = data,  // in the ingredient's own sector
+                                     .idUsuario = m.idUsuario});
 }
 
 void RegistrarHistoricoEstoque(const QString& sTipo, const QString& sModulo, int idProduto, double dQuantidade,
@@ -289,8 +290,8 @@ void ValoresHistoricoEstoque(db::Query& q, int linha, const LinhaHistoricoEstoqu
   p("FORN").setAsInteger(l.idFornecedor);
   p("VEN").setAsInteger(l.idVenda);
   p("ITEM").setAsInteger(l.idVendaItem);
-  p("USU").setAsInteger(Projeto.iUsuario);
-  p("DATA").setAsDateTime(app::agora());
+  p("USU").setAsInteger(l.idUsuario > 0 ? l.idUsuario : Projeto.iUsuario);
+  p("DATA").setAsDateTime(l.dData.isValid() ? l.dData : app::agora());
   p("OBS").setAsString(l.sObservacao.left(200));
 }
 

@@ -56,6 +56,9 @@ struct MovimentoEstoque {
   int idSetor = 0;
   int idSetorDestino = 0;
   int idNotaEntrada = 0;  // purchase invoice
+  // Who moved the stock: 0 records the session user. A supervisor who signed
+  // for the movement (a sector transfer) is recorded in his own name.
+  int idUsuario = 0;
 };
 void LancarMovimentoEstoque(db::Connection& conexao, const MovimentoEstoque& movimento);
 // The same on the main connection with the values in this order: item id,
@@ -89,6 +92,8 @@ struct LinhaHistoricoEstoque {
   double dQuantidade = 0, dTotal = 0, dCusto = 0;
   int idFornecedor = -1, idVenda = 0, idVendaItem = 0;
   QString sObservacao{};
+  int idUsuario = 0;   // 0: the session user
+  QDateTime dData{};   // invalid: now
 };
 QString SqlHistoricoEstoque(int linhas);
 void ValoresHistoricoEstoque(db::Query& q, int linha, const LinhaHistoricoEstoque& l);

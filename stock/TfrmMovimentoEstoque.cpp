@@ -137,10 +137,16 @@ void TfrmMovimentoEstoque::limparItem() {
 }
 
 bool TfrmMovimentoEstoque::localizar(const QString& texto) {
+  // A whole number of any length: a barcode (EAN-13 and longer codes do not fit
+  // an id), tried as an id only when it fits one.
+  const QString digitos = texto.trimmed();
   bool numero = false;
-  const int n = texto.trimmed().toInt(&numero);
+  digitos.toLongLong(&numero);
+  bool cabeId = false;
+  const int n = digitos.toInt(&cabeId);
   std::unique_ptr<db::Query> q;
   if (ingrediente()) {
+    if (numero && !cabeId) return false;
     q = numero ? AbrirConsulta(QStringLiteral("select id_composicao, descricao, valor_custo from composicao"
                                       " where id_composicao = :id and id_empresa = :emp"),
                        {n, Projeto.iEmp})
@@ -152,7 +158,7 @@ bool TfrmMovimentoEstoque::localizar(const QString& texto) {
     q = AbrirConsulta(QStringLiteral("select mat_001, mat_003, mat_012 from materiais where emp_001 = :emp and mat_004 = :codigo"
                              " order by mat_001 limit 1"),
               {Projeto.iEmp, texto.trimmed()});
-    if (q->IsEmpty())
+    if (q->IsEmpty() && cabeId)
       q = AbrirConsulta(QStringLiteral("select mat_001, mat_003, mat_012 from materiais where emp_001 = :emp and mat_001 = :id"),
                 {Projeto.iEmp, n});
   } else {

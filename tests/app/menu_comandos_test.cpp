@@ -99,6 +99,8 @@ std::vector<Comando> comandos() {
        tela("TfrmControleContasReceberFiado", "janela")},
       {{"SubMOpEstoque|Movimentação", "Menu/Operações/Estoque|Movimentação"},
        tela("TfrmMovimentoEstoque", "janela", "M,0")},
+      {{"SubMOpEstoque|Mov. Insumos", "Menu/Operações/Estoque|Mov. Insumos"},
+       tela("TfrmMovimentoEstoque", "janela", "C,0")},
       {{"SubMOpEstoque|Transferência", "Menu/Operações/Estoque|Transferência"}, tela("TfrmTransferenciaestoque")},
       {{"SubMOpEstoque|Ajuste", "Menu/Operações/Estoque|Ajuste"}, rel("relatorio_estoque_ajuste", tela("TfrmAjusteestoque"))},
       {{"SubMOpEstoque|NFe Entrada (Compras)", "Menu/Operações/Estoque|NFe Entrada"},

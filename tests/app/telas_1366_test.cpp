@@ -30,6 +30,7 @@
 #include "sales/entry/TfrmVendaTouchInsercao.h"
 #include "sales/tables/TfrmMontarItensMesa.h"
 #include "shell/MenuServices.h"
+#include "shell/Permissoes.h"
 #include "shell/Projeto.h"
 #include "shell/Settings.h"
 #include "shell/forms/FormFactory.h"
@@ -217,6 +218,30 @@ TEST_F(Telas1366, TheQuoteEditorFitsTheScreen) {
   ConferirBotoes(*f, {QStringLiteral("Novo F2"), QStringLiteral("Salvar F6"), QStringLiteral("Imprimir F10"),
                       QStringLiteral("Sair F12")});
   f->hide();
+}
+
+TEST_F(Telas1366, TheStockMovementAndTransferOpenByNameAndFitTheScreen) {
+  conn().exec(QStringLiteral("update usuarios set b_alteracao_estoque = true where usu_001 = 10"));
+  auto anterior = DefinirDialogoIdentificacao([](QWidget*, const QString&, int& id) {
+    id = 10;
+    return true;
+  });
+  const struct {
+    const char* nome;
+    QVariantList args;
+    const char* botao;
+    const char* imagem;
+  } casos[] = {{"TfrmMovimentoEstoque", {QStringLiteral("C"), 0}, "Confirmar", "movimento-estoque-1366.png"},
+               {"TfrmTransferenciaestoque", {}, "Confirmar Transferência", "transferencia-estoque-1366.png"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    auto f = CriarFormulario(QString::fromLatin1(c.nome), nullptr, c.args);
+    f->show();
+    ConferirBotoes(*f, {QString::fromUtf8(c.botao)});
+    Guardar(*f, c.imagem);
+    f->hide();
+  }
+  DefinirDialogoIdentificacao(anterior);
 }
 
 // A new restaurant's first table: the register writes it free, the map lists

@@ -5,6 +5,7 @@
 
 #include "catalog/RegistroFormularios.h"
 #include "catalog/TfrmCadProdutoLoja.h"
+#include "catalog/TfrmConsultarProdutos.h"
 #include "platform/app/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Projeto.h"
@@ -38,10 +39,11 @@ class MovimentoEstoqueTest : public kvtest::DbTest {
     Projeto.sUsuario = QStringLiteral("administrador");
     ExecutaSQLTexto(QStringLiteral(
         "delete from materiais; delete from setor_estoque_material; delete from historico_estoque;"
-        " delete from movimentoestoque; delete from composicao;"
+        " delete from movimentoestoque; delete from composicao; delete from movimento_estoque_composicao;"
+        " delete from setor_estoque_composicao;"
         " insert into materiais (mat_001, emp_001, mat_003, mat_004, mat_008, mat_012, cat_001, uni_001, id_setor, sit_001)"
         " values (10, 1, 'FARINHA', '20', 5, 2.5, 1, 1, 1, 4), (20, 1, 'OVOS', '99', 8, 4, 1, 1, 1, 4),"
-        "        (30, 2, 'DE OUTRA EMPRESA', '30', 1, 1, 1, 1, 1, 4);"
+        "        (30, 2, 'DE OUTRA EMPRESA', '30', 1, 1, 1, 1, 1, 4), (40, 1, 'AZEITE', '7891234567895', 30, 20, 1, 1, 1, 4);"
         " insert into setor_estoque_material values (10, 1, 1, 3);"
         " insert into composicao (id_composicao, id_empresa, descricao, valor_custo, id_setor, id_situacao)"
         " values (1, 1, 'MOLHO DE TOMATE', 3.2, 1, 4), (2, 1, 'TOMATE', 1.1, 1, 4);"));
@@ -133,7 +135,9 @@ TEST_F(MovimentoEstoqueTest, TheCodeFindsTheBarcodeBeforeTheIdAndLettersByName) 
     const char* digitado;
     int achado;  // 0: not found
   } casos[] = {{"20", 10},  // FARINHA's barcode before OVOS' id
-               {"99", 20}, {"10", 10}, {"OVO", 20}, {"30", 0}, {"OUTRA", 0}, {"", 0}};
+               {"99", 20}, {"10", 10}, {"OVO", 20}, {"30", 0}, {"OUTRA", 0}, {"", 0},
+               {"7891234567895", 40},  // an EAN-13 is beyond any id
+               {" 7891234567895 ", 40}, {"78912345678950", 0}, {"AZE", 40}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.digitado);
     f.edCodigo->setText(QString::fromUtf8(c.digitado));
@@ -161,13 +165,66 @@ TEST_F(MovimentoEstoqueTest, AnIngredientMovementClosesTheFormAndIsFoundAfterASp
   EXPECT_TRUE(f.Fechado());
   EXPECT_EQ(texto(QStringLiteral("select tipo || ' ' || qtde || ' ' || id_produto from historico_estoque")),
             QStringLiteral("ENTRADA 3 2"));
+  // In the ingredient tables, sector 1; product 2 (OVOS) is another item and did not move.
+  EXPECT_EQ(texto(QStringLiteral("select string_agg(concat_ws(' ', id_composicao, tipo_movimento, quantidade, valor_custo,"
+                                 " id_setor), ',') from movimento_estoque_composicao")),
+            QStringLiteral("2 E 3 1.1 1"));
+  EXPECT_EQ(texto(QStringLiteral("select string_agg(concat(id_composicao, ':', id_setor, '=', quantidade), ',')"
+                                 " from setor_estoque_composicao")),
+            QStringLiteral("2:1=3"));
+  EXPECT_EQ(texto(QStringLiteral("select count(*) from movimentoestoque")), QStringLiteral("0"));
+}
+
+TEST_F(MovimentoEstoqueTest, TheIngredientCodeIsAnIdOrANameFollowingASpace) {
+  ExecutaSQLTexto(QStringLiteral("insert into composicao (id_composicao, id_empresa, descricao, valor_custo, id_setor,"
+                                 " id_situacao) values (3, 2, 'MOLHO DE OUTRA EMPRESA', 1, 1, 4)"));
+  ScriptedDialogs d;
+  TfrmMovimentoEstoque f(nullptr, 0, QStringLiteral("C"));
+  const struct {
+    const char* digitado;
+    int achado;  // 0: not found
+  } casos[] = {{"TOMATE", 1},  // "MOLHO DE TOMATE", not "TOMATE" itself
+               {"DE TOM", 1},  {"MOLHO", 0},  // the description begins with it
+               {"2", 2},       {"3", 0},      {"OUTRA", 0}, {"99999999999", 0}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.digitado);
+    f.edCodigo->setText(QString::fromUtf8(c.digitado));
+    if (c.achado == 0) d.expectMessage(kAtencao, QStringLiteral("Produto não encontrado!"));
+    f.edCodigoExit();
+    EXPECT_EQ(f.id_produto, c.achado);
+    if (c.achado == 0) {
+      EXPECT_DOUBLE_EQ(f.edPrecoCusto->value(), 0);
+    }
+  }
+}
+
+TEST_F(MovimentoEstoqueTest, MovimentoOfTheProductBrowseOpensTheMovementForTheCurrentProduct) {
+  TfrmConsultarProdutos f(nullptr);
+  f.FormShow();
+  ASSERT_TRUE(f.qrConsulta->Locate(QStringLiteral("mat_001"), 20));
+  ScriptedDialogs d;
+  d.expectMessage(kAtencao, QStringLiteral("Movimento de estoque inserido com sucesso!"));
+  kvtest::ModalScript modal([](QDialog& dlg) {
+    auto& mov = dynamic_cast<TfrmMovimentoEstoque&>(dlg);
+    EXPECT_EQ(mov.id_produto, 20);
+    EXPECT_EQ(mov.Label6->text(), QStringLiteral("Movimento Simples"));
+    mov.rbSaida->setChecked(true);
+    mov.edQuantidade->setValue(2);
+    mov.btConfirmarClick();
+    return 0;
+  });
+  f.btMovimentoClick();
+  EXPECT_EQ(modal.shown(), QStringList{QStringLiteral("TfrmMovimentoEstoque")});
+  EXPECT_EQ(f.qrConsulta->FieldByName(QStringLiteral("mat_001")).AsInteger(), 20);  // back on the product
+  EXPECT_EQ(texto(QStringLiteral("select tipo || ' ' || modulo || ' ' || qtde || ' ' || id_produto from historico_estoque")),
+            QStringLiteral("SAIDA MOVIMENTO ESTOQUE 2 20"));
 }
 
 TEST_F(MovimentoEstoqueTest, TheProductSearchPutsTheChosenBarcodeIntoTheCode) {
   TfrmMovimentoEstoque f(nullptr, 0, QStringLiteral("M"));
   kvtest::ModalScript modal([](QDialog& dlg) {
     auto& busca = dynamic_cast<TfrmBuscaRegistro&>(dlg);
-    EXPECT_EQ(busca.qrBusca->RecordCount(), 2);  // the active products of the company
+    EXPECT_EQ(busca.qrBusca->RecordCount(), 3);  // the active products of the company
     EXPECT_TRUE(busca.qrBusca->Locate(QStringLiteral("mat_001"), 20));
     busca.btConfirmaClick();
     return 1;
