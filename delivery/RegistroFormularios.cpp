@@ -7,7 +7,10 @@
 #include "delivery/TfrmAlterarCliente.h"
 #include "delivery/TfrmControleDelivery.h"
 #include "delivery/TfrmControleDeliveryFechamento.h"
+#include "delivery/TfrmControleDeliveryFinaliza.h"
+#include "delivery/TfrmControleDeliverySelecaoEntregador.h"
 #include "delivery/TfrmControleDeliveryVendaAnterior.h"
+#include "delivery/TfrmDeliveryFinalizarEmLote.h"
 #include "delivery/TfrmItensVenda.h"
 #include "delivery/TfrmLigacaoIfood.h"
 #include "delivery/TfrmPainel.h"
@@ -56,6 +59,17 @@ void RegistrarFormulariosDelivery() {
                         return std::make_unique<TfrmControleDeliveryFechamento>(owner, args.value(0).toInt(),
                                                                                 args.value(1).toBool());
                       });
+  // (sender, id_venda): the sale ids joined by ","
+  RegistrarFormulario(QStringLiteral("TfrmControleDeliverySelecaoEntregador"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmControleDeliverySelecaoEntregador>(owner, args.value(0).toString());
+                      });
+  // (sender, id_venda)
+  RegistrarFormulario(QStringLiteral("TfrmControleDeliveryFinaliza"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmControleDeliveryFinaliza>(owner, args.value(0).toInt());
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmDeliveryFinalizarEmLote"), soDono<TfrmDeliveryFinalizarEmLote>());
   // (sender, id_cliente, id_venda_atual)
   RegistrarFormulario(QStringLiteral("TfrmControleDeliveryVendaAnterior"),
                       [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {

@@ -164,6 +164,13 @@ void AtualizarStatusIntegracaoVenda(db::Connection& conexao, int idVenda, bool e
     ExecutarSQLParametros(conexao, sql, ArrayDeVariant(app::agora(), idVenda, Projeto.iEmp));
 }
 
+void RegistrarEventoComandaWeb(db::Connection& conexao, const QString& evento, const QString& idPedido) {
+  ExecutarSQLParametros(conexao,
+                        QStringLiteral("INSERT INTO eventos_comandaweb(DATA, EXECUTOU, EVENTO, ID_PEDIDO) "
+                                       "values (:DAT, :EXE, :EVE, :PED)"),
+                        ArrayDeVariant(app::agora(), false, evento, idPedido));
+}
+
 namespace {
 
 const QString kChaveEdicaoDelivery = QStringLiteral("edicao_pedido_delivery");

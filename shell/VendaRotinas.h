@@ -58,6 +58,11 @@ struct PartesStatusIntegracaoVenda {
   QString venda, itens;
 };
 PartesStatusIntegracaoVenda SqlStatusIntegracaoVenda(bool enviado);
+// One command row for the online-menu channel (eventos_comandaweb: now, not
+// executed, the event letter and the channel's order id), which the companion
+// program executes: 'P' the order left with its courier, 'F' it was finalised.
+// Runs in the caller's transaction when one is open.
+void RegistrarEventoComandaWeb(db::Connection& conexao, const QString& evento, const QString& idPedido);
 // New delivery orders (type 'D', state 0) of the session company from five
 // days ago to tomorrow go into production (state 8). An order whose entry form
 // is open on some terminal (its entry-form lock is held, below) stays in 0: it

@@ -336,6 +336,9 @@ struct TFechamentoVenda::Estado {
   bool mesa() const { return variante == VarianteFechamento::Mesa; }
   bool pdv() const { return variante == VarianteFechamento::PDV; }
   bool delivery() const { return variante == VarianteFechamento::Delivery; }
+  bool lote() const { return variante == VarianteFechamento::DeliveryLote; }
+  bool verificarLote();
+  void gravarSucessoLote(const ValoresSucesso& v);
   // The receipt number is taken first in transaction 1 and kept by a retry.
   bool numeraPrimeiro() const { return pdv() || delivery(); }
   bool verificado = false;  // the checks ran (Verificar)
@@ -558,6 +561,7 @@ bool TFechamentoVenda::Estado::abrirCrediario() {
     dialogo->FormShow();
     dialogo->btConfirmaClick();
   } else {
+    if (lote() && dialogo->edCodCliente) dialogo->edCodCliente->setEnabled(false);
     ExibirModal(*dialogo);
   }
   if (dialogo->Tag != 1) return false;
@@ -635,7 +639,35 @@ bool TFechamentoVenda::Estado::verificarDelivery() {
   return true;
 }
 
+bool TFechamentoVenda::Estado::verificarLote() {
+  fiscal = Fiscal::Nenhum;
+  formaTroco = 0;
+  indiceTroco = -1;
+  copias = 1;
+  // Each row as recorded; a cash row takes what the rows before it left of
+  // the closing value (what it received beyond that was change, not stored).
+  valoresParcelas.clear();
+  double guardado = 0.0;
+  for (const ParcelaPagamento& p : parcelas) {
+    const double valor = p.dinheiro ? centavos(venda.total - guardado) : centavos(p.valor);
+    if (valor < -0.001) {
+      resultado.pagamentosExcedemValor = true;
+      return false;
+    }
+    valoresParcelas << valor;
+    guardado = centavos(guardado + valor);
+  }
+  // A last row on account bills its stored value through the credit dialog.
+  totalFiado = 0.0;
+  contaFiado = 0;
+  if (parcelas.isEmpty() || !parcelas.back().fiado) return true;
+  totalFiado = valoresParcelas.back();
+  contaFiado = parcelas.back().id_conta;
+  return abrirCrediario();
+}
+
 bool TFechamentoVenda::Estado::verificar() {
+  if (lote()) return verificarLote();
   if (delivery()) return verificarDelivery();
   // The amount received.
   const bool curto = txt::Arredondar(venda.total_pago - venda.total, 2) < -0.001;
@@ -774,7 +806,7 @@ void TFechamentoVenda::Estado::escreverCabecalho(const Cabecalho& c) {
 }
 
 void TFechamentoVenda::Estado::gravarCabecalho() {
-  if (delivery()) return;  // the delivery order's header is the entry form's
+  if (delivery() || lote()) return;  // the delivery order's header is the entry form's
   if (pdv()) {
     // The checkout writes the customer, the consumer document and the
     // seller's commission; the rest of the header stays as it is.
@@ -815,7 +847,7 @@ void TFechamentoVenda::Estado::inserirEncerraVenda() {
   // Without a document the receipt number is taken later in this same
   // transaction: its lock comes now, in one statement with this one's, and
   // before it, the order the checkout takes the two in (its number first).
-  cupomBloqueado = !comDocumento() && !numeraPrimeiro();
+  cupomBloqueado = !comDocumento() && !numeraPrimeiro() && !lote();
   if (cupomBloqueado)
     BloquearTabelasChaves(conexao(), {{kChaveNumeroCupom, emp}, {QStringLiteral("encerravenda"), emp}});
   idEncerraVenda = InserirEncerraVenda(
@@ -856,7 +888,7 @@ void TFechamentoVenda::Estado::marcarCaixa() {
 }
 
 double TFechamentoVenda::Estado::valorParcela(int i) const {
-  if (delivery() && i < valoresParcelas.size()) return valoresParcelas[i];
+  if ((delivery() || lote()) && i < valoresParcelas.size()) return valoresParcelas[i];
   return centavos(parcelas[i].valor - (i == indiceTroco ? venda.valor_troco : 0.0));
 }
 
@@ -919,6 +951,7 @@ void TFechamentoVenda::Estado::lancarMovimentosDelivery() {
                      .sObservacao = QStringLiteral("DESCONTO IFOOD"),
                      .idVenda = ven,
                      .idEncerraVenda = idEncerraVenda,
+                     .iItemEncerraVenda = lote() ? static_cast<int>(parcelas.size()) + 1 : 0,
                      .sClassificacao = QStringLiteral("V")});
   if (novos.isEmpty()) return;
   marcarCaixa();
@@ -926,7 +959,7 @@ void TFechamentoVenda::Estado::lancarMovimentosDelivery() {
 }
 
 void TFechamentoVenda::Estado::lancarMovimentos() {
-  if (delivery()) {
+  if (delivery() || lote()) {
     lancarMovimentosDelivery();
     return;
   }
@@ -1269,7 +1302,27 @@ void TFechamentoVenda::Estado::estoqueBalcao() {
   }
 }
 
+void TFechamentoVenda::Estado::gravarSucessoLote(const ValoresSucesso& v) {
+  const int ven = venda.id_venda;
+  rodar(QStringLiteral("update venda set numero_cupom = -1, data_entrega = :ENTREGA, sit_001 = 1 "
+                       "where ven_001 = :VEN and emp_001 = :EMP"),
+        {{"ENTREGA", app::agora()}, {"VEN", ven}, {"EMP", emp}});
+  if (venda.canal == 2) {
+    auto q = abrir(QStringLiteral("select coalesce(pedido_ifood, '') from venda where ven_001 = :VEN and emp_001 = :EMP"),
+                   {{"VEN", ven}, {"EMP", emp}});
+    RegistrarEventoComandaWeb(conexao(), QStringLiteral("F"), q->IsEmpty() ? QString() : q->Fields(0).AsString());
+  }
+  if (v.totalFiado > 0 && v.cliente > 0)
+    LancarMovimentoContaCliente(conexao(), emp, v.cliente, Projeto.iUsuario, v.totalFiado, QStringLiteral("S"),
+                                QString(), app::agora(), QVariant(ven), false, v.contaFiado, false, false);
+  AtualizarStatusIntegracaoVenda(conexao(), ven, false);
+}
+
 void TFechamentoVenda::Estado::gravarSucesso(const ValoresSucesso& v) {
+  if (lote()) {
+    gravarSucessoLote(v);
+    return;
+  }
   const int ven = venda.id_venda;
   if (!justificativaContingencia.isEmpty()) GravarJustificativaContingencia(justificativaContingencia, ven);
   // Without a document the receipt number is taken here, under its lock, and
@@ -1372,7 +1425,7 @@ void TFechamentoVenda::Estado::contarCompraCliente(const ValoresSucesso& v) {
 }
 
 void TFechamentoVenda::Estado::contadoresCaixa(const ValoresSucesso& v) {
-  if (delivery()) return;  // a delivery closing counts in no session counter
+  if (delivery() || lote()) return;  // a delivery closing counts in no session counter
   marcarCaixa();
   // The session that received the closing's money, which now holds the sale.
   // The update is its own guard: it changes only an open session (waiting for
@@ -1413,6 +1466,7 @@ void TFechamentoVenda::Estado::imprimir(const std::function<void()>& impressao, 
 }
 
 void TFechamentoVenda::Estado::depoisDoFechamento(const ValoresSucesso& v) {
+  if (lote()) return;  // the batch prints nothing and hands no change over
   if (delivery()) {
     // The slip when there is no document to go with the order, or a payment on account.
     if (opcoes.imprime_cupom_fechamento && (!comDocumento() || v.totalFiado > 0)) {
@@ -1509,7 +1563,7 @@ void TFechamentoVenda::Estado::iniciar() {
   b_imprimir_fechamento = opcoes.ckImprimirCupom;
   cliente = venda.cli_001;
   resultado = ResultadoFechamento();
-  if (VendaPossuiChaveNFCe(venda.id_venda)) {
+  if (!lote() && VendaPossuiChaveNFCe(venda.id_venda)) {
     // The sale has its document already: a confirm whose last step did not
     // finish is completed from what it stored; otherwise it closes without
     // asking for a second document.
@@ -1526,7 +1580,7 @@ ResultadoFechamento TFechamentoVenda::Estado::fim(SituacaoFechamento situacao) {
   resultado.situacao = situacao;
   resultado.cli_001 = cliente;
   resultado.documentoFiscal = comDocumento();
-  if (situacao != SituacaoFechamento::Recusada)
+  if (situacao != SituacaoFechamento::Recusada && !lote())
     GravarOpcaoImprimir(ChaveOpcaoImprimir(variante), b_imprimir_fechamento);
   return resultado;
 }
@@ -1535,6 +1589,7 @@ ResultadoFechamento TFechamentoVenda::Estado::recusada() { return fim(SituacaoFe
 
 // Shown once the transaction that found it is gone: no dialog while a row is locked.
 ResultadoFechamento TFechamentoVenda::Estado::vendaFechada() {
+  resultado.vendaNaoAberta = true;
   aviso(QStringLiteral("A venda %1 não está mais em aberto (já foi fechada ou cancelada)!").arg(venda.nro_venda));
   return recusada();
 }
@@ -1557,6 +1612,7 @@ bool TFechamentoVenda::Estado::transacao1(const ValoresSucesso& valores) {
   if (numeraPrimeiro())
     resultado.numero_cupom =
         numeroCupomGravado > 0 ? numeroCupomGravado : AtualizaNumeroCupom(conexao(), emp, venda.id_venda);
+  if (lote()) descontoIfood = centavos(BuscarDescontoIfood(conexao(), venda.id_venda));
   if (delivery()) {
     rodar(QStringLiteral("update venda set data_fechamento_novo = :DATA where ven_001 = :VEN and emp_001 = :EMP"),
           {{"DATA", app::agora()}, {"VEN", venda.id_venda}, {"EMP", emp}});

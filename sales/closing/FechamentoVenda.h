@@ -61,6 +61,23 @@
 // company prints it and there is no document or a payment on account), the
 // change offered to the courier, the drawer.
 //
+// The batch variant (VarianteFechamento::DeliveryLote, one order of the batch
+// closing per courier) closes a dispatched order with its recorded advance
+// payments as they are, in one transaction, with no fiscal document and
+// nothing printed: each payment row stores its amount, except a cash row
+// (dinheiro), which stores the closing value (VendaFechamento::total) less
+// what the rows before it stored — a cash row that would go below zero (the
+// other payments exceed the value) refuses the order with
+// pagamentosExcedemValor and no message; a last row on account opens the
+// credit dialog modally first (its customer box disabled; not confirmed: a
+// refusal, nothing written). The transaction removes earlier closings, writes
+// the header with its items (no change), the receivables, the sale closed
+// (state 1, receipt number -1, delivery time now; items, totals and discount
+// shares left as they are), the online-menu 'F' row of a web-channel order,
+// the customer-account movement, the upload mark and, last, the sale's cash
+// movements of the session company replaced by one per row plus the iFood
+// discount's voucher movement. No cash-session counters, no "Imprimir" choice.
+//
 // Every cash posting of the closing (movements, counters, the removal of an
 // earlier attempt's movements) goes through the cash session's guard
 // (shell/Caixa.h): a session closed meanwhile refuses the closing whole, and no
@@ -90,6 +107,7 @@ enum class VarianteFechamento {
   Balcao,  // the counter closing form
   PDV,     // the checkout closing form
   Delivery,  // the delivery closing form in closing mode
+  DeliveryLote,  // one order of the batch closing per courier
 };
 
 // What a closing form pays for, as the database held it when the form read the
@@ -210,6 +228,10 @@ struct ResultadoFechamento {
   // (from its first cash movement to its commit), in microseconds.
   qint64 usTransacao1 = 0;
   qint64 usCadeadoCaixa = 0;
+  // The batch variant's refusals: the payments exceed the closing value (no
+  // message shown), the sale was no longer open (its message shown).
+  bool pagamentosExcedemValor = false;
+  bool vendaNaoAberta = false;
 };
 
 class TFechamentoVenda {

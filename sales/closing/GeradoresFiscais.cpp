@@ -44,16 +44,21 @@ QString MensagemRetornoSATIndisponivel() {
   return QStringLiteral("Descrição dos códigos de retorno do SAT não disponível.");
 }
 
+bool bFinalizacaoDelivery = false;
+
 bool GerarNFCe::Autorizar(int pk_venda, int id_empresa, bool em_contingencia, bool modoDelivery, int pIdEmpEmissao) {
   codigoRet = 0;
   mensagem.clear();
+  // Read once, by this document only.
+  const bool finalizacaoDelivery = std::exchange(bFinalizacaoDelivery, false);
   const AutorizadorNFCe a = autorizadorNFCe();
   if (!a) {
     codigoRet = -1;
     mensagem = MensagemNFCeIndisponivel();
     return false;
   }
-  const PedidoNFCe pedido{pk_venda, id_empresa, em_contingencia, modoDelivery, pIdEmpEmissao, imprimirNota, Antecipado};
+  const PedidoNFCe pedido{pk_venda,     id_empresa, em_contingencia,     modoDelivery,
+                          pIdEmpEmissao, imprimirNota, Antecipado, finalizacaoDelivery};
   return a(pedido, codigoRet, mensagem);
 }
 

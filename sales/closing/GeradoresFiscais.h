@@ -28,6 +28,24 @@ struct PedidoNFCe {
   int pIdEmpEmissao = -1;  // below 2: the sale's company issues
   bool imprimirNota = true;
   bool Antecipado = false;
+  // The closing of a delivery's finalise dialog: the document fits its first
+  // payment to the document total.
+  bool bFinalizacaoDelivery = false;
+};
+
+// Set by the delivery finalise dialog for its one closing (through
+// FinalizacaoDeliveryAtiva); the next NFC-e request takes it into its
+// PedidoNFCe and clears it, so it never reaches another sale's document.
+extern bool bFinalizacaoDelivery;
+
+// bFinalizacaoDelivery for one closing: set on construction, cleared when the
+// closing ends whatever way (a refusal before the generator included).
+class FinalizacaoDeliveryAtiva {
+ public:
+  FinalizacaoDeliveryAtiva() { bFinalizacaoDelivery = true; }
+  ~FinalizacaoDeliveryAtiva() { bFinalizacaoDelivery = false; }
+  FinalizacaoDeliveryAtiva(const FinalizacaoDeliveryAtiva&) = delete;
+  FinalizacaoDeliveryAtiva& operator=(const FinalizacaoDeliveryAtiva&) = delete;
 };
 
 class GerarNFCe {
