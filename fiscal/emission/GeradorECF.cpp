@@ -250,6 +250,27 @@ QString PerguntaOutrasFormasTEF() {
   return QStringLiteral("Gostaria de continuar a transação com outra(s) forma(s) de pagamento ?");
 }
 
+bool ResponderCaixaTEF(dev::OperacaoMensagem operacao, const QString& texto, int& resposta) {
+  if (operacao == dev::OperacaoMensagem::opmOK) {
+    ui::Informacao(texto);
+    resposta = ui::Ok;
+    return true;
+  }
+  if (operacao == dev::OperacaoMensagem::opmYesNo) {
+    if (texto == PerguntaOutrasFormasTEF())
+      resposta = ui::No;
+    else
+      resposta = ui::Pergunta(texto) ? ui::Yes : ui::No;
+    return true;
+  }
+  return false;
+}
+
+QString TextoErroECF(const std::exception& e) {
+  if (const auto* x = dynamic_cast<const dev::ECFErro*>(&e)) return x->mensagem();
+  return QString::fromStdString(e.what());
+}
+
 void RepetirDestaqueVia(const std::function<void(int segundosRestantes)>& mostrar) {
   constexpr int kTotal = 3000;
   constexpr int kPausa = 200;
@@ -470,8 +491,7 @@ bool GerarECF::EmitirECF(int& codigoRetorno, QString& Mensagem) {
     }
     return false;
   } catch (const std::exception& e) {
-    const QString erro = dynamic_cast<const dev::ECFErro*>(&e) ? static_cast<const dev::ECFErro&>(e).mensagem()
-                                                               : QString::fromStdString(e.what());
+    const QString erro = TextoErroECF(e);
     const dev::EstadoECF est = estadoSeguro(ecf);
     codigoRetorno = -1;
     Mensagem = QStringLiteral("Erro : ") + erro + QLatin1Char('\n') + QStringLiteral("Status do ECF: ") +
@@ -676,26 +696,16 @@ void GerarECF::TefInfoECF(dev::InfoECF operacao, QString& resposta) { comandos_.
 void GerarECF::TefExibeMsg(dev::OperacaoMensagem operacao, const QString& texto, int& resposta) {
   TTEF& t = *tef_;
   using O = dev::OperacaoMensagem;
-  switch (operacao) {
-    case O::opmOK:
-      ui::Informacao(texto);
-      resposta = ui::Ok;
-      break;
-    case O::opmYesNo:
-      if (texto == PerguntaOutrasFormasTEF())
-        resposta = ui::No;
-      else
-        resposta = ui::Pergunta(texto) ? ui::Yes : ui::No;
-      break;
-    case O::opmExibirMsgCliente:
-    case O::opmRemoverMsgCliente: t.log_cliente.append(QStringLiteral("Mensagem: ") + texto); break;
-    case O::opmDestaqueVia:
-      t.log_operador.append(texto);
-      RepetirDestaqueVia([&](int segundos) {
-        t.msg_status = QStringLiteral("Mensagem: ") + texto + QLatin1Char(' ') + QString::number(segundos);
-      });
-      break;
-    default: t.log_operador.append(texto); break;
+  if (ResponderCaixaTEF(operacao, texto, resposta)) {
+  } else if (operacao == O::opmExibirMsgCliente || operacao == O::opmRemoverMsgCliente) {
+    t.log_cliente.append(QStringLiteral("Mensagem: ") + texto);
+  } else if (operacao == O::opmDestaqueVia) {
+    t.log_operador.append(texto);
+    RepetirDestaqueVia([&](int segundos) {
+      t.msg_status = QStringLiteral("Mensagem: ") + texto + QLatin1Char(' ') + QString::number(segundos);
+    });
+  } else {
+    t.log_operador.append(texto);
   }
   QCoreApplication::processEvents();
 }

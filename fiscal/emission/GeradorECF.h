@@ -93,6 +93,13 @@ struct ComandosTEFNoECF {
 // The question the card client asks after a partial payment, answered No: the
 // sale's other payments are already known.
 QString PerguntaOutrasFormasTEF();
+// The card client's box and question: opmOK is an information box, opmYesNo a
+// Yes/No question (the one above answered No without asking). True when the
+// operation was one of these two, with `resposta` set.
+bool ResponderCaixaTEF(dev::OperacaoMensagem operacao, const QString& texto, int& resposta);
+// The Portuguese text of a printer or card-client failure (any other error's own text).
+QString TextoErroECF(const std::exception& e);
+
 // The highlighted voucher message: shown at once, then after each 200 ms pause
 // until 3 seconds have passed (counted by the pauses and by the clock, so a
 // box left open does not stretch it); window messages are processed between.

@@ -117,8 +117,7 @@ void TfrmPDVMenuFiscalECF::ComandoECF(const std::function<void()>& comando) {
     VUVeECF1->Ativar();
     comando();
   } catch (const std::exception& e) {
-    const QString texto = dynamic_cast<const dev::ECFErro*>(&e) ? static_cast<const dev::ECFErro&>(e).mensagem()
-                                                                : QString::fromStdString(e.what());
+    const QString texto = TextoErroECF(e);
     try {
       VUVeECF1->Desativar();
     } catch (const std::exception&) {
@@ -184,22 +183,11 @@ void TfrmPDVMenuFiscalECF::VUVeTEFD1InfoECF(dev::InfoECF operacao, QString& resp
 }
 
 void TfrmPDVMenuFiscalECF::VUVeTEFD1ExibeMsg(dev::OperacaoMensagem operacao, const QString& texto, int& resposta) {
-  using O = dev::OperacaoMensagem;
-  switch (operacao) {
-    case O::opmOK:
-      ui::Informacao(texto);
-      resposta = ui::Ok;
-      break;
-    case O::opmYesNo:
-      if (texto == PerguntaOutrasFormasTEF())
-        resposta = ui::No;
-      else
-        resposta = ui::Pergunta(texto) ? ui::Yes : ui::No;
-      break;
-    case O::opmDestaqueVia: RepetirDestaqueVia([&](int) { ui::Informacao(texto); }); break;
-    default:
-      if (!texto.isEmpty()) ui::Informacao(texto);
-      break;
+  if (ResponderCaixaTEF(operacao, texto, resposta)) {
+  } else if (operacao == dev::OperacaoMensagem::opmDestaqueVia) {
+    RepetirDestaqueVia([&](int) { ui::Informacao(texto); });
+  } else if (!texto.isEmpty()) {
+    ui::Informacao(texto);  // operator and client messages; a removal without text shows nothing
   }
   QCoreApplication::processEvents();
 }

@@ -336,18 +336,20 @@ TEST_F(GeradorECFTest, OnlyThePrintersLastCouponIsCancelled) {
       e.coo = c.cooEcf;
       e.cooIlegivel = c.cooEcf < 0;
     };
-    GerarECF g;
-    EXPECT_EQ(g.Cancelar(800, 1), c.cancela);
-    EXPECT_EQ(cupom().contains(u("CancelaCupom")), c.cancela);
-    if (c.cancela) {
-      EXPECT_EQ(coluna(u("select ven_034 from venda where ven_001 = 800")).toString(), u("101"));
-    } else {
-      EXPECT_EQ(g.mensagem, u("Não é possível cancelar pois o ECF permite apenas o cancelamento do último cupom "
-                              "emitido, porém, esta venda não foi o último movimento no ECF."));
-      EXPECT_TRUE(coluna(u("select ven_034 from venda where ven_001 = 800")).isNull());
+    {
+      GerarECF g;
+      EXPECT_EQ(g.Cancelar(800, 1), c.cancela);
+      EXPECT_EQ(cupom().contains(u("CancelaCupom")), c.cancela);
+      if (c.cancela) {
+        EXPECT_EQ(coluna(u("select ven_034 from venda where ven_001 = 800")).toString(), u("101"));
+      } else {
+        EXPECT_EQ(g.mensagem, u("Não é possível cancelar pois o ECF permite apenas o cancelamento do último cupom "
+                                "emitido, porém, esta venda não foi o último movimento no ECF."));
+        EXPECT_TRUE(coluna(u("select ven_034 from venda where ven_001 = 800")).isNull());
+      }
     }
+    EXPECT_EQ(duplos->comandosEcf.last(), u("Desativar"));  // the generator let its printer go
   }
-  EXPECT_EQ(duplos->comandosEcf.count(u("Desativar")), 4);  // every generator let its printer go
 }
 
 TEST_F(GeradorECFTest, PrinterSettingsOfTheCouponAndOfTheMenu) {
