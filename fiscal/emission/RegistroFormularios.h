@@ -1,0 +1,3 @@
+#pragma once
+// The fiscal emission's forms, registered by class name.
+void RegistrarFormulariosEmissaoFiscal();
