@@ -167,18 +167,26 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
   const QFont normal = e.fonte(e.corpo), negrito = e.fonte(e.corpo, true);
 
   // A row of cells: its height is the tallest wrapped cell.
-  auto linhaCelulas = [=](const QStringList& celulas, const QFont& fonte, const QColor& cor, bool regra) {
+  // `juntar` leading cells share the first cell's text (a closing row's label
+  // over the columns it leaves blank).
+  auto linhaCelulas = [=](const QStringList& celulas, const QFont& fonte, const QColor& cor, bool regra,
+                          int juntar = 1) {
+    QVector<double> wc = w;
+    for (int i = 1; i < juntar && i < wc.size(); ++i) {
+      wc[0] += wc[i];
+      wc[i] = 0;
+    }
     double h = 0;
-    for (int i = 0; i < celulas.size() && i < w.size(); ++i)
-      h = std::max(h, alturaTexto(fonte, w[i] - 2 * kRespiro, celulas[i]));
+    for (int i = 0; i < celulas.size() && i < wc.size(); ++i)
+      if (wc[i] > 0) h = std::max(h, alturaTexto(fonte, wc[i] - 2 * kRespiro, celulas[i]));
     Faixa fx;
     fx.altura = h + 2 * kRespiro;
     const QColor linhaCor = e.linha;
     fx.desenhar = [=](QPainter& p, const QRectF& rr) {
       if (cor.isValid()) fundo(p, rr, cor);
       p.setFont(fonte);
-      for (int i = 0; i < celulas.size() && i < w.size(); ++i)
-        escrever(p, QRectF(rr.left() + x[i], rr.top(), w[i], rr.height()), al[i], celulas[i]);
+      for (int i = 0; i < celulas.size() && i < wc.size(); ++i)
+        if (wc[i] > 0) escrever(p, QRectF(rr.left() + x[i], rr.top(), wc[i], rr.height()), al[i], celulas[i]);
       if (regra) {
         p.setPen(QPen(linhaCor, 0.5 * kPonto));
         p.drawLine(QPointF(rr.left(), rr.top()), QPointF(rr.right(), rr.top()));
@@ -203,8 +211,13 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
       const bool mostrar = c.somar && (doGrupo || !c.somaSoNosGrupos);
       cel << (mostrar ? FormatarValor(somas[i], c.formatoSoma.value_or(c.formato)) : QString());
     }
-    if (!cel.isEmpty() && !colunas[0].somar) cel[0] = rotulo;
-    Faixa fx = linhaCelulas(cel, negrito, QColor(), true);
+    // The label takes the first cell and the blank ones after it.
+    int juntar = 1;
+    if (!cel.isEmpty() && !colunas[0].somar) {
+      cel[0] = rotulo;
+      while (juntar < colunas.size() && !colunas[juntar].somar) ++juntar;
+    }
+    Faixa fx = linhaCelulas(cel, negrito, QColor(), true, juntar);
     fx.repetirNoTopo = cabecalho;
     return fx;
   };
