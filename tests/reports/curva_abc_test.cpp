@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QTemporaryDir>
+
+#include "FerramentasTeste.h"
 #include "PdfTexto.h"
 #include "QtApp.h"
 #include "ScriptedDialogs.h"
@@ -184,6 +187,13 @@ TEST_F(CurvaAbcTest, TheTemplatesOverTheLastFiltersRows) {
   EXPECT_GT(r.larguraPagina, r.alturaPagina);
   EXPECT_EQ(r.expandir(r.cabecalho.join('|')),
             QString::fromUtf8("Período: 01/12/2026 a 19/12/2026|Análise por: Quantidade"));
+  {
+    // A4 on its side.
+    QTemporaryDir pasta;
+    rel::GerarPdf(r, pasta.filePath("abc.pdf"));
+    EXPECT_TRUE(kvtest::InfoPdf(pasta.filePath("abc.pdf")).contains("842 x 595 pts (A4)"))
+        << kvtest::InfoPdf(pasta.filePath("abc.pdf")).toStdString();
+  }
   const QString texto = kvtest::TextoPdfSimples(rel::PdfDoRelatorio(r));
   for (const char* parte : {"Categoria: GERAL", "Código Produto Quantidade Total Venda Total Custo Total Lucro % Categoria % Total",
                             "P1 PIZZA 2 60 24 36 50,00 12,50", "TOTAL GERAL 4,000 R$ 90,00 R$ 24,00 R$ 66,00 100,00 25,00",
