@@ -4,7 +4,6 @@
 
 #include "platform/app/Clock.h"
 #include "reports/FormularioRelatorio.h"
-#include "reports/Saida.h"
 #include "shell/Projeto.h"
 
 namespace {
@@ -153,8 +152,7 @@ rel::Relatorio TfrmRelatorioABC::MontarRelatorio() {
   const int analise = rgAnalise->ItemIndex();
   rel::Relatorio r(QStringLiteral("RELATÓRIO CURVA ABC DE VENDAS"));
   r.FormatoPaisagem();
-  r.variaveis[QStringLiteral("sPeriodo")] = QStringLiteral("%1 a %2").arg(
-      inicioFiltrado_.toString(QStringLiteral("dd/MM/yyyy")), fimFiltrado_.toString(QStringLiteral("dd/MM/yyyy")));
+  r.variaveis[QStringLiteral("sPeriodo")] = rel::TextoPeriodo(inicioFiltrado_, fimFiltrado_);
   r.variaveis[QStringLiteral("sTipoAnalise")] =
       analise >= 0 && analise <= 2 ? QString::fromUtf8(kAnalises[analise]) : QString();
   r.cabecalho << QStringLiteral("Período: [sPeriodo]") << QStringLiteral("Análise por: [sTipoAnalise]");
@@ -197,9 +195,5 @@ rel::Relatorio TfrmRelatorioABC::MontarRelatorio() {
 }
 
 void TfrmRelatorioABC::btImprimirClick() {
-  if (!TemLinhas()) {
-    rel::AvisoSemDados(QStringLiteral("Sem dados no período selecionado!"));
-    return;
-  }
-  rel::VisualizarRelatorio(MontarRelatorio(), this);
+  VisualizarLinhas(QStringLiteral("Sem dados no período selecionado!"), [this] { return MontarRelatorio(); });
 }

@@ -2,7 +2,6 @@
 
 #include "platform/app/Clock.h"
 #include "reports/FormularioRelatorio.h"
-#include "reports/Saida.h"
 #include "shell/Projeto.h"
 
 namespace {
@@ -73,8 +72,7 @@ void TfrmRelatorioABCPagamentos::btFiltrarClick() {
 
 rel::Relatorio TfrmRelatorioABCPagamentos::MontarRelatorio() {
   rel::Relatorio r(QStringLiteral("RELATÓRIO CURVA ABC DE PAGAMENTOS"));
-  r.variaveis[QStringLiteral("sPeriodo")] = QStringLiteral("%1 a %2").arg(
-      inicioFiltrado_.toString(QStringLiteral("dd/MM/yyyy")), fimFiltrado_.toString(QStringLiteral("dd/MM/yyyy")));
+  r.variaveis[QStringLiteral("sPeriodo")] = rel::TextoPeriodo(inicioFiltrado_, fimFiltrado_);
   r.cabecalho << QStringLiteral("Período: [sPeriodo]");
   auto& t = r.adicionar<rel::BlocoTabela>();
   t.rotuloTotal = QStringLiteral("TOTAL");
@@ -89,9 +87,5 @@ rel::Relatorio TfrmRelatorioABCPagamentos::MontarRelatorio() {
 }
 
 void TfrmRelatorioABCPagamentos::btImprimirClick() {
-  if (!TemLinhas()) {
-    rel::AvisoSemDados(QStringLiteral("Sem dados no período selecionado!"));
-    return;
-  }
-  rel::VisualizarRelatorio(MontarRelatorio(), this);
+  VisualizarLinhas(QStringLiteral("Sem dados no período selecionado!"), [this] { return MontarRelatorio(); });
 }

@@ -13,9 +13,8 @@
 
 #include "FerramentasTeste.h"
 #include "PdfTexto.h"
-#include "QtApp.h"
 #include "ScriptedDialogs.h"
-#include "TestDatabase.h"
+#include "RelatorioFixture.h"
 #include "platform/app/Clock.h"
 #include "reports/Saida.h"
 #include "reports/forms/TfrmRelatorioABC.h"
@@ -67,18 +66,9 @@ const char* kDados = R"SQL(
     (1, 5, 1, 100, 77), (1, 6, 1, 0, 1), (2, 7, 1, 900, 1);
 )SQL";
 
-class CurvaAbcTest : public kvtest::DbTest {
+class CurvaAbcTest : public kvtest::RelatorioFixture {
  protected:
-  void SetUp() override {
-    DbTest::SetUp();
-    kvtest::ensureQApplication();
-    app::setClock([] { return QDateTime(QDate(2026, 12, 19), QTime(15, 0)); });
-    conn().execScript(QString::fromUtf8(kDados));
-  }
-  void TearDown() override {
-    app::setClock({});
-    DbTest::TearDown();
-  }
+  CurvaAbcTest() : RelatorioFixture(kDados) {}
   static QString numero(double v) { return QString::number(std::round(v * 1000) / 1000); }
   // Each row: "cod descr qty sale cost profit percent percent_cat", ordered
   // by category (the query's order) and, within it, by code.

@@ -8,9 +8,8 @@
 
 #include <algorithm>
 
-#include "QtApp.h"
 #include "ScriptedDialogs.h"
-#include "TestDatabase.h"
+#include "RelatorioFixture.h"
 #include "platform/app/Clock.h"
 #include "reports/RegistroFormularios.h"
 #include "reports/forms/TfrmGraficoVendas.h"
@@ -55,18 +54,9 @@ const char* kDados = R"SQL(
     (1, 1, 6, 'E', 7, 1, 209, 'V');
 )SQL";
 
-class GraficoVendasTest : public kvtest::DbTest {
+class GraficoVendasTest : public kvtest::RelatorioFixture {
  protected:
-  void SetUp() override {
-    DbTest::SetUp();
-    kvtest::ensureQApplication();
-    app::setClock([] { return QDateTime(QDate(2026, 12, 19), QTime(15, 0)); });
-    conn().execScript(QString::fromUtf8(kDados));
-  }
-  void TearDown() override {
-    app::setClock({});
-    DbTest::TearDown();
-  }
+  GraficoVendasTest() : RelatorioFixture(kDados) {}
   // Opens the chart with these choices; the display shows values, no legend.
   static void abrir(TfrmGraficoVendas& f, int grafico, int analise, int filtro = 0, int limite = 20) {
     f.cbRelatorio->setCurrentIndex(grafico);

@@ -4,9 +4,8 @@
 // boundary, the print model, an invalid month field and an empty period.
 #include <gtest/gtest.h>
 
-#include "QtApp.h"
 #include "ScriptedDialogs.h"
-#include "TestDatabase.h"
+#include "RelatorioFixture.h"
 #include "platform/app/Clock.h"
 #include "reports/forms/TfrmRelatorioVendasAnual.h"
 #include "reports/forms/TfrmRelatorioVendasDiaria.h"
@@ -38,18 +37,9 @@ const char* kDados = R"SQL(
     (1, 1, 5, 'E', 5,    '2027-01-31 23:00:00', 19, 310, 'V');
 )SQL";
 
-class VendasPeriodoTest : public kvtest::DbTest {
+class VendasPeriodoTest : public kvtest::RelatorioFixture {
  protected:
-  void SetUp() override {
-    DbTest::SetUp();
-    kvtest::ensureQApplication();
-    app::setClock([] { return QDateTime(QDate(2026, 12, 19), QTime(15, 0)); });
-    conn().execScript(QString::fromUtf8(kDados));
-  }
-  void TearDown() override {
-    app::setClock({});
-    DbTest::TearDown();
-  }
+  VendasPeriodoTest() : RelatorioFixture(kDados) {}
   // Each row: "key gross count courtesy net ticket".
   static QStringList linhas(TfrmRelatorioVendasPeriodo& f) {
     QStringList r;
