@@ -37,6 +37,10 @@ LimitesDoPeriodo LimitesPeriodo(Periodo modo, const QDate& inicio, const QDate& 
   throw std::logic_error("período sem codificação");
 }
 
+QString TextoPeriodo(const QDate& inicio, const QDate& fim, const QString& ligacao) {
+  return inicio.toString(QStringLiteral("dd/MM/yyyy")) + ligacao + fim.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
 QString Condicao(bool usado, const QString& condicao) { return usado ? condicao : QStringLiteral(" "); }
 
 QString PreencherMarcadores(QString sql, const QVector<QPair<QString, QString>>& valores) {

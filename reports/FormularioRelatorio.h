@@ -66,6 +66,9 @@ struct HorasPeriodo {
 LimitesDoPeriodo LimitesPeriodo(Periodo modo, const QDate& inicio, const QDate& fim,
                                 const HorasPeriodo& horas = HorasPeriodo());
 
+// The period as the reports print it: "dd/MM/yyyy<ligação>dd/MM/yyyy".
+QString TextoPeriodo(const QDate& inicio, const QDate& fim, const QString& ligacao = QStringLiteral(" a "));
+
 // ----- the SQL text
 // The condition when the filter is in use, else a single blank (a placeholder
 // of an unused filter is replaced too).

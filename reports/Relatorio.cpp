@@ -31,7 +31,10 @@ Qt::Alignment alinhar(Alinhamento a, Formato f) {
     case Alinhamento::Centro: return Qt::AlignHCenter;
     case Alinhamento::Automatico: break;
   }
-  return (f == Formato::Inteiro || f == Formato::Moeda || f == Formato::Decimal3) ? Qt::AlignRight : Qt::AlignLeft;
+  return (f == Formato::Inteiro || f == Formato::Moeda || f == Formato::Decimal3 || f == Formato::Reais ||
+          f == Formato::ReaisSemMilhar)
+             ? Qt::AlignRight
+             : Qt::AlignLeft;
 }
 
 void escrever(QPainter& p, const QRectF& r, Qt::Alignment a, const QString& t) {
@@ -74,7 +77,11 @@ double Estilo::alturaLinha(double pontos) const { return QFontMetricsF(fonte(pon
 // ------------------------------------------------------------------ values
 
 QString FormatarValor(const QVariant& valor, Formato formato) {
-  if (!valor.isValid() || valor.isNull()) return formato == Formato::Moeda ? QStringLiteral("0,00") : QString();
+  if (!valor.isValid() || valor.isNull()) {
+    if (formato == Formato::Moeda) return QStringLiteral("0,00");
+    if (formato == Formato::Reais || formato == Formato::ReaisSemMilhar) return QStringLiteral("R$ 0,00");
+    return QString();
+  }
   switch (formato) {
     case Formato::Texto: {
       if (valor.typeId() == QMetaType::Double) return txt::FloatToStr(valor.toDouble());
@@ -85,6 +92,8 @@ QString FormatarValor(const QVariant& valor, Formato formato) {
     case Formato::Inteiro: return QString::number(static_cast<long long>(std::llround(valor.toDouble())));
     case Formato::Moeda: return txt::FormatFloat(QStringLiteral("###,###,##0.00"), valor.toDouble());
     case Formato::Decimal3: return txt::FormatFloat(QStringLiteral("#,##0.000"), valor.toDouble());
+    case Formato::Reais: return QStringLiteral("R$ ") + txt::FormatFloat(QStringLiteral("###,###,##0.00"), valor.toDouble());
+    case Formato::ReaisSemMilhar: return QStringLiteral("R$ ") + txt::FormatFloat(QStringLiteral("0.00"), valor.toDouble());
     case Formato::Data: {
       const QDateTime d = valor.toDateTime();
       return d.isValid() ? txt::FormatDateTime(QStringLiteral("dd/mm/yyyy"), d) : QString();
@@ -110,15 +119,18 @@ void BlocoTabela::carregar(db::DataSet& dados) {
       db::Field* f = dados.FindField(c.campo);
       valores.push_back(f ? f->Value() : QVariant());
     }
-    QVariant grupo;
+    QVariant grupo, tituloDoGrupo;
     if (!campoGrupo.isEmpty())
       if (db::Field* f = dados.FindField(campoGrupo)) grupo = f->Value();
-    adicionarLinha(valores, grupo);
+    if (!campoTituloGrupo.isEmpty())
+      if (db::Field* f = dados.FindField(campoTituloGrupo)) tituloDoGrupo = f->Value();
+    adicionarLinha(valores, grupo, tituloDoGrupo);
   }
 }
 
-void BlocoTabela::adicionarLinha(const QVector<QVariant>& valores, const QVariant& grupo) {
-  linhas_.push_back({valores, grupo});
+void BlocoTabela::adicionarLinha(const QVector<QVariant>& valores, const QVariant& grupo,
+                                 const QVariant& tituloDoGrupo) {
+  linhas_.push_back({valores, grupo, tituloDoGrupo.isValid() ? tituloDoGrupo : grupo});
 }
 
 QVector<QStringList> BlocoTabela::textos() const {
@@ -155,18 +167,26 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
   const QFont normal = e.fonte(e.corpo), negrito = e.fonte(e.corpo, true);
 
   // A row of cells: its height is the tallest wrapped cell.
-  auto linhaCelulas = [=](const QStringList& celulas, const QFont& fonte, const QColor& cor, bool regra) {
+  // `juntar` leading cells share the first cell's text (a closing row's label
+  // over the columns it leaves blank).
+  auto linhaCelulas = [=](const QStringList& celulas, const QFont& fonte, const QColor& cor, bool regra,
+                          int juntar = 1) {
+    QVector<double> wc = w;
+    for (int i = 1; i < juntar && i < wc.size(); ++i) {
+      wc[0] += wc[i];
+      wc[i] = 0;
+    }
     double h = 0;
-    for (int i = 0; i < celulas.size() && i < w.size(); ++i)
-      h = std::max(h, alturaTexto(fonte, w[i] - 2 * kRespiro, celulas[i]));
+    for (int i = 0; i < celulas.size() && i < wc.size(); ++i)
+      if (wc[i] > 0) h = std::max(h, alturaTexto(fonte, wc[i] - 2 * kRespiro, celulas[i]));
     Faixa fx;
     fx.altura = h + 2 * kRespiro;
     const QColor linhaCor = e.linha;
     fx.desenhar = [=](QPainter& p, const QRectF& rr) {
       if (cor.isValid()) fundo(p, rr, cor);
       p.setFont(fonte);
-      for (int i = 0; i < celulas.size() && i < w.size(); ++i)
-        escrever(p, QRectF(rr.left() + x[i], rr.top(), w[i], rr.height()), al[i], celulas[i]);
+      for (int i = 0; i < celulas.size() && i < wc.size(); ++i)
+        if (wc[i] > 0) escrever(p, QRectF(rr.left() + x[i], rr.top(), wc[i], rr.height()), al[i], celulas[i]);
       if (regra) {
         p.setPen(QPen(linhaCor, 0.5 * kPonto));
         p.drawLine(QPointF(rr.left(), rr.top()), QPointF(rr.right(), rr.top()));
@@ -184,12 +204,20 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
   r.push_back(cab);
 
   bool temSoma = std::any_of(colunas.begin(), colunas.end(), [](const Coluna& c) { return c.somar; });
-  auto linhaSomas = [&](const QString& rotulo, const QVector<double>& somas) {
+  auto linhaSomas = [&](const QString& rotulo, const QVector<double>& somas, bool doGrupo) {
     QStringList cel;
-    for (int i = 0; i < colunas.size(); ++i)
-      cel << (colunas[i].somar ? FormatarValor(somas[i], colunas[i].formato) : QString());
-    if (!cel.isEmpty() && !colunas[0].somar) cel[0] = rotulo;
-    Faixa fx = linhaCelulas(cel, negrito, QColor(), true);
+    for (int i = 0; i < colunas.size(); ++i) {
+      const Coluna& c = colunas[i];
+      const bool mostrar = c.somar && (doGrupo || !c.somaSoNosGrupos);
+      cel << (mostrar ? FormatarValor(somas[i], c.formatoSoma.value_or(c.formato)) : QString());
+    }
+    // The label takes the first cell and the blank ones after it.
+    int juntar = 1;
+    if (!cel.isEmpty() && !colunas[0].somar) {
+      cel[0] = rotulo;
+      while (juntar < colunas.size() && !colunas[juntar].somar) ++juntar;
+    }
+    Faixa fx = linhaCelulas(cel, negrito, QColor(), true, juntar);
     fx.repetirNoTopo = cabecalho;
     return fx;
   };
@@ -215,7 +243,7 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
     if (novoGrupo) {
       const QFont f = negrito;
       const QString t = (tituloGrupo.isEmpty() ? QString() : tituloGrupo + QStringLiteral(": ")) +
-                        FormatarValor(l.grupo, formatoGrupo);
+                        FormatarValor(l.tituloGrupo, formatoGrupo);
       Faixa g;
       g.altura = alturaTexto(f, largura - 2 * kRespiro, t) + 2 * kRespiro;
       g.manterComProxima = true;
@@ -239,9 +267,13 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
     fx.repetirNoTopo = cabecalho;
     r.push_back(fx);
     const bool fimGrupo = agrupar && (i + 1 == linhas_.size() || linhas_[i + 1].grupo != l.grupo);
-    if (fimGrupo && temSoma) r.push_back(linhaSomas(QStringLiteral("Subtotal"), parciais));
+    if (fimGrupo && temSoma) {
+      QString rotulo = rotuloSubtotal;
+      if (rotulo.contains(QLatin1String("%1"))) rotulo = rotulo.arg(FormatarValor(l.tituloGrupo, formatoGrupo));
+      r.push_back(linhaSomas(rotulo, parciais, true));
+    }
   }
-  if (temSoma) r.push_back(linhaSomas(QStringLiteral("Total"), totais));
+  if (temSoma) r.push_back(linhaSomas(rotuloTotal, totais, false));
   return r;
 }
 
@@ -336,6 +368,11 @@ QString Relatorio::expandir(const QString& texto) const {
     de = m.capturedEnd();
   }
   return r + texto.mid(de);
+}
+
+void Relatorio::FormatoPaisagem() {
+  larguraPagina = kAlturaA4;
+  alturaPagina = kLarguraA4;
 }
 
 void Relatorio::FormatoBobina() {

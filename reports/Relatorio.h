@@ -28,6 +28,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -93,6 +94,8 @@ enum class Formato {
   Data,       // "18/12/2026"
   DataHora,   // "18/12/2026 14:05"
   Hora,       // "14:05"
+  Reais,           // "R$ 1.234,56"
+  ReaisSemMilhar,  // "R$ 1234,56"
 };
 enum class Alinhamento { Automatico, Esquerda, Direita, Centro };
 
@@ -107,13 +110,19 @@ struct Coluna {
   Formato formato = Formato::Texto;
   bool somar = false;
   Alinhamento alinhamento = Alinhamento::Automatico;
+  // The sums' own format (the row's format when none).
+  std::optional<Formato> formatoSoma = std::nullopt;
+  // Summed in the groups' closing rows only, blank in the "Total" row.
+  bool somaSoNosGrupos = false;
 };
 
 // A list: column captions (repeated on every page it continues on), one row
 // per record with every second row shaded, optional groups (rows come ordered
 // by the group field; each group opens with "<tituloGrupo>: <value>" and, when a
 // column is summed, closes with its "Subtotal"), and a "Total" row of the
-// summed columns.
+// summed columns. A group may be captioned by another field than its key
+// (campoTituloGrupo), and the two closing rows may read otherwise
+// (rotuloSubtotal, where "%1" stands for the group's caption; rotuloTotal).
 class BlocoTabela : public Bloco {
  public:
   QString titulo;        // heading over the list (none when empty)
@@ -121,6 +130,9 @@ class BlocoTabela : public Bloco {
   QString campoGrupo;    // field of the groups (none when empty)
   QString tituloGrupo;   // caption of a group's heading
   Formato formatoGrupo = Formato::Texto;
+  QString campoTituloGrupo;  // field whose value captions a group (the key itself when empty)
+  QString rotuloSubtotal = QStringLiteral("Subtotal");
+  QString rotuloTotal = QStringLiteral("Total");
   bool zebrado = true;
   QString textoVazio = QStringLiteral("Nenhum registro.");  // shown in place of rows when there are none
 
@@ -128,8 +140,10 @@ class BlocoTabela : public Bloco {
   // taken from the field named by its `campo` (a missing field gives an empty
   // cell); leaves the data set on its last record.
   void carregar(db::DataSet& dados);
-  // One row: the values in column order and, with groups, the group's value.
-  void adicionarLinha(const QVector<QVariant>& valores, const QVariant& grupo = QVariant());
+  // One row: the values in column order and, with groups, the group's value
+  // and caption (the value itself when none).
+  void adicionarLinha(const QVector<QVariant>& valores, const QVariant& grupo = QVariant(),
+                      const QVariant& tituloGrupo = QVariant());
 
   int quantidadeLinhas() const { return static_cast<int>(linhas_.size()); }
   // The rows as the report prints them (formatted texts, column order).
@@ -145,6 +159,7 @@ class BlocoTabela : public Bloco {
   struct Linha {
     QVector<QVariant> valores;
     QVariant grupo;
+    QVariant tituloGrupo;
   };
   std::vector<Linha> linhas_;
 };
@@ -210,6 +225,8 @@ class Relatorio {
   // page as tall as the report (the roll templates).
   double larguraPagina = kLarguraA4;
   double alturaPagina = kAlturaA4;
+  // A4 turned on its side.
+  void FormatoPaisagem();
   // The roll template's page and look: 80 mm wide, continuous, narrow margins
   // and smaller type. Printed on the CAMIMPCAIXA queue.
   void FormatoBobina();

@@ -33,10 +33,12 @@ void desenhar(const Relatorio& r, const Montagem& m, QPainter& p, double dpi, co
 
 void prepararPagina(QPagedPaintDevice& device, const Montagem& m) {
   const bool a4 = qFuzzyCompare(m.largura, kLarguraA4) && qFuzzyCompare(m.altura, kAlturaA4);
-  const QPageSize tamanho = a4 ? QPageSize(QPageSize::A4)
-                               : QPageSize(QSizeF(m.largura / kPonto, m.altura / kPonto), QPageSize::Point,
-                                           QString(), QPageSize::ExactMatch);
-  device.setPageLayout(QPageLayout(tamanho, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+  const bool paisagem = qFuzzyCompare(m.largura, kAlturaA4) && qFuzzyCompare(m.altura, kLarguraA4);
+  const QPageSize tamanho = a4 || paisagem ? QPageSize(QPageSize::A4)
+                                           : QPageSize(QSizeF(m.largura / kPonto, m.altura / kPonto), QPageSize::Point,
+                                                       QString(), QPageSize::ExactMatch);
+  device.setPageLayout(QPageLayout(tamanho, paisagem ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                   QMarginsF(0, 0, 0, 0)));
 }
 
 void escreverPdf(const Relatorio& r, QIODevice& saida) {
@@ -112,6 +114,8 @@ std::shared_ptr<db::MemTable> DadosDaTabela(const BlocoTabela& tabela) {
   auto tipo = [](Formato f) {
     switch (f) {
       case Formato::Moeda:
+      case Formato::Reais:
+      case Formato::ReaisSemMilhar:
       case Formato::Decimal3: return db::FieldType::Float;
       case Formato::Inteiro: return db::FieldType::LargeInt;
       case Formato::Data: return db::FieldType::Date;

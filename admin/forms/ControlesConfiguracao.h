@@ -1,30 +1,14 @@
 #pragma once
-// Controls of the settings screens that Qt has no class for: the radio group
-// stored by item index, the validating number edit, the labelled edit and the
-// file or folder edit with its button.
+// Controls of the settings screens that Qt has no class for: the validating
+// number edit, the labelled edit and the file or folder edit with its button.
+// The radio group stored by item index is shell/forms/GrupoOpcoes.h.
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QStringList>
 #include <QToolButton>
 
-// Option buttons in a frame; ItemIndex is the checked one (-1: none).
-class TGrupoOpcoes : public QGroupBox {
-  Q_OBJECT
- public:
-  TGrupoOpcoes(const QString& titulo, const QStringList& itens, QWidget* parent = nullptr);
-  int ItemIndex() const;
-  // An index outside the items checks none.
-  void setItemIndex(int indice);
-  int Quantidade() const { return static_cast<int>(grupo_->buttons().size()); }
-
- signals:
-  // A click of the user (not setItemIndex).
-  void clicado();
-
- private:
-  QButtonGroup* grupo_;
-};
+#include "shell/forms/GrupoOpcoes.h"
 
 // An edit that takes a number (decimal comma or point, no letters); Value is 0
 // when the text is no number.

@@ -158,9 +158,7 @@ rel::Relatorio TfrmRelatorioEntregador::RelatorioLista() const {
   rel::Relatorio r(QStringLiteral("VENDAS POR ENTREGADOR"));
   r.variaveis[QStringLiteral("sTituloRep")] = QStringLiteral("VENDAS POR ENTREGADOR");
   r.variaveis[QStringLiteral("sEmpresa")] = rel::NomeFantasiaEmpresa();
-  r.variaveis[QStringLiteral("sPeriodo")] =
-      dtInicio->date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ") +
-      dtFim->date().toString(QStringLiteral("dd/MM/yyyy"));
+  r.variaveis[QStringLiteral("sPeriodo")] = rel::TextoPeriodo(dtInicio->date(), dtFim->date(), QStringLiteral(" à "));
   r.variaveis[QStringLiteral("sEntregador")] = lkEntregador->Chave() > 0 ? lkEntregador->currentText() : QString();
   r.cabecalho << QStringLiteral("[sEmpresa]") << QStringLiteral("Período: [sPeriodo]")
               << QStringLiteral("Entregador: [sEntregador]");
@@ -182,9 +180,5 @@ rel::Relatorio TfrmRelatorioEntregador::RelatorioLista() const {
 }
 
 void TfrmRelatorioEntregador::btRelatorioClick() {
-  if (!TemLinhas()) {
-    rel::AvisoSemDados(QStringLiteral("Sem dados para exibir!"));
-    return;
-  }
-  rel::VisualizarRelatorio(RelatorioLista(), this);
+  VisualizarLinhas(QStringLiteral("Sem dados para exibir!"), [this] { return RelatorioLista(); });
 }

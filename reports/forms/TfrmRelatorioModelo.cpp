@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "reports/Saida.h"
 #include "shell/forms/TfrmModeloCadastroSimples.h"
 
 TfrmRelatorioModelo::TfrmRelatorioModelo(QWidget* owner, const QString& caption, const QString& titulo)
@@ -42,4 +43,12 @@ void TfrmRelatorioModelo::AbrirRelatorio(db::Query& q, const QString& sql,
   q.SQL.setText(sql);
   for (const auto& [nome, valor] : valores) q.ParamByName(nome).setValue(valor);
   q.Open();
+}
+
+void TfrmRelatorioModelo::VisualizarLinhas(const QString& semDados, const std::function<rel::Relatorio()>& montar) {
+  if (!TemLinhas()) {
+    rel::AvisoSemDados(semDados);
+    return;
+  }
+  rel::VisualizarRelatorio(montar(), this);
 }

@@ -10,12 +10,14 @@
 #include <QPair>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 #include "platform/db/Query.h"
 #include "platform/ui/db/DBGrid.h"
 #include "platform/ui/db/DataSource.h"
 #include "reports/FormularioRelatorio.h"
+#include "reports/Relatorio.h"
 #include "shell/forms/TfrmModelo.h"
 
 class TfrmRelatorioModelo : public TfrmModelo {
@@ -40,6 +42,9 @@ class TfrmRelatorioModelo : public TfrmModelo {
   void AdicionarFiltro(QWidget* controle, const QString& rotulo, int coluna);
   // Closes the query, sets the SQL text, gives the named parameters their values and opens it.
   static void AbrirRelatorio(db::Query& q, const QString& sql, const QVector<QPair<QString, QVariant>>& valores);
+  // The report of the listed rows in the preview; with no row (or before any
+  // "Filtrar") the report's "no data" message in its place.
+  void VisualizarLinhas(const QString& semDados, const std::function<rel::Relatorio()>& montar);
   // Esc closes the form (from any of its controls).
   bool FecharComEsc = false;
 };

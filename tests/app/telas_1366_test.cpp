@@ -244,6 +244,28 @@ TEST_F(Telas1366, TheStockMovementAndTransferOpenByNameAndFitTheScreen) {
   DefinirDialogoIdentificacao(anterior);
 }
 
+TEST_F(Telas1366, TheSalesChartsAndShareReportsOpenByNameAndFitTheScreen) {
+  struct Caso {
+    const char* nome;
+    QVariantList args;
+    QStringList botoes;
+  } casos[] = {
+      {"TfrmGraficoVendas", {2}, {"Abrir", "Imprimir", "Sair"}},
+      {"TfrmRelatorioVendasDiaria", {}, {"Filtrar", "Imprimir", "Cancelar"}},
+      {"TfrmRelatorioVendasAnual", {}, {"Filtrar", "Imprimir", "Cancelar"}},
+      {"TfrmRelatorioABC", {}, {"Filtrar", "Imprimir", "Cancelar"}},
+      {"TfrmRelatorioABCPagamentos", {}, {"Filtrar", "Imprimir", "Sair"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    auto f = CriarFormulario(QString::fromLatin1(c.nome), nullptr, c.args);
+    ASSERT_EQ(QString::fromLatin1(f->metaObject()->className()), QString::fromLatin1(c.nome));
+    f->show();
+    ConferirBotoes(*f, c.botoes);
+    f->hide();
+  }
+}
+
 // A new restaurant's first table: the register writes it free, the map lists
 // it and typing its number finds it (as it finds a row older versions left
 // without a state).

@@ -1,0 +1,59 @@
+#pragma once
+// The daily and the monthly sales forms are twins: the sales of every company
+// whose state is not 0 or 2, totalled per day or per month (gross, count),
+// the courtesy payments of each day or month taken off the gross (net), the
+// average ticket in tenths, three labels of period totals and an A4 report.
+// The rows live in an in-memory table that the grid and the report read. A
+// form says how its period is bounded, how a row's key is grouped, read and
+// bounded, and what its report is called.
+#include <QLabel>
+#include <QPair>
+#include <memory>
+
+#include "platform/db/MemTable.h"
+#include "reports/Relatorio.h"
+#include "reports/forms/TfrmRelatorioModelo.h"
+
+class TfrmRelatorioVendasPeriodo : public TfrmRelatorioModelo {
+  Q_OBJECT
+ public:
+  ~TfrmRelatorioVendasPeriodo() override;
+
+  std::shared_ptr<db::MemTable> cdsDados;  // data, totalvenda, qtdevendas, cortesia, totalliquido, ticketmedio
+  QLabel* lbQuantidade;
+  QLabel* lbTotal;
+  QLabel* lbCortesia;
+  TBotaoPainel* btImprimir;
+  TBotaoPainel* btCancelar;
+
+  void btFiltrarClick() override;
+  void btImprimirClick();
+  void btCancelarClick() { Close(); }
+
+  // The average ticket: the net total per sale, to tenths (halves to even);
+  // 0 without sales.
+  static double TicketMedio(double totalLiquido, long long quantidade);
+  // The A4 report of the listed rows.
+  rel::Relatorio MontarRelatorio();
+
+ protected:
+  TfrmRelatorioVendasPeriodo(QWidget* owner, const QString& caption, const QString& colunaChave,
+                             const QString& colunaQuantidade, bool chaveData);
+  // Builds the in-memory table; the derived form calls it once its period
+  // controls hold their defaults, and then filters.
+  void Criar();
+
+  // The period's first and last instants; raises when a field is no valid date.
+  virtual QPair<QDateTime, QDateTime> Periodo() const = 0;
+  // The grouped query over :<param> bounds (named by ParametrosPeriodo).
+  virtual QString SqlVendas() const = 0;
+  virtual QPair<QString, QString> ParametrosPeriodo() const = 0;
+  // The first and last instants of one row's key (a day or a month).
+  virtual QPair<QDateTime, QDateTime> PeriodoDaChave(const QVariant& chave) const = 0;
+  virtual QString TituloRelatorio() const = 0;
+  // The start and end as the report shows them (sINI, sFIM).
+  virtual QPair<QString, QString> TextosPeriodo() const = 0;
+
+ private:
+  bool chaveData_;
+};
