@@ -275,8 +275,9 @@ TfrmControleDevolucaoDevolucaoItens::TfrmControleDevolucaoDevolucaoItens(QWidget
     m->addColumn(QStringLiteral("valor_total"), QStringLiteral("Total")).DisplayFormat = QStringLiteral("0.00");
     m->columnsChanged();
   }
-  dsDevolucao->OnDataChange = [this](dbui::DataSource&, db::Field*) { mostrarTotal(); };
   lbTotal = new QLabel(PnlDados);
+  cdsDevolucao->AfterPost = [this](db::DataSet&) { mostrarTotal(); };
+  cdsDevolucao->AfterDelete = [this](db::DataSet&) { mostrarTotal(); };
   auto* v = new QVBoxLayout(PnlDados);
   v->addWidget(grdItens, 1);
   auto* meio = new QHBoxLayout;
