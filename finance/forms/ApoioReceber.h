@@ -8,11 +8,17 @@
 #include <QVariant>
 #include <functional>
 
+#include <QVector>
+
 class QLabel;
 class QLineEdit;
 class QObject;
 class QValidator;
 class QWidget;
+namespace db {
+class DataSet;
+class MemTable;
+}
 
 // ChecarCodigo over the active accounts (b_pagar) of the session company.
 int ChecarContaFinanceira(QLineEdit* campo, QLabel* nome);
@@ -50,3 +56,11 @@ void TeclasFormularioReceber(int& Key, const std::function<void()>& proximo, con
 // logged and shown ("<o que>. Detalhes do erro: ..."), never raised, so the
 // user does not confirm the same money again.
 void ImprimirCaixaReceber(const QString& texto, const QString& erro);
+
+// The control lists: the search's rows copied into the list with every tick
+// (`selecionado`) cleared; the ids (field `campoId`) of the ticked rows in list
+// order; whether one of `ids` passes `teste`. The list's cursor stays where it was.
+void CarregarListaMarcavel(db::DataSet& origem, db::MemTable& lista);
+QVector<int> IdsMarcados(db::MemTable& lista, const QString& campoId);
+bool AlgumaLinha(db::MemTable& lista, const QString& campoId, const QVector<int>& ids,
+                 const std::function<bool(db::MemTable&)>& teste);

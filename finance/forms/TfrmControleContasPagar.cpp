@@ -301,16 +301,7 @@ void TfrmControleContasPagar::btFiltrarClick() {
     valores << cod_conta;
   }
   sql += QStringLiteral(" order by cp.data_vencimento, cp.id_cpagar");
-  auto q = AbrirConsulta(c, sql, valores);
-  cdsContas->DisableControls();
-  CopiarDataSet(*q, *cdsContas);
-  for (cdsContas->First(); !cdsContas->Eof(); cdsContas->Next()) {
-    cdsContas->Edit();
-    cdsContas->FieldByName(QStringLiteral("selecionado")).setAsBoolean(false);
-    cdsContas->Post();
-  }
-  cdsContas->First();
-  cdsContas->EnableControls();
+  CarregarListaMarcavel(*AbrirConsulta(c, sql, valores), *cdsContas);
   lbTotalGeral->setText(txt::Format(QStringLiteral("R$ %.2f"), {cdsContas->Sum(QStringLiteral("valor"))}));
   mostrarDetalhe();
 }
@@ -372,24 +363,13 @@ void TfrmControleContasPagar::MarcarSelecao(bool marcado) {
 }
 
 QVector<int> TfrmControleContasPagar::RegistrosSelecionados() const {
-  QVector<int> ids;
-  db::MemTable& t = *cdsContas;
-  const int atual = t.RecNo();
-  for (t.First(); !t.Eof(); t.Next())
-    if (t.FieldByName(QStringLiteral("selecionado")).AsBoolean()) ids << t.FieldByName(QStringLiteral("id_cpagar")).AsInteger();
-  if (atual > 0) t.setRecNo(atual);
-  return ids;
+  return IdsMarcados(*cdsContas, QStringLiteral("id_cpagar"));
 }
 
 bool TfrmControleContasPagar::ContemStatus(const QVector<int>& Registros, int id_status) const {
-  db::MemTable& t = *cdsContas;
-  const int atual = t.RecNo();
-  bool achou = false;
-  for (t.First(); !t.Eof() && !achou; t.Next())
-    achou = Registros.contains(t.FieldByName(QStringLiteral("id_cpagar")).AsInteger()) &&
-            t.FieldByName(QStringLiteral("id_situacao")).AsInteger() == id_status;
-  if (atual > 0) t.setRecNo(atual);
-  return achou;
+  return AlgumaLinha(*cdsContas, QStringLiteral("id_cpagar"), Registros, [id_status](db::MemTable& t) {
+    return t.FieldByName(QStringLiteral("id_situacao")).AsInteger() == id_status;
+  });
 }
 
 void TfrmControleContasPagar::btIncluirClick() {
@@ -457,18 +437,11 @@ void TfrmControleContasPagar::btEstornoClick() {
   if (ContemCancelado(ids))
     return aviso(QStringLiteral("Não é possivel estornar a(s) conta(s) pois uma conta cancelada foi selecionada!"));
   if (ids.isEmpty()) return aviso(QStringLiteral("Nenhum item selecionado!"));
-  if (Projeto.iIDCaixa == 0) {
-    db::MemTable& t = *cdsContas;
-    bool caixa = false;
-    const int atual = t.RecNo();
-    for (t.First(); !t.Eof() && !caixa; t.Next())
-      caixa = ids.contains(t.FieldByName(QStringLiteral("id_cpagar")).AsInteger()) &&
-              !t.FieldByName(QStringLiteral("id_caixa")).IsNull();
-    if (atual > 0) t.setRecNo(atual);
-    if (caixa)
-      return aviso(QStringLiteral("Não é possivel estornar a(s) conta(s) pois o método de pagamento selecionado de uma "
+  if (Projeto.iIDCaixa == 0 &&
+      AlgumaLinha(*cdsContas, QStringLiteral("id_cpagar"), ids,
+                  [](db::MemTable& t) { return !t.FieldByName(QStringLiteral("id_caixa")).IsNull(); }))
+    return aviso(QStringLiteral("Não é possivel estornar a(s) conta(s) pois o método de pagamento selecionado de uma "
                                   "das conta foi CAIXA e não existe caixa aberto para receber o estorno!"));
-  }
   if (!perguntaAtencao(QStringLiteral("Confirma o estono da(s) conta(s) selecionada(s)?"))) return;
   Estornar(frmmenu().Conexao(), ids, id_usuario_contas_pagar, Projeto.iIDCaixa);
   aviso(QStringLiteral("Conta(s) estornada(s) com sucesso!"));
@@ -565,7 +538,7 @@ rel::Relatorio TfrmControleContasPagar::RelatorioLista() const {
 
 void TfrmControleContasPagar::btRelatorioClick() {
   if (cdsContas->IsEmpty()) return aviso(QStringLiteral("Sem dados para exibir no relatório!"));
-  rel::Visualizar(RelatorioLista(), QString(), this);
+  rel::VisualizarRelatorio(RelatorioLista(), this);
 }
 
 void TfrmControleContasPagar::btSairClick() { Close(); }
@@ -670,6 +643,12 @@ void TfrmControleContasPagarEditar::btBuscaContaClick() {
   if (!emEdicao()) qrCadastro->Edit();
   qrCadastro->FieldByName(QStringLiteral("id_conta")).setAsInteger(codigo.toInt());
   ChecarConta(true);
+}
+
+void TfrmControleContasPagarEditar::qrCadastroAfterOpen() {
+  TfrmModeloCadastroSimples::qrCadastroAfterOpen();
+  qrCadastro->FieldByName(QStringLiteral("id_fornecedor")).OnChange = [this](db::Field&) { ChecarFornecedor(false); };
+  qrCadastro->FieldByName(QStringLiteral("id_conta")).OnChange = [this](db::Field&) { ChecarConta(false); };
 }
 
 void TfrmControleContasPagarEditar::qrCadastroBeforePost() {

@@ -149,6 +149,8 @@ class TfrmControleContasPagarEditar : public TfrmModeloCadastroSimples {
   dbui::DBComboBox* cbEspecie;
 
   void qrCadastroBeforePost() override;
+  // A code typed or chosen shows its name at once.
+  void qrCadastroAfterOpen() override;
   void btSalvarClick() override;
   void btCancelarClick() override;
   void btBuscaFornecedorClick();

@@ -458,6 +458,8 @@ TEST_F(ControlePagarTest, TheEditDialogsChecksAndSave) {
   campo("data_vencimento").setValue(QDate(2027, 3, 1));  // the entry date itself is allowed
   campo("id_fornecedor").setAsInteger(901);
   campo("id_conta").setAsInteger(901);
+  EXPECT_EQ(e.lbFornecedor->text(), QStringLiteral("GAS NORTE"));
+  EXPECT_EQ(e.lbConta->text(), QStringLiteral("FRETES"));
   campo("descricao").setAsString(QStringLiteral("D'AGUA"));
   campo("especie").setAsInteger(7);
   e.btSalvarClick();
