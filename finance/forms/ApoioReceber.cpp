@@ -126,6 +126,15 @@ void ImprimirCaixaReceber(const QString& texto, const QString& erro) {
   }
 }
 
+std::shared_ptr<db::MemTable> ListaMarcavel(const QString& sql, const QVariantList& valores) {
+  auto lista = std::make_shared<db::MemTable>();
+  auto vazio = AbrirConsulta(frmmenu().Conexao(), sql + QStringLiteral(" and false"), valores);
+  lista->copyStructure(*vazio);
+  lista->addField(QStringLiteral("selecionado"), db::FieldType::Boolean);
+  lista->CreateDataSet();
+  return lista;
+}
+
 void CarregarListaMarcavel(db::DataSet& origem, db::MemTable& t) {
   t.DisableControls();
   CopiarDataSet(origem, t);

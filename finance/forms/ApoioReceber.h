@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 #include <QVector>
 
@@ -60,6 +61,9 @@ void ImprimirCaixaReceber(const QString& texto, const QString& erro);
 // The control lists: the search's rows copied into the list with every tick
 // (`selecionado`) cleared; the ids (field `campoId`) of the ticked rows in list
 // order; whether one of `ids` passes `teste`. The list's cursor stays where it was.
+// ListaMarcavel: the empty list with the columns of the search `sql` (run with
+// `valores` and no row) and the tick.
+std::shared_ptr<db::MemTable> ListaMarcavel(const QString& sql, const QVariantList& valores);
 void CarregarListaMarcavel(db::DataSet& origem, db::MemTable& lista);
 QVector<int> IdsMarcados(db::MemTable& lista, const QString& campoId);
 bool AlgumaLinha(db::MemTable& lista, const QString& campoId, const QVector<int>& ids,

@@ -128,14 +128,7 @@ TfrmControleContasPagar::TfrmControleContasPagar(QWidget* sender) : TfrmModelo(s
   btFiltrar = new TBotaoPainel(QStringLiteral("Filtrar"), PnlDados);
 
   // The list's structure, read once; each search fills it again.
-  cdsContas = std::make_shared<db::MemTable>();
-  {
-    auto vazio = AbrirConsulta(frmmenu().Conexao(), kListaSql + QStringLiteral(" and false"),
-                               {QDate::currentDate(), Projeto.iEmp});
-    cdsContas->copyStructure(*vazio);
-    cdsContas->addField(QStringLiteral("selecionado"), db::FieldType::Boolean);
-  }
-  cdsContas->CreateDataSet();
+  cdsContas = ListaMarcavel(kListaSql, {QDate::currentDate(), Projeto.iEmp});
   i_where = kListaSql.count(QLatin1Char('\n')) + 1;
   dsContas = new dbui::DataSource(cdsContas, this);
   cxGrid = new dbui::DBGrid(PnlDados);

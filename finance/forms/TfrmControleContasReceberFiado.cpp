@@ -91,13 +91,7 @@ TfrmControleContasReceberFiado::TfrmControleContasReceberFiado(QWidget* sender) 
   lbTotalSelecionado = new QLabel(QStringLiteral("Total selecionado: R$0,00"), PnlDados);
 
   // The list's structure, read once; each search fills it again.
-  cdsContas = std::make_shared<db::MemTable>();
-  {
-    auto vazio = AbrirConsulta(frmmenu().Conexao(), kListaSql + QStringLiteral(" and false"), {Projeto.iEmp});
-    cdsContas->copyStructure(*vazio);
-    cdsContas->addField(QStringLiteral("selecionado"), db::FieldType::Boolean);
-  }
-  cdsContas->CreateDataSet();
+  cdsContas = ListaMarcavel(kListaSql, {Projeto.iEmp});
   dsContas = new dbui::DataSource(cdsContas, this);
   cxGrid = new dbui::DBGrid(PnlDados);
   cxGrid->setObjectName(QStringLiteral("cxGrid"));
