@@ -311,6 +311,7 @@ TEST_F(DevolucaoTest, ACreditReturnAndItsRows) {
   EXPECT_EQ(s->Tag, 1);
   EXPECT_DOUBLE_EQ(s->property("valor_devolucao_cliente").toDouble(), 17.0);
   EXPECT_EQ(s->property("id_cliente_devolucao").toInt(), 50);
+  EXPECT_FALSE(s->Fechado());  // outside checkout mode the search stays for the next return
   EXPECT_EQ(vendas(*s), (QList<int>{704}));  // 700 returned in full now
   EXPECT_EQ(linhas(QStringLiteral("select id_vendaitem, quantidade, data, id_usuario, id_caixa from devolucaoitem "
                                   "where id_venda = 700 order by data, id_vendaitem")),
@@ -356,6 +357,7 @@ TEST_F(DevolucaoTest, ACashReturnInCheckoutModeHandsBackNoCredit) {
   EXPECT_EQ(s->property("Tag").toInt(), 1);
   EXPECT_DOUBLE_EQ(s->property("valor_devolucao_cliente").toDouble(), 0.0);
   EXPECT_EQ(s->property("id_cliente_devolucao").toInt(), 0);
+  EXPECT_TRUE(s->Fechado());
   EXPECT_EQ(linhas(QStringLiteral("select id_caixa, item, tipo_movimento, classificacao, id_formapgto, valor, "
                                   "  observacao, id_venda is null from caixaitem")),
             QStringLiteral("5|1|S|D|1|4.5|Devolução de itens da venda 700|true"));
