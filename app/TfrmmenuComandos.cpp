@@ -466,6 +466,8 @@ void Tfrmmenu::montarMenus() {
       {.painel = pnFinanceiro, .texto = "Contas a Pagar", .grupo = Financeiro1, .op = doJanela("TfrmControleContasPagar")},
       {.painel = pnFinanceiro, .texto = "Contas a Receber", .grupo = Financeiro1,
        .op = doJanela("TfrmControleContasReceberFiado")},
+      {.painel = pnFinanceiro, .texto = "Devolução", .grupo = Financeiro1,
+       .op = doJanela("TfrmControleDevolucaoConsultaVenda", {false})},
       // Stock and products
       {.painel = SubMOpEstoque, .texto = "Movimentação", .grupo = opEstoque,
        .op = doJanela("TfrmMovimentoEstoque", {QStringLiteral("M"), 0})},

@@ -7,6 +7,7 @@
 #include "finance/forms/PlanoContas.h"
 #include "finance/forms/TfrmContasPagarInclusao.h"
 #include "finance/forms/TfrmContasPagarPagamento.h"
+#include "finance/forms/TfrmControleContasPagar.h"
 #include "finance/forms/TfrmContasReceberFiadoPagamento.h"
 #include "finance/forms/TfrmControleContasReceberFiado.h"
 #include "finance/forms/TfrmContasareceberinclusao.h"
@@ -79,5 +80,13 @@ void RegistrarFormulariosFinanceiro() {
                         QVector<int> ids;
                         for (const QVariant& id : args.value(0).toList()) ids << id.toInt();
                         return std::make_unique<TfrmContasPagarPagamento>(owner, ids, args.value(1).toInt());
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmControleContasPagar"),
+                      [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmControleContasPagar>(owner);
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmControleContasPagarEditar"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmControleContasPagarEditar>(owner, args.value(0).toInt());
                       });
 }

@@ -7,6 +7,7 @@
 #include <Qt>
 #include <exception>
 
+#include "platform/db/MemTable.h"
 #include "platform/ui/Dialogs.h"
 #include "printing/ImpressoraPOS.h"
 #include "shell/DailyLog.h"
@@ -123,4 +124,43 @@ void ImprimirCaixaReceber(const QString& texto, const QString& erro) {
     GravarLogDiario(mensagem, 1);
     ui::Erro(mensagem);
   }
+}
+
+std::shared_ptr<db::MemTable> ListaMarcavel(const QString& sql, const QVariantList& valores) {
+  auto lista = std::make_shared<db::MemTable>();
+  auto vazio = AbrirConsulta(frmmenu().Conexao(), sql + QStringLiteral(" and false"), valores);
+  lista->copyStructure(*vazio);
+  lista->addField(QStringLiteral("selecionado"), db::FieldType::Boolean);
+  lista->CreateDataSet();
+  return lista;
+}
+
+void CarregarListaMarcavel(db::DataSet& origem, db::MemTable& t) {
+  t.DisableControls();
+  CopiarDataSet(origem, t);
+  for (t.First(); !t.Eof(); t.Next()) {
+    t.Edit();
+    t.FieldByName(QStringLiteral("selecionado")).setAsBoolean(false);
+    t.Post();
+  }
+  t.First();
+  t.EnableControls();
+}
+
+QVector<int> IdsMarcados(db::MemTable& t, const QString& campoId) {
+  QVector<int> ids;
+  const int atual = t.RecNo();
+  for (t.First(); !t.Eof(); t.Next())
+    if (t.FieldByName(QStringLiteral("selecionado")).AsBoolean()) ids << t.FieldByName(campoId).AsInteger();
+  if (atual > 0) t.setRecNo(atual);
+  return ids;
+}
+
+bool AlgumaLinha(db::MemTable& t, const QString& campoId, const QVector<int>& ids,
+                 const std::function<bool(db::MemTable&)>& teste) {
+  const int atual = t.RecNo();
+  bool achou = false;
+  for (t.First(); !t.Eof() && !achou; t.Next()) achou = ids.contains(t.FieldByName(campoId).AsInteger()) && teste(t);
+  if (atual > 0) t.setRecNo(atual);
+  return achou;
 }

@@ -7,12 +7,19 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
+
+#include <QVector>
 
 class QLabel;
 class QLineEdit;
 class QObject;
 class QValidator;
 class QWidget;
+namespace db {
+class DataSet;
+class MemTable;
+}
 
 // ChecarCodigo over the active accounts (b_pagar) of the session company.
 int ChecarContaFinanceira(QLineEdit* campo, QLabel* nome);
@@ -50,3 +57,14 @@ void TeclasFormularioReceber(int& Key, const std::function<void()>& proximo, con
 // logged and shown ("<o que>. Detalhes do erro: ..."), never raised, so the
 // user does not confirm the same money again.
 void ImprimirCaixaReceber(const QString& texto, const QString& erro);
+
+// The control lists: the search's rows copied into the list with every tick
+// (`selecionado`) cleared; the ids (field `campoId`) of the ticked rows in list
+// order; whether one of `ids` passes `teste`. The list's cursor stays where it was.
+// ListaMarcavel: the empty list with the columns of the search `sql` (run with
+// `valores` and no row) and the tick.
+std::shared_ptr<db::MemTable> ListaMarcavel(const QString& sql, const QVariantList& valores);
+void CarregarListaMarcavel(db::DataSet& origem, db::MemTable& lista);
+QVector<int> IdsMarcados(db::MemTable& lista, const QString& campoId);
+bool AlgumaLinha(db::MemTable& lista, const QString& campoId, const QVector<int>& ids,
+                 const std::function<bool(db::MemTable&)>& teste);

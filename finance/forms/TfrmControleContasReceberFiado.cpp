@@ -91,13 +91,7 @@ TfrmControleContasReceberFiado::TfrmControleContasReceberFiado(QWidget* sender) 
   lbTotalSelecionado = new QLabel(QStringLiteral("Total selecionado: R$0,00"), PnlDados);
 
   // The list's structure, read once; each search fills it again.
-  cdsContas = std::make_shared<db::MemTable>();
-  {
-    auto vazio = AbrirConsulta(frmmenu().Conexao(), kListaSql + QStringLiteral(" and false"), {Projeto.iEmp});
-    cdsContas->copyStructure(*vazio);
-    cdsContas->addField(QStringLiteral("selecionado"), db::FieldType::Boolean);
-  }
-  cdsContas->CreateDataSet();
+  cdsContas = ListaMarcavel(kListaSql, {Projeto.iEmp});
   dsContas = new dbui::DataSource(cdsContas, this);
   cxGrid = new dbui::DBGrid(PnlDados);
   cxGrid->setObjectName(QStringLiteral("cxGrid"));
@@ -204,16 +198,7 @@ void TfrmControleContasReceberFiado::btFiltrarClick() {
     valores << FIdCliente;
   }
   sql += QStringLiteral(" order by cr.id_cliente, cr.data_vencimento, cr.id_creceber");
-  auto q = AbrirConsulta(frmmenu().Conexao(), sql, valores);
-  cdsContas->DisableControls();
-  CopiarDataSet(*q, *cdsContas);
-  for (cdsContas->First(); !cdsContas->Eof(); cdsContas->Next()) {
-    cdsContas->Edit();
-    cdsContas->FieldByName(QStringLiteral("selecionado")).setAsBoolean(false);
-    cdsContas->Post();
-  }
-  cdsContas->First();
-  cdsContas->EnableControls();
+  CarregarListaMarcavel(*AbrirConsulta(frmmenu().Conexao(), sql, valores), *cdsContas);
   lbTotalVenda->setText(txt::Format(QStringLiteral("Total Venda R$ %.2f"), {cdsContas->Sum(QStringLiteral("valor_nota"))}));
   lbTotalPago->setText(txt::Format(QStringLiteral("Total Pago  R$ %.2f"), {cdsContas->Sum(QStringLiteral("valor_pago"))}));
   lbTotalSelecionado->setText(QStringLiteral("Total selecionado: R$0,00"));
@@ -266,25 +251,13 @@ void TfrmControleContasReceberFiado::MarcarSelecao(bool marcado) {
 }
 
 QVector<int> TfrmControleContasReceberFiado::RegistrosSelecionados() const {
-  QVector<int> ids;
-  db::MemTable& t = *cdsContas;
-  const int atual = t.RecNo();
-  for (t.First(); !t.Eof(); t.Next())
-    if (t.FieldByName(QStringLiteral("selecionado")).AsBoolean())
-      ids << t.FieldByName(QStringLiteral("id_creceber")).AsInteger();
-  if (atual > 0) t.setRecNo(atual);
-  return ids;
+  return IdsMarcados(*cdsContas, QStringLiteral("id_creceber"));
 }
 
 bool TfrmControleContasReceberFiado::ContemStatus(const QVector<int>& Registros, int id_status) const {
-  db::MemTable& t = *cdsContas;
-  const int atual = t.RecNo();
-  bool achou = false;
-  for (t.First(); !t.Eof() && !achou; t.Next())
-    achou = Registros.contains(t.FieldByName(QStringLiteral("id_creceber")).AsInteger()) &&
-            t.FieldByName(QStringLiteral("id_situacao")).AsInteger() == id_status;
-  if (atual > 0) t.setRecNo(atual);
-  return achou;
+  return AlgumaLinha(*cdsContas, QStringLiteral("id_creceber"), Registros, [id_status](db::MemTable& t) {
+    return t.FieldByName(QStringLiteral("id_situacao")).AsInteger() == id_status;
+  });
 }
 
 void TfrmControleContasReceberFiado::btPagamentoClick() {

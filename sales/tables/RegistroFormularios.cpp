@@ -3,6 +3,7 @@
 #include "sales/tables/AcoesMesa.h"
 #include "sales/tables/RegistroMovimentacao.h"
 #include "sales/tables/TfrmAtalhos.h"
+#include "sales/tables/TfrmControleDevolucao.h"
 #include "sales/tables/TfrmControleMesaItensAcoes.h"
 #include "sales/tables/TfrmControleMesaRenomear.h"
 #include "sales/tables/TfrmMesa.h"
@@ -67,5 +68,20 @@ void RegistrarFormulariosMesas() {
                       [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
                         return std::make_unique<TfrmPDVCliente>(owner, args.value(0).toInt(), args.value(1).toString(),
                                                                 args.value(2).toString());
+                      });
+  // Returns: (sender, modo_devolucao_pdv), (sender, id_usuario_dev, id_venda), (sender, valor_dev, id_cliente)
+  RegistrarFormulario(QStringLiteral("TfrmControleDevolucaoConsultaVenda"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmControleDevolucaoConsultaVenda>(owner, args.value(0).toBool());
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmControleDevolucaoDevolucaoItens"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmControleDevolucaoDevolucaoItens>(owner, args.value(0).toInt(),
+                                                                                     args.value(1).toInt());
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmControleDevolucaoFechamento"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmControleDevolucaoFechamento>(owner, args.value(0).toDouble(),
+                                                                                 args.value(1).toInt());
                       });
 }

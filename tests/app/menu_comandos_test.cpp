@@ -97,6 +97,8 @@ std::vector<Comando> comandos() {
       {{"pnFinanceiro|Contas a Pagar", "Menu/Financeiro|Contas a Pagar"}, tela("TfrmControleContasPagar", "janela")},
       {{"pnFinanceiro|Contas a Receber", "Menu/Financeiro|Contas a Receber"},
        tela("TfrmControleContasReceberFiado", "janela")},
+      {{"pnFinanceiro|Devolução", "Menu/Financeiro|Devolução"},
+       tela("TfrmControleDevolucaoConsultaVenda", "janela", "false")},
       {{"SubMOpEstoque|Movimentação", "Menu/Operações/Estoque|Movimentação"},
        tela("TfrmMovimentoEstoque", "janela", "M,0")},
       {{"SubMOpEstoque|Mov. Insumos", "Menu/Operações/Estoque|Mov. Insumos"},
@@ -360,7 +362,7 @@ TEST_F(MenuComandos, TheShownPanelsOfferTheirEntriesInTheOrderOfTheTable) {
   } casos[] = {
       {"pnCadastros", {"Dados Empresa", "Localidades >", "Financeiro >", "Pessoas >", "Produtos >", "Sistema >"}},
       {"pnCadDados", {"Mesas", "Terminais", "Empresa", "Revenda"}},
-      {"pnFinanceiro", {"Caixa >", "Contas a Pagar", "Contas a Receber"}},
+      {"pnFinanceiro", {"Caixa >", "Contas a Pagar", "Contas a Receber", "Devolução"}},
       {"pnCaixaSM", {"Abrir", "Fechar", "Suprimento", "Sangria / Suprimento", "Alternar"}},
       {"pnVendas", {"Mesas", "Delivery", "Balcão", "PDV", "NFe", "NFCe", "Reimprimir", "Cancelar", "Orçamento", "Touch"}},
       {"SubMCadEntidades", {"Cidades", "Bairros"}},
