@@ -91,7 +91,8 @@ std::vector<Versao> montar() {
   Versoes136(lista);
   Versoes137(lista);
   Versoes138(lista);
-  Versoes143(lista);
+  Versoes139(lista);
+  Versoes140(lista);
   // Every block ends with its VERSAO row unless it places the row itself.
   for (Versao& v : lista) {
     bool temRegistro = false;

@@ -99,6 +99,7 @@ void Versoes135(std::vector<Versao>& lista);
 void Versoes136(std::vector<Versao>& lista);
 void Versoes137(std::vector<Versao>& lista);
 void Versoes138(std::vector<Versao>& lista);
-void Versoes143(std::vector<Versao>& lista);
+void Versoes139(std::vector<Versao>& lista);
+void Versoes140(std::vector<Versao>& lista);
 
 }  // namespace versoes

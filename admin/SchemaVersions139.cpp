@@ -4,7 +4,7 @@
 
 namespace versoes {
 
-void Versoes143(std::vector<Versao>& l) {
+void Versoes139(std::vector<Versao>& l) {
   Bloco b(139);
   b.sql(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_devolucaoitem_venda_item ON public.DEVOLUCAOITEM "
                        "(ID_VENDA, ID_EMPRESA, ID_VENDAITEM)"));
