@@ -143,14 +143,8 @@ TfrmAtualizarNCM_Produtos::TfrmAtualizarNCM_Produtos(QWidget* owner) : TfrmModel
 
   auto* campos = new QGroupBox(QStringLiteral("Campos para atualização"), PnlDados);
   auto* gradeCampos = new QGridLayout(campos);
-  const auto digitos = [campos](int tamanho) {
-    auto* e = new QLineEdit(campos);
-    e->setMaxLength(tamanho);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
-    return e;
-  };
-  edNCM = digitos(10);
-  edCEST = digitos(7);
+  edNCM = NovoCampoDigitos(campos, 10);
+  edCEST = NovoCampoDigitos(campos, 7);
   ColocarComRotulo(gradeCampos, edNCM, QStringLiteral("NCM"), 0, 0);
   ColocarComRotulo(gradeCampos, edCEST, QStringLiteral("CEST"), 0, 1);
   gradeCampos->setColumnStretch(2, 1);

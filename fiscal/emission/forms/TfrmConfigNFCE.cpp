@@ -7,17 +7,10 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/SqlHelpers.h"
 #include "shell/Utilidades.h"
+#include "shell/forms/Teclas.h"
 #include "shell/forms/TfrmModeloCadastroSimples.h"
 
 namespace {
-
-QLineEdit* campoDigitos(QWidget* pai) {
-  auto* e = new QLineEdit(pai);
-  // Nine digits at most: the columns are integers.
-  e->setMaxLength(9);
-  e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
-  return e;
-}
 
 // The digits of the text as a number; 0 when there are none.
 int numeroDigitado(const QLineEdit* e) {
@@ -34,9 +27,10 @@ TfrmConfigNFCE::TfrmConfigNFCE(QWidget* owner) : TfrmModelo(owner) {
   resize(380, 220);
   auto* grade = new QGridLayout(PnlDados);
   grade->setContentsMargins(12, 10, 12, 10);
-  edSerie = campoDigitos(PnlDados);
+  // Nine digits at most: the columns are integers.
+  edSerie = NovoCampoDigitos(PnlDados, 9);
   edSerie->setObjectName(QStringLiteral("edSerie"));
-  edNumero = campoDigitos(PnlDados);
+  edNumero = NovoCampoDigitos(PnlDados, 9);
   edNumero->setObjectName(QStringLiteral("edNumero"));
   ColocarComRotulo(grade, edSerie, QStringLiteral("Série NFC-E"), 0, 0);
   ColocarComRotulo(grade, edNumero, QStringLiteral("Número NFC-E"), 0, 1);
