@@ -6,6 +6,7 @@
 #include "delivery/RegistroFormularios.h"
 #include "finance/RegistroFormularios.h"
 #include "fiscal/emission/RegistroFormularios.h"
+#include "fiscal/emission/forms/RegistroCadastrosFiscais.h"
 #include "reports/RegistroFormularios.h"
 #include "sales/closing/RegistroFormularios.h"
 #include "sales/entry/RegistroFormularios.h"
@@ -25,4 +26,5 @@ void RegistrarFormulariosKestrova() {
   RegistrarFormulariosDelivery();
   RegistrarFormulariosRelatorios();
   RegistrarFormulariosEmissaoFiscal();
+  RegistrarFormulariosCadastrosFiscais();
 }

@@ -57,12 +57,7 @@ TfrmAtualizarFiscal::TfrmAtualizarFiscal(QWidget* owner) : TfrmModelo(owner) {
     e->setButtonSymbols(QAbstractSpinBox::NoButtons);
     return e;
   };
-  auto digitos = [this](int tamanho) {
-    auto* e = new QLineEdit(PnlDados);
-    e->setMaxLength(tamanho);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
-    return e;
-  };
+  auto digitos = [this](int tamanho) { return NovoCampoDigitos(PnlDados, tamanho); };
   cbOrigem = lista();
   cbCstIcms = lista();
   cbCsosn = lista();

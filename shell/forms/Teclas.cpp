@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QValidator>
 #include <QWidget>
 
@@ -21,6 +23,13 @@ class Maiusculas : public QValidator {
 }  // namespace
 
 QValidator* ValidadorMaiusculas(QObject* pai) { return new Maiusculas(pai); }
+
+QLineEdit* NovoCampoDigitos(QWidget* pai, int tamanho) {
+  auto* e = new QLineEdit(pai);
+  e->setMaxLength(tamanho);
+  e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
+  return e;
+}
 
 PreVisualizacaoTeclas::PreVisualizacaoTeclas(QWidget* formulario, Tratador tratador)
     : QObject(formulario), form_(formulario), tratador_(std::move(tratador)) {

@@ -7,11 +7,14 @@
 #include <QObject>
 #include <functional>
 
+class QLineEdit;
 class QValidator;
 class QWidget;
 
 // A validator for edits whose typed letters become upper case (codes, names, searches).
 QValidator* ValidadorMaiusculas(QObject* pai);
+// An edit that takes digits only, at most `tamanho` of them (NCM, CEST, series ...).
+QLineEdit* NovoCampoDigitos(QWidget* pai, int tamanho);
 
 class PreVisualizacaoTeclas : public QObject {
   Q_OBJECT

@@ -18,7 +18,7 @@ TfrmModeloCadastroSimples::TfrmModeloCadastroSimples(QWidget* owner) : TfrmModel
   qrCadastro = std::make_shared<db::Query>(&frmmenu().Conexao());
   qrCadastro->OnNewRecord = [this](db::DataSet&) {
     if (!codigo_.tabela.isEmpty()) {
-      codigoProposto_ = ProximoCodigo(codigo_.tabela, codigo_.campoId, Projeto.iEmp, codigo_.campoEmpresa);
+      codigoProposto_ = ProximoCodigo(codigo_.tabela, codigo_.campoId, chaveCodigo(), campoChaveCodigo());
       qrCadastro->FieldByName(codigo_.campoId).setValue(codigoProposto_);
     }
     qrCadastroNewRecord();
@@ -78,6 +78,14 @@ void TfrmModeloCadastroSimples::DefinirCampo(const QString& nome, const QString&
 void TfrmModeloCadastroSimples::DefinirCodigoAutomatico(const QString& tabela, const QString& campoId,
                                                         const QString& campoEmpresa) {
   codigo_ = {tabela, campoId, campoEmpresa};
+}
+
+// A table without a company column numbers over all its rows: the key is a
+// constant compared with itself, and every terminal takes the same lock.
+int TfrmModeloCadastroSimples::chaveCodigo() const { return codigo_.campoEmpresa.isEmpty() ? 0 : Projeto.iEmp; }
+
+QString TfrmModeloCadastroSimples::campoChaveCodigo() const {
+  return codigo_.campoEmpresa.isEmpty() ? QStringLiteral("0") : codigo_.campoEmpresa;
 }
 
 void TfrmModeloCadastroSimples::aplicarCampos() {
@@ -190,7 +198,7 @@ void TfrmModeloCadastroSimples::gravarRegistro() {
     bool& f;
     ~Limpa() { f = false; }
   } limpa{verificado_};
-  InserirComProximoCodigo(codigo_.tabela, codigo_.campoId, Projeto.iEmp, codigo_.campoEmpresa, QString(),
+  InserirComProximoCodigo(codigo_.tabela, codigo_.campoId, chaveCodigo(), campoChaveCodigo(), QString(),
                           [this](int codigo) {
                             qrCadastro->FieldByName(codigo_.campoId).setAsInteger(codigo);
                             qrCadastro->Post();

@@ -85,7 +85,8 @@ class TfrmModeloCadastroSimples : public TfrmModelo {
                     const QString& formato = QString(), bool somenteLeitura = false);
   // The key field of a new row takes the company's highest code plus one; on
   // confirming, a code still as proposed is taken again under the code lock,
-  // so two terminals never store the same code.
+  // so two terminals never store the same code. An empty company column: the
+  // table's highest code of all its rows plus one.
   void DefinirCodigoAutomatico(const QString& tabela, const QString& campoId, const QString& campoEmpresa);
 
   // A labelled control bound to dsCadastro (or `fonte`) in the data area's grid.
@@ -112,6 +113,8 @@ class TfrmModeloCadastroSimples : public TfrmModelo {
 
  private:
   void aplicarCampos();
+  int chaveCodigo() const;
+  QString campoChaveCodigo() const;
 
   struct DefinicaoCampo {
     QString nome, rotulo, formato;
