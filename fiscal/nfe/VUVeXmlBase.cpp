@@ -166,7 +166,7 @@ dfe::DataHora dataDoTexto(const QString& original, Ordem ordem, bool comHora) {
 }  // namespace
 
 dfe::Valor LerConteudoNo(const TVUVeXmlNode* ANode, TVUVeXmlTipoCampo Tipo) {
-  if (!ANode) return dfe::Valor(QString());
+  if (!ANode) return dfe::Valor();
   const QString t = ANode->Content().trimmed();
   switch (Tipo) {
     case TC::tcStr:

@@ -42,7 +42,8 @@ enum class TVUVeXmlTipoCampo : uint8_t {
 // FloatIsIntString the digits carry that many implied decimals; 0 when no
 // number), a dfe::DataHora (dates, times; empty is the zero date; a text that
 // is no date or time raises std::invalid_argument) or a Boolean (tcBool:
-// "true" in any case). A null node reads as an empty text. A kind outside the
+// "true" in any case). A null node (an element missing from the answer)
+// reads as the empty Valor: "" as text, 0, the zero date, false. A kind outside the
 // enumeration raises EVUVeXmlException "Node <name> com conteúdo inválido. ".
 dfe::Valor LerConteudoNo(const TVUVeXmlNode* ANode, TVUVeXmlTipoCampo Tipo);
 // The trimmed value; empty for a null attribute.

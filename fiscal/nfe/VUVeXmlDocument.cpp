@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QIODevice>
 #include <QLocale>
+#include <QSaveFile>
 #include <algorithm>
 #include <mutex>
 
@@ -526,11 +527,11 @@ TVUVeXmlNode* TVUVeXmlDocument::setRoot(std::unique_ptr<TVUVeXmlNode> ANode) {
 QByteArray TVUVeXmlDocument::XmlBytes() const { return serializar(xmlDocInternal, nullptr, FSaveOptions); }
 
 void TVUVeXmlDocument::SaveToFile(const QString& AFilename) const {
-  xmlSaveCtxtPtr ctxt = xmlSaveToFilename(QFile::encodeName(AFilename).constData(), "UTF-8", FSaveOptions);
-  if (!ctxt) throw EVUVeXmlException(ultimoErro());
-  const long r = xmlSaveDoc(ctxt, xmlDocInternal);
-  const int fechou = xmlSaveClose(ctxt);
-  if (r == -1 || fechou < 0) throw EVUVeXmlException(ultimoErro());
+  // Written whole or not at all: a reader never finds half a document.
+  const QByteArray bytes = XmlBytes();
+  QSaveFile f(AFilename);
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    throw EVUVeXmlException(QStringLiteral("Falha ao gravar o arquivo: ") + AFilename);
 }
 
 void TVUVeXmlDocument::SaveToStream(QIODevice& AStream) const { AStream.write(XmlBytes()); }
