@@ -175,30 +175,34 @@ template class TVUVeXmlLista<TVUVeXmlNode>;
 template class TVUVeXmlLista<TVUVeXmlAttribute>;
 template class TVUVeXmlLista<TVUVeXmlNamespace>;
 
-TVUVeXmlNode* TVUVeXMLNodeList::Find(const QString& Name) const {
-  for (TVUVeXmlNode* n : *this)
-    if (n->Name() == Name) return n;
-  return nullptr;
-}
-
-TVUVeXmlNodeArray TVUVeXMLNodeList::FindAll(const QString& Name) const {
+namespace {
+// The children whose name (or local name) is `nome`, in order; only the first with `primeiro`.
+template <class L>
+TVUVeXmlNodeArray filhosChamados(const L& lista, const QString& nome, bool local, bool primeiro) {
   TVUVeXmlNodeArray r;
-  for (TVUVeXmlNode* n : *this)
-    if (n->Name() == Name) r.push_back(n);
+  for (TVUVeXmlNode* n : lista)
+    if ((local ? n->LocalName() : n->Name()) == nome) {
+      r.push_back(n);
+      if (primeiro) break;
+    }
   return r;
 }
+}  // namespace
+
+TVUVeXmlNode* TVUVeXMLNodeList::Find(const QString& Name) const {
+  const TVUVeXmlNodeArray r = filhosChamados(*this, Name, false, true);
+  return r.empty() ? nullptr : r.front();
+}
+
+TVUVeXmlNodeArray TVUVeXMLNodeList::FindAll(const QString& Name) const { return filhosChamados(*this, Name, false, false); }
 
 TVUVeXmlNode* TVUVeXMLNodeList::FindAnyNs(const QString& Name) const {
-  for (TVUVeXmlNode* n : *this)
-    if (n->LocalName() == Name) return n;
-  return nullptr;
+  const TVUVeXmlNodeArray r = filhosChamados(*this, Name, true, true);
+  return r.empty() ? nullptr : r.front();
 }
 
 TVUVeXmlNodeArray TVUVeXMLNodeList::FindAllAnyNs(const QString& Name) const {
-  TVUVeXmlNodeArray r;
-  for (TVUVeXmlNode* n : *this)
-    if (n->LocalName() == Name) r.push_back(n);
-  return r;
+  return filhosChamados(*this, Name, true, false);
 }
 
 TVUVeXmlAttribute* TVUVeXMLAttributeList::GetItem(const QString& AName) const {
