@@ -230,9 +230,13 @@ TVUVeXmlNode::TVUVeXmlNode(TVUVeXmlDocument* xmlDoc, xmlNodePtr xmlNode)
       FAttributeList.Adicionar(std::make_unique<TVUVeXmlAttribute>(this, a));
   }
   // An entity reference's children are the entity's declaration, not ours.
-  if (xmlNode->type != XML_ENTITY_REF_NODE)
+  if (xmlNode->type != XML_ENTITY_REF_NODE && xmlNode->children) {
+    size_t n = 0;
+    for (xmlNodePtr f = xmlNode->children; f; f = f->next) ++n;
+    FNodeList.FItems.reserve(n);
     for (xmlNodePtr f = xmlNode->children; f; f = f->next)
       FNodeList.Adicionar(std::make_unique<TVUVeXmlNode>(xmlDoc, f));
+  }
 }
 
 TVUVeXmlNode::~TVUVeXmlNode() {
@@ -240,13 +244,13 @@ TVUVeXmlNode::~TVUVeXmlNode() {
   FChildEnumerator.reset();
   FAttributeEnumerator.reset();
   if (!FXmlNode) return;
-  // Bottom-up: the children (each frees its node), the attributes, then the
-  // declarations, which nothing below uses any more; then the node itself.
-  FNodeList.FItems.clear();
-  FAttributeList.FItems.clear();
-  FNamespaceList.FItems.clear();
-  xmlUnlinkNode(FXmlNode);
-  xmlFreeNode(FXmlNode);
+  // libxml2 frees the node with its whole subtree (children, attributes,
+  // declarations, each once), so the wrappers below only go; then the node
+  // is unlinked and freed.
+  xmlNodePtr no = FXmlNode;
+  abandonar();
+  xmlUnlinkNode(no);
+  xmlFreeNode(no);
 }
 
 void TVUVeXmlNode::abandonar() {

@@ -10,9 +10,10 @@
 // Ownership follows the tree, so every libxml2 node is freed exactly once:
 // - the document owns the root's wrapper; a node owns its children's,
 //   attributes' and declarations' wrappers (std::unique_ptr in the lists);
-// - destroying a node wrapper frees its subtree bottom-up: the children
-//   (each frees its own node), the attributes, the declarations, then its own
-//   node, unlinked first;
+// - destroying a node wrapper unlinks its node and frees it with its whole
+//   subtree (children, attributes, declarations: libxml2 frees each once);
+//   the wrappers below go without touching libxml2. Removing one child,
+//   attribute or declaration from its list frees just that one;
 // - CreateElement / CreateCDATA give a free-standing wrapper the caller owns
 //   until AppendChild or setRoot takes it (a std::unique_ptr moves in);
 // - Clear, setRoot and the loads release the old root's tree, and only then
