@@ -1,7 +1,7 @@
 // The XML tree and its node readers with any bytes, as a SOAP answer reaches
 // them: a text it loads is walked whole, every node read by every content
-// kind, the signature block and the CNPJ/CPF pair read, the first child of
-// each element removed; its text loads again into the same text. Whatever it
+// kind, the signature block and the CNPJ/CPF pair read; its text loads again
+// into the same text; then every element is edited and read again. Whatever it
 // refuses, it refuses with the tree's exception or a conversion error, never
 // a crash, a leak or a node freed twice.
 #include <stdexcept>
@@ -32,10 +32,23 @@ void lerTudo(TVUVeXmlNode* no) {
   for (TVUVeXmlNode* f : no->Childrens()) lerTudo(f);
 }
 
-void tirarPrimeiros(TVUVeXmlNode* no) {
-  for (TVUVeXmlNode* f : no->Childrens()) tirarPrimeiros(f);
+// Edits every element: its first child and declaration go, text and a CDATA
+// section are added (text joins the text before it), its first attribute is
+// renamed.
+void editar(TVUVeXmlNode* no) {
+  for (TVUVeXmlNode* f : no->Childrens()) editar(f);
   if (no->Childrens().Count() > 0) no->Childrens().Remove(no->Childrens().GetItem(0));
   if (no->Namespaces().Count() > 0) no->Namespaces().Remove(no->Namespaces().GetItem(0));
+  if (no->NodeType() != ntElement) return;
+  no->setContent(QStringLiteral("a&b"));
+  no->setContent(QStringLiteral("<![CDATA[c]]>"));
+  no->setContent(QStringLiteral("d"));
+  if (no->Attributes().Count() > 0) {
+    try {
+      no->Attributes().GetItem(0)->setName(QStringLiteral("kvrenomeado"));
+    } catch (const EVUVeXmlException&) {
+    }
+  }
 }
 
 }  // namespace
@@ -55,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
   outra.setSaveOptions(xmlSaveAsXML);
   outra.LoadFromBytes(texto);
   FUZZ_EXIGE(outra.XmlBytes() == texto, "o texto salvo não volta ao mesmo texto");
-  tirarPrimeiros(doc.Root());
+  editar(doc.Root());
+  lerTudo(doc.Root());
   (void)doc.XmlBytes();
   doc.Clear();
   return 0;
