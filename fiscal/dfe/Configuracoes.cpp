@@ -25,28 +25,6 @@ const QString kDFe = QStringLiteral("DFe");
 const QString kProxy = QStringLiteral("Proxy");
 const char* const kFormatoAlertaPadrao = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
 
-// An ordinal of the ini, taken only when it names a value of the enumeration
-// (anything else keeps the current value).
-template <class E>
-E lerOrdinal(const ini::IniAbstrato& ini, const QString& secao, const QString& chave, E atual, E ultimo) {
-  const int v = ini.ReadInteger(secao, chave, static_cast<int>(atual));
-  return v >= 0 && v <= static_cast<int>(ultimo) ? static_cast<E>(v) : atual;
-}
-
-// The ini form of a password. With a key, it is kept through the secret
-// module; without one it is written empty, so the file never holds it
-// readable.
-QString senhaParaIni(const QByteArray& claro, bool comChave) {
-  return comChave ? seg::GuardarSegredo(QString::fromLatin1(claro)) : QString();
-}
-
-// A password of the ini: the secret module's form, or the older form, the
-// Base64 of the password scrambled with `chave` (empty: not scrambled).
-QByteArray senhaDoIni(const QString& valor, const QByteArray& chave) {
-  if (seg::EhSegredoGuardado(valor)) return seg::LerSegredo(valor).toLatin1();
-  return Embaralhar(QByteArray::fromBase64(valor.toLatin1()), chave);
-}
-
 // Trimmed, with a trailing "/" unless empty.
 QString comSeparador(const QString& pasta) {
   QString p = pasta.trimmed();
@@ -139,12 +117,12 @@ void TGeralConf::GravarIni(ini::IniAbstrato& AIni) {
 }
 
 void TGeralConf::LerIni(const ini::IniAbstrato& AIni) {
-  setSSLCryptLib(lerOrdinal(AIni, kDFe, QStringLiteral("SSLCryptLib"), SSLCryptLib(), cryWinCrypt));
-  setSSLHttpLib(lerOrdinal(AIni, kDFe, QStringLiteral("SSLHttpLib"), SSLHttpLib(), httpIndy));
-  setSSLXmlSignLib(lerOrdinal(AIni, kDFe, QStringLiteral("SSLXmlSignLib"), SSLXmlSignLib(), xsLibXml2));
+  setSSLCryptLib(LerOrdinalIni(AIni, kDFe, QStringLiteral("SSLCryptLib"), SSLCryptLib(), cryWinCrypt));
+  setSSLHttpLib(LerOrdinalIni(AIni, kDFe, QStringLiteral("SSLHttpLib"), SSLHttpLib(), httpIndy));
+  setSSLXmlSignLib(LerOrdinalIni(AIni, kDFe, QStringLiteral("SSLXmlSignLib"), SSLXmlSignLib(), xsLibXml2));
   const QString s = Sessao();
   if (s.isEmpty()) return;
-  FormaEmissao = lerOrdinal(AIni, s, QStringLiteral("FormaEmissao"), FormaEmissao, teOffLine);
+  FormaEmissao = LerOrdinalIni(AIni, s, QStringLiteral("FormaEmissao"), FormaEmissao, teOffLine);
   Salvar = AIni.ReadBool(s, QStringLiteral("SalvarGer"), Salvar);
   ExibirErroSchema = AIni.ReadBool(s, QStringLiteral("ExibirErroSchema"), ExibirErroSchema);
   formatoAlerta_ = AIni.ReadString(s, QStringLiteral("FormatoAlerta"), FormatoAlerta());
@@ -152,6 +130,20 @@ void TGeralConf::LerIni(const ini::IniAbstrato& AIni) {
   RetirarEspacos = AIni.ReadBool(s, QStringLiteral("RetirarEspacos"), RetirarEspacos);
   IdentarXML = AIni.ReadBool(s, QStringLiteral("IdentarXML"), IdentarXML);
   ValidarDigest = AIni.ReadBool(s, QStringLiteral("ValidarDigest"), ValidarDigest);
+}
+
+int LerOrdinalIni(const ini::IniAbstrato& ini, const QString& secao, const QString& chave, int atual, int ultimo) {
+  const int v = ini.ReadInteger(secao, chave, atual);
+  return v >= 0 && v <= ultimo ? v : atual;
+}
+
+QString SenhaParaIni(const QByteArray& claro, bool comChave) {
+  return comChave ? seg::GuardarSegredo(QString::fromLatin1(claro)) : QString();
+}
+
+QByteArray SenhaDoIni(const QString& valor, const QByteArray& chave) {
+  if (seg::EhSegredoGuardado(valor)) return seg::LerSegredo(valor).toLatin1();
+  return Embaralhar(QByteArray::fromBase64(valor.toLatin1()), chave);
 }
 
 // ------------------------------------------------------------------ TWebServicesConf
@@ -229,7 +221,7 @@ void TWebServicesConf::GravarIni(ini::IniAbstrato& AIni) {
   AIni.WriteString(kProxy, QStringLiteral("Porta"), ProxyPort());
   AIni.WriteString(kProxy, QStringLiteral("Usuario"), ProxyUser());
   AIni.WriteString(kProxy, QStringLiteral("Senha"),
-                   senhaParaIni(txt::ToCp1252(ProxyPass()), !Configuracoes().ChaveCryptINI.trimmed().isEmpty()));
+                   SenhaParaIni(txt::ToCp1252(ProxyPass()), !Configuracoes().ChaveCryptINI.trimmed().isEmpty()));
   const QString s = Sessao();
   if (s.isEmpty()) return;
   AIni.WriteInteger(s, QStringLiteral("Ambiente"), Ambiente);
@@ -248,7 +240,7 @@ void TWebServicesConf::GravarIni(ini::IniAbstrato& AIni) {
 void TWebServicesConf::LerIni(const ini::IniAbstrato& AIni) {
   setUF(AIni.ReadString(kDFe, QStringLiteral("UF"), UF()));
   timeZoneConf_.setModoDeteccao(
-      lerOrdinal(AIni, kDFe, QStringLiteral("TimeZone.Modo"), timeZoneConf_.ModoDeteccao(), tzManual));
+      LerOrdinalIni(AIni, kDFe, QStringLiteral("TimeZone.Modo"), timeZoneConf_.ModoDeteccao(), tzManual));
   timeZoneConf_.setTimeZoneStr(AIni.ReadString(kDFe, QStringLiteral("TimeZone.Str"), timeZoneConf_.TimeZoneStr()));
   setProxyHost(AIni.ReadString(kProxy, QStringLiteral("Servidor"), ProxyHost()));
   setProxyPort(AIni.ReadString(kProxy, QStringLiteral("Porta"), ProxyPort()));
@@ -256,10 +248,10 @@ void TWebServicesConf::LerIni(const ini::IniAbstrato& AIni) {
   // The older form was scrambled with the key, or without one with the server's name.
   const QByteArray chave =
       Configuracoes().ChaveCryptINI.trimmed().isEmpty() ? txt::ToCp1252(ProxyHost()) : Configuracoes().ChaveCryptINI;
-  setProxyPass(txt::FromCp1252(senhaDoIni(AIni.ReadString(kProxy, QStringLiteral("Senha"), QString()), chave)));
+  setProxyPass(txt::FromCp1252(SenhaDoIni(AIni.ReadString(kProxy, QStringLiteral("Senha"), QString()), chave)));
   const QString s = Sessao();
   if (s.isEmpty()) return;
-  Ambiente = lerOrdinal(AIni, s, QStringLiteral("Ambiente"), Ambiente, taHomologacao);
+  Ambiente = LerOrdinalIni(AIni, s, QStringLiteral("Ambiente"), Ambiente, taHomologacao);
   Salvar = AIni.ReadBool(s, QStringLiteral("SalvarWS"), Salvar);
   setTimeOut(AIni.ReadInteger(s, QStringLiteral("Timeout"), TimeOut()));
   setTimeOutPorThread(AIni.ReadBool(s, QStringLiteral("TimeoutPorThread"), TimeOutPorThread()));
@@ -270,7 +262,7 @@ void TWebServicesConf::LerIni(const ini::IniAbstrato& AIni) {
   setIntervaloTentativas(static_cast<unsigned>(std::max(
       0, AIni.ReadInteger(s, QStringLiteral("IntervaloTentativas"), static_cast<int>(IntervaloTentativas())))));
   setTentativas(AIni.ReadInteger(s, QStringLiteral("Tentativas"), Tentativas()));
-  setSSLType(lerOrdinal(AIni, s, QStringLiteral("SSLType"), SSLType(), LT_SSHv2));
+  setSSLType(LerOrdinalIni(AIni, s, QStringLiteral("SSLType"), SSLType(), LT_SSHv2));
   QuebradeLinha = AIni.ReadString(s, QStringLiteral("QuebradeLinha"), QuebradeLinha);
 }
 
@@ -312,7 +304,7 @@ void TCertificadosConf::GravarIni(ini::IniAbstrato& AIni) {
   AIni.WriteString(kDFe, QStringLiteral("URLPFX"), URLPFX());
   AIni.WriteString(kDFe, QStringLiteral("ArquivoPFX"), ArquivoPFX());
   AIni.WriteString(kDFe, QStringLiteral("DadosPFX"), QString::fromLatin1(DadosPFX().toBase64()));
-  AIni.WriteString(kDFe, QStringLiteral("Senha"), senhaParaIni(Senha(), !Configuracoes().ChaveCryptINI.isEmpty()));
+  AIni.WriteString(kDFe, QStringLiteral("Senha"), SenhaParaIni(Senha(), !Configuracoes().ChaveCryptINI.isEmpty()));
   AIni.WriteString(kDFe, QStringLiteral("NumeroSerie"), NumeroSerie());
   AIni.WriteBool(kDFe, QStringLiteral("VerificarValidade"), VerificarValidade);
 }
@@ -321,7 +313,7 @@ void TCertificadosConf::LerIni(const ini::IniAbstrato& AIni) {
   setURLPFX(AIni.ReadString(kDFe, QStringLiteral("URLPFX"), URLPFX()));
   setArquivoPFX(AIni.ReadString(kDFe, QStringLiteral("ArquivoPFX"), ArquivoPFX()));
   setDadosPFX(QByteArray::fromBase64(AIni.ReadString(kDFe, QStringLiteral("DadosPFX"), QString()).toLatin1()));
-  setSenha(senhaDoIni(AIni.ReadString(kDFe, QStringLiteral("Senha"), QString()), Configuracoes().ChaveCryptINI));
+  setSenha(SenhaDoIni(AIni.ReadString(kDFe, QStringLiteral("Senha"), QString()), Configuracoes().ChaveCryptINI));
   setNumeroSerie(AIni.ReadString(kDFe, QStringLiteral("NumeroSerie"), NumeroSerie()));
   VerificarValidade = AIni.ReadBool(kDFe, QStringLiteral("VerificarValidade"), VerificarValidade);
 }

@@ -58,6 +58,21 @@ std::unique_ptr<T> Criar(Args&&... args) {
   return p;
 }
 
+// The ini form of a password or other secret: with a key, the secret
+// module's stored form; without one, empty, so the file never holds it readable.
+QString SenhaParaIni(const QByteArray& claro, bool comChave);
+// A secret of the ini: the secret module's form, or the older form, the
+// Base64 of the secret scrambled with `chave` (empty: not scrambled).
+QByteArray SenhaDoIni(const QString& valor, const QByteArray& chave);
+
+// An ordinal of the ini, taken only when it lies in 0 .. ultimo (anything
+// else, or a missing key, keeps `atual`).
+int LerOrdinalIni(const ini::IniAbstrato& ini, const QString& secao, const QString& chave, int atual, int ultimo);
+template <class E>
+E LerOrdinalIni(const ini::IniAbstrato& ini, const QString& secao, const QString& chave, E atual, E ultimo) {
+  return static_cast<E>(LerOrdinalIni(ini, secao, chave, static_cast<int>(atual), static_cast<int>(ultimo)));
+}
+
 // What the five groups share: their configuration and name.
 class TGrupoConf {
  public:

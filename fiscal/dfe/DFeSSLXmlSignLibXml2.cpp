@@ -22,14 +22,11 @@
 #include "fiscal/dfe/Assinatura.h"
 #include "fiscal/dfe/DFeSSL.h"
 #include "fiscal/dfe/Excecoes.h"
+#include "fiscal/dfe/LeituraXml.h"
 
 namespace dfe {
 
 namespace {
-
-// Texts from outside are parsed without network, without entity
-// substitution and without loading an external DTD.
-constexpr int kOpcoesLeitura = XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR;
 
 const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
 QString Q(const xmlChar* s) { return s ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString(); }
@@ -58,23 +55,9 @@ struct LiberaDoc {
 };
 using Doc = std::unique_ptr<xmlDoc, LiberaDoc>;
 
-void semMensagem(void*, xmlErrorPtr) {}
-
 // Parses with a context of its own; the error lands in `erro`.
 Doc lerXml(const QByteArray& bytes, UltimoErro& erro) {
-  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-  if (!ctxt) return Doc();
-  // The parser's messages stay in this context instead of standard error.
-  ctxt->sax->serror = &semMensagem;
-  xmlDocPtr d = xmlCtxtReadMemory(ctxt, bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                                  kOpcoesLeitura);
-  if (!d || !ctxt->wellFormed) erro.guardar(xmlCtxtGetLastError(ctxt));
-  if (d && !ctxt->wellFormed) {
-    xmlFreeDoc(d);
-    d = nullptr;
-  }
-  xmlFreeParserCtxt(ctxt);
-  return Doc(d);
+  return Doc(LerXmlSeguro(bytes, [&erro](const xmlError* e) { erro.guardar(e); }));
 }
 
 QString semPrefixo(const QString& nome) {

@@ -1,0 +1,592 @@
+#include "fiscal/nfe/VUVeXmlDocument.h"
+
+#include <libxml/globals.h>
+#include <libxml/parser.h>
+#include <libxml/threads.h>
+#include <libxml/tree.h>
+#include <libxml/xmlsave.h>
+
+#include <QFile>
+#include <QIODevice>
+#include <QLocale>
+#include <QSaveFile>
+#include <algorithm>
+#include <mutex>
+
+#include "fiscal/dfe/LeituraXml.h"
+
+namespace vvnNFe {
+
+namespace {
+
+// libxml2 once per process, before the first document: its encoding
+// handlers, its globals, its thread support, then its parser.
+void iniciarLibXml() {
+  static std::once_flag uma;
+  std::call_once(uma, [] {
+    xmlInitCharEncodingHandlers();
+    xmlInitGlobals();
+    xmlInitThreads();
+    xmlInitParser();
+  });
+}
+
+const xmlChar* X(const QByteArray& s) { return reinterpret_cast<const xmlChar*>(s.constData()); }
+QString Q(const xmlChar* s) { return s ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString(); }
+
+QString mensagemDe(const xmlError* e) { return e && e->message ? QString::fromUtf8(e->message).trimmed() : QString(); }
+
+QString ultimoErro() { return mensagemDe(xmlGetLastError()); }
+
+// Every use of the declaration `antigo` in the subtree now uses `novo` (null:
+// none), so freeing a declaration never leaves an element pointing at it.
+void trocarNs(xmlNodePtr no, xmlNsPtr antigo, xmlNsPtr novo) {
+  if (!no || no->type != XML_ELEMENT_NODE) return;
+  if (no->ns == antigo) no->ns = novo;
+  for (xmlAttrPtr a = no->properties; a; a = a->next)
+    if (a->ns == antigo) a->ns = novo;
+  for (xmlNodePtr f = no->children; f; f = f->next) trocarNs(f, antigo, novo);
+}
+
+// True when the text holds no element at all: only blanks, a byte-order
+// mark, the declaration, processing instructions and comments.
+bool semElemento(const QByteArray& b) {
+  qsizetype i = b.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+  const qsizetype n = b.size();
+  while (i < n) {
+    const char c = b[i];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      ++i;
+      continue;
+    }
+    const char* fim = nullptr;
+    if (b.mid(i, 2) == "<?")
+      fim = "?>";
+    else if (b.mid(i, 4) == "<!--")
+      fim = "-->";
+    else
+      return false;
+    const qsizetype f = b.indexOf(fim, i + 2);
+    if (f < 0) return false;
+    i = f + static_cast<qsizetype>(qstrlen(fim));
+  }
+  return true;
+}
+
+struct LiberaBuffer {
+  void operator()(xmlBuffer* b) const { xmlBufferFree(b); }
+};
+
+// The node or the document serialised as UTF-8.
+QByteArray serializar(xmlDocPtr doc, xmlNodePtr no, int opcoes) {
+  std::unique_ptr<xmlBuffer, LiberaBuffer> buf(xmlBufferCreate());
+  if (!buf) throw EVUVeXmlException(ultimoErro());
+  xmlSaveCtxtPtr ctxt = xmlSaveToBuffer(buf.get(), "UTF-8", opcoes);
+  if (!ctxt) throw EVUVeXmlException(ultimoErro());
+  const long r = no ? xmlSaveTree(ctxt, no) : xmlSaveDoc(ctxt, doc);
+  xmlSaveClose(ctxt);
+  if (r == -1) throw EVUVeXmlException(ultimoErro());
+  return QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buf.get())), xmlBufferLength(buf.get()));
+}
+
+[[noreturn]] void conversaoInvalida(const QString& texto, const char* oque) {
+  throw std::invalid_argument(QStringLiteral("'%1' não é %2 válido").arg(texto, QString::fromUtf8(oque)).toStdString());
+}
+
+int numero(const QString& s, const QString& texto, const char* oque) {
+  bool ok = false;
+  const int v = s.trimmed().toInt(&ok);
+  if (!ok) conversaoInvalida(texto, oque);
+  return v;
+}
+
+QDate lerData(const QString& texto, const QString& padrao, const QString& original) {
+  QChar sep = QLatin1Char('/');
+  for (QChar c : {QLatin1Char('/'), QLatin1Char('-'), QLatin1Char('.')})
+    if (padrao.contains(c)) {
+      sep = c;
+      break;
+    }
+  const QStringList campos = padrao.split(sep);
+  const QStringList partes = texto.split(sep);
+  if (campos.size() != 3 || partes.size() != 3) conversaoInvalida(original, "uma data");
+  int d = 0, m = 0, a = 0;
+  for (int i = 0; i < 3; ++i) {
+    const QString campo = campos[i].trimmed().toLower();
+    const int v = numero(partes[i], original, "uma data");
+    if (campo.startsWith(QLatin1Char('d')))
+      d = v;
+    else if (campo.startsWith(QLatin1Char('m')))
+      m = v;
+    else if (campo.startsWith(QLatin1Char('y')) || campo.startsWith(QLatin1Char('a')))
+      a = partes[i].trimmed().size() <= 2 ? 2000 + v : v;
+    else
+      conversaoInvalida(original, "uma data");
+  }
+  const QDate data(a, m, d);
+  if (!data.isValid()) conversaoInvalida(original, "uma data");
+  return data;
+}
+
+QTime lerHora(const QString& texto, const QString& original) {
+  const QStringList partes = texto.split(QLatin1Char(':'));
+  if (partes.size() < 2 || partes.size() > 3) conversaoInvalida(original, "uma hora");
+  const int h = numero(partes[0], original, "uma hora");
+  const int m = numero(partes[1], original, "uma hora");
+  const int s = partes.size() > 2 ? numero(partes[2].section(QLatin1Char('.'), 0, 0), original, "uma hora") : 0;
+  const QTime t(h, m, s);
+  if (!t.isValid()) conversaoInvalida(original, "uma hora");
+  return t;
+}
+
+// Content read by a Delphi-style pattern ("dd/mm/yyyy", "yyyy-mm-dd hh:nn:ss").
+dfe::DataHora lerPorPadrao(const QString& conteudo, const QString& padrao, bool data, bool hora) {
+  const QString t = conteudo.trimmed();
+  if (t.isEmpty() || t == QLatin1String("0")) return dfe::DataHora();
+  const qsizetype espacoPadrao = padrao.indexOf(QLatin1Char(' '));
+  const QString padraoData = espacoPadrao < 0 ? padrao : padrao.left(espacoPadrao);
+  qsizetype corte = t.indexOf(QLatin1Char(' '));
+  if (corte < 0) corte = t.indexOf(QLatin1Char('T'));
+  QString parteData = corte < 0 ? t : t.left(corte);
+  QString parteHora = corte < 0 ? QString() : t.mid(corte + 1).trimmed();
+  if (!data) {
+    parteHora = t;
+    parteData.clear();
+  }
+  const QDate d = data ? lerData(parteData, padraoData, conteudo) : QDate(1899, 12, 30);
+  const QTime h = hora && !parteHora.isEmpty() ? lerHora(parteHora, conteudo) : QTime(0, 0);
+  return dfe::DataHora(d, h);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ lists
+
+template <class T>
+void TVUVeXmlLista<T>::Remove(T* Item) {
+  auto it = std::find_if(FItems.begin(), FItems.end(), [Item](const std::unique_ptr<T>& p) { return p.get() == Item; });
+  if (it == FItems.end() || !Item) throw EVUVeXmlException(QStringLiteral("Item não se encontra na lista."));
+  std::unique_ptr<T> fora = std::move(*it);
+  FItems.erase(it);
+  // `fora` goes here and frees what it wraps.
+}
+
+template class TVUVeXmlLista<TVUVeXmlNode>;
+template class TVUVeXmlLista<TVUVeXmlAttribute>;
+template class TVUVeXmlLista<TVUVeXmlNamespace>;
+
+namespace {
+// The children whose name (or local name) is `nome`, in order; only the first with `primeiro`.
+template <class L>
+TVUVeXmlNodeArray filhosChamados(const L& lista, const QString& nome, bool local, bool primeiro) {
+  TVUVeXmlNodeArray r;
+  for (TVUVeXmlNode* n : lista)
+    if ((local ? n->LocalName() : n->Name()) == nome) {
+      r.push_back(n);
+      if (primeiro) break;
+    }
+  return r;
+}
+}  // namespace
+
+TVUVeXmlNode* TVUVeXMLNodeList::Find(const QString& Name) const {
+  const TVUVeXmlNodeArray r = filhosChamados(*this, Name, false, true);
+  return r.empty() ? nullptr : r.front();
+}
+
+TVUVeXmlNodeArray TVUVeXMLNodeList::FindAll(const QString& Name) const { return filhosChamados(*this, Name, false, false); }
+
+TVUVeXmlNode* TVUVeXMLNodeList::FindAnyNs(const QString& Name) const {
+  const TVUVeXmlNodeArray r = filhosChamados(*this, Name, true, true);
+  return r.empty() ? nullptr : r.front();
+}
+
+TVUVeXmlNodeArray TVUVeXMLNodeList::FindAllAnyNs(const QString& Name) const {
+  return filhosChamados(*this, Name, true, false);
+}
+
+TVUVeXmlAttribute* TVUVeXMLAttributeList::GetItem(const QString& AName) const {
+  for (TVUVeXmlAttribute* a : *this)
+    if (a->Name() == AName) return a;
+  return nullptr;
+}
+
+TVUVeXmlNamespace* TVUVeXMLNamespaceList::Add(const QString& ANamespace, const QString& APrefix) {
+  TVUVeXmlNamespace* ns = FParent->SetNamespace(ANamespace, APrefix);
+  xmlSetNs(FParent->FXmlNode, ns->xmlNsInternal);
+  return ns;
+}
+
+// ------------------------------------------------------------------ node
+
+TVUVeXmlNode::TVUVeXmlNode(TVUVeXmlDocument* xmlDoc, xmlNodePtr xmlNode)
+    : FXmlNode(xmlNode), FXmlDoc(xmlDoc), FNamespaceList(this) {
+  if (!xmlDoc) throw EVUVeXmlException(QStringLiteral("XmlDocument não pode ser nulo."));
+  if (!xmlNode) throw EVUVeXmlException(QStringLiteral("XmlNode não pode ser nulo."));
+  if (xmlNode->type == XML_ELEMENT_NODE) {
+    for (xmlNsPtr ns = xmlNode->nsDef; ns; ns = ns->next)
+      FNamespaceList.Adicionar(std::make_unique<TVUVeXmlNamespace>(this, ns));
+    for (xmlAttrPtr a = xmlNode->properties; a; a = a->next)
+      FAttributeList.Adicionar(std::make_unique<TVUVeXmlAttribute>(this, a));
+  }
+  // An entity reference's children are the entity's declaration, not ours.
+  if (xmlNode->type != XML_ENTITY_REF_NODE && xmlNode->children) {
+    size_t n = 0;
+    for (xmlNodePtr f = xmlNode->children; f; f = f->next) ++n;
+    FNodeList.FItems.reserve(n);
+    for (xmlNodePtr f = xmlNode->children; f; f = f->next)
+      FNodeList.Adicionar(std::make_unique<TVUVeXmlNode>(xmlDoc, f));
+  }
+}
+
+TVUVeXmlNode::~TVUVeXmlNode() {
+  FNamespaceEnumerator.reset();
+  FChildEnumerator.reset();
+  FAttributeEnumerator.reset();
+  if (!FXmlNode) return;
+  // libxml2 frees the node with its whole subtree (children, attributes,
+  // declarations, each once), so the wrappers below only go; then the node
+  // is unlinked and freed.
+  xmlNodePtr no = FXmlNode;
+  abandonar();
+  xmlUnlinkNode(no);
+  xmlFreeNode(no);
+}
+
+void TVUVeXmlNode::abandonar() {
+  FXmlNode = nullptr;
+  for (TVUVeXmlNode* f : FNodeList) f->abandonar();
+  for (TVUVeXmlAttribute* a : FAttributeList) a->xmlAttInternal = nullptr;
+  for (auto& ns : FNamespaceList.FItems) ns->xmlNsInternal = nullptr;
+  FNodeList.FItems.clear();
+  FAttributeList.FItems.clear();
+  FNamespaceList.FItems.clear();
+}
+
+void TVUVeXmlNode::definirDocumento(TVUVeXmlDocument* doc) {
+  FXmlDoc = doc;
+  for (TVUVeXmlNode* f : FNodeList) f->definirDocumento(doc);
+}
+
+TVUVeXmlNode* TVUVeXmlNode::acharFilho(xmlNodePtr no) const {
+  for (TVUVeXmlNode* f : FNodeList)
+    if (f->FXmlNode == no) return f;
+  return nullptr;
+}
+
+QString TVUVeXmlNode::Name() const { return Q(FXmlNode->name); }
+
+void TVUVeXmlNode::setName(const QString& v) {
+  if (v.isEmpty()) throw EVUVeXmlException(QStringLiteral("O nome do nó não pode ser vazio."));
+  xmlNodeSetName(FXmlNode, X(v.toUtf8()));
+}
+
+QString TVUVeXmlNode::LocalName() const {
+  const QString n = Name();
+  const qsizetype p = n.indexOf(QLatin1Char(':'));
+  return p < 0 ? n : n.mid(p + 1);
+}
+
+QString TVUVeXmlNode::Content() const {
+  xmlChar* c = xmlNodeGetContent(FXmlNode);
+  const QString r = Q(c);
+  xmlFree(c);
+  return r;
+}
+
+void TVUVeXmlNode::setContent(const QString& v) {
+  static const QString kInicio = QStringLiteral("<![CDATA[");
+  const qsizetype ini = v.indexOf(kInicio);
+  if (ini >= 0) {
+    const qsizetype de = ini + kInicio.size();
+    const qsizetype fim = v.indexOf(QLatin1String("]]>"), de);
+    AppendChild(FXmlDoc->CreateCDATA(fim < 0 ? v.mid(de) : v.mid(de, fim - de)));
+    return;
+  }
+  if (v.isEmpty()) return;
+  xmlNodeAddContent(FXmlNode, X(v.toUtf8()));
+  // An element gets the text as a new last child (or in the text already
+  // last); a new one gets its wrapper like every other child.
+  if (FXmlNode->type == XML_ELEMENT_NODE && FXmlNode->last && !acharFilho(FXmlNode->last))
+    FNodeList.Adicionar(std::make_unique<TVUVeXmlNode>(FXmlDoc, FXmlNode->last));
+}
+
+QString TVUVeXmlNode::OuterXml() const { return QString::fromUtf8(serializar(FXmlNode->doc, FXmlNode, 0)); }
+
+QString TVUVeXmlNode::InnerXml() const {
+  QString r;
+  for (TVUVeXmlNode* f : FNodeList) r += f->OuterXml();
+  return r;
+}
+
+TVUVeXmlNodeType TVUVeXmlNode::NodeType() const {
+  const int t = FXmlNode->type;
+  return t >= 1 && t <= 21 ? static_cast<TVUVeXmlNodeType>(t) : ntUnknown;
+}
+
+TVUVeXmlNode* TVUVeXmlNode::AddChild(const QString& AName, const QString& ANamespace, const QString& APrefix) {
+  return AppendChild(FXmlDoc->CreateElement(AName, ANamespace, APrefix));
+}
+
+TVUVeXmlNode* TVUVeXmlNode::AppendChild(std::unique_ptr<TVUVeXmlNode> ANode) {
+  if (!ANode || !ANode->FXmlNode) return nullptr;
+  xmlNodePtr original = ANode->FXmlNode;
+  xmlNodePtr r = xmlAddChild(FXmlNode, original);
+  if (!r) return nullptr;  // refused: the node stays free and goes with ANode
+  if (r != original) {
+    // libxml2 merged the text into the text before it and freed it.
+    ANode->abandonar();
+    if (r == FXmlNode) return this;
+    if (TVUVeXmlNode* existente = acharFilho(r)) return existente;
+    return FNodeList.Adicionar(std::make_unique<TVUVeXmlNode>(FXmlDoc, r));
+  }
+  ANode->definirDocumento(FXmlDoc);
+  return FNodeList.Adicionar(std::move(ANode));
+}
+
+void TVUVeXmlNode::ImportXml(const QString& AXmlString) {
+  if (AXmlString.isEmpty()) return;
+  QString erro;
+  xmlDocPtr tmp = dfe::LerXmlSeguro(QByteArrayLiteral("<a>") + AXmlString.toUtf8() + QByteArrayLiteral("</a>"),
+                                    [&erro](const xmlError* e) { erro = mensagemDe(e); }, "UTF-8");
+  if (!tmp) throw EVUVeXmlException(erro);
+  std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> guarda(tmp, xmlFreeDoc);
+  for (xmlNodePtr f = xmlDocGetRootElement(tmp)->children; f; f = f->next) {
+    if (f->type != XML_ELEMENT_NODE) continue;
+    if (xmlNodePtr copia = xmlDocCopyNode(f, FXmlNode->doc, 1))
+      AppendChild(std::make_unique<TVUVeXmlNode>(FXmlDoc, copia));
+  }
+}
+
+TVUVeXmlAttribute* TVUVeXmlNode::SetAttribute(const QString& AName, const QString& AContent) {
+  xmlAttrPtr a = xmlSetProp(FXmlNode, X(AName.toUtf8()), X(AContent.toUtf8()));
+  if (!a) throw EVUVeXmlException(QStringLiteral("Erro ao adicionar atributo"));
+  for (TVUVeXmlAttribute* w : FAttributeList)
+    if (w->xmlAttInternal == a) return w;
+  return FAttributeList.Adicionar(std::make_unique<TVUVeXmlAttribute>(this, a));
+}
+
+TVUVeXmlNamespace* TVUVeXmlNode::SetNamespace(const QString& AHref, const QString& APrefix) {
+  if (AHref.trimmed().isEmpty()) throw EVUVeXmlException(QStringLiteral("Erro Namespace não pode ser vazio ou nulo"));
+  const QByteArray href = AHref.toUtf8(), prefixo = APrefix.toUtf8();
+  xmlNsPtr ns = xmlNewNs(FXmlNode, X(href), APrefix.trimmed().isEmpty() ? nullptr : X(prefixo));
+  if (!ns) throw EVUVeXmlException(QStringLiteral("Erro ao adicionar namespace"));
+  return FNamespaceList.Adicionar(std::make_unique<TVUVeXmlNamespace>(this, ns));
+}
+
+namespace {
+template <class L, class T>
+bool proximo(std::unique_ptr<typename L::Enumerador>& en, const L& lista, T*& item) {
+  if (!en) en = lista.GetEnumerator();
+  if (en->MoveNext()) {
+    item = en->Current();
+    return true;
+  }
+  en->Reset();
+  item = nullptr;
+  return false;
+}
+}  // namespace
+
+bool TVUVeXmlNode::GetNextChild(TVUVeXmlNode*& ANode) { return proximo(FChildEnumerator, FNodeList, ANode); }
+bool TVUVeXmlNode::GetNextAttribute(TVUVeXmlAttribute*& AAttribute) {
+  return proximo(FAttributeEnumerator, FAttributeList, AAttribute);
+}
+bool TVUVeXmlNode::GetNextNamespace(TVUVeXmlNamespace*& ANamespace) {
+  return proximo(FNamespaceEnumerator, FNamespaceList, ANamespace);
+}
+
+int TVUVeXmlNode::AsInteger() const {
+  const QString c = Content();
+  return numero(c, c, "um valor inteiro");
+}
+
+double TVUVeXmlNode::AsDouble() const {
+  const QString c = Content();
+  bool ok = false;
+  const double v = QLocale::c().toDouble(c.trimmed(), &ok);
+  if (!ok) conversaoInvalida(c, "um valor decimal");
+  return v;
+}
+
+dfe::DataHora TVUVeXmlNode::AsDateTime(const QString& Format) const { return lerPorPadrao(Content(), Format, true, true); }
+dfe::DataHora TVUVeXmlNode::AsDate(const QString& Format) const { return lerPorPadrao(Content(), Format, true, false); }
+dfe::DataHora TVUVeXmlNode::AsTime(const QString& Format) const { return lerPorPadrao(Content(), Format, false, true); }
+
+// ------------------------------------------------------------------ attribute
+
+TVUVeXmlAttribute::~TVUVeXmlAttribute() {
+  if (xmlAttInternal) xmlRemoveProp(xmlAttInternal);
+}
+
+QString TVUVeXmlAttribute::Name() const { return Q(xmlAttInternal->name); }
+
+void TVUVeXmlAttribute::setName(const QString& v) {
+  if (v.isEmpty()) throw EVUVeXmlException(QStringLiteral("O nome do atributo não pode ser vazio."));
+  if (v == Name()) return;
+  xmlNodePtr el = FParentNode->FXmlNode;
+  const QByteArray nome = v.toUtf8();
+  // Another attribute of that name would end up with two wrappers.
+  if (xmlHasProp(el, X(nome))) throw EVUVeXmlException(QStringLiteral("Erro ao adicionar atributo"));
+  const QByteArray valor = Content().toUtf8();
+  xmlRemoveProp(xmlAttInternal);
+  xmlAttInternal = xmlSetProp(el, X(nome), X(valor));
+  if (!xmlAttInternal) {
+    // Out of memory: this wrapper no longer names an attribute; it goes.
+    FParentNode->FAttributeList.Remove(this);
+    throw EVUVeXmlException(QStringLiteral("Erro ao adicionar atributo"));
+  }
+}
+
+QString TVUVeXmlAttribute::Content() const {
+  xmlChar* c = xmlGetNoNsProp(FParentNode->FXmlNode, xmlAttInternal->name);
+  const QString r = Q(c);
+  xmlFree(c);
+  return r;
+}
+
+void TVUVeXmlAttribute::setContent(const QString& v) {
+  xmlAttrPtr a = xmlSetProp(FParentNode->FXmlNode, xmlAttInternal->name, X(v.toUtf8()));
+  if (a) xmlAttInternal = a;
+}
+
+// ------------------------------------------------------------------ namespace
+
+TVUVeXmlNamespace::~TVUVeXmlNamespace() {
+  if (!xmlNsInternal) return;
+  xmlNodePtr el = FParentNode->FXmlNode;
+  if (el) {
+    for (xmlNsPtr* p = &el->nsDef; *p; p = &(*p)->next)
+      if (*p == xmlNsInternal) {
+        *p = xmlNsInternal->next;
+        break;
+      }
+    trocarNs(el, xmlNsInternal, nullptr);
+  }
+  xmlNsInternal->next = nullptr;
+  xmlFreeNs(xmlNsInternal);
+}
+
+QString TVUVeXmlNamespace::Prefixo() const { return Q(xmlNsInternal->prefix); }
+QString TVUVeXmlNamespace::Content() const { return Q(xmlNsInternal->href); }
+
+void TVUVeXmlNamespace::substituir(const QByteArray& href, const QByteArray* prefixo) {
+  xmlNodePtr el = FParentNode->FXmlNode;
+  const xmlChar* px = prefixo && !prefixo->trimmed().isEmpty() ? X(*prefixo) : nullptr;
+  for (xmlNsPtr d = el->nsDef; d; d = d->next)
+    if (d != xmlNsInternal && xmlStrEqual(d->prefix, px))
+      throw EVUVeXmlException(QStringLiteral("Erro ao adicionar namespace"));
+  xmlNsPtr novo = xmlNewNs(nullptr, X(href), px);
+  if (!novo) throw EVUVeXmlException(QStringLiteral("Erro ao adicionar namespace"));
+  // In the old one's place in the element's declarations.
+  for (xmlNsPtr* p = &el->nsDef; *p; p = &(*p)->next)
+    if (*p == xmlNsInternal) {
+      novo->next = xmlNsInternal->next;
+      *p = novo;
+      break;
+    }
+  trocarNs(el, xmlNsInternal, novo);
+  xmlNsInternal->next = nullptr;
+  xmlFreeNs(xmlNsInternal);
+  xmlNsInternal = novo;
+}
+
+void TVUVeXmlNamespace::setPrefixo(const QString& v) {
+  const QByteArray p = v.toUtf8();
+  substituir(Content().toUtf8(), &p);
+}
+
+void TVUVeXmlNamespace::setContent(const QString& v) {
+  if (v.trimmed().isEmpty()) throw EVUVeXmlException(QStringLiteral("Erro Namespace não pode ser vazio ou nulo"));
+  const QByteArray p = Prefixo().toUtf8();
+  substituir(v.toUtf8(), &p);
+}
+
+// ------------------------------------------------------------------ document
+
+TVUVeXmlDocument::TVUVeXmlDocument(const QString& AName, const QString& ANamespace, const QString& APrefix) {
+  iniciarLibXml();
+  xmlDocInternal = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+  if (!AName.isEmpty()) {
+    auto raiz = CreateElement(AName);
+    if (!ANamespace.isEmpty()) raiz->SetNamespace(ANamespace, APrefix);
+    setRoot(std::move(raiz));
+  }
+}
+
+TVUVeXmlDocument::~TVUVeXmlDocument() {
+  xmlRootElement.reset();
+  xmlFreeDoc(xmlDocInternal);
+}
+
+QString TVUVeXmlDocument::Name() const { return xmlDocInternal ? QString::fromUtf8(xmlDocInternal->name) : QString(); }
+
+TVUVeXmlNode* TVUVeXmlDocument::setRoot(std::unique_ptr<TVUVeXmlNode> ANode) {
+  if (ANode && ANode.get() == xmlRootElement.get()) return Root();
+  xmlRootElement.reset();
+  if (ANode && ANode->FXmlNode) {
+    ANode->definirDocumento(this);
+    xmlDocSetRootElement(xmlDocInternal, ANode->FXmlNode);
+    xmlRootElement = std::move(ANode);
+  }
+  return Root();
+}
+
+QByteArray TVUVeXmlDocument::XmlBytes() const { return serializar(xmlDocInternal, nullptr, FSaveOptions); }
+
+void TVUVeXmlDocument::SaveToFile(const QString& AFilename) const {
+  // Written whole or not at all: a reader never finds half a document.
+  const QByteArray bytes = XmlBytes();
+  QSaveFile f(AFilename);
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    throw EVUVeXmlException(QStringLiteral("Falha ao gravar o arquivo: ") + AFilename);
+}
+
+void TVUVeXmlDocument::SaveToStream(QIODevice& AStream) const { AStream.write(XmlBytes()); }
+
+std::unique_ptr<TVUVeXmlNode> TVUVeXmlDocument::CreateElement(const QString& AName, const QString& ANamespace,
+                                                              const QString& APrefix) {
+  if (AName.isEmpty()) throw EVUVeXmlException(QStringLiteral("O nome do nó não pode ser vazio."));
+  xmlNodePtr no = xmlNewDocNode(xmlDocInternal, nullptr, X(AName.toUtf8()), nullptr);
+  auto r = std::make_unique<TVUVeXmlNode>(this, no);
+  if (!ANamespace.isEmpty()) r->SetNamespace(ANamespace, APrefix);
+  return r;
+}
+
+std::unique_ptr<TVUVeXmlNode> TVUVeXmlDocument::CreateCDATA(const QString& AContent) {
+  const QByteArray c = AContent.toUtf8();
+  return std::make_unique<TVUVeXmlNode>(this, xmlNewCDataBlock(xmlDocInternal, X(c), static_cast<int>(c.size())));
+}
+
+void TVUVeXmlDocument::Clear() { xmlRootElement.reset(); }
+
+void TVUVeXmlDocument::carregar(const QByteArray& bytes, const char* codificacao) {
+  QString erro;
+  xmlDocPtr novo = dfe::LerXmlSeguro(bytes, [&erro](const xmlError* e) { erro = mensagemDe(e); }, codificacao);
+  if (!novo) {
+    if (!semElemento(bytes)) throw EVUVeXmlException(erro);
+    // A text without any element: the old content goes, nothing takes its place.
+    novo = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+  }
+  xmlRootElement.reset();
+  xmlFreeDoc(xmlDocInternal);
+  xmlDocInternal = novo;
+  xmlNodePtr raiz = xmlDocGetRootElement(novo);
+  if (!raiz) throw EVUVeXmlException(erro);
+  xmlRootElement = std::make_unique<TVUVeXmlNode>(this, raiz);
+}
+
+void TVUVeXmlDocument::LoadFromXml(const QString& AXmlDocument) { carregar(AXmlDocument.toUtf8(), "UTF-8"); }
+
+void TVUVeXmlDocument::LoadFromBytes(const QByteArray& ABytes) { carregar(ABytes, nullptr); }
+
+void TVUVeXmlDocument::LoadFromFile(const QString& AFilename) {
+  QFile f(AFilename);
+  if (!f.open(QIODevice::ReadOnly))
+    throw EVUVeXmlException(QStringLiteral("Falha ao ler o arquivo: ") + AFilename);
+  carregar(f.readAll(), nullptr);
+}
+
+void TVUVeXmlDocument::LoadFromStream(QIODevice& AStream) { carregar(AStream.readAll(), nullptr); }
+
+}  // namespace vvnNFe
