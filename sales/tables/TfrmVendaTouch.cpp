@@ -201,8 +201,8 @@ QString TfrmVendaTouch::SqlVendaItem() {
   return S(
       "select row_number() over (order by i.ite_001) as ordem_item, m.mat_004 as cod_produto,"
       " m.mat_003 || case when coalesce(i.b_venda_tamanho, false) and i.tamanho in ('P', 'M', 'G', 'GG', 'E')"
-      "   then ' (' || coalesce(case i.tamanho when 'P' then d.desc_p when 'M' then d.desc_m when 'G' then d.desc_g"
-      "     when 'GG' then d.desc_gg else d.desc_extra end, i.tamanho) || ')' else '' end as descricao_item,"
+      "   then ' (' || coalesce(case i.tamanho when 'P' then d.tamanho_p when 'M' then d.tamanho_m when 'G' then d.tamanho_g"
+      "     when 'GG' then d.tamanho_gg else d.tamanho_extra end, i.tamanho) || ')' else '' end as descricao_item,"
       " i.ite_003 as vlrvenda, i.ite_002 as qtdevenda, coalesce(i.desconto, 0) as desconto,"
       " i.ite_005 as valor_total, i.ite_006 as observacao, i.ite_001 as nro_item, i.mat_001 as id_material,"
       " i.tamanho"
@@ -888,14 +888,20 @@ void TfrmVendaTouch::acCancelaMesaExecute() {
     db::Connection& c = ConexaoPrincipal();
     db::TransactionScope tx(c);
     BloquearTabelaChave(c, S("vendaitem"), venda);
-    const int apagadas = ExecutarSQLParametros(
-        c,
-        S("delete from venda v where v.ven_001 = :VEN and v.emp_001 = :EMP and v.sit_001 in (8, 21)"
-          " and not exists (select 1 from vendaitem i where i.ven_001 = v.ven_001 and i.emp_001 = v.emp_001)"),
+    int vazia = 0;
+    const bool apagar = BuscarInteiro(
+        c, vazia,
+        S("select 1 from venda v where v.ven_001 = :VEN and v.emp_001 = :EMP and v.sit_001 in (8, 21)"
+          " and not exists (select 1 from vendaitem i where i.ven_001 = v.ven_001 and i.emp_001 = v.emp_001)"
+          " for update"),
         ArrayDeVariant(venda, Projeto.iEmp));
-    if (apagadas > 0) TMesaExecute::LiberarMesaPeloIdVenda(c, Projeto.iEmp, venda);
+    if (apagar) {
+      TMesaExecute::LiberarMesaPeloIdVenda(c, Projeto.iEmp, venda);
+      ExecutarSQLParametros(c, S("delete from venda where ven_001 = :VEN and emp_001 = :EMP"),
+                            ArrayDeVariant(venda, Projeto.iEmp));
+    }
     tx.commit();
-    if (apagadas > 0) ui::Informacao(S("Venda cancelada com sucesso!"));
+    if (apagar) ui::Informacao(S("Venda cancelada com sucesso!"));
     AtualizarMapa();
     return;
   }
