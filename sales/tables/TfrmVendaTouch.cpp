@@ -164,37 +164,33 @@ class DelegadoVendaTouch : public QStyledItemDelegate {
 // ----------------------------------------------------------------- construction
 
 QString TfrmVendaTouch::SqlVendaMesa() {
-  // One sale per cell: the newest of the table's sales that are on the map.
+  // The company's sales on the map are read once; a table shows the newest of
+  // its own, and the item counts are taken once for all of them.
   return S(
-      "select * from ("
+      "with vendas as materialized ("
+      "  select v.ven_001, v.ven_024, v.ven_025, v.ven_026, v.ven_027, v.ven_009, v.id_garcom_abertura,"
+      "   case when v.sit_001 = 1 and v.ven_015 = 1 then 15 else v.sit_001 end as status"
+      "  from venda v where v.emp_001 = :id_empresa"
+      "   and (v.sit_001 in (8, 21) or (v.sit_001 = 1 and v.ven_015 = 1))),"
+      " itens as ("
+      "  select it.ven_001, count(*) filter (where it.sit_001 = 4) as ativos,"
+      "   count(*) filter (where it.sit_001 = 2) as cancelados"
+      "  from vendaitem it where it.emp_001 = :id_empresa and it.ven_001 in (select ven_001 from vendas)"
+      "  group by it.ven_001),"
+      " mesas as (select distinct on (ven_025) * from vendas where ven_025 is not null order by ven_025, ven_001 desc)"
       " select 0 as metade, m.mes_003 as nro_mesa, m.mes_001 as id_mesa, v.ven_001 as id_venda,"
-      "  case when v.ven_001 is null then m.sit_001 when v.sit_001 = 1 and v.ven_015 = 1 then 15"
-      "       else v.sit_001 end as status,"
-      "  coalesce(v.ven_024, 'M')::varchar(1) as tipo_venda,"
+      "  coalesce(v.status, m.sit_001) as status, coalesce(v.ven_024, 'M')::varchar(1) as tipo_venda,"
       "  trim(m.mes_003::text || ' ' || coalesce(v.ven_027, '')) as nro_nome_mesa,"
       "  v.ven_027 as obs_mesa, coalesce(v.ven_009, 0) as valor_venda,"
       "  coalesce(i.ativos, 0) as nro_itens, coalesce(i.cancelados, 0) as nro_itens_cacelados,"
       "  v.id_garcom_abertura"
-      " from mesa m"
-      " left join lateral (select * from venda v where v.emp_001 = m.emp_001 and v.ven_025 = m.mes_001"
-      "   and (v.sit_001 in (8, 21) or (v.sit_001 = 1 and v.ven_015 = 1))"
-      "   order by v.ven_001 desc limit 1) v on true"
-      " left join lateral (select count(*) filter (where it.sit_001 = 4) as ativos,"
-      "   count(*) filter (where it.sit_001 = 2) as cancelados from vendaitem it"
-      "   where it.ven_001 = v.ven_001 and it.emp_001 = v.emp_001) i on v.ven_001 is not null"
+      " from mesa m left join mesas v on v.ven_025 = m.mes_001 left join itens i on i.ven_001 = v.ven_001"
       " where m.emp_001 = :id_empresa and m.sit_001 in (4, 19)"
       " union all"
-      " select 1, v.ven_026, null, v.ven_001,"
-      "  case when v.sit_001 = 1 and v.ven_015 = 1 then 15 else v.sit_001 end,"
-      "  'C', trim(v.ven_026::text || ' ' || coalesce(v.ven_027, '')), v.ven_027, coalesce(v.ven_009, 0),"
-      "  coalesce(i.ativos, 0), coalesce(i.cancelados, 0), v.id_garcom_abertura"
-      " from venda v"
-      " left join lateral (select count(*) filter (where it.sit_001 = 4) as ativos,"
-      "   count(*) filter (where it.sit_001 = 2) as cancelados from vendaitem it"
-      "   where it.ven_001 = v.ven_001 and it.emp_001 = v.emp_001) i on true"
-      " where v.emp_001 = :id_empresa and v.ven_024 = 'C'"
-      "  and (v.sit_001 in (8, 21) or (v.sit_001 = 1 and v.ven_015 = 1))"
-      ") x order by metade, nro_mesa, id_venda");
+      " select 1, v.ven_026, null, v.ven_001, v.status, 'C', trim(v.ven_026::text || ' ' || coalesce(v.ven_027, '')),"
+      "  v.ven_027, coalesce(v.ven_009, 0), coalesce(i.ativos, 0), coalesce(i.cancelados, 0), v.id_garcom_abertura"
+      " from vendas v left join itens i on i.ven_001 = v.ven_001 where v.ven_024 = 'C'"
+      " order by metade, nro_mesa, id_venda");
 }
 
 QString TfrmVendaTouch::SqlVendaItem() {
