@@ -16,6 +16,7 @@
 #include "sales/tables/AberturaMesa.h"
 #include "sales/tables/AcoesMesa.h"
 #include "sales/tables/HospedeMesa.h"
+#include "sales/tables/ModeloCelulas.h"
 #include "sales/tables/PedidoTouch.h"
 #include "sales/tables/PreConta.h"
 #include "sales/tables/TMesaExecute.h"
@@ -75,10 +76,9 @@ AcoesVendaTouch AcoesPorEstado(int status, QChar tipo, bool temItens) {
 // ----------------------------------------------------------------- the cells
 
 // The records of the kind shown as cells, `colunas` to a row.
-class ModeloVendaTouch : public QAbstractTableModel {
+class ModeloVendaTouch : public ModeloCelulas {
  public:
-  explicit ModeloVendaTouch(QObject* pai) : QAbstractTableModel(pai) {}
-  int colunas = 10;
+  explicit ModeloVendaTouch(QObject* pai) : ModeloCelulas(pai) {}
   int selecionado = 0;  // the selected cell's visible record (1-based)
 
   void definir(std::shared_ptr<db::Query> q, QChar tipo) {
@@ -97,21 +97,9 @@ class ModeloVendaTouch : public QAbstractTableModel {
     colunas = std::max(1, c);
     endResetModel();
   }
-  int total() const { return static_cast<int>(linhas_.size()); }
+  int total() const override { return static_cast<int>(linhas_.size()); }
   // The data set's record (0-based) of a visible record (1-based).
   int linhaDe(int visivel) const { return visivel >= 1 && visivel <= total() ? linhas_[visivel - 1] : -1; }
-  int rowCount(const QModelIndex& pai = {}) const override {
-    return pai.isValid() ? 0 : (total() + colunas - 1) / colunas;
-  }
-  int columnCount(const QModelIndex& pai = {}) const override { return pai.isValid() ? 0 : colunas; }
-  int registro(const QModelIndex& i) const {
-    if (!i.isValid()) return 0;
-    const int n = i.row() * colunas + i.column();
-    return n < total() ? n + 1 : 0;
-  }
-  QModelIndex celula(int registro) const {
-    return registro < 1 ? QModelIndex() : index((registro - 1) / colunas, (registro - 1) % colunas);
-  }
   QVariant data(const QModelIndex& i, int papel) const override {
     const int r = linhaDe(registro(i));
     if (r < 0) return {};
@@ -123,9 +111,6 @@ class ModeloVendaTouch : public QAbstractTableModel {
       case PapelTitulo: return !valor("obs_mesa").toString().trimmed().isEmpty();
       default: return {};
     }
-  }
-  Qt::ItemFlags flags(const QModelIndex& i) const override {
-    return registro(i) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
   }
 
  private:
@@ -447,41 +432,31 @@ void TfrmVendaTouch::AtualizarMapa() {
   if (nro < 0 || !SelecionarNumero(nro)) carregarVenda();
 }
 
-bool TfrmVendaTouch::SelecionarNumero(int numero) {
+int TfrmVendaTouch::localizar(const char* campo, int valor) const {
   for (int v = 1; v <= modelo_->total(); ++v) {
     qrVendaMesa->setRecNo(modelo_->linhaDe(v) + 1);
-    if (qrVendaMesa->FieldByName(S("nro_mesa")).AsInteger() == numero) {
-      registroAtual_ = v;
-      carregarVenda();
-      return true;
-    }
+    if (qrVendaMesa->FieldByName(S(campo)).AsInteger() == valor) return v;
   }
+  return 0;
+}
+
+bool TfrmVendaTouch::selecionar(const char* campo, int valor) {
+  const int v = localizar(campo, valor);
+  if (!v) return false;
+  registroAtual_ = v;
+  carregarVenda();
+  return true;
+}
+
+bool TfrmVendaTouch::SelecionarNumero(int numero) {
+  if (selecionar("nro_mesa", numero)) return true;
   registroAtual_ = 0;
   return false;
 }
 
-bool TfrmVendaTouch::SelecionarMesaPorId(int idMesa) {
-  for (int v = 1; v <= modelo_->total(); ++v) {
-    qrVendaMesa->setRecNo(modelo_->linhaDe(v) + 1);
-    if (qrVendaMesa->FieldByName(S("id_mesa")).AsInteger() == idMesa) {
-      registroAtual_ = v;
-      carregarVenda();
-      return true;
-    }
-  }
-  return false;
-}
+bool TfrmVendaTouch::SelecionarMesaPorId(int idMesa) { return selecionar("id_mesa", idMesa); }
 
-void TfrmVendaTouch::irPara(int idVenda) {
-  for (int v = 1; v <= modelo_->total(); ++v) {
-    qrVendaMesa->setRecNo(modelo_->linhaDe(v) + 1);
-    if (qrVendaMesa->FieldByName(S("id_venda")).AsInteger() == idVenda) {
-      registroAtual_ = v;
-      carregarVenda();
-      return;
-    }
-  }
-}
+void TfrmVendaTouch::irPara(int idVenda) { selecionar("id_venda", idVenda); }
 
 // The selected cell's sale: its items and the actions its state allows.
 void TfrmVendaTouch::carregarVenda() {
@@ -597,12 +572,9 @@ void TfrmVendaTouch::btOKClick() {
   const int numero = edNumero->text().trimmed().toInt();
   const QChar tipo = lbTipo->text() == QLatin1String("COMANDA") ? QLatin1Char('C') : QLatin1Char('M');
   tipoVendaSelecionada = tipo;
-  for (int v = 1; v <= modelo_->total(); ++v) {
-    qrVendaMesa->setRecNo(modelo_->linhaDe(v) + 1);
-    if (qrVendaMesa->FieldByName(S("nro_mesa")).AsInteger() == numero) {
-      SelecionarCelula(v);
-      return;
-    }
+  if (const int v = localizar("nro_mesa", numero)) {
+    SelecionarCelula(v);
+    return;
   }
   if (tipo == QLatin1Char('C')) {
     if (numero < iNroComandaInicio || numero > iNroComandaFim) {

@@ -160,6 +160,9 @@ class TfrmVendaTouch : public TfrmModelo {
   // Prints the pre-bill and, after a print only, puts the sale in state 21.
   bool imprimirPreConta(int idVenda);
   void irPara(int idVenda);
+  // The visible record whose field holds the value (0: none), and its selection.
+  int localizar(const char* campo, int valor) const;
+  bool selecionar(const char* campo, int valor);
 
   ModeloVendaTouch* modelo_ = nullptr;
   std::unique_ptr<TImpressoraPreConta> preConta_;
