@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "platform/ini/IniFile.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/entry/DialogosComposicao.h"
@@ -382,8 +383,33 @@ void TfrmVendaTouch::CarregaParametrosConfig() {
                 ArrayDeVariant(Projeto.iEmp));
 }
 
+QString TfrmVendaTouch::Faixa() {
+  // The edition's banner: only where the main window carries that edition's name.
+  const QString edicao = S("Quelmar");
+  if (!frmmenu().TituloAplicacao().startsWith(edicao, Qt::CaseInsensitive)) return QString();
+  QString revenda, fone;
+  auto q = NovaQuery();
+  q->SQL.setText(S("select coalesce(nullif(trim(revenda_fantasia), ''), trim(revenda_nome)) as nome,"
+                   " trim(revenda_telefone) as fone from empresas where emp_001 = :EMP"));
+  q->ParamByName(S("EMP")).setAsInteger(Projeto.iEmp);
+  q->Open();
+  if (!q->IsEmpty()) {
+    revenda = q->FieldByName(S("nome")).AsString();
+    fone = q->FieldByName(S("fone")).AsString();
+  }
+  const QString web = ini::IniFile(ArquivoConfig())
+                          .ReadString(S("INSTALACAO"), S("PORTAL_WEB"), S("https://www.zandrifood.com.br"))
+                          .trimmed();
+  QStringList partes{edicao + S(" RESTAURANTE")};
+  if (!revenda.isEmpty()) partes << revenda;
+  if (!fone.isEmpty()) partes << S("FONE: ") + fone;
+  if (!web.isEmpty()) partes << web;
+  return partes.join(S("  |  "));
+}
+
 void TfrmVendaTouch::FormShow() {
   TfrmModelo::FormShow();
+  if (const QString faixa = Faixa(); !faixa.isEmpty()) setCaption(faixa);
   lerMapa();
   tipoVendaSelecionada = bAcessoMesa ? QLatin1Char('M') : QLatin1Char('C');
   AlternaMesaComanda(tipoVendaSelecionada);

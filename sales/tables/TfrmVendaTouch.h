@@ -106,6 +106,11 @@ class TfrmVendaTouch : public TfrmModelo {
   // ----- handlers
   void FormShow() override;
   void CarregaParametrosConfig();
+  // The window's banner when the main window's caption begins with the
+  // edition name "Quelmar" (letter case aside): the edition, "RESTAURANTE",
+  // the reseller's name and phone (EMPRESAS.REVENDA_...) and the web address
+  // (config.ini [INSTALACAO] PORTAL_WEB); empty otherwise.
+  static QString Faixa();
   void btTipoMesaClick();
   void btTipoComandaClick();
   void AlternaMesaComanda(QChar tipo);

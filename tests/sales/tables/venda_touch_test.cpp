@@ -701,3 +701,18 @@ TEST_F(VendaTouchTest, ReleasingAClosedSaleFreesItsCell) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VendaTouchTest, TheEditionsBannerNamesTheReseller) {
+  conn().exec(S("update empresas set revenda_fantasia = 'PONTAVIA', revenda_telefone = '(11) 4000-1234' where emp_001 = 1"));
+  const QString antes = frmmenu().TituloAplicacao();
+  frmmenu().setTituloAplicacao(S("Zandri Food"));
+  EXPECT_EQ(TfrmVendaTouch::Faixa(), QString());
+  frmmenu().setTituloAplicacao(S("QUELMAR - Gestão"));
+  auto f = abrirTouch();
+  EXPECT_EQ(f->windowTitle(), S("Quelmar RESTAURANTE  |  PONTAVIA  |  FONE: (11) 4000-1234  |  https://www.zandrifood.com.br"));
+  frmmenu().setTituloAplicacao(antes);
+}
+
+}  // namespace
