@@ -716,3 +716,79 @@ TEST_F(VendaTouchTest, TheEditionsBannerNamesTheReseller) {
 }
 
 }  // namespace
+
+namespace {
+
+// The guarded actions that open another form: with the setting off the form
+// opens for the session user; on, a user holding the right identifies first
+// (who goes to the form), and a refusal opens nothing.
+TEST_F(VendaTouchTest, GuardsIdentifyThroughTheDialogBeforeTheirForm) {
+  const QStringList formularios = {S("TfrmControleMesaItensAcoes"), S("TfrmControleMesaFechamento"),
+                                   S("TfrmTransferenciaitem")};
+  for (const QString& classe : formularios)
+    SubstituirFormulario(classe, [classe](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+      return std::make_unique<FormularioTeste>(classe, args, owner);
+    });
+  struct Caso {
+    const char* nome;
+    const char* chave;
+    const char* direito;
+    void (TfrmVendaTouch::*acao)();
+    const char* classe;
+    std::function<QVariantList(int usuario)> argumentos;
+  };
+  const Caso casos[] = {
+      {"item cancellation", "CKEXIGIRSENHACANCELAMENTOITENS", "b_cancelamento_mesa", &TfrmVendaTouch::acCancelaItemExecute,
+       "TfrmControleMesaItensAcoes", [](int u) { return QVariantList{60, u, 3, true, false}; }},
+      {"move", "CKEXIGIRSENHATRANSFMESA", "b_transferencia_mesa", &TfrmVendaTouch::acTranferenciaMesaExecute,
+       "TfrmControleMesaJuntarTransferir", [](int u) { return QVariantList{60, 13, 1, u}; }},
+      {"item transfer", "CKEXIGIRSENHATRANSFERIRITEM", "b_permite_transferencia_item",
+       &TfrmVendaTouch::acTranferenciaItemExecute, "TfrmTransferenciaitem", [](int) { return QVariantList{60, 0}; }},
+      {"closing", "ckExigirsenhafechamentomesa", "b_permite_fechamento_mesa_comanda",
+       &TfrmVendaTouch::acFecharMesaExecute, "TfrmControleMesaFechamento",
+       [](int) { return QVariantList{60, true, false}; }},
+  };
+  venda({.id = 60, .mesa = 3, .situacao = 8});
+  item({.venda = 60, .item = 1});
+  garcom(31, "GERENTE", "3333", {"b_cancelamento_mesa", "b_transferencia_mesa", "b_permite_transferencia_item",
+                                 "b_permite_fechamento_mesa_comanda"});
+  for (const Caso& c : casos) {
+    for (int modo = 0; modo < 3; ++modo) {  // setting off; on and a holder identifies; on and refused
+      SCOPED_TRACE(testing::Message() << c.nome << " " << modo);
+      GravarGeralBoolean(S(c.chave), modo > 0);
+      abertos.clear();
+      auto f = abrirTouch();
+      ASSERT_TRUE(f->SelecionarMesaPorId(3));
+      ScriptedDialogs d;
+      if (modo == 2) {
+        d.expectMessage(S("Atenção"), S("Usuário ANA não possui esta permissão!"));
+        aoExibir[S("TfrmVendaTouchAbertura")] = [](QDialog& dlg) {
+          auto& a = static_cast<TfrmVendaTouchAbertura&>(dlg);
+          a.SelecionarUsuario(20);
+          a.edSenha->setText(S("1111"));
+          a.btConfirmaClick();
+          EXPECT_EQ(a.Tag, 0);
+          a.btCancelaClick();
+          return a.Tag;
+        };
+      } else {
+        responderAbertura(31, "3333");
+      }
+      (f.get()->*c.acao)();
+      std::vector<QVariantList> args;
+      for (const auto& a : abertos)
+        if (a.classe == S(c.classe)) args.push_back(a.args);
+      EXPECT_EQ(vezes(S("TfrmVendaTouchAbertura")), modo > 0 ? 1 : 0);
+      if (modo == 2) {
+        EXPECT_TRUE(args.empty());
+      } else {
+        ASSERT_EQ(args.size(), 1u);
+        EXPECT_EQ(args[0], c.argumentos(modo == 1 ? 31 : Projeto.iUsuario));
+      }
+    }
+    GravarGeralBoolean(S(c.chave), false);
+  }
+  for (const QString& classe : formularios) SubstituirFormulario(classe, {});
+}
+
+}  // namespace
