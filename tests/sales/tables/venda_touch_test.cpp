@@ -121,6 +121,20 @@ class VendaTouchTest : public kvtest::MapaMesasFixture {
     };
   }
 
+  // ANA (a waiter without the right) tries with her own password, is refused
+  // by the dialog and gives up.
+  void recusarComAna() {
+    aoExibir[S("TfrmVendaTouchAbertura")] = [](QDialog& dlg) {
+      auto& a = static_cast<TfrmVendaTouchAbertura&>(dlg);
+      a.SelecionarUsuario(20);
+      a.edSenha->setText(S("1111"));
+      a.btConfirmaClick();
+      EXPECT_EQ(a.Tag, 0);
+      a.btCancelaClick();
+      return a.Tag;
+    };
+  }
+
   std::unique_ptr<TfrmVendaTouch> abrirTouch() {
     auto f = std::make_unique<TfrmVendaTouch>();
     f->FormShow();
@@ -591,14 +605,7 @@ TEST_F(VendaTouchTest, PreBillChangesTheStateOnlyAfterAPrint) {
       responderAbertura(c.identifica, c.identifica == 30 ? "9999" : "1111");
       if (c.identifica == 20) {
         d.expectMessage(S("Atenção"), S("Usuário ANA não possui esta permissão!"));
-        aoExibir[S("TfrmVendaTouchAbertura")] = [](QDialog& dlg) {
-          auto& a = static_cast<TfrmVendaTouchAbertura&>(dlg);
-          a.SelecionarUsuario(20);
-          a.edSenha->setText(S("1111"));
-          a.btConfirmaClick();
-          a.btCancelaClick();
-          return a.Tag;
-        };
+        recusarComAna();
       }
     }
     if (!c.imprime) d.expectMessage(S("Atenção"), S("Impressora desligada"));
@@ -762,15 +769,7 @@ TEST_F(VendaTouchTest, GuardsIdentifyThroughTheDialogBeforeTheirForm) {
       ScriptedDialogs d;
       if (modo == 2) {
         d.expectMessage(S("Atenção"), S("Usuário ANA não possui esta permissão!"));
-        aoExibir[S("TfrmVendaTouchAbertura")] = [](QDialog& dlg) {
-          auto& a = static_cast<TfrmVendaTouchAbertura&>(dlg);
-          a.SelecionarUsuario(20);
-          a.edSenha->setText(S("1111"));
-          a.btConfirmaClick();
-          EXPECT_EQ(a.Tag, 0);
-          a.btCancelaClick();
-          return a.Tag;
-        };
+        recusarComAna();
       } else {
         responderAbertura(31, "3333");
       }
