@@ -23,6 +23,7 @@
 // everything back and reaches the caller; so does a table that does not exist.
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 // Which sale already on the table is taken again.
 enum class ReusoVendaMesa {
@@ -48,6 +49,12 @@ struct AberturaMesa {
   QString cpfCliente{};
   QString nomeCliente{};
   int idGuia = 0;  // VENDA.ID_GUIA of a new sale; 0 none
+  // What the touch map's opening dialog records on a new sale (left NULL when
+  // not given): NRO_PESSOAS, NRO_COUVERT_M, NRO_COUVERT_F, ID_GARCOM_ABERTURA.
+  std::optional<int> nroPessoas{};
+  std::optional<int> couvertM{};
+  std::optional<int> couvertF{};
+  int idGarcomAbertura = 0;  // 0: NULL
 };
 
 // The sale the table held when it was read under the lock (idVenda 0: none).
@@ -72,3 +79,15 @@ VendaNaMesa LerVendaNaMesa(int idMesa);
 
 // True when the policy takes that sale again, `agora` being this computer's clock.
 bool VendaReutilizavel(const VendaNaMesa& venda, ReusoVendaMesa reuso, const QDateTime& agora);
+
+// Opening an order slip (a 'C' sale carrying the slip number in VEN_026 and no
+// table), with the same guarantees: one transaction under the lock of the
+// company and the number (BloquearTabelaChave(c, "comanda:<company>", numero)),
+// the slip read again, and a slip already in use (state 8 or 21, or closed with
+// VEN_015 1) taken instead of a second one (Reutilizada). A new slip gets its
+// id through InserirVendaComProximoId and VEN_029 the company's highest
+// VEN_001 plus 1. The customer fields of `dados` and its table are not used.
+// The range of valid numbers is the caller's check.
+ResultadoAberturaMesa AbrirVendaComanda(int numero, const AberturaMesa& dados);
+// The slip's sale in use now (0 when none), read without a lock.
+int VendaDaComanda(int numero);

@@ -14,6 +14,8 @@
 #include "sales/tables/TfrmSelecionaDesconto.h"
 #include "sales/tables/TfrmVendaSelecaoPreco.h"
 #include "sales/tables/TfrmVendaSelecaoVendedor.h"
+#include "sales/tables/TfrmVendaTouch.h"
+#include "sales/tables/TfrmVendaTouchAbertura.h"
 #include "sales/tables/TfrmVendabalcaotouchbalanca.h"
 #include "shell/forms/FormFactory.h"
 
@@ -39,6 +41,13 @@ void RegistrarFormulariosMesas() {
   RegistrarFormulariosAcoesMesa();
   RegistrarFormulariosMovimentacao();
   RegistrarFormulario(QStringLiteral("TfrmMesa"), semArgumentos<TfrmMesa>());
+  RegistrarFormulario(QStringLiteral("TfrmVendaTouch"), semArgumentos<TfrmVendaTouch>());
+  // (sender, b_exige_senha_garcom, b_exige_couvert, modo_tela, campo_permissao_usuario)
+  RegistrarFormulario(QStringLiteral("TfrmVendaTouchAbertura"),
+                      [](QWidget* owner, const QVariantList& a) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmVendaTouchAbertura>(owner, a.value(0).toBool(), a.value(1).toBool(),
+                                                                        a.value(2).toInt(), a.value(3).toString());
+                      });
   // The package wizard: no owner; inputs and answer as properties.
   RegistrarFormulario(QStringLiteral("TfrmPacoteNovo"), semArgumentos<TfrmPacoteNovo>());
   // The delivery item picker: IdVendaPedido set before, no owner.

@@ -18,6 +18,7 @@
 #include "printing/MenuImpressao.h"
 #include "sales/tables/AberturaMesa.h"
 #include "sales/tables/AcoesMesa.h"
+#include "sales/tables/ModeloCelulas.h"
 #include "sales/tables/PreConta.h"
 #include "sales/tables/TMesaExecute.h"
 #include "sales/tables/TfrmControleMesaImpressaoCozinha.h"
@@ -90,10 +91,9 @@ bool confirmou(QDialog& f, int resultado) {
 // ----------------------------------------------------------------- the cells
 
 // The map rows as cells, row after row, `colunas` to a row.
-class ModeloMapaMesas : public QAbstractTableModel {
+class ModeloMapaMesas : public ModeloCelulas {
  public:
-  ModeloMapaMesas(std::shared_ptr<db::Query> q, QObject* pai) : QAbstractTableModel(pai), q_(std::move(q)) {}
-  int colunas = 10;
+  ModeloMapaMesas(std::shared_ptr<db::Query> q, QObject* pai) : ModeloCelulas(pai), q_(std::move(q)) {}
 
   // The rows of another reading.
   void definir(std::shared_ptr<db::Query> q) {
@@ -101,20 +101,7 @@ class ModeloMapaMesas : public QAbstractTableModel {
     q_ = std::move(q);
     endResetModel();
   }
-  int total() const { return q_->Active() ? q_->RecordCount() : 0; }
-  int rowCount(const QModelIndex& pai = {}) const override {
-    return pai.isValid() ? 0 : (total() + colunas - 1) / colunas;
-  }
-  int columnCount(const QModelIndex& pai = {}) const override { return pai.isValid() ? 0 : colunas; }
-  // The record of a cell (1-based), 0 for an empty cell.
-  int registro(const QModelIndex& i) const {
-    if (!i.isValid()) return 0;
-    const int n = i.row() * colunas + i.column();
-    return n < total() ? n + 1 : 0;
-  }
-  QModelIndex celula(int registro) const {
-    return registro < 1 ? QModelIndex() : index((registro - 1) / colunas, (registro - 1) % colunas);
-  }
+  int total() const override { return q_->Active() ? q_->RecordCount() : 0; }
   QVariant data(const QModelIndex& i, int papel) const override {
     const int r = registro(i);
     if (!r) return {};
@@ -126,9 +113,6 @@ class ModeloMapaMesas : public QAbstractTableModel {
       case PapelValor: return valor("valor_venda");
       default: return {};
     }
-  }
-  Qt::ItemFlags flags(const QModelIndex& i) const override {
-    return registro(i) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
   }
  private:
   std::shared_ptr<db::Query> q_;
