@@ -5,6 +5,7 @@
 #include "catalog/RegistroFormularios.h"
 #include "delivery/RegistroFormularios.h"
 #include "finance/RegistroFormularios.h"
+#include "fiscal/emission/forms/RegistroNotaSaida.h"
 #include "reports/RegistroFormularios.h"
 #include "sales/closing/RegistroFormularios.h"
 #include "sales/entry/RegistroFormularios.h"
@@ -23,4 +24,5 @@ void RegistrarFormulariosKestrova() {
   RegistrarFormulariosImpressoras();
   RegistrarFormulariosDelivery();
   RegistrarFormulariosRelatorios();
+  RegistrarFormulariosNotaSaida();
 }
