@@ -352,15 +352,16 @@ void TfrmDetalheNotaSaidaItem::cfopChange() {
 void TfrmDetalheNotaSaidaItem::qrCadastroCalcFields() {
   auto& q = *qrCadastro;
   auto num = [&q](const char* c) { return q.FieldByName(QLatin1String(c)).AsFloat(); };
-  const bool editando = emEdicao();
-  if (editando) definir(QStringLiteral("valor_subtotal"), num("quantidade") * num("valor_unitario"));
+  // The guard comes first: the subtotal written here is a change of a field
+  // too, and must not start a second run.
   if (flag_calculando) return;
   flag_calculando = true;
   struct Solta {
     bool& f;
     ~Solta() { f = false; }
   } solta{flag_calculando};
-  if (!editando) return;
+  if (!emEdicao()) return;  // a browsed row shows the subtotal its query computed
+  definir(QStringLiteral("valor_subtotal"), num("quantidade") * num("valor_unitario"));
   ++calculos_executados;
 
   const double bruto = num("quantidade") * num("valor_unitario") + num("valor_despesas");

@@ -85,7 +85,7 @@ class TfrmDetalheNotaSaidaItem : public TfrmModeloCadastroSimples {
   // Runs of the calculation past its guard (what one change costs).
   int calculos_executados = 0;
 
-  // The calculation of the row (subtotal always; the rest only while editing).
+  // The calculation of the row, while it is edited (a browsed row shows what its query computed).
   void qrCadastroCalcFields();
 
   void acBuscaMaterialExecute();
