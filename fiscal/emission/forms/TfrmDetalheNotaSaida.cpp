@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
+#include "fiscal/emission/forms/BotaoBusca.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
@@ -264,6 +265,9 @@ TfrmDetalheNotaSaida::TfrmDetalheNotaSaida(QWidget* owner, int id_usuario, int i
     campo<dbui::DBEdit>(g, ds, QStringLiteral("RNTC (ANTT)"), QStringLiteral("transp_rntc"), 3, 2);
     g->setRowStretch(4, 1);
   }
+  btBuscaCliente = AdicionarBotaoBusca(edCliente, [this] { acBuscaClienteExecute(); });
+  btBuscaTransportador = AdicionarBotaoBusca(edTransportador, [this] { acBuscaTransportadorExecute(); });
+  btBuscaCFOP = AdicionarBotaoBusca(edCFOP, [this] { acBuscaCFOPExecute(); });
   btSalvar = adicionarBotao(QStringLiteral("Salvar"), [this] { btSalvarClick(); });
   btCancelar = adicionarBotao(QStringLiteral("Cancelar"), [this] { btCancelarClick(); });
   auto ligar = [](QPushButton* b, std::function<void()> h) { QObject::connect(b, &QPushButton::clicked, b, [h] { executar(h); }); };
@@ -345,7 +349,7 @@ int TfrmDetalheNotaSaida::idNota() const {
 
 void TfrmDetalheNotaSaida::validaEstado() {
   const bool editando = emEdicao();
-  for (QWidget* w : std::initializer_list<QWidget*>{btSalvar, btAdicionarItem, btAlterarItem, btRemoverItem, btAdicionarDoc,
+  for (QWidget* w : std::initializer_list<QWidget*>{btSalvar, btBuscaCliente, btBuscaTransportador, btBuscaCFOP, btAdicionarItem, btAlterarItem, btRemoverItem, btAdicionarDoc,
                                                     btAlterarDoc, btRemoverDoc, btAdicionarDuplicata, btAlterarDuplicata,
                                                     btRemoverDuplicata})
     w->setEnabled(editando);

@@ -91,6 +91,9 @@ class TfrmDetalheNotaSaida : public TfrmModelo {
   dbui::DBEdit* edPesoBruto;
   dbui::DBEdit* edPlacaUF;
   dbui::DBEdit* edPlacaNumero;
+  TBotaoPainel* btBuscaCliente;
+  TBotaoPainel* btBuscaTransportador;
+  TBotaoPainel* btBuscaCFOP;
   TBotaoPainel* btSalvar;
   TBotaoPainel* btCancelar;
 

@@ -1,6 +1,7 @@
 #include "fiscal/emission/forms/TfrmDetalheNotaSaidaItem.h"
 
 #include "fiscal/emission/CalculoImpostosNota.h"
+#include "fiscal/emission/forms/BotaoBusca.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
@@ -161,6 +162,14 @@ TfrmDetalheNotaSaidaItem::TfrmDetalheNotaSaidaItem(QWidget* owner, int id_nota, 
   gradeDados->addWidget(ckEfetuarCalculos, 10, 2, 1, 4);
   for (int c = 0; c < 6; ++c) gradeDados->setColumnStretch(c, 1);
   gradeDados->setRowStretch(11, 1);
+
+  AdicionarBotaoBusca(edIdMaterial, [this] { acBuscaMaterialExecute(); });
+  AdicionarBotaoBusca(edCST, [this] { acBuscaCSTExecute(); });
+  AdicionarBotaoBusca(edCFOP, [this] { acBuscaCFOPExecute(); });
+  AdicionarBotaoBusca(edCSOSN, [this] { acBuscaCSOSNExecute(); });
+  AdicionarBotaoBusca(edCSTPIS, [this] { acBuscaCSTPISExecute(); });
+  AdicionarBotaoBusca(edCSTCOFINS, [this] { acBuscaCSTCOFINSExecute(); });
+  AdicionarBotaoBusca(edCEST, [this] { acBuscaCESTExecute(); });
 
   // The calculation is a data-set event: every change of a field while the row is edited.
   ouvinte_ = qrCadastro->addListener([this](db::DataSet& ds, db::DataEvent e, int) {

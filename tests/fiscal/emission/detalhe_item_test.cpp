@@ -8,6 +8,8 @@
 #include "fiscal/emission/forms/TfrmDetalheNotaSaidaItem.h"
 #include "nota_saida_apoio.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/forms/FormFactory.h"
+#include "shell/forms/TfrmBuscaRegistro.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {
@@ -284,6 +286,42 @@ TEST_F(DetalheItemTest, UsedWithoutShowingItStoresWhatTheScreenStores) {
                         .arg(colunas)),
             0);
   EXPECT_DOUBLE_EQ(Decimal(QStringLiteral("select valor_icms from nota_saida_item where item = 2")), 3.78);  // 21 x 18%
+}
+
+TEST_F(DetalheItemTest, TheLookupsWriteTheChosenCodeAndOnlyWhileEditing) {
+  struct Caso {
+    void (TfrmDetalheNotaSaidaItem::*acao)();
+    const char* campo;
+    const char* chave;  // the returned column
+    QVariant valor;
+    const char* descricao;
+  } casos[] = {
+      {&TfrmDetalheNotaSaidaItem::acBuscaMaterialExecute, "id_material", "mat_001", kProduto, "descricao_material"},
+      {&TfrmDetalheNotaSaidaItem::acBuscaCSTExecute, "cst", "icm_codigo", 20, "cst_descricao"},
+      {&TfrmDetalheNotaSaidaItem::acBuscaCSOSNExecute, "csosn", "cso_codigo", 101, "cso_descricao"},
+      {&TfrmDetalheNotaSaidaItem::acBuscaCFOPExecute, "cfop", "cfop_codigo", QStringLiteral("5405"), "cfop_descricao"},
+      {&TfrmDetalheNotaSaidaItem::acBuscaCSTPISExecute, "cst_pis", "pis_codigo", 49, "cst_pis_descricao"},
+      {&TfrmDetalheNotaSaidaItem::acBuscaCSTCOFINSExecute, "cst_cofins", "cof_codigo", 49, "cst_cofins_descricao"},
+      {&TfrmDetalheNotaSaidaItem::acBuscaCESTExecute, "cest", "cest_codigo", QStringLiteral("0300100"), "cest_descricao"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.campo);
+    TfrmDetalheNotaSaidaItem f(nullptr, kNota, 0);
+    int mostradas = 0;
+    auto script = ModalScript::of<TfrmBuscaRegistro>([&](TfrmBuscaRegistro& b) {
+      ++mostradas;
+      EXPECT_TRUE(b.qrBusca->Locate(QLatin1String(c.chave), c.valor));
+      b.btConfirmaClick();
+      return 1;
+    });
+    (f.*c.acao)();
+    EXPECT_EQ(mostradas, 1);
+    EXPECT_EQ(db::compareValues(f.qrCadastro->FieldByName(QLatin1String(c.campo)).Value(), c.valor), 0);
+    EXPECT_FALSE(f.qrCadastro->FieldByName(QLatin1String(c.descricao)).AsString().isEmpty());
+    f.qrCadastro->Cancel();
+    (f.*c.acao)();  // not editing: no dialog
+    EXPECT_EQ(mostradas, 1);
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/MenuServices.h"
 #include "shell/Settings.h"
+#include "shell/forms/TfrmBuscaRegistro.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Terminais.h"
 
@@ -458,6 +459,39 @@ TEST_F(DetalheNotaTest, UsedWithoutShowingTheTotalsAreStoredAsThroughTheScreen) 
   EXPECT_DOUBLE_EQ(Decimal(QStringLiteral("select valor_produtos from nota_saida")), 25.0);
   EXPECT_DOUBLE_EQ(Decimal(QStringLiteral("select valor_desconto from nota_saida")), 1.0);
   EXPECT_DOUBLE_EQ(Decimal(QStringLiteral("select valor_frete from nota_saida_item where item = 1")), 4.0);  // all the weight
+}
+
+TEST_F(DetalheNotaTest, TheHeaderLookupsWriteTheChosenCodeAndOnlyWhileEditing) {
+  struct Caso {
+    void (TfrmDetalheNotaSaida::*acao)();
+    const char* campo;
+    const char* chave;
+    QVariant valor;
+    const char* descricao;
+  } casos[] = {
+      {&TfrmDetalheNotaSaida::acBuscaClienteExecute, "id_cliente", "cli_001", kClienteRJ, "nome_cliente"},
+      {&TfrmDetalheNotaSaida::acBuscaTransportadorExecute, "id_transportador", "id_fornecedor", 601, "nome_transportador"},
+      {&TfrmDetalheNotaSaida::acBuscaCFOPExecute, "cfop", "cfop_codigo", QStringLiteral("6108"), "cfop_descricao"},
+  };
+  InserirNota(kNota, kClienteSP, QStringLiteral("5102"), 0, 11);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.campo);
+    int mostradas = 0;
+    auto script = ModalScript::of<TfrmBuscaRegistro>([&](TfrmBuscaRegistro& b) {
+      ++mostradas;
+      EXPECT_TRUE(b.qrBusca->Locate(QLatin1String(c.chave), c.valor));
+      b.btConfirmaClick();
+      return 1;
+    });
+    TfrmDetalheNotaSaida f(nullptr, 1, 0);
+    (f.*c.acao)();
+    EXPECT_EQ(mostradas, 1);
+    EXPECT_EQ(db::compareValues(campo(f, c.campo).Value(), c.valor), 0);
+    EXPECT_FALSE(campo(f, c.descricao).AsString().isEmpty());
+    TfrmDetalheNotaSaida autorizada(nullptr, 1, kNota);
+    (autorizada.*c.acao)();
+    EXPECT_EQ(mostradas, 1);
+  }
 }
 
 // One terminal: saves new invoices as the editor does and prints their numbers.
