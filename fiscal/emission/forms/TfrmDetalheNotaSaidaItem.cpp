@@ -438,7 +438,7 @@ void TfrmDetalheNotaSaidaItem::acBuscaMaterialExecute() {
          {1, 2, 3, 4, 5},
          {QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("Categoria"), QStringLiteral("Unidade"),
           QStringLiteral("Preço")},
-         2, QStringLiteral(" mat.sit_001=4 and MAT.emp_001=%1").arg(Projeto.iEmp), 800, 500);
+         1, QStringLiteral(" mat.sit_001=4 and MAT.emp_001=%1").arg(Projeto.iEmp), 800, 500);
 }
 
 void TfrmDetalheNotaSaidaItem::acBuscaCSTExecute() {

@@ -295,14 +295,15 @@ TEST_F(DetalheItemTest, TheLookupsWriteTheChosenCodeAndOnlyWhileEditing) {
     const char* chave;  // the returned column
     QVariant valor;
     const char* descricao;
+    const char* buscaPor;  // the default search column
   } casos[] = {
-      {&TfrmDetalheNotaSaidaItem::acBuscaMaterialExecute, "id_material", "mat_001", kProduto, "descricao_material"},
-      {&TfrmDetalheNotaSaidaItem::acBuscaCSTExecute, "cst", "icm_codigo", 20, "cst_descricao"},
-      {&TfrmDetalheNotaSaidaItem::acBuscaCSOSNExecute, "csosn", "cso_codigo", 101, "cso_descricao"},
-      {&TfrmDetalheNotaSaidaItem::acBuscaCFOPExecute, "cfop", "cfop_codigo", QStringLiteral("5405"), "cfop_descricao"},
-      {&TfrmDetalheNotaSaidaItem::acBuscaCSTPISExecute, "cst_pis", "pis_codigo", 49, "cst_pis_descricao"},
-      {&TfrmDetalheNotaSaidaItem::acBuscaCSTCOFINSExecute, "cst_cofins", "cof_codigo", 49, "cst_cofins_descricao"},
-      {&TfrmDetalheNotaSaidaItem::acBuscaCESTExecute, "cest", "cest_codigo", QStringLiteral("0300100"), "cest_descricao"},
+      {&TfrmDetalheNotaSaidaItem::acBuscaMaterialExecute, "id_material", "mat_001", kProduto, "descricao_material", "Produto"},
+      {&TfrmDetalheNotaSaidaItem::acBuscaCSTExecute, "cst", "icm_codigo", 20, "cst_descricao", "Descrição"},
+      {&TfrmDetalheNotaSaidaItem::acBuscaCSOSNExecute, "csosn", "cso_codigo", 101, "cso_descricao", "Descrição"},
+      {&TfrmDetalheNotaSaidaItem::acBuscaCFOPExecute, "cfop", "cfop_codigo", QStringLiteral("5405"), "cfop_descricao", "Descrição"},
+      {&TfrmDetalheNotaSaidaItem::acBuscaCSTPISExecute, "cst_pis", "pis_codigo", 49, "cst_pis_descricao", "Descrição"},
+      {&TfrmDetalheNotaSaidaItem::acBuscaCSTCOFINSExecute, "cst_cofins", "cof_codigo", 49, "cst_cofins_descricao", "Descrição"},
+      {&TfrmDetalheNotaSaidaItem::acBuscaCESTExecute, "cest", "cest_codigo", QStringLiteral("0300100"), "cest_descricao", "NCM"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.campo);
@@ -310,6 +311,7 @@ TEST_F(DetalheItemTest, TheLookupsWriteTheChosenCodeAndOnlyWhileEditing) {
     int mostradas = 0;
     auto script = ModalScript::of<TfrmBuscaRegistro>([&](TfrmBuscaRegistro& b) {
       ++mostradas;
+      EXPECT_EQ(b.cbCampoFiltro->currentText(), QString::fromUtf8(c.buscaPor));
       EXPECT_TRUE(b.qrBusca->Locate(QLatin1String(c.chave), c.valor));
       b.btConfirmaClick();
       return 1;

@@ -468,10 +468,12 @@ TEST_F(DetalheNotaTest, TheHeaderLookupsWriteTheChosenCodeAndOnlyWhileEditing) {
     const char* chave;
     QVariant valor;
     const char* descricao;
+    const char* buscaPor;
   } casos[] = {
-      {&TfrmDetalheNotaSaida::acBuscaClienteExecute, "id_cliente", "cli_001", kClienteRJ, "nome_cliente"},
-      {&TfrmDetalheNotaSaida::acBuscaTransportadorExecute, "id_transportador", "id_fornecedor", 601, "nome_transportador"},
-      {&TfrmDetalheNotaSaida::acBuscaCFOPExecute, "cfop", "cfop_codigo", QStringLiteral("6108"), "cfop_descricao"},
+      {&TfrmDetalheNotaSaida::acBuscaClienteExecute, "id_cliente", "cli_001", kClienteRJ, "nome_cliente", "Cliente"},
+      {&TfrmDetalheNotaSaida::acBuscaTransportadorExecute, "id_transportador", "id_fornecedor", 601, "nome_transportador",
+       "Fornecedor"},
+      {&TfrmDetalheNotaSaida::acBuscaCFOPExecute, "cfop", "cfop_codigo", QStringLiteral("6108"), "cfop_descricao", "CFOP"},
   };
   InserirNota(kNota, kClienteSP, QStringLiteral("5102"), 0, 11);
   for (const Caso& c : casos) {
@@ -479,6 +481,7 @@ TEST_F(DetalheNotaTest, TheHeaderLookupsWriteTheChosenCodeAndOnlyWhileEditing) {
     int mostradas = 0;
     auto script = ModalScript::of<TfrmBuscaRegistro>([&](TfrmBuscaRegistro& b) {
       ++mostradas;
+      EXPECT_EQ(b.cbCampoFiltro->currentText(), QString::fromUtf8(c.buscaPor));
       EXPECT_TRUE(b.qrBusca->Locate(QLatin1String(c.chave), c.valor));
       b.btConfirmaClick();
       return 1;
