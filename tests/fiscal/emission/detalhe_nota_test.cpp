@@ -527,3 +527,24 @@ TEST_F(DetalheNotaTest, TwoTerminalsGetConsecutiveNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DetalheNotaTest, TheEditorsFitA1366x768Screen) {
+  InserirNota(kNota, kClienteSP, QStringLiteral("5102"), 0);
+  std::vector<std::unique_ptr<QDialog>> formas;
+  formas.push_back(std::make_unique<TfrmDetalheNotaSaida>(nullptr, 1, kNota));
+  formas.push_back(std::make_unique<TfrmDetalheNotaSaidaItem>(nullptr, kNota, 0));
+  formas.push_back(std::make_unique<TfrmDetalheNotaSaidaDocReferenciado>(nullptr, kNota, 0));
+  formas.push_back(std::make_unique<TfrmDetalheNotaSaidaDuplicata>(nullptr, kNota, 0));
+  for (auto& f : formas) {
+    SCOPED_TRACE(f->metaObject()->className());
+    const QSize minimo = f->minimumSizeHint();
+    EXPECT_LE(minimo.width(), 1366);
+    EXPECT_LE(minimo.height(), 768);
+    EXPECT_LE(f->width(), 1366);
+    EXPECT_LE(f->height(), 768);
+  }
+}
+
+}  // namespace
