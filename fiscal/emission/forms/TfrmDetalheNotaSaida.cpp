@@ -306,6 +306,22 @@ TfrmDetalheNotaSaida::TfrmDetalheNotaSaida(QWidget* owner, int id_usuario, int i
     q.FieldByName(QStringLiteral("transp_peso_bruto")).DisplayFormat = QStringLiteral("0.000");
   };
 
+  // Captions of the three lists.
+  auto rotulos = [](db::Query& q, std::initializer_list<std::pair<const char*, const char*>> r) {
+    q.AfterOpen = [r = std::vector<std::pair<const char*, const char*>>(r)](db::DataSet& aberta) {
+      for (const auto& [nome, rotulo] : r)
+        if (db::Field* f = aberta.FindField(QLatin1String(nome))) f->DisplayLabel = QString::fromUtf8(rotulo);
+    };
+  };
+  rotulos(*qrItens, {{"item", "Item"}, {"mat_004", "Código"}, {"mat_003", "Descrição"}, {"cst", "CST"},
+                     {"cfop", "CFOP"}, {"quantidade", "Qtde"}, {"peso", "Peso"}, {"valor_unitario", "Unitário"},
+                     {"subtotal", "Subtotal"}, {"valor_desconto", "Desconto"}, {"valor_total", "Total"},
+                     {"valor_icms", "ICMS"}, {"valor_ipi", "IPI"}});
+  rotulos(*qrDocReferenciado, {{"item", "Item"}, {"tipo_doc", "Tipo"}, {"chave_nfe", "Chave SAT / NFe / NFCe"},
+                               {"numero_ecf", "Número do ECF"}, {"numero_cupom_ecf", "Número do Cupom (COO)"}});
+  rotulos(*qrDuplicata, {{"item", "Item"}, {"numero_duplicata", "Número Duplicata"}, {"valor", "Valor"},
+                         {"data_vencimento", "Vencimento"}});
+
   {
     int regime = 0;
     BuscarInteiro(regime, QStringLiteral("select coalesce(crt_codigo, 0) from empresas where emp_001 = :emp"),

@@ -497,6 +497,44 @@ TEST_F(DetalheNotaTest, TheHeaderLookupsWriteTheChosenCodeAndOnlyWhileEditing) {
   }
 }
 
+TEST_F(DetalheNotaTest, ChangingAnItemPostsTheHeaderAndFollowsTheTotals) {
+  ExecutaSQLTexto(QStringLiteral("update empresas set crt_codigo = 3 where emp_001 = 1"));
+  InserirNota(kNota, kClienteSP, QStringLiteral("5102"), 0);
+  InserirItem(kNota, 1, 1, 10);
+  TfrmDetalheNotaSaida f(nullptr, 1, kNota);
+  EXPECT_EQ(f.qrItens->FieldByName(QStringLiteral("mat_003")).displayLabel(), QStringLiteral("Descrição"));
+  campo(f, "numero_fatura").setAsString(QStringLiteral("FAT-9"));
+  auto script = ModalScript::of<TfrmDetalheNotaSaidaItem>([](TfrmDetalheNotaSaidaItem& item) {
+    EXPECT_EQ(item.qrCadastro->State(), db::DataSetState::Edit);
+    item.qrCadastro->FieldByName(QStringLiteral("quantidade")).setAsFloat(3);
+    item.btSalvarClick();
+    return 1;
+  });
+  f.btAlterarItemClick();
+  EXPECT_EQ(f.qrNotaSaida->State(), db::DataSetState::Edit);
+  EXPECT_DOUBLE_EQ(campo(f, "valor_total").AsFloat(), 30.0);
+  EXPECT_DOUBLE_EQ(f.qrItens->FieldByName(QStringLiteral("valor_total")).AsFloat(), 30.0);
+  QString fatura;
+  BuscarTexto(fatura, QStringLiteral("select numero_fatura from nota_saida"));
+  EXPECT_EQ(fatura, QStringLiteral("FAT-9"));  // the header was posted before the totals
+  // Cancelling the header keeps the lines the dialogs wrote.
+  f.btCancelarClick();
+  EXPECT_TRUE(f.Fechado());
+  EXPECT_DOUBLE_EQ(Decimal(QStringLiteral("select valor_total from nota_saida_item")), 30.0);
+}
+
+TEST_F(DetalheNotaTest, AnInvoiceWithoutCustomerIsNotSavedNorNumbered) {
+  ExecutaSQLTexto(QStringLiteral("update empresas set crt_codigo = 3 where emp_001 = 1"));
+  TfrmDetalheNotaSaida f(nullptr, 1, 0);
+  campo(f, "cfop").setAsString(QStringLiteral("5102"));
+  ScriptedDialogs d;
+  d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("O campo obrigatório Cliente não foi preenchido!"));
+  EXPECT_THROW(f.btSalvarClick(), ui::AbortException);
+  EXPECT_EQ(f.qrNotaSaida->State(), db::DataSetState::Insert);
+  EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from nota_saida")), 0);
+  EXPECT_EQ(Inteiro(QStringLiteral("select numero_nfe from empresas where emp_001 = 1")), 41);
+}
+
 // One terminal: saves new invoices as the editor does and prints their numbers.
 TEST(TerminalNotaSaida, DISABLED_Salvar) {
   auto c = IniciarTerminal();
