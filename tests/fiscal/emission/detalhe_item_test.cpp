@@ -288,6 +288,30 @@ TEST_F(DetalheItemTest, UsedWithoutShowingItStoresWhatTheScreenStores) {
   EXPECT_DOUBLE_EQ(Decimal(QStringLiteral("select valor_icms from nota_saida_item where item = 2")), 3.78);  // 21 x 18%
 }
 
+TEST_F(DetalheItemTest, ALineWithoutProductOrCodesIsRefused) {
+  struct Caso {
+    const char* limpar;  // null: no product at all
+    const char* mensagem;
+  } casos[] = {
+      {nullptr, "O campo obrigatório ID Material não foi preenchido!"},
+      {"ncm", "O campo obrigatório NCM não foi preenchido!"},
+      {"cst_pis", "O campo obrigatório CST PIS não foi preenchido!"},
+      {"csosn", "O campo obrigatório csosn não foi preenchido!"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.mensagem);
+    ScriptedDialogs d;
+    d.expectMessage(QStringLiteral("Atenção"), QString::fromUtf8(c.mensagem));
+    TfrmDetalheNotaSaidaItem f(nullptr, kNota, 0);
+    if (c.limpar) {
+      definir(f, "id_material", kProduto);
+      f.qrCadastro->FieldByName(QLatin1String(c.limpar)).Clear();
+    }
+    EXPECT_THROW(f.btSalvarClick(), ui::AbortException);
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from nota_saida_item")), 0);
+  }
+}
+
 TEST_F(DetalheItemTest, TheLookupsWriteTheChosenCodeAndOnlyWhileEditing) {
   struct Caso {
     void (TfrmDetalheNotaSaidaItem::*acao)();
