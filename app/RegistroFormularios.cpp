@@ -7,6 +7,7 @@
 #include "finance/RegistroFormularios.h"
 #include "fiscal/emission/RegistroFormularios.h"
 #include "fiscal/emission/forms/RegistroCadastrosFiscais.h"
+#include "fiscal/emission/forms/RegistroNotaSaida.h"
 #include "reports/RegistroFormularios.h"
 #include "sales/closing/RegistroFormularios.h"
 #include "sales/entry/RegistroFormularios.h"
@@ -27,4 +28,5 @@ void RegistrarFormulariosKestrova() {
   RegistrarFormulariosRelatorios();
   RegistrarFormulariosEmissaoFiscal();
   RegistrarFormulariosCadastrosFiscais();
+  RegistrarFormulariosNotaSaida();
 }
