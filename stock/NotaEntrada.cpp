@@ -271,62 +271,67 @@ bool LancarNotaEntrada(db::Connection& conexao, int idNota, int idUsuario, int i
     }
   }
 
-  db::TransactionScope tx(conexao);
-  // Another terminal may have posted it meanwhile: the state is tested again
-  // under the row's lock, and what is posted is what the invoice holds now.
-  if (!lerCabecalho(conexao, idNota, true, cab)) return false;
-  if (cab.situacao != SITUACAO_NOTA_EM_DIGITACAO) {
-    ui::Aviso(QStringLiteral("Esta nota já foi lançada!"));
-    return false;
-  }
-  const QVector<ItemLancamentoNota> itens = lerItensAtivos(conexao, idNota, cab.idFornecedor);
-  if (itens.isEmpty()) {
-    ui::Aviso(QStringLiteral("Esta nota não possui itens!"));
-    return false;
-  }
-  const QVector<Duplicata> duplicatas = lerDuplicatas(conexao, idNota);
-  if (!duplicatas.isEmpty() && conta == 0) conta = ContaPagarNotaEntrada(conexao);
-  if (!duplicatas.isEmpty() && conta == 0) {
-    frmmenu().MostrarMensagem(QStringLiteral("Configuração da conta padrão não realizada!"));
-    return false;
-  }
+  // A refusal inside the transaction is shown after its rollback, so no
+  // message box holds the invoice's lock.
+  enum class Fim { Lancada, Ausente, JaLancada, SemItens, SemConta };
+  const Fim fim = [&] {
+    db::TransactionScope tx(conexao);
+    // Another terminal may have posted it meanwhile: the state is tested again
+    // under the row's lock, and what is posted is what the invoice holds now.
+    if (!lerCabecalho(conexao, idNota, true, cab)) return Fim::Ausente;
+    if (cab.situacao != SITUACAO_NOTA_EM_DIGITACAO) return Fim::JaLancada;
+    const QVector<ItemLancamentoNota> itens = lerItensAtivos(conexao, idNota, cab.idFornecedor);
+    if (itens.isEmpty()) return Fim::SemItens;
+    const QVector<Duplicata> duplicatas = lerDuplicatas(conexao, idNota);
+    if (!duplicatas.isEmpty() && conta == 0) conta = ContaPagarNotaEntrada(conexao);
+    if (!duplicatas.isEmpty() && conta == 0) return Fim::SemConta;
 
-  LancarEstoque(conexao, itens, QStringLiteral("E"), usuario, idNota, idSetor);
-
-  if (!duplicatas.isEmpty()) {
-    const QDateTime agora = AgoraServidor(conexao);
-    auto q = NovaQuery(conexao);
-    DefinirSQL(*q, QStringLiteral("insert into cpagar (id_empresa, id_fornecedor, data, id_conta, nota, descricao, "
-                                  "  valor_nota, valor, data_vencimento, documento, parcela_nota, id_usuario, id_situacao) "
-                                  "values (:emp, :forn, :data, :conta, :nota, :descricao, :valor_nota, :valor, "
-                                  "  :vencimento, :documento, :parcela, :usuario, 4)"));
-    for (int n = 1; n <= duplicatas.size(); ++n) {
-      const Duplicata& d = duplicatas[n - 1];
-      q->ParamByName(QStringLiteral("emp")).setAsInteger(Projeto.iEmp);
-      q->ParamByName(QStringLiteral("forn")).setAsInteger(cab.idFornecedor);
-      q->ParamByName(QStringLiteral("data")).setAsDate(agora.date());
-      q->ParamByName(QStringLiteral("conta")).setAsInteger(conta);
-      q->ParamByName(QStringLiteral("nota")).setAsInteger(cab.numero);
-      q->ParamByName(QStringLiteral("descricao")).setAsString(QStringLiteral("Fatura do fornecedor: ") + d.numero);
-      q->ParamByName(QStringLiteral("valor_nota")).setAsFloat(cab.valorTotal);
-      q->ParamByName(QStringLiteral("valor")).setAsFloat(d.valor);
-      q->ParamByName(QStringLiteral("vencimento")).setAsDate(d.vencimento);
-      q->ParamByName(QStringLiteral("documento")).setAsString(QStringLiteral("%1/%2").arg(cab.numero).arg(n));
-      q->ParamByName(QStringLiteral("parcela")).setAsInteger(n);
-      q->ParamByName(QStringLiteral("usuario")).setAsInteger(usuario);
-      q->ExecSQL();
+    LancarEstoque(conexao, itens, QStringLiteral("E"), usuario, idNota, idSetor);
+    if (!duplicatas.isEmpty()) {
+      const QDateTime agora = AgoraServidor(conexao);
+      auto q = NovaQuery(conexao);
+      DefinirSQL(*q, QStringLiteral("insert into cpagar (id_empresa, id_fornecedor, data, id_conta, nota, descricao, "
+                                    "  valor_nota, valor, data_vencimento, documento, parcela_nota, id_usuario, "
+                                    "  id_situacao) "
+                                    "values (:emp, :forn, :data, :conta, :nota, :descricao, :valor_nota, :valor, "
+                                    "  :vencimento, :documento, :parcela, :usuario, 4)"));
+      for (int n = 1; n <= duplicatas.size(); ++n) {
+        const Duplicata& d = duplicatas[n - 1];
+        q->ParamByName(QStringLiteral("emp")).setAsInteger(Projeto.iEmp);
+        q->ParamByName(QStringLiteral("forn")).setAsInteger(cab.idFornecedor);
+        q->ParamByName(QStringLiteral("data")).setAsDate(agora.date());
+        q->ParamByName(QStringLiteral("conta")).setAsInteger(conta);
+        q->ParamByName(QStringLiteral("nota")).setAsInteger(cab.numero);
+        q->ParamByName(QStringLiteral("descricao")).setAsString(QStringLiteral("Fatura do fornecedor: ") + d.numero);
+        q->ParamByName(QStringLiteral("valor_nota")).setAsFloat(cab.valorTotal);
+        q->ParamByName(QStringLiteral("valor")).setAsFloat(d.valor);
+        q->ParamByName(QStringLiteral("vencimento")).setAsDate(d.vencimento);
+        q->ParamByName(QStringLiteral("documento")).setAsString(QStringLiteral("%1/%2").arg(cab.numero).arg(n));
+        q->ParamByName(QStringLiteral("parcela")).setAsInteger(n);
+        q->ParamByName(QStringLiteral("usuario")).setAsInteger(usuario);
+        q->ExecSQL();
+      }
     }
+    ExecutarSQLParametros(conexao,
+                          QStringLiteral("update nota_entrada set id_situacao = 1 "
+                                         "where id_nota_entrada = :id and id_empresa = :emp"),
+                          {idNota, Projeto.iEmp});
+    tx.commit();
+    return Fim::Lancada;
+  }();
+  switch (fim) {
+    case Fim::Lancada: return true;
+    case Fim::Ausente: return false;
+    case Fim::JaLancada: ui::Aviso(QStringLiteral("Esta nota já foi lançada!")); return false;
+    case Fim::SemItens: ui::Aviso(QStringLiteral("Esta nota não possui itens!")); return false;
+    case Fim::SemConta: frmmenu().MostrarMensagem(QStringLiteral("Configuração da conta padrão não realizada!")); return false;
   }
-
-  ExecutarSQLParametros(conexao,
-                        QStringLiteral("update nota_entrada set id_situacao = 1 "
-                                       "where id_nota_entrada = :id and id_empresa = :emp"),
-                        {idNota, Projeto.iEmp});
-  tx.commit();
-  return true;
+  return false;
 }
 
-bool ExcluirNotaEntrada(db::Connection& conexao, int idNota, int idSetor) {
+namespace {
+
+bool excluirNaTransacao(db::Connection& conexao, int idNota, int idSetor, bool& paga) {
   db::TransactionScope tx(conexao);
   CabecalhoNota cab;
   if (!lerCabecalho(conexao, idNota, true, cab)) return false;
@@ -340,7 +345,7 @@ bool ExcluirNotaEntrada(db::Connection& conexao, int idNota, int idSetor) {
                       QStringLiteral(" and (id_situacao = 7 or coalesce(valor_pago, 0) <> 0 or data_pagamento is not null)"),
                   chavePagar);
     if (pagas > 0) {
-      ui::Aviso(QStringLiteral("Esta nota possui contas a pagar já pagas e não pode ser excluída!"));
+      paga = true;
       return false;
     }
     // Every item posting entered goes back out of the table it entered.
@@ -377,4 +382,13 @@ bool ExcluirNotaEntrada(db::Connection& conexao, int idNota, int idSetor) {
     ExecutarSQLParametros(conexao, QStringLiteral("delete") + QLatin1String(kCondicaoPagarDaNota), chavePagar);
   tx.commit();
   return true;
+}
+
+}  // namespace
+
+bool ExcluirNotaEntrada(db::Connection& conexao, int idNota, int idSetor) {
+  bool paga = false;
+  const bool excluida = excluirNaTransacao(conexao, idNota, idSetor, paga);
+  if (paga) ui::Aviso(QStringLiteral("Esta nota possui contas a pagar já pagas e não pode ser excluída!"));
+  return excluida;
 }

@@ -15,20 +15,11 @@
 #include "shell/VendaRotinas.h"
 #include "shell/forms/FormFactory.h"
 #include "shell/forms/TfrmBuscaRegistro.h"
+#include "shell/forms/TfrmModeloCadastroSimples.h"
 
 namespace {
 
 const char* const kSemNota = "Nenhuma nota selecionada!";
-
-QWidget* comRotulo(QWidget* pai, const QString& rotulo, QWidget* controle) {
-  auto* w = new QWidget(pai);
-  auto* l = new QVBoxLayout(w);
-  l->setContentsMargins(0, 0, 0, 0);
-  l->setSpacing(2);
-  l->addWidget(new QLabel(rotulo, w));
-  l->addWidget(controle);
-  return w;
-}
 
 QDateEdit* novaData(QWidget* pai) {
   auto* d = new QDateEdit(pai);
@@ -79,13 +70,12 @@ TfrmControleNotaFiscalEntrada::TfrmControleNotaFiscalEntrada(QWidget* owner) : T
     h->addWidget(l, 1);
     return w;
   };
-  filtros->addWidget(comRotulo(PnlDados, QStringLiteral("Fornecedor"), linha(edFornecedor, btBuscaFornecedor, lbNomeFornecedor)),
-                     0, 0);
-  filtros->addWidget(comRotulo(PnlDados, QStringLiteral("CFOP"), linha(edCfop, btBuscaCfop, lbDescricaoCfop)), 0, 1);
-  filtros->addWidget(comRotulo(PnlDados, QStringLiteral("Data"), cbTipoData), 0, 2);
-  filtros->addWidget(comRotulo(PnlDados, QStringLiteral("Início"), edDataInicio), 0, 3);
-  filtros->addWidget(comRotulo(PnlDados, QStringLiteral("Fim"), edDataFim), 0, 4);
-  filtros->addWidget(comRotulo(PnlDados, QStringLiteral("Situação"), cbSituacao), 0, 5);
+  ColocarComRotulo(filtros, linha(edFornecedor, btBuscaFornecedor, lbNomeFornecedor), QStringLiteral("Fornecedor"), 0, 0);
+  ColocarComRotulo(filtros, linha(edCfop, btBuscaCfop, lbDescricaoCfop), QStringLiteral("CFOP"), 0, 1);
+  ColocarComRotulo(filtros, cbTipoData, QStringLiteral("Data"), 0, 2);
+  ColocarComRotulo(filtros, edDataInicio, QStringLiteral("Início"), 0, 3);
+  ColocarComRotulo(filtros, edDataFim, QStringLiteral("Fim"), 0, 4);
+  ColocarComRotulo(filtros, cbSituacao, QStringLiteral("Situação"), 0, 5);
   filtros->addWidget(btFiltrar, 0, 6, Qt::AlignBottom);
   filtros->setColumnStretch(0, 2);
   filtros->setColumnStretch(1, 1);
@@ -170,8 +160,8 @@ void TfrmControleNotaFiscalEntrada::btFiltrarClick() {
 
 void TfrmControleNotaFiscalEntrada::edFornecedorExit() {
   BuscarDescricaoCodigo(cod_fornecedor_filtro, edFornecedor, lbNomeFornecedor, false, QString(),
-                     QStringLiteral("select razao_social from fornecedor where id_fornecedor = %d and id_empresa = ") +
-                         QString::number(Projeto.iEmp));
+                        QStringLiteral("select razao_social from fornecedor where id_fornecedor = %d and id_empresa = ") +
+                            QString::number(Projeto.iEmp));
 }
 
 void TfrmControleNotaFiscalEntrada::btBuscaFornecedorClick() {
@@ -191,7 +181,7 @@ void TfrmControleNotaFiscalEntrada::btBuscaFornecedorClick() {
 void TfrmControleNotaFiscalEntrada::edCfopExit() {
   // The CFOP is a text code; its digits are looked up as the text they are.
   BuscarDescricaoCodigo(cfop_filtro, edCfop, lbDescricaoCfop, false, QString(),
-                     QStringLiteral("select cfop_descricao from cfop where cfop_codigo = '%d'"));
+                        QStringLiteral("select cfop_descricao from cfop where cfop_codigo = '%d'"));
 }
 
 void TfrmControleNotaFiscalEntrada::btBuscaCfopClick() {
