@@ -537,3 +537,71 @@ TEST_F(NotaEntradaTest, TheListAsksBeforeDeleting) {
 }
 
 }  // namespace
+
+namespace {
+
+// The editor and the import are other forms reached by name: they get the
+// list's user (and the invoice), and the list is read again when they close.
+TEST_F(NotaEntradaTest, TheEditorAndTheImportOpenByNameWithTheListsUserAndTheListIsReadAgain) {
+  auto anterior = DefinirDialogoIdentificacao([](QWidget*, const QString&, int& u) {
+    u = 8;
+    return true;
+  });
+  TfrmControleNotaFiscalEntrada f(nullptr);
+  DefinirDialogoIdentificacao(anterior);
+  QStringList abertos;
+  std::vector<std::pair<QString, CriadorFormulario>> anteriores;
+  for (const char* classe : {"TfrmDetalheNotaFiscalEntrada", "TfrmControleNotaFiscalEntradaImportacao"})
+    anteriores.emplace_back(QString::fromLatin1(classe),
+                            SubstituirFormulario(QString::fromLatin1(classe), [&, classe](QWidget*, const QVariantList& a) {
+                              QStringList args;
+                              for (const QVariant& v : a) args << v.toString();
+                              abertos << QString::fromLatin1(classe) + QLatin1Char(' ') + args.join(QLatin1Char(','));
+                              return std::make_unique<QDialog>();
+                            }));
+  // The stand-in editor "saves" an invoice while it is open.
+  kvtest::ModalScript modal([this](QDialog&) {
+    nota(77, {{"M", 5, 1, 1}}, {});
+    return 1;
+  });
+  f.btAlterarClick();
+  EXPECT_EQ(dialogos_->texts(), QStringList{QStringLiteral("Nenhuma nota selecionada!")});
+  f.btIncluirClick();
+  ASSERT_EQ(f.qrNotas->RecordCount(), 1);
+  const QString id = f.qrNotas->FieldByName(QStringLiteral("id_nota_entrada")).AsString();
+  f.cxGrid1DblClick();
+  f.btImportarXMLClick();
+  for (auto& [classe, criador] : anteriores) SubstituirFormulario(classe, criador);
+  EXPECT_EQ(abertos, (QStringList{"TfrmDetalheNotaFiscalEntrada 8,0", "TfrmDetalheNotaFiscalEntrada 8," + id,
+                                  "TfrmControleNotaFiscalEntradaImportacao 8"}));
+  EXPECT_EQ(f.qrNotas->RecordCount(), 3);
+}
+
+TEST_F(NotaEntradaTest, TheCfopEditFiltersByTheCodeItFound) {
+  conn().execScript(QStringLiteral(
+      "insert into nota_entrada (id_empresa, id_fornecedor, id_usuario, id_situacao, numero, data_emissao, data_entrada, "
+      "  cfop) values (1, 30, 1, 0, 301, '2026-05-01', '2026-05-02', '5102'), "
+      "  (1, 30, 1, 0, 302, '2026-05-01', '2026-05-02', '6102')"));
+  auto anterior = DefinirDialogoIdentificacao([](QWidget*, const QString&, int& u) {
+    u = 8;
+    return true;
+  });
+  TfrmControleNotaFiscalEntrada f(nullptr);
+  DefinirDialogoIdentificacao(anterior);
+  const QString descricao = valor(QStringLiteral("select cfop_descricao from cfop where cfop_codigo = '6102'")).toString();
+  ASSERT_FALSE(descricao.isEmpty());
+  f.edCfop->setText(QStringLiteral("6102"));
+  f.edCfopExit();
+  EXPECT_EQ(f.lbDescricaoCfop->text(), descricao);
+  f.btFiltrarClick();
+  ASSERT_EQ(f.qrNotas->RecordCount(), 1);
+  EXPECT_EQ(f.qrNotas->FieldByName(QStringLiteral("numero")).AsInteger(), 302);
+  // A code with no CFOP behind it filters nothing.
+  f.edCfop->setText(QStringLiteral("9999"));
+  f.edCfopExit();
+  EXPECT_EQ(f.cfop_filtro, 0);
+  f.btFiltrarClick();
+  EXPECT_EQ(f.qrNotas->RecordCount(), 2);
+}
+
+}  // namespace
