@@ -17,6 +17,14 @@ namespace {
 
 const QString kItem = QStringLiteral("item");
 
+// Whether an item row is a product, and the id it moves by: a row's kind
+// chooses between its two ids, so an id left behind by a change of kind is
+// never posted or taken back.
+const char* const kItemProduto = "upper(trim(coalesce(tipo_item, 'M'))) = 'M'";
+QString idDoItem() {
+  return QStringLiteral("case when %1 then id_material else id_composicao end").arg(QLatin1String(kItemProduto));
+}
+
 void exigirTabelaFilha(const QString& tabela) {
   if (!TabelaFilhaNotaEntrada(tabela))
     throw std::invalid_argument("tabela filha da nota de entrada desconhecida: " + tabela.toStdString());
@@ -61,7 +69,8 @@ bool lerCabecalho(db::Connection& c, int idNota, bool bloquear, CabecalhoNota& c
 
 QVector<ItemLancamentoNota> lerItensAtivos(db::Connection& c, int idNota, int idFornecedor) {
   auto q = AbrirConsulta(c,
-                         QStringLiteral("select coalesce(id_material, id_composicao) as id_produto, "
+                         QStringLiteral("select ") + idDoItem() +
+                             QStringLiteral(" as id_produto, "
                                         "  coalesce(quantidade, 0) as quantidade, coalesce(tipo_item, 'M') as tipo_item, "
                                         "  coalesce(valor_unitario, 0) as valor_unitario, "
                                         "  coalesce(valor_venda, 0) as valor_venda "
@@ -340,9 +349,13 @@ bool excluirNaTransacao(db::Connection& conexao, int idNota, int idSetor, bool& 
   if (lancada) {
     // Payables only exist once the invoice was posted; a paid one keeps the invoice.
     int pagas = 0;
+    // Their rows stay locked until the deletion ends, so none is paid meanwhile.
     BuscarInteiro(conexao, pagas,
-                  QStringLiteral("select count(*)") + QLatin1String(kCondicaoPagarDaNota) +
-                      QStringLiteral(" and (id_situacao = 7 or coalesce(valor_pago, 0) <> 0 or data_pagamento is not null)"),
+                  QStringLiteral("select count(*) from (select id_situacao, valor_pago, data_pagamento") +
+                      QLatin1String(kCondicaoPagarDaNota) +
+                      QStringLiteral(" for update) p "
+                                     "where p.id_situacao = 7 or coalesce(p.valor_pago, 0) <> 0 "
+                                     "or p.data_pagamento is not null"),
                   chavePagar);
     if (pagas > 0) {
       paga = true;
@@ -354,18 +367,18 @@ bool excluirNaTransacao(db::Connection& conexao, int idNota, int idSetor, bool& 
                           QStringLiteral("update setor_estoque_material s set quantidade = s.quantidade - i.qtde from ("
                                          "  select id_material, sum(coalesce(quantidade, 0)) as qtde from nota_entrada_item "
                                          "  where id_nota_entrada = :id and id_empresa = :emp and id_situacao = 4 "
-                                         "    and upper(trim(coalesce(tipo_item, 'M'))) = 'M' group by id_material) i "
-                                         "where s.id_material = i.id_material and s.id_setor = :setor and s.id_empresa = :emp"),
+                                         "    and %1 group by id_material) i "
+                                         "where s.id_material = i.id_material and s.id_setor = :setor and s.id_empresa = :emp")
+                              .arg(QLatin1String(kItemProduto)),
                           chave);
     ExecutarSQLParametros(conexao,
                           QStringLiteral("update setor_estoque_composicao s set quantidade = s.quantidade - i.qtde from ("
-                                         "  select coalesce(id_material, id_composicao) as id_composicao, "
-                                         "    sum(coalesce(quantidade, 0)) as qtde from nota_entrada_item "
+                                         "  select id_composicao, sum(coalesce(quantidade, 0)) as qtde from nota_entrada_item "
                                          "  where id_nota_entrada = :id and id_empresa = :emp and id_situacao = 4 "
-                                         "    and upper(trim(coalesce(tipo_item, 'M'))) <> 'M' "
-                                         "  group by coalesce(id_material, id_composicao)) i "
+                                         "    and not %1 group by id_composicao) i "
                                          "where s.id_composicao = i.id_composicao and s.id_setor = :setor "
-                                         "  and s.id_empresa = :emp"),
+                                         "  and s.id_empresa = :emp")
+                              .arg(QLatin1String(kItemProduto)),
                           chave);
   }
   const QVariantList nota{idNota, Projeto.iEmp};

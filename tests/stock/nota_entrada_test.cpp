@@ -294,6 +294,9 @@ TEST_F(NotaEntradaTest, TheListAsksForTheRightAndFiltersTheCurrentMonthWithState
 
 TEST_F(NotaEntradaTest, PostingEntersActiveItemsIntoTheirTablesWritesOnePayablePerInstalmentAndTheState) {
   const int id = notaCompleta();
+  // Ids left behind by a change of kind: each row moves by the id of its kind.
+  conn().exec(QStringLiteral("update nota_entrada_item set id_material = 6 where tipo_item = 'C'"));
+  conn().exec(QStringLiteral("update nota_entrada_item set id_composicao = 9 where tipo_item = 'M'"));
   const QString hoje = valor(QStringLiteral("select current_date::text")).toString();
   ASSERT_TRUE(LancarNotaEntrada(conn(), id, 9));
   EXPECT_EQ(situacao(id), "1");
@@ -481,6 +484,7 @@ TEST_F(NotaEntradaTest, DeletingAnUnpostedInvoiceLeavesStockAndOtherPayablesAlon
 
 TEST_F(NotaEntradaTest, DeletingAPostedInvoiceReversesProductsAndIngredientsAndRemovesOnlyItsOpenPayables) {
   const int id = notaCompleta(1234);
+  conn().exec(QStringLiteral("update nota_entrada_item set id_material = 6 where tipo_item = 'C'"));
   ASSERT_TRUE(LancarNotaEntrada(conn(), id, 1));
   // Another supplier's invoice with the same number, and a payable typed by hand.
   conn().exec(QStringLiteral("update conta set b_pagar = false"));
