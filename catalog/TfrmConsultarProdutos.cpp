@@ -54,6 +54,7 @@ TfrmConsultarProdutos::TfrmConsultarProdutos(QWidget* owner) : TfrmModelo(owner)
   btReplicar = adicionarBotao(QStringLiteral("Replicar"), [this] { btReplicarClick(); });
   btTributacao = adicionarBotao(QStringLiteral("Tributação"), [this] { btTributacaoClick(); });
   btMovimento = adicionarBotao(QStringLiteral("Movimento"), [this] { btMovimentoClick(); });
+  btCompra = adicionarBotao(QStringLiteral("Compra"), [this] { btCompraClick(); });
   btEtiqueta = adicionarBotao(QStringLiteral("Etiqueta"), [this] { btEtiquetaClick(); });
   btBalanca = adicionarBotao(QStringLiteral("Balança"), [this] { pmBalanca->popup(btBalanca->mapToGlobal(QPoint(0, btBalanca->height()))); });
   pmBalanca = new QMenu(this);
@@ -243,6 +244,13 @@ void TfrmConsultarProdutos::btTributacaoClick() {
 void TfrmConsultarProdutos::btMovimentoClick() {
   abrirEVoltar([this](int id) { return CriarFormulario(QStringLiteral("TfrmMovimentoEstoque"), this, {id, QStringLiteral("M")}); },
                true);
+}
+
+void TfrmConsultarProdutos::btCompraClick() {
+  // The list asks for its user itself; a refusal leaves the browse as it was.
+  auto f = CriarFormulario(QStringLiteral("TfrmControleNotaFiscalEntrada"), this);
+  ExibirModal(*f);
+  Pesquisar();
 }
 
 void TfrmConsultarProdutos::btEtiquetaClick() {

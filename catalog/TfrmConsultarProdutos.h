@@ -38,6 +38,7 @@ class TfrmConsultarProdutos : public TfrmModelo {
   TBotaoPainel* btReplicar;
   TBotaoPainel* btTributacao;
   TBotaoPainel* btMovimento;  // the manual stock movement of the current product
+  TBotaoPainel* btCompra;     // the incoming invoices (purchases)
   TBotaoPainel* btEtiqueta;  // shop only
   TBotaoPainel* btBalanca;   // shop only: "Filizola", "Toledo"
   QMenu* pmBalanca;
@@ -74,6 +75,7 @@ class TfrmConsultarProdutos : public TfrmModelo {
   void btReplicarClick();
   void btTributacaoClick();
   void btMovimentoClick();
+  void btCompraClick();
   void btEtiquetaClick();
   void Filizola1Click();
   void Toledo1Click();

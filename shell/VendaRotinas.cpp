@@ -528,8 +528,10 @@ QString BuscarInscricaoEstadualEmpresa() { return texto(daEmpresa1(QStringLitera
 
 QString BuscarInscricaoMunicipalEmpresa() { return texto(daEmpresa1(QStringLiteral("emp_006"))); }
 
-int BuscarContaPadraoNFe() {
-  return txt::StrToIntDef(texto(daEmpresa1(QStringLiteral("id_conta_padrao_cpagar_nfe"))), 0);
+int BuscarContaPadraoNFe() { return BuscarContaPadraoNFe(ConexaoPrincipal()); }
+
+int BuscarContaPadraoNFe(db::Connection& conexao) {
+  return txt::StrToIntDef(texto(conexao, daEmpresa1(QStringLiteral("id_conta_padrao_cpagar_nfe"))), 0);
 }
 
 bool EmpresaEhMercado() { return inteiro(daEmpresa1(QStringLiteral("ramo_atividade"))) == 1; }

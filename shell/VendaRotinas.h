@@ -205,6 +205,7 @@ QString BuscarCnpjEmpresa();
 QString BuscarInscricaoEstadualEmpresa();
 QString BuscarInscricaoMunicipalEmpresa();
 int BuscarContaPadraoNFe();
+int BuscarContaPadraoNFe(db::Connection& conexao);
 bool EmpresaEhMercado();
 QString BuscarNomeFormaPagamento(db::Connection& conexao, int idFormaPagamento);
 QString BuscarNomeFormaPagamento(int idFormaPagamento);

@@ -154,7 +154,8 @@ TEST_F(ConsultarProdutosTest, NewReplicateAndTheOtherToolsOpenThroughTheFactory)
   QStringList abertos;
   QList<QVariantList> argumentos;
   std::vector<std::pair<QString, CriadorFormulario>> anteriores;
-  for (const char* classe : {"TfrmProdutoGrade", "TfrmProdutoDuplicar", "TfrmAtualizarFiscal"})
+  for (const char* classe :
+       {"TfrmProdutoGrade", "TfrmProdutoDuplicar", "TfrmAtualizarFiscal", "TfrmControleNotaFiscalEntrada"})
     anteriores.emplace_back(QString::fromLatin1(classe),
                             SubstituirFormulario(QString::fromLatin1(classe), [&, classe](QWidget*, const QVariantList& a) {
                               abertos << QString::fromLatin1(classe);
@@ -169,9 +170,10 @@ TEST_F(ConsultarProdutosTest, NewReplicateAndTheOtherToolsOpenThroughTheFactory)
   f.btReplicarClick();
   f.btTributacaoClick();
   EXPECT_EQ(f.qrConsulta->FieldByName(QStringLiteral("mat_001")).AsInteger(), 4);  // back on the replicated row
+  f.btCompraClick();  // the incoming invoices
   f.btNovoClick();
   EXPECT_EQ(abertos, (QStringList{QStringLiteral("TfrmProdutoGrade"), QStringLiteral("TfrmProdutoDuplicar"),
-                                  QStringLiteral("TfrmAtualizarFiscal")}));
+                                  QStringLiteral("TfrmAtualizarFiscal"), QStringLiteral("TfrmControleNotaFiscalEntrada")}));
   EXPECT_EQ(argumentos.value(0), QVariantList{2});
   EXPECT_EQ(argumentos.value(1), QVariantList{4});
   EXPECT_EQ(modal.shown().last(), QStringLiteral("TfrmDetalheProduto"));
