@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 
 #include "TestDatabase.h"
+#include "common/CamposObjeto.h"
+#include "common/FuncoesIFood.h"
 #include "common/TDM.h"
 #include "common/TSQL.h"
 #include "platform/app/AppPaths.h"
@@ -189,6 +191,40 @@ TEST_F(DadosCompanheiroTest, TextosQueNadaExecutaAindaSaoValidos) {
   EXPECT_EQ(sql.InsertIntegracaoPedidoPagamento(),
             "INSERT INTO INTEGRACAO_PEDIDO_PAGAMENTO (ID, ID_INTEGRACAO_PEDIDO, NAME, CODE, VALUE, PREPAID, CHANGEFOR) "
             "VALUES (:ID, :ID_INTEGRACAO_PEDIDO, :NAME, :CODE, :VALUE, :PREPAID, :CHANGEFOR)");
+}
+
+struct CaixaLido : CamposObjeto {
+  int FID_CAIXA = 0;
+  bool FINTEGRADO = true;
+  double FVALOR = 0;
+  QString FUSU_002;
+  QDateTime FDATA_FECHAMENTO;
+  void DescreverCampos(DescritorCampos& d) override {
+    d.campo(QStringLiteral("ID_CAIXA"), FID_CAIXA);
+    d.campo(QStringLiteral("INTEGRADO"), FINTEGRADO);
+    d.campo(QStringLiteral("VALOR"), FVALOR);
+    d.campo(QStringLiteral("USU_002"), FUSU_002);
+    d.campo(QStringLiteral("DATA_FECHAMENTO"), FDATA_FECHAMENTO);
+  }
+};
+
+TEST_F(DadosCompanheiroTest, LinhaDaConsultaCopiadaNosCamposDescritos) {
+  db::Query q(&conn());
+  q.SQL.setText(QStringLiteral(
+      "SELECT 5 AS ID_CAIXA, FALSE AS INTEGRADO, 12.75::numeric AS VALOR, 'ANA' AS USU_002, "
+      "TIMESTAMP '2026-12-19 18:00:00' AS DATA_FECHAMENTO"));
+  q.Open();
+  CaixaLido c;
+  TFuncoesIFood::SerializarObjeto(q, c);
+  EXPECT_EQ(c.FID_CAIXA, 5);
+  EXPECT_FALSE(c.FINTEGRADO);
+  EXPECT_DOUBLE_EQ(c.FVALOR, 12.75);
+  EXPECT_EQ(c.FUSU_002, "ANA");
+  EXPECT_EQ(c.FDATA_FECHAMENTO, QDateTime(QDate(2026, 12, 19), QTime(18, 0)));
+  db::Query faltando(&conn());
+  faltando.SQL.setText(QStringLiteral("SELECT 5 AS ID_CAIXA"));
+  faltando.Open();
+  EXPECT_THROW(TFuncoesIFood::SerializarObjeto(faltando, c), std::runtime_error);
 }
 
 }  // namespace
