@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "ScriptedDialogs.h"
+#include "ServidorHttpLocal.h"
 #include "TestDatabase.h"
 #include "common/CamposObjeto.h"
 #include "common/FuncoesIFood.h"
@@ -374,6 +376,44 @@ TEST_F(FuncoesTest, CamposDescritosIdaEVoltaPorIniEJson) {
   EXPECT_EQ(deJson.FId, 9);
   EXPECT_EQ(deJson.FDescricao, "x");
   EXPECT_THROW(CamposDeJson(deJson, nlohmann::json::parse(R"({"id": "nove"})")), std::runtime_error);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FuncoesTest, ConfirmacaoPerguntaSimNao) {
+  struct Caso {
+    int botao;
+    bool esperado;
+  };
+  for (const Caso& c : {Caso{ui::Yes, true}, Caso{ui::No, false}}) {
+    ScriptedDialogs d;
+    d.expectMessage(QStringLiteral("Confirmação"), QStringLiteral("Reiniciar agora?")).answer(c.botao);
+    EXPECT_EQ(TFuncoesIFood::Confirm(QStringLiteral("Reiniciar agora?")), c.esperado);
+    ASSERT_EQ(d.shown().size(), 1u);
+    EXPECT_EQ(d.shown().front().buttons, ui::Yes | ui::No);
+  }
+}
+
+TEST_F(FuncoesTest, ConexaoComOGestorPelaConfiguracao) {
+  kvtest::ServidorHttpLocal servidor("ok");
+  struct Caso {
+    const char* nome;
+    QByteArray url;
+    bool esperado;
+  };
+  const Caso casos[] = {
+      {"sem endereço", QByteArray(), false},
+      {"respondendo", servidor.endereco().toUtf8() + "/ping", true},
+      {"ninguém escuta", "http://127.0.0.1:" + QByteArray::number(kvtest::PortaSemServidor()), false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    writeFile("config.ini", "[INSTALACAO]\r\nURL_GESTOR=" + c.url + "\r\n");
+    EXPECT_EQ(TFuncoesIFood::ChecarConexaoGestor(), c.esperado);
+  }
+  EXPECT_FALSE(TFuncoesIFood::ChecarConexaoDelivery());
 }
 
 }  // namespace
