@@ -7,6 +7,7 @@
 
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
+#include "platform/text/Mascara.h"
 #include "shell/SqlHelpers.h"
 
 namespace {
@@ -89,7 +90,8 @@ void TClienteIFood::ExibirLog(const QString& texto) {
 QString TClienteIFood::Ocultar(const QString& texto) const {
   QString r = texto;
   for (const QString& s : FConfiguracao.Segredos()) r.replace(s, QStringLiteral("***"));
-  return r;
+  // Credentials of an answer (a verifier, a new token) are not among the stored ones yet.
+  return txt::MascararSegredos(r);
 }
 
 // ---------------------------------------------------------------- token

@@ -6,6 +6,7 @@
 // and the database "ZANDRI"; port, user and password file as for the main
 // connection.
 #include <QObject>
+#include <QString>
 #include <memory>
 
 #include "platform/db/Connection.h"
@@ -19,8 +20,19 @@ class TDM : public QObject {
 
   db::Connection& Conexao() { return *conexao_; }
 
-  // The settings the module connects with.
+  // The settings the module connects with: server and database as above;
+  // user, port and password (through the password file only) are the
+  // installation's, as for the main connection.
   static db::ConnectionSettings ConfiguracaoConexao();
+
+  // Whether config.ini of the program's folder has [BANCO_DADOS] with at
+  // least one key; its SERVER and NOMEBD (empty when absent).
+  static bool ConfigBdExiste();
+  static void ConfigServerBD(QString& servidor);
+  static void ConfigNomeBD(QString& nome);
+
+  // The next value of the sequence (its name bound, never put into the SQL).
+  long long nextID(const QString& sequencia);
 
  private:
   std::unique_ptr<db::Connection> conexao_;

@@ -1,5 +1,6 @@
 #include "common/TSQL.h"
 
+#include "platform/db/Query.h"
 #include "shell/VendaRotinas.h"
 
 QString TSQL::BuscarProduto(bool pItemId) const {
@@ -122,4 +123,190 @@ QString TSQL::AtualizarVendaIFoodCanceladoOperador() const {
 QString TSQL::UpdateCancelamentoPedido() const {
   return QStringLiteral(
       "UPDATE venda SET cancelou_sistema = false, IFOOD_CANCELADO_AUTOMATICO = TRUE WHERE pedido_ifood = :pedido_ifood");
+}
+
+// ---------------------------------------------------------------- the shell's statements
+
+namespace {
+
+const QString kColunasCaixa = QStringLiteral(
+    "SELECT U.usu_002, C.* FROM CAIXA C "
+    "JOIN USUARIOS U ON U.usu_001 = C.id_usuario ");
+
+// "INSERT INTO t (A, B) VALUES (:A, :B)".
+QString inserirColunas(const QString& tabela, const QStringList& colunas) {
+  return QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + colunas.join(QStringLiteral(", ")) +
+         QStringLiteral(") VALUES (:") + colunas.join(QStringLiteral(", :")) + QStringLiteral(")");
+}
+
+// One payment total of a sale: the sum of its movements of these kinds.
+QString totalPagamento(const QString& kinds, const QString& nome) {
+  return QStringLiteral(
+             "(SELECT SUM(CI2.VALOR) FROM FORMAPGTO F JOIN CAIXAITEM CI2 ON CI2.ID_FORMAPGTO = F.FOR_001 "
+             "WHERE CI2.ID_VENDA = CI.ID_VENDA AND F.SFI_CODIGO IN (") +
+         kinds + QStringLiteral(")) AS ") + nome;
+}
+
+}  // namespace
+
+QString TSQL::SelectCaixaFechado(bool soNaoIntegrados) const {
+  return kColunasCaixa + QStringLiteral("WHERE CAST(C.DATA_FECHAMENTO AS date) = CAST(:DATA AS date)") +
+         (soNaoIntegrados ? QStringLiteral(" AND INTEGRADO = FALSE") : QString());
+}
+
+QString TSQL::UpdateCaixa() const {
+  return QStringLiteral("UPDATE CAIXA SET  INTEGRADO = :INTEGRADO WHERE ID_CAIXA  = :ID_CAIXA");
+}
+
+QString TSQL::BuscarCategorias() const {
+  return QStringLiteral("SELECT C.CAT_001 AS ID, C.CAT_002 AS DESCRICAO FROM CATEGORIA C WHERE (1=1) ORDER BY ID");
+}
+
+QString TSQL::BuscarProdutos() const {
+  return QStringLiteral(
+      "SELECT DISTINCT M.MAT_001 AS ID, M.MAT_003 AS DESCRICAO, M.CAT_001 AS ID_CATEGORIA, M.MAT_014 AS ESTOQUEMIN, "
+      "SEM.QUANTIDADE, M.MAT_012 AS CUSTO, M.MAT_008 AS VALOR FROM MATERIAIS M "
+      "INNER JOIN SETOR_ESTOQUE_MATERIAL SEM ON SEM.ID_MATERIAL = M.MAT_001 ORDER BY M.MAT_001");
+}
+
+QString TSQL::BuscarVenda(bool soNaoIntegradas) const {
+  return QStringLiteral(
+             "SELECT DISTINCT V.CANAL AS CANAL, CAIXA.DATA_ABERTURA AS DATACAIXA, V.SIT_001 AS STATUS, "
+             "V.VLR_COMISSAO_VENDEDOR AS VALORCOMISSAO, USUO.USU_002 AS OPERADOR, USUV.USU_002 AS VENDEDOR, "
+             "USUE.USU_002 AS ENTREGADOR, USUG.USU_002 AS GARCOM, V.VEN_025 AS NMESA, V.VEN_001 AS IDVENDALOCAL, "
+             "V.VEN_004 AS DATAHORA, V.VEN_009 AS TOTAL, V.DESCONTO_TOTAL AS DESCONTO, V.VEN_008 AS ACRESCIMO, "
+             "V.VEN_009 + V.VEN_007 - V.VEN_008 AS subtotal, C.JUSTIFICATIVA, USUC.USU_002 AS OPERADOR, "
+             "CASE V.VEN_024 WHEN 'B' THEN 'BALCAO' WHEN 'M' THEN 'MESA' WHEN 'D' THEN 'DELIVERY' "
+             "WHEN 'P' THEN 'PDV' ELSE NULL END AS tipoVenda, V.id_caixa_abertura AS idcaixa, ") +
+         totalPagamento(QStringLiteral("1"), QStringLiteral("VALORDINHEIRO")) + QStringLiteral(", ") +
+         totalPagamento(QStringLiteral("3"), QStringLiteral("VALORCREDITO")) + QStringLiteral(", ") +
+         totalPagamento(QStringLiteral("4"), QStringLiteral("VALORDEBITO")) + QStringLiteral(", ") +
+         totalPagamento(QStringLiteral("5"), QStringLiteral("VALORFIADO")) + QStringLiteral(", ") +
+         totalPagamento(QStringLiteral("11"), QStringLiteral("VALORTRANSFERENCIA")) + QStringLiteral(", ") +
+         totalPagamento(QStringLiteral("12"), QStringLiteral("VALORONLINE")) + QStringLiteral(", ") +
+         totalPagamento(QStringLiteral("2, 8, 10, 13, 14, 16, 17, 18, 19, 90, 99"), QStringLiteral("VALOROUTROS")) +
+         QStringLiteral(
+             " FROM VENDA V "
+             "INNER JOIN CAIXA ON CAIXA.ID_CAIXA = V.ID_CAIXA_ABERTURA "
+             "LEFT JOIN CAIXAITEM CI ON CI.ID_VENDA = V.VEN_001 "
+             "LEFT JOIN USUARIOS USUO ON USUO.USU_001 = V.USU_001_1 "
+             "LEFT JOIN USUARIOS USUG ON USUG.USU_001 = V.USU_001_1 "
+             "LEFT JOIN USUARIOS USUV ON USUV.USU_001 = V.ID_VENDEDOR "
+             "LEFT JOIN USUARIOS USUE ON USUE.USU_001 = V.ID_ENTREGADOR "
+             "LEFT JOIN CANCELAMENTOS C ON C.ID_VENDA = V.VEN_001 "
+             "LEFT JOIN USUARIOS USUC ON USUC.USU_001 = C.ID_USUARIO "
+             "WHERE CAST(V.VEN_004 AS date) >= CAST(:DATA_INICIAL AS date) "
+             "AND CAST(V.VEN_004 AS date) <= CAST(:DATA_FINAL AS date) AND V.SIT_001 > 0") +
+         (soNaoIntegradas ? QStringLiteral(" AND (V.STATUS_INTEGRACAO IS NULL OR V.STATUS_INTEGRACAO = 0 )") : QString());
+}
+
+QString TSQL::BuscarVendaItensNaoIntegrados() const {
+  return QStringLiteral(
+      "SELECT DISTINCT V.VEN_001 AS IDVENDALOCAL FROM VENDA V INNER JOIN VENDAITEM VI ON V.VEN_001 = VI.VEN_001 "
+      "WHERE CAST(V.VEN_004 AS date) >= CAST(:DATA_INICIAL AS date) AND CAST(V.VEN_004 AS date) <= CAST(:DATA_FINAL AS date) "
+      "AND (VI.STATUS_INTEGRACAO IS NULL OR VI.STATUS_INTEGRACAO = 0) AND (V.SIT_001 = 1)");
+}
+
+QString TSQL::BuscarVendaItens(bool soNaoIntegrados) const {
+  return QStringLiteral(
+             "SELECT VEN_001 AS IDVENDALOCAL, MAT_001 AS IDITEMLOCAL, ITE_003 AS VALORITEM, ITE_002 AS QTDE "
+             "FROM VENDAITEM WHERE VEN_001 = :VEN_001") +
+         (soNaoIntegrados ? QStringLiteral(" AND (STATUS_INTEGRACAO IS NULL OR STATUS_INTEGRACAO = 0)") : QString()) +
+         QStringLiteral(" AND SIT_001 = 4");
+}
+
+QString TSQL::UpdateVenda() const {
+  return QStringLiteral("UPDATE VENDA SET  STATUS_INTEGRACAO = :STATUS_INTEGRACAO  WHERE VEN_001     = :VEN_001");
+}
+
+QString TSQL::UpdateVendaItens() const {
+  return QStringLiteral("UPDATE VENDAITEM SET  STATUS_INTEGRACAO = :STATUS_INTEGRACAO  WHERE VEN_001 = :VEN_001");
+}
+
+QString TSQL::SelectDadosTabelaCaixaAbertura() const {
+  return kColunasCaixa + QStringLiteral(
+                             "WHERE CAST(C.DATA_ABERTURA AS date) = CAST(:DATA AS date) AND C.DATA_FECHAMENTO IS NULL "
+                             "AND ((INTEGRADO = FALSE) OR (INTEGRADO IS NULL))");
+}
+
+QString TSQL::SelectDadosTabelaCaixaFechado(bool soNaoIntegrados) const {
+  return kColunasCaixa +
+         QStringLiteral(
+             "WHERE CAST(C.DATA_ABERTURA AS date) >= CAST(:DATA_INICIAL AS date) "
+             "AND CAST(C.DATA_FECHAMENTO AS date) <= CAST(:DATA_FINAL AS date)") +
+         (soNaoIntegrados ? QStringLiteral(" AND ((INTEGRADO = FALSE) OR (INTEGRADO IS NULL))") : QString());
+}
+
+QString TSQL::Buscarformapagamento() const {
+  return QStringLiteral(
+      "SELECT PIL.ID_FORMA FROM pgtos_ifood_ligacao pil join pgtos_ifood pi on pi.id = pil.id_ifood WHERE PI.CODE = :CODE ");
+}
+
+QString TSQL::BuscarformapagamentoDinheiro() const {
+  return QStringLiteral("SELECT FOR_001 AS ID_FORMA  FROM FORMAPGTO WHERE FOR_002 = 'DINHEIRO'");
+}
+
+QString TSQL::BuscarProdutoComposicao() const {
+  return QStringLiteral(
+      "SELECT ID_COMPOSICAO, DESCRICAO, VALOR_CUSTO, ESTOQUE_MINIMO, ID_SITUACAO, ID_EMPRESA, ID_UNIDADE, RENDIMENTO, "
+      "CODIGO_REF, ID_SETOR FROM COMPOSICAO WHERE (1=1)");
+}
+
+QString TSQL::BuscarProdutoComposicaoEstoque() const {
+  return QStringLiteral(
+      "SELECT SEM.*, C.DESCRICAO FROM SETOR_ESTOQUE_COMPOSICAO SEM "
+      "INNER JOIN COMPOSICAO C ON C.ID_COMPOSICAO = SEM.ID_COMPOSICAO");
+}
+
+QString TSQL::InsertIntegracaoPedido() const {
+  return inserirColunas(QStringLiteral("INTEGRACAO_PEDIDO"),
+                        {QStringLiteral("ID"), QStringLiteral("ID_IFOOD"), QStringLiteral("ORIGEM_PEDIDO"),
+                         QStringLiteral("REFERENCE"), QStringLiteral("SHORTREFERENCE"), QStringLiteral("SCHEDULED"),
+                         QStringLiteral("ISTEST"), QStringLiteral("PREPARATIONTIMEINSECONDS"), QStringLiteral("CREATEDAT"),
+                         QStringLiteral("PREPARATIONSTARTDATETIME"), QStringLiteral("DELIVERYDATETIME"),
+                         QStringLiteral("SUBTOTAL"), QStringLiteral("TOTALPRICE"), QStringLiteral("DELIVERYFEE"),
+                         QStringLiteral("DELIVERYMETHOD_ID"), QStringLiteral("DELIVERYMETHOD_VALUE"),
+                         QStringLiteral("DELIVERYMETHOD_MINTIME"), QStringLiteral("DELIVERYMETHOD_MAXTIME"),
+                         QStringLiteral("DELIVERYMETHOD_MODE"), QStringLiteral("DELIVERYMETHOD_DELIVEREDBY")});
+}
+
+QString TSQL::InsertIntegracaoPedidoCliente() const {
+  return inserirColunas(
+      QStringLiteral("INTEGRACAO_CLIENTE"),
+      {QStringLiteral("ID"), QStringLiteral("ID_INTEGRACAO_PEDIDO"), QStringLiteral("ID_CLIENTE"), QStringLiteral("NAME"),
+       QStringLiteral("TAXPAYERIDENTIFICATIONNUMBER"), QStringLiteral("PHONE"),
+       QStringLiteral("DELIVERYADDRESS_FORMATTEDADDRESS"), QStringLiteral("DELIVERYADDRESS_COUNTRY"),
+       QStringLiteral("DELIVERYADDRESS_STATE"), QStringLiteral("DELIVERYADDRESS_CITY"),
+       QStringLiteral("DELIVERYADDRESS_NEIGHBORHOOD"), QStringLiteral("DELIVERYADDRESS_STREETNAME"),
+       QStringLiteral("DELIVERYADDRESS_STREETNUMBER"), QStringLiteral("DELIVERYADDRESS_POSTALCODE"),
+       QStringLiteral("DELIVERYADDRESS_REFERENCE")});
+}
+
+QString TSQL::InsertIntegracaoPedidoItem() const {
+  return inserirColunas(QStringLiteral("INTEGRACAO_PEDIDO_ITEM"),
+                        {QStringLiteral("ID"), QStringLiteral("ID_INTEGRACAO_PEDIDO"), QStringLiteral("NAME"),
+                         QStringLiteral("QUANTITY"), QStringLiteral("PRICE"), QStringLiteral("SUBITEMSPRICE"),
+                         QStringLiteral("TOTALPRICE"), QStringLiteral("DISCOUNT"), QStringLiteral("ADDITION"),
+                         QStringLiteral("EXTERNALCODE")});
+}
+
+QString TSQL::InsertIntegracaoPedidoPagamento() const {
+  return inserirColunas(QStringLiteral("INTEGRACAO_PEDIDO_PAGAMENTO"),
+                        {QStringLiteral("ID"), QStringLiteral("ID_INTEGRACAO_PEDIDO"), QStringLiteral("NAME"),
+                         QStringLiteral("CODE"), QStringLiteral("VALUE"), QStringLiteral("PREPAID"),
+                         QStringLiteral("CHANGEFOR")});
+}
+
+QString TSQL::InsertIntegracaoPedidoSubItem() const {
+  return inserirColunas(QStringLiteral("INTEGRACAO_PEDIDO_SUBITEM"),
+                        {QStringLiteral("ID"), QStringLiteral("ID_INTEGRACAO_PEDIDO_ITEM"), QStringLiteral("NAME"),
+                         QStringLiteral("QUANTITY"), QStringLiteral("PRICE"), QStringLiteral("TOTALPRICE"),
+                         QStringLiteral("DISCOUNT"), QStringLiteral("ADDITION"), QStringLiteral("EXTERNALCODE")});
+}
+
+int IdSetor(db::Connection& conexao) {
+  db::Query q(&conexao);
+  q.SQL.setText(QStringLiteral("select id_setor from setor_estoque order by id_setor"));
+  q.Open();
+  return q.Eof() ? 1 : q.FieldByName(QStringLiteral("ID_SETOR")).AsInteger();
 }

@@ -51,4 +51,47 @@ class TSQL {
   QString AtualizarVendaIFoodCanceladoOperador() const;
   // :pedido_ifood: the sale was cancelled by iFood, not by the program.
   QString UpdateCancelamentoPedido() const;
+
+  // ---- the companion shell's statements. Dates are bound as dates
+  // (:DATA, :DATA_INICIAL, :DATA_FINAL); the optional conditions its callers
+  // add are chosen by a flag, never passed as SQL.
+
+  // U.usu_002 and C.* of the cash sessions closed on :DATA; with
+  // soNaoIntegrados only those not backed up yet (INTEGRADO = FALSE).
+  QString SelectCaixaFechado(bool soNaoIntegrados) const;
+  // :INTEGRADO, :ID_CAIXA.
+  QString UpdateCaixa() const;
+  QString BuscarCategorias() const;
+  // One row per product and stock sector that holds it.
+  QString BuscarProdutos() const;
+  // Sales of :DATA_INICIAL..:DATA_FINAL (SIT_001 > 0) with their cash
+  // session's date and payment totals; with soNaoIntegradas only those whose
+  // STATUS_INTEGRACAO is empty or 0.
+  QString BuscarVenda(bool soNaoIntegradas) const;
+  // Ids of the closed sales (SIT_001 = 1) of the range with items not sent yet.
+  QString BuscarVendaItensNaoIntegrados() const;
+  // Active items (SIT_001 = 4) of sale :VEN_001; with soNaoIntegrados only
+  // those not sent yet.
+  QString BuscarVendaItens(bool soNaoIntegrados) const;
+  // :STATUS_INTEGRACAO, :VEN_001.
+  QString UpdateVenda() const;
+  QString UpdateVendaItens() const;
+
+  // Kept in the catalogue; nothing runs them.
+  QString SelectDadosTabelaCaixaAbertura() const;  // :DATA
+  // :DATA_INICIAL, :DATA_FINAL; with soNaoIntegrados the sessions not taken yet.
+  QString SelectDadosTabelaCaixaFechado(bool soNaoIntegrados) const;
+  QString Buscarformapagamento() const;  // :CODE
+  QString BuscarformapagamentoDinheiro() const;
+  QString BuscarProdutoComposicao() const;
+  QString BuscarProdutoComposicaoEstoque() const;
+  QString InsertIntegracaoPedido() const;
+  QString InsertIntegracaoPedidoCliente() const;
+  QString InsertIntegracaoPedidoItem() const;
+  QString InsertIntegracaoPedidoPagamento() const;
+  QString InsertIntegracaoPedidoSubItem() const;
 };
+
+// The first stock sector (lowest id), or 1 when there is none: the sector of
+// a product the imported-order writer creates. Raises on a database error.
+int IdSetor(db::Connection& conexao);

@@ -31,6 +31,23 @@ void setProgramDir(const QString& dir) {
   g_override = dir.isEmpty() ? QString() : QDir::cleanPath(QDir(dir).absolutePath());
 }
 
+namespace {
+QString g_workDir;
+}  // namespace
+
+QString workDir() {
+  {
+    QMutexLocker lock(&g_lock);
+    if (!g_workDir.isEmpty()) return g_workDir;
+  }
+  return QDir::currentPath();
+}
+
+void setWorkDir(const QString& dir) {
+  QMutexLocker lock(&g_lock);
+  g_workDir = dir.isEmpty() ? QString() : QDir::cleanPath(QDir(dir).absolutePath());
+}
+
 QString resolveIn(const QString& baseDir, const QString& relativePath) {
   QString rel = relativePath;
   rel.replace(QLatin1Char('\\'), QLatin1Char('/'));

@@ -14,6 +14,13 @@ QString programDir();
 // Overrides the program's folder (tests; empty restores the executable's folder).
 void setProgramDir(const QString& dir);
 
+// The working folder: where the companion program keeps its logs, order
+// copies and backups (default the process's current folder).
+QString workDir();
+
+// Overrides the working folder (tests; empty restores the current folder).
+void setWorkDir(const QString& dir);
+
 // Joins a relative path written the Windows way ("CONF\\SERVER.XML") to the
 // program folder. Each existing component is matched without regard to letter
 // case, so files written by the older Windows program are found; components

@@ -71,8 +71,10 @@ QByteArray lerIndice(zip_t* z, zip_uint64_t indice, const QString& arquivoZip, c
 
 }  // namespace
 
-void CriarZip(const QString& arquivoZip, const QList<Entrada>& entradas) {
-  Arquivo z = abrir(arquivoZip, ZIP_CREATE | ZIP_TRUNCATE);
+namespace {
+
+void gravarEntradas(const QString& arquivoZip, int modo, const QList<Entrada>& entradas) {
+  Arquivo z = abrir(arquivoZip, modo);
   for (const Entrada& e : entradas) {
     if (!QFileInfo(e.arquivo).isFile())
       falhar(QStringLiteral("Arquivo não encontrado para compactar: %1").arg(e.arquivo));
@@ -92,6 +94,16 @@ void CriarZip(const QString& arquivoZip, const QList<Entrada>& entradas) {
   if (zip_close(z.get()) != 0)
     falhar(QStringLiteral("Não foi possível gravar o arquivo compactado %1: %2").arg(arquivoZip, motivo(z.get())));
   (void)z.release();
+}
+
+}  // namespace
+
+void CriarZip(const QString& arquivoZip, const QList<Entrada>& entradas) {
+  gravarEntradas(arquivoZip, ZIP_CREATE | ZIP_TRUNCATE, entradas);
+}
+
+void AdicionarAoZip(const QString& arquivoZip, const QList<Entrada>& entradas) {
+  gravarEntradas(arquivoZip, ZIP_CREATE, entradas);
 }
 
 QStringList ListarEntradas(const QString& arquivoZip) {

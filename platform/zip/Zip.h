@@ -33,6 +33,10 @@ struct Entrada {
 // An archive of that name is replaced (only once the new one is complete).
 void CriarZip(const QString& arquivoZip, const QList<Entrada>& entradas);
 
+// Adds the entries to the archive (made when missing; an entry of the same
+// name is replaced). The archive changes only once every entry was added.
+void AdicionarAoZip(const QString& arquivoZip, const QList<Entrada>& entradas);
+
 // The names of the entries, in archive order.
 QStringList ListarEntradas(const QString& arquivoZip);
 

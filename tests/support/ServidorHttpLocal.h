@@ -74,6 +74,7 @@ struct RespostaHttp {
   int status = 200;
   QByteArray corpo;
   QList<QPair<QByteArray, QByteArray>> cabecalhos;
+  int atrasoMs = 0;  // wait this long before answering (time-out cases)
 };
 
 class ServidorHttpLocal {
@@ -171,6 +172,14 @@ class ServidorHttpLocal {
         std::lock_guard<std::mutex> l(lock_);
         pedidos_.push_back(pedido);
         if (tratador_) resposta = tratador_(pedido);
+      }
+      for (int esperado = 0; !parar_ && esperado < resposta.atrasoMs; esperado += 10) {
+        pollfd fechado{s, POLLIN, 0};
+        // A client that gave up closes its end: stop waiting for it.
+        if (::poll(&fechado, 1, 10) > 0) {
+          char c;
+          if (::recv(s, &c, 1, MSG_PEEK | MSG_DONTWAIT) == 0) break;
+        }
       }
       QByteArray saida = "HTTP/1.1 " + QByteArray::number(resposta.status) + " X\r\n";
       for (const auto& h : resposta.cabecalhos) saida += h.first + ": " + h.second + "\r\n";

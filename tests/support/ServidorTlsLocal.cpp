@@ -354,6 +354,11 @@ void ServidorHttpsLocal::roteiro(const QByteArray& caminho, const RoteiroHttps& 
   respostas_[caminho] = r;
 }
 
+void ServidorHttpsLocal::roteiro(const QByteArray& metodo, const QByteArray& caminho, const RoteiroHttps& r) {
+  std::lock_guard<std::mutex> l(lock_);
+  respostas_[metodo + ' ' + caminho] = r;
+}
+
 void ServidorHttpsLocal::esquecer(const QByteArray& caminho) {
   std::lock_guard<std::mutex> l(lock_);
   respostas_.remove(caminho);
@@ -394,7 +399,7 @@ void ServidorHttpsLocal::sessao(ConexaoTls& c) {
     std::lock_guard<std::mutex> l(lock_);
     caminhos_ << pedido.caminho;
     pedidos_.push_back(pedido);
-    r = respostas_.value(caminho, r);
+    r = respostas_.value(pedido.metodo + ' ' + caminho, respostas_.value(caminho, r));
   }
   for (int esperado = 0; !parar_ && (r.segurarMs < 0 || esperado < r.segurarMs); esperado += 20)
     if (c.fechadaPeloCliente(20)) return;

@@ -139,6 +139,8 @@ class ServidorHttpsLocal {
   static const CertificadoTeste& certificadoCliente();
   static QByteArray senhaCliente() { return "cliente123"; }
   void roteiro(const QByteArray& caminho, const RoteiroHttps& r);
+  // The answer to one method and path; it wins over the path's own answer.
+  void roteiro(const QByteArray& metodo, const QByteArray& caminho, const RoteiroHttps& r);
   std::vector<PedidoHttps> pedidos() const;
   QString endereco() const { return QStringLiteral("https://127.0.0.1:%1").arg(servidor_->porta()); }
   int porta() const { return servidor_->porta(); }
