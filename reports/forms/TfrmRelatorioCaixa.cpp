@@ -223,6 +223,7 @@ rel::Relatorio TfrmRelatorioCaixa::RelatorioLista() {
                   {QStringLiteral("FIM"), dtFinal->date()},
                   {QStringLiteral("EMP"), Projeto.iEmp}});
   rel::Relatorio r(QStringLiteral("RELATÓRIO DE CAIXA"));
+  r.FormatoPaisagem();  // seventeen columns
   r.variaveis[QStringLiteral("sPeriodo")] = dtInicial->date().toString(QStringLiteral("dd/MM/yyyy"));
   r.variaveis[QStringLiteral("sPeriodo2")] = dtFinal->date().toString(QStringLiteral("dd/MM/yyyy"));
   r.cabecalho << QStringLiteral("Período: [sPeriodo] à [sPeriodo2]");

@@ -14,6 +14,7 @@
 #include "platform/app/Clock.h"
 #include "platform/db/Query.h"
 #include "reports/ConsultasRelatorioCaixa.h"
+#include "reports/RegistroFormularios.h"
 #include "reports/Saida.h"
 #include "reports/forms/TfrmRelatorioCaixa.h"
 #include "shell/MenuServices.h"
@@ -72,14 +73,16 @@ class RelatorioCaixaTest : public kvtest::DbTest {
     app::setClock([] { return QDateTime(QDate(2026, 12, 19), QTime(10, 0)); });
     setRelogioServidor([](db::Connection&) { return QDateTime(QDate(2026, 12, 19), QTime(10, 0)); });
     conn().execScript(QString::fromUtf8(kDados));
+    DefinirRegistroFormularios(RegistrarFormulariosRelatorios);
   }
   void TearDown() override {
+    DefinirRegistroFormularios({});
     setRelogioServidor({});
     app::setClock({});
     DbTest::TearDown();
   }
   QString coluna(int caixa, int empresa, const QString& nome) {
-    auto q = AbrirConsulta(conn(), QStringLiteral("select %1 from caixa where id_caixa = :c and id_empresa = :e").arg(nome),
+    auto q = AbrirConsulta(conn(), QStringLiteral("select (%1)::text from caixa where id_caixa = :c and id_empresa = :e").arg(nome),
                            {caixa, empresa});
     return q->Fields(0).AsString();
   }
@@ -211,7 +214,8 @@ TEST_F(RelatorioCaixaTest, TheListReportOfOneDay) {
       "insert into caixa (id_caixa, id_empresa, data_abertura, valor_inicial, id_situacao) values "
       "  (40, 1, '2026-12-18 23:59:59', 0, 4), (41, 1, '2026-12-19 00:00', 0, 4);"
       "insert into caixaitem (id_caixa, id_empresa, item, tipo_movimento, classificacao, valor, id_formapgto) values "
-      "  (40, 1, 1, 'E', 'S', 3, 1), (41, 1, 1, 'E', 'S', 4, 1);"));
+      "  (40, 1, 1, 'E', 'S', 3, 1), (41, 1, 1, 'E', 'S', 4, 1);"
+      "insert into suprimento (valor, id_caixa, id_emp, cancelado) values (3, 40, 1, false), (4, 41, 1, false);"));
   TfrmRelatorioCaixa f;
   f.FormShow();
   f.dtInicial->setDate(QDate(2026, 12, 18));
