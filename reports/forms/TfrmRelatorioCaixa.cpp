@@ -42,8 +42,8 @@ void gravarEvento(const QVariant& arquivo, const QVariant& texto, bool enviado) 
   DefinirSQL(*q, kInsertEvento);
   q->ParamByName(QStringLiteral("DAT")).setAsDateTime(app::agora());
   q->ParamByName(QStringLiteral("USU")).setAsInteger(Projeto.iUsuario);
-  q->ParamByName(QStringLiteral("ARQ")).setValue(arquivo.isNull() ? QVariant(QMetaType(QMetaType::QByteArray)) : arquivo);
-  q->ParamByName(QStringLiteral("TEX")).setValue(texto.isNull() ? QVariant(QMetaType(QMetaType::QString)) : texto);
+  q->ParamByName(QStringLiteral("ARQ")).setValue(arquivo);
+  q->ParamByName(QStringLiteral("TEX")).setValue(texto);
   q->ParamByName(QStringLiteral("FLA")).setAsBoolean(enviado);
   q->ExecSQL();
 }

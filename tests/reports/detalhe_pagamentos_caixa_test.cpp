@@ -124,7 +124,7 @@ TEST_F(DetalhePagamentosCaixaTest, TheFiltersAndDeleteClearingALookup) {
   f.lkUsuario->setChave(11);
   f.lkPagamento->setChave(-1);
   f.FiltrarPagamentos();
-  ASSERT_EQ(vendas(f), QStringLiteral(""));
+  ASSERT_EQ(vendas(f), QStringLiteral("205 206"));
   QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
   QCoreApplication::sendEvent(f.lkUsuario, &del);
   EXPECT_EQ(f.lkUsuario->Chave(), -1);

@@ -230,8 +230,13 @@ TEST_F(RelatorioCaixaTest, TheListReportOfOneDay) {
   // entry and a supply.
   EXPECT_EQ(linhas, (QStringList{QStringLiteral("7 225 25 1350"), QStringLiteral("40 0 0 3")}));
   const QString pdf = kvtest::TextoPdfSimples(rel::PdfDoRelatorio(r));
-  for (const char* t : {"RELATÓRIO DE CAIXA", "Período: 18/12/2026 à 18/12/2026", "Id. Mov", "Sub-Total", "TOTAL R$",
-                        "TOTAIS R$", "1.350,00", "1.353,00", "MARIA"})
+  QStringList titulos;
+  for (const rel::Coluna& c : static_cast<const rel::BlocoTabela&>(*r.blocos().at(0)).colunas) titulos << c.titulo;
+  EXPECT_EQ(titulos.join(QLatin1Char('|')),
+            QStringLiteral("Id. Mov|Abertura|Fechamento|Usuário|Vlr Aber.|Dinheiro|Crédito|Débito|Prazo|Outras|Online|"
+                           "Sub-Total|Suprimento|Transf.|Sangria|Receb.|TOTAL R$"));
+  for (const char* t : {"RELATÓRIO DE CAIXA", "Período: 18/12/2026 à 18/12/2026", "TOTAIS R$", "1.350,00", "1.353,00",
+                        "MARIA"})
     EXPECT_TRUE(pdf.contains(QString::fromUtf8(t))) << t << "\n" << pdf.toStdString();
 }
 
