@@ -149,7 +149,7 @@ QString CondicaoSituacaoMovimentoCaixa() {
 
 void RecalcularTotaisCaixa(int idCaixa) { RecalcularTotaisCaixa(frmmenu().Conexao(), idCaixa); }
 
-void RecalcularTotaisCaixa(db::Connection& conexao, int idCaixa) {
+void RecalcularTotaisCaixa(db::Connection& conexao, int idCaixa, bool somenteAberto) {
   const int empresa = Projeto.iEmp;
   auto qrTotais = abrir(conexao, sqlTotais(), {{QStringLiteral("CX"), idCaixa}, {QStringLiteral("EMP"), empresa}});
   const bool tem = !qrTotais->IsEmpty();
@@ -164,7 +164,7 @@ void RecalcularTotaisCaixa(db::Connection& conexao, int idCaixa) {
   const int qMesas = n("QTDE_MESAS"), qBalcao = n("QTDE_BALCAO"), qDelivery = n("QTDE_DELIVERY"), qPdv = n("QTDE_PDV");
 
   auto q = NovaQuery(conexao);
-  DefinirSQL(*q, kUpdate);
+  DefinirSQL(*q, somenteAberto ? kUpdate + QStringLiteral(" AND DATA_FECHAMENTO IS NULL") : kUpdate);
   auto p = [&](const char* nome) -> db::Param& { return q->ParamByName(QString::fromLatin1(nome)); };
   p("DIN").setAsFloat(v("TOTAL_DINHEIRO") + rDinheiro);
   p("CHE").setAsFloat(v("TOTAL_CHEQUE") + rCheque);

@@ -23,7 +23,10 @@ QString CondicaoSituacaoMovimentoCaixa();
 
 // The stored totals of the session of the company Projeto.iEmp recomputed and
 // written into its CAIXA row (one UPDATE, in a short transaction of its own).
-void RecalcularTotaisCaixa(db::Connection& conexao, int idCaixa);
+// With somenteAberto the row is written only while the session is still open:
+// a closing on another terminal that got there first keeps its own totals
+// (the UPDATE waits for the closing's row lock and then finds it closed).
+void RecalcularTotaisCaixa(db::Connection& conexao, int idCaixa, bool somenteAberto = false);
 void RecalcularTotaisCaixa(int idCaixa);
 
 // The sessions of the company still open that were opened from midnight five

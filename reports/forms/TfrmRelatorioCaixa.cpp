@@ -109,6 +109,7 @@ TfrmRelatorioCaixa::TfrmRelatorioCaixa(QWidget* owner)
   // "Detalhes do Caixa"
   auto* painel = new QGroupBox(QStringLiteral("Detalhes do Caixa"), PnlDados);
   painel->setObjectName(QStringLiteral("pnDetalhes"));
+  pnDetalhes = painel;
   auto* ly = new QHBoxLayout(painel);
   auto* tiles = new QVBoxLayout;
   auto* linhas = new QVBoxLayout;
@@ -145,9 +146,10 @@ TfrmRelatorioCaixa::~TfrmRelatorioCaixa() = default;
 
 void TfrmRelatorioCaixa::FormShow() {
   db::Connection& c = frmmenu().Conexao();
-  for (int id : CaixasAbertosRecentes(c, AgoraServidor(), Projeto.iEmp)) RecalcularTotaisCaixa(c, id);
+  for (int id : CaixasAbertosRecentes(c, AgoraServidor(), Projeto.iEmp)) RecalcularTotaisCaixa(c, id, true);
   FiltrarCaixas();
   TfrmRelatorioModelo::FormShow();
+  ArredondarCantos(pnDetalhes, 12);
 }
 
 int TfrmRelatorioCaixa::IdCaixaAtual() const {

@@ -46,6 +46,7 @@ class TfrmRelatorioCaixa : public TfrmRelatorioModelo {
   TBotaoPainel* btDetalhe;
   TBotaoPainel* btWhats;
   QMenu* pmGrade;
+  QWidget* pnDetalhes;  // "Detalhes do Caixa"
   QLabel* lbDinheiro;
   QLabel* lbCredito;
   QLabel* lbDebito;

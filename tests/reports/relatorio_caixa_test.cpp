@@ -119,6 +119,15 @@ TEST_F(RelatorioCaixaTest, TheRecalculationStoresTheColumnsOfTheSession) {
   EXPECT_EQ(coluna(7, 2, QStringLiteral("qtde_recebimento_fiado")), QStringLiteral("9"));
 }
 
+TEST_F(RelatorioCaixaTest, OnlyWhileOpenLeavesASessionClosedMeanwhileAsTheClosingWroteIt) {
+  ExecutarSQL(conn(), QStringLiteral("update caixa set data_fechamento = '2026-12-19 09:00', total_dinheiro = 42 "
+                                     "where id_caixa = 7 and id_empresa = 1"));
+  RecalcularTotaisCaixa(conn(), 7, true);
+  EXPECT_EQ(coluna(7, 1, QStringLiteral("total_dinheiro")), QStringLiteral("42"));
+  RecalcularTotaisCaixa(conn(), 7);  // "Imprimir" recalculates a closed session too
+  EXPECT_EQ(coluna(7, 1, QStringLiteral("total_dinheiro")), QStringLiteral("85"));
+}
+
 TEST_F(RelatorioCaixaTest, ASessionWithoutSaleMovementsStoresZerosButKeepsReceiptsAndSupplies) {
   conn().execScript(QStringLiteral(
       "insert into caixa (id_caixa, id_empresa, data_abertura, valor_inicial, id_situacao, total_dinheiro, total_mesas) "
