@@ -147,6 +147,11 @@ QString SqlCaixa() {
                                          "order by c.data_abertura, c.id_caixa"));
 }
 
+QString SqlCaixa2() {
+  return sqlSessoes(true, QStringLiteral("c.id_empresa = :id_empresa and c.data_abertura between :data1 and :data2 "
+                                         "and c.id_caixa = :id_caixa order by c.data_abertura, c.id_caixa"));
+}
+
 QString SqlCaixa3() {
   return sqlSessoes(false, QStringLiteral("c.id_empresa = :id_empresa and c.id_caixa = :id_caixa"));
 }

@@ -30,6 +30,9 @@ class Query;
 // included), by opening date; parameters data1, data2, id_empresa. Cash,
 // credit and debit payments also hold the session's receivable payments.
 QString SqlCaixa();
+// qrCaixa2: the same for one session of the range; parameters data1, data2,
+// id_empresa, id_caixa.
+QString SqlCaixa2();
 // qrCaixa3: the same columns for one session; parameters id_empresa, id_caixa.
 // Its payments are the sale payments only.
 QString SqlCaixa3();

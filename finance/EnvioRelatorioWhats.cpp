@@ -9,23 +9,14 @@
 #include "shell/Utilidades.h"
 #include "shell/WhatsGateway.h"
 
-QString ContatoWhatsCaixa(const QString& telefoneProprietario) {
-  const QString numero = RemoverCaracteresEspeciais(telefoneProprietario.trimmed());
-  return numero.isEmpty() ? QString() : QStringLiteral("55") + numero;
-}
+QString ContatoWhatsCaixa(const QString& telefoneProprietario) { return ContatoWhatsProprietario(telefoneProprietario); }
 
 ResultadoEnvioWhats EnviarArquivoRelatorioCaixaWhats(db::Connection& conexao, int idEmpresa, int idUsuario,
                                                      const QString& arquivo, int* idEvento) {
   if (idEvento) *idEvento = 0;
-  GatewayWhats gateway = LerGatewayWhats(conexao, idEmpresa);
-  {
-    // The closing keeps the owner's number as typed (only punctuation removed):
-    // a number written another way is not sent.
-    auto q = AbrirConsulta(conexao, QStringLiteral("select telefone_proprietario from empresas where emp_001 = :EMP"),
-                           {QVariant(idEmpresa)});
-    gateway.destinatario =
-        q->IsEmpty() ? QString() : ContatoWhatsCaixa(q->FieldByName(QStringLiteral("telefone_proprietario")).AsString());
-  }
+  // The closing keeps the owner's number as typed (only punctuation removed):
+  // a number written another way is not sent.
+  const GatewayWhats gateway = LerGatewayWhatsCaixa(conexao, idEmpresa);
   if (gateway.destinatario.length() != 13) return ResultadoEnvioWhats::Ignorado;
 
   QFile f(arquivo);

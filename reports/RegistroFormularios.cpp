@@ -2,6 +2,8 @@
 
 #include "reports/forms/TfrmGraficoVendas.h"
 #include "reports/forms/TfrmRelatorioABC.h"
+#include "reports/forms/TfrmRelatorioCaixa.h"
+#include "reports/forms/TfrmRelatorioCaixaItem.h"
 #include "reports/forms/TfrmRelatorioABCPagamentos.h"
 #include "reports/forms/TfrmRelatorioEntregador.h"
 #include "reports/forms/TfrmRelatorioEntregasPorEntregador.h"
@@ -14,6 +16,13 @@
 #include "shell/forms/FormFactory.h"
 
 void RegistrarFormulariosRelatorios() {
+  RegistrarFormulario(QStringLiteral("TfrmRelatorioCaixa"), [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+    return std::make_unique<TfrmRelatorioCaixa>(owner);
+  });
+  RegistrarFormulario(QStringLiteral("TfrmRelatorioCaixaItem"),
+                      [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmRelatorioCaixaItem>(owner);
+                      });
   RegistrarFormulario(QStringLiteral("TfrmRelatorioEntregasPorEntregador"),
                       [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
                         return std::make_unique<TfrmRelatorioEntregasPorEntregador>(owner);

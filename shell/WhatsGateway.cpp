@@ -43,12 +43,19 @@ GatewayWhats LerGatewayWhats(db::Connection& conexao, int idEmpresa) {
                                         "where emp_001 = :EMP"),
                          ArrayDeVariant(idEmpresa));
   if (!q->IsEmpty()) {
-    g.destinatario = DestinatarioWhats(q->FieldByName(QStringLiteral("telefone_proprietario")).AsString());
+    g.telefoneProprietario = q->FieldByName(QStringLiteral("telefone_proprietario")).AsString();
+    g.destinatario = DestinatarioWhats(g.telefoneProprietario);
     g.chave = seg::LerSegredo(q->FieldByName(QStringLiteral("TOKEN_WHATS")).AsString().trimmed());
     g.remetente = q->FieldByName(QStringLiteral("TELEFONE_WHATS")).AsString().trimmed();
   }
   if (g.chave.isEmpty()) g.chave = LerChavePadraoWhats();
   if (g.remetente.isEmpty()) g.remetente = LerTelefonePadraoWhats();
+  return g;
+}
+
+GatewayWhats LerGatewayWhatsCaixa(db::Connection& conexao, int idEmpresa) {
+  GatewayWhats g = LerGatewayWhats(conexao, idEmpresa);
+  g.destinatario = ContatoWhatsProprietario(g.telefoneProprietario);
   return g;
 }
 
@@ -69,11 +76,25 @@ QByteArray CorpoDocumentoWhats(const GatewayWhats& gateway, const QString& idMen
   return Texto(j);
 }
 
-int EnviarWhats(const GatewayWhats& gateway, const QByteArray& corpo) {
+QString ContatoWhatsProprietario(const QString& telefoneProprietario) {
+  const QString numero = RemoverCaracteresEspeciais(telefoneProprietario.trimmed());
+  return numero.isEmpty() ? QString() : QStringLiteral("55") + numero;
+}
+
+RespostaWhats EnviarWhatsResposta(const GatewayWhats& gateway, const QByteArray& corpo) {
+  RespostaWhats resposta;
   QString base = gateway.url.trimmed();
-  if (base.isEmpty()) return 0;
+  if (base.isEmpty()) {
+    resposta.erro = QStringLiteral("Endereço do gateway do WhatsApp não configurado.");
+    return resposta;
+  }
   while (base.endsWith(QLatin1Char('/'))) base.chop(1);
   const http::Response r =
       http::post(base + QStringLiteral("/api/WhatsGw/Send"), corpo, QByteArrayLiteral("application/json"));
-  return r.status();
+  resposta.status = r.status();
+  resposta.texto = QString::fromUtf8(r.body());
+  if (!r.answered()) resposta.erro = r.error();
+  return resposta;
 }
+
+int EnviarWhats(const GatewayWhats& gateway, const QByteArray& corpo) { return EnviarWhatsResposta(gateway, corpo).status; }

@@ -27,6 +27,7 @@ struct GatewayWhats {
   QString chave;         // apikey: EMPRESAS.TOKEN_WHATS, else the installation's WHATS_CHAVE_PADRAO
   QString remetente;     // phone_number: EMPRESAS.TELEFONE_WHATS, else WHATS_TELEFONE_PADRAO
   QString destinatario;  // contact_phone_number: the owner's telephone (DestinatarioWhats)
+  QString telefoneProprietario;  // EMPRESAS.telefone_proprietario as typed
 };
 
 // "55" and the digits of the telephone; empty when it has no digit. The
@@ -39,10 +40,31 @@ QString DestinatarioWhats(const QString& telefone);
 // the installation's settings where the row has none.
 GatewayWhats LerGatewayWhats(db::Connection& conexao, int idEmpresa);
 
+// The same for the cash reports: the recipient is the owner's telephone as
+// ContatoWhatsProprietario makes it (blanks inside kept, so a number written
+// with one is not taken).
+GatewayWhats LerGatewayWhatsCaixa(db::Connection& conexao, int idEmpresa);
+
 QByteArray CorpoTextoWhats(const GatewayWhats& gateway, const QString& idMensagem, const QString& texto);
 QByteArray CorpoDocumentoWhats(const GatewayWhats& gateway, const QString& idMensagem, const QString& base64,
                                const QString& nomeArquivo = QStringLiteral("RelatorioCaixa.pdf"));
 
-// Posts the body to the gateway and returns the HTTP status of its answer (0
-// when none came, or when no gateway address is set).
+// The owner's telephone as the cash reports send to it: trimmed, without the
+// characters ' * - ( ) [ ] { } " / (blanks inside are kept), with "55" in front
+// when anything is left. Only a result of 13 characters is a number to send to.
+QString ContatoWhatsProprietario(const QString& telefoneProprietario);
+
+// The gateway's answer to one post: its HTTP status (0 when none came, or when
+// no gateway address is set) and its text; erro says why nothing came.
+struct RespostaWhats {
+  int status = 0;
+  QString texto;
+  QString erro;
+  bool aceita() const { return status == 200; }
+};
+
+// Posts the body to the gateway, each call on a request of its own (so a
+// report's send never shares anything with the queue sender of the timer).
+RespostaWhats EnviarWhatsResposta(const GatewayWhats& gateway, const QByteArray& corpo);
+// The same, the status only.
 int EnviarWhats(const GatewayWhats& gateway, const QByteArray& corpo);

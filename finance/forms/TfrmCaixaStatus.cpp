@@ -302,6 +302,21 @@ void TfrmCaixaStatus::CarregarCaixa(int idCaixa) {
   qrCaixa->First();
 }
 
+QString TfrmCaixaStatus::TextoConsulta(const QString& nome) const {
+  if (nome.compare(QStringLiteral("qrCaixa2"), Qt::CaseInsensitive) == 0) return SqlCaixa2();
+  if (nome.compare(QStringLiteral("qrCaixa3"), Qt::CaseInsensitive) == 0) return SqlCaixa3();
+  if (nome.compare(QStringLiteral("qrCaixa"), Qt::CaseInsensitive) == 0) return SqlCaixa();
+  throw std::invalid_argument(("TfrmCaixaStatus: consulta desconhecida " + nome).toStdString());
+}
+
+void TfrmCaixaStatus::AbrirCaixaSql(const QString& sql, const QVariantMap& valores) {
+  qrCaixa->Close();
+  qrCaixa->SQL.setText(sql);
+  for (auto it = valores.cbegin(); it != valores.cend(); ++it) qrCaixa->ParamByName(it.key()).setValue(it.value());
+  qrCaixa->Open();
+  qrCaixa->First();
+}
+
 int TfrmCaixaStatus::IdCaixaAtual() const { return valorCampo(*qrCaixa, "id_caixa").toInt(); }
 
 void TfrmCaixaStatus::qrCaixaAfterScroll() {

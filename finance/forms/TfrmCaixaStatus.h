@@ -8,6 +8,7 @@
 // The main menu shows it; the opening and closing form keeps a hidden one for
 // the reports of the session it closes (CarregarCaixa).
 #include <QString>
+#include <QVariantMap>
 #include <QVector>
 #include <memory>
 
@@ -83,6 +84,11 @@ class TfrmCaixaStatus : public TfrmModelo {
   // The stored totals of the current session into qrCaixaTotais.
   void AbrirCaixaTotais();
   int IdCaixaAtual() const;
+  // For the forms that reach this one by class name (the cash session report):
+  // the SQL text of one of its session queries ("qrCaixa", "qrCaixa2",
+  // "qrCaixa3"), and qrCaixa reopened with a text and its named values.
+  Q_INVOKABLE QString TextoConsulta(const QString& nome) const;
+  Q_INVOKABLE void AbrirCaixaSql(const QString& sql, const QVariantMap& valores);
 
   // ----- reports
   void btRetiradasClick();
@@ -115,13 +121,13 @@ class TfrmCaixaStatus : public TfrmModelo {
   // the detailed one of the current session (the list empty: session
   // pIdCaixa, loaded first), printed at once; the summary of the current row
   // (nothing when the list is empty), shown first, printed by its "Confirmar".
-  virtual void ImprimeRelatorioDetalhadoCaixa(int pIdCaixa);
+  Q_INVOKABLE virtual void ImprimeRelatorioDetalhadoCaixa(int pIdCaixa);
   virtual void ImprimeRelatorioResumidoCaixa();
   // What the detailed report prints of the current session.
   DadosRelatorioCaixa DadosRelatorio();
   // The closing summary of the current session. Until it is provided it only
   // logs that it is not available.
-  virtual void RelatorioFechamentoWhats(bool pGerarPdf);
+  Q_INVOKABLE virtual void RelatorioFechamentoWhats(bool pGerarPdf);
 
  private:
   struct Definicao;

@@ -120,6 +120,37 @@ TEST_F(CaixaRelatorioFechamento, ASessionWithoutSalesStillGivesItsPdf) {
   EXPECT_GE(t.split(QStringLiteral("Nenhum registro.")).size() - 1, 5);
 }
 
+// ----- reached by class name from the cash session report
+
+TEST_F(CaixaRelatorioFechamento, AReportOpensTheSessionByAQueryTextAndNamedValues) {
+  sessaoCompleta();
+  auto f = criar();
+  auto abrir = [&](const QString& consulta, const QVariantMap& valores) {
+    QString sql;
+    EXPECT_TRUE(QMetaObject::invokeMethod(f.get(), "TextoConsulta", Qt::DirectConnection, Q_RETURN_ARG(QString, sql),
+                                          Q_ARG(QString, consulta)));
+    EXPECT_TRUE(QMetaObject::invokeMethod(f.get(), "AbrirCaixaSql", Qt::DirectConnection, Q_ARG(QString, sql),
+                                          Q_ARG(QVariantMap, valores)));
+    return sql;
+  };
+  const QVariantMap dia{{QStringLiteral("data1"), QDateTime(QDate(2026, 12, 18), QTime(0, 0))},
+                        {QStringLiteral("data2"), QDateTime(QDate(2026, 12, 18), QTime(23, 59, 59, 999))},
+                        {QStringLiteral("id_caixa"), 7},
+                        {QStringLiteral("id_empresa"), 1}};
+  EXPECT_EQ(abrir(QStringLiteral("qrCaixa2"), dia), SqlCaixa2());
+  EXPECT_EQ(f->IdCaixaAtual(), 7);
+  EXPECT_EQ(f->qrCaixa->FieldByName("valor_inicial").AsFloat(), 100.0);  // company 1's session, not company 2's
+  QVariantMap outroDia = dia;
+  outroDia[QStringLiteral("data1")] = QDateTime(QDate(2026, 12, 17), QTime(0, 0));
+  outroDia[QStringLiteral("data2")] = QDateTime(QDate(2026, 12, 17), QTime(23, 59, 59, 999));
+  abrir(QStringLiteral("qrCaixa2"), outroDia);
+  EXPECT_TRUE(f->qrCaixa->IsEmpty());
+  EXPECT_EQ(abrir(QStringLiteral("qrCaixa3"), {{QStringLiteral("id_caixa"), 7}, {QStringLiteral("id_empresa"), 2}}),
+            SqlCaixa3());
+  EXPECT_EQ(f->qrCaixa->FieldByName("valor_inicial").AsFloat(), 500.0);
+  EXPECT_THROW(f->TextoConsulta(QStringLiteral("qrOutra")), std::invalid_argument);
+}
+
 // ----- the WhatsApp send
 
 class EnvioWhatsCaixa : public CaixaRelatorioFechamento {
