@@ -1,4 +1,14 @@
 #pragma once
+#include <QStringList>
+
+#include "QtApp.h"
+#include "TestDatabase.h"
+#include "platform/app/Clock.h"
+#include "platform/db/Query.h"
+#include "reports/RegistroFormularios.h"
+#include "shell/MenuServices.h"
+#include "shell/forms/FormFactory.h"
+
 // One fixture for the customer, items-launched and audit reports (today is
 // 19/12/2026 10:00 in their tests).
 //
@@ -91,3 +101,32 @@ inline const char* kDadosClientesAuditoria = R"SQL(
     ('update a', 1, '2026-12-19 09:00', 10), ('update b', 1, '2026-12-18 00:00', 11),
     ('update c', 1, '2026-12-17 23:59:59', 10), ('update d', 2, '2026-12-19 23:59:59.500', 11);
 )SQL";
+
+// The fixture loaded, today fixed and the report forms registered.
+class FixtureClientesAuditoria : public kvtest::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    kvtest::ensureQApplication();
+    app::setClock([] { return QDateTime(QDate(2026, 12, 19), QTime(10, 0)); });
+    conn().execScript(QString::fromUtf8(kDadosClientesAuditoria));
+    DefinirRegistroFormularios(RegistrarFormulariosRelatorios);
+    frmmenu().qrEmpresa().Close();
+  }
+  void TearDown() override {
+    app::setClock({});
+    DefinirRegistroFormularios({});
+    DbTest::TearDown();
+  }
+  // The listed rows: the fields of a row joined by "/", rows by blanks.
+  static QString linhas(db::Query& q, const QStringList& campos) {
+    QStringList r;
+    for (q.First(); !q.Eof(); q.Next()) {
+      QStringList l;
+      for (const QString& c : campos) l << q.FieldByName(c).AsString();
+      r << l.join(QLatin1Char('/'));
+    }
+    q.First();
+    return r.join(QLatin1Char(' '));
+  }
+};

@@ -6,42 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "DadosClientesAuditoria.h"
-#include "QtApp.h"
-#include "TestDatabase.h"
-#include "platform/app/Clock.h"
 #include "reports/forms/TfrmRelatorioPedidos.h"
+#include "shell/forms/TfrmBuscaRegistro.h"
 #include "reports/forms/TfrmRelatorioVendasClientes.h"
-#include "shell/MenuServices.h"
-#include "reports/RegistroFormularios.h"
-#include "shell/forms/FormFactory.h"
 
 namespace {
 
-class RelatorioPedidosTest : public kvtest::DbTest {
- protected:
-  void SetUp() override {
-    DbTest::SetUp();
-    kvtest::ensureQApplication();
-    app::setClock([] { return QDateTime(QDate(2026, 12, 19), QTime(10, 0)); });
-    conn().execScript(QString::fromUtf8(kDadosClientesAuditoria));
-    DefinirRegistroFormularios(RegistrarFormulariosRelatorios);
-  }
-  void TearDown() override {
-    app::setClock({});
-    DefinirRegistroFormularios({});
-    DbTest::TearDown();
-  }
-  static QString linhas(db::Query& q, const QStringList& campos) {
-    QStringList r;
-    for (q.First(); !q.Eof(); q.Next()) {
-      QStringList l;
-      for (const QString& c : campos) l << q.FieldByName(c).AsString();
-      r << l.join(QLatin1Char('/'));
-    }
-    q.First();
-    return r.join(QLatin1Char(' '));
-  }
-};
+class RelatorioPedidosTest : public FixtureClientesAuditoria {};
 
 TEST_F(RelatorioPedidosTest, ItemsLaunchedByEveryFilter) {
   TfrmRelatorioPedidos f;
@@ -164,6 +135,25 @@ TEST_F(RelatorioPedidosTest, SalesByCustomerCountEachSaleOnceAndSkipCancelledIte
   for (const char* c : {"cpfcliente", "telefone", "telefone2", "nomebairro", "email", "rgie"})
     dados << f.qrRelatorio->FieldByName(QString::fromLatin1(c)).AsString();
   EXPECT_EQ(dados.join('/'), QStringLiteral("111.111.111-11/1111/2222/CENTRO/maria@x.com/RG1"));
+}
+
+TEST_F(RelatorioPedidosTest, TheProductSearchPutsTheChosenCodeInTheField) {
+  TfrmRelatorioPedidos f;
+  QStringList listados;
+  auto busca = kvtest::ModalScript::of<TfrmBuscaRegistro>([&](TfrmBuscaRegistro& b) {
+    for (b.qrBusca->First(); !b.qrBusca->Eof(); b.qrBusca->Next()) listados << b.qrBusca->Fields(2).AsString();
+    b.qrBusca->Locate(QStringLiteral("mat_001"), 2);
+    b.btConfirmaClick();
+    return 1;
+  });
+  f.btBuscaProdutoClick();
+  // Active products of this company only.
+  EXPECT_TRUE(listados.contains(QStringLiteral("PIZZA 8 PEDACOS")));
+  EXPECT_FALSE(listados.contains(QStringLiteral("COCA EMP2")));
+  EXPECT_EQ(f.edProduto->text(), QStringLiteral("100"));
+  EXPECT_EQ(f.idProduto, 2);
+  f.btFiltrarClick();
+  EXPECT_EQ(linhas(*f.qrRelatorio, {"id_venda", "ite_001"}), QStringLiteral("301/2 303/1"));
 }
 
 }  // namespace

@@ -9,38 +9,12 @@
 #include <QKeyEvent>
 
 #include "DadosClientesAuditoria.h"
-#include "QtApp.h"
-#include "TestDatabase.h"
-#include "platform/app/Clock.h"
 #include "reports/forms/TfrmRelatorioAuditoria.h"
-#include "shell/MenuServices.h"
-#include "reports/RegistroFormularios.h"
-#include "shell/forms/FormFactory.h"
 
 namespace {
 
-class RelatoriosAuditoriaTest : public kvtest::DbTest {
+class RelatoriosAuditoriaTest : public FixtureClientesAuditoria {
  protected:
-  void SetUp() override {
-    DbTest::SetUp();
-    kvtest::ensureQApplication();
-    app::setClock([] { return QDateTime(QDate(2026, 12, 19), QTime(10, 0)); });
-    conn().execScript(QString::fromUtf8(kDadosClientesAuditoria));
-    DefinirRegistroFormularios(RegistrarFormulariosRelatorios);
-  }
-  void TearDown() override {
-    app::setClock({});
-    DefinirRegistroFormularios({});
-    DbTest::TearDown();
-  }
-  // A column of the listed rows, joined by blanks.
-  static QString coluna(TfrmRelatorioAuditoria& f, const char* campo) {
-    QStringList r;
-    db::Query& q = *f.qrRelatorio;
-    for (q.First(); !q.Eof(); q.Next()) r << q.FieldByName(QString::fromLatin1(campo)).AsString();
-    q.First();
-    return r.join(QLatin1Char(' '));
-  }
   static QString totais(TfrmRelatorioAuditoria& f) {
     QStringList r;
     for (QLabel* l : f.lbTotais) r << l->text();
@@ -66,7 +40,7 @@ class RelatoriosAuditoriaTest : public kvtest::DbTest {
       if (f.edProduto) f.edProduto->setText(QString::fromUtf8(c.terceiro));
       if (f.lkGarcom) f.lkGarcom->setChave(QString::fromUtf8(c.terceiro).toInt());
       f.btFiltrarClick();
-      EXPECT_EQ(coluna(f, campo), QString::fromUtf8(c.esperado))
+      EXPECT_EQ(linhas(*f.qrRelatorio, {QString::fromLatin1(campo)}), QString::fromUtf8(c.esperado))
           << classe.toStdString() << " " << c.usuario << "/" << c.numero << "/" << c.terceiro;
       EXPECT_EQ(totais(f), QString::fromUtf8(c.totais)) << classe.toStdString() << " " << c.esperado;
     }
@@ -97,8 +71,8 @@ TEST_F(RelatoriosAuditoriaTest, ItemCancellationsWithTheProductByCodeOrNamePart)
             {d18, d18, -1, "", "100", "4", "Quantidade 1,00  | Total R$: 50,00"}});
   auto dlg = CriarFormulario(QStringLiteral("TfrmRelatorioCancelamentosItem"), nullptr);
   auto& f = dynamic_cast<TfrmRelatorioAuditoria&>(*dlg);
-  EXPECT_EQ(coluna(f, "produto"), QStringLiteral("COCA COLA 350 COCA COLA 350 AGUA MINERAL"));
-  EXPECT_EQ(coluna(f, "usuario"), QStringLiteral("CAIXA ANA GARCOM JOAO CAIXA ANA"));
+  EXPECT_EQ(linhas(*f.qrRelatorio, {"produto"}), QStringLiteral("COCA COLA 350 COCA COLA 350 AGUA MINERAL"));
+  EXPECT_EQ(linhas(*f.qrRelatorio, {"usuario"}), QStringLiteral("CAIXA ANA GARCOM JOAO CAIXA ANA"));
 }
 
 TEST_F(RelatoriosAuditoriaTest, TransfersByTableUserAndWaiter) {
@@ -115,8 +89,8 @@ TEST_F(RelatoriosAuditoriaTest, TransfersByTableUserAndWaiter) {
             {d19, d20, -1, "8", "12", "3 4", "Quantidade: 4,50  |   Valor Total R$: 18,00"}});
   auto dlg = CriarFormulario(QStringLiteral("TfrmRelatorioHistoricoTransfItem"), nullptr);
   auto& f = dynamic_cast<TfrmRelatorioAuditoria&>(*dlg);
-  EXPECT_EQ(coluna(f, "garcom"), QStringLiteral("GARCOM JOAO GARCOM PEDRO GARCOM PEDRO"));
-  EXPECT_EQ(coluna(f, "produto"), QStringLiteral("COCA COLA 350 PIZZA 8 PEDACOS AGUA MINERAL"));
+  EXPECT_EQ(linhas(*f.qrRelatorio, {"garcom"}), QStringLiteral("GARCOM JOAO GARCOM PEDRO GARCOM PEDRO"));
+  EXPECT_EQ(linhas(*f.qrRelatorio, {"produto"}), QStringLiteral("COCA COLA 350 PIZZA 8 PEDACOS AGUA MINERAL"));
   EXPECT_EQ(f.lkGarcom->count(), 2);  // active waiters only
 }
 
@@ -129,7 +103,7 @@ TEST_F(RelatoriosAuditoriaTest, DiscountsEndOnTheEndDateAndShowTheLogin) {
             {d18, d20, 10, "", "", "1 3 4", " Total R$: 16,00"}});
   auto dlg = CriarFormulario(QStringLiteral("TfrmRelatorioDescontos"), nullptr);
   auto& f = dynamic_cast<TfrmRelatorioAuditoria&>(*dlg);
-  EXPECT_EQ(coluna(f, "usuario"), QStringLiteral("ana joao"));
+  EXPECT_EQ(linhas(*f.qrRelatorio, {"usuario"}), QStringLiteral("ana joao"));
 }
 
 TEST_F(RelatoriosAuditoriaTest, ScriptsOpenWithYesterdayAndToday) {
@@ -137,14 +111,14 @@ TEST_F(RelatoriosAuditoriaTest, ScriptsOpenWithYesterdayAndToday) {
   auto& f = dynamic_cast<TfrmRelatorioAuditoria&>(*dlg);
   EXPECT_EQ(f.dtInicio->date(), d18);
   EXPECT_EQ(f.dtFim->date(), d19);
-  QStringList scripts = coluna(f, "script").split(QStringLiteral("update "), Qt::SkipEmptyParts);
+  QStringList scripts = linhas(*f.qrRelatorio, {"script"}).split(QStringLiteral("update "), Qt::SkipEmptyParts);
   for (QString& s : scripts) s = s.trimmed();
   scripts.sort();
   EXPECT_EQ(scripts, (QStringList{"a", "b", "d"}));
   f.lkUsuario->setChave(10);
   f.btFiltrarClick();
-  EXPECT_EQ(coluna(f, "script"), QStringLiteral("update a"));
-  EXPECT_EQ(coluna(f, "usuario"), QStringLiteral("CAIXA ANA"));
+  EXPECT_EQ(linhas(*f.qrRelatorio, {"script"}), QStringLiteral("update a"));
+  EXPECT_EQ(linhas(*f.qrRelatorio, {"usuario"}), QStringLiteral("CAIXA ANA"));
 }
 
 TEST_F(RelatoriosAuditoriaTest, EachMemberItsCaptionPanelsAndHowTheUserIsCleared) {

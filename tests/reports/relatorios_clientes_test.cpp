@@ -7,45 +7,14 @@
 
 #include "DadosClientesAuditoria.h"
 #include "PdfTexto.h"
-#include "QtApp.h"
 #include "ScriptedDialogs.h"
-#include "TestDatabase.h"
-#include "platform/app/Clock.h"
 #include "reports/Saida.h"
 #include "reports/forms/TfrmRelatorioClientes.h"
 #include "reports/forms/TfrmVisualizaRelatorio.h"
-#include "shell/MenuServices.h"
-#include "reports/RegistroFormularios.h"
-#include "shell/forms/FormFactory.h"
 
 namespace {
 
-class RelatoriosClientesTest : public kvtest::DbTest {
- protected:
-  void SetUp() override {
-    DbTest::SetUp();
-    kvtest::ensureQApplication();
-    app::setClock([] { return QDateTime(QDate(2026, 12, 19), QTime(10, 0)); });
-    conn().execScript(QString::fromUtf8(kDadosClientesAuditoria));
-    DefinirRegistroFormularios(RegistrarFormulariosRelatorios);
-    frmmenu().qrEmpresa().Close();
-  }
-  void TearDown() override {
-    app::setClock({});
-    DefinirRegistroFormularios({});
-    DbTest::TearDown();
-  }
-  static QString linhas(db::Query& q, const QStringList& campos) {
-    QStringList r;
-    for (q.First(); !q.Eof(); q.Next()) {
-      QStringList l;
-      for (const QString& c : campos) l << q.FieldByName(c).AsString();
-      r << l.join(QLatin1Char('/'));
-    }
-    q.First();
-    return r.join(QLatin1Char(' '));
-  }
-};
+class RelatoriosClientesTest : public FixtureClientesAuditoria {};
 
 TEST_F(RelatoriosClientesTest, AccountMovementsByCustomerAndPeriod) {
   TfrmRelatorioMovimentoContaCliente f;
