@@ -55,6 +55,7 @@ TfrmRelatorioPedidos::TfrmRelatorioPedidos(QWidget* owner)
                       QStringLiteral("DELIVERY"), QStringLiteral("PDV")});
   edProduto = new QLineEdit(PnlDados);
   edProduto->installEventFilter(this);
+  pnTopo->installEventFilter(this);  // a click on the title closes the form
   btBuscaProduto = new QPushButton(QStringLiteral("..."), PnlDados);
   connect(btBuscaProduto, &QPushButton::clicked, this, [this] { executar([this] { btBuscaProdutoClick(); }); });
   lkGarcom = new rel::TLookupLista(PnlDados);
@@ -117,6 +118,10 @@ void TfrmRelatorioPedidos::FormShow() {}
 
 bool TfrmRelatorioPedidos::eventFilter(QObject* o, QEvent* e) {
   if (o == edProduto && e->type() == QEvent::FocusOut) edProdutoExit();
+  if (o == pnTopo && e->type() == QEvent::MouseButtonRelease) {
+    Close();
+    return true;
+  }
   return TfrmRelatorioModelo::eventFilter(o, e);
 }
 

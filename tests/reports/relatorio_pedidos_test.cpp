@@ -5,6 +5,10 @@
 // order slips; each sale counted once per customer.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
 #include "DadosClientesAuditoria.h"
 #include "reports/forms/TfrmRelatorioPedidos.h"
 #include "shell/forms/TfrmBuscaRegistro.h"
@@ -154,6 +158,25 @@ TEST_F(RelatorioPedidosTest, TheProductSearchPutsTheChosenCodeInTheField) {
   EXPECT_EQ(f.idProduto, 2);
   f.btFiltrarClick();
   EXPECT_EQ(linhas(*f.qrRelatorio, {"id_venda", "ite_001"}), QStringLiteral("301/2 303/1"));
+}
+
+TEST_F(RelatorioPedidosTest, DeleteClearsTheListsAndEscOrTheTitleCloses) {
+  TfrmRelatorioPedidos f;
+  for (rel::TLookupLista* l : {f.lkGarcom, f.lkCategoria}) {
+    l->setCurrentIndex(0);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(l, &del);
+    EXPECT_EQ(l->Chave(), -1);
+  }
+  int esc = Qt::Key_Escape;
+  f.FormKeyDown(esc, Qt::NoModifier);
+  EXPECT_TRUE(f.Fechado());
+
+  TfrmRelatorioPedidos g;
+  QMouseEvent clique(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                     Qt::NoModifier);
+  QApplication::sendEvent(g.pnTopo, &clique);
+  EXPECT_TRUE(g.Fechado());
 }
 
 }  // namespace
