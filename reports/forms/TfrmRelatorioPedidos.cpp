@@ -114,8 +114,6 @@ TfrmRelatorioPedidos::TfrmRelatorioPedidos(QWidget* owner)
 
 TfrmRelatorioPedidos::~TfrmRelatorioPedidos() = default;
 
-void TfrmRelatorioPedidos::FormShow() {}
-
 bool TfrmRelatorioPedidos::eventFilter(QObject* o, QEvent* e) {
   if (o == edProduto && e->type() == QEvent::FocusOut) edProdutoExit();
   if (o == pnTopo && e->type() == QEvent::MouseButtonRelease) {

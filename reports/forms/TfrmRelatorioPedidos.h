@@ -32,7 +32,6 @@ class TfrmRelatorioPedidos : public TfrmRelatorioModelo {
   QLabel* lbTotal;
   int idProduto = 0;  // the product resolved from edProduto (0: none)
 
-  void FormShow() override;
   void btFiltrarClick() override;
   void edProdutoExit();
   void btBuscaProdutoClick();
