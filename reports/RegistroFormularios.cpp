@@ -13,7 +13,36 @@
 #include "reports/forms/TfrmRelatorioVendasAnual.h"
 #include "reports/forms/TfrmRelatorioVendasDiaria.h"
 #include "reports/forms/TfrmTextoLivre.h"
+#include "reports/forms/TfrmRelatorioAuditoria.h"
+#include "reports/forms/TfrmRelatorioClientes.h"
+#include "reports/forms/TfrmRelatorioPedidos.h"
+#include "reports/forms/TfrmRelatorioVendasClientes.h"
 #include "shell/forms/FormFactory.h"
+
+namespace {
+
+template <typename F>
+void registrarSimples(const char* classe) {
+  RegistrarFormulario(QString::fromLatin1(classe), [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+    return std::make_unique<F>(owner);
+  });
+}
+
+// The customer reports, the items launched and the audit family.
+void RegistrarFormulariosClientesAuditoria() {
+  registrarSimples<TfrmRelatorioMovimentoContaCliente>("TfrmRelatorioMovimentoContaCliente");
+  registrarSimples<TfrmRelatorioAniversariantes>("TfrmRelatorioAniversariantes");
+  registrarSimples<TfrmRelatorioVendasClientes>("TfrmRelatorioVendasClientes");
+  registrarSimples<TfrmRelatorioPedidos>("TfrmRelatorioPedidos");
+  registrarSimples<TfrmRelatorioCancelamentosVenda>("TfrmRelatorioCancelamentosVenda");
+  registrarSimples<TfrmRelatorioCancelamentosItem>("TfrmRelatorioCancelamentosItem");
+  registrarSimples<TfrmRelatorioHistoricoTransfMesas>("TfrmRelatorioHistoricoTransfMesas");
+  registrarSimples<TfrmRelatorioHistoricoTransfItem>("TfrmRelatorioHistoricoTransfItem");
+  registrarSimples<TfrmRelatorioDescontos>("TfrmRelatorioDescontos");
+  registrarSimples<TfrmRelatorioScripts>("TfrmRelatorioScripts");
+}
+
+}  // namespace
 
 void RegistrarFormulariosRelatorios() {
   RegistrarFormulario(QStringLiteral("TfrmRelatorioCaixa"), [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
@@ -67,4 +96,5 @@ void RegistrarFormulariosRelatorios() {
                       [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
                         return std::make_unique<TfrmRelatorioABCPagamentos>(owner);
                       });
+  RegistrarFormulariosClientesAuditoria();
 }

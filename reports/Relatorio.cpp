@@ -273,7 +273,7 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
       r.push_back(linhaSomas(rotulo, parciais, true));
     }
   }
-  if (temSoma) r.push_back(linhaSomas(rotuloTotal, totais, false));
+  if (temSoma && linhaTotal) r.push_back(linhaSomas(rotuloTotal, totais, false));
   return r;
 }
 

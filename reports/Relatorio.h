@@ -133,6 +133,9 @@ class BlocoTabela : public Bloco {
   QString campoTituloGrupo;  // field whose value captions a group (the key itself when empty)
   QString rotuloSubtotal = QStringLiteral("Subtotal");
   QString rotuloTotal = QStringLiteral("Total");
+  // The closing "Total" row of the summed columns (off where the groups' sums
+  // do not add up to anything, credits beside debits).
+  bool linhaTotal = true;
   bool zebrado = true;
   QString textoVazio = QStringLiteral("Nenhum registro.");  // shown in place of rows when there are none
 
