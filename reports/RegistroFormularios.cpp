@@ -11,6 +11,7 @@
 #include "reports/forms/TfrmRelatorioVendasAnual.h"
 #include "reports/forms/TfrmRelatorioVendasDiaria.h"
 #include "reports/forms/TfrmTextoLivre.h"
+#include "reports/forms/RegistroComissoes.h"
 #include "shell/forms/FormFactory.h"
 
 void RegistrarFormulariosRelatorios() {
@@ -58,4 +59,5 @@ void RegistrarFormulariosRelatorios() {
                       [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
                         return std::make_unique<TfrmRelatorioABCPagamentos>(owner);
                       });
+  RegistrarFormulariosComissoes();
 }

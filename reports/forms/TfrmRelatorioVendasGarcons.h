@@ -1,0 +1,79 @@
+#pragma once
+// "Relatório de Vendas por Garçom": per waiter, the item rows of products
+// that earn a commission, their sales, the stored item commissions and the
+// waiter's own share of them ("Comissão 2"), printed as the waiters slip or
+// as one waiter's products slip on "CAIXA". The customised variant shows a
+// percentage of the sales in place of the stored commissions. Filters: the
+// days with their times, the cash session and the waiter ("X" clears it).
+// The menu checks the right and picks the variant.
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/db/MemTable.h"
+#include "reports/SlipsPessoas.h"
+#include "reports/forms/TfrmRelatorioModelo.h"
+
+class TfrmRelatorioVendasGarcons : public TfrmRelatorioModelo {
+  Q_OBJECT
+ public:
+  explicit TfrmRelatorioVendasGarcons(QWidget* owner = nullptr);
+  ~TfrmRelatorioVendasGarcons() override;
+
+  QDateEdit* dtInicio;
+  QDateEdit* dtFim;
+  QLineEdit* edHoraInicio;
+  QLineEdit* edHoraFim;
+  QLineEdit* edMovimento;
+  rel::TLookupLista* lkGarcom;
+  QPushButton* btLimparGarcom;
+  QLabel* lbComissao;
+  QLabel* lbComissao2;
+  QLabel* lbTotal;
+  TBotaoPainel* btImprimir;
+  TBotaoPainel* btProdutosVendidos;
+  TBotaoPainel* btCancelar;
+
+  void btFiltrarClick() override { FiltrarGarcons(); }
+  virtual void FiltrarGarcons();
+  void btImprimirClick();
+  void btProdutosVendidosClick();
+
+  // The slips of the listed rows (narrow and wide layouts).
+  QString MontarCupomGarcons42() const { return MontarCupomGarcons(32); }
+  QString MontarCupomGarcons48() const { return MontarCupomGarcons(48); }
+  QString MontarCupomProdutosGarcom42() { return MontarCupomProdutosGarcom(32); }
+  QString MontarCupomProdutosGarcom48() { return MontarCupomProdutosGarcom(48); }
+
+ protected:
+  TfrmRelatorioVendasGarcons(QWidget* owner, bool personalizada);
+  // The waiter query's text with the filters in use, and its bound values.
+  QString SqlGarcons(QVector<QPair<QString, QVariant>>& valores, const QString& sufixo) const;
+  virtual bool TemLinhaAtual() const { return TemLinhas(); }
+  // The slip rows of the listed waiters; the selected row's waiter (id and name).
+  virtual QVector<rel::LinhaSlipGarcom> LinhasCupom() const;
+  virtual QPair<int, QString> GarcomAtual() const;
+  QString MontarCupomGarcons(int colunas) const;
+  QString MontarCupomProdutosGarcom(int colunas);
+  rel::CabecalhoSlip Cabecalho() const;
+  std::shared_ptr<db::Query> qrProdutos;
+};
+
+// The same report with the commission a percentage of the sales (terminal
+// settings): the rows go into cdsDados, which the grid and the slip read.
+class TfrmRelatorioVendasGarconsPersonalizada : public TfrmRelatorioVendasGarcons {
+  Q_OBJECT
+ public:
+  explicit TfrmRelatorioVendasGarconsPersonalizada(QWidget* owner = nullptr);
+  ~TfrmRelatorioVendasGarconsPersonalizada() override;
+
+  std::shared_ptr<db::MemTable> cdsDados;  // Garcom, gar_001, mesa, QuantidadePedidos, QuantidadeProd, Comissao, TotalVenda
+
+  void FiltrarGarcons() override;
+
+ protected:
+  bool TemLinhaAtual() const override { return cdsDados->Active() && !cdsDados->IsEmpty(); }
+  QVector<rel::LinhaSlipGarcom> LinhasCupom() const override;
+  QPair<int, QString> GarcomAtual() const override;
+};
