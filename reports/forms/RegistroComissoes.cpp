@@ -1,6 +1,7 @@
 #include "reports/forms/RegistroComissoes.h"
 
 #include "reports/forms/TfrmGuiaConsumo.h"
+#include "reports/forms/TfrmRelatorioComissoes.h"
 #include "reports/forms/TfrmRelatorioVendasGarcons.h"
 #include "reports/forms/TfrmRelatorioVendasGuia.h"
 #include "reports/forms/TfrmRelatorioVendasVendedores.h"
@@ -24,4 +25,5 @@ void RegistrarFormulariosComissoes() {
   Registrar<TfrmRelatorioVendasGuia>("TfrmRelatorioVendasGuia");
   Registrar<TfrmRelatorioVendasGuiaPersonalizado>("TfrmRelatorioVendasGuiaPersonalizado");
   Registrar<TfrmGuiaConsumo>("TfrmGuiaConsumo");
+  Registrar<TfrmRelatorioComissoes>("TfrmRelatorioComissoes");
 }

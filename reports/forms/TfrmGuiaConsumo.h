@@ -29,8 +29,6 @@ class TfrmGuiaConsumo : public TfrmModelo {
   void btCancelarClick();
   double Estacionamento() const;
   double Agenciamento() const;
-
- protected:
   void ControlKeyDown(QObject* control, int& Key, Qt::KeyboardModifiers Shift) override;
 
  private:
