@@ -2,7 +2,7 @@
 
 #include "platform/app/Clock.h"
 #include "platform/text/Format.h"
-#include "reports/forms/LinhasRelatorio.h"
+#include "reports/forms/RelatorioPessoas.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/Settings.h"
@@ -62,11 +62,12 @@ TfrmRelatorioVendasGarcons::TfrmRelatorioVendasGarcons(QWidget* owner, bool pers
   FecharComEsc = true;
   resize(1000, 620);
 
-  const QDate hoje = app::agora().date();
-  dtInicio = rel::NovoCampoData(PnlDados);
-  dtFim = rel::NovoCampoData(PnlDados);
-  dtInicio->setDate(hoje);
-  dtFim->setDate(hoje);
+  const rel::FiltrosPessoa filtros = rel::CriarFiltrosPessoa(PnlDados, QStringLiteral("lkGarcom"));
+  dtInicio = filtros.inicio;
+  dtFim = filtros.fim;
+  edMovimento = filtros.movimento;
+  lkGarcom = filtros.pessoa;
+  btLimparGarcom = filtros.limpar;
   edHoraInicio = new QLineEdit(PnlDados);
   edHoraFim = new QLineEdit(PnlDados);
   for (QLineEdit* e : {edHoraInicio, edHoraFim}) {
@@ -75,14 +76,6 @@ TfrmRelatorioVendasGarcons::TfrmRelatorioVendasGarcons(QWidget* owner, bool pers
   }
   edHoraInicio->setText(QStringLiteral("00:00"));
   edHoraFim->setText(QStringLiteral("23:59"));
-  edMovimento = new QLineEdit(PnlDados);
-  edMovimento->setObjectName(QStringLiteral("edMovimento"));
-  rel::SomenteDigitos(edMovimento);
-  lkGarcom = new rel::TLookupLista(PnlDados);
-  lkGarcom->setObjectName(QStringLiteral("lkGarcom"));
-  btLimparGarcom = new QPushButton(QStringLiteral("X"), PnlDados);
-  btLimparGarcom->setMaximumWidth(30);
-  connect(btLimparGarcom, &QPushButton::clicked, this, [this] { lkGarcom->Limpar(); });
   AdicionarFiltro(dtInicio, QStringLiteral("Data Inicial"), 0);
   AdicionarFiltro(edHoraInicio, QStringLiteral("Hora"), 1);
   AdicionarFiltro(dtFim, QStringLiteral("Data Final"), 2);
@@ -155,21 +148,17 @@ void TfrmRelatorioVendasGarcons::FiltrarGarcons() {
 }
 
 rel::CabecalhoSlip TfrmRelatorioVendasGarcons::Cabecalho() const {
-  return {rel::NomeFantasiaEmpresa(), Projeto.sUsuario, app::agora(), dtInicio->date(), dtFim->date()};
+  return rel::CabecalhoSessao(dtInicio->date(), dtFim->date());
 }
 
 QVector<rel::LinhaSlipGarcom> TfrmRelatorioVendasGarcons::LinhasCupom() const {
   QVector<rel::LinhaSlipGarcom> r;
-  rel::PercorrerLinhas(*qrRelatorio, [&r](db::DataSet& q) {
+  const QString comissao = CampoComissao();
+  rel::PercorrerLinhas(Dados(), [&r, &comissao](db::DataSet& q) {
     r.push_back({q.FieldByName(QStringLiteral("Garcom")).AsString(), q.FieldByName(QStringLiteral("TotalVenda")).AsFloat(),
-                 q.FieldByName(QStringLiteral("Comissao2")).AsFloat()});
+                 q.FieldByName(comissao).AsFloat()});
   });
   return r;
-}
-
-QPair<int, QString> TfrmRelatorioVendasGarcons::GarcomAtual() const {
-  return {qrRelatorio->FieldByName(QStringLiteral("gar_001")).AsInteger(),
-          qrRelatorio->FieldByName(QStringLiteral("Garcom")).AsString()};
 }
 
 QString TfrmRelatorioVendasGarcons::MontarCupomGarcons(int colunas) const {
@@ -177,7 +166,9 @@ QString TfrmRelatorioVendasGarcons::MontarCupomGarcons(int colunas) const {
 }
 
 QString TfrmRelatorioVendasGarcons::MontarCupomProdutosGarcom(int colunas) {
-  const auto [garcom, nome] = GarcomAtual();
+  // The products of the waiter of the selected row.
+  const int garcom = Dados().FieldByName(QStringLiteral("gar_001")).AsInteger();
+  const QString nome = Dados().FieldByName(QStringLiteral("Garcom")).AsString();
   rel::HorasPeriodo horas;
   horas.horaInicio = edHoraInicio->text();
   horas.horaFim = edHoraFim->text();
@@ -260,18 +251,4 @@ void TfrmRelatorioVendasGarconsPersonalizada::FiltrarGarcons() {
   const QVector<double> s = rel::SomarCampos(t, {QStringLiteral("Comissao"), QStringLiteral("TotalVenda")});
   lbComissao->setText(txt::Format(QStringLiteral("Comissão R$ %.2f"), {s.value(0)}));
   lbTotal->setText(txt::Format(QStringLiteral("Total R$ %.2f"), {s.value(1)}));
-}
-
-QVector<rel::LinhaSlipGarcom> TfrmRelatorioVendasGarconsPersonalizada::LinhasCupom() const {
-  QVector<rel::LinhaSlipGarcom> r;
-  rel::PercorrerLinhas(*cdsDados, [&r](db::DataSet& t) {
-    r.push_back({t.FieldByName(QStringLiteral("Garcom")).AsString(), t.FieldByName(QStringLiteral("TotalVenda")).AsFloat(),
-                 t.FieldByName(QStringLiteral("Comissao")).AsFloat()});
-  });
-  return r;
-}
-
-QPair<int, QString> TfrmRelatorioVendasGarconsPersonalizada::GarcomAtual() const {
-  return {cdsDados->FieldByName(QStringLiteral("gar_001")).AsInteger(),
-          cdsDados->FieldByName(QStringLiteral("Garcom")).AsString()};
 }

@@ -50,10 +50,12 @@ class TfrmRelatorioVendasGarcons : public TfrmRelatorioModelo {
   TfrmRelatorioVendasGarcons(QWidget* owner, bool personalizada);
   // The waiter query's text with the filters in use, and its bound values.
   QString SqlGarcons(QVector<QPair<QString, QVariant>>& valores, const QString& sufixo) const;
-  virtual bool TemLinhaAtual() const { return TemLinhas(); }
-  // The slip rows of the listed waiters; the selected row's waiter (id and name).
-  virtual QVector<rel::LinhaSlipGarcom> LinhasCupom() const;
-  virtual QPair<int, QString> GarcomAtual() const;
+  // The rows the grid and the waiters slip show, and the field of the
+  // commission printed (Comissao2 here, the customised Comissao there).
+  virtual db::DataSet& Dados() const { return *qrRelatorio; }
+  virtual QString CampoComissao() const { return QStringLiteral("Comissao2"); }
+  bool TemLinhaAtual() const { return Dados().Active() && !Dados().IsEmpty(); }
+  QVector<rel::LinhaSlipGarcom> LinhasCupom() const;
   QString MontarCupomGarcons(int colunas) const;
   QString MontarCupomProdutosGarcom(int colunas);
   rel::CabecalhoSlip Cabecalho() const;
@@ -73,7 +75,6 @@ class TfrmRelatorioVendasGarconsPersonalizada : public TfrmRelatorioVendasGarcon
   void FiltrarGarcons() override;
 
  protected:
-  bool TemLinhaAtual() const override { return cdsDados->Active() && !cdsDados->IsEmpty(); }
-  QVector<rel::LinhaSlipGarcom> LinhasCupom() const override;
-  QPair<int, QString> GarcomAtual() const override;
+  db::DataSet& Dados() const override { return *cdsDados; }
+  QString CampoComissao() const override { return QStringLiteral("Comissao"); }
 };

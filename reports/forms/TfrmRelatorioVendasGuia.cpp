@@ -3,7 +3,7 @@
 #include "platform/app/Clock.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
-#include "reports/forms/LinhasRelatorio.h"
+#include "reports/forms/RelatorioPessoas.h"
 #include "reports/forms/TfrmGuiaConsumo.h"
 #include "shell/Comissao.h"
 #include "shell/MenuServices.h"
@@ -64,18 +64,12 @@ TfrmRelatorioVendasGuia::TfrmRelatorioVendasGuia(QWidget* owner, bool personaliz
                               : QStringLiteral("frmRelatorioVendasGuia"));
   FecharComEsc = true;
   resize(1000, 620);
-  const QDate hoje = app::agora().date();
-  dtInicio = rel::NovoCampoData(PnlDados);
-  dtFim = rel::NovoCampoData(PnlDados);
-  dtInicio->setDate(hoje);
-  dtFim->setDate(hoje);
-  edMovimento = new QLineEdit(PnlDados);
-  rel::SomenteDigitos(edMovimento);
-  lkGuia = new rel::TLookupLista(PnlDados);
-  lkGuia->setObjectName(QStringLiteral("lkGuia"));
-  btLimparGuia = new QPushButton(QStringLiteral("X"), PnlDados);
-  btLimparGuia->setMaximumWidth(30);
-  connect(btLimparGuia, &QPushButton::clicked, this, [this] { lkGuia->Limpar(); });
+  const rel::FiltrosPessoa filtros = rel::CriarFiltrosPessoa(PnlDados, QStringLiteral("lkGuia"));
+  dtInicio = filtros.inicio;
+  dtFim = filtros.fim;
+  edMovimento = filtros.movimento;
+  lkGuia = filtros.pessoa;
+  btLimparGuia = filtros.limpar;
   edMesa = new QLineEdit(PnlDados);
   rel::SomenteDigitos(edMesa);
   ckDetalharGuia = new QCheckBox(QStringLiteral("Detalhar Guia"), PnlDados);
@@ -189,7 +183,7 @@ void TfrmRelatorioVendasGuia::LancarConsumoGuia(double& estacionamento, double& 
 
 QString TfrmRelatorioVendasGuia::MontarSlip(bool porMesa, double estacionamento, double agenciamento) const {
   rel::SlipGuias s;
-  s.cabecalho = {rel::NomeFantasiaEmpresa(), Projeto.sUsuario, app::agora(), dtInicio->date(), dtFim->date()};
+  s.cabecalho = rel::CabecalhoSessao(dtInicio->date(), dtFim->date());
   s.porMesa = porMesa;
   s.personalizado = personalizado_;
   s.estacionamento = estacionamento;

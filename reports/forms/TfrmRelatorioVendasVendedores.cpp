@@ -1,6 +1,6 @@
 #include "reports/forms/TfrmRelatorioVendasVendedores.h"
 
-#include "platform/app/Clock.h"
+#include "reports/forms/RelatorioPessoas.h"
 #include "platform/text/Format.h"
 #include "shell/MenuServices.h"
 
@@ -28,18 +28,12 @@ TfrmRelatorioVendasVendedores::TfrmRelatorioVendasVendedores(QWidget* owner)
                           QStringLiteral("Relatório de Vendas por Vendedor")) {
   setObjectName(QStringLiteral("frmRelatorioVendasVendedores"));
   resize(950, 600);
-  const QDate hoje = app::agora().date();
-  dtInicio = rel::NovoCampoData(PnlDados);
-  dtFim = rel::NovoCampoData(PnlDados);
-  dtInicio->setDate(hoje);
-  dtFim->setDate(hoje);
-  edMovimento = new QLineEdit(PnlDados);
-  rel::SomenteDigitos(edMovimento);
-  lkVendedor = new rel::TLookupLista(PnlDados);
-  lkVendedor->setObjectName(QStringLiteral("lkVendedor"));
-  btLimparVendedor = new QPushButton(QStringLiteral("X"), PnlDados);
-  btLimparVendedor->setMaximumWidth(30);
-  connect(btLimparVendedor, &QPushButton::clicked, this, [this] { lkVendedor->Limpar(); });
+  const rel::FiltrosPessoa filtros = rel::CriarFiltrosPessoa(PnlDados, QStringLiteral("lkVendedor"));
+  dtInicio = filtros.inicio;
+  dtFim = filtros.fim;
+  edMovimento = filtros.movimento;
+  lkVendedor = filtros.pessoa;
+  btLimparVendedor = filtros.limpar;
   AdicionarFiltro(dtInicio, QStringLiteral("Data Inicial"), 0);
   AdicionarFiltro(dtFim, QStringLiteral("Data Final"), 1);
   AdicionarFiltro(edMovimento, QStringLiteral("ID do Movimento"), 2);

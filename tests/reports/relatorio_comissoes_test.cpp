@@ -3,10 +3,10 @@
 // twice, a deleted sale at total 0, and the period edges.
 #include <gtest/gtest.h>
 
-#include "QtApp.h"
-#include "TestDatabase.h"
+#include "RelatorioFixture.h"
 #include "platform/app/Clock.h"
 #include "reports/forms/TfrmRelatorioComissoes.h"
+#include "reports/linhas_dados.h"
 #include "shell/MenuServices.h"
 
 namespace {
@@ -31,30 +31,14 @@ const char* kDados = R"SQL(
     (7, '2026-12-19 23:59:59.5', 42, 'fim do dia', 1, 2, 303);
 )SQL";
 
-class RelatorioComissoesTest : public kvtest::DbTest {
+class RelatorioComissoesTest : public kvtest::RelatorioFixture {
  protected:
-  void SetUp() override {
-    DbTest::SetUp();
-    kvtest::ensureQApplication();
-    app::setClock([] { return QDateTime(QDate(2026, 12, 19), QTime(10, 0, 12)); });
-    conn().execScript(QString::fromUtf8(kDados));
-  }
-  void TearDown() override {
-    app::setClock({});
-    DbTest::TearDown();
-  }
+  RelatorioComissoesTest() : RelatorioFixture(kDados, QDateTime(QDate(2026, 12, 19), QTime(10, 0, 12))) {}
   // "log id / sale / table / user / status / waiter / sale total" per row.
   static QStringList linhas(TfrmRelatorioComissoes& f) {
-    QStringList r;
-    db::Query& q = *f.qrRelatorio;
-    for (q.First(); !q.Eof(); q.Next()) {
-      QStringList l;
-      for (const char* c : {"id", "id_venda", "nummesa", "nomeusuario", "tipostatus", "nomegarcom", "totalvenda"})
-        l << q.FieldByName(QLatin1String(c)).AsString();
-      r << l.join(QLatin1Char('/'));
-    }
-    q.First();
-    return r;
+    return kvtest::LinhasDados(*f.qrRelatorio,
+                               {"id", "id_venda", "nummesa", "nomeusuario", "tipostatus", "nomegarcom", "totalvenda"},
+                               QLatin1Char('/'));
   }
 };
 

@@ -4,14 +4,14 @@
 // customised commission over its percentages and the seller rows.
 #include <gtest/gtest.h>
 
-#include "QtApp.h"
+#include "RelatorioFixture.h"
 #include "ScriptedDialogs.h"
-#include "TestDatabase.h"
 #include "platform/app/Clock.h"
 #include "printing/impressoras_teste.h"
 #include "reports/SlipsPessoas.h"
 #include "reports/forms/TfrmRelatorioVendasGarcons.h"
 #include "reports/forms/TfrmRelatorioVendasVendedores.h"
+#include "reports/linhas_dados.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/Settings.h"
@@ -53,31 +53,16 @@ const char* kDados = R"SQL(
     (206, 1, 1, 1, 30, 1, 10, 1, 1, 0);
 )SQL";
 
-class VendasGarconsTest : public kvtest::DbTest {
+class VendasGarconsTest : public kvtest::RelatorioFixture {
  protected:
+  VendasGarconsTest() : RelatorioFixture(kDados, QDateTime(QDate(2026, 12, 19), QTime(10, 0, 12))) {}
   void SetUp() override {
-    DbTest::SetUp();
-    kvtest::ensureQApplication();
-    app::setClock([] { return QDateTime(QDate(2026, 12, 19), QTime(10, 0, 12)); });
-    conn().execScript(QString::fromUtf8(kDados));
+    RelatorioFixture::SetUp();
     frmmenu().qrEmpresa().Close();
     Projeto.sUsuario = QStringLiteral("CAIXA1");
   }
-  void TearDown() override {
-    app::setClock({});
-    DbTest::TearDown();
-  }
+  static QStringList linhas(db::DataSet& q, const QStringList& campos) { return kvtest::LinhasDados(q, campos); }
   // "name orders qty sales commission share commission2" per listed row.
-  static QStringList linhas(db::DataSet& q, const QStringList& campos) {
-    QStringList r;
-    for (q.First(); !q.Eof(); q.Next()) {
-      QStringList l;
-      for (const QString& c : campos) l << q.FieldByName(c).AsString();
-      r << l.join(QLatin1Char(' '));
-    }
-    q.First();
-    return r;
-  }
   static QStringList garcons(TfrmRelatorioVendasGarcons& f) {
     return linhas(*f.qrRelatorio, {"Garcom", "QuantidadePedidos", "QuantidadeVenda", "TotalVenda", "TotalComissao",
                                    "PercComissaoVendedor", "Comissao2"});

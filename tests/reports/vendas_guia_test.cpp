@@ -5,13 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "QtApp.h"
+#include "RelatorioFixture.h"
 #include "ScriptedDialogs.h"
-#include "TestDatabase.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Query.h"
 #include "printing/impressoras_teste.h"
 #include "reports/forms/TfrmGuiaConsumo.h"
 #include "reports/forms/TfrmRelatorioVendasGuia.h"
+#include "reports/linhas_dados.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/Settings.h"
@@ -42,32 +43,17 @@ const char* kDados = R"SQL(
   insert into mesa (mes_001, emp_001, sit_001, id_venda) values (6, 1, 2, 402), (5, 1, 1, null);
 )SQL";
 
-class VendasGuiaTest : public kvtest::DbTest {
+class VendasGuiaTest : public kvtest::RelatorioFixture {
  protected:
+  VendasGuiaTest() : RelatorioFixture(kDados, QDateTime(QDate(2026, 12, 19), QTime(10, 0, 12))) {}
   void SetUp() override {
-    DbTest::SetUp();
-    kvtest::ensureQApplication();
-    app::setClock([] { return QDateTime(QDate(2026, 12, 19), QTime(10, 0, 12)); });
-    conn().execScript(QString::fromUtf8(kDados));
+    RelatorioFixture::SetUp();
     frmmenu().qrEmpresa().Close();
     Projeto.sUsuario = QStringLiteral("CAIXA1");
     Projeto.iUsuario = 52;
     imptest::SecaoImpressora(QStringLiteral("CAIXA"), 48);
   }
-  void TearDown() override {
-    app::setClock({});
-    DbTest::TearDown();
-  }
-  static QStringList linhas(db::DataSet& q, const QStringList& campos) {
-    QStringList r;
-    for (q.First(); !q.Eof(); q.Next()) {
-      QStringList l;
-      for (const QString& c : campos) l << q.FieldByName(c).AsString();
-      r << l.join(QLatin1Char(' '));
-    }
-    q.First();
-    return r;
-  }
+  static QStringList linhas(db::DataSet& q, const QStringList& campos) { return kvtest::LinhasDados(q, campos); }
   QStringList consumo() {
     db::Query q(&conn());
     q.SQL.setText(QStringLiteral("select id_guia, to_char(data, 'YYYY-MM-DD HH24:MI:SS') as dia, estacionamento, "
