@@ -10,43 +10,44 @@
 
 namespace {
 
-// One row per waiter of the item rows that earn a commission. The period is
-// the day-month-year texts with the time fields, so the end minute counts
-// only at its first second. No company condition: every company is totalled.
-const QString kSqlGarcons = QStringLiteral(
-    "select distinct vi.gar_001, u.usu_002 as Garcom, count(v.*) as QuantidadePedidos,\n"
-    "       coalesce(sum(vi.ite_005), 0) as TotalVenda, sum(vi.ite_002) as QuantidadeVenda,\n"
-    "       coalesce(sum(vi.valor_comissao), 0) as TotalComissao,\n"
-    "       coalesce(u.perc_comissao_vendedor, 100) as PercComissaoVendedor,\n"
+// The waiter's share of the stored item commissions, and the rows both
+// waiter queries read: the live items of live sales that have a waiter, in
+// the day-month-year texts with the time fields (the end minute counts only
+// at its first second). No company condition: every company is totalled.
+const QString kComissao2 = QStringLiteral(
     "       case when u.perc_comissao_vendedor > 0\n"
     "            then (coalesce(sum(vi.valor_comissao), 0) * u.perc_comissao_vendedor) / 100\n"
-    "            else coalesce(sum(vi.valor_comissao), 0) end as Comissao2\n"
+    "            else coalesce(sum(vi.valor_comissao), 0) end as Comissao2\n");
+const QString kItensGarcom = QStringLiteral(
     "  from venda v\n"
     "  left join vendaitem vi on vi.emp_001 = v.emp_001 and vi.ven_001 = v.ven_001\n"
     "  left join usuarios u on u.usu_001 = vi.gar_001\n"
     "  left join materiais m on m.mat_001 = vi.mat_001\n"
     " where v.ven_004 between cast(:INI as timestamp) and cast(:FIM as timestamp)\n"
-    "   and v.sit_001 <> 2 and vi.sit_001 <> 2 and vi.gar_001 is not null and vi.ite_005 > 0\n"
-    "   and m.calcula_comissao = true\n"
-    "   [WHERE1][WHERE2]\n"
-    " group by vi.gar_001, u.usu_002, u.perc_comissao_vendedor");
+    "   and v.sit_001 <> 2 and vi.sit_001 <> 2 and vi.gar_001 is not null\n");
+
+// One row per waiter, of the products that earn a commission.
+const QString kSqlGarcons = QStringLiteral(
+    "select distinct vi.gar_001, u.usu_002 as Garcom, count(v.*) as QuantidadePedidos,\n"
+    "       coalesce(sum(vi.ite_005), 0) as TotalVenda, sum(vi.ite_002) as QuantidadeVenda,\n"
+    "       coalesce(sum(vi.valor_comissao), 0) as TotalComissao,\n"
+    "       coalesce(u.perc_comissao_vendedor, 100) as PercComissaoVendedor,\n") +
+    kComissao2 + kItensGarcom +
+    QStringLiteral(
+        "   and vi.ite_005 > 0 and m.calcula_comissao = true\n"
+        "   [WHERE1][WHERE2]\n"
+        " group by vi.gar_001, u.usu_002, u.perc_comissao_vendedor");
 
 // One waiter's products: every item of the waiter, also of the products that
 // earn no commission, whatever the cash session.
 const QString kSqlProdutos = QStringLiteral(
     "select distinct m.mat_003 as NomeProduto, coalesce(sum(vi.ite_005), 0) as TotalVenda,\n"
-    "       sum(vi.ite_002) as QuantidadeVenda, coalesce(sum(vi.valor_comissao), 0) as TotalComissao,\n"
-    "       case when u.perc_comissao_vendedor > 0\n"
-    "            then (coalesce(sum(vi.valor_comissao), 0) * u.perc_comissao_vendedor) / 100\n"
-    "            else coalesce(sum(vi.valor_comissao), 0) end as Comissao2\n"
-    "  from venda v\n"
-    "  left join vendaitem vi on vi.emp_001 = v.emp_001 and vi.ven_001 = v.ven_001\n"
-    "  left join usuarios u on u.usu_001 = vi.gar_001\n"
-    "  left join materiais m on m.mat_001 = vi.mat_001\n"
-    " where v.ven_004 between cast(:INI as timestamp) and cast(:FIM as timestamp)\n"
-    "   and v.sit_001 <> 2 and vi.sit_001 <> 2 and vi.gar_001 is not null and vi.gar_001 = :GAR\n"
-    " group by vi.mat_001, m.mat_003, u.perc_comissao_vendedor\n"
-    " order by m.mat_003");
+    "       sum(vi.ite_002) as QuantidadeVenda, coalesce(sum(vi.valor_comissao), 0) as TotalComissao,\n") +
+    kComissao2 + kItensGarcom +
+    QStringLiteral(
+        "   and vi.gar_001 = :GAR\n"
+        " group by vi.mat_001, m.mat_003, u.perc_comissao_vendedor\n"
+        " order by m.mat_003");
 
 }  // namespace
 
