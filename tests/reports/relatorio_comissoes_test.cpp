@@ -3,10 +3,18 @@
 // twice, a deleted sale at total 0, and the period edges.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "RelatorioFixture.h"
 #include "platform/app/Clock.h"
+#include "reports/RegistroFormularios.h"
+#include "reports/forms/TfrmGuiaConsumo.h"
 #include "reports/forms/TfrmRelatorioComissoes.h"
+#include "reports/forms/TfrmRelatorioVendasGarcons.h"
+#include "reports/forms/TfrmRelatorioVendasGuia.h"
+#include "reports/forms/TfrmRelatorioVendasVendedores.h"
 #include "reports/linhas_dados.h"
+#include "shell/forms/FormFactory.h"
 #include "shell/MenuServices.h"
 
 namespace {
@@ -91,6 +99,33 @@ TEST_F(RelatorioComissoesTest, StatusUserAndSaleFilters) {
   f.btFiltrarClick();
   EXPECT_EQ(linhas(f).size(), 7);
   EXPECT_EQ(linhas(f).value(6), QStringLiteral("6/301/7/CAIXA CENTRAL/REVOGAR/ana/100"));
+}
+
+// The menu reaches every form of the family by its class name, the real one.
+TEST_F(RelatorioComissoesTest, TheMenuFindsEachFormByItsClassName) {
+  DefinirRegistroFormularios(RegistrarFormulariosRelatorios);
+  const struct {
+    const char* classe;
+    std::function<bool(QDialog*)> eh;
+  } casos[] = {
+      {"TfrmRelatorioVendasGarcons", [](QDialog* f) { return dynamic_cast<TfrmRelatorioVendasGarcons*>(f) &&
+                                                             !dynamic_cast<TfrmRelatorioVendasGarconsPersonalizada*>(f); }},
+      {"TfrmRelatorioVendasGarconsPersonalizada",
+       [](QDialog* f) { return dynamic_cast<TfrmRelatorioVendasGarconsPersonalizada*>(f) != nullptr; }},
+      {"TfrmRelatorioVendasVendedores", [](QDialog* f) { return dynamic_cast<TfrmRelatorioVendasVendedores*>(f) != nullptr; }},
+      {"TfrmRelatorioVendasGuia", [](QDialog* f) { return dynamic_cast<TfrmRelatorioVendasGuia*>(f) &&
+                                                          !dynamic_cast<TfrmRelatorioVendasGuiaPersonalizado*>(f); }},
+      {"TfrmRelatorioVendasGuiaPersonalizado",
+       [](QDialog* f) { return dynamic_cast<TfrmRelatorioVendasGuiaPersonalizado*>(f) != nullptr; }},
+      {"TfrmGuiaConsumo", [](QDialog* f) { return dynamic_cast<TfrmGuiaConsumo*>(f) != nullptr; }},
+      {"TfrmRelatorioComissoes", [](QDialog* f) { return dynamic_cast<TfrmRelatorioComissoes*>(f) != nullptr; }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.classe);
+    auto f = CriarFormulario(QLatin1String(c.classe), nullptr);
+    EXPECT_TRUE(c.eh(f.get()));
+  }
+  DefinirRegistroFormularios({});
 }
 
 }  // namespace
