@@ -2,6 +2,7 @@
 
 #include "platform/app/Clock.h"
 #include "platform/text/Format.h"
+#include "platform/ui/Dialogs.h"
 #include "reports/forms/RelatorioPessoas.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
@@ -120,6 +121,21 @@ TfrmRelatorioVendasGarcons::TfrmRelatorioVendasGarcons(QWidget* owner, bool pers
 
 TfrmRelatorioVendasGarcons::~TfrmRelatorioVendasGarcons() = default;
 
+namespace {
+
+// A time field of the period: "hh:mm" of a real time of day, or a message and
+// the action ends (the server would otherwise refuse the text).
+QString HoraDigitada(const QLineEdit* e) {
+  const QString texto = e->text().trimmed();
+  if (!QTime::fromString(texto, QStringLiteral("hh:mm")).isValid()) {
+    ui::Aviso(QStringLiteral("Hora inválida: %1").arg(texto));
+    ui::Abort();
+  }
+  return texto;
+}
+
+}  // namespace
+
 QString TfrmRelatorioVendasGarcons::SqlGarcons(QVector<QPair<QString, QVariant>>& valores, const QString& sufixo) const {
   const int movimento = rel::NumeroDigitado(edMovimento);
   const int garcom = lkGarcom->Chave();
@@ -127,10 +143,7 @@ QString TfrmRelatorioVendasGarcons::SqlGarcons(QVector<QPair<QString, QVariant>>
       kSqlGarcons + sufixo,
       {{QStringLiteral("[WHERE1]"), rel::Condicao(movimento > 0, QStringLiteral(" and v.id_caixa_abertura = :MOV"))},
        {QStringLiteral("[WHERE2]"), rel::Condicao(garcom > 0, QStringLiteral(" and vi.gar_001 = :GARCOM"))}});
-  rel::HorasPeriodo horas;
-  horas.horaInicio = edHoraInicio->text();
-  horas.horaFim = edHoraFim->text();
-  const auto p = rel::LimitesPeriodo(rel::Periodo::TextoDiaMes, dtInicio->date(), dtFim->date(), horas);
+  const auto p = Periodo();
   valores = {{QStringLiteral("INI"), p.inicio}, {QStringLiteral("FIM"), p.fim}};
   if (movimento > 0) valores.push_back({QStringLiteral("MOV"), movimento});
   if (garcom > 0) valores.push_back({QStringLiteral("GARCOM"), garcom});
@@ -146,6 +159,13 @@ void TfrmRelatorioVendasGarcons::FiltrarGarcons() {
   lbComissao->setText(txt::Format(QStringLiteral("Comissão R$ %.2f"), {s.value(1)}));
   lbComissao2->setText(txt::Format(QStringLiteral("Comissão 2 R$ %.2f"), {s.value(2)}));
   lbTotal->setText(txt::Format(QStringLiteral("Total R$ %.2f"), {s.value(0)}));
+}
+
+rel::LimitesDoPeriodo TfrmRelatorioVendasGarcons::Periodo() const {
+  rel::HorasPeriodo horas;
+  horas.horaInicio = HoraDigitada(edHoraInicio);
+  horas.horaFim = HoraDigitada(edHoraFim);
+  return rel::LimitesPeriodo(rel::Periodo::TextoDiaMes, dtInicio->date(), dtFim->date(), horas);
 }
 
 rel::CabecalhoSlip TfrmRelatorioVendasGarcons::Cabecalho() const {
@@ -170,10 +190,7 @@ QString TfrmRelatorioVendasGarcons::MontarCupomProdutosGarcom(int colunas) {
   // The products of the waiter of the selected row.
   const int garcom = Dados().FieldByName(QStringLiteral("gar_001")).AsInteger();
   const QString nome = Dados().FieldByName(QStringLiteral("Garcom")).AsString();
-  rel::HorasPeriodo horas;
-  horas.horaInicio = edHoraInicio->text();
-  horas.horaFim = edHoraFim->text();
-  const auto p = rel::LimitesPeriodo(rel::Periodo::TextoDiaMes, dtInicio->date(), dtFim->date(), horas);
+  const auto p = Periodo();
   AbrirRelatorio(*qrProdutos, kSqlProdutos,
                  {{QStringLiteral("INI"), p.inicio}, {QStringLiteral("FIM"), p.fim}, {QStringLiteral("GAR"), garcom}});
   QVector<rel::LinhaSlipProduto> linhas;

@@ -59,6 +59,8 @@ class TfrmRelatorioVendasGarcons : public TfrmRelatorioModelo {
   QString MontarCupomGarcons(int colunas) const;
   QString MontarCupomProdutosGarcom(int colunas);
   rel::CabecalhoSlip Cabecalho() const;
+  // The period texts of both waiter queries (the time fields checked).
+  rel::LimitesDoPeriodo Periodo() const;
   std::shared_ptr<db::Query> qrProdutos;
 };
 

@@ -104,6 +104,14 @@ TEST_F(VendasGarconsTest, RowsPerWaiterWithTheirOwnShareAndTheLabels) {
   f.edHoraFim->setText(QStringLiteral("00:00"));
   f.btFiltrarClick();
   EXPECT_EQ(garcons(f).value(0), QStringLiteral("ANA GARCONETE DA SILVA 2 3 180 18 50 9"));
+  // A time that is none: a message, the listing stays as it was.
+  f.edHoraFim->setText(QStringLiteral("25:00"));
+  {
+    ScriptedDialogs d;
+    d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("Hora inválida: 25:00"));
+    EXPECT_THROW(f.btFiltrarClick(), ui::AbortException);
+  }
+  EXPECT_EQ(garcons(f).value(0), QStringLiteral("ANA GARCONETE DA SILVA 2 3 180 18 50 9"));
   int tecla = Qt::Key_Escape;
   f.FormKeyDown(tecla, Qt::NoModifier);
   EXPECT_TRUE(f.Fechado());
