@@ -1,6 +1,5 @@
 #include "reports/forms/TfrmRelatorioVendasGuia.h"
 
-#include "platform/app/Clock.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/forms/RelatorioPessoas.h"
