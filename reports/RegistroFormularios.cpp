@@ -17,6 +17,7 @@
 #include "reports/forms/TfrmRelatorioClientes.h"
 #include "reports/forms/TfrmRelatorioPedidos.h"
 #include "reports/forms/TfrmRelatorioVendasClientes.h"
+#include "reports/forms/RegistroComissoes.h"
 #include "shell/forms/FormFactory.h"
 
 namespace {
@@ -97,4 +98,5 @@ void RegistrarFormulariosRelatorios() {
                         return std::make_unique<TfrmRelatorioABCPagamentos>(owner);
                       });
   RegistrarFormulariosClientesAuditoria();
+  RegistrarFormulariosComissoes();
 }

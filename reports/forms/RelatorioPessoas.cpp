@@ -1,0 +1,46 @@
+#include "reports/forms/RelatorioPessoas.h"
+
+#include "platform/app/Clock.h"
+#include "shell/Projeto.h"
+
+namespace rel {
+
+FiltrosPessoa CriarFiltrosPessoa(QWidget* pai, const QString& nomeLookup) {
+  FiltrosPessoa f;
+  const QDate hoje = app::agora().date();
+  f.inicio = NovoCampoData(pai);
+  f.fim = NovoCampoData(pai);
+  f.inicio->setDate(hoje);
+  f.fim->setDate(hoje);
+  f.movimento = new QLineEdit(pai);
+  f.movimento->setObjectName(QStringLiteral("edMovimento"));
+  SomenteDigitos(f.movimento);
+  f.pessoa = new TLookupLista(pai);
+  f.pessoa->setObjectName(nomeLookup);
+  f.limpar = new QPushButton(QStringLiteral("X"), pai);
+  f.limpar->setMaximumWidth(30);
+  TLookupLista* lookup = f.pessoa;
+  QObject::connect(f.limpar, &QPushButton::clicked, lookup, [lookup] { lookup->Limpar(); });
+  return f;
+}
+
+CabecalhoSlip CabecalhoSessao(const QDate& inicio, const QDate& fim) {
+  return {NomeFantasiaEmpresa(), Projeto.sUsuario, app::agora(), inicio, fim};
+}
+
+void PercorrerLinhas(db::DataSet& dados, const std::function<void(db::DataSet&)>& linha) {
+  if (!dados.Active() || dados.IsEmpty()) return;
+  const int atual = dados.RecNo();
+  dados.DisableControls();
+  try {
+    for (dados.First(); !dados.Eof(); dados.Next()) linha(dados);
+  } catch (...) {
+    dados.setRecNo(atual);
+    dados.EnableControls();
+    throw;
+  }
+  dados.setRecNo(atual);
+  dados.EnableControls();
+}
+
+}  // namespace rel

@@ -1,0 +1,34 @@
+#pragma once
+// What the per-person sales reports (waiters, sellers, guides) share: the
+// filters they start with, and walking a report's rows without losing the
+// user's place.
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+
+#include "platform/db/DataSet.h"
+#include "reports/FormularioRelatorio.h"
+#include "reports/SlipTexto.h"
+
+namespace rel {
+
+// The two days (today and today), the cash session number (digits only) and
+// a list lookup of people with its "X" button, which clears it (key -1).
+struct FiltrosPessoa {
+  QDateEdit* inicio;
+  QDateEdit* fim;
+  QLineEdit* movimento;
+  TLookupLista* pessoa;
+  QPushButton* limpar;
+};
+FiltrosPessoa CriarFiltrosPessoa(QWidget* pai, const QString& nomeLookup);
+
+// The heading of a slip printed now by the session's operator for the days.
+CabecalhoSlip CabecalhoSessao(const QDate& inicio, const QDate& fim);
+
+// Every record from the first with the grid's updates held, then the current
+// record put back where it was (also when `linha` raises).
+void PercorrerLinhas(db::DataSet& dados, const std::function<void(db::DataSet&)>& linha);
+
+}  // namespace rel
