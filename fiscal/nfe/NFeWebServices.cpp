@@ -1,5 +1,6 @@
 #include "fiscal/nfe/NFeWebServices.h"
 
+#include <QHostAddress>
 #include <QTimeZone>
 #include <QUrl>
 #include <algorithm>
@@ -217,7 +218,12 @@ QString HostStatusSVRS(TVUVeNFe& nfe) {
     const QString url = nfe.LerURLDeParams(QStringLiteral("NFe"), QStringLiteral("SVRS"),
                                            nfe.Configuracoes().WebServices().Ambiente,
                                            LayOutToServico(LayNfeStatusServico), 4.0);
-    return QUrl(url).host();
+    // The shared part of the host ("svrs.rs.gov.br"), so the NF-e and NFC-e
+    // hosts of the authoriser ("nfe.", "nfce-homologacao.") both carry it.
+    const QString host = QUrl(url).host();
+    QHostAddress ip;
+    if (ip.setAddress(host) || host.count(QLatin1Char('.')) < 2) return host;
+    return host.mid(host.indexOf(QLatin1Char('.')) + 1);
   } catch (const std::exception&) {
     return QString();
   }

@@ -91,8 +91,9 @@ class TNFeStatusServico : public TNFeWebService {
   QString FxObs;
 };
 
-// The host of the SVRS status address in the component's service table, for
-// its environment; empty when the table has none.
+// The SVRS authoriser's part of a host name: the host of the SVRS status
+// address in the component's service table (its environment) without its
+// first label; empty when the table has none.
 QString HostStatusSVRS(TVUVeNFe& nfe);
 
 }  // namespace vvnNFe
