@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include "fiscal/dfe/Excecoes.h"
+#include "fiscal/dfe/Gerador.h"
 #include "fiscal/dfe/VUVeDFe.h"
 #include "platform/app/Clock.h"
 #include "platform/text/Cp1252.h"
@@ -79,6 +80,15 @@ TDFeWebService::~TDFeWebService() = default;
 TConfiguracoes& TDFeWebService::Configuracoes() const { return FPDFeOwner.Configuracoes(); }
 
 bool TDFeWebService::UsaDiviveviri() const { return FPDFeOwner.Diviveviri() != nullptr; }
+
+void TDFeWebService::AjustarOpcoes(TGeradorOpcoes& Opcoes) const {
+  const TGeralConf& geral = Configuracoes().Geral();
+  Opcoes.FormatoAlerta = geral.FormatoAlerta();
+  Opcoes.RetirarAcentos = geral.RetirarAcentos;
+  Opcoes.RetirarEspacos = geral.RetirarEspacos;
+  Opcoes.IdentarXML = geral.IdentarXML;
+  Opcoes.QuebraLinha = Configuracoes().WebServices().QuebradeLinha;
+}
 
 void TDFeWebService::Clear() {
   FPDadosMsg.clear();

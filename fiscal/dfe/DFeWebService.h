@@ -22,6 +22,7 @@ namespace dfe {
 
 class TVUVeDFe;
 class TConfiguracoes;
+class TGeradorOpcoes;
 
 class TDFeWebService {
  public:
@@ -38,6 +39,11 @@ class TDFeWebService {
   virtual bool Executar();
 
   bool UsaDiviveviri() const;
+  // Copies the general settings' alert format, accent and blank removal,
+  // indentation and the web services' line-break text into the options of
+  // a request writer. (The time zone is passed to the writers with each
+  // document, never set process-wide.)
+  void AjustarOpcoes(TGeradorOpcoes& Opcoes) const;
 
   const QString& SoapVersion() const { return FPSoapVersion; }
   const QString& SoapEnvelopeAtributtes() const { return FPSoapEnvelopeAtributtes; }

@@ -353,7 +353,7 @@ QString TVUVeDFe::LocalizarArquivoSchema(const QString& NomeSchema, double& Vers
   if (achado.isEmpty() && Versao > 0) {
     const QString prefixo = NomeSchema + FPSeparadorVersaoSchema;
     for (const QString& e : std::as_const(FListaDeSchemas)) {
-      if (!e.startsWith(prefixo, Qt::CaseInsensitive)) continue;
+      if (!e.startsWith(prefixo)) continue;
       const double v = TextoParaVersaoSchema(VersaoDoArquivoSchema(e));
       if (v > 0 && v > versaoAchada && v <= Versao) {
         versaoAchada = v;

@@ -26,6 +26,10 @@ class NFeServicosFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     app::setClock([this] { return agora_; });
+    novoComponente();
+  }
+  // A fresh component (it reads its service table once).
+  void novoComponente() {
     nfe = dfe::Criar<vvnNFe::TVUVeNFe>();
     auto& c = nfe->Configuracoes();
     c.Arquivos().setIniServicos(tabelaServicosNFe());

@@ -6,7 +6,10 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include "QtApp.h"
+#include "ScriptedDialogs.h"
 #include "SefazTeste.h"
+#include "fiscal/dfe/Gerador.h"
 #include "apoio_nfe_servicos.h"
 #include "fiscal/dfe/DFeWebService.h"
 #include "fiscal/nfe/ConsStatServ.h"
@@ -281,6 +284,42 @@ TEST_F(CicloSoap, ARefusalTheLogHandlerTakesLetsTheCallerGoOn) {
   bool resultado = true;
   EXPECT_NO_THROW(resultado = status.Executar());
   EXPECT_FALSE(resultado);
+}
+
+TEST_F(CicloSoap, WithVisualizarTheAnswerIsShownUnlessTheLogHandlerTookIt) {
+  kvtest::ensureQApplication();
+  ScriptedDialogs dialogos;
+  dialogos.allowAll();
+  responderCom(respostaSoap());
+  TNFeStatusServico status(*nfe);
+  ASSERT_TRUE(status.Executar());
+  EXPECT_TRUE(dialogos.shown().empty());  // off by default
+
+  nfe->Configuracoes().WebServices().Visualizar = true;
+  ASSERT_TRUE(status.Executar());
+  ASSERT_EQ(dialogos.texts().size(), 1);  // the answer, not the "Inicio" line
+  EXPECT_TRUE(dialogos.texts()[0].startsWith(QStringLiteral("Versão Layout: 4.00")));
+
+  dialogos.clearShown();
+  nfe->OnGerarLog = [](const QString&, bool& tratado) { tratado = true; };
+  ASSERT_TRUE(status.Executar());
+  EXPECT_TRUE(dialogos.shown().empty());
+}
+
+TEST_F(CicloSoap, AWriterTakesTheOptionsOfTheSettings) {
+  auto& c = nfe->Configuracoes();
+  c.Geral().RetirarAcentos = false;
+  c.Geral().IdentarXML = true;
+  c.Geral().setFormatoAlerta(QStringLiteral("%TAG%: %MSG%"));
+  c.WebServices().QuebradeLinha = QStringLiteral(";");
+  TNFeStatusServico status(*nfe);
+  dfe::TGeradorOpcoes o;
+  status.AjustarOpcoes(o);
+  EXPECT_FALSE(o.RetirarAcentos);
+  EXPECT_TRUE(o.RetirarEspacos);
+  EXPECT_TRUE(o.IdentarXML);
+  EXPECT_EQ(o.FormatoAlerta, QStringLiteral("%TAG%: %MSG%"));
+  EXPECT_EQ(o.QuebraLinha, QStringLiteral(";"));
 }
 
 // The dhRecbto of the shared SVRS authoriser, an hour ahead where the state

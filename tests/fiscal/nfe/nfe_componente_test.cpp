@@ -162,7 +162,9 @@ TEST_F(NFeComponente, NamesTheSchemaFilesOfServicesAndEvents) {
   EXPECT_EQ(QFileInfo(nfe->GerarNomeArqSchema(LayNfeStatusServico, 4.0)).fileName(),
             QStringLiteral("consStatServ_v4.00.xsd"));
   EXPECT_TRUE(QFileInfo::exists(nfe->GerarNomeArqSchema(LayNfeStatusServico, 4.0)));
-  EXPECT_EQ(QFileInfo(nfe->GerarNomeArqSchema(LayNfeAutorizacao, 4.5)).fileName(), QStringLiteral("nfe_v4.00.xsd"));
+  EXPECT_EQ(QFileInfo(nfe->GerarNomeArqSchema(LayNfeAutorizacao, 4.0)).fileName(), QStringLiteral("nfe_v4.00.xsd"));
+  EXPECT_EQ(QFileInfo(nfe->GerarNomeArqSchema(LayNfeStatusServico, 4.5)).fileName(),
+            QStringLiteral("consStatServ_v4.00.xsd"));  // the highest below the one asked
   EXPECT_EQ(nfe->GerarNomeArqSchema(LayNfeStatusServico, 3.1), QString());  // no file at or below 3.10
   EXPECT_EQ(nfe->GerarNomeArqSchema(LayNFeURLQRCode, 4.0), QString());     // a layout without schema
 

@@ -25,6 +25,7 @@ QByteArray lerArquivo(const QString& nome) {
 class StatusHttps : public kvtest::NFeServicosFixture {
  protected:
   void preparar(SefazTeste& sefaz, bool comCertificado = true) {
+    novoComponente();
     const QString tabela = kvtest::GravarTabelaServicosTeste(
         kvtest::tabelaServicosNFe(), pasta.filePath(QStringLiteral("servicos.ini")), sefaz.endereco());
     ASSERT_FALSE(tabela.isEmpty());
@@ -80,8 +81,8 @@ TEST_F(StatusHttps, FaultsOfTheServerAndOfTheConnectionGiveTheStatusServiceText)
       {"corpo vazio", SefazTeste::Variante::CorpoVazio, "Erro ao obter resposta do webservice."},
       {"sem resultado", SefazTeste::Variante::SemResultado, "Erro ao obter resposta do webservice.\r\n<?xml"},
       {"HTTP 500", SefazTeste::Variante::Falha500, "Erro HTTP: 500"},
-      {"conexao fechada", SefazTeste::Variante::Fechar, "Erro Interno:"},
-      {"sem resposta", SefazTeste::Variante::Segurar, "Erro Interno:"},
+      {"conexao fechada", SefazTeste::Variante::Fechar, "Empty reply from server"},
+      {"sem resposta", SefazTeste::Variante::Segurar, "timed out"},
   };
   SefazTeste sefaz;
   preparar(sefaz);
@@ -108,16 +109,33 @@ TEST_F(StatusHttps, AnUntrustedServerOrAMissingClientCertificateIsRefused) {
     TNFeStatusServico status(*nfe);
     const QString m = mensagem([&] { status.Executar(); });
     EXPECT_TRUE(m.startsWith(kErroStatus + QStringLiteral("\r\nErro Interno:"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("SSL certificate problem"))) << m.toStdString();
     for (const auto& p : sefaz.pedidos()) EXPECT_TRUE(p.corpo.isEmpty());  // nothing reached it
   }
   {
+    // A client certificate the server's authority did not issue.
     SefazTeste sefaz;
     preparar(sefaz, false);
-    nfe->SSL().setUseCertificateHTTP(false);
+    const auto alheio = kvtest::CriarCertificadoTeste(pasta.path(), QStringLiteral("alheio"), "1234",
+                                                      QStringLiteral("0A"),
+                                                      QStringLiteral("/C=BR/CN=ALHEIO:11222333000181"));
+    nfe->Configuracoes().Certificados().setDadosPFX(lerArquivo(alheio.pfx));
+    nfe->Configuracoes().Certificados().setSenha("1234");
     sefaz.status("/sp/NFeStatusServico4");
     TNFeStatusServico status(*nfe);
     const QString m = mensagem([&] { status.Executar(); });
-    EXPECT_TRUE(m.startsWith(kErroStatus + QStringLiteral("\r\n"))) << m.toStdString();
+    EXPECT_TRUE(m.startsWith(kErroStatus + QStringLiteral("\r\nErro Interno:"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("unknown ca"))) << m.toStdString();
+    for (const auto& p : sefaz.pedidos()) EXPECT_TRUE(p.corpo.isEmpty());
+  }
+  {
+    // No certificate at all: nothing is sent.
+    SefazTeste sefaz;
+    preparar(sefaz, false);
+    sefaz.status("/sp/NFeStatusServico4");
+    TNFeStatusServico status(*nfe);
+    const QString m = mensagem([&] { status.Executar(); });
+    EXPECT_EQ(m, kErroStatus + QStringLiteral("\r\nDadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !"));
     EXPECT_TRUE(sefaz.pedidos().empty());
   }
 }
