@@ -594,3 +594,27 @@ TEST_F(CicloMiddleware, OnTransmitStillWinsOverTheMiddleware) {
 }
 
 }  // namespace
+
+namespace {
+
+class ModeloChave : public kvtest::NFeServicosFixture {};
+
+TEST_F(ModeloChave, TheModelOfAKeyComesFromItsDigitsElseFromTheSettings) {
+  TNFeStatusServico s(*nfe);
+  nfe->Configuracoes().Geral().setModeloDF(moNFe);
+  const struct {
+    const char* chave;
+    TvvnModeloDF esperado;
+  } casos[] = {
+      {"35261212345678000190650010000000011000000010", moNFCe},
+      {" NFe35261212345678000190550010000000011000000010 ", moNFe},
+      {"35261212345678000190570010000000011000000010", moNFe},  // a CT-e: not a model of this component
+      {"", moNFe},
+  };
+  for (const auto& k : casos) EXPECT_EQ(s.ModeloDaChave(QString::fromLatin1(k.chave)), k.esperado) << k.chave;
+  nfe->Configuracoes().Geral().setModeloDF(moNFCe);
+  EXPECT_EQ(s.ModeloDaChave(QString()), moNFCe);
+  EXPECT_EQ(s.ModeloDaChave(QStringLiteral("35261212345678000190550010000000011000000010")), moNFe);
+}
+
+}  // namespace

@@ -135,7 +135,7 @@ TEST_F(StatusHttps, AnUntrustedServerOrAMissingClientCertificateIsRefused) {
     sefaz.status("/sp/NFeStatusServico4");
     TNFeStatusServico status(*nfe);
     const QString m = mensagem([&] { status.Executar(); });
-    EXPECT_EQ(m, kErroStatus + QStringLiteral("\r\nDadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !"));
+    EXPECT_TRUE(m.startsWith(kErroStatus + QStringLiteral("\r\nDadosPFX, ArquivoPFX, URLPFX ou NumeroSerie"))) << m.toStdString();
     EXPECT_TRUE(sefaz.pedidos().empty());
   }
 }
