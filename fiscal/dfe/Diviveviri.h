@@ -23,6 +23,14 @@ class TVUVeDiviveviri : public QObject {
   virtual QString Enviar(bool aguardarResposta) = 0;
   // The last answer, split at every '|'.
   virtual QStringList Respostas() const = 0;
+
+  // The component the requests are made for ("NFE", "NFCE", "SAT"): the
+  // fiscal component sets it before each request.
+  const QString& NomeComponente() const { return FNomeComponente; }
+  virtual void setNomeComponente(const QString& v) { FNomeComponente = v; }
+
+ private:
+  QString FNomeComponente;
 };
 
 }  // namespace dfe

@@ -1,0 +1,170 @@
+#include "fiscal/nfe/VUVeNFe.h"
+
+namespace vvnNFe {
+
+namespace {
+const QString kNameSpaceNFe = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
+
+QString VersaoComDuasCasas(double v) { return QString::number(v, 'f', 2); }
+}  // namespace
+
+TVUVeNFe::TVUVeNFe(QObject* AOwner) : dfe::TVUVeDFe(AOwner) {}
+
+TVUVeNFe::~TVUVeNFe() {
+  // A printout outliving the component must not point at it.
+  if (TVUVeDFeDANFeReport* d = FDANFE.data(); d && d->VUVeNFe() == this) {
+    FDANFE.clear();
+    d->SetVUVeNFe(nullptr);
+  }
+}
+
+std::unique_ptr<dfe::TConfiguracoes> TVUVeNFe::CriarConfiguracoes() { return dfe::Criar<TConfiguracoesNFe>(this); }
+
+void TVUVeNFe::setDANFE(TVUVeDFeDANFeReport* Value) {
+  if (Value == FDANFE.data()) return;
+  TVUVeDFeDANFeReport* antigo = FDANFE.data();
+  FDANFE = Value;
+  if (antigo && antigo->VUVeNFe() == this) antigo->SetVUVeNFe(nullptr);
+  if (Value) Value->SetVUVeNFe(this);
+}
+
+void TVUVeNFe::SetStatus(TStatusVUVeNFe stNewStatus) {
+  if (stNewStatus == FStatus) return;
+  FStatus = stNewStatus;
+  if (OnStatusChange) OnStatusChange(this);
+}
+
+QString TVUVeNFe::GetNomeModeloDFe() { return ModeloDFToPrefixo(Configuracoes().Geral().ModeloDF()); }
+
+QString TVUVeNFe::GetNameSpaceURI() { return kNameSpaceNFe; }
+
+void TVUVeNFe::EnviarEmail(const QString& sPara, const QString& sAssunto, const QStringList* sMensagem,
+                           const QStringList* sCC, const QStringList* Anexos, QIODevice* StreamNFe,
+                           const QString& NomeArq, const QStringList* sReplyTo, const QStringList* sBCC) {
+  SetStatus(stNFeEmail);
+  struct Ocioso {
+    TVUVeNFe* nfe;
+    ~Ocioso() { nfe->SetStatus(stIdle); }
+  } ocioso{this};
+  dfe::TVUVeDFe::EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexos, StreamNFe, NomeArq, sReplyTo, sBCC);
+}
+
+// ------------------------------------------------------------------ printing
+
+TVUVeDFeDANFeReport& TVUVeNFe::DANFEObrigatorio() {
+  if (!FDANFE) GerarException(QStringLiteral("Componente DANFE não associado."));
+  // A log handler that took the refusal leaves nothing to print with.
+  if (!FDANFE) throw EVUVeNFeException(QStringLiteral("Componente DANFE não associado."));
+  return *FDANFE;
+}
+
+void TVUVeNFe::ImprimirEvento() { DANFEObrigatorio().ImprimirEVENTO(nullptr); }
+void TVUVeNFe::ImprimirEventoPDF() { DANFEObrigatorio().ImprimirEVENTOPDF(nullptr); }
+void TVUVeNFe::ImprimirInutilizacao() { DANFEObrigatorio().ImprimirINUTILIZACAO(nullptr); }
+void TVUVeNFe::ImprimirInutilizacaoPDF() { DANFEObrigatorio().ImprimirINUTILIZACAOPDF(nullptr); }
+
+// ------------------------------------------------------------------ schema files
+
+TSchemaNFe TVUVeNFe::IdentificaSchema(const QString& AXML) {
+  if (AXML.contains(QStringLiteral("<infNFe"))) return schNfe;
+  if (AXML.contains(QStringLiteral("<infCanc"))) return schcancNFe;
+  if (AXML.contains(QStringLiteral("<infInut"))) return schInutNFe;
+  if (!AXML.contains(QStringLiteral("<infEvento"))) return schNfe;
+  QString tipo;
+  const qsizetype ini = AXML.indexOf(QStringLiteral("<tpEvento>"));
+  if (ini >= 0) {
+    const qsizetype de = ini + 10;
+    const qsizetype fim = AXML.indexOf(QStringLiteral("</tpEvento>"), de);
+    if (fim >= 0) tipo = AXML.mid(de, fim - de).trimmed();
+  }
+  if (tipo == QLatin1String("110111")) return schEnvEventoCancNFe;
+  if (tipo == QLatin1String("210200") || tipo == QLatin1String("210210") || tipo == QLatin1String("210220") ||
+      tipo == QLatin1String("210240"))
+    return schEnvConfRecebto;
+  if (tipo == QLatin1String("110140")) return schEnvEPEC;
+  return schEnvCCe;
+}
+
+QString TVUVeNFe::NomeSchemaDoServico(const QString& NomeServico) {
+  bool ok = false;
+  const TLayOut layout = ServicoToLayOut(ok, NomeServico);
+  if (!ok || NomeServico.isEmpty()) return QString();
+  const TSchemaNFe schema = LayOutToSchema(layout);
+  return schema == schErro ? QString() : SchemaNFeToStr(schema);
+}
+
+QString TVUVeNFe::GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico) {
+  const QString nome = NomeSchemaDoServico(LayOutToServico(ALayOut));
+  if (nome.isEmpty()) return QString();
+  double v = VersaoServico;
+  return LocalizarArquivoSchema(nome, v);
+}
+
+QString TVUVeNFe::GerarNomeArqSchemaEvento(TSchemaNFe ASchemaEventoNFe, double VersaoServico) {
+  if (VersaoServico == 0) return QString();
+  QString pasta = Configuracoes().Arquivos().PathSchemas();
+  if (!pasta.endsWith(QLatin1Char('/')) && !pasta.endsWith(QLatin1Char('\\'))) pasta += QLatin1Char('/');
+  return pasta + SchemaEventoToStr(ASchemaEventoNFe) +
+         (ASchemaEventoNFe == schEnvEPEC ? GetNomeModeloDFe() : QString()) + QStringLiteral("_v") +
+         VersaoComDuasCasas(VersaoServico) + QStringLiteral(".xsd");
+}
+
+// ------------------------------------------------------------------ service lookup
+
+void TVUVeNFe::LerServicoDeParams(TLayOut LayOutServico, double& Versao, QString& URL, QString& Servico,
+                                  QString& SoapAction) {
+  TConfiguracoesNFe& conf = Configuracoes();
+  QString autorizador;
+  switch (conf.Geral().FormaEmissao) {
+    case dfe::teSVCAN: autorizador = QStringLiteral("SVC-AN"); break;
+    case dfe::teSVCRS: autorizador = QStringLiteral("SVC-RS"); break;
+    default: autorizador = conf.WebServices().UF(); break;
+  }
+  Versao = VersaoDFToDbl(conf.Geral().VersaoDF());
+  URL.clear();
+  Servico.clear();
+  SoapAction.clear();
+  const QString servico = LayOutToServico(LayOutServico);
+  // The base also lets the schema folder settle the version (an empty folder raises).
+  dfe::TVUVeDFe::LerServicoDeParams(GetNomeModeloDFe(), autorizador, conf.WebServices().Ambiente, servico, Versao,
+                                    URL, Servico, SoapAction);
+}
+
+void TVUVeNFe::LerServicoDeParams(TLayOut LayOutServico, double& Versao, QString& URL) {
+  QString servico, acao;
+  LerServicoDeParams(LayOutServico, Versao, URL, servico, acao);
+}
+
+QString TVUVeNFe::LerVersaoDeParams(TLayOut LayOutServico) {
+  TConfiguracoesNFe& conf = Configuracoes();
+  const double v = dfe::TVUVeDFe::LerVersaoDeParams(GetNomeModeloDFe(), conf.WebServices().UF(),
+                                                    conf.WebServices().Ambiente, LayOutToServico(LayOutServico),
+                                                    VersaoDFToDbl(conf.Geral().VersaoDF()));
+  return VersaoComDuasCasas(v);
+}
+
+// ------------------------------------------------------------------ answer codes
+
+bool TVUVeNFe::CstatConfirmada(int AValue) {
+  switch (AValue) {
+    case 100: case 110: case 150: case 301: case 302: case 303: return true;
+    default: return false;
+  }
+}
+
+bool TVUVeNFe::CstatProcessado(int AValue) { return CstatConfirmada(AValue); }
+
+bool TVUVeNFe::CstatCancelada(int AValue) {
+  switch (AValue) {
+    case 101: case 135: case 151: case 155: return true;
+    default: return false;
+  }
+}
+
+bool TVUVeNFe::EhAutorizacao(TvvnVersaoDF AVersao, TvvnModeloDF AModelo, int AUFCodigo) {
+  if (AVersao < ve310) return false;
+  if (AVersao == ve310 && AModelo == moNFCe && AUFCodigo == 13) return false;
+  return true;
+}
+
+}  // namespace vvnNFe

@@ -1,0 +1,95 @@
+#pragma once
+// The NF-e component: the one object through which the program issues NF-e
+// (model 55) and NFC-e (model 65). On the fiscal base component it adds the
+// NF-e configuration, the service lookup by layout, the schema files of the
+// services and events, the classes of the authorities' answer codes, the
+// activity status the web services report, and the link to a DANFE printout.
+//
+//   auto nfe = dfe::Criar<vvnNFe::TVUVeNFe>();
+//   nfe->Configuracoes().Geral().setModeloDF(vvnNFe::moNFCe);
+//   vvnNFe::TNFeStatusServico status(*nfe);   // NFeWebServices.h
+//   if (status.Executar()) ...
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+#include "fiscal/dfe/VUVeDFe.h"
+#include "fiscal/nfe/ConfiguracoesNFe.h"
+#include "fiscal/nfe/ConversaoNFe.h"
+#include "fiscal/nfe/DANFeReport.h"
+#include "fiscal/nfe/ExcecoesNFe.h"
+
+namespace vvnNFe {
+
+class TVUVeNFe : public dfe::TVUVeDFe {
+ public:
+  explicit TVUVeNFe(QObject* AOwner = nullptr);
+  ~TVUVeNFe() override;
+
+  TConfiguracoesNFe& Configuracoes() const {
+    return static_cast<TConfiguracoesNFe&>(dfe::TVUVeDFe::Configuracoes());
+  }
+
+  // The linked printout (not owned; empty when none or when it went).
+  TVUVeDFeDANFeReport* DANFE() const { return FDANFE.data(); }
+  void setDANFE(TVUVeDFeDANFeReport* Value);
+
+  TStatusVUVeNFe Status() const { return FStatus; }
+  // Stores a different value and tells OnStatusChange.
+  void SetStatus(TStatusVUVeNFe stNewStatus);
+
+  QString GetNomeModeloDFe() override;
+  QString GetNameSpaceURI() override;
+
+  // Mails as the base does, showing stNFeEmail meanwhile (stIdle afterwards,
+  // also when sending fails).
+  void EnviarEmail(const QString& sPara, const QString& sAssunto, const QStringList* sMensagem = nullptr,
+                   const QStringList* sCC = nullptr, const QStringList* Anexos = nullptr,
+                   QIODevice* StreamNFe = nullptr, const QString& NomeArq = QString(),
+                   const QStringList* sReplyTo = nullptr, const QStringList* sBCC = nullptr) override;
+
+  // Print the loaded events or voiding through the linked printout
+  // ("Componente DANFE não associado." without one).
+  void ImprimirEvento();
+  void ImprimirEventoPDF();
+  void ImprimirInutilizacao();
+  void ImprimirInutilizacaoPDF();
+
+  // ---- schema files
+  // The schema of a signed XML text, by its markers.
+  static TSchemaNFe IdentificaSchema(const QString& AXML);
+  // The full path of the request schema of a service at a version (or the
+  // highest below it); empty when the layout has no schema or no file fits.
+  QString GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico);
+  QString GerarNomeArqSchemaEvento(TSchemaNFe ASchemaEventoNFe, double VersaoServico);
+
+  // ---- service lookup
+  // The address, SOAP namespace and action of a service for the configured
+  // model, authoriser (the contingency one under SVC-AN/SVC-RS emission),
+  // environment and layout version; Versao comes back as the version found.
+  void LerServicoDeParams(TLayOut LayOutServico, double& Versao, QString& URL, QString& Servico,
+                          QString& SoapAction);
+  void LerServicoDeParams(TLayOut LayOutServico, double& Versao, QString& URL);
+  // The version of a service in the configured state, as "4.00".
+  QString LerVersaoDeParams(TLayOut LayOutServico);
+  using dfe::TVUVeDFe::LerServicoDeParams;
+  using dfe::TVUVeDFe::LerVersaoDeParams;
+
+  // ---- answer codes
+  static bool CstatConfirmada(int AValue);
+  static bool CstatProcessado(int AValue);
+  static bool CstatCancelada(int AValue);
+  // Whether the authorisation services replace the old reception ones.
+  static bool EhAutorizacao(TvvnVersaoDF AVersao, TvvnModeloDF AModelo, int AUFCodigo);
+
+ protected:
+  std::unique_ptr<dfe::TConfiguracoes> CriarConfiguracoes() override;
+  QString NomeSchemaDoServico(const QString& NomeServico) override;
+
+ private:
+  TVUVeDFeDANFeReport& DANFEObrigatorio();
+  QPointer<TVUVeDFeDANFeReport> FDANFE;
+  TStatusVUVeNFe FStatus = stIdle;
+};
+
+}  // namespace vvnNFe

@@ -1,0 +1,66 @@
+#pragma once
+// A stand-in for the authorities' NF-e web services, on the HTTPS test
+// server: 127.0.0.1, a certificate of the test authority, a client
+// certificate of that authority required. It routes by path, records every
+// request (its SOAP action read from the Content-Type's action parameter or
+// the SOAPAction header) and answers each path with a SOAP 1.2 envelope
+// built from the service's answer template, or with one of the faults the
+// clients must survive.
+//
+//   kvtest::SefazTeste sefaz;
+//   sefaz.status("/sp/NFeStatusServico4", {{"cStat", "107"}, {"xMotivo", "Serviço em Operação"}});
+//   ... the client talks to sefaz.endereco() + "/sp/NFeStatusServico4"
+//
+// Later services add their own template and method.
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <vector>
+
+#include "ServidorTlsLocal.h"
+
+namespace kvtest {
+
+class SefazTeste {
+ public:
+  // How the answer document travels in the SOAP body.
+  enum class Variante {
+    Normal,      // <nfeResultMsg xmlns="..."><retConsStatServ ...
+    Prefixada,   // <ns2:nfeResultMsg xmlns:ns2="...">
+    Escapada,    // the document escaped as text (&lt;retConsStatServ ...)
+    CorpoVazio,  // HTTP 200 with an empty body
+    Falha500,    // HTTP 500 with a SOAP fault
+    Segurar,     // never answers (until the client gives up)
+    Fechar,      // closes the connection without answering
+    SemResultado // a SOAP answer without any result element
+  };
+
+  SefazTeste();
+  explicit SefazTeste(const OpcoesHttps& opcoes);
+
+  QString endereco() const { return servidor_.endereco(); }
+  ServidorHttpsLocal& servidor() { return servidor_; }
+
+  // The status answer (retConsStatServ 4.00) at a path. Fields not given
+  // take the template's: tpAmb 2, verAplic, cStat 107, xMotivo, cUF 35,
+  // dhRecbto, tMed 1; dhRetorno and xObs only when given.
+  void status(const QByteArray& caminho, const QMap<QString, QString>& campos = {},
+              Variante variante = Variante::Normal);
+  // The answer document the template makes (for schema checks).
+  static QByteArray documentoStatus(const QMap<QString, QString>& campos = {});
+
+  std::vector<PedidoHttps> pedidos() const { return servidor_.pedidos(); }
+  // The SOAP action of a request: Content-Type's action="..." or SOAPAction.
+  static QByteArray acao(const PedidoHttp& pedido);
+
+ private:
+  void responder(const QByteArray& caminho, const QByteArray& documento, const QByteArray& servico,
+                 Variante variante);
+  ServidorHttpsLocal servidor_;
+};
+
+// A service-address table for the tests: the file's text with every
+// "https://<name>sefaz.teste" host replaced by the given address, written to `arquivo`.
+QString GravarTabelaServicosTeste(const QString& origem, const QString& arquivo, const QString& endereco);
+
+}  // namespace kvtest
