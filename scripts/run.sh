@@ -78,7 +78,7 @@ if [ -n "$servidor" ]; then
     if [ -z "$origem" ] && [ -t 0 ]; then
       echo "run.sh: falta a chave de instalação $chave."
       echo "run.sh: copie build/bin/chave_instalacao.key do computador do banco ($host) para este computador."
-      read -r -p "Caminho da cópia da chave (vazio para desistir): " origem
+      read -r -p "Caminho da cópia da chave (vazio para desistir): " origem || true
     fi
     [ -n "$origem" ] ||
       fail "falta a chave de instalação $chave: copie build/bin/chave_instalacao.key do computador do banco ($host) para lá (ou informe KV_CHAVE_INSTALACAO=<arquivo>)"
@@ -96,7 +96,7 @@ if [ -n "$servidor" ]; then
   fi
   if [ -z "$pw" ]; then
     if [ -t 0 ]; then
-      read -r -s -p "Senha do papel $owner do banco em $host:$port: " pw
+      read -r -s -p "Senha do papel $owner do banco em $host:$port: " pw || true
       echo
     else
       IFS= read -r pw || true
