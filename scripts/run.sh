@@ -94,6 +94,8 @@ if [ -n "$servidor" ]; then
   if [ -f "$pgpass" ]; then
     pw="$(awk -F: -v h="$host" -v p="$port" -v u="$owner" '$1 == h && $2 == p && $4 == u { print $5; exit }' "$pgpass")"
   fi
+  guardada=""
+  [ -z "$pw" ] || guardada=" (a senha usada foi a guardada em $pgpass: apague esse arquivo para informar outra)"
   if [ -z "$pw" ]; then
     if [ -t 0 ]; then
       read -r -s -p "Senha do papel $owner do banco em $host:$port: " pw || true
@@ -111,7 +113,7 @@ if [ -n "$servidor" ]; then
   chmod 600 "$pgpass_novo"
   (umask 077 && PGPASSFILE="$pgpass_novo" "$bindir/kv_dbtool" --host "$host" --port "$port" --user "$owner" \
     --join "$dbname" --write-config "$bindir/config.ini") ||
-    fail "não foi possível entrar no banco $dbname em $host:$port (a mensagem acima diz por quê); nada foi gravado"
+    fail "não foi possível entrar no banco $dbname em $host:$port (a mensagem acima diz por quê); nada foi gravado$guardada"
   mv -f "$pgpass_novo" "$pgpass"
   if [ -n "${chave_nova:-}" ]; then chmod 600 "$chave_nova" && mv -f "$chave_nova" "$chave"; fi
   rm -f "${novos[@]}"

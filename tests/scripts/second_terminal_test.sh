@@ -164,6 +164,20 @@ run_in "$garcom" KV_TERMINAL=GARCOM KV_NOVA_VENDA=8 bash "$garcom/scripts/run.sh
   fail "o segundo terminal não entrou de novo com o que gravou"
 run_in "$caixa" KV_TERMINAL=CAIXA bash "$caixa/scripts/run.sh" || fail "o caixa não iniciou de novo"
 [ "$(seen "$caixa")" = "CAIXA,GARCOM|7=42.5,8=42.5" ] || fail "o caixa devia ver a venda do garçom; viu $(seen "$caixa")"
+# A password that the server no longer accepts: the stored one is named, and
+# nothing of what works is overwritten.
+cp -p "$garcom/build/bin/pgpass" "$top/pgpass.bom"
+sed -i 's/:[^:]*$/:trocada/' "$garcom/build/bin/pgpass"
+cp -p "$garcom/build/bin/pgpass" "$top/pgpass.trocada"
+conf_antes="$(md5sum <"$garcom/build/bin/config.ini")"
+if run_in "$garcom" KV_TERMINAL=GARCOM bash "$garcom/scripts/run.sh" --server "127.0.0.2:$port"; then
+  fail "com a senha guardada errada run.sh devia falhar"
+fi
+grep -qF "a senha usada foi a guardada em" "$log" || fail "faltou dizer que a senha guardada foi recusada"
+cmp -s "$garcom/build/bin/pgpass" "$top/pgpass.trocada" && [ "$(md5sum <"$garcom/build/bin/config.ini")" = "$conf_antes" ] ||
+  fail "a tentativa recusada mudou pgpass ou config.ini"
+cp -p "$top/pgpass.bom" "$garcom/build/bin/pgpass"
+
 # The address is remembered across runs; KV_PG_LISTEN=local closes the cluster again.
 grep -qF "\"listen_addresses=127.0.0.1,127.0.0.2\"" "$state/pgdata/postmaster.opts" ||
   fail "uma execução sem KV_PG_LISTEN fechou o banco à rede"
