@@ -23,6 +23,12 @@
 //       at the end, writes [BANCO_DADOS] SERVER, NOMEBD, PORTA and USUARIO of
 //       that database (and its owner) into FILE, keeping every other key, and
 //       leaves FILE with mode 0600.
+//   kv_dbtool --host H --port P --user U --join NAME --write-config FILE
+//       for a second computer of the installation: signs in to NAME as U (the
+//       password from PGPASSFILE), checks that it holds Kestrova's database,
+//       and only then writes [BANCO_DADOS] into FILE as above. A refused
+//       password, an unknown database or a server that does not answer is
+//       said in words and FILE is left as it was.
 //
 // The password of U, when one is needed, comes from libpq's password file (PGPASSFILE).
 //
@@ -285,6 +291,48 @@ void escreverConfig(const QString& arquivo, const db::ConnectionSettings& s) {
     falha(QStringLiteral("não foi possível restringir as permissões de ") + arquivo);
 }
 
+// --join: a second computer signs in with the settings it was given. libpq's
+// connection failures carry no SQLSTATE, so its (English, C locale) text is
+// what tells a refused password from a server that is not there.
+int entrarNoBanco(db::ConnectionSettings s, const QString& banco, const QString& config) {
+  s.database = banco;
+  const QString onde = QStringLiteral("%1:%2").arg(s.server).arg(s.port);
+  try {
+    auto c = db::makeConnection(s);
+    auto r = c->exec(QStringLiteral("select to_regclass('public.versao') is not null and "
+                                    "to_regclass('public.terminal') is not null"));
+    if (r->rows() == 0 || !r->value(0, 0).toBool()) {
+      std::fprintf(stderr, "kv_dbtool: o banco %s em %s não é um banco do Kestrova\n", qPrintable(banco), qPrintable(onde));
+      return 1;
+    }
+  } catch (const std::exception& e) {
+    const QString m = QString::fromUtf8(e.what());
+    QString texto;
+    if (m.contains(QLatin1String("password authentication failed")) ||
+        m.contains(QLatin1String("no password supplied")))
+      texto = QStringLiteral("a senha do papel %1 foi recusada por %2").arg(s.username, onde);
+    else if (m.contains(QLatin1String("no pg_hba.conf entry")))
+      texto = QStringLiteral("o servidor %1 não aceita este computador (rode lá KV_PG_LISTEN=<endereço> bash scripts/run.sh)")
+                  .arg(onde);
+    else if (m.contains(QLatin1String("does not exist")))
+      texto = QStringLiteral("o banco %1 ou o papel %2 não existe em %3").arg(banco, s.username, onde);
+    else
+      texto = QStringLiteral("não foi possível falar com o banco em %1 (%2)").arg(onde, m);
+    std::fprintf(stderr, "kv_dbtool: %s\n", qPrintable(texto));
+    return 1;
+  }
+  if (!config.isEmpty()) {
+    try {
+      escreverConfig(config, s);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "kv_dbtool: %s\n", e.what());
+      return 1;
+    }
+  }
+  std::printf("kv_dbtool: entrou no banco %s em %s como %s\n", qPrintable(banco), qPrintable(onde), qPrintable(s.username));
+  return 0;
+}
+
 // The first line of the standard input without its line break (a secret is
 // never taken from the command line); false when it cannot be read.
 bool lerLinhaEntrada(QByteArray& linha) {
@@ -393,7 +441,7 @@ int main(int argc, char** argv) {
   s.database = QStringLiteral("postgres");
   s.applicationName = QStringLiteral("kv_dbtool");
   s.passFile = qEnvironmentVariable("PGPASSFILE");
-  QString createTemplate, ensure, schema, owner, ownerPassFile, config;
+  QString createTemplate, ensure, join, schema, owner, ownerPassFile, config;
   bool atualizar = false;
   for (int i = 1; i < args.size(); ++i) {
     const QString a = args[i];
@@ -403,6 +451,7 @@ int main(int argc, char** argv) {
     else if (a == QLatin1String("--user")) s.username = v, ++i;
     else if (a == QLatin1String("--create-template")) createTemplate = v, ++i;
     else if (a == QLatin1String("--ensure-database")) ensure = v, ++i;
+    else if (a == QLatin1String("--join")) join = v, ++i;
     else if (a == QLatin1String("--base-schema")) schema = v, ++i;
     else if (a == QLatin1String("--owner")) owner = v, ++i;
     else if (a == QLatin1String("--owner-passfile")) ownerPassFile = v, ++i;
@@ -413,6 +462,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (!join.isEmpty()) return entrarNoBanco(s, join, config);
   if ((!owner.isEmpty() || !config.isEmpty()) && ensure.isEmpty()) {
     std::fprintf(stderr, "kv_dbtool: --owner e --write-config valem só com --ensure-database\n");
     return 2;

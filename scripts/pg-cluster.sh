@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # A private PostgreSQL cluster in a folder of our own.
 #   pg-cluster.sh init  DATADIR [PWFILE]   create it (trust when no password file is given)
-#   pg-cluster.sh start DATADIR PORT [fast] start it on 127.0.0.1:PORT (fast: no fsync, for tests)
+#   pg-cluster.sh start DATADIR PORT [fast|normal] [ADDRESSES]
+#                                          start it on 127.0.0.1:PORT (fast: no fsync, for tests),
+#                                          and also on ADDRESSES (comma-separated) when given
 #   pg-cluster.sh stop  DATADIR            stop it
+#   pg-cluster.sh reload DATADIR           make it read pg_hba.conf again
 #   pg-cluster.sh running DATADIR          exit 0 when it runs
 #   pg-cluster.sh bindir                   prints the folder of the PostgreSQL programs
 # initdb and postgres refuse to run as root: as root the cluster belongs to the
@@ -57,13 +60,17 @@ case "$cmd" in
     fi
     ;;
   start)
-    dir="$1"; port="$2"; mode="${3:-}"
+    dir="$1"; port="$2"; mode="${3:-}"; extra="${4:-}"
+    # pg_ctl hands the options to a shell: only plain address characters pass.
+    case "$extra" in *[!0-9A-Za-z.:,-]*) echo "endereço de escuta inválido: $extra" >&2; exit 2;; esac
+    listen=127.0.0.1
+    if [ -n "$extra" ]; then listen="127.0.0.1,$extra"; fi
     # Clients come through 127.0.0.1. The Unix socket goes into the data folder
     # when its path fits the system's limit (107 bytes), and is left out otherwise.
     # pg_ctl hands the options to a shell: the folder is quoted for it.
     sock="'${dir//\'/\'\\\'\'}'"
     if [ $(( $(printf %s "$dir" | wc -c) + 15 )) -gt 107 ]; then sock="''"; fi
-    opts="-p $port -k $sock -c listen_addresses=127.0.0.1 -c lc_messages=C"
+    opts="-p $port -k $sock -c listen_addresses=$listen -c lc_messages=C"
     if [ "$mode" = fast ]; then
       opts="$opts -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300"
     fi
@@ -77,6 +84,9 @@ case "$cmd" in
     dir="$1"
     as_owner "$BIN/pg_ctl" -D "$dir" -m fast -w stop >/dev/null 2>&1 || true
     ;;
+  reload)
+    as_owner "$BIN/pg_ctl" -D "$1" reload >/dev/null
+    ;;
   running)
     dir="$1"
     as_owner "$BIN/pg_ctl" -D "$dir" status >/dev/null 2>&1
@@ -85,5 +95,5 @@ case "$cmd" in
     echo "$BIN"
     ;;
   *)
-    echo "uso: $0 init|start|stop|running|bindir DATADIR ..." >&2; exit 2;;
+    echo "uso: $0 init|start|stop|reload|running|bindir DATADIR ..." >&2; exit 2;;
 esac

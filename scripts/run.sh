@@ -16,8 +16,23 @@
 #
 # Environment: KV_PG_PORT (the port to start the cluster on; by default the one
 # it had, recorded beside it, and on the first run the first free from 5433), KV_PG_DATABASE (kestrova),
-# KV_PG_OWNER (kestrova). For the tests: KV_SKIP_BUILD=1 uses the programs
+# KV_PG_OWNER (kestrova), KV_PG_LISTEN (see below). For the tests: KV_SKIP_BUILD=1 uses the programs
 # already in build/bin; KV_RUN_PROGRAM names the command started in place of Kestrova.
+#
+# More than one terminal:
+#   KV_PG_LISTEN=<address> bash scripts/run.sh      (on the computer that holds the database)
+#       the cluster also listens on <address> (remembered beside it; KV_PG_LISTEN=local
+#       closes it again) and pg_hba.conf admits the owner role to its database from
+#       that address's network (KV_PG_REDE=<address/bits> chooses another) with
+#       scram-sha-256 only; the superuser and every other role stay local. Makes the
+#       installation key (build/bin/chave_instalacao.key) when there is none yet and
+#       prints what another computer needs.
+#   bash scripts/run.sh --server <host>[:port]      (on every other computer)
+#       starts no cluster: asks for the owner role's password (first line of the
+#       standard input when it is not a terminal) and for the installation key file
+#       when build/bin has none (KV_CHAVE_INSTALACAO=<file> gives it), signs in once
+#       to check both, and only then writes build/bin/config.ini [BANCO_DADOS],
+#       build/bin/pgpass and the key (all 0600) and starts Kestrova.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)"
 cd "$root"
@@ -28,6 +43,13 @@ fail() {
   exit 1
 }
 
+servidor=""
+if [ "${1:-}" = --server ]; then
+  [ -n "${2:-}" ] || fail "informe o servidor: bash scripts/run.sh --server <endereço>[:porta]"
+  servidor="$2"
+  shift 2
+fi
+
 if [ "${KV_SKIP_BUILD:-0}" != 1 ]; then
   bash scripts/install-deps.sh || fail "a instalação dos pacotes falhou"
   bash scripts/build.sh || fail "a compilação falhou"
@@ -37,6 +59,68 @@ dbname="${KV_PG_DATABASE:-kestrova}"
 owner="${KV_PG_OWNER:-kestrova}"
 bindir="${KV_BUILD_DIR:-$root/build}/bin"
 [ -x "$bindir/kv_dbtool" ] || fail "$bindir/kv_dbtool não existe: compile antes (bash scripts/build.sh)"
+chave="$bindir/chave_instalacao.key"
+
+# ---- a second terminal: the database is on another computer
+if [ -n "$servidor" ]; then
+  host="${servidor%:*}"
+  port=5433
+  if [ "$host" != "$servidor" ]; then port="${servidor##*:}"; fi
+  case "$host" in "" | -* | *[!0-9A-Za-z.-]*) fail "endereço de servidor inválido: $host";; esac
+  case "$port" in "" | *[!0-9]*) fail "porta inválida: $port";; esac
+  novos=()
+  trap 'rm -f "${novos[@]}"' EXIT
+
+  # The key first: without it the company's ciphered secrets cannot be opened here,
+  # and the program would make a key of its own that opens none of them.
+  if [ ! -f "$chave" ]; then
+    origem="${KV_CHAVE_INSTALACAO:-}"
+    if [ -z "$origem" ] && [ -t 0 ]; then
+      echo "run.sh: falta a chave de instalação $chave."
+      echo "run.sh: copie build/bin/chave_instalacao.key do computador do banco ($host) para este computador."
+      read -r -p "Caminho da cópia da chave (vazio para desistir): " origem || true
+    fi
+    [ -n "$origem" ] ||
+      fail "falta a chave de instalação $chave: copie build/bin/chave_instalacao.key do computador do banco ($host) para lá (ou informe KV_CHAVE_INSTALACAO=<arquivo>)"
+    [ -f "$origem" ] && [ "$(stat -L -c %s "$origem")" -eq 32 ] ||
+      fail "$origem não é uma chave de instalação (o arquivo chave_instalacao.key tem 32 bytes)"
+    chave_nova="$(mktemp "$bindir/.chave.XXXXXX")"
+    novos+=("$chave_nova")
+    cat "$origem" >"$chave_nova"
+  fi
+
+  pgpass="$bindir/pgpass"
+  pw=""
+  if [ -f "$pgpass" ]; then
+    pw="$(awk -F: -v h="$host" -v p="$port" -v u="$owner" '$1 == h && $2 == p && $4 == u { print $5; exit }' "$pgpass")"
+  fi
+  guardada=""
+  [ -z "$pw" ] || guardada=" (a senha usada foi a guardada em $pgpass: apague esse arquivo para informar outra)"
+  if [ -z "$pw" ]; then
+    if [ -t 0 ]; then
+      read -r -s -p "Senha do papel $owner do banco em $host:$port: " pw || true
+      echo
+    else
+      IFS= read -r pw || true
+    fi
+    [ -n "$pw" ] || fail "informe a senha do papel $owner (no computador do banco: cut -d: -f5 build/bin/pgpass)"
+    # A password file escapes its separators.
+    pw="$(printf '%s' "$pw" | sed -e 's/\\/\\\\/g' -e 's/:/\\:/g')"
+  fi
+  pgpass_novo="$(mktemp "$bindir/.pgpass.XXXXXX")"
+  novos+=("$pgpass_novo")
+  printf '%s:%s:*:%s:%s\n' "$host" "$port" "$owner" "$pw" >"$pgpass_novo"
+  chmod 600 "$pgpass_novo"
+  (umask 077 && PGPASSFILE="$pgpass_novo" "$bindir/kv_dbtool" --host "$host" --port "$port" --user "$owner" \
+    --join "$dbname" --write-config "$bindir/config.ini") ||
+    fail "não foi possível entrar no banco $dbname em $host:$port (a mensagem acima diz por quê); nada foi gravado$guardada"
+  mv -f "$pgpass_novo" "$pgpass"
+  if [ -n "${chave_nova:-}" ]; then chmod 600 "$chave_nova" && mv -f "$chave_nova" "$chave"; fi
+  rm -f "${novos[@]}"
+  trap - EXIT
+  echo "run.sh: terminal ligado ao banco $dbname em $host:$port"
+  exec "${KV_RUN_PROGRAM:-$bindir/kestrova}" "$@"
+fi
 
 # ---- where the cluster lives
 if [ "$(id -u)" -ne 0 ] || [ -f "$root/data/pgdata/PG_VERSION" ]; then
@@ -62,8 +146,55 @@ if [ ! -f "$data/PG_VERSION" ]; then
   rm -f "$state/port"
 fi
 [ -s "$secret" ] || fail "a senha do superusuário do cluster ($secret) não existe: sem ela o banco em $data não pode ser preparado"
+
+# ---- the local network: which address besides 127.0.0.1, and which network may sign in
+if [ -n "${KV_PG_LISTEN:-}" ]; then
+  case "$KV_PG_LISTEN" in
+    local) rm -f "$state/listen" ;;
+    *[!0-9.]* | *..* | .* | *.) fail "KV_PG_LISTEN deve ser um endereço IPv4 deste computador (ou local): $KV_PG_LISTEN" ;;
+    *) echo "$KV_PG_LISTEN" >"$state/listen" ;;
+  esac
+fi
+listen=""
+[ ! -s "$state/listen" ] || listen="$(cat "$state/listen")"
+ip_num() { local IFS=.; set -- $1; echo $(( ($1 << 24) + ($2 << 16) + ($3 << 8) + $4 )); }
+num_ip() { echo "$(( ($1 >> 24) & 255 )).$(( ($1 >> 16) & 255 )).$(( ($1 >> 8) & 255 )).$(( $1 & 255 ))"; }
+rede=""
+if [ -n "$listen" ]; then
+  rede="${KV_PG_REDE:-}"
+  if [ -z "$rede" ]; then
+    [ "$listen" != 0.0.0.0 ] || fail "com KV_PG_LISTEN=0.0.0.0 informe a rede dos terminais em KV_PG_REDE=<endereço/bits>"
+    bits="$( (ip -o -4 addr show 2>/dev/null || true) | awk -v a="$listen" '{ split($4, p, "/"); if (p[1] == a) { print p[2]; exit } }')"
+    rede="$(num_ip $(( $(ip_num "$listen") & ~((1 << (32 - ${bits:-24})) - 1) )))/${bits:-24}"
+  fi
+  case "$rede" in
+    */*) [[ "$rede" =~ ^[0-9]{1,3}(\.[0-9]{1,3}){3}/([0-9]|[12][0-9]|3[0-2])$ ]] || fail "rede inválida: $rede" ;;
+    *) fail "rede inválida (use endereço/bits): $rede" ;;
+  esac
+fi
+# The lines of ours in pg_hba.conf sit between two markers and are written again
+# on every run: only the owner role, only its database, only by password.
+hba="$data/pg_hba.conf"
+hba_novo="$(mktemp)"
+sed '/^# kestrova: terminais da rede local$/,/^# kestrova: fim$/d' "$hba" >"$hba_novo"
+if [ -n "$rede" ]; then
+  printf '# kestrova: terminais da rede local\nhost    %s    %s    %s    scram-sha-256\n# kestrova: fim\n' \
+    "$dbname" "$owner" "$rede" >>"$hba_novo"
+fi
+hba_mudou=0
+cmp -s "$hba" "$hba_novo" || { cat "$hba_novo" >"$hba" && hba_mudou=1; } || fail "não foi possível gravar $hba"
+rm -f "$hba_novo"
+
 if bash scripts/pg-cluster.sh running "$data"; then
   port="$(sed -n 4p "$data/postmaster.pid")"
+  # Running with other addresses than asked: started again on the same port.
+  if ! grep -qF -- "\"listen_addresses=127.0.0.1${listen:+,$listen}\"" "$data/postmaster.opts"; then
+    bash scripts/pg-cluster.sh stop "$data"
+    bash scripts/pg-cluster.sh start "$data" "$port" normal "$listen" ||
+      fail "não foi possível reiniciar o banco local na porta $port (veja $data/server.log)"
+  elif [ "$hba_mudou" = 1 ]; then
+    bash scripts/pg-cluster.sh reload "$data" || fail "o banco local não releu $hba"
+  fi
 else
   if [ -n "${KV_PG_PORT:-}" ]; then
     port="$KV_PG_PORT"
@@ -73,7 +204,7 @@ else
     port=5433
     while ! port_free "$port" && [ "$port" -lt 5483 ]; do port=$((port + 1)); done
   fi
-  bash scripts/pg-cluster.sh start "$data" "$port" ||
+  bash scripts/pg-cluster.sh start "$data" "$port" normal "$listen" ||
     fail "não foi possível iniciar o banco local na porta $port (veja $data/server.log)"
 fi
 echo "$port" >"$state/port"
@@ -104,5 +235,20 @@ printf '127.0.0.1:%s:*:postgres:%s\n' "$port" "$(cat "$secret")" >"$admin"
   fail "não foi possível preparar o banco $dbname (a mensagem acima diz por quê)"
 rm -f "$admin"
 trap - EXIT
+
+if [ -n "$listen" ]; then
+  # Made here rather than by the program's first secret, so every computer copies the same key.
+  if [ ! -f "$chave" ]; then
+    chave_tmp="$(mktemp "$bindir/.chave.XXXXXX")"
+    head -c 32 /dev/urandom >"$chave_tmp" && chmod 600 "$chave_tmp" && ln "$chave_tmp" "$chave" 2>/dev/null || true
+    rm -f "$chave_tmp"
+    [ -f "$chave" ] || fail "não foi possível gravar a chave de instalação $chave"
+  fi
+  echo "run.sh: o banco aceita o papel $owner da rede $rede em $listen, porta $port (somente com senha)."
+  echo "run.sh: em cada outro computador, numa cópia deste repositório:"
+  echo "run.sh:   1. copie $chave para build/bin/chave_instalacao.key daquela cópia;"
+  echo "run.sh:   2. rode: bash scripts/run.sh --server $listen:$port"
+  echo "run.sh:   ele pede a senha do papel $owner; veja-a aqui com: cut -d: -f5 '$pgpass'"
+fi
 
 exec "${KV_RUN_PROGRAM:-$bindir/kestrova}" "$@"
