@@ -21,8 +21,10 @@ TEST(TextoRetornoSAT, EveryListedCodeGivesItsTextAndEveryOtherCodeNone) {
     }
   }
   // Every code of the families (and around them) that is not listed is empty.
-  for (int c = -1; c <= 20000; ++c)
-    if (!listados.contains(c)) EXPECT_TRUE(TextoRetornoSAT(c).isEmpty()) << c;
+  for (int c = -1; c <= 20000; ++c) {
+    if (listados.contains(c)) continue;
+    EXPECT_TRUE(TextoRetornoSAT(c).isEmpty()) << c;
+  }
   EXPECT_TRUE(TextoRetornoSAT(0).isEmpty());
   EXPECT_TRUE(TextoRetornoSAT(19000).isEmpty());
 }
