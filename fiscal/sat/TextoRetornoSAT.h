@@ -2,7 +2,7 @@
 // The message of each SAT and MF-e return code, as the closing screens show it
 // when the fiscal document of a sale fails. Codes come in families of one
 // thousand per command (4xxx activation ... 18xxx activation-code change);
-// xx98 is a busy device and xx99 an unspecified error.
+// xx98 is a busy device and xx99 an error the device does not name.
 #include <QString>
 #include <vector>
 

@@ -23,51 +23,53 @@ class CarregarConfiguracaoSATTest : public kvtest::ProgramDirTest {
   }
   QString pasta(const char* relativa) const { return programDir() + QLatin1Char('/') + QLatin1String(relativa) + QLatin1Char('/'); }
 
-  // Every key of the terminal, the secrets through the secret module.
-  static void gravarChaves() {
-    GravarConfiguracaoInteiro(QStringLiteral("RGSATREDETIPOINTER"), 1);
-    GravarConfiguracaoTexto(QStringLiteral("EDSATREDESSID"), QStringLiteral("Cozinha"));
-    GravarConfiguracaoInteiro(QStringLiteral("CBSATREDESEG"), 2);
-    GravarConfiguracaoInteiro(QStringLiteral("RGSATREDETIPOLAN"), 1);
-    GravarConfiguracaoTexto(QStringLiteral("EDSATREDEIP"), QStringLiteral("192.168.0.50"));
-    GravarConfiguracaoTexto(QStringLiteral("EDSATREDEMASK"), QStringLiteral("255.255.255.0"));
-    GravarConfiguracaoTexto(QStringLiteral("EDSATREDEGW"), QStringLiteral("192.168.0.1"));
-    GravarConfiguracaoTexto(QStringLiteral("EDSATREDEDNS1"), QStringLiteral("8.8.8.8"));
-    GravarConfiguracaoTexto(QStringLiteral("EDSATREDEDNS2"), QStringLiteral("8.8.4.4"));
-    GravarConfiguracaoTexto(QStringLiteral("EDSATREDEUSUARIO"), QStringLiteral("caixa"));
-    GravarConfiguracaoInteiro(QStringLiteral("CBSATREDEPROXY"), 1);
-    GravarConfiguracaoTexto(QStringLiteral("EDSATREDEPROXYIP"), QStringLiteral("10.0.0.9"));
-    GravarConfiguracaoInteiro(QStringLiteral("EDSATREDEPROXYPORTA"), 3128);
-    GravarConfiguracaoTexto(QStringLiteral("EDSATREDEPROXYUSER"), QStringLiteral("proxyuser"));
-    for (const auto& [chave, valor] : segredos()) GravarSegredoConfiguracao(QLatin1String(chave), QLatin1String(valor));
+  // Every key of the terminal with the value it holds and the value it fills.
+  struct Texto {
+    const char* chave;
+    const char* valor;
+    QString ConfiguracaoSATProcesso::*campo;
+  };
+  struct Inteiro {
+    const char* chave;
+    int valor;
+    int ConfiguracaoSATProcesso::*campo;
+  };
+  using C = ConfiguracaoSATProcesso;
+  static std::vector<Texto> textos() {
+    return {{"EDSATREDESSID", "Cozinha", &C::SATRedeSSID},
+            {"EDSATREDEIP", "192.168.0.50", &C::SATRedeIP},
+            {"EDSATREDEMASK", "255.255.255.0", &C::SATRedeMask},
+            {"EDSATREDEGW", "192.168.0.1", &C::SATRedeGW},
+            {"EDSATREDEDNS1", "8.8.8.8", &C::SATRedeDNS1},
+            {"EDSATREDEDNS2", "8.8.4.4", &C::SATRedeDNS2},
+            {"EDSATREDEUSUARIO", "caixa", &C::SATRedeUsuario},
+            {"EDSATREDEPROXYIP", "10.0.0.9", &C::SATRedeProxyIP},
+            {"EDSATREDEPROXYUSER", "proxyuser", &C::SATRedeProxyUser}};
   }
-  static std::vector<std::pair<const char*, const char*>> segredos() {
-    return {{"EDSATCODATIVACAO", "ativacao-0192"},
-            {"EDASSSWH", "assinaturaSWH-QkFTRTY0"},
-            {"EDSATREDECODIGO", "chave-wifi-77"},
-            {"EDSATREDESENHA", "senha-rede-88"},
-            {"EDSATREDEPROXYSENHA", "senha-proxy-99"}};
+  static std::vector<Inteiro> inteiros() {
+    return {{"RGSATREDETIPOINTER", 1, &C::SATRedeTipoInter},
+            {"CBSATREDESEG", 2, &C::SATRedeSeg},
+            {"RGSATREDETIPOLAN", 1, &C::SATRedeTipoLan},
+            {"CBSATREDEPROXY", 1, &C::SATRedeProxy},
+            {"EDSATREDEPROXYPORTA", 3128, &C::SATRedeProxyPorta}};
+  }
+  // Kept through the secret module, never in clear.
+  static std::vector<Texto> segredos() {
+    return {{"EDSATCODATIVACAO", "ativacao-0192", &C::SATCodigoAtivacao},
+            {"EDASSSWH", "assinaturaSWH-QkFTRTY0", &C::SATAssinaturaSWH},
+            {"EDSATREDECODIGO", "chave-wifi-77", &C::SATRedeCodigo},
+            {"EDSATREDESENHA", "senha-rede-88", &C::SATRedeSenha},
+            {"EDSATREDEPROXYSENHA", "senha-proxy-99", &C::SATRedeProxySenha}};
+  }
+  static void gravarChaves() {
+    for (const Texto& t : textos()) GravarConfiguracaoTexto(QLatin1String(t.chave), QLatin1String(t.valor));
+    for (const Inteiro& i : inteiros()) GravarConfiguracaoInteiro(QLatin1String(i.chave), i.valor);
+    for (const Texto& t : segredos()) GravarSegredoConfiguracao(QLatin1String(t.chave), QLatin1String(t.valor));
   }
   static void conferirChaves(const ConfiguracaoSATProcesso& c) {
-    EXPECT_EQ(c.SATRedeTipoInter, 1);
-    EXPECT_EQ(c.SATRedeSSID, QStringLiteral("Cozinha"));
-    EXPECT_EQ(c.SATRedeSeg, 2);
-    EXPECT_EQ(c.SATRedeTipoLan, 1);
-    EXPECT_EQ(c.SATRedeIP, QStringLiteral("192.168.0.50"));
-    EXPECT_EQ(c.SATRedeMask, QStringLiteral("255.255.255.0"));
-    EXPECT_EQ(c.SATRedeGW, QStringLiteral("192.168.0.1"));
-    EXPECT_EQ(c.SATRedeDNS1, QStringLiteral("8.8.8.8"));
-    EXPECT_EQ(c.SATRedeDNS2, QStringLiteral("8.8.4.4"));
-    EXPECT_EQ(c.SATRedeUsuario, QStringLiteral("caixa"));
-    EXPECT_EQ(c.SATRedeProxy, 1);
-    EXPECT_EQ(c.SATRedeProxyIP, QStringLiteral("10.0.0.9"));
-    EXPECT_EQ(c.SATRedeProxyPorta, 3128);
-    EXPECT_EQ(c.SATRedeProxyUser, QStringLiteral("proxyuser"));
-    EXPECT_EQ(c.SATCodigoAtivacao, QStringLiteral("ativacao-0192"));
-    EXPECT_EQ(c.SATAssinaturaSWH, QStringLiteral("assinaturaSWH-QkFTRTY0"));
-    EXPECT_EQ(c.SATRedeCodigo, QStringLiteral("chave-wifi-77"));
-    EXPECT_EQ(c.SATRedeSenha, QStringLiteral("senha-rede-88"));
-    EXPECT_EQ(c.SATRedeProxySenha, QStringLiteral("senha-proxy-99"));
+    for (const Texto& t : textos()) EXPECT_EQ(c.*t.campo, QLatin1String(t.valor)) << t.chave;
+    for (const Texto& t : segredos()) EXPECT_EQ(c.*t.campo, QLatin1String(t.valor)) << t.chave;
+    for (const Inteiro& i : inteiros()) EXPECT_EQ(c.*i.campo, i.valor) << i.chave;
   }
 };
 
@@ -89,14 +91,16 @@ TEST_F(CarregarConfiguracaoSATTest, TheKeysReadTheSameWithAndWithoutTheOlderStor
 }
 
 TEST_F(CarregarConfiguracaoSATTest, MissingKeysGiveEmptyTextsAndZero) {
-  ConfiguracaoSAT().SATRedeSSID = QStringLiteral("de antes");
-  ConfiguracaoSAT().SATRedeProxyPorta = 8080;
+  // Values of an earlier loading, from keys removed since.
+  for (const Texto& t : textos()) ConfiguracaoSAT().*t.campo = QStringLiteral("de antes");
+  for (const Texto& t : segredos()) ConfiguracaoSAT().*t.campo = QStringLiteral("de antes");
+  for (const Inteiro& i : inteiros()) ConfiguracaoSAT().*i.campo = 7;
+  ConfiguracaoSAT().SATTipoSistema = 1;
   IniciarConfiguracaoSAT();
   const ConfiguracaoSATProcesso& c = ConfiguracaoSAT();
-  EXPECT_TRUE(c.SATRedeSSID.isEmpty());
-  EXPECT_EQ(c.SATRedeProxyPorta, 0);
-  EXPECT_TRUE(c.SATCodigoAtivacao.isEmpty());
-  EXPECT_TRUE(c.SATRedeProxySenha.isEmpty());
+  for (const Texto& t : textos()) EXPECT_TRUE((c.*t.campo).isEmpty()) << t.chave;
+  for (const Texto& t : segredos()) EXPECT_TRUE((c.*t.campo).isEmpty()) << t.chave;
+  for (const Inteiro& i : inteiros()) EXPECT_EQ(c.*i.campo, 0) << i.chave;
   EXPECT_EQ(c.SATTipoSistema, 0);
 }
 
@@ -143,8 +147,8 @@ TEST_F(CarregarConfiguracaoSATTest, TheSecretsComeFromTheSecretModuleAndAreNowhe
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    for (const auto& [chave, valor] : segredos())
-      EXPECT_FALSE(bytes.contains(valor)) << chave << " in clear in " << arquivo.toStdString();
+    for (const Texto& t : segredos())
+      EXPECT_FALSE(bytes.contains(t.valor)) << t.chave << " in clear in " << arquivo.toStdString();
   }
 }
 
