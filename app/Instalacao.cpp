@@ -15,6 +15,7 @@
 #include "common/IntegracaoEcommerce.h"
 #include "delivery/VendaDelivery.h"
 #include "fiscal/nfe/ConversaoNFe.h"
+#include "fiscal/sat/TextoRetornoSAT.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
 #include "printing/CancelamentoImpressao.h"
@@ -113,6 +114,8 @@ void InstalarKestrova(QWidget* janela) {
     gerador.Antecipado = p.Antecipado;
     return gerador.Autorizar(p.venda, p.empresa, false, false, p.empresaEmissao);
   });
+  // The closings word a failed CF-e / MF-e by the device's return code.
+  DefinirTextoRetornoSAT(vvnSAT::TextoRetornoSAT);
   // Roll printouts (DANFC-e, CF-e receipt) on the receipt printers of impressoras.ini.
   InstalarImpressaoRelatorioRolo();
 

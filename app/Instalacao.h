@@ -9,7 +9,8 @@
 //     web store;
 //   - the registration of every subsystem's forms in the form factory;
 //   - the NF-e event-code converter of the fiscal lane, and the NFC-e
-//     generator of the closing for the sale list's past-sale receipts;
+//     generator of the closing for the sale list's past-sale receipts, and
+//     the SAT / MF-e return-code texts of the closings;
 //   - the main window's menus in the start's hooks (OcultarMenuItens,
 //     CarregarDadosUsuario, ConfigurarAtalhosPrincipais), the web front end's
 //     address file, the company data screen by class name, the backup and

@@ -1,6 +1,7 @@
 // Kestrova: the point-of-sale program.
 #include "app/Instalacao.h"
 #include "app/ProgramStart.h"
+#include "fiscal/sat/ConfiguracaoSAT.h"
 #include "platform/app/Clock.h"
 #include "shell/MenuServices.h"
 #include "shell/Utilidades.h"
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
   // The program ends only through the main window's exit question, a failed
   // connection or a refused reconnection, never because a window closed.
   QApplication::setQuitOnLastWindowClosed(false);
+
+  // The terminal's SAT / MF-e settings and work folders, before any screen
+  // that issues or configures a CF-e.
+  vvnSAT::IniciarConfiguracaoSAT();
 
   int codigo = 0;
   {

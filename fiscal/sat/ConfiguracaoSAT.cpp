@@ -19,6 +19,15 @@ ConfiguracaoSATProcesso& ConfiguracaoSAT() {
   return valores;
 }
 
+void IniciarConfiguracaoSAT() {
+  ConfiguracaoSATProcesso& c = ConfiguracaoSAT();
+  c.NumeroSerieSAT.clear();
+  c.CaminhoSistema = IncluirBarraFinal(app::programDir());
+  c.ArquivoConfiguracaoXML = app::resolve(QStringLiteral("CONF\\CONFIGURACAO.XML"));
+  c.PastaLogVuve = app::resolve(QStringLiteral("Log\\LogVuve"));
+  CarregarConfiguracaoSAT();
+}
+
 void CarregarConfiguracaoSAT() {
   ConfiguracaoSATProcesso& c = ConfiguracaoSAT();
   c.SATCNPJSwHouse = texto("EDSWHCNPJ");
@@ -59,8 +68,10 @@ bool CriarPastasSAT() {
   try {
     for (const QString* pasta : {&c.PastaLogSAT, &c.PastaVendaSAT, &c.PastaCancelamentoSAT, &c.PastaLogVuve})
       if (!pasta->isEmpty()) GarantirDiretorio(*pasta);
-  } catch (const ui::AbortException&) {
-    ok = false;  // the folder's message has been shown
+  } catch (const std::exception& e) {
+    // The folder's own message has been shown; this one says what stopped.
+    ui::Aviso(QString::fromUtf8(e.what()));
+    ok = false;
   }
   for (QString* pasta : {&c.PastaLogSAT, &c.PastaVendaSAT, &c.PastaCancelamentoSAT, &c.PastaLogVuve})
     if (!pasta->isEmpty()) *pasta = IncluirBarraFinal(*pasta);

@@ -12,6 +12,8 @@
 namespace vvnSAT {
 
 struct ConfiguracaoSATProcesso {
+  QString CaminhoSistema;          // the program's folder (trailing separator)
+  QString ArquivoConfiguracaoXML;  // CONF\CONFIGURACAO.XML of the older settings store
   QString PastaVendaSAT;         // received sale documents (trailing separator)
   QString PastaCancelamentoSAT;  // received cancellations
   QString PastaLogSAT;           // the fiscal emission's SAT log
@@ -39,12 +41,17 @@ struct ConfiguracaoSATProcesso {
 // The values of this process (GUI thread).
 ConfiguracaoSATProcesso& ConfiguracaoSAT();
 
+// The program's start: empties the serial number, sets the program's folder,
+// the older store's file and the components' log folder, then loads the rest
+// (CarregarConfiguracaoSAT).
+void IniciarConfiguracaoSAT();
 // Reads the keys into ConfiguracaoSAT(), sets the folders by the system type
 // (1, MF-e: MFE\MFEVenda, MFE\MFECancelamento, Log\MFE; otherwise CFeVenda,
 // CFeCanc, Log\SAT, under the program's folder) and creates them (CriarPastasSAT).
 void CarregarConfiguracaoSAT();
-// Creates the log, sale, cancellation and component-log folders; false (after
-// the folder's message) when one cannot be made. Each value then ends with a separator.
+// Creates the log, sale, cancellation and component-log folders, in this
+// order; when one cannot be made, the folder's message, then a warning with
+// the failure's text, and false. Each value then ends with a separator.
 bool CriarPastasSAT();
 
 // A layout version as typed ("00.07"), read with a decimal point or a comma,

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "fiscal/sat/SATDinamico.h"
+#include "fiscal/sat/SATExtrato.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/Format.h"
 
@@ -12,7 +13,19 @@ namespace vvnSAT {
 
 TVUVeSAT::TVUVeSAT() : driver_(std::make_unique<TVUVeSATClass>(*this)) {}
 
-TVUVeSAT::~TVUVeSAT() = default;
+TVUVeSAT::~TVUVeSAT() {
+  if (extrato_) extrato_->ligarSAT(nullptr);
+}
+
+void TVUVeSAT::setExtrato(TVUVeSATExtratoClass* AValue) {
+  if (AValue == extrato_) return;
+  if (extrato_) extrato_->ligarSAT(nullptr);
+  extrato_ = AValue;
+  if (!AValue) return;
+  // A receipt serves one component: its earlier one loses it.
+  if (AValue->FVUVeSAT && AValue->FVUVeSAT != this) AValue->FVUVeSAT->extrato_ = nullptr;
+  AValue->ligarSAT(this);
+}
 
 void TVUVeSAT::setNomeDLL(const QString& nome) {
   if (nome == nomeDLL_) return;

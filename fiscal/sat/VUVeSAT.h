@@ -22,7 +22,13 @@
 #include "fiscal/sat/CFe.h"
 #include "fiscal/sat/SATClass.h"
 
+namespace vvnCFe {
+class TCFeCanc;
+}
+
 namespace vvnSAT {
+
+class TVUVeSATExtratoClass;
 
 class TVUVeSAT : public TSATDono {
  public:
@@ -32,6 +38,9 @@ class TVUVeSAT : public TSATDono {
   TVUVeSAT& operator=(const TVUVeSAT&) = delete;
 
   vvnCFe::TCFe CFe;
+  // The cancellation document being sent or last received (not owned here:
+  // the cancellation commands set it).
+  vvnCFe::TCFeCanc* CFeCanc = nullptr;
   TVUVeSATConfig Config{this};
   TVUVeSATConfigArquivos ConfigArquivos{this};
   TVUVeSATResposta Resposta;
@@ -59,6 +68,11 @@ class TVUVeSAT : public TSATDono {
   // linked here ("Componente VUVeDiviveviri não atribuido a VUVeSAT").
   void setModelo(TVUVeSATModelo modelo);
   QString ModeloStr() const { return driver_->ModeloStr(); }
+
+  // ----- the receipt printer (SATExtrato.h), linked both ways: the previous
+  // receipt is unlinked, the new one's VUVeSAT() becomes this component.
+  TVUVeSATExtratoClass* Extrato() const { return extrato_; }
+  void setExtrato(TVUVeSATExtratoClass* AValue);
 
   // ----- life cycle
   // Loads the library ("Modelo de SAT não definido" for satNenhum). A layout
@@ -92,7 +106,9 @@ class TVUVeSAT : public TSATDono {
  private:
   template <class Comando>
   QString comando(Comando&& chamar);
+  friend class TVUVeSATExtratoClass;
   std::unique_ptr<TVUVeSATClass> driver_;
+  TVUVeSATExtratoClass* extrato_ = nullptr;
   TVUVeSATModelo modelo_ = satNenhum;
   QString nomeDLL_;
   bool inicializado_ = false;

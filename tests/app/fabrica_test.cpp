@@ -6,6 +6,7 @@
 
 #include "app/Instalacao.h"
 #include "catalog/Categorias.h"
+#include "sales/closing/GeradoresFiscais.h"
 #include "shell/forms/Aparencia.h"
 #include "shell/forms/FormFactory.h"
 #include "support/QtApp.h"
@@ -62,6 +63,12 @@ TEST_F(FabricaTest, ModalShowingGoesThroughTheExibidor) {
     EXPECT_EQ(ExibirModal(d), 1);
     EXPECT_EQ(modal.shown(), QStringList{QStringLiteral("QDialog")});
   }
+}
+
+TEST_F(FabricaTest, TheClosingsWordSATReturnCodesWithTheDevicesTexts) {
+  EXPECT_EQ(TextoRetornoSAT(6010), QStringLiteral("Erro de validação do conteúdo."));
+  EXPECT_EQ(TextoRetornoSAT(19000), QString());
+  EXPECT_NE(TextoRetornoSAT(6010), MensagemRetornoSATIndisponivel());
 }
 
 TEST(Arredondar, CornersAreCutFromTheRegion) {

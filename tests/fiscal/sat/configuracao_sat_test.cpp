@@ -1,0 +1,178 @@
+// The terminal's SAT / MF-e settings as the program loads them at start, over
+// a temporary program folder.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+
+#include "fiscal/sat/ConfiguracaoSAT.h"
+#include "shell/Settings.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestDatabase.h"
+
+using namespace vvnSAT;
+
+namespace {
+
+class CarregarConfiguracaoSATTest : public kvtest::ProgramDirTest {
+ protected:
+  void TearDown() override {
+    ConfiguracaoSAT() = ConfiguracaoSATProcesso{};
+    ProgramDirTest::TearDown();
+  }
+  QString pasta(const char* relativa) const { return programDir() + QLatin1Char('/') + QLatin1String(relativa) + QLatin1Char('/'); }
+
+  // Every key of the terminal with the value it holds and the value it fills.
+  struct Texto {
+    const char* chave;
+    const char* valor;
+    QString ConfiguracaoSATProcesso::*campo;
+  };
+  struct Inteiro {
+    const char* chave;
+    int valor;
+    int ConfiguracaoSATProcesso::*campo;
+  };
+  using C = ConfiguracaoSATProcesso;
+  static std::vector<Texto> textos() {
+    return {{"EDSATREDESSID", "Cozinha", &C::SATRedeSSID},
+            {"EDSATREDEIP", "192.168.0.50", &C::SATRedeIP},
+            {"EDSATREDEMASK", "255.255.255.0", &C::SATRedeMask},
+            {"EDSATREDEGW", "192.168.0.1", &C::SATRedeGW},
+            {"EDSATREDEDNS1", "8.8.8.8", &C::SATRedeDNS1},
+            {"EDSATREDEDNS2", "8.8.4.4", &C::SATRedeDNS2},
+            {"EDSATREDEUSUARIO", "caixa", &C::SATRedeUsuario},
+            {"EDSATREDEPROXYIP", "10.0.0.9", &C::SATRedeProxyIP},
+            {"EDSATREDEPROXYUSER", "proxyuser", &C::SATRedeProxyUser}};
+  }
+  static std::vector<Inteiro> inteiros() {
+    return {{"RGSATREDETIPOINTER", 1, &C::SATRedeTipoInter},
+            {"CBSATREDESEG", 2, &C::SATRedeSeg},
+            {"RGSATREDETIPOLAN", 1, &C::SATRedeTipoLan},
+            {"CBSATREDEPROXY", 1, &C::SATRedeProxy},
+            {"EDSATREDEPROXYPORTA", 3128, &C::SATRedeProxyPorta}};
+  }
+  // Kept through the secret module, never in clear.
+  static std::vector<Texto> segredos() {
+    return {{"EDSATCODATIVACAO", "ativacao-0192", &C::SATCodigoAtivacao},
+            {"EDASSSWH", "assinaturaSWH-QkFTRTY0", &C::SATAssinaturaSWH},
+            {"EDSATREDECODIGO", "chave-wifi-77", &C::SATRedeCodigo},
+            {"EDSATREDESENHA", "senha-rede-88", &C::SATRedeSenha},
+            {"EDSATREDEPROXYSENHA", "senha-proxy-99", &C::SATRedeProxySenha}};
+  }
+  static void gravarChaves() {
+    for (const Texto& t : textos()) GravarConfiguracaoTexto(QLatin1String(t.chave), QLatin1String(t.valor));
+    for (const Inteiro& i : inteiros()) GravarConfiguracaoInteiro(QLatin1String(i.chave), i.valor);
+    for (const Texto& t : segredos()) GravarSegredoConfiguracao(QLatin1String(t.chave), QLatin1String(t.valor));
+  }
+  static void conferirChaves(const ConfiguracaoSATProcesso& c) {
+    for (const Texto& t : textos()) EXPECT_EQ(c.*t.campo, QLatin1String(t.valor)) << t.chave;
+    for (const Texto& t : segredos()) EXPECT_EQ(c.*t.campo, QLatin1String(t.valor)) << t.chave;
+    for (const Inteiro& i : inteiros()) EXPECT_EQ(c.*i.campo, i.valor) << i.chave;
+  }
+};
+
+TEST_F(CarregarConfiguracaoSATTest, TheKeysReadTheSameWithAndWithoutTheOlderStore) {
+  gravarChaves();
+  for (bool comXML : {false, true}) {
+    SCOPED_TRACE(comXML ? "CONF/CONFIGURACAO.XML present" : "absent");
+    if (comXML) writeFile(QStringLiteral("CONF/CONFIGURACAO.XML"), "<?xml version=\"1.0\"?><CONFIGURACAO/>");
+    ConfiguracaoSAT() = ConfiguracaoSATProcesso{};
+    ConfiguracaoSAT().NumeroSerieSAT = QStringLiteral("900004019");  // learnt in an earlier run
+    IniciarConfiguracaoSAT();
+    const ConfiguracaoSATProcesso& c = ConfiguracaoSAT();
+    conferirChaves(c);
+    EXPECT_TRUE(c.NumeroSerieSAT.isEmpty());
+    EXPECT_EQ(c.CaminhoSistema, programDir() + QLatin1Char('/'));
+    EXPECT_EQ(QDir::cleanPath(c.ArquivoConfiguracaoXML), programDir() + QStringLiteral("/CONF/CONFIGURACAO.XML"));
+    EXPECT_EQ(c.PastaVendaSAT, pasta("CFeVenda"));
+  }
+}
+
+TEST_F(CarregarConfiguracaoSATTest, MissingKeysGiveEmptyTextsAndZero) {
+  // Values of an earlier loading, from keys removed since.
+  for (const Texto& t : textos()) ConfiguracaoSAT().*t.campo = QStringLiteral("de antes");
+  for (const Texto& t : segredos()) ConfiguracaoSAT().*t.campo = QStringLiteral("de antes");
+  for (const Inteiro& i : inteiros()) ConfiguracaoSAT().*i.campo = 7;
+  ConfiguracaoSAT().SATTipoSistema = 1;
+  IniciarConfiguracaoSAT();
+  const ConfiguracaoSATProcesso& c = ConfiguracaoSAT();
+  for (const Texto& t : textos()) EXPECT_TRUE((c.*t.campo).isEmpty()) << t.chave;
+  for (const Texto& t : segredos()) EXPECT_TRUE((c.*t.campo).isEmpty()) << t.chave;
+  for (const Inteiro& i : inteiros()) EXPECT_EQ(c.*i.campo, 0) << i.chave;
+  EXPECT_EQ(c.SATTipoSistema, 0);
+}
+
+TEST_F(CarregarConfiguracaoSATTest, TheSystemKindChoosesTheFoldersAndEachEndsWithASeparator) {
+  struct Caso {
+    const char* tipo;  // null: the key is missing
+    const char* venda;
+    const char* cancelamento;
+    const char* log;
+  } casos[] = {
+      {"1", "MFE/MFEVenda", "MFE/MFECancelamento", "Log/MFE"},
+      {"0", "CFeVenda", "CFeCanc", "Log/SAT"},
+      {"2", "CFeVenda", "CFeCanc", "Log/SAT"},
+      {nullptr, "CFeVenda", "CFeCanc", "Log/SAT"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.tipo ? caso.tipo : "missing");
+    QFile::remove(programDir() + QStringLiteral("/configuracao.ini"));
+    if (caso.tipo) GravarConfiguracaoTexto(QStringLiteral("RGTIPOSISSAT"), QLatin1String(caso.tipo));
+    IniciarConfiguracaoSAT();
+    const ConfiguracaoSATProcesso& c = ConfiguracaoSAT();
+    EXPECT_EQ(c.PastaVendaSAT, pasta(caso.venda));
+    EXPECT_EQ(c.PastaCancelamentoSAT, pasta(caso.cancelamento));
+    EXPECT_EQ(c.PastaLogSAT, pasta(caso.log));
+    EXPECT_EQ(c.PastaLogVuve, pasta("Log/LogVuve"));
+    for (const QString& p : {c.PastaVendaSAT, c.PastaCancelamentoSAT, c.PastaLogSAT, c.PastaLogVuve})
+      EXPECT_TRUE(QDir(p).exists()) << p.toStdString();
+  }
+}
+
+TEST_F(CarregarConfiguracaoSATTest, TheSecretsComeFromTheSecretModuleAndAreNowhereInClear) {
+  gravarChaves();
+  IniciarConfiguracaoSAT();
+  conferirChaves(ConfiguracaoSAT());
+  // Neither the settings file nor any file the loading wrote holds a secret as typed.
+  QStringList arquivos;
+  std::function<void(const QString&)> listar = [&](const QString& d) {
+    for (const QFileInfo& f : QDir(d).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+      f.isDir() ? listar(f.filePath()) : arquivos.append(f.filePath());
+  };
+  listar(programDir());
+  ASSERT_FALSE(arquivos.isEmpty());
+  for (const QString& arquivo : arquivos) {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    for (const Texto& t : segredos())
+      EXPECT_FALSE(bytes.contains(t.valor)) << t.chave << " in clear in " << arquivo.toStdString();
+  }
+}
+
+TEST_F(CarregarConfiguracaoSATTest, AFolderThatCannotBeMadeIsToldTwiceAndGivesFalse) {
+  // A file where the log folder should be: Log/SAT cannot be created.
+  writeFile(QStringLiteral("Log"), "not a folder");
+  ScriptedDialogs d;
+  d.expectMessage(QStringLiteral("Atenção"),
+                  QStringLiteral("Diretório \"%1\" não encontrado.").arg(programDir() + QStringLiteral("/Log/SAT")));
+  d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("Operation aborted"));
+  IniciarConfiguracaoSAT();
+  const ConfiguracaoSATProcesso& c = ConfiguracaoSAT();
+  // The values are kept, each with its separator.
+  EXPECT_EQ(c.PastaLogSAT, pasta("Log/SAT"));
+  EXPECT_EQ(c.PastaVendaSAT, pasta("CFeVenda"));
+  EXPECT_EQ(c.PastaLogVuve, pasta("Log/LogVuve"));
+
+  d.expectMessage(QStringLiteral("Atenção")).containing(QStringLiteral("não encontrado"));
+  d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("Operation aborted"));
+  EXPECT_FALSE(CriarPastasSAT());
+  EXPECT_EQ(c.PastaLogSAT, pasta("Log/SAT"));  // no second separator
+
+  QFile::remove(programDir() + QStringLiteral("/Log"));
+  EXPECT_TRUE(CriarPastasSAT());
+}
+
+}  // namespace
