@@ -3,7 +3,7 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
-#include "fiscal/emission/forms/BotaoBusca.h"
+#include "shell/forms/BotaoBusca.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"

@@ -1,7 +1,7 @@
 #include "fiscal/emission/forms/TfrmDetalheNotaSaidaItem.h"
 
-#include "fiscal/emission/CalculoImpostosNota.h"
-#include "fiscal/emission/forms/BotaoBusca.h"
+#include "common/CalculoImpostosNota.h"
+#include "shell/forms/BotaoBusca.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
