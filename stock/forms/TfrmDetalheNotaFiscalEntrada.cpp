@@ -575,10 +575,13 @@ void TfrmDetalheNotaFiscalEntrada::btAlterarItemClick() {
 
 void TfrmDetalheNotaFiscalEntrada::btRemoverItemClick() {
   if (!emEdicao() || notaLancada()) return;
-  if (qrNotaEntrada->State() == db::DataSetState::Edit) {
-    // Pending header changes go first, so rereading the totals loses nothing.
+  if (qrNotaEntrada->State() == db::DataSetState::Edit && qrItens->Active() && !qrItens->IsEmpty()) {
+    // Pending header changes go first, so rereading the totals loses nothing;
+    // the selected item stays selected.
+    const int item = qrItens->FieldByName(QStringLiteral("item")).AsInteger();
     gravarNota();
     reabrirEmEdicao();
+    qrItens->Locate(QStringLiteral("item"), item);
   }
   if (!removerLinha(*qrItens, QStringLiteral("nota_entrada_item"), true)) return;
   qrNotaEntrada->Cancel();
