@@ -1,6 +1,6 @@
 #include "stock/CalculoNotaEntrada.h"
 
-namespace nfentrada {
+namespace notafiscal {
 
 using nfsaida::Fixo4;
 
@@ -81,4 +81,4 @@ TotaisNota AtualizaTotalNota(double frete, double seguro, const std::vector<Item
   return t;
 }
 
-}  // namespace nfentrada
+}  // namespace notafiscal

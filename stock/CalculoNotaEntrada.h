@@ -11,7 +11,7 @@
 
 #include "common/CalculoImpostosNota.h"
 
-namespace nfentrada {
+namespace notafiscal {
 
 // What the item calculation reads of a row.
 struct EntradaItem {
@@ -65,4 +65,4 @@ struct TotaisNota {
 // freight + the items' totals + the header's insurance.
 TotaisNota AtualizaTotalNota(double frete, double seguro, const std::vector<ItemNota>& itens);
 
-}  // namespace nfentrada
+}  // namespace notafiscal

@@ -402,7 +402,7 @@ void TfrmDetalheNotaEntradaItem::qrCadastroCalcFields() {
   } solta{flag_calculando};
   if (!emEdicao()) return;
 
-  nfentrada::EntradaItem e;
+  notafiscal::EntradaItem e;
   e.regime_empresa = regime_empresa;
   e.cst = q.FieldByName(QStringLiteral("cst")).AsInteger();
   e.csosn = q.FieldByName(QStringLiteral("csosn")).AsInteger();
@@ -414,7 +414,7 @@ void TfrmDetalheNotaEntradaItem::qrCadastroCalcFields() {
   e.icms_aliq_reducao = num("icms_aliq_reducao");
   e.pis_aliq = num("pis_aliq");
   e.cofins_aliq = num("cofins_aliq");
-  const nfentrada::ResultadoItem r = nfentrada::CalcularItem(e);
+  const notafiscal::ResultadoItem r = notafiscal::CalcularItem(e);
   definir(QStringLiteral("valor_subtotal"), r.subtotal);
   if (flag_calcula_bases) {
     definir(QStringLiteral("valor_base_icms"), r.base_icms);
@@ -469,7 +469,7 @@ void TfrmDetalheNotaEntradaItem::btSalvarClick() {
     // The item and the totals it moves are one change; the header's lock
     // keeps another terminal from posting the invoice or adding an item in between.
     db::TransactionScope tx(c);
-    situacao = nfentrada::TravarNotaEntrada(c, id_nota_entrada, Projeto.iEmp);
+    situacao = notafiscal::TravarNotaEntrada(c, id_nota_entrada, Projeto.iEmp);
     if (situacao == 0) {
       if (qrCadastro->State() == db::DataSetState::Insert) {
         int item = 1;
@@ -480,7 +480,7 @@ void TfrmDetalheNotaEntradaItem::btSalvarClick() {
         qrCadastro->FieldByName(QStringLiteral("item")).setAsInteger(item);
       }
       gravarRegistro();
-      nfentrada::GravarTotaisNotaEntrada(c, id_nota_entrada, Projeto.iEmp);
+      notafiscal::GravarTotaisNotaEntrada(c, id_nota_entrada, Projeto.iEmp);
       tx.commit();
     }
   }

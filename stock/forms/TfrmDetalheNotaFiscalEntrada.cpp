@@ -427,22 +427,9 @@ void TfrmDetalheNotaFiscalEntrada::AtualizaTotalNota() {
   if (!emEdicao()) return;
   auto& q = *qrNotaEntrada;
   auto v = [&q](const char* c) { return q.FieldByName(QLatin1String(c)).AsFloat(); };
-  std::vector<nfentrada::ItemNota> itens = nfentrada::LerItensNotaEntrada(frmmenu().Conexao(), idNota(), Projeto.iEmp);
-  nfentrada::RateiaFreteSeguro(v("valor_frete"), v("valor_seguro"), v("valor_produtos"), itens);
-  const nfentrada::TotaisNota t = nfentrada::AtualizaTotalNota(v("valor_frete"), v("valor_seguro"), itens);
-  auto por = [&q](const char* c, double valor) { q.FieldByName(QLatin1String(c)).setAsFloat(valor); };
-  por("valor_base_icms", t.valor_base_icms);
-  por("valor_icms", t.valor_icms);
-  por("valor_base_icms_sub", t.valor_base_icms_sub);
-  por("valor_icms_sub", t.valor_icms_sub);
-  por("valor_produtos", t.valor_produtos);
-  por("valor_desconto", t.valor_desconto);
-  por("valor_despesas", t.valor_despesas);
-  por("valor_ipi", t.valor_ipi);
-  por("valor_pis", t.valor_pis);
-  por("valor_cofins", t.valor_cofins);
-  por("valor_icms_retido", t.valor_icms_retido);
-  por("valor_total", t.valor_total);
+  std::vector<notafiscal::ItemNota> itens = notafiscal::LerItensNotaEntrada(frmmenu().Conexao(), idNota(), Projeto.iEmp);
+  notafiscal::RateiaFreteSeguro(v("valor_frete"), v("valor_seguro"), v("valor_produtos"), itens);
+  notafiscal::AplicarTotais(q, notafiscal::AtualizaTotalNota(v("valor_frete"), v("valor_seguro"), itens));
 }
 
 void TfrmDetalheNotaFiscalEntrada::conferirCampos() {
@@ -476,7 +463,7 @@ void TfrmDetalheNotaFiscalEntrada::gravarNota() {
   db::TransactionScope tx(c);
   q.Post();
   // The items' shares follow the freight and insurance just stored.
-  nfentrada::GravarTotaisNotaEntrada(c, idNota(), Projeto.iEmp);
+  notafiscal::GravarTotaisNotaEntrada(c, idNota(), Projeto.iEmp);
   tx.commit();
 }
 
@@ -534,13 +521,13 @@ bool TfrmDetalheNotaFiscalEntrada::removerLinha(db::Query& lista, const QString&
   int situacao = 0;
   {
     db::TransactionScope tx(c);
-    situacao = nfentrada::TravarNotaEntrada(c, idNota(), Projeto.iEmp);
+    situacao = notafiscal::TravarNotaEntrada(c, idNota(), Projeto.iEmp);
     if (!itens || situacao == 0) {
       ExecutarSQLParametros(
           c, QStringLiteral("delete from %1 where id_nota_entrada = :id and item = :item and id_empresa = :emp").arg(tabela),
           {idNota(), item, Projeto.iEmp});
-      nfentrada::ReordenaItensNf(c, tabela, idNota(), Projeto.iEmp);
-      if (itens) nfentrada::GravarTotaisNotaEntrada(c, idNota(), Projeto.iEmp);
+      notafiscal::ReordenaItensNf(c, tabela, idNota(), Projeto.iEmp);
+      if (itens) notafiscal::GravarTotaisNotaEntrada(c, idNota(), Projeto.iEmp);
       tx.commit();
     }
   }

@@ -5,8 +5,8 @@
 
 #include "stock/CalculoNotaEntrada.h"
 
-using nfentrada::EntradaItem;
-using nfentrada::ItemNota;
+using notafiscal::EntradaItem;
+using notafiscal::ItemNota;
 
 namespace {
 
@@ -42,7 +42,7 @@ TEST(CalculoNotaEntrada, TaxesByRegimeCodeRateAndReduction) {
     e.icms_aliq_reducao = c.reducao;
     e.pis_aliq = c.pis;
     e.cofins_aliq = c.cofins;
-    const auto r = nfentrada::CalcularItem(e);
+    const auto r = notafiscal::CalcularItem(e);
     EXPECT_EQ(r.codigo_fiscal, QString::fromLatin1(c.codigo));
     EXPECT_DOUBLE_EQ(r.base_icms, c.base);
     EXPECT_DOUBLE_EQ(r.valor_icms, c.icms);
@@ -70,7 +70,7 @@ TEST(CalculoNotaEntrada, SubtotalDiscountPercentageAndTotal) {
     e.valor_unitario = c.unitario;
     e.valor_desconto = c.desconto;
     e.valor_despesas = c.despesas;
-    const auto r = nfentrada::CalcularItem(e);
+    const auto r = notafiscal::CalcularItem(e);
     EXPECT_DOUBLE_EQ(r.subtotal, c.subtotal);
     EXPECT_NEAR(r.desconto_perc, c.perc, 1e-9);
     EXPECT_NEAR(r.total, c.total, 1e-9);
@@ -109,7 +109,7 @@ TEST(CalculoNotaEntrada, FreightAndInsuranceSpread) {
     // An inactive item keeps whatever it had.
     for (auto& i : c.itens)
       if (i.id_situacao != 4) i.valor_frete = i.valor_seguro = 0;
-    ASSERT_TRUE(nfentrada::RateiaFreteSeguro(c.frete, c.seguro, c.produtos, c.itens));
+    ASSERT_TRUE(notafiscal::RateiaFreteSeguro(c.frete, c.seguro, c.produtos, c.itens));
     double somaF = 0, somaS = 0;
     for (std::size_t k = 0; k < c.itens.size(); ++k) {
       if (k < c.fretes.size()) {
@@ -126,12 +126,12 @@ TEST(CalculoNotaEntrada, FreightAndInsuranceSpread) {
   }
   // The by-value spread with the products value 0 still leaves item 1 with the whole amount.
   std::vector<ItemNota> dois = {item(1, 30), item(2, 70)};
-  ASSERT_TRUE(nfentrada::RateiaFreteSeguro(10, 0, 0, dois));
+  ASSERT_TRUE(notafiscal::RateiaFreteSeguro(10, 0, 0, dois));
   EXPECT_NEAR(dois[0].valor_frete + dois[1].valor_frete, 10, 1e-9);
   // No active item: nothing changes.
   std::vector<ItemNota> inativos = {item(1, 30, 1, 0, 3)};
   inativos[0].valor_frete = 7;
-  EXPECT_FALSE(nfentrada::RateiaFreteSeguro(10, 0, 100, inativos));
+  EXPECT_FALSE(notafiscal::RateiaFreteSeguro(10, 0, 100, inativos));
   EXPECT_EQ(inativos[0].valor_frete, 7);
 }
 
@@ -147,7 +147,7 @@ TEST(CalculoNotaEntrada, HeaderTotalsAreTheItemSums) {
   itens[1].valor_cofins = 0.9;
   itens[1].valor_icms_sub = 1.1;
   itens[1].valor_base_icms_sub = 5;
-  const auto t = nfentrada::AtualizaTotalNota(10, 2.5, itens);
+  const auto t = notafiscal::AtualizaTotalNota(10, 2.5, itens);
   EXPECT_DOUBLE_EQ(t.valor_produtos, 20 + 30);
   EXPECT_DOUBLE_EQ(t.valor_total, 10 + 18 + 30 + 2.5);
   EXPECT_DOUBLE_EQ(t.valor_desconto, 2);
@@ -160,7 +160,7 @@ TEST(CalculoNotaEntrada, HeaderTotalsAreTheItemSums) {
   EXPECT_DOUBLE_EQ(t.valor_pis, 0.2);
   EXPECT_DOUBLE_EQ(t.valor_cofins, 0.9);
   EXPECT_EQ(t.valor_icms_retido, 0);
-  const auto vazio = nfentrada::AtualizaTotalNota(10, 2.5, {});
+  const auto vazio = notafiscal::AtualizaTotalNota(10, 2.5, {});
   EXPECT_DOUBLE_EQ(vazio.valor_total, 12.5);
   EXPECT_EQ(vazio.valor_produtos, 0);
 }
