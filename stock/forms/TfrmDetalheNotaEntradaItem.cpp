@@ -8,6 +8,7 @@
 #include "shell/forms/BotaoBusca.h"
 #include "shell/forms/FormFactory.h"
 #include "shell/forms/TfrmBuscaRegistro.h"
+#include "stock/forms/ApoioNotaFiscal.h"
 #include "stock/CalculoNotaEntrada.h"
 #include "stock/TotaisNotaEntrada.h"
 
@@ -265,10 +266,7 @@ void TfrmDetalheNotaEntradaItem::qrCadastroAfterOpen() {
 }
 
 void TfrmDetalheNotaEntradaItem::definir(const QString& campo, const QVariant& valor) {
-  db::Field& f = qrCadastro->FieldByName(campo);
-  const QVariant atual = f.Value();
-  if (atual.isNull() == valor.isNull() && (valor.isNull() || db::compareValues(atual, valor) == 0)) return;
-  f.setValue(valor);
+  notafiscal::DefinirSeDiferente(*qrCadastro, campo, valor);
 }
 
 void TfrmDetalheNotaEntradaItem::qrCadastroNewRecord() {
@@ -377,17 +375,8 @@ void TfrmDetalheNotaEntradaItem::id_composicaoChange() {
 }
 
 void TfrmDetalheNotaEntradaItem::descricaoCodigo(const QString& campo, const QString& campoDescricao, const QString& sql,
-                                                 const QString& nome, bool texto) {
-  db::Field& f = qrCadastro->FieldByName(campo);
-  if (f.IsNull()) return;  // an emptied code keeps the description it had
-  QString descricao;
-  const QVariant codigo = texto ? QVariant(f.AsString()) : QVariant(f.AsInteger());
-  if (BuscarTexto(descricao, sql, QVariantList{codigo}, nome, true)) {
-    qrCadastro->FieldByName(campoDescricao).setAsString(descricao);
-  } else {
-    f.Clear();
-    qrCadastro->FieldByName(campoDescricao).Clear();
-  }
+                                     const QString& nome, bool texto) {
+  notafiscal::DescricaoCodigo(*qrCadastro, campo, campoDescricao, sql, nome, texto);
 }
 
 void TfrmDetalheNotaEntradaItem::qrCadastroCalcFields() {
@@ -499,12 +488,7 @@ void TfrmDetalheNotaEntradaItem::btSalvarClick() {
 void TfrmDetalheNotaEntradaItem::buscar(dbui::DBEdit* edit, const QString& campo, const QString& sql,
                                         const QVector<int>& campos, const QStringList& titulos, int padrao,
                                         const QString& filtro) {
-  if (!emEdicao()) return;
-  edit->setFocus();
-  TfrmBuscaRegistro busca(this, sql, campos, titulos, 0, padrao, filtro, filtro.isEmpty() ? 0 : 800,
-                          filtro.isEmpty() ? 0 : 500);
-  ExibirModal(busca);
-  if (busca.Tag == 1 && emEdicao()) qrCadastro->FieldByName(campo).setValue(busca.valor_retorno);
+  notafiscal::BuscarParaCampo(this, edit, *qrCadastro, campo, sql, campos, titulos, padrao, filtro, 800, 500);
 }
 
 void TfrmDetalheNotaEntradaItem::acBuscaMaterialExecute() {
@@ -529,33 +513,27 @@ void TfrmDetalheNotaEntradaItem::acBuscaComposicaoExecute() {
 }
 
 void TfrmDetalheNotaEntradaItem::acBuscaCSTExecute() {
-  buscar(edCST, QStringLiteral("cst"), QStringLiteral("select icm_codigo, icm_descricao from cst_icms "), {0, 1},
-         {QStringLiteral("CST"), QStringLiteral("Descrição")}, 1, QString());
+  notafiscal::BuscarCodigoFiscal(this, edCST, *qrCadastro, notafiscal::CodigoFiscal::CST);
 }
 
 void TfrmDetalheNotaEntradaItem::acBuscaCSOSNExecute() {
-  buscar(edCSOSN, QStringLiteral("csosn"), QStringLiteral("select cso_codigo, cso_descricao from csosn_icms "), {0, 1},
-         {QStringLiteral("CSOSN"), QStringLiteral("Descrição")}, 1, QString());
+  notafiscal::BuscarCodigoFiscal(this, edCSOSN, *qrCadastro, notafiscal::CodigoFiscal::CSOSN);
 }
 
 void TfrmDetalheNotaEntradaItem::acBuscaCFOPExecute() {
-  buscar(edCFOP, QStringLiteral("cfop"), QStringLiteral("select cfop_codigo, cfop_descricao, cfop_descritivonf from cfop "),
-         {0, 1}, {QStringLiteral("CFOP"), QStringLiteral("Descrição")}, 1, QString());
+  notafiscal::BuscarCodigoFiscal(this, edCFOP, *qrCadastro, notafiscal::CodigoFiscal::CFOP);
 }
 
 void TfrmDetalheNotaEntradaItem::acBuscaCSTPISExecute() {
-  buscar(edCSTPIS, QStringLiteral("cst_pis"), QStringLiteral("select pis_codigo, pis_descricao from cst_pis "), {0, 1},
-         {QStringLiteral("CST PIS"), QStringLiteral("Descrição")}, 1, QString());
+  notafiscal::BuscarCodigoFiscal(this, edCSTPIS, *qrCadastro, notafiscal::CodigoFiscal::CSTPIS);
 }
 
 void TfrmDetalheNotaEntradaItem::acBuscaCSTCOFINSExecute() {
-  buscar(edCSTCOFINS, QStringLiteral("cst_cofins"), QStringLiteral("select cof_codigo, cof_descricao from cst_cofins "),
-         {0, 1}, {QStringLiteral("CST COFINS"), QStringLiteral("Descrição")}, 1, QString());
+  notafiscal::BuscarCodigoFiscal(this, edCSTCOFINS, *qrCadastro, notafiscal::CodigoFiscal::CSTCOFINS);
 }
 
 void TfrmDetalheNotaEntradaItem::acBuscaCESTExecute() {
-  buscar(edCEST, QStringLiteral("cest"), QStringLiteral("select cest_codigo, ncm_codigo, cest_descricao from cest "),
-         {0, 1, 2}, {QStringLiteral("CEST"), QStringLiteral("NCM"), QStringLiteral("Descrição")}, 1, QString());
+  notafiscal::BuscarCodigoFiscal(this, edCEST, *qrCadastro, notafiscal::CodigoFiscal::CEST);
 }
 
 void TfrmDetalheNotaEntradaItem::FormShow() {

@@ -14,6 +14,7 @@
 #include "shell/forms/FormFactory.h"
 #include "shell/forms/TfrmBuscaRegistro.h"
 #include "shell/forms/TfrmModeloCadastroSimples.h"
+#include "stock/forms/ApoioNotaFiscal.h"
 #include "stock/CalculoNotaEntrada.h"
 #include "stock/TotaisNotaEntrada.h"
 
@@ -386,25 +387,7 @@ void TfrmDetalheNotaFiscalEntrada::numeroChange() {
   }
 }
 
-void TfrmDetalheNotaFiscalEntrada::transportadorChange() {
-  auto& q = *qrNotaEntrada;
-  db::Field& id = q.FieldByName(QStringLiteral("id_transportador"));
-  if (id.IsNull()) {
-    for (const char* c : {"nome_transportador", "cnpj_transportador", "ie_transportador"}) q.FieldByName(QLatin1String(c)).Clear();
-    return;
-  }
-  auto f = AbrirConsulta(QStringLiteral("select nome_fantasia, cnpj, inscricao_estadual from fornecedor"
-                                        " where id_fornecedor = :id and id_empresa = :emp"),
-                         {id.AsInteger(), Projeto.iEmp});
-  if (f->IsEmpty()) {
-    ui::Informacao(QStringLiteral("Transportador (fornecedor) não encontrado!"));
-    id.Clear();
-    return;
-  }
-  q.FieldByName(QStringLiteral("nome_transportador")).setValue(f->FieldByName(QStringLiteral("nome_fantasia")).Value());
-  q.FieldByName(QStringLiteral("cnpj_transportador")).setValue(f->FieldByName(QStringLiteral("cnpj")).Value());
-  q.FieldByName(QStringLiteral("ie_transportador")).setValue(f->FieldByName(QStringLiteral("inscricao_estadual")).Value());
-}
+void TfrmDetalheNotaFiscalEntrada::transportadorChange() { notafiscal::PreencherTransportador(*qrNotaEntrada); }
 
 void TfrmDetalheNotaFiscalEntrada::cfopChange() {
   auto& q = *qrNotaEntrada;
@@ -639,29 +622,13 @@ void TfrmDetalheNotaFiscalEntrada::acBuscaFornecedorExecute() {
 }
 
 void TfrmDetalheNotaFiscalEntrada::acBuscaTransportadorExecute() {
-  if (!emEdicao()) return;
-  edTransportador->setFocus();
-  TfrmBuscaRegistro busca(
-      this,
-      QStringLiteral("select id_fornecedor, nome_fantasia, razao_social,"
-                     " case when tipo_pessoa = 'J' then 'Jurídica' else 'Física' end as tipo,"
-                     " fn_situacoes(id_situacao) from fornecedor "),
-      {0, 1, 2, 3, 4},
-      {QStringLiteral("Código"), QStringLiteral("Fornecedor"), QStringLiteral("Razão Social"), QStringLiteral("Tipo"),
-       QStringLiteral("Status")},
-      0, 1, QStringLiteral(" id_situacao=4 and id_empresa=%1").arg(Projeto.iEmp), 800, 500);
-  ExibirModal(busca);
-  if (busca.Tag == 1 && emEdicao())
-    qrNotaEntrada->FieldByName(QStringLiteral("id_transportador")).setValue(busca.valor_retorno);
+  notafiscal::BuscarTransportador(this, edTransportador, *qrNotaEntrada);
 }
 
 void TfrmDetalheNotaFiscalEntrada::acBuscaCFOPExecute() {
-  if (!emEdicao()) return;
-  edCFOP->setFocus();
-  TfrmBuscaRegistro busca(this, QStringLiteral("select cfop_codigo, cfop_descricao from cfop "), {0, 1},
-                          {QStringLiteral("CFOP"), QStringLiteral("Descrição")}, 0, 0, QString(), 0, 0);
-  ExibirModal(busca);
-  if (busca.Tag == 1 && emEdicao()) qrNotaEntrada->FieldByName(QStringLiteral("cfop")).setValue(busca.valor_retorno);
+  notafiscal::BuscarParaCampo(this, edCFOP, *qrNotaEntrada, QStringLiteral("cfop"),
+                              QStringLiteral("select cfop_codigo, cfop_descricao from cfop "), {0, 1},
+                              {QStringLiteral("CFOP"), QStringLiteral("Descrição")}, 0, QString(), 0, 0);
 }
 
 void TfrmDetalheNotaFiscalEntrada::FormShow() {

@@ -15,6 +15,7 @@
 #include "shell/forms/FormFactory.h"
 #include "shell/forms/TfrmBuscaRegistro.h"
 #include "shell/forms/TfrmModeloCadastroSimples.h"
+#include "stock/forms/ApoioNotaFiscal.h"
 #include "stock/TotaisNotaEntrada.h"
 
 namespace {
@@ -431,25 +432,7 @@ void TfrmDetalheNotaSaida::clienteChange() {
   q.FieldByName(QStringLiteral("endereco_cliente")).setValue(c->FieldByName(QStringLiteral("endereco")).Value());
 }
 
-void TfrmDetalheNotaSaida::transportadorChange() {
-  auto& q = *qrNotaSaida;
-  db::Field& id = q.FieldByName(QStringLiteral("id_transportador"));
-  if (id.IsNull()) {
-    for (const char* c : {"nome_transportador", "cnpj_transportador", "ie_transportador"}) q.FieldByName(QLatin1String(c)).Clear();
-    return;
-  }
-  auto f = AbrirConsulta(QStringLiteral("select nome_fantasia, cnpj, inscricao_estadual from fornecedor"
-                                        " where id_fornecedor = :id and id_empresa = :emp"),
-                         {id.AsInteger(), Projeto.iEmp});
-  if (f->IsEmpty()) {
-    ui::Informacao(QStringLiteral("Transportador (fornecedor) não encontrado!"));
-    id.Clear();
-    return;
-  }
-  q.FieldByName(QStringLiteral("nome_transportador")).setValue(f->FieldByName(QStringLiteral("nome_fantasia")).Value());
-  q.FieldByName(QStringLiteral("cnpj_transportador")).setValue(f->FieldByName(QStringLiteral("cnpj")).Value());
-  q.FieldByName(QStringLiteral("ie_transportador")).setValue(f->FieldByName(QStringLiteral("inscricao_estadual")).Value());
-}
+void TfrmDetalheNotaSaida::transportadorChange() { notafiscal::PreencherTransportador(*qrNotaSaida); }
 
 void TfrmDetalheNotaSaida::cfopChange() {
   auto& q = *qrNotaSaida;
@@ -747,29 +730,13 @@ void TfrmDetalheNotaSaida::acBuscaClienteExecute() {
 }
 
 void TfrmDetalheNotaSaida::acBuscaTransportadorExecute() {
-  if (!emEdicao()) return;
-  edTransportador->setFocus();
-  TfrmBuscaRegistro busca(
-      this,
-      QStringLiteral("select id_fornecedor, nome_fantasia, razao_social,"
-                     " case when tipo_pessoa = 'J' then 'Jurídica' else 'Física' end as tipo,"
-                     " fn_situacoes(id_situacao) from fornecedor "),
-      {0, 1, 2, 3, 4},
-      {QStringLiteral("Código"), QStringLiteral("Fornecedor"), QStringLiteral("Razão Social"), QStringLiteral("Tipo"),
-       QStringLiteral("Status")},
-      0, 1, QStringLiteral(" id_situacao=4 and id_empresa=%1").arg(Projeto.iEmp), 800, 500);
-  ExibirModal(busca);
-  if (busca.Tag == 1 && emEdicao())
-    qrNotaSaida->FieldByName(QStringLiteral("id_transportador")).setValue(busca.valor_retorno);
+  notafiscal::BuscarTransportador(this, edTransportador, *qrNotaSaida);
 }
 
 void TfrmDetalheNotaSaida::acBuscaCFOPExecute() {
-  if (!emEdicao()) return;
-  edCFOP->setFocus();
-  TfrmBuscaRegistro busca(this, QStringLiteral("select cfop_codigo, cfop_descricao from cfop "), {0, 1},
-                          {QStringLiteral("CFOP"), QStringLiteral("Descrição")}, 0, 0, QString(), 0, 0);
-  ExibirModal(busca);
-  if (busca.Tag == 1 && emEdicao()) qrNotaSaida->FieldByName(QStringLiteral("cfop")).setValue(busca.valor_retorno);
+  notafiscal::BuscarParaCampo(this, edCFOP, *qrNotaSaida, QStringLiteral("cfop"),
+                              QStringLiteral("select cfop_codigo, cfop_descricao from cfop "), {0, 1},
+                              {QStringLiteral("CFOP"), QStringLiteral("Descrição")}, 0, QString(), 0, 0);
 }
 
 void TfrmDetalheNotaSaida::FormShow() {
