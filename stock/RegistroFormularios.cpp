@@ -3,7 +3,20 @@
 #include "shell/forms/FormFactory.h"
 #include "stock/TfrmMovimentoEstoque.h"
 #include "stock/forms/TfrmControleNotaFiscalEntrada.h"
+#include "stock/forms/TfrmDetalheNotaEntradaItem.h"
+#include "stock/forms/TfrmDetalheNotaFiscalEntrada.h"
+#include "stock/forms/TfrmDetalheNotaLinhas.h"
 #include "stock/forms/TfrmTransferenciaestoque.h"
+
+namespace {
+// The incoming invoice's editors: {first id, second id}.
+template <typename F>
+void registrarNotaEntrada(const char* classe) {
+  RegistrarFormulario(QLatin1String(classe), [](QWidget* owner, const QVariantList& a) -> std::unique_ptr<QDialog> {
+    return std::make_unique<F>(owner, a.value(0).toInt(), a.value(1).toInt());
+  });
+}
+}  // namespace
 
 void RegistrarFormulariosEstoque() {
   RegistrarFormulario(QStringLiteral("TfrmMovimentoEstoque"),
@@ -21,4 +34,8 @@ void RegistrarFormulariosEstoque() {
                       [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
                         return std::make_unique<TfrmTransferenciaestoque>(owner);
                       });
+  registrarNotaEntrada<TfrmDetalheNotaFiscalEntrada>("TfrmDetalheNotaFiscalEntrada");
+  registrarNotaEntrada<TfrmDetalheNotaEntradaItem>("TfrmDetalheNotaEntradaItem");
+  registrarNotaEntrada<TfrmDetalheNotaEntradaDocReferenciado>("TfrmDetalheNotaEntradaDocReferenciado");
+  registrarNotaEntrada<TfrmDetalheNotaEntradaDuplicata>("TfrmDetalheNotaEntradaDuplicata");
 }

@@ -3,7 +3,7 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
-#include "fiscal/emission/forms/BotaoBusca.h"
+#include "shell/forms/BotaoBusca.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
@@ -15,6 +15,8 @@
 #include "shell/forms/FormFactory.h"
 #include "shell/forms/TfrmBuscaRegistro.h"
 #include "shell/forms/TfrmModeloCadastroSimples.h"
+#include "stock/forms/ApoioNotaFiscal.h"
+#include "stock/TotaisNotaEntrada.h"
 
 namespace {
 
@@ -37,8 +39,6 @@ QString sqlUpdateNota() {
   return QStringLiteral("update nota_saida set %1 where id_nota_saida = :OLD_id_nota_saida and id_empresa = :OLD_id_empresa")
       .arg(s.join(QStringLiteral(", ")));
 }
-
-const QStringList kTabelasFilhas = {"nota_saida_item", "nota_saida_doc_referenciado", "nota_saida_duplicata"};
 
 // The CFOPs of returns and of similar operations that need the documents they refer to.
 const QStringList kCfopExigeReferenciado = {"5201", "5202", "5410", "5411", "5412", "5413", "5555", "5556",
@@ -432,25 +432,7 @@ void TfrmDetalheNotaSaida::clienteChange() {
   q.FieldByName(QStringLiteral("endereco_cliente")).setValue(c->FieldByName(QStringLiteral("endereco")).Value());
 }
 
-void TfrmDetalheNotaSaida::transportadorChange() {
-  auto& q = *qrNotaSaida;
-  db::Field& id = q.FieldByName(QStringLiteral("id_transportador"));
-  if (id.IsNull()) {
-    for (const char* c : {"nome_transportador", "cnpj_transportador", "ie_transportador"}) q.FieldByName(QLatin1String(c)).Clear();
-    return;
-  }
-  auto f = AbrirConsulta(QStringLiteral("select nome_fantasia, cnpj, inscricao_estadual from fornecedor"
-                                        " where id_fornecedor = :id and id_empresa = :emp"),
-                         {id.AsInteger(), Projeto.iEmp});
-  if (f->IsEmpty()) {
-    ui::Informacao(QStringLiteral("Transportador (fornecedor) não encontrado!"));
-    id.Clear();
-    return;
-  }
-  q.FieldByName(QStringLiteral("nome_transportador")).setValue(f->FieldByName(QStringLiteral("nome_fantasia")).Value());
-  q.FieldByName(QStringLiteral("cnpj_transportador")).setValue(f->FieldByName(QStringLiteral("cnpj")).Value());
-  q.FieldByName(QStringLiteral("ie_transportador")).setValue(f->FieldByName(QStringLiteral("inscricao_estadual")).Value());
-}
+void TfrmDetalheNotaSaida::transportadorChange() { notafiscal::PreencherTransportador(*qrNotaSaida); }
 
 void TfrmDetalheNotaSaida::cfopChange() {
   auto& q = *qrNotaSaida;
@@ -488,85 +470,25 @@ void TfrmDetalheNotaSaida::AtualizaTotalNota() {
   if (!emEdicao()) return;
   RateiaFreteSeguro();
   auto& q = *qrNotaSaida;
-  auto s = AbrirConsulta(
-      QStringLiteral("select count(*) as n, sum(valor_base_icms) as base_icms, sum(valor_icms) as icms,"
-                     " sum(valor_base_icms_sub) as base_icms_sub, sum(valor_icms_sub) as icms_sub,"
-                     " sum(valor_total) as total, sum(valor_unitario * quantidade) as produtos,"
-                     " sum(valor_desconto) as desconto, sum(valor_despesas) as despesas, sum(valor_ipi) as ipi,"
-                     " sum(valor_pis) as pis, sum(valor_cofins) as cofins"
-                     " from nota_saida_item where id_nota_saida = :id and id_empresa = :emp"),
-      {idNota(), Projeto.iEmp});
-  auto soma = [&s](const char* c) { return s->FieldByName(QLatin1String(c)).AsFloat(); };
-  q.FieldByName(QStringLiteral("valor_icms")).setAsFloat(soma("icms"));
-  q.FieldByName(QStringLiteral("valor_base_icms")).setAsFloat(soma("base_icms"));
-  q.FieldByName(QStringLiteral("valor_icms_sub")).setAsFloat(soma("icms_sub"));
-  q.FieldByName(QStringLiteral("valor_base_icms_sub")).setAsFloat(soma("base_icms_sub"));
-  q.FieldByName(QStringLiteral("valor_ipi")).setAsFloat(soma("ipi"));
-  q.FieldByName(QStringLiteral("valor_despesas")).setAsFloat(soma("despesas"));
-  q.FieldByName(QStringLiteral("valor_desconto")).setAsFloat(soma("desconto"));
-  q.FieldByName(QStringLiteral("valor_produtos")).setAsFloat(soma("produtos"));
-  q.FieldByName(QStringLiteral("valor_pis")).setAsFloat(soma("pis"));
-  q.FieldByName(QStringLiteral("valor_cofins")).setAsFloat(soma("cofins"));
-  q.FieldByName(QStringLiteral("valor_icms_retido")).setAsFloat(0.0);
-  q.FieldByName(QStringLiteral("valor_total"))
-      .setAsFloat(q.FieldByName(QStringLiteral("valor_frete")).AsFloat() + soma("total") +
-                  q.FieldByName(QStringLiteral("valor_seguro")).AsFloat());
+  const auto itens = notafiscal::LerItensNota(frmmenu().Conexao(), QStringLiteral("nota_saida"), idNota(), Projeto.iEmp);
+  notafiscal::AplicarTotais(q, notafiscal::AtualizaTotalNota(q.FieldByName(QStringLiteral("valor_frete")).AsFloat(),
+                                                           q.FieldByName(QStringLiteral("valor_seguro")).AsFloat(), itens));
 }
 
 void TfrmDetalheNotaSaida::RateiaFreteSeguro() {
   const int id = idNota();
   if (id <= 0) return;
   auto& q = *qrNotaSaida;
-  const double frete = q.FieldByName(QStringLiteral("valor_frete")).AsFloat();
-  const double seguro = q.FieldByName(QStringLiteral("valor_seguro")).AsFloat();
-  double produtos = q.FieldByName(QStringLiteral("valor_produtos")).AsFloat();
-  if (produtos == 0) produtos = 0.01;
-  double peso = 0;
-  BuscarDecimal(peso,
-                QStringLiteral("select coalesce(sum(peso_unitario_bruto * quantidade), 0.0) from nota_saida_item"
-                               " where id_nota_saida = :id and id_empresa = :emp and id_situacao = 4"),
-                QVariantList{id, Projeto.iEmp});
-  auto itens = AbrirConsulta(QStringLiteral("select item, peso_unitario_bruto * quantidade as peso, valor_total"
-                                            " from nota_saida_item where id_nota_saida = :id and id_empresa = :emp"
-                                            " and id_situacao = 4 order by item"),
-                             {id, Projeto.iEmp});
-  if (itens->IsEmpty()) return;
-  for (itens->First(); !itens->Eof(); itens->Next()) {
-    const double total = itens->FieldByName(QStringLiteral("valor_total")).AsFloat();
-    const double freteItem =
-        peso > 0 ? frete * (itens->FieldByName(QStringLiteral("peso")).AsFloat() / peso) : frete * (total / produtos);
-    const double seguroItem = seguro * (total / produtos);
-    ExecutarSQLParametros(QStringLiteral("update nota_saida_item set valor_frete = :frete, valor_seguro = :seguro"
-                                         " where id_nota_saida = :id_nota and id_empresa = :id_empresa and item = :item"),
-                          {freteItem, seguroItem, id, Projeto.iEmp, itens->FieldByName(QStringLiteral("item")).AsInteger()});
-  }
-  // What the shares leave over goes to line 1, so the lines always add up to the header.
-  ExecutarSQLParametros(
-      QStringLiteral("update nota_saida_item set valor_frete = valor_frete + (:frete - s.frete),"
-                     " valor_seguro = valor_seguro + (:seguro - s.seguro)"
-                     " from (select coalesce(sum(valor_frete), 0.0) as frete, coalesce(sum(valor_seguro), 0.0) as seguro"
-                     "   from nota_saida_item where id_nota_saida = :id_nota and id_empresa = :id_empresa"
-                     "   and id_situacao = 4) s"
-                     " where id_nota_saida = :id_nota and id_empresa = :id_empresa and item = 1"),
-      {frete, seguro, id, Projeto.iEmp});
+  db::Connection& c = frmmenu().Conexao();
+  auto itens = notafiscal::LerItensNota(c, QStringLiteral("nota_saida"), id, Projeto.iEmp);
+  if (notafiscal::RateiaFreteSeguro(q.FieldByName(QStringLiteral("valor_frete")).AsFloat(),
+                                   q.FieldByName(QStringLiteral("valor_seguro")).AsFloat(),
+                                   q.FieldByName(QStringLiteral("valor_produtos")).AsFloat(), itens))
+    notafiscal::GravarRateioItens(c, QStringLiteral("nota_saida"), id, Projeto.iEmp, itens);
 }
 
 void TfrmDetalheNotaSaida::ReordenaItensNf(const QString& tabela) {
-  // The table name goes into the statement: only the three child tables.
-  if (!kTabelasFilhas.contains(tabela)) throw std::invalid_argument("tabela de linhas desconhecida");
-  const int id = idNota();
-  ExecutarSQLParametros(QStringLiteral("update %1 set item = item + 10000 where id_nota_saida = :id and id_empresa = :emp")
-                            .arg(tabela),
-                        {id, Projeto.iEmp});
-  auto linhas = AbrirConsulta(
-      QStringLiteral("select item from %1 where id_nota_saida = :id and id_empresa = :emp order by item").arg(tabela),
-      {id, Projeto.iEmp});
-  int novo = 0;
-  for (linhas->First(); !linhas->Eof(); linhas->Next())
-    ExecutarSQLParametros(QStringLiteral("update %1 set item = :novo where item = :antigo and id_nota_saida = :id"
-                                         " and id_empresa = :emp")
-                              .arg(tabela),
-                          {++novo, linhas->Fields(0).AsInteger(), id, Projeto.iEmp});
+  notafiscal::ReordenaItensNf(frmmenu().Conexao(), QStringLiteral("nota_saida"), tabela, idNota(), Projeto.iEmp);
 }
 
 void TfrmDetalheNotaSaida::conferirCampos() {
@@ -808,29 +730,13 @@ void TfrmDetalheNotaSaida::acBuscaClienteExecute() {
 }
 
 void TfrmDetalheNotaSaida::acBuscaTransportadorExecute() {
-  if (!emEdicao()) return;
-  edTransportador->setFocus();
-  TfrmBuscaRegistro busca(
-      this,
-      QStringLiteral("select id_fornecedor, nome_fantasia, razao_social,"
-                     " case when tipo_pessoa = 'J' then 'Jurídica' else 'Física' end as tipo,"
-                     " fn_situacoes(id_situacao) from fornecedor "),
-      {0, 1, 2, 3, 4},
-      {QStringLiteral("Código"), QStringLiteral("Fornecedor"), QStringLiteral("Razão Social"), QStringLiteral("Tipo"),
-       QStringLiteral("Status")},
-      0, 1, QStringLiteral(" id_situacao=4 and id_empresa=%1").arg(Projeto.iEmp), 800, 500);
-  ExibirModal(busca);
-  if (busca.Tag == 1 && emEdicao())
-    qrNotaSaida->FieldByName(QStringLiteral("id_transportador")).setValue(busca.valor_retorno);
+  notafiscal::BuscarTransportador(this, edTransportador, *qrNotaSaida);
 }
 
 void TfrmDetalheNotaSaida::acBuscaCFOPExecute() {
-  if (!emEdicao()) return;
-  edCFOP->setFocus();
-  TfrmBuscaRegistro busca(this, QStringLiteral("select cfop_codigo, cfop_descricao from cfop "), {0, 1},
-                          {QStringLiteral("CFOP"), QStringLiteral("Descrição")}, 0, 0, QString(), 0, 0);
-  ExibirModal(busca);
-  if (busca.Tag == 1 && emEdicao()) qrNotaSaida->FieldByName(QStringLiteral("cfop")).setValue(busca.valor_retorno);
+  notafiscal::BuscarParaCampo(this, edCFOP, *qrNotaSaida, QStringLiteral("cfop"),
+                              QStringLiteral("select cfop_codigo, cfop_descricao from cfop "), {0, 1},
+                              {QStringLiteral("CFOP"), QStringLiteral("Descrição")}, 0, QString(), 0, 0);
 }
 
 void TfrmDetalheNotaSaida::FormShow() {

@@ -1,13 +1,14 @@
 #include "fiscal/emission/forms/TfrmDetalheNotaSaidaItem.h"
 
-#include "fiscal/emission/CalculoImpostosNota.h"
-#include "fiscal/emission/forms/BotaoBusca.h"
+#include "common/CalculoImpostosNota.h"
+#include "shell/forms/BotaoBusca.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
 #include "shell/forms/FormFactory.h"
 #include "shell/forms/TfrmBuscaRegistro.h"
+#include "stock/forms/ApoioNotaFiscal.h"
 
 namespace {
 
@@ -237,10 +238,7 @@ void TfrmDetalheNotaSaidaItem::qrCadastroAfterOpen() {
 }
 
 void TfrmDetalheNotaSaidaItem::definir(const QString& campo, const QVariant& valor) {
-  db::Field& f = qrCadastro->FieldByName(campo);
-  const QVariant atual = f.Value();
-  if (atual.isNull() == valor.isNull() && (valor.isNull() || db::compareValues(atual, valor) == 0)) return;
-  f.setValue(valor);
+  notafiscal::DefinirSeDiferente(*qrCadastro, campo, valor);
 }
 
 void TfrmDetalheNotaSaidaItem::qrCadastroNewRecord() {
@@ -325,17 +323,8 @@ void TfrmDetalheNotaSaidaItem::id_materialChange() {
 }
 
 void TfrmDetalheNotaSaidaItem::descricaoCodigo(const QString& campo, const QString& campoDescricao, const QString& sql,
-                                               const QString& nome, bool texto) {
-  db::Field& f = qrCadastro->FieldByName(campo);
-  if (f.IsNull()) return;
-  QString descricao;
-  const QVariant codigo = texto ? QVariant(f.AsString()) : QVariant(f.AsInteger());
-  if (BuscarTexto(descricao, sql, QVariantList{codigo}, nome, true)) {
-    qrCadastro->FieldByName(campoDescricao).setAsString(descricao);
-  } else {
-    f.Clear();
-    qrCadastro->FieldByName(campoDescricao).Clear();
-  }
+                                     const QString& nome, bool texto) {
+  notafiscal::DescricaoCodigo(*qrCadastro, campo, campoDescricao, sql, nome, texto);
 }
 
 void TfrmDetalheNotaSaidaItem::cfopChange() {
@@ -422,11 +411,7 @@ void TfrmDetalheNotaSaidaItem::qrCadastroBeforePost() {
 void TfrmDetalheNotaSaidaItem::buscar(dbui::DBEdit* edit, const QString& campo, const QString& sql,
                                       const QVector<int>& campos, const QStringList& titulos, int padrao,
                                       const QString& filtro, int largura, int altura) {
-  if (!emEdicao()) return;
-  edit->setFocus();
-  TfrmBuscaRegistro busca(this, sql, campos, titulos, 0, padrao, filtro, largura, altura);
-  ExibirModal(busca);
-  if (busca.Tag == 1 && emEdicao()) qrCadastro->FieldByName(campo).setValue(busca.valor_retorno);
+  notafiscal::BuscarParaCampo(this, edit, *qrCadastro, campo, sql, campos, titulos, padrao, filtro, largura, altura);
 }
 
 void TfrmDetalheNotaSaidaItem::acBuscaMaterialExecute() {
@@ -442,33 +427,27 @@ void TfrmDetalheNotaSaidaItem::acBuscaMaterialExecute() {
 }
 
 void TfrmDetalheNotaSaidaItem::acBuscaCSTExecute() {
-  buscar(edCST, QStringLiteral("cst"), QStringLiteral("select icm_codigo, icm_descricao from cst_icms "), {0, 1},
-         {QStringLiteral("CST"), QStringLiteral("Descrição")}, 1, QString(), 0, 0);
+  notafiscal::BuscarCodigoFiscal(this, edCST, *qrCadastro, notafiscal::CodigoFiscal::CST);
 }
 
 void TfrmDetalheNotaSaidaItem::acBuscaCSOSNExecute() {
-  buscar(edCSOSN, QStringLiteral("csosn"), QStringLiteral("select cso_codigo, cso_descricao from csosn_icms "), {0, 1},
-         {QStringLiteral("CSOSN"), QStringLiteral("Descrição")}, 1, QString(), 0, 0);
+  notafiscal::BuscarCodigoFiscal(this, edCSOSN, *qrCadastro, notafiscal::CodigoFiscal::CSOSN);
 }
 
 void TfrmDetalheNotaSaidaItem::acBuscaCFOPExecute() {
-  buscar(edCFOP, QStringLiteral("cfop"), QStringLiteral("select cfop_codigo, cfop_descricao, cfop_descritivonf from cfop "),
-         {0, 1}, {QStringLiteral("CFOP"), QStringLiteral("Descrição")}, 1, QString(), 0, 0);
+  notafiscal::BuscarCodigoFiscal(this, edCFOP, *qrCadastro, notafiscal::CodigoFiscal::CFOP);
 }
 
 void TfrmDetalheNotaSaidaItem::acBuscaCSTPISExecute() {
-  buscar(edCSTPIS, QStringLiteral("cst_pis"), QStringLiteral("select pis_codigo, pis_descricao from cst_pis "), {0, 1},
-         {QStringLiteral("CST PIS"), QStringLiteral("Descrição")}, 1, QString(), 0, 0);
+  notafiscal::BuscarCodigoFiscal(this, edCSTPIS, *qrCadastro, notafiscal::CodigoFiscal::CSTPIS);
 }
 
 void TfrmDetalheNotaSaidaItem::acBuscaCSTCOFINSExecute() {
-  buscar(edCSTCOFINS, QStringLiteral("cst_cofins"), QStringLiteral("select cof_codigo, cof_descricao from cst_cofins "),
-         {0, 1}, {QStringLiteral("CST COFINS"), QStringLiteral("Descrição")}, 1, QString(), 0, 0);
+  notafiscal::BuscarCodigoFiscal(this, edCSTCOFINS, *qrCadastro, notafiscal::CodigoFiscal::CSTCOFINS);
 }
 
 void TfrmDetalheNotaSaidaItem::acBuscaCESTExecute() {
-  buscar(edCEST, QStringLiteral("cest"), QStringLiteral("select cest_codigo, ncm_codigo, cest_descricao from cest "),
-         {0, 1, 2}, {QStringLiteral("CEST"), QStringLiteral("NCM"), QStringLiteral("Descrição")}, 1, QString(), 0, 0);
+  notafiscal::BuscarCodigoFiscal(this, edCEST, *qrCadastro, notafiscal::CodigoFiscal::CEST);
 }
 
 void TfrmDetalheNotaSaidaItem::FormShow() {

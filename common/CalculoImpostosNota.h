@@ -1,5 +1,5 @@
 #pragma once
-// The tax routines of an outgoing-invoice line: ICMS, PIS and COFINS on
+// The tax routines of an invoice line (outgoing and incoming): ICMS, PIS and COFINS on
 // fixed-point amounts with four decimals, the values rounded to cents.
 //
 // Every amount and rate enters as a count of ten-thousandths (Fixo4): a

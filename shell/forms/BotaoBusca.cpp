@@ -1,4 +1,4 @@
-#include "fiscal/emission/forms/BotaoBusca.h"
+#include "shell/forms/BotaoBusca.h"
 
 #include <QBoxLayout>
 

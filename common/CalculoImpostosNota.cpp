@@ -1,4 +1,4 @@
-#include "fiscal/emission/CalculoImpostosNota.h"
+#include "common/CalculoImpostosNota.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,7 +2,7 @@
 // reduced base, the one-cent floor and the rounding of halves to even.
 #include <gtest/gtest.h>
 
-#include "fiscal/emission/CalculoImpostosNota.h"
+#include "common/CalculoImpostosNota.h"
 
 using nfsaida::Fixo4;
 
