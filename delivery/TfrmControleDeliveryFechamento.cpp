@@ -108,7 +108,13 @@ TfrmControleDeliveryFechamento::TfrmControleDeliveryFechamento(QWidget* owner, i
   if (id_venda > 0) CalculaValorPago(true);
 }
 
-TfrmControleDeliveryFechamento::~TfrmControleDeliveryFechamento() = default;
+TfrmControleDeliveryFechamento::~TfrmControleDeliveryFechamento() {
+  // The button area hears the engine's payment list: it goes first, while
+  // the list it unhooks from still exists (the children would otherwise be
+  // deleted by the widget base, after the engine).
+  delete ScrollBox1;
+  ScrollBox1 = nullptr;
+}
 
 void TfrmControleDeliveryFechamento::FormShow() {
   TfrmModelo::FormShow();

@@ -5,6 +5,7 @@
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 #include <libxml/xmlschemas.h>
+#include <libxml/xmlschemastypes.h>
 
 #include <QDir>
 #include <QFile>
@@ -306,6 +307,11 @@ void guardarEsquema(const QString& arquivo, Esquema esquema, std::vector<std::pa
 TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL& ssl) : TDFeSSLXmlSignClass(ssl) {
   LIBXML_TEST_VERSION
   xmlInitParser();
+  // libxml2 builds its table of schema types on the first schema it parses,
+  // unguarded: two threads compiling their first schemas at once would both
+  // build it. Built here once, before any thread can compile.
+  static std::once_flag tiposDeEsquema;
+  std::call_once(tiposDeEsquema, [] { xmlSchemaInitTypes(); });
 }
 
 void TDFeSSLXmlSignLibXml2::NormalizarNoAssinatura(QString& nome, QString& nameSpace) const {
