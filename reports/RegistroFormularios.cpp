@@ -7,7 +7,9 @@
 #include "reports/forms/TfrmRelatorioEntregasPorEntregador.h"
 #include "reports/forms/TfrmItensVendaHist.h"
 #include "reports/forms/TfrmRelatorioEncomendas.h"
+#include "reports/forms/TfrmRelatorioHistoricoEstoque.h"
 #include "reports/forms/TfrmRelatorioHistoricoVendasCliente.h"
+#include "reports/forms/TfrmRelatorioProdutosVendidos.h"
 #include "reports/forms/TfrmRelatorioVendasAnual.h"
 #include "reports/forms/TfrmRelatorioVendasDiaria.h"
 #include "reports/forms/TfrmTextoLivre.h"
@@ -57,5 +59,13 @@ void RegistrarFormulariosRelatorios() {
   RegistrarFormulario(QStringLiteral("TfrmRelatorioABCPagamentos"),
                       [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
                         return std::make_unique<TfrmRelatorioABCPagamentos>(owner);
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmRelatorioHistoricoEstoque"),
+                      [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmRelatorioHistoricoEstoque>(owner);
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmRelatorioProdutosVendidos"),
+                      [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmRelatorioProdutosVendidos>(owner);
                       });
 }
