@@ -7,8 +7,10 @@
 
 namespace {
 
+// The supplier's name gets a name of its own: c.* already brings the line's
+// supplier id as "fornecedor".
 const QString kSql = QStringLiteral(
-    " select c.*, u.usu_003 as NomeUsuario, m.mat_003 as NomeProduto, f.nome_fantasia as Fornecedor, "
+    " select c.*, u.usu_003 as NomeUsuario, m.mat_003 as NomeProduto, f.nome_fantasia as NomeFornecedor, "
     " case v.ven_024 when 'M' then 'Mesa' when 'B' then 'Balcão' when 'D' then 'Delivery' when 'P' then 'PDV'"
     " else 'Outro' end as tipo_venda "
     " from historico_estoque c "
@@ -63,7 +65,7 @@ TfrmRelatorioHistoricoEstoque::TfrmRelatorioHistoricoEstoque(QWidget* owner)
     m->addColumn(QStringLiteral("tipo_venda"), QStringLiteral("Módulo"));
     m->addColumn(QStringLiteral("id_venda"), QStringLiteral("N° Venda"));
     m->addColumn(QStringLiteral("id_vendaitem"), QStringLiteral("N° Item"));
-    m->addColumn(QStringLiteral("fornecedor"), QStringLiteral("Fornecedor"));
+    m->addColumn(QStringLiteral("nomefornecedor"), QStringLiteral("Fornecedor"));
     m->addColumn(QStringLiteral("obs"), QStringLiteral("Obs."));
     m->columnsChanged();
   }

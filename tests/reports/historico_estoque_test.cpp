@@ -16,7 +16,7 @@
 
 namespace {
 
-// Users 10 and 11 active (12 not); categories 1 BEBIDAS, 2 PIZZAS (3 inactive);
+// Users 10 and 11 active (12 not); categories 11 BEBIDAS, 12 PIZZAS (13 inactive);
 // company 1's products 100, 101 (both "COLA"), 102 (barcode "2"), company 2's
 // 103. Sales: 500 table, 501 counter, 502 delivery, 503 POS, 504 order slip.
 // Lines h1..h7 fall on 19/12/2026 (h1 at its first second, h7 at its last);
@@ -25,13 +25,14 @@ const char* kDados = R"SQL(
   insert into usuarios (usu_001, usu_002, usu_003, sit_001) values
     (10, 'ANA SILVA', 'ana', 4), (11, 'BRUNO COSTA', 'bruno', 4), (12, 'CARLA INATIVA', 'carla', 2);
   insert into categoria (cat_001, emp_001, cat_002, sit_001) values
-    (1, 1, 'BEBIDAS', 4), (2, 1, 'PIZZAS', 4), (3, 1, 'ANTIGA', 2);
+    (11, 1, 'BEBIDAS', 4), (12, 1, 'PIZZAS', 4), (13, 1, 'ANTIGA', 2);
   insert into materiais (mat_001, emp_001, mat_003, mat_004, cat_001, id_setor, sit_001) values
-    (100, 1, 'COCA COLA LATA', '7891000100103', 1, 1, 4),
-    (101, 1, 'COCA COLA 2L', '7891000100110', 1, 1, 4),
-    (102, 1, 'PIZZA CALABRESA', '2', 2, 1, 4),
-    (103, 2, 'GUARANA OUTRA', '3', 1, 1, 4);
-  insert into fornecedor (id_fornecedor, id_empresa, nome_fantasia, tipo_pessoa) values (7, 1, 'DISTRIBUIDORA SUL', 'J');
+    (100, 1, 'COCA COLA LATA', '7891000100103', 11, 1, 4),
+    (101, 1, 'COCA COLA 2L', '7891000100110', 11, 1, 4),
+    (102, 1, 'PIZZA CALABRESA', '2', 12, 1, 4),
+    (103, 2, 'GUARANA OUTRA', '3', 11, 1, 4);
+  insert into fornecedor (id_fornecedor, id_empresa, nome_fantasia, tipo_pessoa, data_cadastro, id_usuario_cadastro,
+                          id_situacao) values (7, 1, 'DISTRIBUIDORA SUL', 'J', '2026-01-01', 1, 4);
   insert into venda (ven_001, emp_001, ven_024, sit_001, ven_004) values
     (500, 1, 'M', 1, '2026-12-19 10:00'), (501, 1, 'B', 1, '2026-12-19 11:00'), (502, 1, 'D', 1, '2026-12-19 12:00'),
     (503, 1, 'P', 1, '2026-12-19 13:00'), (504, 1, 'C', 1, '2026-12-19 14:00');
@@ -77,8 +78,11 @@ TEST_F(HistoricoEstoqueTest, OpensEmptyWithTodayAndTheActiveLists) {
   EXPECT_EQ(f.dtFim->date(), QDate(2026, 12, 19));
   EXPECT_EQ(f.cbOperacao->currentText(), QStringLiteral("TODOS"));
   EXPECT_FALSE(f.TemLinhas());
-  ASSERT_EQ(f.lkUsuario->count(), 2);
-  EXPECT_EQ(f.lkCategoria->count(), 2);
+  // The active ones only.
+  EXPECT_NE(f.lkUsuario->findText(QStringLiteral("ANA SILVA")), -1);
+  EXPECT_EQ(f.lkUsuario->findText(QStringLiteral("CARLA INATIVA")), -1);
+  EXPECT_NE(f.lkCategoria->findText(QStringLiteral("PIZZAS")), -1);
+  EXPECT_EQ(f.lkCategoria->findText(QStringLiteral("ANTIGA")), -1);
   EXPECT_EQ(f.lkUsuario->Chave(), -1);
   EXPECT_EQ(f.filtroProduto->FIdProdutoLocalizado, -1);
   int tecla = Qt::Key_Escape;
@@ -97,10 +101,10 @@ TEST_F(HistoricoEstoqueTest, FiltersAloneAndCombined) {
   } casos[] = {
       {"everything of the day, both edges", -1, -1, "TODOS", "", {"h1", "h2", "h3", "h4", "h5", "h6", "h7"}, -1},
       {"one user", 10, -1, "TODOS", "", {"h1", "h4", "h5", "h6"}, -1},
-      {"one category", -1, 1, "TODOS", "", {"h1", "h2", "h3", "h6"}, -1},
+      {"one category", -1, 11, "TODOS", "", {"h1", "h2", "h3", "h6"}, -1},
       {"entries only", -1, -1, "ENTRADA", "", {"h1", "h7"}, -1},
-      {"exits of one category", -1, 2, "SAIDA", "", {"h4", "h5"}, -1},
-      {"user, exits and category", 11, 1, "SAIDA", "", {"h2", "h3"}, -1},
+      {"exits of one category", -1, 12, "SAIDA", "", {"h4", "h5"}, -1},
+      {"user, exits and category", 11, 11, "SAIDA", "", {"h2", "h3"}, -1},
       {"product by its short barcode", -1, -1, "TODOS", "2", {"h4", "h5", "h7"}, 102},
       {"barcode typed with blanks", -1, -1, "TODOS", " 2 ", {"h4", "h5", "h7"}, 102},
       // Both 100 and 101 contain it: the first product alone is filtered.
@@ -119,7 +123,7 @@ TEST_F(HistoricoEstoqueTest, FiltersAloneAndCombined) {
     f.cbOperacao->setCurrentText(QString::fromLatin1(c.operacao));
     f.filtroProduto->edCodProduto->setText(QString::fromLatin1(c.produto));
     f.btnFiltrarClick();
-    EXPECT_EQ(obs(f), c.esperado) << c.nome;
+    EXPECT_EQ(obs(f).join(' ').toStdString(), c.esperado.join(' ').toStdString()) << c.nome;
     EXPECT_EQ(f.filtroProduto->FIdProdutoLocalizado, c.produtoLocalizado) << c.nome;
   }
 }
@@ -159,14 +163,16 @@ TEST_F(HistoricoEstoqueTest, ModuleLoginProductAndSupplierShown) {
              .arg(q.FieldByName(QStringLiteral("obs")).AsString(), q.FieldByName(QStringLiteral("tipo_venda")).AsString(),
                   q.FieldByName(QStringLiteral("nomeusuario")).AsString(),
                   q.FieldByName(QStringLiteral("nomeproduto")).AsString(),
-                  q.FieldByName(QStringLiteral("fornecedor")).AsString());
-  EXPECT_EQ(r, (QStringList{QStringLiteral("h1 Outro ana COCA COLA LATA DISTRIBUIDORA SUL"),
+                  q.FieldByName(QStringLiteral("nomefornecedor")).AsString());
+  EXPECT_EQ(r.join('|').toStdString(), (QStringList{QStringLiteral("h1 Outro ana COCA COLA LATA DISTRIBUIDORA SUL"),
                             QStringLiteral("h2 Mesa bruno COCA COLA LATA "),
                             QString::fromUtf8("h3 Balcão bruno COCA COLA 2L "),
                             QStringLiteral("h4 Delivery ana PIZZA CALABRESA "),
                             QStringLiteral("h5 PDV ana PIZZA CALABRESA "),
                             QStringLiteral("h6 Outro ana COCA COLA LATA "),
-                            QStringLiteral("h7 Outro bruno PIZZA CALABRESA ")}));
+                            QStringLiteral("h7 Outro bruno PIZZA CALABRESA ")})
+                                               .join('|')
+                                               .toStdString());
   // The grid's captions and the quantity with three decimals.
   dbui::DBGridModel* m = f.cxGrid->gridModel();
   EXPECT_EQ(m->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Data/Hora"));

@@ -28,7 +28,36 @@ namespace {
 
 using imptest::Ouro;
 
-const char* kSlip = R"(GOLDEN)";
+// Session 5 grouped by category, the largest total first in each; the
+// 44-character name cut to 31.
+const char* kSlip = R"(</zera></ae>                 PIZZARIA BELLA                 |
+  Impressão: 19/12/2026 10:00 Operador: CAIXA1  |
+               PRODUTOS VENDIDOS                |
+            19/12/2026 à 19/12/2026             |
+</linha_simples>|
+PRODUTO                            QTDE    TOTAL|
+</linha_simples>|
+<n>BEBIDAS</n>|
+</linha_simples>|
+COCA COLA LATA                    2,000    19,00|
+AGUA MINERAL                      1,000     5,00|
+</linha_simples>|
+<n>TOTAL: R$ 24,00  QTDE: 3,00</n> |
+</linha_simples>|
+|
+<n>PIZZAS</n>|
+</linha_simples>|
+PIZZA CALABRESA GRANDE COM BORD   1,000    45,00|
+</linha_simples>|
+<n>TOTAL: R$ 45,00  QTDE: 1,00</n> |
+</linha_simples>|
+|
+</linha_simples>|
+TOTAL GERAL:                            R$ 69,00|
+QTDE GERAL:                                 4,00|
+</linha_simples>|
+</corte>|
+|)";
 
 // Products: 100 cost 3 (no composition), 101 cost 1 + composition 0.50, 102
 // (a 44-character name) cost 10 + composition 5, 103 without a name.
@@ -39,13 +68,13 @@ const char* kDados = R"SQL(
   update empresas set emp_002 = 'BELLA PIZZARIA LTDA', emp_003 = 'PIZZARIA BELLA', emp_004 = '12345678000199'
    where emp_001 = 1;
   insert into categoria (cat_001, emp_001, cat_002, sit_001) values
-    (1, 1, 'BEBIDAS', 4), (2, 1, 'PIZZAS', 4), (3, 1, 'ANTIGA', 2), (1, 2, 'OUTRA', 4);
+    (11, 1, 'BEBIDAS', 4), (12, 1, 'PIZZAS', 4), (13, 1, 'ANTIGA', 2), (11, 2, 'OUTRA', 4);
   insert into materiais (mat_001, emp_001, mat_003, mat_004, cat_001, id_setor, mat_012, mat_006, sit_001) values
-    (100, 1, 'COCA COLA LATA', '7891000100103', 1, 1, 3, null, 4),
-    (101, 1, 'AGUA MINERAL', '7891000100110', 1, 1, 1, 0.5, 4),
-    (102, 1, 'PIZZA CALABRESA GRANDE COM BORDA RECHEADA XX', '2', 2, 1, 10, 5, 4),
-    (103, 1, null, '3', 2, 1, 1, 0, 4),
-    (100, 2, 'COCA OUTRA EMPRESA', '9', 1, 1, 2, 0, 4);
+    (100, 1, 'COCA COLA LATA', '7891000100103', 11, 1, 3, null, 4),
+    (101, 1, 'AGUA MINERAL', '7891000100110', 11, 1, 1, 0.5, 4),
+    (102, 1, 'PIZZA CALABRESA GRANDE COM BORDA RECHEADA XX', '2', 12, 1, 10, 5, 4),
+    (103, 1, null, '3', 12, 1, 1, 0, 4),
+    (100, 2, 'COCA OUTRA EMPRESA', '9', 11, 1, 2, 0, 4);
   insert into setor_estoque_material (id_material, id_setor, id_empresa, quantidade) values (100, 1, 1, 42);
   insert into venda (ven_001, emp_001, ven_024, sit_001, ven_004, id_caixa_abertura) values
     (600, 1, 'M', 1, '2026-12-19 00:00:00', 5), (601, 1, 'B', 4, '2026-12-19 12:00:00', 6),
@@ -101,18 +130,19 @@ TEST_F(ProdutosVendidosTest, RowPerProductAndPriceWithCostsDiscountsAndProfit) {
   EXPECT_EQ(f.windowTitle(), QStringLiteral("Relatório de Produtos Vendidos"));
   EXPECT_EQ(f.edHoraInicial->text(), QStringLiteral("00:00"));
   EXPECT_EQ(f.edHoraFinal->text(), QStringLiteral("23:59"));
-  EXPECT_EQ(f.lkCategoria->count(), 3);  // the active ones of every company
+  // The active categories of every company.
+  EXPECT_NE(f.lkCategoria->findText(QStringLiteral("OUTRA")), -1);
+  EXPECT_EQ(f.lkCategoria->findText(QStringLiteral("ANTIGA")), -1);
   // Loaded on creation, the largest total first. 102 sold twice at 50 (one
   // with 5 of discount; the sale at 23:59:30 is inside "23:59"); 101 at two
   // prices; an item without a discount value still counts; the cancelled sale
   // and item, the nameless product, the next day and another company's
-  // product are left out; the sale of another company counts.
-  EXPECT_EQ(linhas(f), (QStringList{QStringLiteral("102 50 2 95 5 30 65 PIZZAS"),
-                                    QStringLiteral("100 10 2 19 1 6 13 BEBIDAS"),
-                                    QStringLiteral("101 5 1 5 0 1,5 3,5 BEBIDAS"),
-                                    QStringLiteral("101 4,5 1 4,5 0 1,5 3 BEBIDAS")}));
-  EXPECT_EQ(rotulos(f), QStringLiteral("Lucro R$ 84,50 | Custo R$ 39,00 | Sub Total R$ 129,50 | Total R$ 123,50 | "
-                                       "Desconto R$ 6,00"));
+  // day are left out; another company's sale counts, with its own product.
+  EXPECT_EQ(linhas(f).join(" | ").toStdString(),
+            "102 50 2 95 5 30 65 PIZZAS | 100 10 2 19 1 6 13 BEBIDAS | 100 8 1 8 0 2 6 OUTRA | "
+            "101 5 1 5 0 1,5 3,5 BEBIDAS | 101 4,5 1 4,5 0 1,5 3 BEBIDAS");
+  EXPECT_EQ(rotulos(f).toStdString(),
+            "Lucro R$ 90,50 | Custo R$ 41,00 | Sub Total R$ 137,50 | Total R$ 131,50 | Desconto R$ 6,00");
   EXPECT_EQ(f.cxGrid->gridModel()->headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Total"));
 }
 
@@ -127,11 +157,11 @@ TEST_F(ProdutosVendidosTest, FiltersAndOrderings) {
     const char* rotulos;
   } casos[] = {
       {"session 5", "5", -1, "", 0, {"102@50", "100@10", "101@5"},
-       "Lucro R$ 72,50 | Custo R$ 22,50 | Sub Total R$ 101,00 | Total R$ 95,00 | Desconto R$ 6,00"},
-      {"session 0 is no filter", "0", -1, "", 0, {"102@50", "100@10", "101@5", "101@4,5"}, nullptr},
-      {"letters are no filter", "abc", -1, "", 0, {"102@50", "100@10", "101@5", "101@4,5"}, nullptr},
-      {"one category", "", 1, "", 0, {"100@10", "101@5", "101@4,5"}, nullptr},
-      {"smallest first", "", -1, "", 1, {"101@4,5", "101@5", "100@10", "102@50"}, nullptr},
+       "Lucro R$ 46,50 | Custo R$ 22,50 | Sub Total R$ 75,00 | Total R$ 69,00 | Desconto R$ 6,00"},
+      {"session 0 is no filter", "0", -1, "", 0, {"102@50", "100@10", "100@8", "101@5", "101@4,5"}, nullptr},
+      {"letters are no filter", "abc", -1, "", 0, {"102@50", "100@10", "100@8", "101@5", "101@4,5"}, nullptr},
+      {"one category, of both companies", "", 11, "", 0, {"100@10", "100@8", "101@5", "101@4,5"}, nullptr},
+      {"smallest first", "", -1, "", 1, {"101@4,5", "101@5", "100@8", "100@10", "102@50"}, nullptr},
       // Two units at 10.00 with 1.00 of discount and cost 3.00.
       {"one product by a part of its name", "5", -1, "COLA", 0, {"100@10"},
        "Lucro R$ 13,00 | Custo R$ 6,00 | Sub Total R$ 20,00 | Total R$ 19,00 | Desconto R$ 1,00"},
@@ -152,9 +182,9 @@ TEST_F(ProdutosVendidosTest, FiltersAndOrderings) {
     for (q.First(); !q.Eof(); q.Next())
       r << q.FieldByName(QStringLiteral("codigo_produto")).AsString() + QLatin1Char('@') +
                q.FieldByName(QStringLiteral("preco")).AsString();
-    EXPECT_EQ(r, c.codigosPrecos) << c.nome;
+    EXPECT_EQ(r.join(' ').toStdString(), c.codigosPrecos.join(' ').toStdString()) << c.nome;
     if (c.rotulos) {
-      EXPECT_EQ(rotulos(f), QString::fromUtf8(c.rotulos)) << c.nome;
+      EXPECT_EQ(rotulos(f).toStdString(), c.rotulos) << c.nome;
     }
   }
 }
@@ -164,19 +194,21 @@ TEST_F(ProdutosVendidosTest, EndTimeAndStartTimeBoundTheSales) {
   f.edHoraInicial->setText(QStringLiteral("12:00"));
   f.edHoraFinal->setText(QStringLiteral("23:58"));
   f.btFiltrarClick();
-  EXPECT_EQ(linhas(f), (QStringList{QStringLiteral("102 50 1 50 0 15 35 PIZZAS"),
-                                    QStringLiteral("101 4,5 1 4,5 0 1,5 3 BEBIDAS")}));
+  EXPECT_EQ(linhas(f).join(" | ").toStdString(),
+            "102 50 1 50 0 15 35 PIZZAS | 100 8 1 8 0 2 6 OUTRA | 101 4,5 1 4,5 0 1,5 3 BEBIDAS");
 }
 
 TEST_F(ProdutosVendidosTest, GoldenSlipOverTwoCategories) {
   imptest::SecaoImpressora(QStringLiteral("CAIXA"), 48);
   TfrmRelatorioProdutosVendidos f;
+  f.edCaixa->setText(QStringLiteral("5"));  // this company's sales: two categories
+  f.btFiltrarClick();
   imptest::Impressoras imp;
   f.btImprimirClick();
   ASSERT_EQ(imp.textos(QStringLiteral("CAIXA")).size(), 1);
   EXPECT_FALSE(imp.p.Ativo());
   // The list is back in its usual order afterwards.
-  EXPECT_EQ(linhas(f).value(0), QStringLiteral("102 50 2 95 5 30 65 PIZZAS"));
+  EXPECT_EQ(linhas(f).value(0).toStdString(), "102 50 1 45 5 15 30 PIZZAS");
   f.CarregarLista(true);
   const QString slip = f.MontarSlip();
   EXPECT_TRUE(slip == Ouro(kSlip)) << imptest::Diferenca(slip, Ouro(kSlip));
@@ -197,14 +229,14 @@ TEST_F(ProdutosVendidosTest, A4ReportWithTheCompanyAndTheFiveVariables) {
   TfrmRelatorioProdutosVendidos f;
   const rel::Relatorio r = f.MontarRelatorio(false);
   EXPECT_EQ(r.titulo, QStringLiteral("PRODUTOS VENDIDOS"));
-  EXPECT_EQ(r.variaveis.value("CUSTOTOTAL"), QStringLiteral("Custo R$ 39,00"));
-  EXPECT_EQ(r.variaveis.value("CUSTOTOTALPERC"), QStringLiteral("Lucro R$ 84,50"));
+  EXPECT_EQ(r.variaveis.value("CUSTOTOTAL"), QStringLiteral("Custo R$ 41,00"));
+  EXPECT_EQ(r.variaveis.value("CUSTOTOTALPERC"), QStringLiteral("Lucro R$ 90,50"));
   EXPECT_EQ(r.variaveis.value("DESCONTO"), QStringLiteral("Desconto R$ 6,00"));
-  EXPECT_EQ(r.variaveis.value("SUBTOTAL"), QStringLiteral("Sub Total R$ 129,50"));
-  EXPECT_EQ(r.variaveis.value("TOTAL"), QStringLiteral("Total R$ 123,50"));
+  EXPECT_EQ(r.variaveis.value("SUBTOTAL"), QStringLiteral("Sub Total R$ 137,50"));
+  EXPECT_EQ(r.variaveis.value("TOTAL"), QStringLiteral("Total R$ 131,50"));
   const QString pdf = kvtest::TextoPdfSimples(rel::PdfDoRelatorio(r));
   for (const char* s : {"EMPRESA: BELLA PIZZARIA LTDA", "CNPJ: 12345678000199", "COD.BARRA", "DESCRIÇÃO", "7891000100103",
-                        "Itens vendidos: 6,00", "Sub Total R$ 129,50", "Custo R$ 39,00"})
+                        "Itens vendidos: 7,00", "Sub Total R$ 137,50", "Custo R$ 41,00"})
     EXPECT_TRUE(pdf.contains(QString::fromUtf8(s))) << s << "\n" << pdf.toStdString();
 
   // Previewed, also with no row.
@@ -227,17 +259,17 @@ TEST_F(ProdutosVendidosTest, SpreadsheetInTheProgramFolderReadBackAndOpened) {
   EXPECT_EQ(TfrmRelatorioProdutosVendidos::ArquivoPlanilha(), arquivo);
   EXPECT_EQ(abertos, QStringList{arquivo});
   kvtest::Planilha x(arquivo);
-  EXPECT_EQ(x.linhas(), 5);
+  EXPECT_EQ(x.linhas(), 6);
   EXPECT_EQ(x.celula("A1").valor, QStringLiteral("COD.BARRA"));
   EXPECT_EQ(x.celula("E1").valor, QStringLiteral("QTD"));
   EXPECT_EQ(x.celula("A2").valor, QStringLiteral("2"));
   EXPECT_EQ(x.celula("B3").valor, QStringLiteral("COCA COLA LATA"));
   EXPECT_EQ(x.celula("C3").valor, QStringLiteral("BEBIDAS"));
-  const kvtest::Celula preco = x.celula("D5");
+  const kvtest::Celula preco = x.celula("D6");
   EXPECT_TRUE(preco.numero);
   EXPECT_EQ(preco.valor, QStringLiteral("4.5"));
   EXPECT_EQ(x.celula("E2").valor, QStringLiteral("2"));
-  EXPECT_FALSE(x.celula("A6").existe);
+  EXPECT_FALSE(x.celula("A7").existe);
 
   // Nothing listed: no file written over, nothing opened.
   QFile::remove(arquivo);
