@@ -373,14 +373,16 @@ void medirAtualizacao(const Opcoes& o, db::Connection& admin) {
 // A month of 100,000 sales of ten items each (1,000,000 items) over 2,000
 // products in 40 categories; one sale in 50 and one item in 100 cancelled,
 // one item in 97 sold at another price.
-void prepararVendidos(db::Connection& c, const QString& fontes) {
-  c.execScript(lerTexto(fontes + QStringLiteral("/db/base_schema.sql")));
-  c.execScript(lerTexto(fontes + QStringLiteral("/db/base_seed.sql")));
+void prepararVendidos(const Opcoes& o, db::Connection& c) {
+  // The installed database as the program runs on it: base, seed and upgrade.
+  c.execScript(lerTexto(o.fontes + QStringLiteral("/db/base_schema.sql")));
+  c.execScript(lerTexto(o.fontes + QStringLiteral("/db/base_seed.sql")));
+  atualizar(o, QStringLiteral("kv_bench_vendidos"));
   c.execScript(QStringLiteral(
       "insert into categoria (cat_001, emp_001, cat_002, sit_001)"
-      " select g, 1, 'CATEGORIA ' || g, 4 from generate_series(1, 40) g;"
+      " select 100 + g, 1, 'CATEGORIA ' || g, 4 from generate_series(1, 40) g;"
       "insert into materiais (mat_001, emp_001, mat_003, mat_004, cat_001, id_setor, mat_012, mat_006, sit_001)"
-      " select g, 1, 'PRODUTO VENDIDO NUMERO ' || g, (7890000000000 + g)::text, 1 + g % 40, 1, (g % 50) / 3.0,"
+      " select g, 1, 'PRODUTO VENDIDO NUMERO ' || g, (7890000000000 + g)::text, 101 + g % 40, 1, (g % 50) / 3.0,"
       "        case when g % 3 = 0 then 0.5 end, 4 from generate_series(1, 2000) g;"
       "insert into setor_estoque_material (id_material, id_setor, id_empresa, quantidade)"
       " select g, 1, 1, g % 90 from generate_series(1, 2000) g;"
@@ -390,8 +392,8 @@ void prepararVendidos(db::Connection& c, const QString& fontes) {
       "insert into vendaitem (ven_001, emp_001, ite_001, mat_001, ite_002, ite_003, ite_005, desconto, sit_001)"
       " select (g - 1) / 10 + 1, 1, (g - 1) % 10 + 1, m, q, p, q * p, case when g % 10 = 0 then 1 else 0 end,"
       "        case when g % 100 = 0 then 2 else 1 end"
-      "   from (select g, 1 + (g * 7919) % 2000 as m, 1 + g % 3 as q,"
-      "                case when g % 97 = 0 then 4.5 else 10 + (1 + (g * 7919) % 2000) % 20 end as p"
+      "   from (select g, 1 + (g::bigint * 7919) % 2000 as m, 1 + g % 3 as q,"
+      "                case when g % 97 = 0 then 4.5 else 10 + (1 + (g::bigint * 7919) % 2000) % 20 end as p"
       "           from generate_series(1, 1000000) g) x;"
       "analyze;"));
 }
@@ -408,7 +410,7 @@ void medirVendidos(const Opcoes& o, db::Connection& admin) {
   c->setPrepareStatements(!o.semPreparar);
   QElapsedTimer t;
   t.start();
-  prepararVendidos(*c, o.fontes);
+  prepararVendidos(o, *c);
   std::printf("vendidos: 1000000 itens gerados em %.1f s\n", agoraMs(t) / 1000);
   frmmenu().setConexao(c.get());
   Projeto.iEmp = 1;
