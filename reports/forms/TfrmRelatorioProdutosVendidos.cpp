@@ -120,6 +120,7 @@ TfrmRelatorioProdutosVendidos::TfrmRelatorioProdutosVendidos(QWidget* owner)
   }
   edCaixa = new QLineEdit(PnlDados);
   edCaixa->setObjectName(QStringLiteral("edCaixa"));
+  rel::SomenteDigitos(edCaixa);
   lkCategoria = new rel::TLookupLista(PnlDados);
   lkCategoria->setObjectName(QStringLiteral("lkCategoria"));
   filtroProduto = new rel::TFiltroProduto(PnlDados);
