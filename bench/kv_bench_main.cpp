@@ -2,7 +2,7 @@
 // PostgreSQL itself costs. Run by hand (bench/run.sh starts a cluster with
 // fsync on and calls it); the tests never run it. See bench/README.md.
 //
-//   kv_bench --host H --port P --user U [--pares N] [--so linhas|select|insert|upgrade]
+//   kv_bench --host H --port P --user U [--pares N] [--so linhas|select|insert|upgrade|vendidos]
 //            [--fontes DIR] [--pgbin DIR] [--sem-preparar]
 //
 // Each measure is taken in pairs: the query layer and raw libpq (or the upgrade
@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
@@ -30,7 +31,10 @@
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Query.h"
+#include "reports/Saida.h"
+#include "reports/forms/TfrmRelatorioProdutosVendidos.h"
 #include "shell/MenuServices.h"
+#include "shell/Projeto.h"
 
 namespace {
 
@@ -364,6 +368,107 @@ void medirAtualizacao(const Opcoes& o, db::Connection& admin) {
   app::setProgramDir(QString());
 }
 
+// ---------------------------------------------------------------- products sold
+
+// A month of 100,000 sales of ten items each (1,000,000 items) over 2,000
+// products in 40 categories; one sale in 50 and one item in 100 cancelled,
+// one item in 97 sold at another price.
+void prepararVendidos(const Opcoes& o, db::Connection& c) {
+  // The installed database as the program runs on it: base, seed and upgrade.
+  c.execScript(lerTexto(o.fontes + QStringLiteral("/db/base_schema.sql")));
+  c.execScript(lerTexto(o.fontes + QStringLiteral("/db/base_seed.sql")));
+  atualizar(o, QStringLiteral("kv_bench_vendidos"));
+  c.execScript(QStringLiteral(
+      "insert into categoria (cat_001, emp_001, cat_002, sit_001)"
+      " select 100 + g, 1, 'CATEGORIA ' || g, 4 from generate_series(1, 40) g;"
+      "insert into materiais (mat_001, emp_001, mat_003, mat_004, cat_001, id_setor, mat_012, mat_006, sit_001)"
+      " select g, 1, 'PRODUTO VENDIDO NUMERO ' || g, (7890000000000 + g)::text, 101 + g % 40, 1, (g % 50) / 3.0,"
+      "        case when g % 3 = 0 then 0.5 end, 4 from generate_series(1, 2000) g;"
+      "insert into setor_estoque_material (id_material, id_setor, id_empresa, quantidade)"
+      " select g, 1, 1, g % 90 from generate_series(1, 2000) g;"
+      "insert into venda (ven_001, emp_001, ven_024, sit_001, ven_004, id_caixa_abertura)"
+      " select g, 1, 'M', case when g % 50 = 0 then 2 else 1 end, timestamp '2026-11-01' + g * interval '25 seconds',"
+      "        1 + g / 1000 from generate_series(1, 100000) g;"
+      "insert into vendaitem (ven_001, emp_001, ite_001, mat_001, ite_002, ite_003, ite_005, desconto, sit_001)"
+      " select (g - 1) / 10 + 1, 1, (g - 1) % 10 + 1, m, q, p, q * p, case when g % 10 = 0 then 1 else 0 end,"
+      "        case when g % 100 = 0 then 2 else 1 end"
+      "   from (select g, 1 + (g::bigint * 7919) % 2000 as m, 1 + g % 3 as q,"
+      "                case when g % 97 = 0 then 4.5 else 10 + (1 + (g::bigint * 7919) % 2000) % 20 end as p"
+      "           from generate_series(1, 1000000) g) x;"
+      "analyze;"));
+}
+
+// The report's whole path (query through the query layer, the totals walk and
+// labels, the list's model, its PDF and its spreadsheet) against its own
+// aggregate SQL through libpq with every value read.
+void medirVendidos(const Opcoes& o, db::Connection& admin) {
+  QTemporaryDir pasta;
+  if (!pasta.isValid()) falha(QStringLiteral("pasta temporária"));
+  app::setProgramDir(pasta.path());
+  recriarBanco(admin, QStringLiteral("kv_bench_vendidos"));
+  auto c = db::makeConnection(noBanco(o, QStringLiteral("kv_bench_vendidos")));
+  c->setPrepareStatements(!o.semPreparar);
+  QElapsedTimer t;
+  t.start();
+  prepararVendidos(o, *c);
+  std::printf("vendidos: 1000000 itens gerados em %.1f s\n", agoraMs(t) / 1000);
+  frmmenu().setConexao(c.get());
+  Projeto.iEmp = 1;
+  TfrmRelatorioProdutosVendidos f;
+  f.dtInicial->setDate(QDate(2026, 11, 1));
+  f.dtFinal->setDate(QDate(2026, 11, 30));
+  f.btFiltrarClick();
+  // The same text the report sent, its two period values as libpq parameters.
+  QString sql = f.qrRelatorio->SQL.Text();
+  sql.replace(QStringLiteral(":INI"), QStringLiteral("$1")).replace(QStringLiteral(":FIM"), QStringLiteral("$2"));
+  const QByteArray texto = sql.toUtf8();
+  const QByteArray ini = QByteArrayLiteral("01/11/2026 00:00"), fim = QByteArrayLiteral("30/11/2026 23:59:59.999999");
+  PGconn* pg = c->nativeHandle();
+  long long linhas = 0;
+  auto libpq = [&] {
+    QElapsedTimer r;
+    r.start();
+    const char* valores[] = {ini.constData(), fim.constData()};
+    PGresult* res = PQexecParams(pg, texto.constData(), 2, nullptr, valores, nullptr, nullptr, 0);
+    if (PQresultStatus(res) != PGRES_TUPLES_OK) {
+      const QString erro = QString::fromUtf8(PQresultErrorMessage(res));
+      PQclear(res);
+      falha(erro);
+    }
+    long long tamanho = 0;
+    for (int i = 0; i < PQntuples(res); ++i)
+      for (int j = 0; j < PQnfields(res); ++j) tamanho += static_cast<long long>(std::strlen(PQgetvalue(res, i, j)));
+    linhas = PQntuples(res);
+    PQclear(res);
+    if (tamanho < 0) falha(QStringLiteral("tamanho"));
+    return agoraMs(r);
+  };
+  const QString planilha = TfrmRelatorioProdutosVendidos::ArquivoPlanilha();
+  auto lista = [&] {
+    QElapsedTimer r;
+    r.start();
+    f.btFiltrarClick();
+    return agoraMs(r);
+  };
+  auto tudo = [&] {
+    QElapsedTimer r;
+    r.start();
+    f.btFiltrarClick();
+    const QByteArray pdf = rel::PdfDoRelatorio(f.MontarRelatorio(false));
+    if (pdf.isEmpty() || !rel::GravarXlsx(f.MontarRelatorio(true), planilha)) falha(QStringLiteral("saída vazia"));
+    return agoraMs(r);
+  };
+  libpq();
+  std::printf("vendidos: %lld linhas de produto e preço; %s\n", linhas, qPrintable(f.lbTotal->text()));
+  cabecalho("relatório", "libpq");
+  emPares(QStringLiteral("vendidos: lista e totais"), o.pares, lista, libpq);
+  emPares(QStringLiteral("vendidos: lista, PDF e XLSX"), o.pares, tudo, libpq);
+  frmmenu().setConexao(nullptr);
+  c.reset();
+  admin.exec(QStringLiteral("drop database if exists kv_bench_vendidos with (force)"));
+  app::setProgramDir(QString());
+}
+
 QString pastaFontes(const QString& dada) {
   if (!dada.isEmpty()) return dada;
   QDir d(QCoreApplication::applicationDirPath());
@@ -409,7 +514,12 @@ int main(int argc, char** argv) {
     auto admin = db::makeConnection(o.admin);
     std::printf("kv_bench: %d pares por medida; carga da máquina no início: %s\n", o.pares,
                 qPrintable(CargaDaMaquina()));
-    if (o.so != QLatin1String("upgrade")) medirConsultas(o, *admin);
+    if (o.so == QLatin1String("vendidos")) {
+      if (o.fontes.isEmpty()) falha(QStringLiteral("db/base_schema.sql não encontrado (use --fontes)"));
+      medirVendidos(o, *admin);
+    } else if (o.so != QLatin1String("upgrade")) {
+      medirConsultas(o, *admin);
+    }
     if (o.so.isEmpty() || o.so == QLatin1String("upgrade")) {
       if (o.fontes.isEmpty()) falha(QStringLiteral("db/base_schema.sql não encontrado (use --fontes)"));
       medirAtualizacao(o, *admin);

@@ -9,7 +9,9 @@
 #include "reports/forms/TfrmRelatorioEntregasPorEntregador.h"
 #include "reports/forms/TfrmItensVendaHist.h"
 #include "reports/forms/TfrmRelatorioEncomendas.h"
+#include "reports/forms/TfrmRelatorioHistoricoEstoque.h"
 #include "reports/forms/TfrmRelatorioHistoricoVendasCliente.h"
+#include "reports/forms/TfrmRelatorioProdutosVendidos.h"
 #include "reports/forms/TfrmRelatorioVendasAnual.h"
 #include "reports/forms/TfrmRelatorioVendasDiaria.h"
 #include "reports/forms/TfrmTextoLivre.h"
@@ -99,4 +101,12 @@ void RegistrarFormulariosRelatorios() {
                       });
   RegistrarFormulariosClientesAuditoria();
   RegistrarFormulariosComissoes();
+  RegistrarFormulario(QStringLiteral("TfrmRelatorioHistoricoEstoque"),
+                      [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmRelatorioHistoricoEstoque>(owner);
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmRelatorioProdutosVendidos"),
+                      [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmRelatorioProdutosVendidos>(owner);
+                      });
 }

@@ -15,10 +15,16 @@ QString NumeroSlip(double valor) { return txt::Format(QStringLiteral("%.2f"), {v
 
 QString MoedaSlip(double valor) { return txt::Format(QStringLiteral("R$ %.2f"), {valor}); }
 
-QString ComporSlip(const Slip& s) {
+namespace {
+QString SeparadorSlip(const Slip& s) {
+  return s.colunas == 32 ? QString(32, QLatin1Char('-')) : QStringLiteral("</linha_simples>");
+}
+}  // namespace
+
+QString CabecalhoSlip(const Slip& s) {
   const bool estreito = s.colunas == 32;
   const int w = estreito ? 32 : 48;
-  const QString separador = estreito ? QString(32, QLatin1Char('-')) : QStringLiteral("</linha_simples>");
+  const QString separador = SeparadorSlip(s);
   const QString fimLinha = QStringLiteral("\r\n");
   auto centro = [w](const QString& t) { return AlinharTexto(t, QStringLiteral("C"), w); };
   QString r;
@@ -34,6 +40,13 @@ QString ComporSlip(const Slip& s) {
   linha(separador);
   linha(s.cabecalhoColunas);
   linha(separador);
+  return r;
+}
+
+QString ComporSlip(const Slip& s) {
+  const QString separador = SeparadorSlip(s);
+  QString r = CabecalhoSlip(s);
+  auto linha = [&](const QString& t) { r += t + QStringLiteral("\r\n"); };
   for (const QStringList& cells : s.linhas) {
     QString l;
     for (int i = 0; i < s.colunasLinha.size(); ++i)

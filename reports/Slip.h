@@ -49,6 +49,9 @@ struct Slip {
 // separator, "</corte>"; every line ended by CR LF. The 48-column slip's
 // separator is "</linha_simples>", the 32-column one a line of 32 "-".
 QString ComporSlip(const Slip& slip);
+// The heading alone, up to the separator under the column line: for the slips
+// whose body is not one row per record (blocks by category).
+QString CabecalhoSlip(const Slip& slip);
 // Numbers of a slip: "%.2f" and "R$ %.2f" with the decimal comma, whatever the
 // process locale.
 QString NumeroSlip(double valor);

@@ -16,6 +16,10 @@ AbridorEndereco& abridorEndereco() {
   static AbridorEndereco a;
   return a;
 }
+AbridorArquivo& abridorArquivo() {
+  static AbridorArquivo a;
+  return a;
+}
 }  // namespace
 
 bool AbrirPastaDoArquivo(const QString& arquivo) {
@@ -38,5 +42,17 @@ bool AbrirEnderecoWeb(const QString& endereco) {
 }
 
 AbridorEndereco DefinirAbridorEndereco(AbridorEndereco a) { return std::exchange(abridorEndereco(), std::move(a)); }
+
+bool AbrirArquivo(const QString& arquivo) {
+  // Only a local file that is there: never an address or a path the desktop
+  // would have to guess.
+  const QFileInfo info(arquivo);
+  if (arquivo.isEmpty() || !info.isFile()) return false;
+  const QString caminho = info.absoluteFilePath();
+  if (abridorArquivo()) return abridorArquivo()(caminho);
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
+}
+
+AbridorArquivo DefinirAbridorArquivo(AbridorArquivo a) { return std::exchange(abridorArquivo(), std::move(a)); }
 
 }  // namespace app

@@ -1,0 +1,53 @@
+#pragma once
+// The product filter of the stock and sales reports: a code edit with a search
+// button. What the user typed is resolved to one product of the company
+// (IdProdutoLocalizado, -1 for none): a whole number is a barcode, anything
+// else a part of the name, the first product whose name contains it. When
+// nothing is found, the typed text still filters, as a word inside the name
+// (blanks around it), so a name no product has lists nothing.
+//
+//   rel::TFiltroProduto* filtro = new rel::TFiltroProduto(painel);
+//   filtro->LocalizarProduto();          // on leaving the edit and before each load
+//   auto c = filtro->Condicao(QStringLiteral("m"));
+//   sql = PreencherMarcadores(sql, {{"[WHERE1]", c.texto}});
+//   if (c.usado) valores.push_back(c.valor);
+#include <QLineEdit>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+class QPushButton;
+
+namespace rel {
+
+class TFiltroProduto : public QObject {
+  Q_OBJECT
+ public:
+  explicit TFiltroProduto(QWidget* parent);
+
+  QLineEdit* edCodProduto;
+  QPushButton* btPesquisaProduto;
+  int FIdProdutoLocalizado = -1;
+
+  // Resolves the typed text to a product of the session company (-1 when the
+  // edit is empty or nothing matches).
+  void edCodProdutoExit();
+  // The search list; the chosen product's barcode goes into the edit and is resolved.
+  void btPesquisaProdutoClick();
+
+  // The condition on the products' alias: the product found, else the typed
+  // text as a blank-delimited part of the name, else nothing (a blank). The
+  // value is bound to the parameter `:id_produto` or `:nome_produto`.
+  struct CondicaoProduto {
+    QString texto;
+    bool usado = false;
+    QPair<QString, QVariant> valor;
+  };
+  CondicaoProduto Condicao(const QString& alias) const;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+};
+
+}  // namespace rel
