@@ -21,7 +21,7 @@ QString SeparadorSlip(const Slip& s) {
 }
 }  // namespace
 
-QString CabecalhoSlip(const Slip& s) {
+QString TextoCabecalhoSlip(const Slip& s) {
   const bool estreito = s.colunas == 32;
   const int w = estreito ? 32 : 48;
   const QString separador = SeparadorSlip(s);
@@ -45,7 +45,7 @@ QString CabecalhoSlip(const Slip& s) {
 
 QString ComporSlip(const Slip& s) {
   const QString separador = SeparadorSlip(s);
-  QString r = CabecalhoSlip(s);
+  QString r = TextoCabecalhoSlip(s);
   auto linha = [&](const QString& t) { r += t + QStringLiteral("\r\n"); };
   for (const QStringList& cells : s.linhas) {
     QString l;

@@ -51,7 +51,7 @@ struct Slip {
 QString ComporSlip(const Slip& slip);
 // The heading alone, up to the separator under the column line: for the slips
 // whose body is not one row per record (blocks by category).
-QString CabecalhoSlip(const Slip& slip);
+QString TextoCabecalhoSlip(const Slip& slip);
 // Numbers of a slip: "%.2f" and "R$ %.2f" with the decimal comma, whatever the
 // process locale.
 QString NumeroSlip(double valor);

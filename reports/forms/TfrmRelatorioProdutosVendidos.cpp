@@ -53,7 +53,7 @@ QString SlipProdutosVendidos(const Slip& cabecalho, const QVector<LinhaProdutoVe
   s.colunas = 48;
   s.titulo = QStringLiteral("PRODUTOS VENDIDOS");
   s.cabecalhoColunas = QStringLiteral("PRODUTO                            QTDE    TOTAL");
-  r = CabecalhoSlip(s);
+  r = TextoCabecalhoSlip(s);
 
   double totalCategoria = 0, qtdeCategoria = 0, totalGeral = 0, qtdeGeral = 0;
   auto fecharCategoria = [&] {
