@@ -310,3 +310,28 @@ TEST_F(PrimeiraMesa, ARegisteredTableIsFreeOnTheMapAndFoundByItsNumber) {
 }
 
 }  // namespace
+
+// The report, fiscal-register and delivery-batch forms opened by the menu and
+// the checkout: each opens by its class name and shows every button on the screen.
+TEST_F(Telas1366, TheReportAndRegisterFormsOpenByNameAndFitTheScreen) {
+  const char* const nomes[] = {"TfrmRelatorioVendasGarcons", "TfrmRelatorioVendasGarconsPersonalizada",
+                               "TfrmRelatorioVendasVendedores", "TfrmRelatorioVendasGuia",
+                               "TfrmRelatorioComissoes", "TfrmRelatorioHistoricoEstoque",
+                               "TfrmRelatorioProdutosVendidos", "TfrmRelatorioPedidos",
+                               "TfrmRelatorioVendasClientes", "TfrmRelatorioMovimentoContaCliente",
+                               "TfrmRelatorioAniversariantes", "TfrmRelatorioCancelamentosItem",
+                               "TfrmRelatorioDescontos", "TfrmRelatorioCaixa", "TfrmRelatorioCaixaItem",
+                               "TfrmIBPT", "TfrmConfigNFCE", "TfrmAtualizarNCM_Produtos", "TfrmPDVMenuFiscalECF",
+                               "TfrmDeliveryFinalizarEmLote"};
+  for (const char* nome : nomes) {
+    SCOPED_TRACE(nome);
+    auto f = CriarFormulario(QString::fromLatin1(nome), nullptr);
+    ASSERT_EQ(QString::fromLatin1(f->metaObject()->className()), QString::fromLatin1(nome));
+    // A form registered to open maximised takes the whole screen.
+    // (the offscreen platform keeps its place: it is put at the screen's corner).
+    f->show();
+    if (f->windowState() & Qt::WindowMaximized) f->move(0, 0);
+    ConferirBotoes(*f, {});
+    f->hide();
+  }
+}
