@@ -6,8 +6,6 @@
 #include "delivery/RegistroFormularios.h"
 #include "finance/RegistroFormularios.h"
 #include "fiscal/emission/RegistroFormularios.h"
-#include "fiscal/emission/forms/RegistroCadastrosFiscais.h"
-#include "fiscal/emission/forms/RegistroNotaSaida.h"
 #include "reports/RegistroFormularios.h"
 #include "sales/closing/RegistroFormularios.h"
 #include "sales/entry/RegistroFormularios.h"
@@ -27,6 +25,4 @@ void RegistrarFormulariosKestrova() {
   RegistrarFormulariosDelivery();
   RegistrarFormulariosRelatorios();
   RegistrarFormulariosEmissaoFiscal();
-  RegistrarFormulariosCadastrosFiscais();
-  RegistrarFormulariosNotaSaida();
 }

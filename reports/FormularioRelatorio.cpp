@@ -16,6 +16,7 @@
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
 #include "shell/VendaRotinas.h"
+#include "shell/forms/Teclas.h"
 #include "shell/forms/FormFactory.h"
 #include "shell/forms/TfrmBuscaRegistro.h"
 
@@ -71,9 +72,7 @@ int NumeroDigitado(const QLineEdit* edit) {
   return t.toInt();
 }
 
-void SomenteDigitos(QLineEdit* edit) {
-  edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), edit));
-}
+void SomenteDigitos(QLineEdit* edit) { edit->setValidator(ValidadorDigitos(edit, 9)); }
 
 QDateEdit* NovoCampoData(QWidget* pai) {
   auto* d = new QDateEdit(pai);

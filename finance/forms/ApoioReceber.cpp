@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
-#include <QRegularExpressionValidator>
 #include <Qt>
 #include <exception>
 
@@ -15,6 +14,7 @@
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
 #include "shell/forms/FormFactory.h"
+#include "shell/forms/Teclas.h"
 #include "shell/forms/TfrmBuscaRegistro.h"
 
 namespace {
@@ -43,9 +43,7 @@ const QStringList& TiposDocumento() {
   return tipos;
 }
 
-QValidator* SoDigitos(QObject* pai, int maximo) {
-  return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(maximo)), pai);
-}
+QValidator* SoDigitos(QObject* pai, int maximo) { return ValidadorDigitos(pai, maximo); }
 
 int ChecarCodigo(QLineEdit* campo, QLabel* nome, const QString& sql, const QString& descricao) {
   QString texto;

@@ -1,5 +1,7 @@
 #include "fiscal/emission/RegistroFormularios.h"
 
+#include "fiscal/emission/forms/RegistroCadastrosFiscais.h"
+#include "fiscal/emission/forms/RegistroNotaSaida.h"
 #include "fiscal/emission/forms/TfrmPDVMenuFiscalECF.h"
 #include "shell/forms/FormFactory.h"
 
@@ -9,4 +11,6 @@ void RegistrarFormulariosEmissaoFiscal() {
                       [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
                         return std::make_unique<TfrmPDVMenuFiscalECF>(owner);
                       });
+  RegistrarFormulariosCadastrosFiscais();
+  RegistrarFormulariosNotaSaida();
 }

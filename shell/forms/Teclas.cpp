@@ -24,10 +24,15 @@ class Maiusculas : public QValidator {
 
 QValidator* ValidadorMaiusculas(QObject* pai) { return new Maiusculas(pai); }
 
+QValidator* ValidadorDigitos(QObject* pai, int maximo) {
+  const QString padrao = maximo > 0 ? QStringLiteral("[0-9]{0,%1}").arg(maximo) : QStringLiteral("[0-9]*");
+  return new QRegularExpressionValidator(QRegularExpression(padrao), pai);
+}
+
 QLineEdit* NovoCampoDigitos(QWidget* pai, int tamanho) {
   auto* e = new QLineEdit(pai);
   e->setMaxLength(tamanho);
-  e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
+  e->setValidator(ValidadorDigitos(e));
   return e;
 }
 

@@ -13,6 +13,8 @@ class QWidget;
 
 // A validator for edits whose typed letters become upper case (codes, names, searches).
 QValidator* ValidadorMaiusculas(QObject* pai);
+// A validator taking digits only, at most `maximo` of them (none: any number).
+QValidator* ValidadorDigitos(QObject* pai, int maximo = 0);
 // An edit that takes digits only, at most `tamanho` of them (NCM, CEST, series ...).
 QLineEdit* NovoCampoDigitos(QWidget* pai, int tamanho);
 
