@@ -79,6 +79,14 @@ case "$cmd" in
       if [ -r "$dir/server.log" ]; then tail -n 20 "$dir/server.log" | sed 's/^/  server.log: /' >&2; fi
       exit 1
     fi
+    # The server also starts when only some of its addresses could be bound: one
+    # that missed 127.0.0.1 (the port held there by another socket) serves no client.
+    if ! (echo >"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+      grep -F "could not" "$dir/server.log" 2>/dev/null | tail -n 5 | sed 's/^/  server.log: /' >&2 || true
+      echo "o banco iniciou sem escutar em 127.0.0.1, porta $port (outro programa ocupa a porta): parado" >&2
+      as_owner "$BIN/pg_ctl" -D "$dir" -m fast -w stop >/dev/null 2>&1 || true
+      exit 1
+    fi
     ;;
   stop)
     dir="$1"

@@ -6,8 +6,10 @@
 # cluster also listens on a second loopback address; the waiter's checkout runs
 # scripts/run.sh --server 127.0.0.2:PORT and must reach that cluster, register
 # its own terminal and see the cashier's sale. A missing key file and a wrong
-# password must each stop it with their message and write nothing. The ports
-# come from 34750-34799 (private to this test). Exits 77 (skipped) where it cannot run.
+# password must each stop it with their message and write nothing. The port
+# comes from the twenty above the test cluster's + 20 (below 32768, so that no
+# outgoing connection of another test can hold it on 127.0.0.1 while the
+# cluster binds only 127.0.0.2). Exits 77 (skipped) where it cannot run.
 set -euo pipefail
 src="$1"; bin="$2"
 
@@ -58,10 +60,11 @@ PROG
 done
 
 in_use() { (echo >"/dev/tcp/$1/$2") 2>/dev/null; }
-port=34750
+primeira=$(( ${KV_TEST_PGPORT:-${KV_TEST_PORT_BASE:-25432}} + 20 ))
+port=$primeira
 while in_use 127.0.0.1 "$port" || in_use 127.0.0.2 "$port"; do
   port=$((port + 1))
-  [ "$port" -le 34799 ] || skip "nenhuma porta livre entre 34750 e 34799"
+  [ "$port" -lt $((primeira + 20)) ] || skip "nenhuma porta livre entre $primeira e $((primeira + 19))"
 done
 
 runs=0
