@@ -183,4 +183,14 @@ inline QString ComAssinaturaPrefixada(QString assinado) {
   return assinado.left(inicio) + bloco + assinado.mid(fim);
 }
 
+// The text with the elements of those names written under the prefix "n",
+// bound on the root to the NF-e namespace (so the text means the same).
+inline QString ComPrefixoNFe(QString xml, const QStringList& nomes) {
+  for (const QString& nome : nomes)
+    xml.replace(QRegularExpression(QStringLiteral("<(/?)%1([ >])").arg(nome)), QStringLiteral("<\\1n:%1\\2").arg(nome));
+  const qsizetype p = xml.indexOf(QStringLiteral(" xmlns=\""));
+  if (p >= 0) xml.insert(p, QStringLiteral(" xmlns:n=\"%1\"").arg(kNs));
+  return xml;
+}
+
 }  // namespace kvtest::eventos

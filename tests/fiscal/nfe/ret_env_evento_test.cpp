@@ -322,6 +322,32 @@ TEST_F(LeituraEventos, AssinaturaComPrefixoNaoEADaRaiz) {
   EXPECT_EQ(r.signature, dfe::TSignature());
 }
 
+// Fields are found whatever their prefix; retEvento and chNFePend only as
+// the standard writes them, without one.
+TEST_F(LeituraEventos, PrefixoValeNosCamposMasNaoEmRetEventoNemEmChNFePend) {
+  const QString todos = ComPrefixoNFe(RetEnvEvento({ResultadoCCe()}),
+                                      {QStringLiteral("retEnvEvento"), QStringLiteral("idLote"), QStringLiteral("cStat"),
+                                       QStringLiteral("xMotivo"), QStringLiteral("retEvento")});
+  ASSERT_TRUE(todos.contains(QStringLiteral("<n:retEnvEvento xmlns:n=")));
+  ASSERT_TRUE(todos.contains(QStringLiteral("<n:retEvento ")));
+  Valido(todos, "retEnvEvento_v1.00.xsd");
+  TRetEventoNFe r;
+  ASSERT_TRUE(Ler(r, todos, "retEnvEvento-prefixado"));
+  EXPECT_EQ(r.idLote, 202412100001LL);
+  EXPECT_EQ(r.cStat, 128);
+  EXPECT_EQ(r.xMotivo, QStringLiteral("Lote de Evento Processado"));
+  EXPECT_EQ(r.retEvento.Count(), 0);
+
+  const Resultado epec = ResultadoEPEC();
+  const QString pendentes = ComPrefixoNFe(RetEnvEvento({epec}), {QStringLiteral("chNFePend"), QStringLiteral("nProt")});
+  Valido(pendentes, "retEnvEPEC_v1.00.xsd");
+  TRetEventoNFe p;
+  ASSERT_TRUE(Ler(p, pendentes, "retEnvEvento-epec-prefixado"));
+  ASSERT_EQ(p.retEvento.Count(), 1);
+  EXPECT_EQ(p.retEvento.Items(0).RetInfEvento.nProt, epec.nProt);
+  EXPECT_EQ(p.retEvento.Items(0).RetInfEvento.chNFePend.Count(), 0);
+}
+
 TEST_F(LeituraEventos, RaizDesconhecidaDaVerdadeiroSemPreencher) {
   // An authorised NF-e file: its Signature lives inside NFe.
   const QString xml = QStringLiteral("<nfeProc xmlns=\"%1\" versao=\"4.00\"><NFe><infNFe Id=\"NFe%2\" versao=\"4.00\"/>"
