@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
+#include <iterator>
 #include <stdexcept>
 
 #include "fiscal/dfe/Conversao.h"
