@@ -505,6 +505,7 @@ TEST_P(DANFeCaminhoPDF, FollowsTheFileSettingsOfTheDocumentBeingPrinted) {
       {"CNPJ do segundo documento", [](auto& a) { a.SepararPorCNPJ = true; }, 55, false, 1, "98765432000198"},
       {"contado de 1", [](auto& a) { a.SepararPorCNPJ = true; }, 55, true, 1, "12345678000195"},
       {"índice fora", [](auto& a) { a.SepararPorCNPJ = true; }, 55, false, 2, "="},
+      {"contado de 1, índice 0", [](auto& a) { a.SepararPorCNPJ = true; }, 55, true, 0, "="},
       {"tudo",
        [](auto& a) {
          a.SepararPorCNPJ = true;
