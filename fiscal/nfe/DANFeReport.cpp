@@ -5,9 +5,9 @@
 
 namespace vvnNFe {
 
-TVUVeDFeDANFeReport::TVUVeDFeDANFeReport(QObject* AOwner) : dfe::TVUVeDFeReport(AOwner) {}
+TImpressaoDANFe::TImpressaoDANFe(QObject* AOwner) : dfe::TVUVeDFeReport(AOwner) {}
 
-TVUVeDFeDANFeReport::~TVUVeDFeDANFeReport() {
+TImpressaoDANFe::~TImpressaoDANFe() {
   // The component must not keep pointing at a printout half destroyed.
   if (TVUVeNFe* nfe = FVUVeNFe.data(); nfe && nfe->DANFE() == this) {
     FVUVeNFe.clear();
@@ -15,9 +15,9 @@ TVUVeDFeDANFeReport::~TVUVeDFeDANFeReport() {
   }
 }
 
-TVUVeNFe* TVUVeDFeDANFeReport::VUVeNFe() const { return FVUVeNFe.data(); }
+TVUVeNFe* TImpressaoDANFe::VUVeNFe() const { return FVUVeNFe.data(); }
 
-void TVUVeDFeDANFeReport::SetVUVeNFe(QObject* Value) {
+void TImpressaoDANFe::SetVUVeNFe(QObject* Value) {
   TVUVeNFe* nova = nullptr;
   if (Value) {
     nova = dynamic_cast<TVUVeNFe*>(Value);
@@ -29,23 +29,5 @@ void TVUVeDFeDANFeReport::SetVUVeNFe(QObject* Value) {
   if (antiga && antiga->DANFE() == this) antiga->setDANFE(nullptr);
   if (nova) nova->setDANFE(this);
 }
-
-void TVUVeDFeDANFeReport::NaoImplementado(const char* operacao) const {
-  throw EVUVeNFeException(QString::fromLatin1(operacao) + QStringLiteral(" não implementado em: ") + ClassName());
-}
-
-void TVUVeDFeDANFeReport::ImprimirDANFE(NotaFiscal*) { NaoImplementado("ImprimirDANFE"); }
-void TVUVeDFeDANFeReport::ImprimirDANFECancelado(NotaFiscal*) { NaoImplementado("ImprimirDANFECancelado"); }
-void TVUVeDFeDANFeReport::ImprimirDANFEResumido(NotaFiscal*) { NaoImplementado("ImprimirDANFEResumido"); }
-void TVUVeDFeDANFeReport::ImprimirDANFEPDF(NotaFiscal*) { NaoImplementado("ImprimirDANFEPDF"); }
-void TVUVeDFeDANFeReport::ImprimirDANFEPDF(QIODevice&, NotaFiscal*) { NaoImplementado("ImprimirDANFEPDF"); }
-void TVUVeDFeDANFeReport::ImprimirDANFEResumidoPDF(NotaFiscal*) { NaoImplementado("ImprimirDANFEResumidoPDF"); }
-void TVUVeDFeDANFeReport::ImprimirDANFEResumidoPDF(QIODevice&, NotaFiscal*) {
-  NaoImplementado("ImprimirDANFEResumidoPDF");
-}
-void TVUVeDFeDANFeReport::ImprimirEVENTO(NotaFiscal*) { NaoImplementado("ImprimirEVENTO"); }
-void TVUVeDFeDANFeReport::ImprimirEVENTOPDF(NotaFiscal*) { NaoImplementado("ImprimirEVENTOPDF"); }
-void TVUVeDFeDANFeReport::ImprimirINUTILIZACAO(NotaFiscal*) { NaoImplementado("ImprimirINUTILIZACAO"); }
-void TVUVeDFeDANFeReport::ImprimirINUTILIZACAOPDF(NotaFiscal*) { NaoImplementado("ImprimirINUTILIZACAOPDF"); }
 
 }  // namespace vvnNFe

@@ -12,7 +12,7 @@ TVUVeNFe::TVUVeNFe(QObject* AOwner) : dfe::TVUVeDFe(AOwner) {}
 
 TVUVeNFe::~TVUVeNFe() {
   // A printout outliving the component must not point at it.
-  if (TVUVeDFeDANFeReport* d = FDANFE.data(); d && d->VUVeNFe() == this) {
+  if (TImpressaoDANFe* d = FDANFE.data(); d && d->VUVeNFe() == this) {
     FDANFE.clear();
     d->SetVUVeNFe(nullptr);
   }
@@ -20,9 +20,9 @@ TVUVeNFe::~TVUVeNFe() {
 
 std::unique_ptr<dfe::TConfiguracoes> TVUVeNFe::CriarConfiguracoes() { return dfe::Criar<TConfiguracoesNFe>(this); }
 
-void TVUVeNFe::setDANFE(TVUVeDFeDANFeReport* Value) {
+void TVUVeNFe::setDANFE(TImpressaoDANFe* Value) {
   if (Value == FDANFE.data()) return;
-  TVUVeDFeDANFeReport* antigo = FDANFE.data();
+  TImpressaoDANFe* antigo = FDANFE.data();
   FDANFE = Value;
   if (antigo && antigo->VUVeNFe() == this) antigo->SetVUVeNFe(nullptr);
   if (Value) Value->SetVUVeNFe(this);
@@ -51,7 +51,7 @@ void TVUVeNFe::EnviarEmail(const QString& sPara, const QString& sAssunto, const 
 
 // ------------------------------------------------------------------ printing
 
-TVUVeDFeDANFeReport& TVUVeNFe::DANFEObrigatorio() {
+TImpressaoDANFe& TVUVeNFe::DANFEObrigatorio() {
   if (!FDANFE) GerarException(QStringLiteral("Componente DANFE não associado."));
   // A log handler that took the refusal leaves nothing to print with.
   if (!FDANFE) throw EVUVeNFeException(QStringLiteral("Componente DANFE não associado."));

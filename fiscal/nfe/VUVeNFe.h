@@ -31,8 +31,14 @@ class TVUVeNFe : public dfe::TVUVeDFe {
   }
 
   // The linked printout (not owned; empty when none or when it went).
-  TVUVeDFeDANFeReport* DANFE() const { return FDANFE.data(); }
-  void setDANFE(TVUVeDFeDANFeReport* Value);
+  TImpressaoDANFe* DANFE() const { return FDANFE.data(); }
+  void setDANFE(TImpressaoDANFe* Value);
+
+  // The loaded documents in their order, as the linked printout reads them
+  // (the folder of a PDF, a print of every document). None here: the
+  // document set answers them.
+  virtual int QuantidadeDocumentos() const { return 0; }
+  virtual const TNFe* Documento(int /*Index*/) const { return nullptr; }
 
   TStatusVUVeNFe Status() const { return FStatus; }
   // Stores a different value and tells OnStatusChange.
@@ -87,8 +93,8 @@ class TVUVeNFe : public dfe::TVUVeDFe {
   QString NomeSchemaDoServico(const QString& NomeServico) override;
 
  private:
-  TVUVeDFeDANFeReport& DANFEObrigatorio();
-  QPointer<TVUVeDFeDANFeReport> FDANFE;
+  TImpressaoDANFe& DANFEObrigatorio();
+  QPointer<TImpressaoDANFe> FDANFE;
   TStatusVUVeNFe FStatus = stIdle;
 };
 

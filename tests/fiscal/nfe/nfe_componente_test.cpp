@@ -4,8 +4,8 @@
 #include <QObject>
 #include <gtest/gtest.h>
 
+#include "apoio_impressao_danfe.h"
 #include "apoio_nfe_servicos.h"
-#include "fiscal/nfe/DANFeReport.h"
 #include "fiscal/nfe/NFeWebServices.h"
 #include "fiscal/nfe/VUVeNFe.h"
 
@@ -234,7 +234,7 @@ TEST_F(NFeComponente, StatusChangesAreReportedOnceAndMailRestoresIdleWhenItFails
 // ------------------------------------------------------------------ DANFE link
 
 TEST_F(NFeComponente, TheDANFELinkIsKeptFromBothSides) {
-  TVUVeDFeDANFeReport a, b;
+  kvtest::ImpressaoDANFeGravada a, b;
   nfe->setDANFE(&a);
   EXPECT_EQ(nfe->DANFE(), &a);
   EXPECT_EQ(a.VUVeNFe(), nfe.get());
@@ -261,12 +261,12 @@ TEST_F(NFeComponente, TheDANFELinkIsKeptFromBothSides) {
 
 TEST_F(NFeComponente, ADestroyedSideClearsTheLink) {
   {
-    TVUVeDFeDANFeReport d;
+    kvtest::ImpressaoDANFeGravada d;
     nfe->setDANFE(&d);
   }
   EXPECT_EQ(nfe->DANFE(), nullptr);
 
-  TVUVeDFeDANFeReport d;
+  kvtest::ImpressaoDANFeGravada d;
   {
     auto outro = dfe::Criar<TVUVeNFe>();
     outro->setDANFE(&d);
@@ -275,8 +275,8 @@ TEST_F(NFeComponente, ADestroyedSideClearsTheLink) {
   EXPECT_EQ(d.VUVeNFe(), nullptr);
 }
 
-TEST_F(NFeComponente, APrintoutTakesOnlyAnNFeComponentAndTheBasePrintsNothing) {
-  TVUVeDFeDANFeReport d;
+TEST_F(NFeComponente, APrintoutTakesOnlyAnNFeComponentAndTheComponentPrintsThroughIt) {
+  kvtest::ImpressaoDANFeGravada d;
   QObject qualquer;
   EXPECT_EQ(mensagem([&] { d.SetVUVeNFe(&qualquer); }), QStringLiteral("VUVeDANFE.NFE deve ser do tipo TVUVeNFe"));
   EXPECT_EQ(d.VUVeNFe(), nullptr);
@@ -285,22 +285,21 @@ TEST_F(NFeComponente, APrintoutTakesOnlyAnNFeComponentAndTheBasePrintsNothing) {
     ADD_FAILURE();
   } catch (const EVUVeNFeException&) {
   }
+  // A refused component leaves the link it had.
+  d.SetVUVeNFe(nfe.get());
+  EXPECT_THROW(d.SetVUVeNFe(&qualquer), EVUVeNFeException);
+  EXPECT_EQ(d.VUVeNFe(), nfe.get());
+  EXPECT_EQ(nfe->DANFE(), &d);
+  d.SetVUVeNFe(nullptr);
 
   EXPECT_EQ(mensagem([&] { nfe->ImprimirEvento(); }), QStringLiteral("Componente DANFE não associado."));
   nfe->setDANFE(&d);
-  const struct {
-    std::function<void()> f;
-    const char* texto;
-  } casos[] = {
-      {[&] { d.ImprimirDANFE(); }, "ImprimirDANFE não implementado em: TVUVeDFeDANFeReport"},
-      {[&] { d.ImprimirDANFEResumidoPDF(); }, "ImprimirDANFEResumidoPDF não implementado em: TVUVeDFeDANFeReport"},
-      {[&] { nfe->ImprimirEvento(); }, "ImprimirEVENTO não implementado em: TVUVeDFeDANFeReport"},
-      {[&] { nfe->ImprimirEventoPDF(); }, "ImprimirEVENTOPDF não implementado em: TVUVeDFeDANFeReport"},
-      {[&] { nfe->ImprimirInutilizacao(); }, "ImprimirINUTILIZACAO não implementado em: TVUVeDFeDANFeReport"},
-      {[&] { nfe->ImprimirInutilizacaoPDF(); },
-       "ImprimirINUTILIZACAOPDF não implementado em: TVUVeDFeDANFeReport"},
-  };
-  for (const auto& k : casos) EXPECT_EQ(mensagem(k.f), QString::fromUtf8(k.texto));
+  nfe->ImprimirEvento();
+  nfe->ImprimirEventoPDF();
+  nfe->ImprimirInutilizacao();
+  nfe->ImprimirInutilizacaoPDF();
+  EXPECT_EQ(d.chamadas, (QStringList{QStringLiteral("ImprimirEVENTO"), QStringLiteral("ImprimirEVENTOPDF"),
+                                     QStringLiteral("ImprimirINUTILIZACAO"), QStringLiteral("ImprimirINUTILIZACAOPDF")}));
 }
 
 }  // namespace
