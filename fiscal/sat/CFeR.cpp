@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "fiscal/dfe/TextoXML.h"
+#include "fiscal/sat/CFeRApoio.h"
 #include "fiscal/sat/ConversaoCFe.h"
 
 namespace vvnCFe {
@@ -27,26 +28,7 @@ E codigo(const QString& texto, E (*conversao)(bool&, const QString&)) {
 
 }  // namespace
 
-// ------------------------------------------------------------------ field readers
-
-namespace {
-
-struct Campos {
-  TLeitor& l;
-  QString texto(const char* tag) { return l.rCampo(tcStr, QString::fromLatin1(tag)).AsString(); }
-  int inteiro(const char* tag) { return l.rCampo(tcInt, QString::fromLatin1(tag)).AsInteger(); }
-  double real(TvvnTipoCampo tipo, const char* tag) { return l.rCampo(tipo, QString::fromLatin1(tag)).AsFloat(); }
-  // Numbers that cannot be held read as 0, as numbers that cannot be read do.
-  Currency moeda(const char* tag) {
-    try {
-      return Currency::DeDouble(real(tcDe4, tag));
-    } catch (const std::exception&) {
-      return Currency();
-    }
-  }
-};
-
-}  // namespace
+using leituraCFe::Campos;
 
 bool TCFeR::LerXml() {
   const QString texto = Leitor.Arquivo;
@@ -331,12 +313,10 @@ void TCFeR::LerInfAdic() {
 }
 
 void TCFeR::LerObsFisco(int nivel, TobsFiscoCollection& lista, TobsFiscoCollection* copia) {
-  for (int n = 1; !Leitor.rExtrai(nivel, QStringLiteral("obsFisco"), QString(), n).isEmpty(); ++n) {
-    TobsFiscoCollectionItem& obs = lista.New();
-    obs.xCampo = Leitor.rAtributo(QStringLiteral("xCampo"));
-    obs.xTexto = Campos{Leitor}.texto("xTexto");
-    if (copia) copia->New() = obs;
-  }
+  const int antes = lista.Count();
+  leituraCFe::LerObsFisco(Leitor, nivel, lista);
+  if (copia)
+    for (int i = antes; i < lista.Count(); ++i) copia->New() = lista.Items(i);
 }
 
 }  // namespace vvnCFe
