@@ -32,11 +32,7 @@ void TCFe::ClearSessao() {
 }
 
 QByteArray TCFe::GerarXML(bool ApenasTagsAplicacao) {
-  TCFeW escritor(*this);
-  escritor.AplicarOpcoesDoDocumento();
-  escritor.GerarXml(ApenasTagsAplicacao);  // alerts do not stop the document
-
-  FXMLOriginal = TextoDocumentoSAT(escritor.Gerador.ArquivoFormatoXML);
+  FXMLOriginal = GerarTextoSAT<TCFeW>(*this, ApenasTagsAplicacao);
   return FXMLOriginal;
 }
 
@@ -46,10 +42,7 @@ QByteArray TCFe::AsXMLString() {
 }
 
 void TCFe::SetXMLString(const QByteArray& AValue) {
-  TCFeR leitor(*this);
-  leitor.Leitor.Arquivo = TextoParaLeitura(AValue);
-  leitor.LerXml();
-  FXMLOriginal = AValue;
+  LerTextoSAT<TCFeR>(*this, AValue, FXMLOriginal);
 }
 
 bool TCFe::LoadFromFile(const QString& AFileName) {

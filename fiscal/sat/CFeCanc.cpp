@@ -24,10 +24,7 @@ void TCFeCanc::ClearSessao() {
 }
 
 QByteArray TCFeCanc::GerarXML(bool ApenasTagsAplicacao) {
-  TCFeCancW escritor(*this);
-  escritor.AplicarOpcoesDoDocumento();
-  escritor.GerarXml(ApenasTagsAplicacao);  // alerts do not stop the document
-  FXMLOriginal = TextoDocumentoSAT(escritor.Gerador.ArquivoFormatoXML);
+  FXMLOriginal = GerarTextoSAT<TCFeCancW>(*this, ApenasTagsAplicacao);
   return FXMLOriginal;
 }
 
@@ -36,19 +33,7 @@ QByteArray TCFeCanc::AsXMLString() {
   return GerarXML(false);
 }
 
-void TCFeCanc::SetXMLString(const QByteArray& AValue) {
-  // Reading clears the document first; a text that fails keeps the one before.
-  const QByteArray anterior = FXMLOriginal;
-  TCFeCancR leitor(*this);
-  leitor.Leitor.Arquivo = TextoParaLeitura(AValue);
-  try {
-    leitor.LerXml();
-  } catch (...) {
-    FXMLOriginal = anterior;
-    throw;
-  }
-  FXMLOriginal = AValue;
-}
+void TCFeCanc::SetXMLString(const QByteArray& AValue) { LerTextoSAT<TCFeCancR>(*this, AValue, FXMLOriginal); }
 
 bool TCFeCanc::LoadFromFile(const QString& AFileName) {
   SetXMLString(LerLinhasArquivoSAT(AFileName));

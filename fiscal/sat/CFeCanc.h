@@ -80,12 +80,8 @@ struct Tide : TGrupo<Tide>, TDataHoraEmissao {
   }
 };
 
-struct TenderEmit : TGrupo<TenderEmit> {
-  QString xLgr, nro, xCpl, xBairro, xMun;
-  int CEP = 0;
-  bool operator==(const TenderEmit&) const = default;
-  void Clear() { *this = TenderEmit{}; }
-};
+// The issuer's address has the sale document's fields.
+using TenderEmit = vvnCFe::TenderEmit;
 
 struct TEmit : TGrupo<TEmit> {
   QString CNPJ, xNome, xFant, IE, IM;
@@ -148,9 +144,9 @@ class TCFeCanc {
   QByteArray GerarXML(bool ApenasTagsAplicacao);
   // The text last generated or read; the whole document generated when there is none.
   QByteArray AsXMLString();
-  // Reads the text into the document (cleared first) and keeps it unchanged
-  // as XMLOriginal. The reader's errors propagate and then leave XMLOriginal
-  // as it was.
+  // Reads the text into the document (cleared first, its kept text with it)
+  // and keeps it unchanged as XMLOriginal. The reader's errors propagate and
+  // then leave the document partly read and XMLOriginal empty.
   void SetXMLString(const QByteArray& AValue);
   void setAsXMLString(const QByteArray& AValue) { SetXMLString(AValue); }
   const QByteArray& XMLOriginal() const { return FXMLOriginal; }

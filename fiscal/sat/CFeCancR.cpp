@@ -39,22 +39,7 @@ void TCFeCancR::LerInfCFe() {
 }
 
 void TCFeCancR::LerIde() {
-  if (Leitor.rExtrai(1, QStringLiteral("ide")).isEmpty()) return;
-  Campos c{Leitor};
-  vvnCFeCanc::Tide& ide = CFeCanc.ide;
-  ide.cUF = c.inteiro("cUF");
-  ide.cNF = c.inteiro("cNF");
-  ide.modelo = c.inteiro("mod");
-  ide.nserieSAT = c.inteiro("nserieSAT");
-  ide.nCFe = c.inteiro("nCFe");
-  const DataHora data = Leitor.rCampo(tcDatCFe, QStringLiteral("dEmi")).AsDataHora();
-  const DataHora hora = Leitor.rCampo(tcHorCFe, QStringLiteral("hEmi")).AsDataHora();
-  ide.dhEmi = DataHora(data.Data(), hora.Hora());
-  ide.cDV = c.inteiro("cDV");
-  ide.CNPJ = c.texto("CNPJ");
-  ide.signAC = c.texto("signAC");
-  ide.assinaturaQRCODE = c.texto("assinaturaQRCODE");
-  ide.numeroCaixa = c.inteiro("numeroCaixa");
+  if (!Leitor.rExtrai(1, QStringLiteral("ide")).isEmpty()) leituraCFe::LerIde(Leitor, CFeCanc.ide);
 }
 
 void TCFeCancR::LerEmit() {
@@ -66,14 +51,7 @@ void TCFeCancR::LerEmit() {
   e.xFant = c.texto("xFant");
   e.IE = c.texto("IE");
   e.IM = c.texto("IM");
-  if (Leitor.rExtrai(2, QStringLiteral("enderEmit")).isEmpty()) return;
-  vvnCFeCanc::TenderEmit& a = e.EnderEmit;
-  a.xLgr = c.texto("xLgr");
-  a.nro = c.texto("nro");
-  a.xCpl = c.texto("xCpl");
-  a.xBairro = c.texto("xBairro");
-  a.xMun = c.texto("xMun");
-  a.CEP = c.inteiro("CEP");
+  if (!Leitor.rExtrai(2, QStringLiteral("enderEmit")).isEmpty()) leituraCFe::LerEnderEmit(Leitor, e.EnderEmit);
 }
 
 void TCFeCancR::LerDest() {

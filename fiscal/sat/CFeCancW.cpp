@@ -38,10 +38,7 @@ TCFeCancW::TCFeCancW(TCFeCanc& AOwner) : CFeCanc(AOwner) {
 QString TCFeCancW::ObterNomeArquivo() const { return digitos(CFeCanc.infCFe.ID) + QStringLiteral("-can-cfe.xml"); }
 
 void TCFeCancW::AplicarOpcoesDoDocumento() {
-  Gerador.Opcoes.RetirarAcentos = CFeCanc.RetirarAcentos;
-  Gerador.Opcoes.RetirarEspacos = CFeCanc.RetirarEspacos;
-  Gerador.Opcoes.IdentarXML = CFeCanc.IdentarXML;
-  Gerador.Opcoes.TamanhoIdentacao = CFeCanc.TamanhoIdentacao;
+  AplicarOpcoesTexto(Gerador, CFeCanc);
 }
 
 bool TCFeCancW::GerarXml(bool apenasTagsAplicacao) {

@@ -71,22 +71,8 @@ void TCFeR::LerInfCFe() {
 
 void TCFeR::LerIde() {
   if (Leitor.rExtrai(1, QStringLiteral("ide")).isEmpty()) return;
-  Campos c{Leitor};
-  Tide& ide = CFe.ide;
-  ide.cUF = c.inteiro("cUF");
-  ide.cNF = c.inteiro("cNF");
-  ide.modelo = c.inteiro("mod");
-  ide.nserieSAT = c.inteiro("nserieSAT");
-  ide.nCFe = c.inteiro("nCFe");
-  const DataHora data = Leitor.rCampo(tcDatCFe, QStringLiteral("dEmi")).AsDataHora();
-  const DataHora hora = Leitor.rCampo(tcHorCFe, QStringLiteral("hEmi")).AsDataHora();
-  ide.dhEmi = DataHora(data.Data(), hora.Hora());
-  ide.cDV = c.inteiro("cDV");
-  ide.tpAmb = codigo(c.texto("tpAmb"), StrToTipoAmbiente);
-  ide.CNPJ = c.texto("CNPJ");
-  ide.signAC = c.texto("signAC");
-  ide.assinaturaQRCODE = c.texto("assinaturaQRCODE");
-  ide.numeroCaixa = c.inteiro("numeroCaixa");
+  leituraCFe::LerIde(Leitor, CFe.ide);
+  CFe.ide.tpAmb = codigo(Campos{Leitor}.texto("tpAmb"), StrToTipoAmbiente);
 }
 
 void TCFeR::LerEmit() {
@@ -106,14 +92,7 @@ void TCFeR::LerEmit() {
   if (const QString s = c.texto("cRegTribISSQN"); !s.isEmpty()) e.cRegTribISSQN = codigo(s, StrToRegTribISSQN);
   if (const QString s = c.texto("indRatISSQN"); !s.isEmpty()) e.indRatISSQN = codigo(s, StrToindRatISSQN);
 
-  if (Leitor.rExtrai(2, QStringLiteral("enderEmit")).isEmpty()) return;
-  TenderEmit& a = e.EnderEmit;
-  a.xLgr = c.texto("xLgr");
-  a.nro = c.texto("nro");
-  a.xCpl = c.texto("xCpl");
-  a.xBairro = c.texto("xBairro");
-  a.xMun = c.texto("xMun");
-  a.CEP = c.inteiro("CEP");
+  if (!Leitor.rExtrai(2, QStringLiteral("enderEmit")).isEmpty()) leituraCFe::LerEnderEmit(Leitor, e.EnderEmit);
 }
 
 void TCFeR::LerDest() {

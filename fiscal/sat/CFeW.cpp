@@ -23,10 +23,7 @@ TCFeW::TCFeW(TCFe& AOwner) : CFe(AOwner) {
 QString TCFeW::ObterNomeArquivo() const { return digitos(CFe.infCFe.ID) + QStringLiteral("-cfe.xml"); }
 
 void TCFeW::AplicarOpcoesDoDocumento() {
-  Gerador.Opcoes.RetirarAcentos = CFe.RetirarAcentos;
-  Gerador.Opcoes.RetirarEspacos = CFe.RetirarEspacos;
-  Gerador.Opcoes.IdentarXML = CFe.IdentarXML;
-  Gerador.Opcoes.TamanhoIdentacao = CFe.TamanhoIdentacao;
+  AplicarOpcoesTexto(Gerador, CFe);
   Opcoes.AjustarTagNro = CFe.AjustarTagNro;
 }
 

@@ -34,6 +34,15 @@ inline bool somaPositiva(dfe::Currency a, dfe::Currency b) {
   return soma > 0;
 }
 
+// A document's text filters and indentation into its writer's generator.
+template <class Documento>
+void AplicarOpcoesTexto(dfe::TGerador& g, const Documento& doc) {
+  g.Opcoes.RetirarAcentos = doc.RetirarAcentos;
+  g.Opcoes.RetirarEspacos = doc.RetirarEspacos;
+  g.Opcoes.IdentarXML = doc.IdentarXML;
+  g.Opcoes.TamanhoIdentacao = doc.TamanhoIdentacao;
+}
+
 // The layout ids and descriptions of one list of observations for the tax
 // authority, as a layout names them.
 struct TextosObsFisco {

@@ -29,4 +29,25 @@ QByteArray LerLinhasArquivoSAT(const QString& AFileName);
 // The text's lines (ended by CR LF, CR or LF) each closed by CR LF.
 QByteArray LinhasCRLF(const QByteArray& bytes);
 
+// What a document's GerarXML does with its writer: the document's options
+// in, one run (its alerts do not stop the document), the text as kept.
+template <class Escritor, class Documento>
+QByteArray GerarTextoSAT(Documento& doc, bool apenasTagsAplicacao) {
+  Escritor escritor(doc);
+  escritor.AplicarOpcoesDoDocumento();
+  escritor.GerarXml(apenasTagsAplicacao);
+  return TextoDocumentoSAT(escritor.Gerador.ArquivoFormatoXML);
+}
+
+// What a document's SetXMLString does with its reader: the text decoded and
+// read, then kept as given in `original`. The reader's errors propagate and
+// leave `original` as the reading left it.
+template <class Leitor, class Documento>
+void LerTextoSAT(Documento& doc, const QByteArray& texto, QByteArray& original) {
+  Leitor leitor(doc);
+  leitor.Leitor.Arquivo = TextoParaLeitura(texto);
+  leitor.LerXml();
+  original = texto;
+}
+
 }  // namespace vvnCFe

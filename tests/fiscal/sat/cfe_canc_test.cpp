@@ -443,14 +443,17 @@ TEST(CFeCancR, TheKeyIsReadBareAndAbsentGroupsStayCleared) {
   EXPECT_EQ(canc.Total.vCFe, C("57.30"));
 }
 
-TEST(CFeCancR, AnImpossibleDateRaisesAndKeepsTheTextBefore) {
+TEST(CFeCancR, AnImpossibleDateRaisesAndKeepsNoText) {
   TCFeCanc canc;
   const QByteArray bom = CancelamentoDoDispositivo();
   canc.SetXMLString(bom);
   QByteArray ruim = bom;
   ruim.replace("<dEmi>20240603</dEmi>", "<dEmi>20241332</dEmi>");
   EXPECT_THROW(canc.SetXMLString(ruim), std::invalid_argument);
-  EXPECT_EQ(canc.XMLOriginal(), bom);
+  // Neither the text before nor the broken one stands for what was read.
+  EXPECT_TRUE(canc.XMLOriginal().isEmpty());
+  EXPECT_EQ(canc.infCFe.ID, kChaveCancelamento);
+  EXPECT_EQ(canc.ide.cUF, 35);
 }
 
 // ------------------------------------------------------------------ the model, texts and files
