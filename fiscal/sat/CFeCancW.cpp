@@ -84,7 +84,9 @@ void TCFeCancW::GerarIde() {
   g.wCampo(tcInt, "B02", QStringLiteral("cUF"), 2, 2, Completo(1), ide.cUF, "Código IBGE da UF");
   if (!ApenasTagsAplicacao && CodigoUFToSiglaUF(ide.cUF).isEmpty())
     g.wAlerta(QStringLiteral("B02"), QStringLiteral("cUF"), QStringLiteral("Código IBGE da UF"), kConteudoInvalido);
-  g.wCampo(tcStr, "B03", QStringLiteral("cNF"), 6, 6, Completo(1), PreencherComZeros(ide.cNF, 6), "Código do Documento Fiscal");
+  // Six digits with leading zeros; a longer code stays whole, for its alert.
+  const QString cNF = QStringLiteral("%1").arg(ide.cNF, 6, 10, QLatin1Char('0'));
+  g.wCampo(tcStr, "B03", QStringLiteral("cNF"), 6, 6, Completo(1), cNF, "Código do Documento Fiscal");
   g.wCampo(tcInt, "B04", QStringLiteral("mod"), 2, 2, Completo(1), ide.modelo, "Modelo do Documento Fiscal");
   g.wCampo(tcInt, "B05", QStringLiteral("nserieSAT"), 9, 9, Completo(1), ide.nserieSAT, "Série do Documento Fiscal");
   g.wCampo(tcInt, "B06", QStringLiteral("nCFe"), 6, 6, Completo(1), ide.nCFe, "Número do Cupom Fiscal Eletronico");

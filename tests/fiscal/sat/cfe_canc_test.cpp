@@ -287,6 +287,9 @@ TEST(CFeCancW, BrokenRulesAreAlertedWithTheFieldsDescriptions) {
        "ID:B13/numeroCaixa(Número do Caixa ao qual o SAT está conectado) - Tamanho maior que o máximo permitido"},
       {"serie", [](TCFeCanc& c) { c.ide.nserieSAT = 1234567890; }, "ID:B05/nserieSAT(Série do Documento Fiscal)"},
       {"cupom", [](TCFeCanc& c) { c.ide.nCFe = 1234567; }, "ID:B06/nCFe(Número do Cupom Fiscal Eletronico)"},
+      // A longer code is written whole and alerted, never cut to six digits.
+      {"codigo", [](TCFeCanc& c) { c.ide.cNF = 1234567; },
+       "ID:B03/cNF(Código do Documento Fiscal) - Tamanho maior que o máximo permitido [1234567]"},
       {"dv", [](TCFeCanc& c) { c.ide.cDV = 10; }, "ID:B09/cDV(Digito Verificador)"},
       {"nome", [](TCFeCanc& c) { c.Emit.xNome.clear(); }, "ID:C03/xNome(Razão social ou Nome) - Nenhum valor informado"},
       {"logradouro", [](TCFeCanc& c) { c.Emit.EnderEmit.xLgr = QStringLiteral("A"); },

@@ -303,14 +303,16 @@ TEST(TRede, FilesAreLinesClosedByCRLF) {
   QTemporaryDir pasta;
   TRede r;
   r.tipoInter = infWIFI;
-  r.SSID = QStringLiteral("Loja");
+  r.SSID = QStringLiteral("Café da Praça");
   r.proxy = 2;
   r.proxy_ip = QStringLiteral("10.0.0.2");
   const QString arquivo = pasta.filePath(QStringLiteral("rede.xml"));
   EXPECT_TRUE(r.SaveToFile(arquivo, true));
   QFile f(arquivo);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), r.AsXMLString());
+  const QByteArray gravado = f.readAll();
+  EXPECT_EQ(gravado, r.AsXMLString());
+  EXPECT_TRUE(gravado.contains("<SSID>Caf\xC3\xA9 da Pra\xC3\xA7\x61</SSID>\r\n")) << gravado.toStdString();
   f.close();
   TRede lida;
   EXPECT_TRUE(lida.LoadFromFile(arquivo));
