@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "fiscal/dfe/TextoXML.h"
+#include "fiscal/sat/CFeRApoio.h"
 #include "fiscal/sat/ConversaoCFe.h"
 
 namespace vvnCFe {
@@ -27,26 +28,7 @@ E codigo(const QString& texto, E (*conversao)(bool&, const QString&)) {
 
 }  // namespace
 
-// ------------------------------------------------------------------ field readers
-
-namespace {
-
-struct Campos {
-  TLeitor& l;
-  QString texto(const char* tag) { return l.rCampo(tcStr, QString::fromLatin1(tag)).AsString(); }
-  int inteiro(const char* tag) { return l.rCampo(tcInt, QString::fromLatin1(tag)).AsInteger(); }
-  double real(TvvnTipoCampo tipo, const char* tag) { return l.rCampo(tipo, QString::fromLatin1(tag)).AsFloat(); }
-  // Numbers that cannot be held read as 0, as numbers that cannot be read do.
-  Currency moeda(const char* tag) {
-    try {
-      return Currency::DeDouble(real(tcDe4, tag));
-    } catch (const std::exception&) {
-      return Currency();
-    }
-  }
-};
-
-}  // namespace
+using leituraCFe::Campos;
 
 bool TCFeR::LerXml() {
   const QString texto = Leitor.Arquivo;
@@ -89,22 +71,8 @@ void TCFeR::LerInfCFe() {
 
 void TCFeR::LerIde() {
   if (Leitor.rExtrai(1, QStringLiteral("ide")).isEmpty()) return;
-  Campos c{Leitor};
-  Tide& ide = CFe.ide;
-  ide.cUF = c.inteiro("cUF");
-  ide.cNF = c.inteiro("cNF");
-  ide.modelo = c.inteiro("mod");
-  ide.nserieSAT = c.inteiro("nserieSAT");
-  ide.nCFe = c.inteiro("nCFe");
-  const DataHora data = Leitor.rCampo(tcDatCFe, QStringLiteral("dEmi")).AsDataHora();
-  const DataHora hora = Leitor.rCampo(tcHorCFe, QStringLiteral("hEmi")).AsDataHora();
-  ide.dhEmi = DataHora(data.Data(), hora.Hora());
-  ide.cDV = c.inteiro("cDV");
-  ide.tpAmb = codigo(c.texto("tpAmb"), StrToTipoAmbiente);
-  ide.CNPJ = c.texto("CNPJ");
-  ide.signAC = c.texto("signAC");
-  ide.assinaturaQRCODE = c.texto("assinaturaQRCODE");
-  ide.numeroCaixa = c.inteiro("numeroCaixa");
+  leituraCFe::LerIde(Leitor, CFe.ide);
+  CFe.ide.tpAmb = codigo(Campos{Leitor}.texto("tpAmb"), StrToTipoAmbiente);
 }
 
 void TCFeR::LerEmit() {
@@ -124,14 +92,7 @@ void TCFeR::LerEmit() {
   if (const QString s = c.texto("cRegTribISSQN"); !s.isEmpty()) e.cRegTribISSQN = codigo(s, StrToRegTribISSQN);
   if (const QString s = c.texto("indRatISSQN"); !s.isEmpty()) e.indRatISSQN = codigo(s, StrToindRatISSQN);
 
-  if (Leitor.rExtrai(2, QStringLiteral("enderEmit")).isEmpty()) return;
-  TenderEmit& a = e.EnderEmit;
-  a.xLgr = c.texto("xLgr");
-  a.nro = c.texto("nro");
-  a.xCpl = c.texto("xCpl");
-  a.xBairro = c.texto("xBairro");
-  a.xMun = c.texto("xMun");
-  a.CEP = c.inteiro("CEP");
+  if (!Leitor.rExtrai(2, QStringLiteral("enderEmit")).isEmpty()) leituraCFe::LerEnderEmit(Leitor, e.EnderEmit);
 }
 
 void TCFeR::LerDest() {
@@ -331,12 +292,10 @@ void TCFeR::LerInfAdic() {
 }
 
 void TCFeR::LerObsFisco(int nivel, TobsFiscoCollection& lista, TobsFiscoCollection* copia) {
-  for (int n = 1; !Leitor.rExtrai(nivel, QStringLiteral("obsFisco"), QString(), n).isEmpty(); ++n) {
-    TobsFiscoCollectionItem& obs = lista.New();
-    obs.xCampo = Leitor.rAtributo(QStringLiteral("xCampo"));
-    obs.xTexto = Campos{Leitor}.texto("xTexto");
-    if (copia) copia->New() = obs;
-  }
+  const int antes = lista.Count();
+  leituraCFe::LerObsFisco(Leitor, nivel, lista);
+  if (copia)
+    for (int i = antes; i < lista.Count(); ++i) copia->New() = lista.Items(i);
 }
 
 }  // namespace vvnCFe

@@ -23,15 +23,12 @@ TCFeW::TCFeW(TCFe& AOwner) : CFe(AOwner) {
 QString TCFeW::ObterNomeArquivo() const { return digitos(CFe.infCFe.ID) + QStringLiteral("-cfe.xml"); }
 
 void TCFeW::AplicarOpcoesDoDocumento() {
-  Gerador.Opcoes.RetirarAcentos = CFe.RetirarAcentos;
-  Gerador.Opcoes.RetirarEspacos = CFe.RetirarEspacos;
-  Gerador.Opcoes.IdentarXML = CFe.IdentarXML;
-  Gerador.Opcoes.TamanhoIdentacao = CFe.TamanhoIdentacao;
+  AplicarOpcoesTexto(Gerador, CFe);
   Opcoes.AjustarTagNro = CFe.AjustarTagNro;
 }
 
 void TCFeW::AlertaLista(const QString& ID, const QString& TAG, int quantidade, int maximo) {
-  if (quantidade > maximo) Gerador.wAlerta(ID, TAG, TAG, kMaximoOcorrencias + QString::number(maximo));
+  AlertarMaximo(Gerador, ID, TAG, TAG, quantidade, maximo);
 }
 
 bool TCFeW::GerarXml(bool apenasTagsAplicacao) {
@@ -246,19 +243,36 @@ void TCFeW::GerarInfAdic() {
 
 void TCFeW::GerarObsFisco(const TobsFiscoCollection& lista, const char* idLista, const char* idGrupo,
                           const char* idTexto) {
-  TGerador& g = Gerador;
-  const QString grupo = QString::fromLatin1(idGrupo);
-  AlertaLista(QString::fromLatin1(idLista), QStringLiteral("obsFisco"), lista.Count(), 10);
+  EscreverObsFisco(Gerador, lista,
+                   {idLista, "obsFisco", idGrupo, "Identificação do campo", idTexto, "Conteúdo do campo"});
+}
+
+// ------------------------------------------------------------------ shared with the cancellation
+
+namespace escritaCFe {
+
+void AlertarMaximo(TGerador& g, const QString& ID, const QString& TAG, const QString& descricao, int quantidade,
+                   int maximo) {
+  if (quantidade > maximo) g.wAlerta(ID, TAG, descricao, kMaximoOcorrencias + QString::number(maximo));
+}
+
+void EscreverObsFisco(TGerador& g, const TobsFiscoCollection& lista, const TextosObsFisco& t) {
+  const QString grupo = QString::fromUtf8(t.idGrupo);
+  const QString descricaoCampo = QString::fromUtf8(t.descricaoCampo);
+  AlertarMaximo(g, QString::fromUtf8(t.idLista), QStringLiteral("obsFisco"), QString::fromUtf8(t.descricaoLista),
+                lista.Count(), 10);
   for (const TobsFiscoCollectionItem& obs : lista) {
     const QString campo = TrimControle(obs.xCampo);
     g.wGrupo(QStringLiteral("obsFisco xCampo=\"") + EscaparXML(campo) + QLatin1Char('"'), grupo);
     if (campo.size() > 20)
-      g.wAlerta(grupo, QStringLiteral("xCampo"), QStringLiteral("Identificação do campo"), QStringLiteral("Tamanho maior que o máximo permitido"));
+      g.wAlerta(grupo, QStringLiteral("xCampo"), descricaoCampo, QStringLiteral("Tamanho maior que o máximo permitido"));
     if (campo.isEmpty())
-      g.wAlerta(grupo, QStringLiteral("xCampo"), QStringLiteral("Identificação do campo"), QStringLiteral("Nenhum valor informado"));
-    g.wCampo(tcStr, QString::fromLatin1(idTexto), QStringLiteral("xTexto"), 1, 60, 1, obs.xTexto, QStringLiteral("Conteúdo do campo"));
+      g.wAlerta(grupo, QStringLiteral("xCampo"), descricaoCampo, QStringLiteral("Nenhum valor informado"));
+    g.wCampo(tcStr, t.idTexto, QStringLiteral("xTexto"), 1, 60, 1, obs.xTexto, t.descricaoTexto);
     g.wGrupo(QStringLiteral("/obsFisco"));
   }
 }
+
+}  // namespace escritaCFe
 
 }  // namespace vvnCFe

@@ -1,10 +1,13 @@
 #pragma once
-// Small helpers the CF-e writer's source files share (not for other users).
+// Small helpers the CF-e writers' source files share, the sale's and the
+// cancellation's (not for other users).
 #include <QString>
 #include <cstdint>
 
 #include "fiscal/dfe/Currency.h"
+#include "fiscal/dfe/Gerador.h"
 #include "fiscal/dfe/TextoXML.h"
+#include "fiscal/sat/CFe.h"
 #include "platform/text/CheckDigits.h"
 
 namespace vvnCFe::escritaCFe {
@@ -30,5 +33,34 @@ inline bool somaPositiva(dfe::Currency a, dfe::Currency b) {
   if (__builtin_add_overflow(a.Bruto(), b.Bruto(), &soma)) return a.Bruto() > 0;
   return soma > 0;
 }
+
+// A document's text filters and indentation into its writer's generator.
+template <class Documento>
+void AplicarOpcoesTexto(dfe::TGerador& g, const Documento& doc) {
+  g.Opcoes.RetirarAcentos = doc.RetirarAcentos;
+  g.Opcoes.RetirarEspacos = doc.RetirarEspacos;
+  g.Opcoes.IdentarXML = doc.IdentarXML;
+  g.Opcoes.TamanhoIdentacao = doc.TamanhoIdentacao;
+}
+
+// The layout ids and descriptions of one list of observations for the tax
+// authority, as a layout names them.
+struct TextosObsFisco {
+  const char* idLista;
+  const char* descricaoLista;  // of the alert on too many entries
+  const char* idGrupo;
+  const char* descricaoCampo;  // of the entry's xCampo attribute
+  const char* idTexto;
+  const char* descricaoTexto;  // of its xTexto
+};
+
+// The alert on a list longer than the layout allows.
+void AlertarMaximo(dfe::TGerador& g, const QString& ID, const QString& TAG, const QString& descricao, int quantidade,
+                   int maximo);
+
+// Each entry as an obsFisco group with its xCampo (trimmed, escaped) as the
+// attribute and its xTexto inside; at most 10 entries, an xCampo of 1 to 20
+// characters, an xTexto of 1 to 60.
+void EscreverObsFisco(dfe::TGerador& g, const TobsFiscoCollection& lista, const TextosObsFisco& textos);
 
 }  // namespace vvnCFe::escritaCFe
