@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
@@ -434,23 +433,23 @@ QString TVUVeSAT::EnviarDadosVenda(const QByteArray& dadosVenda) {
   comandoLog_ = QStringLiteral("EnviarDadosVenda( ") + txt::DecodificarTexto(dados0) + QStringLiteral(" )");
   if (dados0.isEmpty()) throw EVUVeSATErro(QStringLiteral("Parâmetro: \"dadosVenda\" não informado"));
   const QByteArray dados = prepararUTF8(dados0);
+  QDateTime inicio;
   const QString r = ciclo(
-      comandoLog_,
-      [&](QString& retorno) {
-        if (OnEnviarDadosVenda) OnEnviarDadosVenda(QString::fromUtf8(dados), retorno);
-      },
+      comandoLog_, {},
       [&] {
-        QElapsedTimer tempo;
-        tempo.start();
-        QByteArray b = driver_->EnviarDadosVenda(dados);
+        QString retorno;
+        if (OnEnviarDadosVenda) OnEnviarDadosVenda(QString::fromUtf8(dados), retorno);
+        QByteArray b = retorno.isEmpty() ? driver_->EnviarDadosVenda(dados) : codificar(retorno);
         DoLog(QStringLiteral("  Tempo de Processamento: ") +
-              txt::FormatFloat(QStringLiteral("##0.000"), static_cast<double>(tempo.elapsed()) / 1000.0) +
+              txt::FormatFloat(QStringLiteral("##0.000"), static_cast<double>(inicio.msecsTo(app::agora())) / 1000.0) +
               QStringLiteral(" segundos"));
         return b;
       },
       [&] {
-        if (ConfigArquivos.SalvarEnvio) gravarTexto(QStringLiteral("  Gravando XML Venda enviado: "), nomeEnvio(QStringLiteral("-env")), dados);
+        if (ConfigArquivos.SalvarEnvio)
+          gravarTexto(QStringLiteral("  Gravando XML Venda enviado: "), nomeEnvio(QStringLiteral("-env")), dados);
         DoLog(QStringLiteral("  Inicio do Envio"));
+        inicio = app::agora();
       });
   DecodificaRetorno6000();
   return r;

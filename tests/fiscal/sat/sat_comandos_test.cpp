@@ -267,6 +267,57 @@ TEST_F(SATComandosTest, ReentryIsRefusedAndTheFlagIsClearAfterAFailure) {
   EXPECT_EQ(outro.Resposta.codigoDeRetorno, 8000);
 }
 
+TEST_F(SATComandosTest, HooksAnswerInsteadOfTheDevice) {
+  QString recebido;
+  auto responde = [&](const char* texto) {
+    return [&recebido, texto](const QString& dados, QString& r) {
+      recebido = dados;
+      r = QString::fromUtf8(texto);
+    };
+  };
+  sat.OnEnviarDadosVenda = responde("0|06010|1999|Falta a tag <CFe>.|||");
+  sat.OnCancelarUltimaVenda = responde("0|07002|1999|Cupom inválido.|||");
+  sat.OnConsultarNumeroSessao = responde("0|11003|Sessão não existe||");
+  sat.OnConsultarSAT = [](QString& r) { r = u("0|08000|SAT em operação|1234|Mensagem da SEFAZ"); };
+  sat.OnConsultarUltimaSessaoFiscal = [](QString& r) { r = u("0|19003|Nenhuma sessão fiscal encontrada||"); };
+  QList<QPair<int, QString>> sefaz;
+  sat.OnMensagemSEFAZ = [&](int c, const QString& m) { sefaz << qMakePair(c, m); };
+  struct Caso {
+    std::function<void()> comando;
+    int codigo;
+    QString dados;
+  } casos[] = {
+      {[&] { sat.EnviarDadosVenda(QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe/>")); }, 6010,
+       u("<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe/>")},
+      // Data that does not say it is UTF-8 is taken as 8-bit text and declared.
+      {[&] { sat.CancelarUltimaVenda("CFe1", "<CFeCanc>S\xe3o</CFeCanc>"); }, 7002,
+       u("<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFeCanc>São</CFeCanc>")},
+      {[&] { sat.ConsultarNumeroSessao(4321); }, 11003, u("4321")},
+      {[&] { sat.ConsultarSAT(); }, 8000, QString()},
+      {[&] { sat.ConsultarUltimaSessaoFiscal(); }, 19003, QString()},
+  };
+  for (const Caso& c : casos) {
+    recebido.clear();
+    c.comando();
+    EXPECT_EQ(sat.Resposta.codigoDeRetorno, c.codigo);
+    EXPECT_EQ(recebido, c.dados);
+  }
+  EXPECT_EQ(biblioteca.Chamadas(), 0);
+  EXPECT_EQ(sefaz, (QList<QPair<int, QString>>{qMakePair(1234, u("Mensagem da SEFAZ"))}));
+
+  // Without a hook for the number, the session is drawn from the component's source.
+  sat.OnGetNumeroSessao = {};
+  quint32 limite = 0;
+  sat.FonteSessao = [&limite](quint32 l) {
+    limite = l;
+    return 4242u;
+  };
+  sat.OnConsultarSAT = {};
+  sat.ConsultarSAT();
+  EXPECT_EQ(limite, 999999u);
+  EXPECT_EQ(biblioteca.UltimaChamada().value(1), u("4242"));
+}
+
 TEST_F(SATComandosTest, TheStatusReadsBothAnswerLengths) {
   biblioteca.Cenario("data_hora", "20261219103000");
   const QDateTime dh(QDate(2026, 12, 19), QTime(10, 30));
