@@ -68,7 +68,7 @@ QString mascara(const QByteArray& codigo) { return QString(qMax<qsizetype>(codig
 }  // namespace
 
 TVUVeSAT::TVUVeSAT()
-    : driver_(std::make_unique<TVUVeSATClass>(*this)), cancelamento_(CriarCancelamentoSAT()) {
+    : driver_(std::make_unique<TVUVeSATClass>(*this)), cancelamento_(CriarCancelamentoSAT()), rede_(CriarRedeSAT()) {
   CFeCanc = cancelamento_ ? cancelamento_->Documento() : nullptr;
 }
 
@@ -125,6 +125,7 @@ void TVUVeSAT::DesInicializar() {
   inicializado_ = false;
   Status.Clear();
   Resposta.Clear();
+  if (rede_) rede_->Clear();
 }
 
 QByteArray TVUVeSAT::codigoDeAtivacao() {
@@ -300,9 +301,16 @@ QString TVUVeSAT::ComunicarCertificadoICPBRASIL(const QByteArray& certificado) {
 }
 
 QString TVUVeSAT::ConfigurarInterfaceDeRede(const QByteArray& dadosConfiguracao) {
+  QByteArray dados = dadosConfiguracao;
+  if (rede_) {
+    if (dados.isEmpty())
+      dados = rede_->GerarXml();
+    else
+      rede_->LerXml(dados);
+  }
   // DoLog masks the network document's secrets.
-  return ciclo(QStringLiteral("ConfigurarInterfaceDeRede( %1 )").arg(decodificar(dadosConfiguracao)), {},
-               [&] { return driver_->ConfigurarInterfaceDeRede(dadosConfiguracao); });
+  return ciclo(QStringLiteral("ConfigurarInterfaceDeRede( %1 )").arg(txt::DecodificarTexto(dados)), {},
+               [&] { return driver_->ConfigurarInterfaceDeRede(dados); });
 }
 
 QString TVUVeSAT::ConsultarSAT() {
@@ -319,6 +327,7 @@ QString TVUVeSAT::ConsultarStatusOperacional() {
 void TVUVeSAT::preencherStatus() {
   const QStringList& c = Resposta.RetornoLst;
   auto campo = [&c](int i) { return i < c.size() ? c[i] : QString(); };
+  if (rede_) rede_->DefinirLan(campo(6), campo(7), campo(9), campo(10), campo(11), campo(12));
   Status.Clear();
   Status.NSERIE = campo(5);
   Status.LAN_MAC = campo(8);
@@ -685,20 +694,21 @@ void TVUVeSAT::EnviarEmail(const QString& sPara, const QString& sAssunto, const 
               &anexos, &xml);
 }
 
-// ----------------------------------------------------------------- the cancellation document's factory
+// ----------------------------------------------------------------- the documents' factories
 
 namespace {
-FabricaCancelamentoSAT& fabricaCancelamento() {
-  static FabricaCancelamentoSAT f;
+FabricasDocumentosSAT& fabricas() {
+  static FabricasDocumentosSAT f;
   return f;
 }
 }  // namespace
 
-void DefinirFabricaCancelamentoSAT(FabricaCancelamentoSAT fabrica) { fabricaCancelamento() = std::move(fabrica); }
+void DefinirFabricasDocumentosSAT(FabricasDocumentosSAT f) { fabricas() = std::move(f); }
 
 std::unique_ptr<TDocumentoCancelamentoSAT> CriarCancelamentoSAT() {
-  const FabricaCancelamentoSAT& f = fabricaCancelamento();
-  return f ? f() : nullptr;
+  return fabricas().Cancelamento ? fabricas().Cancelamento() : nullptr;
 }
+
+std::unique_ptr<TDocumentoRedeSAT> CriarRedeSAT() { return fabricas().Rede ? fabricas().Rede() : nullptr; }
 
 }  // namespace vvnSAT

@@ -26,7 +26,7 @@
 #include "fiscal/dfe/DFeSSL.h"
 #include "fiscal/dfe/Diviveviri.h"
 #include "fiscal/sat/CFe.h"
-#include "fiscal/sat/CancelamentoSAT.h"
+#include "fiscal/sat/DocumentosSAT.h"
 #include "fiscal/sat/SATClass.h"
 #include "platform/mail/VUVeMail.h"
 
@@ -52,8 +52,10 @@ class TVUVeSAT : public TSATDono {
   // prints it (the document of Cancelamento, null without one).
   vvnCFe::TCFeCanc* CFeCanc = nullptr;
   // The component's own cancellation document (null when the program
-  // registered none, CancelamentoSAT.h).
+  // registered none, DocumentosSAT.h).
   TDocumentoCancelamentoSAT* Cancelamento() const { return cancelamento_.get(); }
+  // The device's network settings (null when the program registered none).
+  TDocumentoRedeSAT* Rede() const { return rede_.get(); }
   TVUVeSATConfig Config{this};
   TVUVeSATConfigArquivos ConfigArquivos{this};
   TVUVeSATResposta Resposta;
@@ -138,10 +140,11 @@ class TVUVeSAT : public TSATDono {
   QString BloquearSAT();
   QString DesbloquearSAT();
   QString ComunicarCertificadoICPBRASIL(const QByteArray& certificado);
-  // The network document's passwords and Wi-Fi key are masked in the log.
+  // Data given is first read into Rede; empty data is Rede's XML. The
+  // network document's passwords and Wi-Fi key are masked in the log.
   QString ConfigurarInterfaceDeRede(const QByteArray& dadosConfiguracao);
   QString ConsultarSAT();
-  // On 10000 fills Status (27 or 28 fields).
+  // On 10000 fills Status (27 or 28 fields) and Rede's LAN.
   QString ConsultarStatusOperacional();
   // The device's log (field 5 of a 15000 answer, Base64) into the stream
   // (truncated first), the list or the file ("Nome para Arquivo de Log não
@@ -241,6 +244,7 @@ class TVUVeSAT : public TSATDono {
   friend class TVUVeSATExtratoClass;
   std::unique_ptr<TVUVeSATClass> driver_;
   std::unique_ptr<TDocumentoCancelamentoSAT> cancelamento_;
+  std::unique_ptr<TDocumentoRedeSAT> rede_;
   TVUVeSATExtratoClass* extrato_ = nullptr;
   QPointer<mail::TVUVeMail> mail_;
   QPointer<dfe::TVUVeDiviveviri> diviveviri_;

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 
 #include "apoio_cfe.h"
-#include "cancelamento_teste.h"
+#include "documentos_teste.h"
 #include "fiscal/dfe/Diviveviri.h"
 #include "fiscal/sat/SATExtrato.h"
 #include "fiscal/sat/VUVeSAT.h"
@@ -76,7 +76,7 @@ class SATComandosTest : public ::testing::Test {
     sat.EnviarDadosVenda();
   }
 
-  kvtest::CancelamentoSATDoTeste registro;  // before the component: it creates its document
+  kvtest::DocumentosSATDoTeste registro;  // before the component: it creates its documents
   QTemporaryDir pasta;
   TVUVeSAT sat;
   kvtest::BibliotecaSATTeste biblioteca{u(KV_SAT_TESTE)};
@@ -338,6 +338,27 @@ TEST_F(SATComandosTest, TheStatusReadsBothAnswerLengths) {
     EXPECT_EQ(sat.Status.LISTA_INICIAL.size(), 44);
     EXPECT_EQ(sat.Status.ESTADO_OPERACAO, opDESBLOQUEADO);
   }
+  auto& rede = static_cast<kvtest::RedeTeste&>(*sat.Rede());
+  EXPECT_EQ(rede.lan, (QStringList{u("DHCP"), u("192.168.0.2"), u("255.255.255.0"), u("192.168.0.1"), u("8.8.8.8"),
+                                   u("8.8.4.4")}));
+  // A status that fails leaves both as they were.
+  biblioteca.Cenario("ocupado", "1");
+  sat.ConsultarStatusOperacional();
+  EXPECT_EQ(sat.Status.NSERIE, u("900004019"));
+  sat.DesInicializar();
+  EXPECT_TRUE(sat.Status.NSERIE.isEmpty());
+  EXPECT_TRUE(rede.lan.isEmpty());
+}
+
+TEST_F(SATComandosTest, TheNetworkIsConfiguredFromTheDataOrFromTheSettings) {
+  auto& rede = static_cast<kvtest::RedeTeste&>(*sat.Rede());
+  sat.ConfigurarInterfaceDeRede(QByteArray());
+  EXPECT_EQ(biblioteca.UltimaChamada().value(3).toUtf8(), rede.xml);
+  const QByteArray wifi = "<config><tipoInter>WIFI</tipoInter><SSID>loja</SSID></config>";
+  sat.ConfigurarInterfaceDeRede(wifi);
+  EXPECT_EQ(rede.xml, wifi);
+  EXPECT_EQ(biblioteca.UltimaChamada().value(3).toUtf8(), wifi);
+  EXPECT_EQ(sat.Resposta.codigoDeRetorno, 12000);
 }
 
 TEST_F(SATComandosTest, TheDeviceLogGoesToAStreamAListAndAFile) {

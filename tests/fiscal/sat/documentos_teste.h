@@ -1,11 +1,13 @@
 #pragma once
-// A cancellation document for the component's tests: enough of the layout to
-// send a cancellation to the test library and to name and save the one it
-// answers. Registered for the suite by CancelamentoSATDoTeste.
+// The component's other documents for its tests: a cancellation with enough
+// of the layout to send a cancellation to the test library and to name and
+// save the one it answers, and network settings that keep what they are
+// given. Registered by DocumentosSATDoTeste while it lives.
 #include <QRegularExpression>
+#include <QStringList>
 
 #include "fiscal/sat/CFe.h"
-#include "fiscal/sat/CancelamentoSAT.h"
+#include "fiscal/sat/DocumentosSAT.h"
 
 namespace kvtest {
 
@@ -64,12 +66,28 @@ class CancelamentoTeste : public vvnSAT::TDocumentoCancelamentoSAT {
   }
 };
 
-// Registers the test document while it lives.
-struct CancelamentoSATDoTeste {
-  CancelamentoSATDoTeste() {
-    vvnSAT::DefinirFabricaCancelamentoSAT([] { return std::make_unique<CancelamentoTeste>(); });
+class RedeTeste : public vvnSAT::TDocumentoRedeSAT {
+ public:
+  QByteArray xml = "<config><tipoInter>ETHE</tipoInter><tipoLan>DHCP</tipoLan></config>";
+  QStringList lan;
+  void Clear() override {
+    xml.clear();
+    lan.clear();
   }
-  ~CancelamentoSATDoTeste() { vvnSAT::DefinirFabricaCancelamentoSAT({}); }
+  void LerXml(const QByteArray& x) override { xml = x; }
+  QByteArray GerarXml() override { return xml; }
+  void DefinirLan(const QString& tipo, const QString& ip, const QString& mascara, const QString& gw,
+                  const QString& dns1, const QString& dns2) override {
+    lan = QStringList{tipo, ip, mascara, gw, dns1, dns2};
+  }
+};
+
+struct DocumentosSATDoTeste {
+  DocumentosSATDoTeste() {
+    vvnSAT::DefinirFabricasDocumentosSAT({[] { return std::make_unique<CancelamentoTeste>(); },
+                                          [] { return std::make_unique<RedeTeste>(); }});
+  }
+  ~DocumentosSATDoTeste() { vvnSAT::DefinirFabricasDocumentosSAT({}); }
 };
 
 }  // namespace kvtest
