@@ -19,6 +19,7 @@
 #include "platform/mail/VUVeMail.h"
 #include "sat_apoio.h"
 #include "support/FerramentasTeste.h"
+#include "support/FiscalDuplos.h"
 
 using namespace vvnSAT;
 
@@ -608,49 +609,19 @@ TEST_F(SATComandosTest, PrintingChecksWhatIsLoaded) {
   EXPECT_EQ(sat.Extrato(), nullptr);
 }
 
-class MailGravador : public mail::TVUVeMail {
- public:
-  QStringList chamadas;
-  void Clear() override { chamadas << u("Clear"); }
-  void AddAddress(const QString& e, const QString&) override { chamadas << u("To:") + e; }
-  void AddCC(const QString& e, const QString&) override { chamadas << u("CC:") + e; }
-  void AddBCC(const QString& e, const QString&) override { chamadas << u("BCC:") + e; }
-  void AddReplyTo(const QString& e, const QString&) override { chamadas << u("ReplyTo:") + e; }
-  void setSubject(const QString& s) override { chamadas << u("Subject:") + s; }
-  void setBody(const QString& s) override { chamadas << u("Body:") + s; }
-  void setAltBody(const QString& s) override { chamadas << u("AltBody:") + s; }
-  void ClearAttachments() override {}
-  void AddAttachment(const QByteArray& d, const QString& n) override {
-    chamadas << u("Attach:") + n;
-    anexo = d;
-  }
-  void AddAttachmentFile(const QString& a, const QString&) override { chamadas << u("File:") + a; }
-  void Send() override { chamadas << u("Send"); }
-  QByteArray anexo;
-};
-
-class DiviveviriNulo : public dfe::TVUVeDiviveviri {
- public:
-  void Clear() override {}
-  void SetNomeMetodo(const QString&, bool) override {}
-  void AdicionarParametro(const QString&, const QString&) override {}
-  QString Enviar(bool) override { return QString(); }
-  QStringList Respostas() const override { return {}; }
-};
-
 TEST_F(SATComandosTest, TheCFeIsMailedOnTheLinkedMail) {
   EXPECT_EQ(kvtest::MensagemErroSAT([&] { sat.EnviarEmail(u("a@b.com"), u("CF-e")); }),
             u("Componente VUVeMail não associado"));
-  auto mail = std::make_unique<MailGravador>();
+  auto mail = std::make_unique<kvtest::MailGravador>();
   sat.setMAIL(mail.get());
   Vender();
   const QStringList corpo{u("<p>Seu cupom</p>")}, cc{u("c@d.com")}, anexos{u("/tmp/extra.pdf")};
   sat.EnviarEmail(u("a@b.com"), u("CF-e"), &corpo, &cc, &anexos);
   EXPECT_EQ(mail->chamadas,
             (QStringList{u("Clear"), u("To:a@b.com"), u("Subject:CF-e"), u("Body:<p>Seu cupom</p>"),
-                         u("AltBody:Seu cupom"), u("Attach:AD") + sat.CFe.infCFe.ID + u(".xml"),
+                         u("AltBody:Seu cupom"), u("ClearAttachments"),
+                         u("Attach:AD") + sat.CFe.infCFe.ID + u(".xml=") + QString::fromUtf8(sat.CFe.XMLOriginal()),
                          u("File:/tmp/extra.pdf"), u("CC:c@d.com"), u("Send")}));
-  EXPECT_EQ(mail->anexo, sat.CFe.XMLOriginal());
   mail.reset();
   EXPECT_EQ(sat.MAIL(), nullptr);
 }
@@ -673,7 +644,7 @@ TEST_F(SATComandosTest, ModeloAndNomeDLLRules) {
   TVUVeSAT s;
   EXPECT_EQ(kvtest::MensagemErroSAT([&] { s.setModelo(mfe_Diviveviri_XML); }),
             u("Componente VUVeDiviveviri não atribuido a VUVeSAT"));
-  auto middleware = std::make_unique<DiviveviriNulo>();
+  auto middleware = std::make_unique<kvtest::DiviveviriNulo>();
   s.setDiviveviri(middleware.get());
   s.setModelo(mfe_Diviveviri_XML);
   EXPECT_EQ(s.Modelo(), mfe_Diviveviri_XML);
