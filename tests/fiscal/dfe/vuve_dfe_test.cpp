@@ -9,12 +9,12 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "DuplosFiscais.h"
 #include "apoio_dfe.h"
 #include "fiscal/dfe/VUVeDFe.h"
 #include "platform/app/AppPaths.h"
 #include "platform/app/Recursos.h"
 #include "platform/mail/VUVeMail.h"
-#include "support/FiscalDuplos.h"
 
 using namespace dfe;
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "../dfe/DuplosFiscais.h"
 #include "apoio_cfe.h"
 #include "documentos_teste.h"
 #include "fiscal/dfe/Diviveviri.h"
@@ -19,7 +20,6 @@
 #include "platform/mail/VUVeMail.h"
 #include "sat_apoio.h"
 #include "support/FerramentasTeste.h"
-#include "support/FiscalDuplos.h"
 
 using namespace vvnSAT;
 
@@ -154,6 +154,22 @@ TEST_F(SATComandosTest, ParameterErrorsComeBeforeTheDeviceAndTheFiles) {
   }
   EXPECT_EQ(biblioteca.Chamadas(), 0);
   EXPECT_FALSE(QDir(pasta.filePath(u("Enviado"))).exists());
+}
+
+TEST_F(SATComandosTest, ASentFileThatCannotBeWrittenStopsTheSaleBeforeTheDevice) {
+  QFile bloqueio(pasta.filePath(u("arquivo")));
+  ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+  bloqueio.close();
+  sat.ConfigArquivos.SalvarEnvio = true;
+  sat.ConfigArquivos.setPastaEnvio(pasta.filePath(u("arquivo/Enviado")));  // below a file: no folder can be made
+  sat.InicializaCFe();
+  cfeteste::PreencherVendaSimples(sat.CFe, cfeteste::v007);
+  EXPECT_TRUE(kvtest::MensagemErroSAT([&] { sat.EnviarDadosVenda(); }).startsWith(u("Não foi possível criar a pasta")));
+  EXPECT_FALSE(sat.AguardandoResposta());
+  EXPECT_EQ(biblioteca.Chamadas(), 0);
+  EXPECT_TRUE(kvtest::MensagemErroSAT([&] { sat.TesteFimAFim("<CFe/>"); }).startsWith(u("Não foi possível criar a pasta")));
+  EXPECT_FALSE(sat.AguardandoResposta());
+  EXPECT_EQ(biblioteca.Chamadas(), 0);
 }
 
 TEST_F(SATComandosTest, ALostSaleAndALostCancellationAreRecoveredBySession) {
