@@ -147,8 +147,7 @@ class TVUVeSAT : public TSATDono {
   // On 10000 fills Status (27 or 28 fields) and Rede's LAN.
   QString ConsultarStatusOperacional();
   // The device's log (field 5 of a 15000 answer, Base64) into the stream
-  // (truncated first), the list or the file ("Nome para Arquivo de Log não
-  // especificado" for an empty name).
+  // (truncated first), the list or the file (an empty file name raises).
   QString ExtrairLogs(QIODevice* AStream);
   QString ExtrairLogs(QStringList& ALista);
   QString ExtrairLogs(const QString& NomeArquivo);
