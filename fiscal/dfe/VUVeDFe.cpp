@@ -160,33 +160,40 @@ bool TVUVeDFe::Gravar(const QString& NomeArquivo, const QByteArray& ConteudoXML,
 
 // ------------------------------------------------------------------ e-mail
 
+void MontarEnviarEmail(mail::TVUVeMail& m, const QString& sPara, const QString& sAssunto,
+                       const QStringList* sMensagem, const QStringList* sCC, const QStringList* Anexos,
+                       QIODevice* Stream, const QString& NomeArq, const QStringList* sReplyTo,
+                       const QStringList* sBCC) {
+  m.Clear();
+  m.AddAddress(sPara);
+  m.setSubject(sAssunto);
+  if (sMensagem) {
+    const QString corpo = sMensagem->join(QStringLiteral("\r\n"));
+    m.setBody(corpo);
+    m.setAltBody(semMarcacao(corpo));
+  }
+  m.ClearAttachments();
+  if (Stream) {
+    if (!Stream->isSequential()) Stream->seek(0);
+    m.AddAttachment(Stream->readAll(), NomeArq);
+  }
+  if (Anexos)
+    for (const QString& a : *Anexos) m.AddAttachmentFile(a);
+  if (sCC)
+    for (const QString& e : *sCC) m.AddCC(e);
+  if (sBCC)
+    for (const QString& e : *sBCC) m.AddBCC(e);
+  if (sReplyTo)
+    for (const QString& e : *sReplyTo) m.AddReplyTo(e);
+  m.Send();
+}
+
 void TVUVeDFe::EnviarEmail(const QString& sPara, const QString& sAssunto, const QStringList* sMensagem,
                            const QStringList* sCC, const QStringList* Anexos, QIODevice* StreamNFe,
                            const QString& NomeArq, const QStringList* sReplyTo, const QStringList* sBCC) {
   mail::TVUVeMail* m = MAIL();
   if (!m) throw EVUVeDFeException(QStringLiteral("Componente VUVeMail não associado"));
-  m->Clear();
-  m->AddAddress(sPara);
-  m->setSubject(sAssunto);
-  if (sMensagem) {
-    const QString corpo = sMensagem->join(QStringLiteral("\r\n"));
-    m->setBody(corpo);
-    m->setAltBody(semMarcacao(corpo));
-  }
-  m->ClearAttachments();
-  if (StreamNFe) {
-    if (!StreamNFe->isSequential()) StreamNFe->seek(0);
-    m->AddAttachment(StreamNFe->readAll(), NomeArq);
-  }
-  if (Anexos)
-    for (const QString& a : *Anexos) m->AddAttachmentFile(a);
-  if (sCC)
-    for (const QString& e : *sCC) m->AddCC(e);
-  if (sBCC)
-    for (const QString& e : *sBCC) m->AddBCC(e);
-  if (sReplyTo)
-    for (const QString& e : *sReplyTo) m->AddReplyTo(e);
-  m->Send();
+  MontarEnviarEmail(*m, sPara, sAssunto, sMensagem, sCC, Anexos, StreamNFe, NomeArq, sReplyTo, sBCC);
 }
 
 // ------------------------------------------------------------------ service table

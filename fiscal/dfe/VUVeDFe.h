@@ -53,6 +53,15 @@ using TVUVeTransmitError =
                        const QString& SoapAction, bool& Retentar, bool& Tratado)>;
 using TNotifyEvent = std::function<void(QObject* Sender)>;
 
+// One message on a mail component: cleared, the recipient, the subject, the
+// body with its plain alternative (markup removed), the stream attached under
+// NomeArq, the files, the copies and reply-to addresses; then sent. The
+// lists and the stream may be null.
+void MontarEnviarEmail(mail::TVUVeMail& m, const QString& sPara, const QString& sAssunto,
+                       const QStringList* sMensagem, const QStringList* sCC, const QStringList* Anexos,
+                       QIODevice* Stream, const QString& NomeArq, const QStringList* sReplyTo = nullptr,
+                       const QStringList* sBCC = nullptr);
+
 class TVUVeDFe : public QObject {
  public:
   explicit TVUVeDFe(QObject* AOwner = nullptr);

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "DuplosFiscais.h"
 #include "apoio_dfe.h"
 #include "fiscal/dfe/VUVeDFe.h"
 #include "platform/app/AppPaths.h"
@@ -325,38 +326,8 @@ TEST_F(VUVeDFeTest, FailuresGoThroughTheLogHandler) {
   EXPECT_EQ(kvtest::mensagem([&] { dfe_->GerarException(u("Sem handler")); }), u("Sem handler"));
 }
 
-namespace {
-
-// Records what the component asks of its mail component.
-class MailGravador : public mail::TVUVeMail {
- public:
-  QStringList chamadas;
-  void Clear() override { chamadas << u("Clear"); }
-  void AddAddress(const QString& e, const QString& n) override { chamadas << u("To:") + e + n; }
-  void AddCC(const QString& e, const QString& n) override { chamadas << u("CC:") + e + n; }
-  void AddBCC(const QString& e, const QString& n) override { chamadas << u("BCC:") + e + n; }
-  void AddReplyTo(const QString& e, const QString& n) override { chamadas << u("ReplyTo:") + e + n; }
-  void setSubject(const QString& s) override { chamadas << u("Subject:") + s; }
-  void setBody(const QString& s) override { chamadas << u("Body:") + s; }
-  void setAltBody(const QString& s) override { chamadas << u("AltBody:") + s; }
-  void ClearAttachments() override { chamadas << u("ClearAttachments"); }
-  void AddAttachment(const QByteArray& d, const QString& n) override {
-    chamadas << u("Attach:") + n + u("=") + QString::fromUtf8(d);
-  }
-  void AddAttachmentFile(const QString& a, const QString& d) override { chamadas << u("File:") + a + d; }
-  void Send() override { chamadas << u("Send"); }
-};
-
-class DiviveviriNulo : public TVUVeDiviveviri {
- public:
-  void Clear() override {}
-  void SetNomeMetodo(const QString&, bool) override {}
-  void AdicionarParametro(const QString&, const QString&) override {}
-  QString Enviar(bool) override { return QString(); }
-  QStringList Respostas() const override { return {}; }
-};
-
-}  // namespace
+using kvtest::DiviveviriNulo;
+using kvtest::MailGravador;
 
 TEST_F(VUVeDFeTest, EnviarEmailBuildsTheMessageOnTheLinkedMailComponent) {
   EXPECT_EQ(kvtest::mensagem([&] { dfe_->EnviarEmail(u("a@b.com"), u("NF")); }),

@@ -28,6 +28,7 @@
  *   KVSAT_Cenario("status_campos", "27" | "28")
  *   KVSAT_Cenario("data_hora", "yyyymmddhhnnss")  the device clock ("" = real)
  *   KVSAT_Cenario("codigo_ativacao", "...")   refuse other codes with xx001
+ *   KVSAT_Cenario("esquecer_sessoes", "1")    keep no answer for a later session query
  *
  * Built also without TesteFimAFim (SEM_TESTE_FIM_A_FIM) and without
  * ConsultarUltimaSessaoFiscal (SEM_ULTIMA_SESSAO_FISCAL), standing for
@@ -81,6 +82,7 @@ static int g_ocupado;
 static int g_statusCampos = 28;
 static char g_dataHora[15];
 static char g_codigoAtivacao[64];
+static int g_esquecerSessoes;
 
 static const char* const NSERIE = "900004019";
 static const char* const CUF = "35";
@@ -198,6 +200,7 @@ static const char* entregar(const char* texto) {
 }
 
 static void guardar(int sessao, const char* texto, int fiscal) {
+  if (g_esquecerSessoes) return;
   struct Guardada* g = &g_guardadas[g_proximaGuardada];
   free(g->texto);
   g->sessao = sessao;
@@ -770,6 +773,7 @@ EXPORTA void KVSAT_Reiniciar(void) {
   g_statusCampos = 28;
   g_dataHora[0] = 0;
   g_codigoAtivacao[0] = 0;
+  g_esquecerSessoes = 0;
 }
 
 /* 1 when the scenario is known. */
@@ -788,6 +792,8 @@ EXPORTA int KVSAT_Cenario(const char* nome, const char* valor) {
     g_statusCampos = atoi(valor);
   } else if (strcmp(nome, "data_hora") == 0) {
     snprintf(g_dataHora, sizeof g_dataHora, "%s", strlen(valor) == 14 ? valor : "");
+  } else if (strcmp(nome, "esquecer_sessoes") == 0) {
+    g_esquecerSessoes = atoi(valor) != 0;
   } else if (strcmp(nome, "codigo_ativacao") == 0) {
     snprintf(g_codigoAtivacao, sizeof g_codigoAtivacao, "%s", valor);
   } else {
