@@ -20,6 +20,9 @@
 #include "reports/forms/TfrmRelatorioPedidos.h"
 #include "reports/forms/TfrmRelatorioVendasClientes.h"
 #include "reports/forms/RegistroComissoes.h"
+#include "reports/forms/TfrmRelatorioListagemPagamentos.h"
+#include "reports/forms/TfrmRelatorioRecebimentosFiado.h"
+#include "reports/forms/TfrmRelatorioSangriaSuprimento.h"
 #include "shell/forms/FormFactory.h"
 
 namespace {
@@ -43,6 +46,18 @@ void RegistrarFormulariosClientesAuditoria() {
   registrarSimples<TfrmRelatorioHistoricoTransfItem>("TfrmRelatorioHistoricoTransfItem");
   registrarSimples<TfrmRelatorioDescontos>("TfrmRelatorioDescontos");
   registrarSimples<TfrmRelatorioScripts>("TfrmRelatorioScripts");
+}
+
+// The cash movement reports: withdrawals or supplies (the kind as the first
+// argument: 0 withdrawals, 1 supplies), totals per kind, receipts on account.
+void RegistrarFormulariosMovimentosCaixa() {
+  RegistrarFormulario(QStringLiteral("TfrmRelatorioSangriaSuprimento"),
+                      [](QWidget* owner, const QVariantList& a) -> std::unique_ptr<QDialog> {
+                        const TTipoOperacao tipo = a.value(0).toInt() == toSuprimento ? toSuprimento : toSangria;
+                        return std::make_unique<TfrmRelatorioSangriaSuprimento>(owner, tipo);
+                      });
+  registrarSimples<TfrmRelatorioListagemPagamentos>("TfrmRelatorioListagemPagamentos");
+  registrarSimples<TfrmRelatorioRecebimentosFiado>("TfrmRelatorioRecebimentosFiado");
 }
 
 }  // namespace
@@ -100,6 +115,7 @@ void RegistrarFormulariosRelatorios() {
                         return std::make_unique<TfrmRelatorioABCPagamentos>(owner);
                       });
   RegistrarFormulariosClientesAuditoria();
+  RegistrarFormulariosMovimentosCaixa();
   RegistrarFormulariosComissoes();
   RegistrarFormulario(QStringLiteral("TfrmRelatorioHistoricoEstoque"),
                       [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
