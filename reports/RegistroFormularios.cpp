@@ -20,7 +20,11 @@
 #include "reports/forms/TfrmRelatorioPedidos.h"
 #include "reports/forms/TfrmRelatorioVendasClientes.h"
 #include "reports/forms/RegistroComissoes.h"
+#include "reports/forms/TfrmRelatorioEstoque.h"
+#include "reports/forms/TfrmRelatorioEstoqueMinimo.h"
+#include "reports/forms/TfrmRelatorioInventario.h"
 #include "reports/forms/TfrmRelatorioListagemPagamentos.h"
+#include "reports/forms/TfrmRelatorioProdutosCancelados.h"
 #include "reports/forms/TfrmRelatorioRecebimentosFiado.h"
 #include "reports/forms/TfrmRelatorioSangriaSuprimento.h"
 #include "shell/forms/FormFactory.h"
@@ -58,6 +62,17 @@ void RegistrarFormulariosMovimentosCaixa() {
                       });
   registrarSimples<TfrmRelatorioListagemPagamentos>("TfrmRelatorioListagemPagamentos");
   registrarSimples<TfrmRelatorioRecebimentosFiado>("TfrmRelatorioRecebimentosFiado");
+}
+
+// The stock reports: the listings form takes the listing's index as its first argument.
+void RegistrarFormulariosEstoque() {
+  RegistrarFormulario(QStringLiteral("TfrmRelatorioEstoque"),
+                      [](QWidget* owner, const QVariantList& a) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmRelatorioEstoque>(owner, a.value(0).toInt());
+                      });
+  registrarSimples<TfrmRelatorioInventario>("TfrmRelatorioInventario");
+  registrarSimples<TfrmRelatorioEstoqueMinimo>("TfrmRelatorioEstoqueMinimo");
+  registrarSimples<TfrmRelatorioProdutosCancelados>("TfrmRelatorioProdutosCancelados");
 }
 
 }  // namespace
@@ -116,6 +131,7 @@ void RegistrarFormulariosRelatorios() {
                       });
   RegistrarFormulariosClientesAuditoria();
   RegistrarFormulariosMovimentosCaixa();
+  RegistrarFormulariosEstoque();
   RegistrarFormulariosComissoes();
   RegistrarFormulario(QStringLiteral("TfrmRelatorioHistoricoEstoque"),
                       [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
