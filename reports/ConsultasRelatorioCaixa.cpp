@@ -262,3 +262,25 @@ QString SqlCaixaLista() {
                         "U.USU_002, C.VALOR_INICIAL, C.TURNO, C.ID_EMPRESA\n"
                         " ORDER BY C.DATA_ABERTURA");
 }
+
+QString MontarSqlTotaisPagamento() {
+  const QString naoSuprimento = QStringLiteral(" AND COALESCE(CI.CLASSIFICACAO, '') <> 'S'");
+  const QStringList colunas{
+      entradas(QStringLiteral("1"), {}, QStringLiteral("TOTALDINHEIRO")),
+      entradas(QStringLiteral("3"), {}, QStringLiteral("TOTALCREDITO")),
+      entradas(QStringLiteral("4"), {}, QStringLiteral("TOTALDEBITO")),
+      entradas(QStringLiteral("5"), naoSuprimento, QStringLiteral("TOTALPRAZO")),
+      entradas(QStringLiteral("10"), {}, QStringLiteral("TOTALOUTROS")),
+      entradas(QStringLiteral("11, 17"), {}, QStringLiteral("TOTALTRANSFERENCIA")),
+      entradas(QStringLiteral("12"), {}, QStringLiteral("TOTALONLINE")),
+      entradas(QStringLiteral("19"), {}, QStringLiteral("TOTALCORTESIA")),
+      entradas(QStringLiteral("1, 3, 4, 5, 10, 12"), {}, QStringLiteral("SUBTOTAL")),
+  };
+  return QStringLiteral("SELECT ") + colunas.join(QStringLiteral(",\n       ")) +
+         QStringLiteral("\n  FROM CAIXAITEM CI\n"
+                        "  JOIN CAIXA C ON C.ID_CAIXA = CI.ID_CAIXA AND C.ID_EMPRESA = CI.ID_EMPRESA\n") +
+         kJuncoes +
+         QStringLiteral(" WHERE CAST(C.DATA_ABERTURA AS DATE) BETWEEN :DATAINI AND :DATAFIM\n"
+                        "   AND C.ID_EMPRESA = :ID_EMPRESA\n   AND ") +
+         CondicaoSituacaoMovimentoCaixa() + QStringLiteral("\n   AND CI.CLASSIFICACAO = 'V'");
+}

@@ -40,3 +40,8 @@ QString MontarSqlCaixas(bool comCaixa, bool comTurno);
 QString MontarSqlTotaisCaixa();
 // The rows of "Lista": parameters INI, FIM (dates), EMP.
 QString SqlCaixaLista();
+// One row of sums of the sale payments (classification 'V') of the company's
+// sessions opened in a period, per kind of payment (TOTALDINHEIRO ...
+// TOTALCORTESIA, transfers 11 and 17 together) and SUBTOTAL (kinds 1, 3, 4, 5,
+// 10 and 12): parameters DATAINI, DATAFIM (date-times), ID_EMPRESA.
+QString MontarSqlTotaisPagamento();

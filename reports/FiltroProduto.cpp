@@ -26,12 +26,16 @@ TFiltroProduto::TFiltroProduto(QWidget* parent) : QObject(parent) {
   btPesquisaProduto->setObjectName(QStringLiteral("btPesquisaProduto"));
   btPesquisaProduto->setFocusPolicy(Qt::NoFocus);
   edCodProduto->installEventFilter(this);
+  connect(edCodProduto, &QLineEdit::textEdited, this, [this] {
+    if (!resolverTexto_) FIdProdutoLocalizado = -1;
+  });
   connect(btPesquisaProduto, &QPushButton::clicked, this,
           [this] { dbui::ExecutarAcao([this] { btPesquisaProdutoClick(); }); });
 }
 
 bool TFiltroProduto::eventFilter(QObject* o, QEvent* e) {
-  if (o == edCodProduto && e->type() == QEvent::FocusOut) dbui::ExecutarAcao([this] { edCodProdutoExit(); });
+  if (o == edCodProduto && e->type() == QEvent::FocusOut && resolverTexto_)
+    dbui::ExecutarAcao([this] { edCodProdutoExit(); });
   return QObject::eventFilter(o, e);
 }
 

@@ -29,6 +29,10 @@ class TFiltroProduto : public QObject {
   QLineEdit* edCodProduto;
   QPushButton* btPesquisaProduto;
   int FIdProdutoLocalizado = -1;
+  // Off: the typed text is not resolved to a product on leaving the edit (it
+  // filters as a word of the name); only the search chooses a product, and
+  // editing the text afterwards lets it go.
+  void setResolverTexto(bool resolver) { resolverTexto_ = resolver; }
 
   // Resolves the typed text to a product of the session company (-1 when the
   // edit is empty or nothing matches).
@@ -48,6 +52,9 @@ class TFiltroProduto : public QObject {
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  bool resolverTexto_ = true;
 };
 
 }  // namespace rel

@@ -20,6 +20,13 @@
 #include "reports/forms/TfrmRelatorioPedidos.h"
 #include "reports/forms/TfrmRelatorioVendasClientes.h"
 #include "reports/forms/RegistroComissoes.h"
+#include "reports/forms/TfrmRelatorioEstoque.h"
+#include "reports/forms/TfrmRelatorioEstoqueMinimo.h"
+#include "reports/forms/TfrmRelatorioInventario.h"
+#include "reports/forms/TfrmRelatorioListagemPagamentos.h"
+#include "reports/forms/TfrmRelatorioProdutosCancelados.h"
+#include "reports/forms/TfrmRelatorioRecebimentosFiado.h"
+#include "reports/forms/TfrmRelatorioSangriaSuprimento.h"
 #include "shell/forms/FormFactory.h"
 
 namespace {
@@ -43,6 +50,29 @@ void RegistrarFormulariosClientesAuditoria() {
   registrarSimples<TfrmRelatorioHistoricoTransfItem>("TfrmRelatorioHistoricoTransfItem");
   registrarSimples<TfrmRelatorioDescontos>("TfrmRelatorioDescontos");
   registrarSimples<TfrmRelatorioScripts>("TfrmRelatorioScripts");
+}
+
+// The cash movement reports: withdrawals or supplies (the kind as the first
+// argument: 0 withdrawals, 1 supplies), totals per kind, receipts on account.
+void RegistrarFormulariosMovimentosCaixa() {
+  RegistrarFormulario(QStringLiteral("TfrmRelatorioSangriaSuprimento"),
+                      [](QWidget* owner, const QVariantList& a) -> std::unique_ptr<QDialog> {
+                        const TTipoOperacao tipo = a.value(0).toInt() == toSuprimento ? toSuprimento : toSangria;
+                        return std::make_unique<TfrmRelatorioSangriaSuprimento>(owner, tipo);
+                      });
+  registrarSimples<TfrmRelatorioListagemPagamentos>("TfrmRelatorioListagemPagamentos");
+  registrarSimples<TfrmRelatorioRecebimentosFiado>("TfrmRelatorioRecebimentosFiado");
+}
+
+// The stock reports: the listings form takes the listing's index as its first argument.
+void RegistrarFormulariosEstoque() {
+  RegistrarFormulario(QStringLiteral("TfrmRelatorioEstoque"),
+                      [](QWidget* owner, const QVariantList& a) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmRelatorioEstoque>(owner, a.value(0).toInt());
+                      });
+  registrarSimples<TfrmRelatorioInventario>("TfrmRelatorioInventario");
+  registrarSimples<TfrmRelatorioEstoqueMinimo>("TfrmRelatorioEstoqueMinimo");
+  registrarSimples<TfrmRelatorioProdutosCancelados>("TfrmRelatorioProdutosCancelados");
 }
 
 }  // namespace
@@ -100,6 +130,8 @@ void RegistrarFormulariosRelatorios() {
                         return std::make_unique<TfrmRelatorioABCPagamentos>(owner);
                       });
   RegistrarFormulariosClientesAuditoria();
+  RegistrarFormulariosMovimentosCaixa();
+  RegistrarFormulariosEstoque();
   RegistrarFormulariosComissoes();
   RegistrarFormulario(QStringLiteral("TfrmRelatorioHistoricoEstoque"),
                       [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
