@@ -2,6 +2,7 @@
 #include "app/Instalacao.h"
 #include "app/ProgramStart.h"
 #include "fiscal/sat/ConfiguracaoSAT.h"
+#include "fiscal/sat/DocumentosSATPadrao.h"
 #include "platform/app/Clock.h"
 #include "shell/MenuServices.h"
 #include "shell/Utilidades.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   // The terminal's SAT / MF-e settings and work folders, before any screen
   // that issues or configures a CF-e.
   vvnSAT::IniciarConfiguracaoSAT();
+  vvnSAT::RegistrarDocumentosSATPadrao();
 
   int codigo = 0;
   {

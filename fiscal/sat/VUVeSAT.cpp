@@ -1,5 +1,7 @@
 #include "fiscal/sat/VUVeSAT.h"
 
+#include "fiscal/sat/Rede.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -53,14 +55,6 @@ const QString& exigirId(const QString& id) {
   if (!chave.match(id).hasMatch())
     throw EVUVeSATErro(QStringLiteral("Identificação do CF-e inválida para o nome do arquivo: [%1]").arg(id));
   return id;
-}
-
-// The values of the network document's secrets (Wi-Fi key, PPPoE and proxy
-// passwords) and of masked parameters, hidden in a log line.
-QString mascararRede(QString texto) {
-  static const QRegularExpression segredo(QStringLiteral("<(codigo|senha|proxy_senha)>([^<]*)</\\1>"),
-                                          QRegularExpression::CaseInsensitiveOption);
-  return texto.replace(segredo, QStringLiteral("<\\1>****</\\1>"));
 }
 
 QString mascara(const QByteArray& codigo) { return QString(qMax<qsizetype>(codigo.size(), 4), QLatin1Char('*')); }
@@ -258,7 +252,7 @@ QString TVUVeSAT::ciclo(const QString& log, const std::function<void(QString&)>&
 }
 
 void TVUVeSAT::DoLog(const QString& AString) {
-  QString linha = mascararRede(AString);
+  QString linha = vvnRede::MascararSegredosRede(AString);
   bool tratado = false;
   if (OnGravarLog) OnGravarLog(linha, tratado);
   if (tratado || ArqLOG.isEmpty()) return;

@@ -444,7 +444,7 @@ TEST_F(SATComandosTest, TheLogFileNeverHoldsACodeOrANetworkSecret) {
   for (const char* segredo : {"12345678", "87654321", "wifi-secreta", "pppoe-secreta", "proxy-secreta"})
     EXPECT_FALSE(texto.contains(segredo)) << segredo;
   EXPECT_TRUE(texto.contains("TrocarCodigoDeAtivacao(********, 1, ******** )"));
-  EXPECT_TRUE(texto.contains("<usuario>loja</usuario><senha>****</senha>"));
+  EXPECT_TRUE(texto.contains("<usuario>loja</usuario><senha>***</senha>"));
   EXPECT_TRUE(texto.startsWith("19/12/26 10:30:15:000 - "));
 }
 
