@@ -1,5 +1,7 @@
 #include "fiscal/nfe/VUVeNFe.h"
 
+#include "fiscal/nfe/NotasFiscais.h"
+
 namespace vvnNFe {
 
 namespace {
@@ -16,6 +18,11 @@ TVUVeNFe::~TVUVeNFe() {
     FDANFE.clear();
     d->SetVUVeNFe(nullptr);
   }
+}
+
+void TVUVeNFe::Inicializar() {
+  dfe::TVUVeDFe::Inicializar();
+  if (!FNotasFiscais) FNotasFiscais = std::make_unique<TNotasFiscais>(this);
 }
 
 std::unique_ptr<dfe::TConfiguracoes> TVUVeNFe::CriarConfiguracoes() { return dfe::Criar<TConfiguracoesNFe>(this); }

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "MailGravador.h"
 #include "apoio_dfe.h"
 #include "fiscal/dfe/VUVeDFe.h"
 #include "platform/app/AppPaths.h"
@@ -328,24 +329,7 @@ TEST_F(VUVeDFeTest, FailuresGoThroughTheLogHandler) {
 namespace {
 
 // Records what the component asks of its mail component.
-class MailGravador : public mail::TVUVeMail {
- public:
-  QStringList chamadas;
-  void Clear() override { chamadas << u("Clear"); }
-  void AddAddress(const QString& e, const QString& n) override { chamadas << u("To:") + e + n; }
-  void AddCC(const QString& e, const QString& n) override { chamadas << u("CC:") + e + n; }
-  void AddBCC(const QString& e, const QString& n) override { chamadas << u("BCC:") + e + n; }
-  void AddReplyTo(const QString& e, const QString& n) override { chamadas << u("ReplyTo:") + e + n; }
-  void setSubject(const QString& s) override { chamadas << u("Subject:") + s; }
-  void setBody(const QString& s) override { chamadas << u("Body:") + s; }
-  void setAltBody(const QString& s) override { chamadas << u("AltBody:") + s; }
-  void ClearAttachments() override { chamadas << u("ClearAttachments"); }
-  void AddAttachment(const QByteArray& d, const QString& n) override {
-    chamadas << u("Attach:") + n + u("=") + QString::fromUtf8(d);
-  }
-  void AddAttachmentFile(const QString& a, const QString& d) override { chamadas << u("File:") + a + d; }
-  void Send() override { chamadas << u("Send"); }
-};
+using kvtest::MailGravador;
 
 class DiviveviriNulo : public TVUVeDiviveviri {
  public:
