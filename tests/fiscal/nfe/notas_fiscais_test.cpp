@@ -274,6 +274,7 @@ TEST_F(NotasFiscaisTest, ValidarDizOQueFalhouConformeExibirErroSchema) {
     EXPECT_TRUE(n.ErroValidacaoCompleto().startsWith(n.ErroValidacao() + QLatin1Char('\n')));
     EXPECT_TRUE(n.ErroValidacaoCompleto().contains(QStringLiteral("xNome"))) << n.ErroValidacaoCompleto().toStdString();
     EXPECT_EQ(msg, exibir ? n.ErroValidacaoCompleto() : n.ErroValidacao());
+    EXPECT_NE(ErrosXmllint(n.XMLOriginal(), QStringLiteral("nfe_v4.00.xsd")), QString()) << "xmllint refuses it too";
   }
   NotaFiscal& semNFe = nfe->NotasFiscais().Add();
   semNFe.setXMLOriginal(QStringLiteral("<outro/>"));
