@@ -165,6 +165,12 @@ void NotaFiscal::AjustarOpcoes() {
   o.ForcarGerarTagRejeicao906 = geral.ForcarGerarTagRejeicao906;
 }
 
+void NotaFiscal::GuardarGeracao(const QString& idAnterior) {
+  setXMLOriginal(FNFeW->Gerador.ArquivoFormatoXML);
+  if (!FNomeArq.isEmpty() && FNFe->infNFe.ID != idAnterior) FNomeArq = PastaDe(FNomeArq) + CalcularNomeArquivo();
+  FAlertas = FNFeW->Gerador.ListaDeAlertas.join(QLatin1Char('\n'));
+}
+
 QString NotaFiscal::GerarXML() {
   const QString idAnterior = FNFe->infNFe.ID;
   AjustarOpcoes();
@@ -173,9 +179,7 @@ QString NotaFiscal::GerarXML() {
   FNFeW->setCSRT(FConfiguracoes.RespTec().CSRT());
   FNFeW->Opcoes.GerarTXTSimultaneamente = false;
   FNFeW->GerarXml();
-  setXMLOriginal(FNFeW->Gerador.ArquivoFormatoXML);
-  if (!FNomeArq.isEmpty() && FNFe->infNFe.ID != idAnterior) FNomeArq = PastaDe(FNomeArq) + CalcularNomeArquivo();
-  FAlertas = FNFeW->Gerador.ListaDeAlertas.join(QLatin1Char('\n'));
+  GuardarGeracao(idAnterior);
   return FXMLOriginal;
 }
 
@@ -188,9 +192,7 @@ QString NotaFiscal::GerarTXT() {
     ~Desligar() { w.Opcoes.GerarTXTSimultaneamente = false; }
   } desligar{*FNFeW};
   FNFeW->GerarXml();
-  setXMLOriginal(FNFeW->Gerador.ArquivoFormatoXML);
-  if (!FNomeArq.isEmpty() && FNFe->infNFe.ID != idAnterior) FNomeArq = PastaDe(FNomeArq) + CalcularNomeArquivo();
-  FAlertas = FNFeW->Gerador.ListaDeAlertas.join(QLatin1Char('\n'));
+  GuardarGeracao(idAnterior);
   return FNFeW->Gerador.ArquivoFormatoTXT();
 }
 

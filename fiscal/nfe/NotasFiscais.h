@@ -145,6 +145,8 @@ class NotaFiscal {
 
  private:
   void AjustarOpcoes();
+  // The generation just run: XMLOriginal, the file name of a changed key, the alerts.
+  void GuardarGeracao(const QString& idAnterior);
   // The text the checks read (signed, else generated) cut to its NFe element.
   QString ElementoNFe(QString& Erro) const;
   QString PrefixoModelo() const;

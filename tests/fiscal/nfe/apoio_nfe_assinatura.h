@@ -2,8 +2,6 @@
 // The signing ground of the NF-e tests: a test CA and the issuer's PKCS#12
 // it issues (the CNPJ of the test documents in the subject), and xmlsec1's
 // verdict on a signed text with that CA trusted.
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "CertificadoTeste.h"
@@ -28,18 +26,10 @@ struct AmbienteAssinaturaNFe {
 
 // xmlsec1's verdict: empty when it verifies the signature with the CA trusted.
 inline QString ErrosXmlsec(const QString& xml, const AmbienteAssinaturaNFe& a) {
-  QTemporaryDir pasta;
-  const QString arquivo = pasta.filePath(QStringLiteral("assinado.xml"));
-  QFile f(arquivo);
-  if (!f.open(QIODevice::WriteOnly)) return QStringLiteral("sem arquivo");
-  f.write(xml.toUtf8());
-  f.close();
-  QProcess p;
-  p.start(QStringLiteral("xmlsec1"), {QStringLiteral("--verify"), QStringLiteral("--id-attr:Id"), QStringLiteral("infNFe"),
-                                     QStringLiteral("--trusted-pem"), a.ac.certificado, arquivo});
-  if (!p.waitForFinished(60000)) return QStringLiteral("xmlsec1 não terminou");
-  if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return QString();
-  return QStringLiteral("falhou: ") + QString::fromUtf8(p.readAllStandardError());
+  return ErrosFerramenta(xml, QStringLiteral("xmlsec1"),
+                         {QStringLiteral("--verify"), QStringLiteral("--id-attr:Id"), QStringLiteral("infNFe"),
+                          QStringLiteral("--trusted-pem"), a.ac.certificado},
+                         QStringLiteral("falhou: "));
 }
 
 }  // namespace kvtest
