@@ -211,6 +211,32 @@ TEST_F(NotasFiscaisTest, AssinarRecusaCertificadoDeOutraEmpresaEGravaQuandoPedid
   EXPECT_EQ(QString::fromUtf8(f.readAll()), n.XMLAssinado());
 }
 
+TEST_F(NotasFiscaisTest, InfNFeDiferenteNaSegundaGeracaoNaoPassaComoAssinado) {
+  NotaFiscal& n = NovaNota(true);
+  // Something changes the model while the text is being signed: the QR
+  // code's generation would write another infNFe under the old signature.
+  nfe->SSL().AntesDeAssinar = [&n](QString&, const QString&, const QString&, const QString&, const QString&,
+                                   const QString&) { n.NFe().Ide.natOp = QStringLiteral("OUTRA OPERACAO"); };
+  const QString msg = mensagem([&] { n.Assinar(); });
+  EXPECT_TRUE(msg.contains(QStringLiteral("difere do assinado"))) << msg.toStdString();
+  nfe->SSL().AntesDeAssinar = nullptr;
+}
+
+TEST_F(NotasFiscaisTest, NotaAssinadaCarregadaDeArquivoContinuaAssinada) {
+  NotaFiscal& n = NovaNota(true);
+  n.Assinar();
+  const QString arquivo = gravar(QStringLiteral("assinada.xml"), n.XMLAssinado().toUtf8());
+  const dfe::TSignature assinatura = n.NFe().signature;
+  const TinfNFeSupl supl = n.NFe().infNFeSupl;
+  nfe->NotasFiscais().Clear();
+  ASSERT_TRUE(nfe->NotasFiscais().LoadFromFile(arquivo));
+  NotaFiscal& lida = nfe->NotasFiscais()[0];
+  EXPECT_EQ(lida.XMLAssinado(), lida.XMLOriginal());
+  EXPECT_TRUE(lida.VerificarAssinatura()) << lida.ErroValidacao().toStdString();
+  EXPECT_EQ(lida.NFe().signature, assinatura);
+  EXPECT_EQ(lida.NFe().infNFeSupl, supl);
+}
+
 TEST_F(NotasFiscaisTest, XMLAssinadoVazioAssinaAntes) {
   NotaFiscal& n = NovaNota(false);
   EXPECT_TRUE(n.XMLOriginal().isEmpty());
