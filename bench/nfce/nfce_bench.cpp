@@ -1,7 +1,7 @@
 // kv_bench_nfce: what a 30-item NFC-e costs on its road through the NF-e
 // component's document set, step by step: filling the model, the first
 // generation, signing infNFe (the security facade, OpenSSL, the libxml2
-// signer), the QR code with the second generation, the whole Assinar (all of
+// signer; with the PKCS#12 read again and with it loaded), the QR code with the second generation, the whole Assinar (all of
 // these), Validar against nfe_v4.00.xsd and VerificarAssinatura. Each step's
 // median over the runs is printed in milliseconds with the machine's load.
 // Run by hand (bash bench/run.sh --nfce); the tests run it with --vezes 2 so
@@ -81,7 +81,8 @@ int executar(int vezes) {
     const char* nome;
     std::vector<double> t;
   };
-  Passo modelo{"modelo (30 itens)", {}}, geracao{"primeira geracao", {}}, assinatura{"assinatura do infNFe", {}},
+  Passo modelo{"modelo (30 itens)", {}}, geracao{"primeira geracao", {}},
+      recarga{"assinatura, lendo o PKCS#12", {}}, assinatura{"assinatura do infNFe", {}},
       qrcode{"QR Code e segunda geracao", {}}, assinar{"Assinar inteiro", {}}, validar{"Validar (esquema)", {}},
       verificar{"VerificarAssinatura", {}};
   for (int i = 0; i < vezes; ++i) {
@@ -92,6 +93,10 @@ int executar(int vezes) {
     QString texto;
     geracao.t.push_back(ms([&] { texto = n.GerarXML(); }));
     QString assinado;
+    // The verification of the loop before unloads the company certificate
+    // (the facade's verifier takes the document's), so the first signing
+    // reads the PKCS#12 again; the second one signs with it loaded.
+    recarga.t.push_back(ms([&] { assinado = ssl.Assinar(texto, QStringLiteral("NFe"), QStringLiteral("infNFe")); }));
     assinatura.t.push_back(ms([&] { assinado = ssl.Assinar(texto, QStringLiteral("NFe"), QStringLiteral("infNFe")); }));
     n.NFe().signature.LerXML(assinado);
     qrcode.t.push_back(ms([&] {
@@ -115,7 +120,7 @@ int executar(int vezes) {
   }
   std::printf("kv_bench_nfce: NFC-e 4.00 de %d itens, %d vezes, carga %s\n", kItens, vezes,
               CargaDaMaquina().toLatin1().constData());
-  for (const Passo* p : {&modelo, &geracao, &assinatura, &qrcode, &assinar, &validar, &verificar})
+  for (const Passo* p : {&modelo, &geracao, &recarga, &assinatura, &qrcode, &assinar, &validar, &verificar})
     std::printf("  %-28s %8.3f ms (mediana)\n", p->nome, Mediana(p->t));
   return 0;
 }
