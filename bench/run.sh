@@ -4,7 +4,8 @@
 # given (bench/README.md) and stops the cluster. With --operacoes first it
 # runs the main road's operations (bench/operacoes) instead, on the tests'
 # template database; KV_PARES sets their pairs. With --assinatura first it
-# runs the NFC-e signing measure (bench/assinatura), which needs no cluster.
+# runs the NFC-e signing measure (bench/assinatura), which needs no cluster;
+# with --nfce the 30-item NFC-e's steps through the document set (bench/nfce).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -12,6 +13,10 @@ cd "$root"
 if [ "${1:-}" = "--assinatura" ]; then
   shift
   KV_SOURCE_DIR="$root" exec "$root/build/bin/kv_bench_assinatura" "$@"
+fi
+if [ "${1:-}" = "--nfce" ]; then
+  shift
+  KV_SOURCE_DIR="$root" exec "$root/build/bin/kv_bench_nfce" "$@"
 fi
 port="${KV_BENCH_PORT:-56250}"
 while (echo >"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done

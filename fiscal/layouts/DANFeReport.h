@@ -75,7 +75,7 @@ class TVUVeDFeDANFeReport : public vvnNFe::TImpressaoDANFe {
   QString ClassName() const override { return QStringLiteral("TVUVeDFeDANFeReport"); }
 
   // ---- settings every NF-e printout shares
-  dfe::TvvnTipoImpressao TipoDANFE() const { return FTipoDANFE; }
+  dfe::TvvnTipoImpressao TipoDANFE() const override { return FTipoDANFE; }
   virtual void SetTipoDANFE(dfe::TvvnTipoImpressao Value);
   bool QuebraLinhaEmDetalhamentos = true;  // detail separator: a line break, or " - "
   bool ImprimeTotalLiquido = false;        // item total net of its discount

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "fiscal/dfe/Conversao.h"
 #include "fiscal/dfe/DFeReport.h"
 
 namespace vvnNFe {
@@ -26,6 +27,8 @@ class TImpressaoDANFe : public dfe::TVUVeDFeReport {
 
   // The class name the refusals and the PDF folder rule name.
   virtual QString ClassName() const = 0;
+  // The printout kind a new document of the linked component takes (ide.tpImp).
+  virtual dfe::TvvnTipoImpressao TipoDANFE() const { return dfe::tiRetrato; }
 
   TVUVeNFe* VUVeNFe() const;
   // Links a component (nullptr unlinks): the previous component lets go of

@@ -1,5 +1,7 @@
 #include "fiscal/nfe/VUVeNFe.h"
 
+#include "fiscal/nfe/NotasFiscais.h"
+
 namespace vvnNFe {
 
 namespace {
@@ -18,7 +20,19 @@ TVUVeNFe::~TVUVeNFe() {
   }
 }
 
+void TVUVeNFe::Inicializar() {
+  dfe::TVUVeDFe::Inicializar();
+  if (!FNotasFiscais) FNotasFiscais = std::make_unique<TNotasFiscais>(this);
+}
+
 std::unique_ptr<dfe::TConfiguracoes> TVUVeNFe::CriarConfiguracoes() { return dfe::Criar<TConfiguracoesNFe>(this); }
+
+int TVUVeNFe::QuantidadeDocumentos() const { return FNotasFiscais ? FNotasFiscais->Count() : 0; }
+
+const TNFe* TVUVeNFe::Documento(int Index) const {
+  if (!FNotasFiscais || Index < 0 || Index >= FNotasFiscais->Count()) return nullptr;
+  return &FNotasFiscais->Items(Index).NFe();
+}
 
 void TVUVeNFe::setDANFE(TImpressaoDANFe* Value) {
   if (Value == FDANFE.data()) return;

@@ -13,6 +13,8 @@
 #include <QString>
 #include <memory>
 
+#include "fiscal/dfe/Currency.h"
+#include "fiscal/dfe/DataHora.h"
 #include "fiscal/dfe/VUVeDFe.h"
 #include "fiscal/nfe/ConfiguracoesNFe.h"
 #include "fiscal/nfe/ConversaoNFe.h"
@@ -21,24 +23,32 @@
 
 namespace vvnNFe {
 
+struct TNFe;
+class TNotasFiscais;
+
 class TVUVeNFe : public dfe::TVUVeDFe {
  public:
   explicit TVUVeNFe(QObject* AOwner = nullptr);
   ~TVUVeNFe() override;
 
+  // The base's second step, then the document set (it reads the configuration).
+  void Inicializar() override;
+
   TConfiguracoesNFe& Configuracoes() const {
     return static_cast<TConfiguracoesNFe&>(dfe::TVUVeDFe::Configuracoes());
   }
+
+  // The documents this component works on (NotasFiscais.h); owned.
+  TNotasFiscais& NotasFiscais() const { return *FNotasFiscais; }
 
   // The linked printout (not owned; empty when none or when it went).
   TImpressaoDANFe* DANFE() const { return FDANFE.data(); }
   void setDANFE(TImpressaoDANFe* Value);
 
   // The loaded documents in their order, as the linked printout reads them
-  // (the folder of a PDF, a print of every document). None here: the
-  // document set answers them.
-  virtual int QuantidadeDocumentos() const { return 0; }
-  virtual const TNFe* Documento(int /*Index*/) const { return nullptr; }
+  // (the folder of a PDF, a print of every document): the document set's.
+  virtual int QuantidadeDocumentos() const;
+  virtual const TNFe* Documento(int Index) const;
 
   TStatusVUVeNFe Status() const { return FStatus; }
   // Stores a different value and tells OnStatusChange.
@@ -81,6 +91,25 @@ class TVUVeNFe : public dfe::TVUVeDFe {
   using dfe::TVUVeDFe::LerServicoDeParams;
   using dfe::TVUVeDFe::LerVersaoDeParams;
 
+  // ---- NFC-e QR code and the paper-contingency key (QRCodeNFCe.cpp)
+  // The QR-code version a layout takes: from 4.00 the larger of the asked
+  // version and version 1; before it always version 0.
+  static TvvnVersaoQrCode AjustarVersaoQRCode(TvvnVersaoQrCode AVersaoQRCode, TvvnVersaoDF AVersaoXML);
+  // The NFC-e QR-code text: the state's "URL-QRCode" address of the table
+  // (for the QR-code version the layout Versao takes), the entry, the CSC
+  // identifier and the SHA-1 hash over the entry, identifier and CSC. Without
+  // a CSC a substitute made from the key is hashed (never stored) and the
+  // alert kAlertaSemCSC goes to the log handler.
+  QString GetURLQRCode(int CUF, dfe::TvvnTipoAmbiente TipoAmbiente, const QString& AChaveNFe,
+                       const QString& Destinatario, const dfe::DataHora& DataHoraEmissao,
+                       dfe::Currency ValorTotalNF, dfe::Currency ValorTotalICMS, const QString& DigestValue,
+                       double Versao);
+  // The state's "URL-ConsultaNFCe" address, chosen by version the same way.
+  QString GetURLConsultaNFCe(int CUF, dfe::TvvnTipoAmbiente TipoAmbiente, double Versao);
+  // The 36 digits printed on an NF-e issued in paper contingency.
+  static QString GerarChaveContingencia(const TNFe& FNFe);
+  static const QString kAlertaSemCSC;
+
   // ---- answer codes
   static bool CstatConfirmada(int AValue);
   static bool CstatProcessado(int AValue);
@@ -94,8 +123,11 @@ class TVUVeNFe : public dfe::TVUVeDFe {
 
  private:
   TImpressaoDANFe& DANFEObrigatorio();
+  QString LerURLNFCe(int CUF, dfe::TvvnTipoAmbiente TipoAmbiente, const QString& Chave, double Versao,
+                     TvvnVersaoQrCode& VersaoQR);
   QPointer<TImpressaoDANFe> FDANFE;
   TStatusVUVeNFe FStatus = stIdle;
+  std::unique_ptr<TNotasFiscais> FNotasFiscais;
 };
 
 }  // namespace vvnNFe

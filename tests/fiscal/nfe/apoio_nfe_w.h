@@ -220,20 +220,30 @@ inline QStringList ErrosEsquema(const QString& xml, const QString& esquema) {
   return erros;
 }
 
-// xmllint's verdict on the text: its messages, empty when it accepts it.
-inline QString ErrosXmllint(const QString& xml, const QString& esquema) {
+// An outside tool's verdict on the text written to a temporary file (its
+// name follows the arguments): empty when it ends with status 0, else its
+// messages behind `prefixo`.
+inline QString ErrosFerramenta(const QString& xml, const QString& programa, QStringList argumentos,
+                               const QString& prefixo = QString()) {
   QTemporaryDir pasta;
   const QString arquivo = pasta.filePath(QStringLiteral("nfe.xml"));
   QFile f(arquivo);
   if (!f.open(QIODevice::WriteOnly)) return QStringLiteral("sem arquivo temporário");
   f.write(xml.toUtf8());
   f.close();
+  argumentos << arquivo;
   QProcess p;
-  p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
-                                      QDir(PastaEsquemas()).filePath(esquema), arquivo});
-  if (!p.waitForFinished(60000)) return QStringLiteral("xmllint não terminou");
+  p.start(programa, argumentos);
+  if (!p.waitForFinished(60000)) return programa + QStringLiteral(" não terminou");
   if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return QString();
-  return QString::fromUtf8(p.readAllStandardError());
+  return prefixo + QString::fromUtf8(p.readAllStandardError());
+}
+
+// xmllint's verdict on the text: its messages, empty when it accepts it.
+inline QString ErrosXmllint(const QString& xml, const QString& esquema) {
+  return ErrosFerramenta(xml, QStringLiteral("xmllint"),
+                         {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
+                          QDir(PastaEsquemas()).filePath(esquema)});
 }
 
 }  // namespace kvtest

@@ -9,7 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "CertificadoTeste.h"
+#include "apoio_nfe_assinatura.h"
 #include "apoio_nfe_completa.h"
 #include "fiscal/dfe/DFeSSL.h"
 
@@ -17,36 +17,8 @@ using namespace kvtest;
 
 namespace {
 
-const QByteArray SENHA = "s3nh@ Teste";
-
-struct Ambiente {
-  QTemporaryDir pasta;
-  AutoridadeTeste ac;
-  CertificadoTeste empresa;
-  Ambiente() {
-    ac = CriarAutoridadeTeste(pasta.path(), QStringLiteral("ac"), QStringLiteral("/C=BR/O=ICP-Brasil/CN=AC TESTE KESTROVA"));
-    OpcoesCertificado o;
-    o.subject = QStringLiteral("/C=BR/O=ICP-Brasil/CN=EMPRESA TESTE LTDA:") + kCnpjEmitente;
-    o.senha = SENHA;
-    empresa = CriarCertificadoTeste(pasta.path(), QStringLiteral("empresa"), ac, o);
-  }
-};
-
-// xmlsec1's verdict: empty when it verifies the signature with the CA trusted.
-QString ErrosXmlsec(const QString& xml, const Ambiente& a) {
-  QTemporaryDir pasta;
-  const QString arquivo = pasta.filePath(QStringLiteral("assinado.xml"));
-  QFile f(arquivo);
-  if (!f.open(QIODevice::WriteOnly)) return QStringLiteral("sem arquivo");
-  f.write(xml.toUtf8());
-  f.close();
-  QProcess p;
-  p.start(QStringLiteral("xmlsec1"), {QStringLiteral("--verify"), QStringLiteral("--id-attr:Id"), QStringLiteral("infNFe"),
-                                     QStringLiteral("--trusted-pem"), a.ac.certificado, arquivo});
-  if (!p.waitForFinished(60000)) return QStringLiteral("xmlsec1 não terminou");
-  if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return QString();
-  return QStringLiteral("falhou: ") + QString::fromUtf8(p.readAllStandardError());
-}
+const QByteArray SENHA = kSenhaCertificadoNFe;
+using Ambiente = AmbienteAssinaturaNFe;
 
 // The template signed by xmlsec1 with the company's key; empty on failure.
 QString AssinarComXmlsec(const QString& modelo, const Ambiente& a) {
