@@ -248,26 +248,25 @@ QString SqlPagamentosParciais() {
 }
 
 namespace {
-// The sales of a consumer-document list: a key and a stored document, the
-// state, the company and the period. The end is the day after the chosen end,
-// excluded, so a document at midnight belongs to one month only.
+// The sales of a consumer-document list and of its totals per CSOSN: a key
+// and a stored document, the state, the company and the period. The end is
+// the day after the chosen end, excluded, so a document at midnight belongs
+// to one month only. A document issued in contingency and not sent yet is
+// left out of both (the totals add up the listed documents); once sent (the
+// flag back to false, "enviada" true) it is in. Missing flags read false.
 const char* const kDocumentosConsumidor =
     " where v.ven_038 is not null and v.xml_nfce is not null and v.sit_001 = :situacao_venda\n"
-    "   and v.ven_004 >= :dtini and v.ven_004 < :dtfim and v.emp_001 = :emp\n";
+    "   and v.ven_004 >= :dtini and v.ven_004 < :dtfim and v.emp_001 = :emp\n"
+    "   and not (coalesce(v.nfce_contingencia, false) and not coalesce(v.nfce_contingencia_enviada, false))\n";
 }  // namespace
 
 QString SqlCFeEmitidos() {
-  // A document issued in contingency and not sent yet is not listed; once
-  // sent (the flag back to false, "enviada" true) it is. Missing flags read false.
   return QStringLiteral(
              "select v.numero_cupom as nro_cupom, v.ven_001 as id_venda, v.ven_037 as data_emissao,\n"
              "       cl.cli_002 as nome_cliente, v.ven_009 as valor, v.ven_024\n"
              "  from venda v\n"
              "  left join clientes cl on cl.cli_001 = v.cli_001 and cl.emp_001 = v.emp_001\n") +
-         QLatin1String(kDocumentosConsumidor) +
-         QStringLiteral(
-             "   and not (coalesce(v.nfce_contingencia, false) and not coalesce(v.nfce_contingencia_enviada, false))\n"
-             " order by v.ven_001");
+         QLatin1String(kDocumentosConsumidor) + QStringLiteral(" order by v.ven_001");
 }
 
 QString SqlCFeItensCsosn() {
@@ -309,7 +308,7 @@ QString FiltroNFe(int posicao, bool comCliente, bool comCfop) {
 
 QString SqlResumoFinanceiro() {
   return QStringLiteral(
-      "select coalesce(d.dia, r.dia) as data_pagamento,\n"
+      "select cast(coalesce(d.dia, r.dia) as date) as data_pagamento,\n"
       "       fn_nome_dia_semana(cast(coalesce(d.dia, r.dia) as date)) as dia_semana,\n"
       "       coalesce(d.total, 0.0) as total_cpagar,\n"
       "       case when td.total <> 0 then coalesce(d.total, 0.0) / td.total * 100 else 0 end as percent_cpagar,\n"
