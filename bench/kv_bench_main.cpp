@@ -369,6 +369,25 @@ void medirAtualizacao(const Opcoes& o, db::Connection& admin) {
   app::setProgramDir(QString());
 }
 
+// The reference side of the report measures: the statement through
+// PQexecParams with text parameters, every value of every row read. Returns
+// the number of rows.
+long long LerComLibpq(PGconn* pg, const QByteArray& texto, int n, const char* const* valores) {
+  PGresult* res = PQexecParams(pg, texto.constData(), n, nullptr, valores, nullptr, nullptr, 0);
+  if (PQresultStatus(res) != PGRES_TUPLES_OK) {
+    const QString erro = QString::fromUtf8(PQresultErrorMessage(res));
+    PQclear(res);
+    falha(erro);
+  }
+  long long tamanho = 0;
+  for (int i = 0; i < PQntuples(res); ++i)
+    for (int j = 0; j < PQnfields(res); ++j) tamanho += static_cast<long long>(std::strlen(PQgetvalue(res, i, j)));
+  const long long linhas = PQntuples(res);
+  PQclear(res);
+  if (tamanho < 0) falha(QStringLiteral("tamanho"));
+  return linhas;
+}
+
 // ---------------------------------------------------------------- products sold
 
 // A month of 100,000 sales of ten items each (1,000,000 items) over 2,000
@@ -430,18 +449,7 @@ void medirVendidos(const Opcoes& o, db::Connection& admin) {
     QElapsedTimer r;
     r.start();
     const char* valores[] = {ini.constData(), fim.constData()};
-    PGresult* res = PQexecParams(pg, texto.constData(), 2, nullptr, valores, nullptr, nullptr, 0);
-    if (PQresultStatus(res) != PGRES_TUPLES_OK) {
-      const QString erro = QString::fromUtf8(PQresultErrorMessage(res));
-      PQclear(res);
-      falha(erro);
-    }
-    long long tamanho = 0;
-    for (int i = 0; i < PQntuples(res); ++i)
-      for (int j = 0; j < PQnfields(res); ++j) tamanho += static_cast<long long>(std::strlen(PQgetvalue(res, i, j)));
-    linhas = PQntuples(res);
-    PQclear(res);
-    if (tamanho < 0) falha(QStringLiteral("tamanho"));
+    linhas = LerComLibpq(pg, texto, 2, valores);
     return agoraMs(r);
   };
   const QString planilha = TfrmRelatorioProdutosVendidos::ArquivoPlanilha();
@@ -528,19 +536,7 @@ void medirCFe(const Opcoes& o, db::Connection& admin) {
     QElapsedTimer r;
     r.start();
     const char* valores[] = {"1", "2026-11-01", "2026-12-01", "1"};
-    for (const QByteArray* texto : {&lista, &itens}) {
-      PGresult* res = PQexecParams(pg, texto->constData(), 4, nullptr, valores, nullptr, nullptr, 0);
-      if (PQresultStatus(res) != PGRES_TUPLES_OK) {
-        const QString erro = QString::fromUtf8(PQresultErrorMessage(res));
-        PQclear(res);
-        falha(erro);
-      }
-      long long tamanho = 0;
-      for (int i = 0; i < PQntuples(res); ++i)
-        for (int j = 0; j < PQnfields(res); ++j) tamanho += static_cast<long long>(std::strlen(PQgetvalue(res, i, j)));
-      PQclear(res);
-      if (tamanho < 0) falha(QStringLiteral("tamanho"));
-    }
+    for (const QByteArray* texto : {&lista, &itens}) LerComLibpq(pg, *texto, 4, valores);
     return agoraMs(r);
   };
   auto pdf = [&] {

@@ -34,7 +34,8 @@ const char* const kColunasProduto =
     "sum(vi.ite_002) as qtdevenda, sum(vi.ite_005) as vlrvenda,\n"
     "       coalesce(sum(vi.desconto), 0.0) as desconto, coalesce(sum(vi.acrescimo), 0.0) as acrescimo";
 
-const std::array<const char*, 8> kEspecies = {"Boleto",   "Cartão",   "Cheque",      "Crediário",
+// The payment kinds of a payable (cpagar.especie) by their number.
+const std::array<const char*, 8> kTiposPagamento = {"Boleto",   "Cartão",   "Cheque",      "Crediário",
                                               "Débito Conta", "Duplicata", "Nota avulsa", "Promissória"};
 
 }  // namespace
@@ -382,23 +383,18 @@ QString SqlEntradaFormaPagamento() {
       " order by 1 desc, ci.tipo_movimento, f.for_002");
 }
 
-QString EspeciePagamento(int especie) {
-  if (especie < 0 || especie >= static_cast<int>(kEspecies.size())) return QStringLiteral("Não informado");
-  return QString::fromUtf8(kEspecies[static_cast<size_t>(especie)]);
-}
-
 QString SqlContasPagar() {
   // The kinds' names come from the one table above.
-  QString especie = QStringLiteral("case cp.especie");
-  for (size_t i = 0; i < kEspecies.size(); ++i)
-    especie += QStringLiteral(" when %1 then '%2'").arg(i).arg(QString::fromUtf8(kEspecies[i]));
-  especie += QStringLiteral(" else 'Não informado' end as especie_desc");
+  QString tipo = QStringLiteral("case cp.especie");
+  for (size_t i = 0; i < kTiposPagamento.size(); ++i)
+    tipo += QStringLiteral(" when %1 then '%2'").arg(i).arg(QString::fromUtf8(kTiposPagamento[i]));
+  tipo += QStringLiteral(" else 'Não informado' end as especie_desc");
   // Supplier and account by left joins: an open payable without either is
   // still owed and listed.
   return QStringLiteral(
              "select cp.id_cpagar, cp.descricao, cp.nota, cp.data, cp.data_vencimento, cp.documento, cp.valor,\n"
              "       cp.parcela_nota, ") +
-         especie +
+         tipo +
          QStringLiteral(
              ",\n"
              "       f.nome_fantasia as nome_fornecedor, ct.descricao as conta_desc, cp.id_situacao,\n"

@@ -67,9 +67,6 @@ QString SqlEntradaFormaPagamento();
 QString SqlContasPagar();
 QString SqlNotasCompra();
 
-// The name of a payable's payment kind (cpagar.especie).
-QString EspeciePagamento(int especie);
-
 // Which filter boxes a list position reads.
 struct FiltrosDaPosicao {
   bool tipoVenda = false;   // "Filtrar por"

@@ -242,7 +242,8 @@ void TfrmRelatorioVendas::cbRelatorioChange() {
 // ---------------------------------------------------------------- the filters
 
 rel::FiltroVendas TfrmRelatorioVendas::Filtro() const {
-  const int posicao = cbRelatorio->currentIndex();
+  // The filters of the position being opened, as enabled for it.
+  const int posicao = posicaoAberta_ >= 0 ? posicaoAberta_ : cbRelatorio->currentIndex();
   const rel::FiltrosDaPosicao habilitados = rel::FiltrosHabilitados(posicao);
   rel::FiltroVendas f;
   if (habilitados.tipoVenda) f.tipoVenda = rel::TipoVendaDoFiltro(rgFiltro->ItemIndex());

@@ -1,7 +1,5 @@
 #pragma once
-#include "QtApp.h"
-#include "TestDatabase.h"
-#include "platform/app/Clock.h"
+#include "RelatorioFixture.h"
 #include "reports/RegistroFormularios.h"
 #include "shell/MenuServices.h"
 #include "shell/forms/FormFactory.h"
@@ -147,20 +145,18 @@ inline const char* kDadosRelatorioVendas = R"SQL(
     (2, 1, 10, 11, 9004, 55, '2026-12-10', '2026-12-10', '5102', 1, 44);
 )SQL";
 
-// The month loaded, today fixed and the report forms registered.
-class FixtureRelatorioVendas : public kvtest::DbTest {
+// The month loaded, today fixed at 10:00 and the report forms registered.
+class FixtureRelatorioVendas : public kvtest::RelatorioFixture {
  protected:
+  FixtureRelatorioVendas()
+      : RelatorioFixture(kDadosRelatorioVendas, QDateTime(QDate(2026, 12, 19), QTime(10, 0))) {}
   void SetUp() override {
-    DbTest::SetUp();
-    kvtest::ensureQApplication();
-    app::setClock([] { return QDateTime(QDate(2026, 12, 19), QTime(10, 0)); });
-    conn().execScript(QString::fromUtf8(kDadosRelatorioVendas));
+    RelatorioFixture::SetUp();
     DefinirRegistroFormularios(RegistrarFormulariosRelatorios);
     frmmenu().qrEmpresa().Close();
   }
   void TearDown() override {
-    app::setClock({});
     DefinirRegistroFormularios({});
-    DbTest::TearDown();
+    RelatorioFixture::TearDown();
   }
 };
