@@ -2,7 +2,8 @@
 // that size): the main window, the table map and "Detalhe Mesa" with 200
 // tables, the table and delivery closings and the product record. Every button of each is
 // visible, inside the screen and the one thing under its centre (no region
-// cuts it off, nothing covers it). The pictures are kept in docs/screens/:
+// cuts it off, nothing covers it; one in a scrolled panel once scrolled to). Every other
+// registered form that opens without a record is checked the same way. The pictures are kept in docs/screens/:
 //   KV_GUARDAR_TELAS=$PWD/docs/screens KV_CTEST_ARGS="-R Telas1366" bash scripts/test.sh
 #include <gtest/gtest.h>
 
@@ -11,12 +12,14 @@
 #include <QDir>
 #include <QFile>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryFile>
 #include <cstdlib>
 
 #include "QtApp.h"
 #include "ScriptedDialogs.h"
 #include "VendaMesaFixture.h"
+
 #include "app/Instalacao.h"
 #include "app/RegistroFormularios.h"
 #include "admin/forms/TfrmCadastrarMesa.h"
@@ -88,6 +91,13 @@ class Telas1366 : public kvtest::VendaMesaFixture {
     for (QAbstractButton* b : janela.findChildren<QAbstractButton*>()) {
       if (!b->isVisibleTo(&janela) || b->text().trimmed().isEmpty()) continue;
       SCOPED_TRACE(b->text().toStdString());
+      // One in a scrolled panel is reached by scrolling to it.
+      for (QWidget* w = b->parentWidget(); w && w != &janela; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w)) {
+          area->ensureWidgetVisible(b);
+          QApplication::processEvents();
+          break;
+        }
       const QRect global(b->mapToGlobal(QPoint(0, 0)), b->size());
       EXPECT_TRUE(tela.contains(global)) << global.x() << "," << global.y() << " " << global.width();
       const QPoint centro = global.center();
@@ -335,4 +345,28 @@ TEST_F(Telas1366, TheReportAndRegisterFormsOpenByNameAndFitTheScreen) {
     ConferirBotoes(*f, {});
     f->hide();
   }
+}
+
+// Every form the factory knows, opened as the menu opens it when it needs no
+// record: the window fits the screen and no button of it is cut off or covered.
+// A form that cannot open without its record (it raises) is left to its own tests.
+TEST_F(Telas1366, EveryRegisteredFormThatOpensWithoutARecordFitsTheScreen) {
+  kvtest::ModalScript outras([](QDialog&) { return 0; });  // what a form opens on its own is closed
+  int abertos = 0;
+  for (const QString& nome : FormulariosRegistrados()) {
+    SCOPED_TRACE(nome.toStdString());
+    std::unique_ptr<QDialog> f;
+    try {
+      f = CriarFormulario(nome, nullptr);
+    } catch (const std::exception&) {
+      continue;
+    }
+    if (!f) continue;
+    f->show();
+    if (f->windowState() & Qt::WindowMaximized) f->move(0, 0);
+    ConferirBotoes(*f, {});
+    f->hide();
+    ++abertos;
+  }
+  EXPECT_GT(abertos, 0);
 }
