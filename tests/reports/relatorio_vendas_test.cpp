@@ -245,10 +245,12 @@ TEST_F(RelatorioVendasTest, TheSupplierCodeIsAWholeNumberAndItsNameIsLookedUp) {
     f.edCodigofornecedorExit();
   }
   EXPECT_EQ(f.lbNomeFornecedor->text(), QStringLiteral("FRIGORIFICO"));
+  // A name with a quote prints with it.
+  conn().exec(QStringLiteral("update fornecedor set nome_fantasia = 'DISTRIBUIDORA D''AVILA' where id_fornecedor = 1"));
   f.edCodigofornecedor->setText(QStringLiteral("1"));
   ASSERT_TRUE(f.AbrirPosicao(3));
   const QString pdf = kvtest::TextoPdfSimples(rel::PdfDoRelatorio(f.ModeloPosicao(3)));
-  for (const char* s : {"RELATÓRIO PRODUTOS VENDIDOS POR FORNECEDOR", "FORNECEDOR: DISTRIBUIDORA SUL",
+  for (const char* s : {"RELATÓRIO PRODUTOS VENDIDOS POR FORNECEDOR", "FORNECEDOR: DISTRIBUIDORA D'AVILA",
                         "Descrição do produto", "QTDE", "CUSTO", "VENDA", "TOTAL", "Valor Total: R$", "36,00"})
     EXPECT_TRUE(pdf.contains(QString::fromUtf8(s))) << s << "\n" << pdf.toStdString();
 }
