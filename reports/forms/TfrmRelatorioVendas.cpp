@@ -535,8 +535,8 @@ rel::Relatorio TfrmRelatorioVendas::ModeloListaFiscal(int indice_rel, const QStr
       case 24: titulo = QStringLiteral("RELATÓRIO DE CFe CANCELADOS (%1)"); break;
       default: titulo = QStringLiteral("RELATÓRIO DE CFe EMITIDOS (%1)"); break;
     }
-    rel::Relatorio r(QStringLiteral("[sTituloRep]"));
-    r.variaveis[QStringLiteral("sTituloRep")] = titulo.arg(tipo_fiscal);
+    rel::Relatorio r(titulo.arg(tipo_fiscal));
+    r.variaveis[QStringLiteral("sTituloRep")] = r.titulo;
     r.variaveis[QStringLiteral("sTotalRegistros")] = QString::number(qrDados->RecordCount());
     r.cabecalho << rel::NomeFantasiaEmpresa() << QStringLiteral("PERÍODO: ") + Periodo(inicioAberto_, fimAberto_);
     auto& t = r.adicionar<rel::BlocoTabela>();
@@ -615,7 +615,8 @@ QString TfrmRelatorioVendas::TextoPeriodoDialogo() const {
 }
 
 rel::Relatorio TfrmRelatorioVendas::ModeloProdutos(bool bobina) const {
-  rel::Relatorio r = Lista(QStringLiteral("[sTituloRep]"),
+  // The roll template takes no title value.
+  rel::Relatorio r = Lista(bobina ? QString() : sTituloRep_,
                            {{QStringLiteral("Código"), QStringLiteral("mat_004"), 0.8},
                             {QStringLiteral("Descrição"), QStringLiteral("mat_003"), 2.6},
                             {QStringLiteral("Qtde."), QStringLiteral("qtdevenda"), 0.6, F::Texto, true,
@@ -624,7 +625,6 @@ rel::Relatorio TfrmRelatorioVendas::ModeloProdutos(bool bobina) const {
                            *qrDados, QStringLiteral("ven_004"),
                            Rotulos(bobina ? QStringLiteral("SubTotal:") : QStringLiteral("Sub total:"),
                                    QStringLiteral("Total:")));
-  // The roll template takes no title value.
   if (!bobina) r.variaveis[QStringLiteral("sTituloRep")] = sTituloRep_;
   r.cabecalho << QStringLiteral("Período: ") + TextoPeriodoDialogo();
   if (bobina) r.FormatoBobina();
@@ -661,7 +661,7 @@ rel::Relatorio TfrmRelatorioVendas::ModeloTaxas(bool bobina) const {
     r.FormatoBobina();
   } else {
     const QString desc = couvert ? QStringLiteral("VL. COUVERT") : QStringLiteral("VL. ACREC.");
-    r = Lista(QStringLiteral("[sTituloRep]"),
+    r = Lista(sTituloRep_,
               {{QStringLiteral("TIPO VENDA"), QStringLiteral("tipo_venda"), 0.9},
                {desc, QStringLiteral("total_acrescimo_venda"), 0.9, F::Moeda, true},
                {QStringLiteral("QTD. VENDA"), QStringLiteral("qtd_venda"), 0.7, F::Inteiro, true},

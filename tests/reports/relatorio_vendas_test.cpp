@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "DadosRelatorioVendas.h"
+#include "FerramentasTeste.h"
 #include "PdfTexto.h"
 #include "ScriptedDialogs.h"
 #include "reports/ConsultasRelatorioVendas.h"
@@ -391,6 +392,9 @@ TEST_F(RelatorioVendasTest, GeraRelatorioCFeWritesThePdfWithoutDialogs) {
   const QString caminho = pasta.path() + QStringLiteral("/XML/2026/12/Relatorios/CFe emitidos.pdf");
   ASSERT_TRUE(f.GeraRelatorioCFe(6, QDate(2026, 12, 1), QDate(2026, 12, 31), QStringLiteral("SAT"), true, caminho,
                                  QStringLiteral("0")));
+  // The document's own title is the list's, not a variable's name.
+  EXPECT_TRUE(kvtest::InfoPdf(caminho).contains(QStringLiteral("RELATÓRIO DE CFe EMITIDOS (SAT)")))
+      << kvtest::InfoPdf(caminho).toStdString();
   const QString texto = kvtest::TextoPdf(caminho).simplified();
   for (const char* s : {"RELATÓRIO DE CFe EMITIDOS (SAT)", "Nº CUPOM", "VALOR", "DT. EMISSÃO", "CLIENTE", "501",
                         "MARIA SILVA", "503", "506", "TOTAL R$", "92,00", "QUANTIDADE TOTAL", "VALORES DE PRODUTOS POR CSOSN",
