@@ -2,7 +2,7 @@
 // PostgreSQL itself costs. Run by hand (bench/run.sh starts a cluster with
 // fsync on and calls it); the tests never run it. See bench/README.md.
 //
-//   kv_bench --host H --port P --user U [--pares N] [--so linhas|select|insert|upgrade|vendidos]
+//   kv_bench --host H --port P --user U [--pares N] [--so linhas|select|insert|upgrade|vendidos|cfe]
 //            [--fontes DIR] [--pgbin DIR] [--sem-preparar]
 //
 // Each measure is taken in pairs: the query layer and raw libpq (or the upgrade
@@ -33,6 +33,7 @@
 #include "platform/db/Query.h"
 #include "reports/Saida.h"
 #include "reports/forms/TfrmRelatorioProdutosVendidos.h"
+#include "reports/forms/TfrmRelatorioVendas.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 
@@ -368,6 +369,25 @@ void medirAtualizacao(const Opcoes& o, db::Connection& admin) {
   app::setProgramDir(QString());
 }
 
+// The reference side of the report measures: the statement through
+// PQexecParams with text parameters, every value of every row read. Returns
+// the number of rows.
+long long LerComLibpq(PGconn* pg, const QByteArray& texto, int n, const char* const* valores) {
+  PGresult* res = PQexecParams(pg, texto.constData(), n, nullptr, valores, nullptr, nullptr, 0);
+  if (PQresultStatus(res) != PGRES_TUPLES_OK) {
+    const QString erro = QString::fromUtf8(PQresultErrorMessage(res));
+    PQclear(res);
+    falha(erro);
+  }
+  long long tamanho = 0;
+  for (int i = 0; i < PQntuples(res); ++i)
+    for (int j = 0; j < PQnfields(res); ++j) tamanho += static_cast<long long>(std::strlen(PQgetvalue(res, i, j)));
+  const long long linhas = PQntuples(res);
+  PQclear(res);
+  if (tamanho < 0) falha(QStringLiteral("tamanho"));
+  return linhas;
+}
+
 // ---------------------------------------------------------------- products sold
 
 // A month of 100,000 sales of ten items each (1,000,000 items) over 2,000
@@ -429,18 +449,7 @@ void medirVendidos(const Opcoes& o, db::Connection& admin) {
     QElapsedTimer r;
     r.start();
     const char* valores[] = {ini.constData(), fim.constData()};
-    PGresult* res = PQexecParams(pg, texto.constData(), 2, nullptr, valores, nullptr, nullptr, 0);
-    if (PQresultStatus(res) != PGRES_TUPLES_OK) {
-      const QString erro = QString::fromUtf8(PQresultErrorMessage(res));
-      PQclear(res);
-      falha(erro);
-    }
-    long long tamanho = 0;
-    for (int i = 0; i < PQntuples(res); ++i)
-      for (int j = 0; j < PQnfields(res); ++j) tamanho += static_cast<long long>(std::strlen(PQgetvalue(res, i, j)));
-    linhas = PQntuples(res);
-    PQclear(res);
-    if (tamanho < 0) falha(QStringLiteral("tamanho"));
+    linhas = LerComLibpq(pg, texto, 2, valores);
     return agoraMs(r);
   };
   const QString planilha = TfrmRelatorioProdutosVendidos::ArquivoPlanilha();
@@ -466,6 +475,85 @@ void medirVendidos(const Opcoes& o, db::Connection& admin) {
   frmmenu().setConexao(nullptr);
   c.reset();
   admin.exec(QStringLiteral("drop database if exists kv_bench_vendidos with (force)"));
+  app::setProgramDir(QString());
+}
+
+// ------------------------------------------------------- consumer documents
+
+// A month of 20,000 issued consumer documents (three items each, two CSOSN),
+// a few cancelled and a few in contingency, for the fiscal subsystem's
+// monthly list: GeraRelatorioCFe to a PDF file against the list's and the
+// CSOSN totals' SQL through libpq with every value read.
+void medirCFe(const Opcoes& o, db::Connection& admin) {
+  QTemporaryDir pasta;
+  if (!pasta.isValid()) falha(QStringLiteral("pasta temporária"));
+  app::setProgramDir(pasta.path());
+  const QString banco = QStringLiteral("kv_bench_cfe");
+  recriarBanco(admin, banco);
+  auto c = db::makeConnection(noBanco(o, banco));
+  c->setPrepareStatements(!o.semPreparar);
+  QElapsedTimer t;
+  t.start();
+  c->execScript(lerTexto(o.fontes + QStringLiteral("/db/base_schema.sql")));
+  c->execScript(lerTexto(o.fontes + QStringLiteral("/db/base_seed.sql")));
+  atualizar(o, banco);
+  c->execScript(QStringLiteral(
+      "insert into clientes (cli_001, emp_001, cli_002) select g, 1, 'CLIENTE ' || g from generate_series(1, 500) g;"
+      "insert into materiais (mat_001, emp_001, mat_003, mat_004, id_setor, sit_001, cso_codigo)"
+      " select g, 1, 'PRODUTO ' || g, g::text, 1, 4, case when g % 4 = 0 then 500 else 102 end"
+      "   from generate_series(1, 300) g;"
+      "insert into venda (ven_001, emp_001, ven_024, sit_001, ven_004, ven_037, cli_001, ven_009, ven_038, xml_nfce,"
+      "                   numero_cupom, nfce_contingencia, nfce_contingencia_enviada)"
+      " select g, 1, 'B', case when g % 200 = 0 then 2 else 1 end,"
+      "        timestamp '2026-11-01' + g * interval '2 minutes', timestamp '2026-11-01' + g * interval '2 minutes',"
+      "        case when g % 3 = 0 then 1 + g % 500 else 0 end, 30 + g % 50, lpad(g::text, 44, '3'),"
+      "        convert_to('<CFe/>', 'UTF8'), g, g % 500 = 0, false"
+      "   from generate_series(1, 20400) g;"
+      "insert into vendaitem (ven_001, emp_001, ite_001, mat_001, ite_002, ite_003, ite_005, sit_001)"
+      " select v, 1, i, 1 + (v * 7 + i) % 300, 1, 10, 10 + i, 4"
+      "   from generate_series(1, 20400) v, generate_series(1, 3) i;"
+      "analyze;"));
+  std::printf("cfe: documentos gerados em %.1f s\n", agoraMs(t) / 1000);
+  frmmenu().setConexao(c.get());
+  Projeto.iEmp = 1;
+  TfrmRelatorioVendas f(nullptr, 6);
+  const QString arquivo = pasta.path() + QStringLiteral("/XML/202611/CFe emitidos.pdf");
+  if (!f.GeraRelatorioCFe(6, QDate(2026, 11, 1), QDate(2026, 11, 30), QStringLiteral("SAT"), true, arquivo,
+                          QStringLiteral("0")))
+    falha(QStringLiteral("lista vazia"));
+  const int documentos = f.qrDados->RecordCount();
+  const auto textoLibpq = [](db::Query& q) {
+    QString sql = q.SQL.Text();
+    sql.replace(QStringLiteral(":situacao_venda"), QStringLiteral("$1"))
+        .replace(QStringLiteral(":dtini"), QStringLiteral("$2"))
+        .replace(QStringLiteral(":dtfim"), QStringLiteral("$3"))
+        .replace(QStringLiteral(":emp"), QStringLiteral("$4"));
+    return sql.toUtf8();
+  };
+  const QByteArray lista = textoLibpq(*f.qrDados), itens = textoLibpq(*f.qrCFeItens);
+  PGconn* pg = c->nativeHandle();
+  auto libpq = [&] {
+    QElapsedTimer r;
+    r.start();
+    const char* valores[] = {"1", "2026-11-01", "2026-12-01", "1"};
+    for (const QByteArray* texto : {&lista, &itens}) LerComLibpq(pg, *texto, 4, valores);
+    return agoraMs(r);
+  };
+  auto pdf = [&] {
+    QElapsedTimer r;
+    r.start();
+    if (!f.GeraRelatorioCFe(6, QDate(2026, 11, 1), QDate(2026, 11, 30), QStringLiteral("SAT"), true, arquivo,
+                            QStringLiteral("0")))
+      falha(QStringLiteral("lista vazia"));
+    return agoraMs(r);
+  };
+  std::printf("cfe: %d documentos listados, PDF de %lld bytes\n", documentos,
+              static_cast<long long>(QFileInfo(arquivo).size()));
+  cabecalho("GeraRelatorioCFe", "libpq");
+  emPares(QStringLiteral("cfe: lista do mês em PDF"), o.pares, pdf, libpq);
+  frmmenu().setConexao(nullptr);
+  c.reset();
+  admin.exec(QStringLiteral("drop database if exists kv_bench_cfe with (force)"));
   app::setProgramDir(QString());
 }
 
@@ -517,6 +605,9 @@ int main(int argc, char** argv) {
     if (o.so == QLatin1String("vendidos")) {
       if (o.fontes.isEmpty()) falha(QStringLiteral("db/base_schema.sql não encontrado (use --fontes)"));
       medirVendidos(o, *admin);
+    } else if (o.so == QLatin1String("cfe")) {
+      if (o.fontes.isEmpty()) falha(QStringLiteral("db/base_schema.sql não encontrado (use --fontes)"));
+      medirCFe(o, *admin);
     } else if (o.so != QLatin1String("upgrade")) {
       medirConsultas(o, *admin);
     }

@@ -14,6 +14,7 @@
 #include "reports/forms/TfrmRelatorioProdutosVendidos.h"
 #include "reports/forms/TfrmRelatorioVendasAnual.h"
 #include "reports/forms/TfrmRelatorioVendasDiaria.h"
+#include "reports/forms/TfrmRelatorioVendas.h"
 #include "reports/forms/TfrmTextoLivre.h"
 #include "reports/forms/TfrmRelatorioAuditoria.h"
 #include "reports/forms/TfrmRelatorioClientes.h"
@@ -128,6 +129,11 @@ void RegistrarFormulariosRelatorios() {
   RegistrarFormulario(QStringLiteral("TfrmRelatorioABCPagamentos"),
                       [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
                         return std::make_unique<TfrmRelatorioABCPagamentos>(owner);
+                      });
+  // The selector, opened by the menu on the position it passes.
+  RegistrarFormulario(QStringLiteral("TfrmRelatorioVendas"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmRelatorioVendas>(owner, args.value(0).toInt());
                       });
   RegistrarFormulariosClientesAuditoria();
   RegistrarFormulariosMovimentosCaixa();

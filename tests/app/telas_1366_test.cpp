@@ -331,6 +331,7 @@ TEST_F(Telas1366, TheReportAndRegisterFormsOpenByNameAndFitTheScreen) {
                                "TfrmRelatorioVendasClientes", "TfrmRelatorioMovimentoContaCliente",
                                "TfrmRelatorioAniversariantes", "TfrmRelatorioCancelamentosItem",
                                "TfrmRelatorioDescontos", "TfrmRelatorioCaixa", "TfrmRelatorioCaixaItem",
+                               "TfrmRelatorioVendas",
                                "TfrmIBPT", "TfrmConfigNFCE", "TfrmAtualizarNCM_Produtos", "TfrmPDVMenuFiscalECF",
                                "TfrmDeliveryFinalizarEmLote"};
   for (const char* nome : nomes) {
