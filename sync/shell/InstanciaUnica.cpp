@@ -22,15 +22,23 @@ TInstanciaUnica::TInstanciaUnica(const QString& pasta, QObject* parent) : QObjec
 
 TInstanciaUnica::~TInstanciaUnica() { Liberar(); }
 
-QString TInstanciaUnica::ArquivoTrava(const QString& pasta) {
-  return pastaCanonica(pasta) + QStringLiteral("/sinkora.lock");
-}
-
-QString TInstanciaUnica::NomeServidor(const QString& pasta) {
-  // Socket names are short; the folder's digest tells installations apart.
+namespace {
+// Socket and lock names are short; the folder's digest tells installations apart.
+QString nomeDaPasta(const QString& pasta) {
   const QByteArray h = QCryptographicHash::hash(pastaCanonica(pasta).toUtf8(), QCryptographicHash::Sha256).toHex();
   return QStringLiteral("sinkora-") + QString::fromLatin1(h.left(24));
 }
+}  // namespace
+
+QString TInstanciaUnica::ArquivoTrava(const QString& pasta) {
+  // A program folder the user cannot write to (installed read-only) keeps its
+  // lock in the temporary folder, named after it.
+  const QString canonica = pastaCanonica(pasta);
+  if (QFileInfo(canonica).isWritable()) return canonica + QStringLiteral("/sinkora.lock");
+  return QDir::tempPath() + QLatin1Char('/') + nomeDaPasta(pasta) + QStringLiteral(".lock");
+}
+
+QString TInstanciaUnica::NomeServidor(const QString& pasta) { return nomeDaPasta(pasta); }
 
 bool TInstanciaUnica::Adquirir() {
   if (ativa_) return true;

@@ -1,7 +1,8 @@
 #pragma once
 // One running companion per installation.
 //
-// The first start takes a lock file in the program's folder and listens on a
+// The first start takes a lock file in the program's folder (in the temporary
+// folder, named after it, when the program's folder is read-only) and listens on a
 // local socket named after that folder. A later start finds the lock taken,
 // asks the running one (through the socket) to show its window and ends. A
 // lock left by a process that died is taken over (the lock file names the

@@ -41,6 +41,9 @@ int ExecutarSinkora() {
   QCoreApplication::setApplicationName(QStringLiteral("Sinkora"));
   QCoreApplication::setApplicationVersion(VersaoProgramaAtual());
   InstalarLogArquivosArea();
+  // The window spends its life hidden in the tray: closing a message box then
+  // must not end the program; only closing the window does.
+  QApplication::setQuitOnLastWindowClosed(false);
 
   TInstanciaUnica instancia(app::programDir());
   if (!instancia.Adquirir()) {

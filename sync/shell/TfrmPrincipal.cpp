@@ -15,7 +15,9 @@
 #include <QPushButton>
 #include <QRegion>
 #include <QScreen>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "common/IFoodConfig.h"
@@ -56,11 +58,20 @@ const char* const kEstiloBotaoFocado =
     "QPushButton { background: transparent; color: white; font-weight: bold; border: none;"
     " border-bottom: 2px solid #3a8ee6; border-left: 4px solid #3a8ee6; padding: 4px 10px; }";
 
-// The log views show the newest line on top.
+constexpr int kLinhasLog = 2000;
+
+// The log views show the newest line on top; past their size the oldest (at
+// the bottom) go.
 void inserirNoTopo(QPlainTextEdit* memo, const QString& linha) {
-  QTextCursor c(memo->document());
+  QTextDocument* d = memo->document();
+  QTextCursor c(d);
   c.movePosition(QTextCursor::Start);
-  c.insertText(memo->document()->isEmpty() ? linha : linha + QLatin1Char('\n'));
+  c.insertText(d->isEmpty() ? linha : linha + QLatin1Char('\n'));
+  while (d->blockCount() > kLinhasLog) {
+    QTextCursor fim(d->lastBlock());
+    fim.select(QTextCursor::BlockUnderCursor);
+    fim.removeSelectedText();
+  }
 }
 
 }  // namespace
@@ -175,7 +186,6 @@ void TfrmPrincipal::montarTela() {
     memo = new QPlainTextEdit(p);
     memo->setObjectName(QString::fromLatin1(nomeMemo));
     memo->setReadOnly(true);
-    memo->setMaximumBlockCount(2000);
     l->addWidget(memo);
     lc->addWidget(p);
     return p;

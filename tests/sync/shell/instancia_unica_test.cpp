@@ -71,6 +71,29 @@ class DoisProcessosTest : public kvtest::SinkoraTest {
     }
     return true;
   }
+  // The program in a folder of its own, with the test database's settings or none.
+  bool prepararPasta(const QString& pasta, bool comBanco) {
+    const QString exe = pasta + QStringLiteral("/sinkora");
+    if (::link(KV_SINKORA, QFile::encodeName(exe).constData()) != 0 && !QFile::copy(QStringLiteral(KV_SINKORA), exe))
+      return false;
+    if (!comBanco) return true;
+    const db::ConnectionSettings s = conn().settings();
+    QFile cfg(pasta + QStringLiteral("/config.ini"));
+    if (!cfg.open(QIODevice::WriteOnly)) return false;
+    cfg.write("[BANCO_DADOS]\r\nSERVER=" + s.server.toUtf8() + "\r\nNOMEBD=" + s.database.toUtf8() +
+              "\r\nPORTA=" + QByteArray::number(s.port) + "\r\nUSUARIO=" + s.username.toUtf8() + "\r\n");
+    return true;
+  }
+  bool iniciar(QProcess& p, const QString& pasta) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), pasta + QStringLiteral("/xdg"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(pasta);
+    p.setProgram(pasta + QStringLiteral("/sinkora"));
+    p.start();
+    return p.waitForStarted(10000);
+  }
   QString logGeral(const QString& pasta) {
     QFile f(pasta + QStringLiteral("/LOGS/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".txt"));
     return f.open(QIODevice::ReadOnly) ? txt::FromCp1252(f.readAll()) : QString();
@@ -80,33 +103,13 @@ class DoisProcessosTest : public kvtest::SinkoraTest {
 TEST_F(DoisProcessosTest, SegundoTerminaEPrimeiroAparece) {
   QTemporaryDir pasta(QCoreApplication::applicationDirPath() + QStringLiteral("/sinkora-XXXXXX"));
   ASSERT_TRUE(pasta.isValid());
-  const QString exe = pasta.path() + QStringLiteral("/sinkora");
-  if (::link(KV_SINKORA, QFile::encodeName(exe).constData()) != 0) {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KV_SINKORA), exe));
-  }
-  const db::ConnectionSettings s = conn().settings();
-  QFile cfg(pasta.path() + QStringLiteral("/config.ini"));
-  ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
-  cfg.write("[BANCO_DADOS]\r\nSERVER=" + s.server.toUtf8() + "\r\nNOMEBD=" + s.database.toUtf8() +
-            "\r\nPORTA=" + QByteArray::number(s.port) + "\r\nUSUARIO=" + s.username.toUtf8() + "\r\n");
-  cfg.close();
-
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.insert(QStringLiteral("XDG_CONFIG_HOME"), pasta.path() + QStringLiteral("/xdg"));
-  auto iniciar = [&](QProcess& p) {
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(pasta.path());
-    p.setProgram(exe);
-    p.start();
-    return p.waitForStarted(10000);
-  };
+  ASSERT_TRUE(prepararPasta(pasta.path(), true));
   QProcess primeiro, segundo;
-  ASSERT_TRUE(iniciar(primeiro));
+  ASSERT_TRUE(iniciar(primeiro, pasta.path()));
   const qint64 pid1 = primeiro.processId();
   ASSERT_TRUE(esperar([&] { return logGeral(pasta.path()).contains(QStringLiteral("Inicializando a aplicação")); }, 30000))
       << primeiro.readAllStandardError().toStdString();
-  ASSERT_TRUE(iniciar(segundo));
+  ASSERT_TRUE(iniciar(segundo, pasta.path()));
   EXPECT_TRUE(segundo.waitForFinished(20000));
   EXPECT_EQ(segundo.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(segundo.exitCode(), 0);
@@ -118,6 +121,22 @@ TEST_F(DoisProcessosTest, SegundoTerminaEPrimeiroAparece) {
   ::kill(static_cast<pid_t>(pid1), SIGTERM);
   EXPECT_TRUE(primeiro.waitForFinished(10000));
   if (segundo.state() != QProcess::NotRunning) ::kill(static_cast<pid_t>(segundo.processId()), SIGKILL);
+}
+
+TEST_F(DoisProcessosTest, SemBancoAJanelaSobeERegistraPorQue) {
+  QTemporaryDir pasta(QCoreApplication::applicationDirPath() + QStringLiteral("/sinkora-XXXXXX"));
+  ASSERT_TRUE(pasta.isValid());
+  ASSERT_TRUE(prepararPasta(pasta.path(), false));
+  QProcess p;
+  ASSERT_TRUE(iniciar(p, pasta.path()));
+  EXPECT_TRUE(esperar([&] { return logGeral(pasta.path()).contains(QStringLiteral("Erro de integração: Não encontrei: ")); },
+                      30000))
+      << logGeral(pasta.path()).toStdString();
+  // Still running (no dialog waits for anyone), stopped by its id.
+  EXPECT_FALSE(p.waitForFinished(300));
+  EXPECT_EQ(p.state(), QProcess::Running);
+  ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+  EXPECT_TRUE(p.waitForFinished(10000));
 }
 #endif
 

@@ -342,3 +342,18 @@ TEST_F(PrincipalTest, MenuEIntegracaoManual) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VisaoLogTest, NovaLinhaNoTopoEAsMaisAntigasSaemPorBaixo) {
+  kvtest::ensureQApplication();
+  QPlainTextEdit memo;
+  for (int i = 1; i <= 2005; ++i) TfrmPrincipal::AdicionarLog(&memo, QStringLiteral("linha %1").arg(i));
+  EXPECT_EQ(memo.document()->blockCount(), 2000);
+  const QStringList linhas = memo.toPlainText().split(QLatin1Char('\n'));
+  EXPECT_TRUE(linhas.first().endsWith(QStringLiteral(" : linha 2005"))) << linhas.first().toStdString();
+  EXPECT_TRUE(linhas.last().endsWith(QStringLiteral(" : linha 6"))) << linhas.last().toStdString();
+  EXPECT_EQ(linhas.first().indexOf(QStringLiteral(" : ")), 19) << "dd/mm/yyyy hh:mm:ss : text";
+}
+
+}  // namespace
