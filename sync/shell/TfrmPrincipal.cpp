@@ -282,8 +282,7 @@ bool TfrmPrincipal::eventFilter(QObject* objeto, QEvent* event) {
       // The pointer on its way into the drop-down keeps it open.
       if (!SubMCadastros->geometry().contains(mapFromGlobal(QCursor::pos()))) SubMCadastros->hide();
     } else if (event->type() == QEvent::MouseButtonRelease) {
-      SubMCadastros->setVisible(!SubMCadastros->isVisible());
-      if (SubMCadastros->isVisible()) prc_controlar_menu(btnCadastros);
+      prc_controlar_menu(btnCadastros);  // a click opens it too (touch screens give no hover)
     }
   } else if (event->type() == QEvent::MouseButtonPress && objeto != btnCadastros &&
              (objeto == SubMCadastros || objeto->objectName() == QLatin1String("pnlRodapeMenu"))) {

@@ -11,6 +11,8 @@
 #include <stdexcept>
 
 #include "apoio_sinkora.h"
+#include "common/IFoodConfig.h"
+#include "common/MerchantIfood.h"
 #include "common/TDM.h"
 #include "platform/db/Query.h"
 #include "shell/SqlHelpers.h"
@@ -50,6 +52,7 @@ TEST_F(PrincipalTest, InicioSemAsAdicoesGravaVersaoLogETituloEVaiParaABandeja) {
   ExecutarSQL(conn(), QStringLiteral("DROP TABLE IF EXISTS public.eventos_comandaweb"));
   ExecutarSQL(conn(), QStringLiteral("DELETE FROM EMPRESAS WHERE emp_001 = 2"));
   ExecutarSQL(conn(), QStringLiteral("INSERT INTO EMPRESAS (emp_001, emp_002, emp_004) VALUES (2, 'FILIAL', '2')"));
+  ExecutarSQL(conn(), QStringLiteral("UPDATE EMPRESAS SET ifood_versao = 'pos-api' WHERE emp_001 = 1"));
   configurarBanco();
   const QString versao = VersaoProgramaAtual();
   ASSERT_FALSE(versao.isEmpty());
@@ -64,6 +67,10 @@ TEST_F(PrincipalTest, InicioSemAsAdicoesGravaVersaoLogETituloEVaiParaABandeja) {
     EXPECT_EQ(contar(QStringLiteral("select count(*) from empresas where versaoserver = '%1'").arg(versao)), 2);
     EXPECT_EQ(contar(QStringLiteral("select count(*) from pg_indexes where indexname = 'idx_venda_chave_integracao'")), 1);
     EXPECT_FALSE(j.FConfigBKP.has_value()) << "no backup hours";
+    // The merchant API whatever the row names.
+    ASSERT_NE(j.FConfig, nullptr);
+    EXPECT_EQ(j.FConfig->Versao, QStringLiteral("merchant"));
+    EXPECT_NE(j.FMerchantIntegracaoPedido, nullptr);
 
     // The window shows, Timer3 sends it to the tray once.
     j.show();
