@@ -54,6 +54,20 @@ TEST_F(PrincipalTest, InicioSemAsAdicoesGravaVersaoLogETituloEVaiParaABandeja) {
   ExecutarSQL(conn(), QStringLiteral("INSERT INTO EMPRESAS (emp_001, emp_002, emp_004) VALUES (2, 'FILIAL', '2')"));
   ExecutarSQL(conn(), QStringLiteral("UPDATE EMPRESAS SET ifood_versao = 'pos-api' WHERE emp_001 = 1"));
   configurarBanco();
+  // Old files of the IFOOD and MOTOBOY areas go at start; recent ones stay.
+  for (const char* area : {"IFOOD", "MOTOBOY"}) {
+    QDir().mkpath(workDir() + "/LOGS/" + area);
+    for (const char* nome : {"velho.txt", "novo.txt"}) {
+      QFile f(workDir() + "/LOGS/" + area + "/" + nome);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("x");
+      f.close();
+      if (QLatin1String(nome) == QLatin1String("velho.txt")) {
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-11), QFileDevice::FileModificationTime));
+      }
+    }
+  }
   const QString versao = VersaoProgramaAtual();
   ASSERT_FALSE(versao.isEmpty());
   {
@@ -67,6 +81,10 @@ TEST_F(PrincipalTest, InicioSemAsAdicoesGravaVersaoLogETituloEVaiParaABandeja) {
     EXPECT_EQ(contar(QStringLiteral("select count(*) from empresas where versaoserver = '%1'").arg(versao)), 2);
     EXPECT_EQ(contar(QStringLiteral("select count(*) from pg_indexes where indexname = 'idx_venda_chave_integracao'")), 1);
     EXPECT_FALSE(j.FConfigBKP.has_value()) << "no backup hours";
+    for (const char* area : {"IFOOD", "MOTOBOY"}) {
+      EXPECT_FALSE(QFile::exists(workDir() + "/LOGS/" + area + "/velho.txt")) << area;
+      EXPECT_TRUE(QFile::exists(workDir() + "/LOGS/" + area + "/novo.txt")) << area;
+    }
     // The merchant API whatever the row names.
     ASSERT_NE(j.FConfig, nullptr);
     EXPECT_EQ(j.FConfig->Versao, QStringLiteral("merchant"));
@@ -316,6 +334,20 @@ TEST_F(PrincipalTest, HorarioBackupVazioValidoOuInvalido) {
     EXPECT_EQ(novas.filter(QStringLiteral("Erro de integração: ")).size(), c.criou ? 0 : 1) << novas.join('|').toStdString();
   }
   ExecutarSQL(conn(), QStringLiteral("UPDATE EMPRESAS SET horario_bkp = NULL, comandaweb_ativo = false"));
+}
+
+TEST_F(PrincipalTest, SemPgtosIfoodOInicioParaERegistraUmaLinha) {
+  ExecutarSQL(conn(), QStringLiteral("ALTER TABLE public.pgtos_ifood RENAME TO pgtos_ifood_guardada"));
+  ExecutarSQL(conn(), QStringLiteral("UPDATE EMPRESAS SET versaoserver = NULL"));
+  {
+    TfrmPrincipal j(conn());
+    EXPECT_FALSE(ExecutarProtegido([&] { j.FormCreate(); }));
+    EXPECT_EQ(linhasLogGeral(), QStringList{QStringLiteral("Erro de integração: TDataBase.InserirFormasPagamentoIFood: a tabela "
+                                                           "PGTOS_IFOOD não existe (atualize o banco pelo Kestrova)")});
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from empresas where versaoserver is not null")), 0) << "the start stopped";
+    EXPECT_TRUE(j.tmrIFoodSite->Enabled());
+  }
+  ExecutarSQL(conn(), QStringLiteral("ALTER TABLE public.pgtos_ifood_guardada RENAME TO pgtos_ifood"));
 }
 
 TEST_F(PrincipalTest, MenuEIntegracaoManual) {
