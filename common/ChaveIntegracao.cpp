@@ -15,3 +15,8 @@ QString NomeOrigemPedido(OrigemPedido origem) {
 QString ChaveIntegracaoPedido(OrigemPedido origem, const QString& idPedido) {
   return NomeOrigemPedido(origem) + QLatin1Char(':') + idPedido.trimmed();
 }
+
+QString SqlIndiceChaveIntegracao() {
+  return QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON public.venda (%2) WHERE %2 IS NOT NULL")
+      .arg(QLatin1String(kIndiceChaveIntegracao), QLatin1String(kColunaChaveIntegracao));
+}

@@ -15,3 +15,10 @@ enum class OrigemPedido { ComandaWeb, Ecommerce, IFood };
 QString NomeOrigemPedido(OrigemPedido origem);
 // The key; the order id trimmed of blanks.
 QString ChaveIntegracaoPedido(OrigemPedido origem, const QString& idPedido);
+
+// The column and its unique index as both programs create them (Kestrova's
+// upgrade and the companion's schema additions), so either may come first.
+inline constexpr const char* kColunaChaveIntegracao = "chave_integracao";
+inline constexpr const char* kTipoChaveIntegracao = "varchar(120)";
+inline constexpr const char* kIndiceChaveIntegracao = "idx_venda_chave_integracao";
+QString SqlIndiceChaveIntegracao();

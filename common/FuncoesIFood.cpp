@@ -18,6 +18,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/http/HttpClient.h"
 #include "platform/ini/IniFile.h"
+#include "platform/os/SystemService.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/Format.h"
 #include "platform/text/Mascara.h"
@@ -170,9 +171,14 @@ bool TFuncoesIFood::Confirm(const QString& pMsg) {
          ui::Yes;
 }
 
-void TFuncoesIFood::ReiniciarAplicacao() {
-  QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+bool TFuncoesIFood::ReiniciarAplicacao() {
+  const QString programa = QCoreApplication::applicationFilePath();
+  if (!os::systemService().startDetached(programa, QCoreApplication::arguments().mid(1), QDir::currentPath())) {
+    GravarLog(QStringLiteral("Não foi possível reiniciar: ") + programa);
+    return false;
+  }
   QCoreApplication::quit();
+  return true;
 }
 
 namespace {

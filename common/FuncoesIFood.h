@@ -66,8 +66,11 @@ class TFuncoesIFood {
   static bool PossuiAcessoAPasta(const QString& pDiretorio);
   // A Yes/No question; true for Yes.
   static bool Confirm(const QString& pMsg);
-  // Starts this program again (detached) and ends this instance.
-  static void ReiniciarAplicacao();
+  // Starts this program again (detached, through os::systemService(), same
+  // arguments and current folder) and ends this instance. A program holding
+  // a single-instance guard releases it first, or the new one ends at once.
+  // False (this one goes on, a log line) when the new one could not start.
+  static bool ReiniciarAplicacao();
   // The captions of the standard dialogs, in Portuguese (the dialog service
   // uses them; see CaptionDialogo).
   static void TraduzirMsgDialog();

@@ -1,0 +1,78 @@
+#include "sync/shell/ProgramaSinkora.h"
+
+#include <memory>
+
+#include "common/FuncoesIFood.h"
+#include "common/TDM.h"
+#include "platform/app/AppPaths.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Errors.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/MenuServices.h"
+#include "shell/Utilidades.h"
+#include "sync/shell/InstanciaUnica.h"
+#include "sync/shell/SomMultimedia.h"
+#include "sync/shell/TfrmPrincipal.h"
+
+bool ExecutarProtegido(const std::function<void()>& codigo) {
+  try {
+    codigo();
+    return true;
+  } catch (const ui::AbortException&) {
+  } catch (const db::Error& e) {
+    TfrmPrincipal::ApplicationEvents1Exception(e.message());
+  } catch (const std::exception& e) {
+    TfrmPrincipal::ApplicationEvents1Exception(QString::fromUtf8(e.what()));
+  } catch (...) {
+    TfrmPrincipal::ApplicationEvents1Exception(QStringLiteral("Erro desconhecido"));
+  }
+  return false;
+}
+
+AplicacaoSinkora::AplicacaoSinkora(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool AplicacaoSinkora::notify(QObject* receiver, QEvent* event) {
+  bool tratado = false;
+  ExecutarProtegido([&] { tratado = QApplication::notify(receiver, event); });
+  return tratado;
+}
+
+int ExecutarSinkora() {
+  QCoreApplication::setApplicationName(QStringLiteral("Sinkora"));
+  QCoreApplication::setApplicationVersion(VersaoProgramaAtual());
+  InstalarLogArquivosArea();
+  // The window spends its life hidden in the tray: closing a message box then
+  // must not end the program; only closing the window does.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  TInstanciaUnica instancia(app::programDir());
+  if (!instancia.Adquirir()) {
+    TInstanciaUnica::PedirParaMostrar(app::programDir());
+    return 0;
+  }
+  TFuncoesIFood::TraduzirMsgDialog();
+  ServicoSomMultimedia som;
+  media::setServicoSom(&som);
+
+  // Without the data module the window still comes up (it logs why nothing
+  // works); the connection stays unconnected then.
+  std::unique_ptr<TDM> dm;
+  ExecutarProtegido([&] { dm = std::make_unique<TDM>(); });
+  db::Connection semBanco;
+  db::Connection& conexao = dm ? dm->Conexao() : semBanco;
+  MenuServices::instance().setConexao(&conexao);
+
+  int codigo = 0;
+  {
+    TfrmPrincipal janela(conexao);
+    janela.setInstancia(&instancia);
+    instancia.OnOutraInstancia = [&janela] { janela.OutraInstancia(); };
+    ExecutarProtegido([&] { janela.FormCreate(); });
+    janela.show();
+    codigo = QApplication::exec();
+    instancia.OnOutraInstancia = nullptr;
+  }
+  MenuServices::instance().setConexao(nullptr);
+  media::setServicoSom(nullptr);
+  return codigo;
+}
