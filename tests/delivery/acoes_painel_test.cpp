@@ -346,6 +346,32 @@ TEST_F(AcoesPainelTest, ChangeCustomerWritesTheConfirmedCustomerOnly) {
   }
 }
 
+TEST_F(AcoesPainelTest, KitchenReprintsProductionOrMarksItPrintedWhenDeclined) {
+  struct Caso {
+    const char* nome;
+    bool perguntar;
+    int resposta;
+    int tickets;
+  } casos[] = {{"no question", false, 0, 1}, {"asked, yes", true, ui::Yes, 1}, {"asked, no", true, ui::No, 0}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    conn().execScript(QStringLiteral("update vendaitem set ite_008 = 'N', ite_011 = 'N', quantidade_impressao = 0"
+                                     " where ven_001 = 901"));
+    impressoras->jobs.clear();
+    GravarGeralBoolean(QStringLiteral("PERGUNTA_IMPRIMIR_PROD"), c.perguntar);
+    auto f = abrirPainel();
+    irPara(*f, f->rbProducao, 901);
+    if (c.perguntar) dialogos->expectQuestion(QStringLiteral("Deseja imprimir as vias de PRODUÇÃO?")).answer(c.resposta);
+    int k = Qt::Key_F9;
+    f->FormKeyDown(k, Qt::NoModifier);
+    EXPECT_EQ(impressoras->textos(QStringLiteral("COZINHA")).size(), c.tickets);
+    // Printed or declined, nothing stays pending for the next production run.
+    EXPECT_EQ(lista(QStringLiteral("select string_agg(ite_008 || ite_011, ',' order by ite_001) from vendaitem"
+                                   " where ven_001 = 901")),
+              QStringLiteral("SN,SN"));
+  }
+}
+
 TEST_F(AcoesPainelTest, OtherScreensOpenByClassName) {
   auto f = abrirPainel();
   f->btMesasClick();
