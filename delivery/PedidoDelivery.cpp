@@ -70,6 +70,20 @@ void tirarEstoque(db::Connection& c, int venda, int item, int produto, double qt
                             0, QString());
 }
 
+// What the sale's stock movements took of each product (what left less what
+// came back), whichever item they name.
+QHash<int, double> estoqueRetiradoPorProduto(db::Connection& c, int venda) {
+  auto q = AbrirConsulta(c,
+                         QStringLiteral("select id_material, sum(case when upper(tipo_movimento) = 'S' then quantidade"
+                                        " else -quantidade end) from movimentoestoque"
+                                        " where id_venda = :venda and id_empresa = :empresa"
+                                        " and upper(tipo_movimento) in ('E', 'S') group by id_material"),
+                         ArrayDeVariant(venda, Projeto.iEmp));
+  QHash<int, double> r;
+  for (; !q->Eof(); q->Next()) r[q->Fields(0).AsInteger()] = q->Fields(1).AsFloat();
+  return r;
+}
+
 }  // namespace
 
 PedidoDeliveryBloqueado::PedidoDeliveryBloqueado() : std::runtime_error(Mensagem().toStdString()) {}
@@ -620,16 +634,7 @@ bool TPedidoDelivery::AceitarPedidoOnline() {
   const int venda = r.ven_001;
   // What the sale's movements have taken of each product so far, whichever
   // item or screen they name.
-  QHash<int, double> retirado;
-  {
-    auto q = AbrirConsulta(c_,
-                           QStringLiteral("select id_material, sum(case when upper(tipo_movimento) = 'S' then quantidade"
-                                          " else -quantidade end) from movimentoestoque"
-                                          " where id_venda = :venda and id_empresa = :empresa"
-                                          " and upper(tipo_movimento) in ('E', 'S') group by id_material"),
-                           ArrayDeVariant(venda, Projeto.iEmp));
-    for (; !q->Eof(); q->Next()) retirado[q->Fields(0).AsInteger()] = q->Fields(1).AsFloat();
-  }
+  QHash<int, double> retirado = estoqueRetiradoPorProduto(c_, venda);
   struct Saida {
     int produto, item;
     double qtde, total;
@@ -701,11 +706,6 @@ void TPedidoDelivery::VincularProduto(int item, int produto) {
 }
 
 bool VendaRetirouEstoque(db::Connection& conexao, int idVenda) {
-  auto q = AbrirConsulta(conexao,
-                         QStringLiteral("select coalesce(sum(case when upper(tipo_movimento) = 'S' then quantidade"
-                                        " else -quantidade end), 0) from movimentoestoque"
-                                        " where id_venda = :venda and id_empresa = :empresa"
-                                        " and upper(tipo_movimento) in ('E', 'S')"),
-                         ArrayDeVariant(idVenda, Projeto.iEmp));
-  return q->Fields(0).AsFloat() > 1e-9;
+  const QHash<int, double> retirado = estoqueRetiradoPorProduto(conexao, idVenda);
+  return std::any_of(retirado.cbegin(), retirado.cend(), [](double q) { return q > 1e-9; });
 }

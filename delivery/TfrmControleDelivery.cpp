@@ -857,6 +857,14 @@ const char* const kSqlClientesPainel =
 
 const int kTentativasConfirmacaoIfood = 5;
 
+// A guarded action goes on only with the right (a supervisor may give it);
+// otherwise its refusal text is shown and it stops.
+bool Permitido(const QString& direito, const QString& recusa) {
+  if (VerificaPermissao(direito)) return true;
+  ui::Aviso(recusa);
+  return false;
+}
+
 }  // namespace
 
 QVariant TfrmControleDelivery::atual(const char* campo) const {
@@ -1087,10 +1095,7 @@ void TfrmControleDelivery::btAlterarClick() {
     ui::Aviso(QStringLiteral("Não é permitida alteração de pedidos EM TRANSITO!"));
     return;
   }
-  if (!VerificaPermissao(QStringLiteral("b_alterar_delivery"))) {
-    ui::Aviso(QStringLiteral("Sem permissão para alterar pedido!"));
-    return;
-  }
+  if (!Permitido(QStringLiteral("b_alterar_delivery"), QStringLiteral("Sem permissão para alterar pedido!"))) return;
   abrirPedidoAtual(atual("FINALIZOU_ENCOMENDA").toBool());
 }
 
@@ -1189,10 +1194,9 @@ void TfrmControleDelivery::btCozinhaClick() {
 
 void TfrmControleDelivery::btReimprimirClick() {
   if (!atual("ID_VENDA").isValid()) return;
-  if (!VerificaPermissao(QStringLiteral("b_reimprimir_delivery"))) {
-    ui::Aviso(QStringLiteral("Sem permissão para REIMPRIMIR pedido!"));
+  if (!Permitido(QStringLiteral("b_reimprimir_delivery"),
+                 QStringLiteral("Sem permissão para REIMPRIMIR pedido!")))
     return;
-  }
   TVendaDelivery venda(atual("ID_VENDA").toInt());
   venda.ImprimirRelatorio({.com_entregador = true, .numero_vias = 1, .pFlagReimpressao = true});
   recarregar();
@@ -1202,10 +1206,9 @@ void TfrmControleDelivery::btReimprimirClick() {
 
 void TfrmControleDelivery::btDespacharClick() {
   if (!atual("ID_VENDA").isValid()) return;
-  if (!VerificaPermissao(QStringLiteral("b_despachar_delivery"))) {
-    ui::Aviso(QStringLiteral("Sem permissão para DESPACHAR pedido!"));
+  if (!Permitido(QStringLiteral("b_despachar_delivery"),
+                 QStringLiteral("Sem permissão para DESPACHAR pedido!")))
     return;
-  }
   const int canal = atual("CANAL").toInt();
   if (atual("RETIRADA_BALCAO").toString() == QLatin1String("SIM") && canal != 1) {
     ui::Aviso(QStringLiteral("Pedido para RETIRADA, utilize a função correta!"));
@@ -1233,10 +1236,9 @@ void TfrmControleDelivery::btRetiradaClick() { ConfirmarPronto(); }
 
 void TfrmControleDelivery::ConfirmarPronto() {
   if (!atual("ID_VENDA").isValid()) return;
-  if (!VerificaPermissao(QStringLiteral("b_despachar_delivery"))) {
-    ui::Aviso(QStringLiteral("Sem permissão para DESPACHAR pedido!"));
+  if (!Permitido(QStringLiteral("b_despachar_delivery"),
+                 QStringLiteral("Sem permissão para DESPACHAR pedido!")))
     return;
-  }
   const int idVenda = atual("ID_VENDA").toInt();
   if (!ui::Pergunta(QStringLiteral("Deseja confirmar que o pedido [%1] está PRONTO?").arg(atual("NRO_VENDA").toInt())))
     return;
@@ -1260,14 +1262,13 @@ void TfrmControleDelivery::ConfirmarPronto() {
 
 void TfrmControleDelivery::btFinalizarClick() {
   if (!atual("ID_VENDA").isValid()) return;
-  if (!VerificaPermissao(QStringLiteral("b_finalizar_delivery"))) {
-    ui::Aviso(QStringLiteral("Sem permissão para FINALIZAR pedido!"));
+  if (!Permitido(QStringLiteral("b_finalizar_delivery"),
+                 QStringLiteral("Sem permissão para FINALIZAR pedido!")))
     return;
-  }
-  if (rbProducao->isChecked() && !VerificaPermissao(QStringLiteral("b_permite_finaliza_emprocesso"))) {
-    ui::Aviso(QStringLiteral("Pedido não pode ser FINALIZADO antes de efetuar o DESPACHAR!"));
+  if (rbProducao->isChecked() &&
+      !Permitido(QStringLiteral("b_permite_finaliza_emprocesso"),
+                 QStringLiteral("Pedido não pode ser FINALIZADO antes de efetuar o DESPACHAR!")))
     return;
-  }
   if (atual("FINALIZOU_ENCOMENDA").toBool()) {
     ui::Aviso(QStringLiteral("Pedido não pode ser FINALIZADO novamente!"));
     return;
@@ -1295,10 +1296,7 @@ void TfrmControleDelivery::btEntregarClick() {
     ui::Aviso(QStringLiteral("Pedido não pode ser ENTREGUE sem FINALIZAR, verifique..."));
     return;
   }
-  if (!VerificaPermissao(QStringLiteral("b_entregar_delivery"))) {
-    ui::Aviso(QStringLiteral("Sem permissão para ENTREGAR pedidos!"));
-    return;
-  }
+  if (!Permitido(QStringLiteral("b_entregar_delivery"), QStringLiteral("Sem permissão para ENTREGAR pedidos!"))) return;
   if (!ui::Pergunta(QStringLiteral("Deseja marcar como ENTREGUE?"))) return;
   const int idVenda = atual("ID_VENDA").toInt();
   ExecutarSQLParametros(QStringLiteral("update venda set flag_entregue = true, sit_001 = 1"
@@ -1311,10 +1309,7 @@ void TfrmControleDelivery::btEntregarClick() {
 }
 
 void TfrmControleDelivery::btLoteClick() {
-  if (!VerificaPermissao(QStringLiteral("b_lote_delivery"))) {
-    ui::Aviso(QStringLiteral("Sem permissão para LOTe de pedidos!"));
-    return;
-  }
+  if (!Permitido(QStringLiteral("b_lote_delivery"), QStringLiteral("Sem permissão para LOTe de pedidos!"))) return;
   {
     auto f = CriarFormulario(QStringLiteral("TfrmDeliveryFinalizarEmLote"), this);
     ExibirModal(*f);
@@ -1363,10 +1358,9 @@ void TfrmControleDelivery::btCancelarClick() {
 
 void TfrmControleDelivery::VoltarStatusProducaoClick() {
   if (!atual("ID_VENDA").isValid() || atual("SIT_001").toInt() != 6) return;
-  if (!VerificaPermissao(QStringLiteral("permitir_delivery_status"))) {
-    ui::Aviso(QStringLiteral("Usuário sem permissão para esta operação, reveja o cadastro!"));
+  if (!Permitido(QStringLiteral("permitir_delivery_status"),
+                 QStringLiteral("Usuário sem permissão para esta operação, reveja o cadastro!")))
     return;
-  }
   PausaTimersDelivery pausa(Timer1, false);
   if (!ui::Pergunta(QStringLiteral("Deseja retornar ao status EM PROCESSO?"))) return;
   // Only while it is still with its courier: another terminal may have finalised it.
