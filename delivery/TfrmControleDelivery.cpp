@@ -1120,11 +1120,8 @@ void TfrmControleDelivery::BtnSalvarClick() {
   if (canal == 1 && !ConfirmarPedidoIfood(idVenda)) return;
   // 3.
   imprimirProducao(idVenda, false);
-  // 4.
-  if (LerIntegracaoImpMotoboy()) {
-    TVendaDelivery venda(idVenda);
-    venda.ImprimirRelatorio({.com_entregador = true, .numero_vias = 1, .pFlagReimpressao = true});
-  }
+  // 4. The courier slip, as "Reimprimir" prints it (its right included).
+  if (LerIntegracaoImpMotoboy()) btReimprimirClick();
   // 5.
   FForcarRefresh = true;
   recarregar();

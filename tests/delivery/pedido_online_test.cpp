@@ -476,6 +476,14 @@ TEST_F(AceitePainelTest, TheOnlineMenuOrderIsAcceptedWithoutIFood) {
   EXPECT_TRUE(servidor->pedidos().empty());
   EXPECT_EQ(eventos(), QStringLiteral("A:CW-921:false"));
   EXPECT_EQ(impressoras->textos(QStringLiteral("COZINHA")).size(), 1);
+  EXPECT_TRUE(impressoras->textos(QStringLiteral("DELIVERY")).isEmpty());
+}
+
+TEST_F(AceitePainelTest, TheCourierSlipFollowsWhenImportedOrdersPrintIt) {
+  GravarConfiguracaoBoolean(QStringLiteral("INTEGRACAO_IMP_MOTOBOY"), true);
+  aceitar(921);
+  EXPECT_EQ(impressoras->textos(QStringLiteral("COZINHA")).size(), 1);
+  EXPECT_EQ(impressoras->textos(QStringLiteral("DELIVERY")).size(), 1);
 }
 
 }  // namespace
