@@ -627,11 +627,18 @@ QString TPedidoDelivery::PedidoCanal() {
   return q->Eof() ? QString() : q->Fields(0).AsString();
 }
 
-bool TPedidoDelivery::AceitarPedidoOnline() {
+TPedidoDelivery::ResultadoAceite TPedidoDelivery::AceitarPedidoOnline() {
   db::TransactionScope tx(c_);
-  bloquearItens();
-  if (PossuiItensNaoVinculados()) return false;
   const int venda = r.ven_001;
+  {
+    auto s = AbrirConsulta(c_,
+                           QStringLiteral("select sit_001 from venda where ven_001 = :venda and emp_001 = :empresa"
+                                          " for update"),
+                           ArrayDeVariant(venda, Projeto.iEmp));
+    if (s->Eof() || QList<int>{1, 2, 3}.contains(s->Fields(0).AsInteger())) return ResultadoAceite::VendaNaoAberta;
+  }
+  bloquearItens();
+  if (PossuiItensNaoVinculados()) return ResultadoAceite::ItensNaoVinculados;
   // What the sale's movements have taken of each product so far, whichever
   // item or screen they name.
   QHash<int, double> retirado = estoqueRetiradoPorProduto(c_, venda);
@@ -681,7 +688,7 @@ bool TPedidoDelivery::AceitarPedidoOnline() {
   }
   if (r.canal == 2) RegistrarEventoComandaWeb(c_, QStringLiteral("A"), PedidoCanal());
   tx.commit();
-  return true;
+  return ResultadoAceite::Aceito;
 }
 
 void TPedidoDelivery::VincularProduto(int item, int produto) {

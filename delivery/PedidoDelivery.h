@@ -155,9 +155,10 @@ class TPedidoDelivery {
   // only for what the sale's movements of that product have not taken yet
   // (the item picker takes stock as items are added, and an acceptance may
   // run twice), so every unit leaves once; then, for the online-menu channel
-  // (2), the 'A' command row. False, with nothing written, while an item is
-  // unlinked.
-  bool AceitarPedidoOnline();
+  // (2), the 'A' command row. Nothing is written while an item is unlinked or
+  // when the sale is no longer open (closed or cancelled on another terminal).
+  enum class ResultadoAceite { Aceito, ItensNaoVinculados, VendaNaoAberta };
+  ResultadoAceite AceitarPedidoOnline();
   // Item `item` now sells catalogue product `produto` and is linked; the
   // placeholder it pointed to is deleted once no item of any sale uses it.
   // One transaction.

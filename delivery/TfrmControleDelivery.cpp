@@ -1296,10 +1296,15 @@ void TfrmControleDelivery::btEntregarClick() {
   if (!Permitido(QStringLiteral("b_entregar_delivery"), QStringLiteral("Sem permissão para ENTREGAR pedidos!"))) return;
   if (!ui::Pergunta(QStringLiteral("Deseja marcar como ENTREGUE?"))) return;
   const int idVenda = atual("ID_VENDA").toInt();
-  ExecutarSQLParametros(QStringLiteral("update venda set flag_entregue = true, sit_001 = 1"
-                                       " where ven_001 = :venda and emp_001 = :empresa"),
-                        ArrayDeVariant(idVenda, Projeto.iEmp));
-  AtualizarStatusIntegracaoVenda(idVenda, false);
+  // Only while it still waits as a finalised scheduled order: another
+  // terminal may have cancelled it meanwhile.
+  if (ExecutarSQLParametros(QStringLiteral("update venda set flag_entregue = true, sit_001 = 1"
+                                           " where ven_001 = :venda and emp_001 = :empresa and sit_001 = 19"
+                                           " and coalesce(finalizou_encomenda, false)"),
+                            ArrayDeVariant(idVenda, Projeto.iEmp)) == 0)
+    ui::Aviso(QStringLiteral("A venda %1 não está mais em aberto (já foi fechada ou cancelada)!").arg(idVenda));
+  else
+    AtualizarStatusIntegracaoVenda(idVenda, false);
   const bool encomendas = rbEncomendas->isChecked();
   recarregar();
   if (encomendas) Timer1Timer();
@@ -1361,9 +1366,10 @@ void TfrmControleDelivery::VoltarStatusProducaoClick() {
   PausaTimersDelivery pausa(Timer1, false);
   if (!ui::Pergunta(QStringLiteral("Deseja retornar ao status EM PROCESSO?"))) return;
   // Only while it is still with its courier: another terminal may have finalised it.
-  ExecutarSQLParametros(QStringLiteral("update venda set id_entregador = null, sit_001 = 8"
-                                       " where ven_001 = :venda and emp_001 = :empresa and sit_001 = 6"),
-                        ArrayDeVariant(atual("ID_VENDA").toInt(), Projeto.iEmp));
+  if (ExecutarSQLParametros(QStringLiteral("update venda set id_entregador = null, sit_001 = 8"
+                                           " where ven_001 = :venda and emp_001 = :empresa and sit_001 = 6"),
+                            ArrayDeVariant(atual("ID_VENDA").toInt(), Projeto.iEmp)) == 0)
+    ui::Aviso(QStringLiteral("A venda %1 não está mais em trânsito!").arg(atual("ID_VENDA").toInt()));
   recarregar();
 }
 

@@ -474,12 +474,19 @@ void TfrmItensVenda::btAceitarPedidoClick() {
   if (editando()) postar();
   b_visualizar = true;
   AtualizarBotoes();
-  if (!pedido_->AceitarPedidoOnline()) {
-    // An item was unlinked meanwhile on another terminal.
-    ui::Aviso(QStringLiteral("Para aceitar o pedido é necessário corrigir todos os itens NÃO VINCULADOS ao sistema, "
-                             "verifique..."));
-    AbrirItens();
-    return;
+  switch (pedido_->AceitarPedidoOnline()) {
+    case TPedidoDelivery::ResultadoAceite::Aceito:
+      break;
+    case TPedidoDelivery::ResultadoAceite::ItensNaoVinculados:
+      // An item was unlinked meanwhile on another terminal.
+      ui::Aviso(QStringLiteral("Para aceitar o pedido é necessário corrigir todos os itens NÃO VINCULADOS ao sistema, "
+                               "verifique..."));
+      AbrirItens();
+      return;
+    case TPedidoDelivery::ResultadoAceite::VendaNaoAberta:
+      ui::Aviso(QStringLiteral("A venda %1 não está mais em aberto (já foi fechada ou cancelada)!").arg(pedido_->r.ven_001));
+      Close();
+      return;
   }
   FAceitouPedido = true;
   Close();

@@ -109,6 +109,8 @@ class AcoesPainelFixture : public FinalizacaoDeliveryFixture {
     } else {
       aba->setChecked(true);
       f.rgFiltroVendasClick(aba);
+      // After the scheduled tab's own query, the full list again.
+      f.CarregarPedidosDelivery();
     }
     ASSERT_TRUE(f.FCdsDelivery->Locate(QStringLiteral("ID_VENDA"), id)) << id;
   }

@@ -319,6 +319,23 @@ TEST_F(AcoesPainelTest, DeliverNeedsAFinalisedScheduledOrderAndBackToProductionA
   f->btEntregarClick();
   EXPECT_EQ(inteiro(QStringLiteral("select sit_001 from venda where ven_001 = 903")), 19);
   EXPECT_TRUE(f->Timer1->Enabled());
+
+  // Another terminal got there first: the panel's row is old, the sale is left as that terminal left it.
+  auto outro = database().connect();
+  irPara(*f, f->rbEncomendas, 903);
+  outro->execScript(QStringLiteral("update venda set sit_001 = 2 where ven_001 = 903"));
+  dialogos->expectQuestion(QStringLiteral("Deseja marcar como ENTREGUE?")).answer(ui::Yes);
+  dialogos->expectMessage(QStringLiteral("Atenção"),
+                          QStringLiteral("A venda 903 não está mais em aberto (já foi fechada ou cancelada)!"));
+  f->btEntregarClick();
+  irPara(*f, f->rbEntrega, 900);
+  outro->execScript(QStringLiteral("update venda set sit_001 = 1 where ven_001 = 900"));
+  dialogos->expectQuestion(QStringLiteral("Deseja retornar ao status EM PROCESSO?")).answer(ui::Yes);
+  dialogos->expectMessage(QStringLiteral("Atenção"), QStringLiteral("A venda 900 não está mais em trânsito!"));
+  f->VoltarStatusProducaoClick();
+  EXPECT_EQ(linha(QStringLiteral("select sit_001, coalesce(flag_entregue, false) from venda where ven_001 = 903")),
+            QStringLiteral("2|false"));
+  EXPECT_EQ(linha(QStringLiteral("select sit_001, id_entregador from venda where ven_001 = 900")), QStringLiteral("1|30"));
 }
 
 TEST_F(AcoesPainelTest, ChangeCustomerWritesTheConfirmedCustomerOnly) {

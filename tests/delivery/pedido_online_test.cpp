@@ -312,6 +312,19 @@ TEST_F(PedidoOnlineTest, AcceptanceWaitsForEveryItemToBeLinkedThenTakesTheStockO
   EXPECT_EQ(estoques(), QStringLiteral("8,8,8,10"));
 }
 
+TEST_F(PedidoOnlineTest, AnOrderCancelledOnAnotherTerminalIsNotAccepted) {
+  auto f = abrirEntrada(921, true, false);
+  auto outro = database().connect();
+  outro->execScript(QStringLiteral("update venda set sit_001 = 2 where ven_001 = 921"));
+  dialogos->expectMessage(QStringLiteral("Atenção"),
+                          QStringLiteral("A venda 921 não está mais em aberto (já foi fechada ou cancelada)!"));
+  f->btAceitarPedidoClick();
+  EXPECT_FALSE(f->FAceitouPedido);
+  EXPECT_TRUE(f->Fechado());
+  EXPECT_EQ(estoques(), QStringLiteral("10,10,10,10"));
+  EXPECT_EQ(eventos(), QString());
+}
+
 TEST_F(PedidoOnlineTest, TheOnlineMenuOrderQueuesItsAcceptance) {
   auto f = abrirEntrada(921, false, false);
   f->btAceitarPedidoClick();
