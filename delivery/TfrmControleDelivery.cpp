@@ -9,7 +9,9 @@
 #include <QEvent>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <QEventLoop>
@@ -331,8 +333,21 @@ void TfrmControleDelivery::montarTela() {
   lbBairro = new QLabel(PnlDados);
   lbEndereco = new QLabel(PnlDados);
   lbEndereco->setWordWrap(true);
-  for (QLabel* l : {lbPedido, lbHora, lbTipo, lbTroco, lbMinutosSaida, lbCliente, lbBairro, lbEndereco})
-    lateral->addWidget(l);
+  // The printer and kitchen icons beside the order number.
+  auto* cabecalho = new QHBoxLayout;
+  cabecalho->addWidget(lbPedido, 1);
+  imgReimprimir = new QToolButton(PnlDados);
+  imgReimprimir->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+  imgReimprimir->setToolTip(QStringLiteral("Reimprimir"));
+  imgCozinha = new QToolButton(PnlDados);
+  imgCozinha->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  imgCozinha->setToolTip(QStringLiteral("Cozinha"));
+  connect(imgReimprimir, &QToolButton::clicked, this, [this] { executar([this] { btReimprimirClick(); }); });
+  connect(imgCozinha, &QToolButton::clicked, this, [this] { executar([this] { btCozinhaClick(); }); });
+  cabecalho->addWidget(imgReimprimir);
+  cabecalho->addWidget(imgCozinha);
+  lateral->addLayout(cabecalho);
+  for (QLabel* l : {lbHora, lbTipo, lbTroco, lbMinutosSaida, lbCliente, lbBairro, lbEndereco}) lateral->addWidget(l);
   tvItens = new QTreeWidget(PnlDados);
   tvItens->setHeaderLabels({QStringLiteral("Item"), QStringLiteral("Produto"), QStringLiteral("Total")});
   tvItens->setRootIsDecorated(false);

@@ -43,6 +43,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <memory>
 
@@ -130,6 +131,8 @@ class TfrmControleDelivery : public TfrmModelo {
   TBotaoPainel* btMesas;
   TBotaoPainel* btVendaRapida;
   TBotaoPainel* btFechar;
+  QToolButton* imgReimprimir;  // the printer icon of the details: "Reimprimir"
+  QToolButton* imgCozinha;     // the kitchen icon: "Cozinha"
   QMenu* pmGrid;
   QAction* VoltarStatusProducao;
   QAction* AlterarCliente;

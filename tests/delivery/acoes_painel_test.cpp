@@ -389,6 +389,46 @@ TEST_F(AcoesPainelTest, KitchenReprintsProductionOrMarksItPrintedWhenDeclined) {
   }
 }
 
+TEST_F(AcoesPainelTest, ChangeAndViewOpenTheEntryInTheirModes) {
+  substituto(QStringLiteral("TfrmItensVenda"));
+  struct Caso {
+    const char* nome;
+    int aba, venda;
+    bool visualizar;   // F7 instead of F6
+    QString recusa;    // empty: the entry opens
+    bool somenteVer;   // visualizar_somente of the entry
+  } casos[] = {
+      {"change", 0, 901, false, QString(), false},
+      {"view", 0, 901, true, QString(), true},
+      {"in transit", 2, 900, false, QStringLiteral("Não é permitida alteração de pedidos EM TRANSITO!"), false},
+      {"in transit, viewed", 2, 900, true, QString(), true},
+      {"finalised scheduled order: only viewed", 3, 903, false, QString(), true},
+      {"ifood awaiting acceptance", 0, 904, false, QString(), false},
+  };
+  conn().execScript(QStringLiteral("update venda set confirmou_ifood = false, id_ifood_novo = '77' where ven_001 = 904"));
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    abertos.clear();
+    auto f = abrirPainel();
+    QRadioButton* abas[] = {f->rbProducao, f->rbRetirada, f->rbEntrega, f->rbEncomendas};
+    irPara(*f, abas[c.aba], c.venda);
+    if (!c.recusa.isEmpty()) dialogos->expectMessage(QStringLiteral("Atenção"), c.recusa);
+    int k = c.visualizar ? Qt::Key_F7 : Qt::Key_F6;
+    f->FormKeyDown(k, Qt::NoModifier);
+    if (!c.recusa.isEmpty()) {
+      EXPECT_TRUE(abertos.empty());
+      continue;
+    }
+    ASSERT_EQ(abertos.size(), 1u);
+    const Aberto& a = abertos[0];
+    EXPECT_EQ(a.args, (QVariantList{c.venda, 1, QStringLiteral("D"), c.somenteVer, false}));
+    EXPECT_EQ(a.props.value(QStringLiteral("ClienteEndereco")).toInt(), 0);
+    EXPECT_EQ(a.props.value(QStringLiteral("ModoAlterar")).toBool(), !c.somenteVer);
+    EXPECT_EQ(a.props.value(QStringLiteral("FPedidoIfood")).toBool(), c.venda == 904);
+    EXPECT_EQ(a.props.value(QStringLiteral("FIdIfood")).toString(), c.venda == 904 ? QStringLiteral("77") : QString());
+  }
+}
+
 TEST_F(AcoesPainelTest, OtherScreensOpenByClassName) {
   auto f = abrirPainel();
   f->btMesasClick();
@@ -407,6 +447,12 @@ TEST_F(AcoesPainelTest, OtherScreensOpenByClassName) {
   f->FormKeyDown(k, Qt::NoModifier);
   ASSERT_EQ(classes(), QStringList{QStringLiteral("TfrmBuscaRegistro")});
   EXPECT_EQ(bairros, (QStringList{QStringLiteral("CENTRO"), QStringLiteral("PRAIA")}));
+  // The detail area's icons: the slip and the kitchen tickets of the current order.
+  irPara(*f, f->rbProducao, 901);
+  impressoras->jobs.clear();
+  f->imgReimprimir->click();
+  f->imgCozinha->click();
+  EXPECT_EQ(impressoras->ordem(), (QStringList{QStringLiteral("DELIVERY"), QStringLiteral("COZINHA")}));
 }
 
 // Every timer an action stops runs again when the action fails half-way.
