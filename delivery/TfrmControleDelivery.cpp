@@ -1155,6 +1155,14 @@ bool TfrmControleDelivery::ConfirmarPedidoIfood(int idVenda) {
   };
   auto resultado = std::make_shared<Resultado>();
   const db::ConnectionSettings config = frmmenu().connectionSettings();
+  // The wait runs events: the flag-file poll would reload the list (and
+  // start Timer1) under the action, so it waits too.
+  struct PausaAviso {
+    app::TTimer* t;
+    bool ligado;
+    ~PausaAviso() { t->setEnabled(ligado); }
+  } pausaAviso{TmrAtualizaPedidosIfood, TmrAtualizaPedidosIfood->Enabled()};
+  TmrAtualizaPedidosIfood->setEnabled(false);
   QEventLoop espera;
   QThread* trabalho = QThread::create([resultado, config, pedido] {
     try {

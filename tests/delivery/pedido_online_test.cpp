@@ -463,7 +463,9 @@ TEST_F(AceitePainelTest, AnEventPostedDuringASlowAnswerIsProcessedWhileTheTimers
     r.atrasoMs = 400;
     return r;
   });
+  conn().execScript(QStringLiteral("update empresas set ifood_ativo = true"));
   auto f = abrirPainel();
+  ASSERT_TRUE(f->TmrAtualizaPedidosIfood->Enabled());
   irPara(*f, f->rbProducao, 920);
   QString visto;
   aoExibir[QStringLiteral("TfrmItensVenda")] = [&](QDialog& d) {
@@ -473,12 +475,14 @@ TEST_F(AceitePainelTest, AnEventPostedDuringASlowAnswerIsProcessedWhileTheTimers
       visto = QStringLiteral("%1|%2|%3")
                   .arg(servidor->pedidos().size())
                   .arg(valor(QStringLiteral("select confirmou_ifood from venda where ven_001 = 920")))
-                  .arg(f->Timer1->Enabled() ? QStringLiteral("on") : QStringLiteral("off"));
+                  .arg(f->Timer1->Enabled() || f->TmrAtualizaPedidosIfood->Enabled() ? QStringLiteral("on")
+                                                                                       : QStringLiteral("off"));
     });
     return 0;
   };
   f->btAlterarClick();
   EXPECT_EQ(visto, QStringLiteral("1|false|off"));
+  EXPECT_TRUE(f->TmrAtualizaPedidosIfood->Enabled());
   EXPECT_EQ(valor(QStringLiteral("select confirmou_ifood from venda where ven_001 = 920")), QStringLiteral("true"));
   EXPECT_TRUE(f->Timer1->Enabled());
 }
