@@ -192,6 +192,9 @@ void TimersMenu::InstalarGanchos() {
   g.AtivarTimer = [t](const QString& nome) {
     if (t) t->AtivarTimer(nome);
   };
+  g.DesativarTimer = [t](const QString& nome) {
+    if (t) t->DesativarTimer(nome);
+  };
   g.AtualizarBarraStatus = [t] {
     if (t) t->AtualizarBarraStatus();
   };
@@ -222,6 +225,11 @@ void InstalarTimersMenu(QWidget* janela) {
 void TimersMenu::AtivarTimer(const QString& nomeTimer) {
   for (app::TTimer* t : findChildren<app::TTimer*>(QString(), Qt::FindDirectChildrenOnly))
     if (t->objectName() == nomeTimer) t->setEnabled(true);
+}
+
+void TimersMenu::DesativarTimer(const QString& nomeTimer) {
+  for (app::TTimer* t : findChildren<app::TTimer*>(QString(), Qt::FindDirectChildrenOnly))
+    if (t->objectName() == nomeTimer) t->setEnabled(false);
 }
 
 // ---------------------------------------------------------------- production tickets and mobile pre-bills

@@ -119,6 +119,8 @@ class TimersMenu : public QObject {
   app::TTimer* TmrComandaWeb_Eventos = nullptr;
   // Tfrmmenu.AtivarTimer: enables the timer of that name (nothing for another name).
   void AtivarTimer(const QString& nomeTimer);
+  // Switches the timer of that name off (nothing for another name).
+  void DesativarTimer(const QString& nomeTimer);
 
   // ----- lamps: online menu (ShapeCx, LblCx) and companion program (ShapeSinkora, LblSinkora)
   QWidget* pnlIndicadores = nullptr;

@@ -17,6 +17,12 @@ QString telefoneLimpo(const QString& coluna) {
 
 }  // namespace
 
+bool LeComoTelefone(const QString& texto) {
+  bool ok = false;
+  const qlonglong n = RemoverCaracteresEspeciais(texto).toLongLong(&ok);
+  return ok && n > 0;
+}
+
 QString NumeroBuscaTelefone(const QString& texto) {
   QString numero = RemoverCaracteresEspeciais(texto);
   if (numero.size() == 9) numero.remove(0, 1);

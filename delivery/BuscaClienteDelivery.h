@@ -30,6 +30,10 @@ struct FiltroBuscaCliente {
 // The number as it is searched: cleaned (RemoverCaracteresEspeciais), and
 // without its first character when it has nine.
 QString NumeroBuscaTelefone(const QString& texto);
+// Whether the text, cleaned (RemoverCaracteresEspeciais), reads as a number
+// above 0: the boxes search it as a phone, anything else as a name (a blank
+// left inside, "11 99876", keeps it a name).
+bool LeComoTelefone(const QString& texto);
 // The phone search (kind "T") over the columns given.
 FiltroBuscaCliente MontarBuscaTelefone(const QString& texto, ColunasTelefone colunas);
 // The name search (any other kind): the upper-cased name begins with the text

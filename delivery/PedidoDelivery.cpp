@@ -1,6 +1,8 @@
 #include "delivery/PedidoDelivery.h"
 
+#include <QHash>
 #include <QPair>
+#include <algorithm>
 #include <QSet>
 
 #include "platform/app/Clock.h"
@@ -66,6 +68,20 @@ void tirarEstoque(db::Connection& c, int venda, int item, int produto, double qt
                              .idSetor = BuscarSetorProduto(c, produto)});
   RegistrarHistoricoEstoque(c, QStringLiteral("SAIDA"), QStringLiteral("DELIVERY"), produto, qtde, total, 0, -1, venda,
                             0, QString());
+}
+
+// What the sale's stock movements took of each product (what left less what
+// came back), whichever item they name.
+QHash<int, double> estoqueRetiradoPorProduto(db::Connection& c, int venda) {
+  auto q = AbrirConsulta(c,
+                         QStringLiteral("select id_material, sum(case when upper(tipo_movimento) = 'S' then quantidade"
+                                        " else -quantidade end) from movimentoestoque"
+                                        " where id_venda = :venda and id_empresa = :empresa"
+                                        " and upper(tipo_movimento) in ('E', 'S') group by id_material"),
+                         ArrayDeVariant(venda, Projeto.iEmp));
+  QHash<int, double> r;
+  for (; !q->Eof(); q->Next()) r[q->Fields(0).AsInteger()] = q->Fields(1).AsFloat();
+  return r;
 }
 
 }  // namespace
@@ -593,4 +609,110 @@ void TPedidoDelivery::Descartar(db::DataSet* itensAbertura, db::DataSet* opciona
   tx.commit();
   editando_ = false;
   Reabrir();
+}
+
+// ----------------------------------------------------------------- online orders
+
+bool TPedidoDelivery::PossuiItensNaoVinculados() {
+  auto q = AbrirConsulta(c_,
+                         QStringLiteral("select count(*) from vendaitem where ven_001 = :venda and emp_001 = :empresa"
+                                        " and sit_001 not in (0, 1, 2, 3) and coalesce(item_nao_vinculado, false)"),
+                         ArrayDeVariant(r.ven_001, Projeto.iEmp));
+  return q->Fields(0).AsInteger() > 0;
+}
+
+QString TPedidoDelivery::PedidoCanal() {
+  auto q = AbrirConsulta(c_, QStringLiteral("select coalesce(pedido_ifood, '') from venda where ven_001 = :venda"),
+                         ArrayDeVariant(r.ven_001));
+  return q->Eof() ? QString() : q->Fields(0).AsString();
+}
+
+TPedidoDelivery::ResultadoAceite TPedidoDelivery::AceitarPedidoOnline() {
+  db::TransactionScope tx(c_);
+  const int venda = r.ven_001;
+  {
+    auto s = AbrirConsulta(c_,
+                           QStringLiteral("select sit_001 from venda where ven_001 = :venda and emp_001 = :empresa"
+                                          " for update"),
+                           ArrayDeVariant(venda, Projeto.iEmp));
+    if (s->Eof() || QList<int>{1, 2, 3}.contains(s->Fields(0).AsInteger())) return ResultadoAceite::VendaNaoAberta;
+  }
+  bloquearItens();
+  if (PossuiItensNaoVinculados()) return ResultadoAceite::ItensNaoVinculados;
+  // What the sale's movements have taken of each product so far, whichever
+  // item or screen they name.
+  QHash<int, double> retirado = estoqueRetiradoPorProduto(c_, venda);
+  struct Saida {
+    int produto, item;
+    double qtde, total;
+  };
+  QVector<Saida> saidas;
+  {
+    auto q = AbrirConsulta(c_,
+                           QStringLiteral("select mat_001, ite_001, coalesce(ite_002, 0), coalesce(ite_005, 0) from vendaitem"
+                                          " where ven_001 = :venda and emp_001 = :empresa and sit_001 not in (0, 1, 2, 3)"
+                                          " and mat_001 is not null order by ite_001"),
+                           ArrayDeVariant(venda, Projeto.iEmp));
+    for (; !q->Eof(); q->Next())
+      saidas.push_back({q->Fields(0).AsInteger(), q->Fields(1).AsInteger(), q->Fields(2).AsFloat(), q->Fields(3).AsFloat()});
+    // The add-ons of the active items that are stock products.
+    auto o = AbrirConsulta(c_,
+                           QStringLiteral("select o.id_opcional, o.id_vendaitem, coalesce(o.qtde, 0), coalesce(o.valor, 0)"
+                                          " from vendaitemopcional o join vendaitem vi on vi.ven_001 = o.id_venda"
+                                          " and vi.emp_001 = o.id_empresa and vi.ite_001 = o.id_vendaitem"
+                                          " and vi.sit_001 not in (0, 1, 2, 3)"
+                                          " where o.id_venda = :venda and o.id_empresa = :empresa"
+                                          " order by o.id_vendaitem, o.id_opcional"),
+                           ArrayDeVariant(venda, Projeto.iEmp));
+    for (; !o->Eof(); o->Next()) {
+      const int produto = o->Fields(0).AsInteger();
+      if (BuscarTipoProduto(c_, produto) != 0) continue;
+      saidas.push_back({produto, o->Fields(1).AsInteger(), o->Fields(2).AsFloat(), o->Fields(3).AsFloat()});
+    }
+  }
+  for (const Saida& s : saidas) {
+    if (s.qtde <= 0) continue;
+    double& jaRetirado = retirado[s.produto];
+    const double coberto = std::min(std::max(jaRetirado, 0.0), s.qtde);
+    jaRetirado -= coberto;
+    const double falta = s.qtde - coberto;
+    if (falta <= 1e-9) continue;
+    LancarMovimentoEstoque(c_, {.idMaterial = s.produto,
+                                .sTipoMovimento = QStringLiteral("S"),
+                                .dQuantidade = falta,
+                                .idVenda = venda,
+                                .idVendaItem = s.item,
+                                .idSetor = BuscarSetorProduto(c_, s.produto)});
+    RegistrarHistoricoEstoque(c_, QStringLiteral("SAIDA"), QStringLiteral("DELIVERY"), s.produto, falta,
+                              s.total * falta / s.qtde, 0, -1, venda, s.item, QString());
+  }
+  if (r.canal == 2) RegistrarEventoComandaWeb(c_, QStringLiteral("A"), PedidoCanal());
+  tx.commit();
+  return ResultadoAceite::Aceito;
+}
+
+void TPedidoDelivery::VincularProduto(int item, int produto) {
+  db::TransactionScope tx(c_);
+  bloquearItens();
+  auto q = AbrirConsulta(c_,
+                         QStringLiteral("select mat_001 from vendaitem where ven_001 = :venda and emp_001 = :empresa"
+                                        " and ite_001 = :item"),
+                         ArrayDeVariant(r.ven_001, Projeto.iEmp, item));
+  const int provisorio = q->Eof() ? 0 : q->Fields(0).AsInteger();
+  ExecutarSQLParametros(c_,
+                        QStringLiteral("update vendaitem set mat_001 = :prod, item_nao_vinculado = false"
+                                       " where ven_001 = :vda and emp_001 = :empresa and ite_001 = :ite"),
+                        ArrayDeVariant(produto, r.ven_001, Projeto.iEmp, item));
+  // Other items, of this order or another, may still sell the placeholder.
+  if (provisorio > 0 && provisorio != produto)
+    ExecutarSQLParametros(c_,
+                          QStringLiteral("delete from materiais where mat_001 = :prod"
+                                         " and not exists (select 1 from vendaitem where mat_001 = :prod)"),
+                          ArrayDeVariant(provisorio));
+  tx.commit();
+}
+
+bool VendaRetirouEstoque(db::Connection& conexao, int idVenda) {
+  const QHash<int, double> retirado = estoqueRetiradoPorProduto(conexao, idVenda);
+  return std::any_of(retirado.cbegin(), retirado.cend(), [](double q) { return q > 1e-9; });
 }

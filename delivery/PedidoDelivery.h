@@ -145,6 +145,27 @@ class TPedidoDelivery {
   // The next item number (any state), under the caller's item lock.
   int ProximoItem();
 
+  // ----- online orders awaiting acceptance
+  // Whether an active item still points to an import placeholder
+  // (item_nao_vinculado).
+  bool PossuiItensNaoVinculados();
+  // The acceptance, one transaction under the item lock: every active item
+  // and every add-on that is a stock product (tipo_produto 0) leaves stock
+  // (movement 'S' with its item number, history "SAIDA" "DELIVERY"), each
+  // only for what the sale's movements of that product have not taken yet
+  // (the item picker takes stock as items are added, and an acceptance may
+  // run twice), so every unit leaves once; then, for the online-menu channel
+  // (2), the 'A' command row. Nothing is written while an item is unlinked or
+  // when the sale is no longer open (closed or cancelled on another terminal).
+  enum class ResultadoAceite { Aceito, ItensNaoVinculados, VendaNaoAberta };
+  ResultadoAceite AceitarPedidoOnline();
+  // Item `item` now sells catalogue product `produto` and is linked; the
+  // placeholder it pointed to is deleted once no item of any sale uses it.
+  // One transaction.
+  void VincularProduto(int item, int produto);
+  // The channel order id of the sale (PEDIDO_IFOOD; empty when none).
+  QString PedidoCanal();
+
   // ----- leaving the entry form
   // Whether the order row names a customer (cli_001 not NULL).
   bool TemCliente() const;
@@ -181,6 +202,11 @@ class TPedidoDelivery {
   int proximoGrupo();
   void atualizarTotalNaTransacao();
 };
+
+// Whether the sale's stock movements took anything (what left less what came
+// back, above 0): an imported order that was never accepted took none, and
+// its cancellation must not give stock back.
+bool VendaRetirouEstoque(db::Connection& conexao, int idVenda);
 
 // The search condition over source items of a copy: per order
 // "( vi.ven_001=<order> and <key> in(<keys>) )", joined by " or "; the key is

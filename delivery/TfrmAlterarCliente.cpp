@@ -24,13 +24,6 @@ const char* const kSqlClientes =
     " cidade_desc as cidade, cep_002 as cep, 0.00 as credito_cliente, sit_001 as status, obs_bloqueio"
     " from clientes where sit_001 in (4, 5) %1 order by cli_002, cli_001";
 
-// The text reads as a number above 0 (a phone number).
-bool ehNumero(const QString& texto) {
-  bool ok = false;
-  const qlonglong n = texto.toLongLong(&ok);
-  return ok && n > 0;
-}
-
 }  // namespace
 
 TfrmAlterarCliente::TfrmAlterarCliente(QWidget* owner) : TfrmModelo(owner) {
@@ -125,7 +118,7 @@ void TfrmAlterarCliente::edFiltroChange() {
     cxGridClientes->hide();
     return;
   }
-  if (ehNumero(RemoverCaracteresEspeciais(t))) return;
+  if (LeComoTelefone(t)) return;
   cxGridClientes->show();
   BuscaCliente(QStringLiteral("N"), t);
 }
@@ -139,7 +132,7 @@ void TfrmAlterarCliente::edFiltroKeyDown(int& Key, Qt::KeyboardModifiers Shift) 
   }
   if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
     const QString limpo = RemoverCaracteresEspeciais(edFiltro->text());
-    if (ehNumero(limpo)) {
+    if (LeComoTelefone(limpo)) {
       BuscaCliente(QStringLiteral("T"), limpo);
     } else if (qrClientes->Active() && !qrClientes->IsEmpty()) {
       tomarLinha();
@@ -234,7 +227,7 @@ void TfrmAlterarCliente::CadastrarNovoCliente() {
       cadastro && cadastro->qrCadastro && cadastro->dsCadastro->Editing()) {
     const QString t = edFiltro->text();
     const QString limpo = RemoverCaracteresEspeciais(t);
-    if (ehNumero(limpo))
+    if (LeComoTelefone(limpo))
       cadastro->qrCadastro->FieldByName(QStringLiteral("cli_012")).setAsString(t);
     else if (!t.isEmpty() && t != QLatin1String(kTextoFiltro) && !t.startsWith(QLatin1String("NOME: ")))
       cadastro->qrCadastro->FieldByName(QStringLiteral("cli_002")).setAsString(t);

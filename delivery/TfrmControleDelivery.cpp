@@ -9,14 +9,28 @@
 #include <QEvent>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <QEventLoop>
+#include <QThread>
+
+#include "common/ClienteIFood.h"
+#include "delivery/BuscaClienteDelivery.h"
+#include "delivery/DespachoDelivery.h"
+#include "delivery/PedidoDelivery.h"
+#include "delivery/TfrmItensVenda.h"
+#include "delivery/VendaDelivery.h"
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
 #include "printing/ImpressoraPOS.h"
+#include "printing/TicketProducao.h"
+#include "printing/TicketProducaoTimer.h"
+#include "shell/Cancelamento.h"
 #include "shell/DailyLog.h"
 #include "shell/DocumentoFiscalVenda.h"
 #include "shell/MenuServices.h"
@@ -26,7 +40,10 @@
 #include "shell/Settings.h"
 #include "shell/SqlHelpers.h"
 #include "shell/VendaRotinas.h"
+#include "shell/Utilidades.h"
 #include "shell/forms/FormFactory.h"
+#include "shell/forms/TfrmBuscaRegistro.h"
+#include "shell/forms/TfrmModeloCadastroSimples.h"
 
 namespace {
 
@@ -209,8 +226,24 @@ void TfrmControleDelivery::montarTela() {
   edNomeCliente = new QLineEdit(PnlDados);
   edNomeCliente->setObjectName(QStringLiteral("edNomeCliente"));
   edNomeCliente->setPlaceholderText(QString::fromLatin1(kTextoNomeTelefone));
+  edNomeCliente->installEventFilter(this);
   connect(edNomeCliente, &QLineEdit::returnPressed, this, [this] { executar([this] { edNomeClienteKeyEnter(); }); });
+  connect(edNomeCliente, &QLineEdit::textEdited, this, [this] { executar([this] { edNomeClienteChange(); }); });
   esquerda->addWidget(edNomeCliente);
+  qrClientes = std::make_shared<db::Query>(&frmmenu().Conexao());
+  qrClientes->ReadOnly = true;
+  dsClientes = new dbui::DataSource(qrClientes, this);
+  cxGridClientes = new dbui::DBGrid(PnlDados);
+  cxGridClientes->setObjectName(QStringLiteral("cxGridClientes"));
+  cxGridClientes->setDataSource(dsClientes);
+  cxGridClientes->gridModel()->addColumn(QStringLiteral("nome"), QStringLiteral("Nome"));
+  cxGridClientes->gridModel()->addColumn(QStringLiteral("telefone"), QStringLiteral("Telefone"));
+  cxGridClientes->gridModel()->addColumn(QStringLiteral("endereco"), QStringLiteral("Endereço"));
+  cxGridClientes->gridModel()->columnsChanged();
+  cxGridClientes->setMaximumHeight(220);
+  cxGridClientes->OnDblClick = [this] { executar([this] { cxGridClientesEscolher(); }); };
+  cxGridClientes->hide();
+  esquerda->addWidget(cxGridClientes);
 
   auto* filtros = new QHBoxLayout;
   esquerda->addLayout(filtros);
@@ -300,8 +333,21 @@ void TfrmControleDelivery::montarTela() {
   lbBairro = new QLabel(PnlDados);
   lbEndereco = new QLabel(PnlDados);
   lbEndereco->setWordWrap(true);
-  for (QLabel* l : {lbPedido, lbHora, lbTipo, lbTroco, lbMinutosSaida, lbCliente, lbBairro, lbEndereco})
-    lateral->addWidget(l);
+  // The printer and kitchen icons beside the order number.
+  auto* cabecalho = new QHBoxLayout;
+  cabecalho->addWidget(lbPedido, 1);
+  imgReimprimir = new QToolButton(PnlDados);
+  imgReimprimir->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+  imgReimprimir->setToolTip(QStringLiteral("Reimprimir"));
+  imgCozinha = new QToolButton(PnlDados);
+  imgCozinha->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  imgCozinha->setToolTip(QStringLiteral("Cozinha"));
+  connect(imgReimprimir, &QToolButton::clicked, this, [this] { executar([this] { btReimprimirClick(); }); });
+  connect(imgCozinha, &QToolButton::clicked, this, [this] { executar([this] { btCozinhaClick(); }); });
+  cabecalho->addWidget(imgReimprimir);
+  cabecalho->addWidget(imgCozinha);
+  lateral->addLayout(cabecalho);
+  for (QLabel* l : {lbHora, lbTipo, lbTroco, lbMinutosSaida, lbCliente, lbBairro, lbEndereco}) lateral->addWidget(l);
   tvItens = new QTreeWidget(PnlDados);
   tvItens->setHeaderLabels({QStringLiteral("Item"), QStringLiteral("Produto"), QStringLiteral("Total")});
   tvItens->setRootIsDecorated(false);
@@ -767,7 +813,22 @@ void TfrmControleDelivery::edPesquisaPedidoExit() {
 
 void TfrmControleDelivery::edPesquisaPedidoChange() { CarregarPedidosDelivery(); }
 
+void TfrmControleDelivery::ControlKeyDown(QObject* control, int& Key, Qt::KeyboardModifiers Shift) {
+  if (control == edNomeCliente && Key == Qt::Key_Down) {
+    Key = 0;
+    if (cxGridClientes->isVisible()) cxGridClientes->setFocus();
+    return;
+  }
+  if (control == cxGridClientes && (Key == Qt::Key_Return || Key == Qt::Key_Enter)) {
+    Key = 0;
+    executar([this] { cxGridClientesEscolher(); });
+    return;
+  }
+  TfrmModelo::ControlKeyDown(control, Key, Shift);
+}
+
 bool TfrmControleDelivery::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edNomeCliente && event->type() == QEvent::FocusIn) executar([this] { edNomeClienteEnter(); });
   if (watched == edPesquisaPedido) {
     if (event->type() == QEvent::FocusIn) executar([this] { edPesquisaPedidoEnter(); });
     if (event->type() == QEvent::FocusOut) executar([this] { edPesquisaPedidoExit(); });
@@ -777,26 +838,584 @@ bool TfrmControleDelivery::eventFilter(QObject* watched, QEvent* event) {
 
 // ----------------------------------------------------------------- actions
 
-void TfrmControleDelivery::naoDisponivel(const QString& funcao) {
-  ui::Aviso(QStringLiteral("%1 ainda não está disponível neste sistema.").arg(funcao));
+namespace {
+
+const char* const kTimerIntegracao = "TmrPedidosIntegracao";
+
+// Stops the panel's Timer1 (and the main form's integration-print timer when
+// asked) while an action runs and starts them again on every way out.
+class PausaTimersDelivery {
+ public:
+  PausaTimersDelivery(app::TTimer* timer1, bool integracao) : timer1_(timer1), integracao_(integracao) {
+    timer1_->setEnabled(false);
+    if (integracao_ && frmmenu().ganchos().DesativarTimer)
+      frmmenu().ganchos().DesativarTimer(QString::fromLatin1(kTimerIntegracao));
+  }
+  ~PausaTimersDelivery() {
+    timer1_->setEnabled(true);
+    if (integracao_ && frmmenu().ganchos().AtivarTimer)
+      frmmenu().ganchos().AtivarTimer(QString::fromLatin1(kTimerIntegracao));
+  }
+  PausaTimersDelivery(const PausaTimersDelivery&) = delete;
+  PausaTimersDelivery& operator=(const PausaTimersDelivery&) = delete;
+
+ private:
+  app::TTimer* timer1_;
+  bool integracao_;
+};
+
+const char* const kSqlClientesPainel =
+    "select cli_001 as id, cli_002 as nome, cli_012 as telefone, sit_001, obs_bloqueio,"
+    " coalesce(cep_004, '') || case when coalesce(cli_008, '') <> '' then ', ' || cli_008 else '' end"
+    " || case when coalesce(cep_003, '') <> '' then ' - ' || cep_003 else '' end as endereco"
+    " from clientes where sit_001 in (4, 5) %1 order by cli_002, cli_001";
+
+const int kTentativasConfirmacaoIfood = 5;
+
+// A guarded action goes on only with the right (a supervisor may give it);
+// otherwise its refusal text is shown and it stops.
+bool Permitido(const QString& direito, const QString& recusa) {
+  if (VerificaPermissao(direito)) return true;
+  ui::Aviso(recusa);
+  return false;
 }
 
-void TfrmControleDelivery::btCancelarClick() { naoDisponivel(QStringLiteral("Cancelar")); }
-void TfrmControleDelivery::btDespacharClick() { naoDisponivel(QStringLiteral("Despachar")); }
-void TfrmControleDelivery::btAlterarClick() { naoDisponivel(QStringLiteral("Alterar")); }
-void TfrmControleDelivery::btVisualizarClick() { naoDisponivel(QStringLiteral("Visualizar")); }
-void TfrmControleDelivery::btReimprimirClick() { naoDisponivel(QStringLiteral("Reimprimir")); }
-void TfrmControleDelivery::btFinalizarClick() { naoDisponivel(QStringLiteral("Finalizar")); }
-void TfrmControleDelivery::btCozinhaClick() { naoDisponivel(QStringLiteral("Cozinha")); }
-void TfrmControleDelivery::btLoteClick() { naoDisponivel(QStringLiteral("Lote")); }
-void TfrmControleDelivery::btEntregarClick() { naoDisponivel(QStringLiteral("Entregar")); }
-void TfrmControleDelivery::btRetiradaClick() { naoDisponivel(QStringLiteral("Retirada")); }
-void TfrmControleDelivery::btNovoSemClienteClick() { naoDisponivel(QStringLiteral("Novo pedido")); }
-void TfrmControleDelivery::btMesasClick() { naoDisponivel(QStringLiteral("MESAS")); }
-void TfrmControleDelivery::btVendaRapidaClick() { naoDisponivel(QStringLiteral("VENDA RÁPIDA")); }
-void TfrmControleDelivery::ConsultarTaxasBairros() { naoDisponivel(QStringLiteral("Taxas dos bairros")); }
-void TfrmControleDelivery::edNomeClienteKeyEnter() { naoDisponivel(QStringLiteral("Novo pedido")); }
-void TfrmControleDelivery::VoltarStatusProducaoClick() { naoDisponivel(QStringLiteral("Voltar Status Produção")); }
+}  // namespace
+
+QVariant TfrmControleDelivery::atual(const char* campo) const {
+  if (!FCdsDelivery || !FCdsDelivery->Active() || FCdsDelivery->IsEmpty()) return {};
+  return FCdsDelivery->FieldByName(QLatin1String(campo)).Value();
+}
+
+void TfrmControleDelivery::recarregar() {
+  if (rbEncomendas->isChecked())
+    rbEncomendasClick();
+  else
+    CarregarPedidosDelivery();
+}
+
+QString TfrmControleDelivery::ListaPedidosSelecionados() const {
+  QStringList ids;
+  if (!FCdsDelivery || !FCdsDelivery->Active()) return {};
+  const int sel = FCdsDelivery->FieldByName(QStringLiteral("SELECAO")).Index();
+  const int id = FCdsDelivery->FieldByName(QStringLiteral("ID_VENDA")).Index();
+  for (const auto& linha : FCdsDelivery->storageRows())
+    if (linha.value(sel).toBool()) ids << linha.value(id).toString();
+  return ids.join(QLatin1Char(','));
+}
+
+// ----- the customer box
+
+void TfrmControleDelivery::edNomeClienteEnter() {
+  if (edNomeCliente->text() == QLatin1String(kTextoNomeTelefone)) edNomeCliente->clear();
+}
+
+void TfrmControleDelivery::edNomeClienteChange() {
+  const QString texto = edNomeCliente->text();
+  if (texto.size() < 3) {
+    cxGridClientes->hide();
+    return;
+  }
+  if (LeComoTelefone(texto)) return;
+  BuscaCLiente(QStringLiteral("N"), texto);
+  cxGridClientes->show();
+}
+
+void TfrmControleDelivery::edNomeClienteKeyEnter() {
+  const QString texto = edNomeCliente->text();
+  if (LeComoTelefone(texto)) {
+    BuscaCLiente(QStringLiteral("T"), RemoverCaracteresEspeciais(texto));
+    return;
+  }
+  if (qrClientes->Active() && !qrClientes->IsEmpty()) {
+    cxGridClientes->hide();
+    AbrirNovoPedido(-1, 0, false, true);
+    return;
+  }
+  if (ui::Pergunta(QStringLiteral("%1 não encontrado, gostaria de cadastrar?").arg(QStringLiteral("Nome"))))
+    CadastrarClientePorNome(texto);
+}
+
+void TfrmControleDelivery::cxGridClientesEscolher() {
+  if (!qrClientes->Active() || qrClientes->IsEmpty()) return;
+  cxGridClientes->hide();
+  AbrirNovoPedido(-1, 0, false, true);
+}
+
+void TfrmControleDelivery::BuscaCLiente(const QString& tipo, const QString& filtro) {
+  const bool telefone = tipo == QLatin1String("T");
+  const FiltroBuscaCliente f =
+      telefone ? MontarBuscaTelefone(filtro, ColunasTelefone::Celulares) : MontarBuscaNome(filtro);
+  qrClientes->Close();
+  AbrirSQL(*qrClientes, QString::fromLatin1(kSqlClientesPainel).arg(f.condicao), {QVariant(f.filtro)});
+  if (!telefone) return;
+  if (qrClientes->IsEmpty()) {
+    if (!ui::Pergunta(QStringLiteral("%1 não encontrado, gostaria de cadastrar?").arg(QStringLiteral("Telefone"))))
+      return;
+    auto cadastro = CriarFormulario(QStringLiteral("TfrmDetalheCliente"), this, {0});
+    if (auto* c = dynamic_cast<TfrmModeloCadastroSimples*>(cadastro.get());
+        c && c->qrCadastro && c->dsCadastro->Editing()) {
+      c->qrCadastro->FieldByName(QStringLiteral("cli_012")).setAsString(edNomeCliente->text());
+      c->qrCadastro->FieldByName(QStringLiteral("cli_002")).setAsString(QString());
+    }
+    ExibirModal(*cadastro);
+    const int codigo = CodigoSalvoCadastro(*cadastro, QStringLiteral("cli_001"));
+    cadastro.reset();
+    if (codigo > 0)
+      AbrirNovoPedido(codigo, 0, false, true);
+    else
+      BuscaCLiente(tipo, filtro);
+    return;
+  }
+  qrClientes->First();
+  const int cliente = qrClientes->FieldByName(QStringLiteral("id")).AsInteger();
+  int endereco = 0;
+  if (ConfirmaEndereco(cliente, qrClientes->FieldByName(QStringLiteral("nome")).AsString(), endereco))
+    AbrirNovoPedido(cliente, endereco, false, false);
+}
+
+bool TfrmControleDelivery::ConfirmaEndereco(int idCliente, const QString& nome, int& clienteEndereco) {
+  auto f = CriarFormulario(QStringLiteral("TfrmSelecionaEndereco"), this);
+  f->setProperty("NomeCliente", nome);
+  f->setProperty("FPkCliente", idCliente);
+  f->setProperty("FEnderecoPadrao", TextoEnderecoPrincipalCliente(idCliente));
+  f->setProperty("FPkClienteEndereco", 0);
+  ExibirModal(*f);
+  if (!f->property("FSelecionouEndereco").toBool()) return false;
+  clienteEndereco = f->property("FPkClienteEndereco").toInt();
+  return true;
+}
+
+void TfrmControleDelivery::CadastrarClientePorNome(const QString& nome) {
+  auto cadastro = CriarFormulario(QStringLiteral("TfrmDetalheCliente"), this, {0});
+  if (auto* c = dynamic_cast<TfrmModeloCadastroSimples*>(cadastro.get());
+      c && c->qrCadastro && c->dsCadastro->Editing())
+    c->qrCadastro->FieldByName(QStringLiteral("cli_002")).setAsString(nome);
+  ExibirModal(*cadastro);
+  const int codigo = CodigoSalvoCadastro(*cadastro, QStringLiteral("cli_001"));
+  cadastro.reset();
+  if (codigo > 0)
+    AbrirNovoPedido(codigo, 0, false, true);
+  else
+    edNomeClienteChange();
+}
+
+void TfrmControleDelivery::AbrirNovoPedido(int idCliente, int clienteEndereco, bool semCliente, bool modoNome) {
+  // 1.
+  int cliente = idCliente;
+  if (cliente < 0)
+    cliente = qrClientes->Active() && !qrClientes->IsEmpty() ? qrClientes->FieldByName(QStringLiteral("id")).AsInteger()
+                                                            : 0;
+  if (semCliente) cliente = 0;
+  // 2. and 3.
+  if (!semCliente && cliente >= 0) {
+    auto c = AbrirConsulta(QStringLiteral("select sit_001, cli_002, coalesce(obs_bloqueio, '') from clientes"
+                                          " where cli_001 = :cliente"),
+                           ArrayDeVariant(cliente));
+    QString nome;
+    if (!c->Eof()) {
+      nome = c->Fields(1).AsString();
+      if (c->Fields(0).AsInteger() == 5) {
+        ui::Mensagem(QStringLiteral("Não é possível abrir a venda para este cliente pois o mesmo encontra-se BLOQUEADO! "
+                                    "Motivo do bloqueio:\r\n") +
+                         c->Fields(2).AsString(),
+                     QStringLiteral("Atenção"), ui::Ok, ui::Icon::Warning, ui::Ok);
+        return;
+      }
+    }
+    auto v = AbrirConsulta(QStringLiteral("select sit_001, data_agendamento, hora_agendamento from venda"
+                                          " where cli_001 = :cliente and emp_001 = :empresa and ven_024 = 'D'"
+                                          " and sit_001 in (6, 8, 19) order by ven_001 limit 1"),
+                           ArrayDeVariant(cliente, Projeto.iEmp));
+    if (!v->Eof()) {
+      const int sit = v->Fields(0).AsInteger();
+      const QString estado = sit == 6    ? QStringLiteral("em trânsito")
+                             : sit == 8  ? QStringLiteral("em processo")
+                             : sit == 19 ? QStringLiteral("agendada")
+                                         : QStringLiteral("ativa");
+      bool perguntar = true;
+      if (sit == 19) {
+        const QDate data = v->Fields(1).AsDateTime().date();
+        const QTime hora = v->Fields(2).IsNull() ? QTime(0, 0) : v->Fields(2).AsDateTime().time();
+        if (data.isValid() && QDateTime(data, hora) <= app::agora()) perguntar = false;
+      }
+      if (perguntar &&
+          !ui::Pergunta(
+              QStringLiteral("Já existe uma venda %1 para o cliente %2, gostaria de abrir uma nova venda mesmo assim?")
+                  .arg(estado, nome)))
+        return;
+    }
+  }
+  // 4.
+  int endereco = clienteEndereco;
+  if (semCliente) {
+    cliente = 0;
+    endereco = -99;
+  }
+  // 5.
+  cxGridClientes->hide();
+  {
+    auto f = CriarFormulario(QStringLiteral("TfrmItensVenda"), this, {0, cliente, QStringLiteral("D"), false, modoNome});
+    f->setProperty("ClienteEndereco", endereco);
+    ExibirModal(*f);
+  }
+  CarregarPedidosDelivery();
+  edNomeCliente->clear();
+  qrClientes->Close();
+  edNomeCliente->setFocus();
+}
+
+void TfrmControleDelivery::btNovoSemClienteClick() {
+  PausaTimersDelivery pausa(Timer1, false);
+  if (ui::Pergunta(QStringLiteral("Deseja criar o pedido sem o cliente?"))) AbrirNovoPedido(0, -99, true, false);
+}
+
+// ----- change, view and the acceptance
+
+void TfrmControleDelivery::abrirPedidoAtual(bool visualizar) {
+  if (!atual("ID_VENDA").isValid()) return;
+  const int idVenda = atual("ID_VENDA").toInt();
+  const int canal = atual("CANAL").toInt();
+  bool aceitou = false;
+  {
+    PausaTimersDelivery pausa(Timer1, true);
+    {
+      auto f = CriarFormulario(QStringLiteral("TfrmItensVenda"), this,
+                               {idVenda, atual("ID_CLIENTE").toInt(), QStringLiteral("D"), visualizar, false});
+      f->setProperty("ClienteEndereco", atual("CLIENTE_ENDERECO").toInt());
+      if (atual("EMAPROVACAO").toBool()) {
+        if (canal == 1) f->setProperty("FPedidoIfood", true);
+        if (canal == 2) f->setProperty("FPedidoSite", true);
+        if (canal == 1 || canal == 2) f->setProperty("FIdIfood", atual("ID_IFOOD").toString());
+      }
+      if (!visualizar) {
+        if (auto* e = qobject_cast<TfrmItensVenda*>(f.get())) e->btEditarClick();
+        f->setProperty("ModoAlterar", true);
+      }
+      ExibirModal(*f);
+      aceitou = f->property("FAceitouPedido").toBool();
+    }
+    if ((canal == 1 || canal == 2) && aceitou) {
+      // The follow-up works on the order the entry accepted.
+      if (FCdsDelivery) FCdsDelivery->Locate(QStringLiteral("ID_VENDA"), idVenda);
+      BtnSalvarClick();
+    }
+    recarregar();
+  }
+}
+
+void TfrmControleDelivery::btAlterarClick() {
+  if (!atual("ID_VENDA").isValid()) return;
+  if (atual("SIT_001").toInt() == 6) {
+    ui::Aviso(QStringLiteral("Não é permitida alteração de pedidos EM TRANSITO!"));
+    return;
+  }
+  if (!Permitido(QStringLiteral("b_alterar_delivery"), QStringLiteral("Sem permissão para alterar pedido!"))) return;
+  abrirPedidoAtual(atual("FINALIZOU_ENCOMENDA").toBool());
+}
+
+void TfrmControleDelivery::btVisualizarClick() { abrirPedidoAtual(true); }
+
+void TfrmControleDelivery::imprimirProducao(int idVenda, bool reimpressao) {
+  if (!LerPerguntaImprimirProd() || ui::Pergunta(QStringLiteral("Deseja imprimir as vias de PRODUÇÃO?"))) {
+    MarcarItensParaProducao(idVenda);
+    ImprimePedidoProducaoDiretaNovo(idVenda, reimpressao);
+  } else {
+    MarcarProducaoDispensada(idVenda);
+  }
+}
+
+void TfrmControleDelivery::BtnSalvarClick() {
+  if (!atual("ID_VENDA").isValid()) return;
+  // 1.
+  const int idVenda = atual("ID_VENDA").toInt();
+  const int canal = atual("CANAL").toInt();
+  PausaTimersDelivery pausa(Timer1, true);
+  // 2.
+  if (canal == 1 && !ConfirmarPedidoIfood(idVenda)) return;
+  // 3.
+  imprimirProducao(idVenda, false);
+  // 4. The courier slip, as "Reimprimir" prints it (its right included).
+  if (LerIntegracaoImpMotoboy()) btReimprimirClick();
+  // 5.
+  FForcarRefresh = true;
+  recarregar();
+}
+
+bool TfrmControleDelivery::ConfirmarPedidoIfood(int idVenda) {
+  QString pedido;
+  BuscarTexto(pedido, QStringLiteral("select coalesce(pedido_ifood, '') from venda where ven_001 = :venda"),
+              ArrayDeVariant(idVenda));
+  // The attempts run on a worker with its own connection and client; the
+  // panel waits here, painting, taking no user input.
+  struct Resultado {
+    bool confirmado = false;
+    QString resposta;
+    QString erro;
+  };
+  auto resultado = std::make_shared<Resultado>();
+  const db::ConnectionSettings config = frmmenu().connectionSettings();
+  // The wait runs events: the flag-file poll would reload the list (and
+  // start Timer1) under the action, so it waits too.
+  struct PausaAviso {
+    app::TTimer* t;
+    bool ligado;
+    ~PausaAviso() { t->setEnabled(ligado); }
+  } pausaAviso{TmrAtualizaPedidosIfood, TmrAtualizaPedidosIfood->Enabled()};
+  TmrAtualizaPedidosIfood->setEnabled(false);
+  QEventLoop espera;
+  QThread* trabalho = QThread::create([resultado, config, pedido] {
+    try {
+      auto conexao = db::makeConnection(config);
+      auto cliente = CriarClienteIFood(*conexao);
+      for (int tentativas = 1;; ++tentativas) {
+        cliente->ConfimarPedido(pedido);
+        // An answer taken at the last attempt still counts.
+        if (ComandoIFoodAceito(cliente->UltimoStatus())) {
+          resultado->confirmado = true;
+          break;
+        }
+        if (tentativas > kTentativasConfirmacaoIfood) {
+          resultado->resposta = cliente->UltimaResposta();
+          break;
+        }
+      }
+    } catch (const std::exception& e) {
+      resultado->erro = QString::fromUtf8(e.what());
+    }
+  });
+  connect(trabalho, &QThread::finished, &espera, &QEventLoop::quit, Qt::QueuedConnection);
+  trabalho->start();
+  espera.exec(QEventLoop::ExcludeUserInputEvents);
+  trabalho->wait();
+  delete trabalho;
+  if (!resultado->erro.isEmpty()) {
+    ui::Erro(QStringLiteral("Ocorreu um erro na confirmação do IFOOD [%1]. Por favor, tente ACEITAR O PEDIDO novamente.")
+                 .arg(resultado->erro));
+    return false;
+  }
+  if (!resultado->confirmado) {
+    ui::Aviso(QStringLiteral("Ocorreu um erro na confirmação do IFOOD [%1]. Por favor, tente ACEITAR O PEDIDO novamente.")
+                  .arg(resultado->resposta));
+    return false;
+  }
+  ExecutarSQLParametros(QStringLiteral("update venda set confirmou_ifood = true where ven_001 = :venda"),
+                        ArrayDeVariant(idVenda));
+  return true;
+}
+
+// ----- printing
+
+void TfrmControleDelivery::btCozinhaClick() {
+  if (!atual("ID_VENDA").isValid()) return;
+  imprimirProducao(atual("ID_VENDA").toInt(), true);
+  recarregar();
+}
+
+void TfrmControleDelivery::btReimprimirClick() {
+  if (!atual("ID_VENDA").isValid()) return;
+  if (!Permitido(QStringLiteral("b_reimprimir_delivery"),
+                 QStringLiteral("Sem permissão para REIMPRIMIR pedido!")))
+    return;
+  TVendaDelivery venda(atual("ID_VENDA").toInt());
+  venda.ImprimirRelatorio({.com_entregador = true, .numero_vias = 1, .pFlagReimpressao = true});
+  recarregar();
+}
+
+// ----- dispatch, ready, finalise, deliver, batch
+
+void TfrmControleDelivery::btDespacharClick() {
+  if (!atual("ID_VENDA").isValid()) return;
+  if (!Permitido(QStringLiteral("b_despachar_delivery"),
+                 QStringLiteral("Sem permissão para DESPACHAR pedido!")))
+    return;
+  const int canal = atual("CANAL").toInt();
+  if (atual("RETIRADA_BALCAO").toString() == QLatin1String("SIM") && canal != 1) {
+    ui::Aviso(QStringLiteral("Pedido para RETIRADA, utilize a função correta!"));
+    return;
+  }
+  if (atual("EMAPROVACAO").toBool() && (canal == 1 || canal == 2)) {
+    ui::Aviso(canal == 1 ? QStringLiteral("Pedido IFOOD ainda não aceito, verifique...")
+                         : QStringLiteral("Pedido SITE ainda não aceito, verifique..."));
+    return;
+  }
+  const QString lista = ListaPedidosSelecionados();
+  if (lista.isEmpty()) {
+    ui::Aviso(QStringLiteral("Selecione pelo menos uma venda!."));
+    return;
+  }
+  {
+    auto f = CriarFormulario(QStringLiteral("TfrmControleDeliverySelecaoEntregador"), this, {lista});
+    f->setProperty("FCanal", canal);
+    ExibirModal(*f);
+  }
+  recarregar();
+}
+
+void TfrmControleDelivery::btRetiradaClick() { ConfirmarPronto(); }
+
+void TfrmControleDelivery::ConfirmarPronto() {
+  if (!atual("ID_VENDA").isValid()) return;
+  if (!Permitido(QStringLiteral("b_despachar_delivery"),
+                 QStringLiteral("Sem permissão para DESPACHAR pedido!")))
+    return;
+  const int idVenda = atual("ID_VENDA").toInt();
+  if (!ui::Pergunta(QStringLiteral("Deseja confirmar que o pedido [%1] está PRONTO?").arg(atual("NRO_VENDA").toInt())))
+    return;
+  const bool retirada = atual("RETIRADA_BALCAO").toString() == QLatin1String("SIM");
+  const int canal = atual("CANAL").toInt();
+  if (retirada && canal == 2) {
+    QString pedido;
+    BuscarTexto(pedido, QStringLiteral("select coalesce(trim(pedido_ifood), '') from venda where ven_001 = :venda"),
+                ArrayDeVariant(idVenda));
+    if (!pedido.isEmpty()) RegistrarEventoComandaWeb(frmmenu().Conexao(), QStringLiteral("P"), pedido);
+    recarregar();
+    return;
+  }
+  if (retirada && canal == 1) {
+    auto cliente = CriarClienteIFood();
+    if (ComandoIFoodAceito(ProntoRetiradaIFood(*cliente, frmmenu().Conexao(), Projeto.iEmp, idVenda)))
+      ui::Aviso(QStringLiteral("Comando PRONTO PARA RETIRADA realizado com sucesso!"));
+  }
+  recarregar();
+}
+
+void TfrmControleDelivery::btFinalizarClick() {
+  if (!atual("ID_VENDA").isValid()) return;
+  if (!Permitido(QStringLiteral("b_finalizar_delivery"),
+                 QStringLiteral("Sem permissão para FINALIZAR pedido!")))
+    return;
+  if (rbProducao->isChecked() &&
+      !Permitido(QStringLiteral("b_permite_finaliza_emprocesso"),
+                 QStringLiteral("Pedido não pode ser FINALIZADO antes de efetuar o DESPACHAR!")))
+    return;
+  if (atual("FINALIZOU_ENCOMENDA").toBool()) {
+    ui::Aviso(QStringLiteral("Pedido não pode ser FINALIZADO novamente!"));
+    return;
+  }
+  if (atual("ID_CLIENTE").toInt() == 0) {
+    ui::Aviso(QStringLiteral("Não é possível realizar o fechamento da venda sem informar um cliente, verifique..."));
+    return;
+  }
+  const int idVenda = atual("ID_VENDA").toInt();
+  {
+    auto f = CriarFormulario(QStringLiteral("TfrmControleDeliveryFinaliza"), this, {idVenda});
+    f->setProperty("FCanal", atual("CANAL").toInt());
+    f->setProperty("FModoFinalizacao", true);
+    f->setProperty("FModoEncomenda", !atual("DATA_AGENDAMENTO").isNull() && atual("DATA_AGENDAMENTO").isValid());
+    ExibirModal(*f);
+  }
+  AtualizarStatusIntegracaoVenda(idVenda, false);
+  FForcarRefresh = true;
+  Timer1Timer();
+}
+
+void TfrmControleDelivery::btEntregarClick() {
+  if (!atual("ID_VENDA").isValid()) return;
+  if (!atual("FINALIZOU_ENCOMENDA").toBool()) {
+    ui::Aviso(QStringLiteral("Pedido não pode ser ENTREGUE sem FINALIZAR, verifique..."));
+    return;
+  }
+  if (!Permitido(QStringLiteral("b_entregar_delivery"), QStringLiteral("Sem permissão para ENTREGAR pedidos!"))) return;
+  if (!ui::Pergunta(QStringLiteral("Deseja marcar como ENTREGUE?"))) return;
+  const int idVenda = atual("ID_VENDA").toInt();
+  // Only while it still waits as a finalised scheduled order: another
+  // terminal may have cancelled it meanwhile.
+  if (ExecutarSQLParametros(QStringLiteral("update venda set flag_entregue = true, sit_001 = 1"
+                                           " where ven_001 = :venda and emp_001 = :empresa and sit_001 = 19"
+                                           " and coalesce(finalizou_encomenda, false)"),
+                            ArrayDeVariant(idVenda, Projeto.iEmp)) == 0)
+    ui::Aviso(QStringLiteral("A venda %1 não está mais em aberto (já foi fechada ou cancelada)!").arg(idVenda));
+  else
+    AtualizarStatusIntegracaoVenda(idVenda, false);
+  const bool encomendas = rbEncomendas->isChecked();
+  recarregar();
+  if (encomendas) Timer1Timer();
+}
+
+void TfrmControleDelivery::btLoteClick() {
+  if (!Permitido(QStringLiteral("b_lote_delivery"), QStringLiteral("Sem permissão para LOTe de pedidos!"))) return;
+  {
+    auto f = CriarFormulario(QStringLiteral("TfrmDeliveryFinalizarEmLote"), this);
+    ExibirModal(*f);
+  }
+  recarregar();
+}
+
+// ----- cancel and the context menu
+
+void TfrmControleDelivery::btCancelarClick() {
+  if (!FCdsDelivery || FCdsDelivery->IsEmpty()) return;
+  const QString lista = ListaPedidosSelecionados();
+  if (lista.isEmpty()) {
+    ui::Aviso(QStringLiteral("Selecione pelo menos uma venda!."));
+    return;
+  }
+  // The first ticked order.
+  const int idVenda = lista.section(QLatin1Char(','), 0, 0).toInt();
+  if (!ui::Pergunta(QStringLiteral("Deseja cancelar esta venda?"))) return;
+  int supervisor = 0;
+  if (!IdentificarUsuario(QStringLiteral("b_cancelamento_delivery"), supervisor)) return;
+  int canal = 0;
+  QString pedido;
+  {
+    auto q = AbrirConsulta(QStringLiteral("select coalesce(canal, 0), coalesce(pedido_ifood, '') from venda"
+                                          " where ven_001 = :venda and emp_001 = :empresa"),
+                           ArrayDeVariant(idVenda, Projeto.iEmp));
+    if (!q->Eof()) {
+      canal = q->Fields(0).AsInteger();
+      pedido = q->Fields(1).AsString();
+    }
+  }
+  // An imported order that was never accepted took no stock: nothing goes back.
+  const bool retornarEstoque = VendaRetirouEstoque(frmmenu().Conexao(), idVenda);
+  const bool cancelada = CancelarVenda(idVenda, supervisor, QString(), true, retornarEstoque, true, false, 0);
+  if (cancelada) {
+    if (canal == 2) RegistrarEventoComandaWeb(frmmenu().Conexao(), QStringLiteral("C"), pedido);
+    if (canal == 1 && ui::Pergunta(QStringLiteral("Deseja enviar o comando de cancelamento ao IFOOD?"))) {
+      auto cliente = CriarClienteIFood();
+      // The answer does not matter: the sale is cancelled here either way.
+      cliente->RejeitarPedido(pedido, QStringLiteral("801"), QStringLiteral("Cancelamento Pedido Ifood. Detalhe: "));
+    }
+  }
+  recarregar();
+}
+
+void TfrmControleDelivery::VoltarStatusProducaoClick() {
+  if (!atual("ID_VENDA").isValid() || atual("SIT_001").toInt() != 6) return;
+  if (!Permitido(QStringLiteral("permitir_delivery_status"),
+                 QStringLiteral("Usuário sem permissão para esta operação, reveja o cadastro!")))
+    return;
+  PausaTimersDelivery pausa(Timer1, false);
+  if (!ui::Pergunta(QStringLiteral("Deseja retornar ao status EM PROCESSO?"))) return;
+  // Only while it is still with its courier: another terminal may have finalised it.
+  if (ExecutarSQLParametros(QStringLiteral("update venda set id_entregador = null, sit_001 = 8"
+                                           " where ven_001 = :venda and emp_001 = :empresa and sit_001 = 6"),
+                            ArrayDeVariant(atual("ID_VENDA").toInt(), Projeto.iEmp)) == 0)
+    ui::Aviso(QStringLiteral("A venda %1 não está mais em trânsito!").arg(atual("ID_VENDA").toInt()));
+  recarregar();
+}
+
+// ----- other screens
+
+void TfrmControleDelivery::btMesasClick() {
+  auto f = CriarFormulario(QStringLiteral("TfrmMesa"), this);
+  ExibirModal(*f);
+}
+
+void TfrmControleDelivery::btVendaRapidaClick() {
+  auto f = CriarFormulario(QStringLiteral("TfrmVendaBalcaoTouch"), this);
+  ExibirModal(*f);
+}
+
+void TfrmControleDelivery::ConsultarTaxasBairros() {
+  TfrmBuscaRegistro busca(this, QStringLiteral("select bai_002, bai_003 from bairro"), QVector<int>{0, 1},
+                          {QStringLiteral("Bairro"), QStringLiteral("Taxa de entrega")}, 0, 0,
+                          QStringLiteral(" sit_001 = 4 and emp_001 = %1").arg(Projeto.iEmp),
+                          TfrmBuscaRegistro::LarguraPadrao, TfrmBuscaRegistro::AlturaPadrao, false,
+                          QStringLiteral("bai_002"));
+  ExibirModal(busca);
+}
 
 void TfrmControleDelivery::AbrirGavetaClick() {
   try {
@@ -810,11 +1429,7 @@ void TfrmControleDelivery::AbrirGavetaClick() {
 
 void TfrmControleDelivery::AlterarClienteClick() {
   if (!FCdsDelivery || FCdsDelivery->IsEmpty()) return;
-  Timer1->setEnabled(false);
-  struct Religar {
-    app::TTimer* t;
-    ~Religar() { t->setEnabled(true); }
-  } religar{Timer1};
+  PausaTimersDelivery pausa(Timer1, false);
   const int idVenda = FCdsDelivery->FieldByName(QStringLiteral("ID_VENDA")).AsInteger();
   auto f = CriarFormulario(QStringLiteral("TfrmAlterarCliente"), this);
   f->setProperty("ClienteSelecionado", FCdsDelivery->FieldByName(QStringLiteral("NOME_CLIENTE")).AsString());
@@ -825,5 +1440,5 @@ void TfrmControleDelivery::AlterarClienteClick() {
   if (confirmou && cliente > 0)
     ExecutarSQLParametros(QStringLiteral("update venda set cli_001 = :cliente where ven_001 = :venda and emp_001 = :empresa"),
                           ArrayDeVariant(cliente, idVenda, Projeto.iEmp));
-  CarregarPedidosDelivery();
+  recarregar();
 }

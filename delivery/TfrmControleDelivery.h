@@ -18,16 +18,32 @@
 // parameters; its rows are copied into the in-memory table FCdsDelivery, which
 // the grid shows and every action reads; the tabs are record filters on it.
 //
-// The action buttons and keys belong to the panel's actions, which are not in
-// this program yet: each says so ("... ainda não está disponível neste
-// sistema."). "Alterar Cliente" of the grid's menu is here: it picks another
-// customer for the order (TfrmAlterarCliente).
+// The actions start every step of an order: the customer search by name or
+// phone and the new order, changing, viewing and accepting an order (the
+// online-order follow-up confirms it with iFood and prints production), the
+// production tickets and the slip, dispatch, pickup ready, finalising, the
+// batch closing, marking a scheduled order delivered, cancelling (with the
+// channel told), putting an order back into production and changing its
+// customer. Each guarded action checks its right first (VerificaPermissao; the
+// cancellation always asks a supervisor) and stops with its refusal text,
+// nothing written. The forms they open are created by class name.
+//
+// Timers: the actions that open the order entry stop Timer1 and the main
+// form's TmrPedidosIntegracao (GanchosMenu DesativarTimer / AtivarTimer), "+",
+// "Voltar Status Produção" and "Alterar Cliente" stop Timer1; each starts what
+// it stopped again on every way out, errors included.
+//
+// The iFood confirmation's attempts run on a worker thread with a connection
+// and client of its own while the panel waits in a local event loop that
+// takes no user input (the window keeps painting, posted events run, the
+// stopped timers stay stopped); the sale is written on the GUI thread.
 #include <QColor>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <memory>
 
@@ -87,6 +103,9 @@ class TfrmControleDelivery : public TfrmModelo {
   QDateEdit* dtFinal;
   QLineEdit* edPesquisaPedido;  // "Pesquisar Pedido" while empty
   QLineEdit* edNomeCliente;     // "Digite Nome ou Telefone"
+  std::shared_ptr<db::Query> qrClientes;  // the customer search (id, nome, telefone, endereco)
+  dbui::DataSource* dsClientes;
+  dbui::DBGrid* cxGridClientes;           // its result list, hidden until a name search has run
   dbui::DataSource* dsDelivery;
   dbui::DBGrid* cxGridDelivery;
   dbui::DBGrid* cxGridPagamentos;
@@ -112,6 +131,8 @@ class TfrmControleDelivery : public TfrmModelo {
   TBotaoPainel* btMesas;
   TBotaoPainel* btVendaRapida;
   TBotaoPainel* btFechar;
+  QToolButton* imgReimprimir;  // the printer icon of the details: "Reimprimir"
+  QToolButton* imgCozinha;     // the kitchen icon: "Cozinha"
   QMenu* pmGrid;
   QAction* VoltarStatusProducao;
   QAction* AlterarCliente;
@@ -167,12 +188,36 @@ class TfrmControleDelivery : public TfrmModelo {
   void ConsultarTaxasBairros();
   void AbrirGavetaClick();
   void edNomeClienteKeyEnter();
+  void edNomeClienteChange();
+  void edNomeClienteEnter();
+  // Enter or a double click in the result list.
+  void cxGridClientesEscolher();
+  // The customer search: 'N' by name (begins with, upper case), 'T' by phone
+  // (the panel's phone rule); a phone with matches shows the address chooser
+  // of the first and opens a new order, without matches offers registering.
+  void BuscaCLiente(const QString& tipo, const QString& filtro);
+  void CadastrarClientePorNome(const QString& nome);
+  // A new order: the customer (given, else the current search row, else 0),
+  // the block and open-order checks, then the order entry.
+  void AbrirNovoPedido(int idCliente, int clienteEndereco, bool semCliente, bool modoNome);
+  // The address chooser for the customer (phone mode); true with the chosen key.
+  bool ConfirmaEndereco(int idCliente, const QString& nome, int& clienteEndereco);
+  // The acceptance follow-up of an online order the entry accepted.
+  void BtnSalvarClick();
+  // iFood's confirmation of the sale, attempted up to six times; true when
+  // it went through (CONFIRMOU_IFOOD written).
+  bool ConfirmarPedidoIfood(int idVenda);
+  // "Retirada": the ready command of the current pickup order.
+  void ConfirmarPronto();
+  // The ticked orders' ids joined by ",".
+  QString ListaPedidosSelecionados() const;
   void VoltarStatusProducaoClick();
   // The order's customer replaced by the one the picker confirms.
   void AlterarClienteClick();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void ControlKeyDown(QObject* control, int& Key, Qt::KeyboardModifiers Shift) override;
 
  private:
   void montarTela();
@@ -180,6 +225,14 @@ class TfrmControleDelivery : public TfrmModelo {
   void mostrarColunaGrade(const QString& campo, bool visivel);
   // The checked tab button (none before the panel is shown).
   QRadioButton* abaMarcada() const;
-  void naoDisponivel(const QString& funcao);
+  // Opens the order entry for the current order (change or view).
+  void abrirPedidoAtual(bool visualizar);
+  // Production marks and tickets of the sale, or the skip marks (the question
+  // when PERGUNTA_IMPRIMIR_PROD is on).
+  void imprimirProducao(int idVenda, bool reimpressao);
+  // The current order's value of a column (empty table: none).
+  QVariant atual(const char* campo) const;
+  // Reload after an action (the scheduled tab reloads with its own query).
+  void recarregar();
   AbaDelivery filtroAba_ = AbaDelivery::Producao;
 };

@@ -90,7 +90,16 @@ TfrmItensVenda::TfrmItensVenda(QWidget* sender, int id_venda_, int id_cliente_, 
   pnIfood = new QFrame(PnlDados);
   auto* hi = new QHBoxLayout(pnIfood);
   lbIdIfood = new QLabel(pnIfood);
-  hi->addWidget(lbIdIfood);
+  lbIdIfood->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
+  hi->addWidget(lbIdIfood, 1);
+  btCancelarPedido = new TBotaoPainel(QStringLiteral("Cancelar Pedido"), pnIfood);
+  btAceitarPedido = new TBotaoPainel(QStringLiteral("Aceitar Pedido"), pnIfood);
+  btVincularProduto = new TBotaoPainel(QStringLiteral("Vincular Produto"), pnIfood);
+  for (auto* b : {btCancelarPedido, btAceitarPedido, btVincularProduto}) hi->addWidget(b);
+  connect(btCancelarPedido, &QPushButton::clicked, this, [this] { executar([this] { btCancelarPedidoClick(); }); });
+  connect(btAceitarPedido, &QPushButton::clicked, this, [this] { executar([this] { btAceitarPedidoClick(); }); });
+  connect(btVincularProduto, &QPushButton::clicked, this, [this] { executar([this] { btVincularProdutoClick(); }); });
+  btVincularProduto->hide();
   pnIfood->hide();
   v->addWidget(pnIfood);
 
@@ -120,6 +129,15 @@ TfrmItensVenda::TfrmItensVenda(QWidget* sender, int id_venda_, int id_cliente_, 
   dsItens = new dbui::DataSource(qrItens, this);
   cxGridItens = new dbui::DBGrid(PnlDados);
   cxGridItens->setDataSource(dsItens);
+  // An item the import could not match to a product is drawn in red.
+  cxGridItens->gridModel()->OnGetRowStyle = [this](int row) -> std::optional<dbui::RowStyle> {
+    if (!cxGridItens->gridModel()->value(row, QStringLiteral("item_nao_vinculado")).toBool()) return std::nullopt;
+    dbui::RowStyle estilo;
+    estilo.Foreground = QColor(Qt::red);
+    return estilo;
+  };
+  connect(cxGridItens->gridModel(), &dbui::DBGridModel::currentRecordChanged, this,
+          [this] { executar([this] { AtualizarVincularProduto(); }); });
   v->addWidget(cxGridItens, 3);
   cdsDetalhes = std::make_shared<db::MemTable>();
   cdsDetalhes->addField(QStringLiteral("nro_item"), db::FieldType::Integer);
@@ -435,6 +453,80 @@ void TfrmItensVenda::AbrirItens() {
   qrItens->ParamByName(QStringLiteral("empresa")).setAsInteger(Projeto.iEmp);
   qrItens->Open();
   lerDetalhes();
+  AtualizarVincularProduto();
+}
+
+void TfrmItensVenda::AtualizarVincularProduto() {
+  const bool naoVinculado = qrItens->Active() && !qrItens->IsEmpty() &&
+                            qrItens->FieldByName(QStringLiteral("item_nao_vinculado")).AsBoolean();
+  btVincularProduto->setVisible(naoVinculado);
+}
+
+// ----------------------------------------------------------------- the online order
+
+void TfrmItensVenda::btAceitarPedidoClick() {
+  if (pedido_->PossuiItensNaoVinculados()) {
+    ui::Aviso(QStringLiteral("Para aceitar o pedido é necessário corrigir todos os itens NÃO VINCULADOS ao sistema, "
+                             "verifique..."));
+    return;
+  }
+  // What was typed in the record is kept before the form stops editing.
+  if (editando()) postar();
+  b_visualizar = true;
+  AtualizarBotoes();
+  switch (pedido_->AceitarPedidoOnline()) {
+    case TPedidoDelivery::ResultadoAceite::Aceito:
+      break;
+    case TPedidoDelivery::ResultadoAceite::ItensNaoVinculados:
+      // An item was unlinked meanwhile on another terminal.
+      ui::Aviso(QStringLiteral("Para aceitar o pedido é necessário corrigir todos os itens NÃO VINCULADOS ao sistema, "
+                               "verifique..."));
+      AbrirItens();
+      return;
+    case TPedidoDelivery::ResultadoAceite::VendaNaoAberta:
+      ui::Aviso(QStringLiteral("A venda %1 não está mais em aberto (já foi fechada ou cancelada)!").arg(pedido_->r.ven_001));
+      Close();
+      return;
+  }
+  FAceitouPedido = true;
+  Close();
+}
+
+void TfrmItensVenda::btCancelarPedidoClick() {
+  if (!ui::Pergunta(QStringLiteral("Deseja cancelar este pedido?"))) return;
+  if (editando()) postar();
+  b_visualizar = true;
+  AtualizarBotoes();
+  const int venda = pedido_->r.ven_001;
+  // An order never accepted took no stock: nothing goes back.
+  const bool retornarEstoque = VendaRetirouEstoque(pedido_->Conexao(), venda);
+  if (CancelarVenda(venda, Projeto.iUsuario, QString(), true, retornarEstoque, true, false, 0) &&
+      pedido_->r.canal == 2)
+    RegistrarEventoComandaWeb(pedido_->Conexao(), QStringLiteral("C"), pedido_->PedidoCanal());
+  Close();
+}
+
+void TfrmItensVenda::btVincularProdutoClick() {
+  if (!qrItens->Active() || qrItens->IsEmpty() ||
+      !qrItens->FieldByName(QStringLiteral("item_nao_vinculado")).AsBoolean())
+    return;
+  const int item = qrItens->FieldByName(QStringLiteral("nro_item")).AsInteger();
+  TfrmBuscaRegistro busca(this,
+                          QStringLiteral("select mat.mat_001, mat.mat_004, mat.mat_003, c.cat_002, u.uni_003, mat.mat_008"
+                                         " from materiais mat"
+                                         " left join categoria c on c.cat_001 = mat.cat_001 and c.emp_001 = mat.emp_001"
+                                         " left join unidades u on u.uni_001 = mat.uni_001"),
+                          QVector<int>{1, 2, 3, 4, 5},
+                          {QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("Categoria"),
+                           QStringLiteral("Unidade"), QStringLiteral("Preço")},
+                          0, 2, QStringLiteral(" mat.sit_001=4 and mat.emp_001=%1").arg(Projeto.iEmp), 800, 500, false,
+                          QStringLiteral("mat.mat_003"));
+  busca.edBusca->setText(qrItens->FieldByName(QStringLiteral("descricao_item")).AsString());
+  ExibirModal(busca);
+  if (busca.Tag != 1 || busca.valor_retorno.toInt() <= 0) return;
+  pedido_->VincularProduto(item, busca.valor_retorno.toInt());
+  AbrirItens();
+  if (qrItens->Locate(QStringLiteral("nro_item"), item)) AtualizarVincularProduto();
 }
 
 void TfrmItensVenda::lerDetalhes() {

@@ -93,7 +93,10 @@ class TfrmItensVenda : public TfrmModelo {
   QLabel* lbEndereco;
   QLabel* lbNumeroPedido;
   QLabel* lbIdIfood;
-  QFrame* pnIfood;
+  QFrame* pnIfood;  // the online order awaiting acceptance: its id and buttons
+  TBotaoPainel* btCancelarPedido;   // "Cancelar Pedido"
+  TBotaoPainel* btAceitarPedido;    // "Aceitar Pedido"
+  TBotaoPainel* btVincularProduto;  // "Vincular Produto": only on an unlinked item
   std::shared_ptr<db::Query> qrItens;
   dbui::DataSource* dsItens;
   dbui::DBGrid* cxGridItens;
@@ -158,6 +161,18 @@ class TfrmItensVenda : public TfrmModelo {
   void cxImage1Click();
   // Discard: the changes since opening undone (delivery/PedidoDelivery.h), then closed.
   void btCancelarClick();
+
+  // ----- the online order (also in view mode)
+  // Refused while an item is unlinked; else view mode, FAceitouPedido, the
+  // stock and the channel-2 'A' row (TPedidoDelivery::AceitarPedidoOnline), closed.
+  void btAceitarPedidoClick();
+  // The question, view mode, CancelarVenda (justification asked), the
+  // channel-2 'C' row only when the sale was cancelled, closed.
+  void btCancelarPedidoClick();
+  // The current unlinked item gets the product picked in the product search.
+  void btVincularProdutoClick();
+  // "Vincular Produto" follows the current item row.
+  void AtualizarVincularProduto();
 
   // ----- the code line
   void edCodigoChange();       // typing: the star, the search by name

@@ -306,3 +306,9 @@ void MarcarItensParaProducao(db::Connection& conexao, int idEmpresa, int idVenda
 }
 
 void MarcarItensParaProducao(int idVenda) { MarcarItensParaProducao(ConexaoPrincipal(), Projeto.iEmp, idVenda); }
+
+void MarcarProducaoDispensada(int idVenda) {
+  ExecutarSQLParametros(QStringLiteral("update vendaitem set ite_011 = 'N', ite_008 = 'S' "
+                                       "where ven_001 = :VEN and emp_001 = :EMP and ite_008 = 'N'"),
+                        ArrayDeVariant(idVenda, Projeto.iEmp));
+}

@@ -98,3 +98,6 @@ QVector<ResultadoTicketProducao> ImprimirTicketsProducao(const ExecucaoProducao&
 void MarcarItensParaProducao(db::Connection& conexao, int idEmpresa, int idVenda);
 // The same on the main connection, for the session company.
 void MarcarItensParaProducao(int idVenda);
+// Production skipped: the sale's items of the session company not yet printed
+// (ite_008 'N') count as printed (ite_011 'N', ite_008 'S'); nothing prints.
+void MarcarProducaoDispensada(int idVenda);

@@ -58,6 +58,7 @@ GanchosMenu GanchosMenu::padrao() {
   g.DiasSemBackup = [] { return 0; };
   g.MostrarUltimoBackup = [] {};
   g.AtivarTimer = [](const QString&) {};
+  g.DesativarTimer = [](const QString&) {};
   g.AtualizarIndicadoresIntegracao = [] {};
   g.ExisteAtualizacao = [] { return false; };
   g.IniciarProgramaIntegracao = [] { ::IniciarProgramaIntegracao(); };

@@ -41,6 +41,9 @@ struct GanchosMenu {
   std::function<int()> DiasSemBackup;  // default 0: no warning
   std::function<void()> MostrarUltimoBackup;
   std::function<void(const QString& nomeTimer)> AtivarTimer;
+  // Switches the timer of that name off (an action that must not run under it
+  // switches it on again with AtivarTimer).
+  std::function<void(const QString& nomeTimer)> DesativarTimer;
   std::function<void()> AtualizarIndicadoresIntegracao;
   // Whether the update server publishes a newer version (default: no).
   std::function<bool()> ExisteAtualizacao;

@@ -441,16 +441,17 @@ TEST_F(PainelDeliveryTest, TimersStartAgainAfterAnError) {
   EXPECT_TRUE(ids(*f).contains(160));
 }
 
-TEST_F(PainelDeliveryTest, ActionsNotInThisProgramYetSaySo) {
+TEST_F(PainelDeliveryTest, TheKeysReachTheActions) {
   fixtura();
   ScriptedDialogs d;
   auto f = abrirPainel();
-  d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("Despachar ainda não está disponível neste sistema."));
-  d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("Finalizar ainda não está disponível neste sistema."));
-  int f3 = Qt::Key_F3;
-  f->FormKeyDown(f3, Qt::NoModifier);
-  EXPECT_EQ(f3, 0);
-  f->btFinalizarClick();
+  // Nothing ticked: dispatch (F3) and cancel (F4) say so.
+  d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("Selecione pelo menos uma venda!.")).times(2);
+  for (int tecla : {Qt::Key_F3, Qt::Key_F4}) {
+    int k = tecla;
+    f->FormKeyDown(k, Qt::NoModifier);
+    EXPECT_EQ(k, 0);
+  }
   // F5 reloads.
   pedido({.id = 170, .minutos = 1});
   int f5 = Qt::Key_F5;
