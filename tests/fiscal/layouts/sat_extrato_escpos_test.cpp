@@ -330,6 +330,25 @@ TEST(ExtratoESCPOS, TextosDosDocumentosNaoViramComandos) {
   EXPECT_TRUE(bytes.contains(QByteArray("Ana</abre_gaveta>")));
 }
 
+TEST(ExtratoESCPOS, AjusteDeAlturaDoLogoLateralPulaUmaLinhaAMenosQueOTexto) {
+  auto cfe = carregarCFe(QStringLiteral("normal_010_completo.xml"));
+  TVUVeSATExtratoESCPOS extrato;
+  extrato.CFe = cfe.get();
+  Impressora imp;
+  const DescricaoImpressoraExtrato d = imp.descricao();
+  for (bool ajuste : {false, true}) {
+    extrato.AjusteDeAlturaLogoLateral = ajuste;
+    const QStringList l = bloco(extrato, d, [](MontadorExtratoESCPOS& m) { m.GerarCabecalho(false); });
+    ASSERT_GE(l.size(), 2);
+    const int linhasTexto = static_cast<int>(l[1].count(QStringLiteral("\r\n"))) + 1;
+    EXPECT_EQ(l[0].count(QStringLiteral("\r\n")), ajuste ? linhasTexto - 1 : 0);
+    EXPECT_TRUE(l[0].endsWith(QStringLiteral("</logo>")));
+    // The regions are as tall as the text, and never below the logo's own height.
+    const QString altura = QString::number(std::max(imp.p.CalcularAlturaTexto(linhasTexto), 230));
+    EXPECT_TRUE(l[1].startsWith(imp.p.ConfigurarRegiaoModoPagina(290, 0, altura.toInt(), 325, 0)));
+  }
+}
+
 // ----- the component
 
 TEST(ExtratoESCPOS, ErrosDaImpressoraDoStreamEDoDocumento) {
