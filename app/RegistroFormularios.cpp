@@ -6,6 +6,7 @@
 #include "delivery/RegistroFormularios.h"
 #include "finance/RegistroFormularios.h"
 #include "fiscal/emission/RegistroFormularios.h"
+#include "printing/RegistroFormularios.h"
 #include "reports/RegistroFormularios.h"
 #include "sales/closing/RegistroFormularios.h"
 #include "sales/entry/RegistroFormularios.h"
@@ -22,6 +23,7 @@ void RegistrarFormulariosKestrova() {
   RegistrarFormulariosMesas();
   RegistrarFormulariosFechamento();
   RegistrarFormulariosImpressoras();
+  RegistrarFormulariosImpressao();
   RegistrarFormulariosDelivery();
   RegistrarFormulariosRelatorios();
   RegistrarFormulariosEmissaoFiscal();

@@ -132,6 +132,10 @@ class PosPrinter {
   // The bytes that start every job (reset, code page, line spacing).
   QByteArray ComandoInicializacao() const;
 
+  // Expires when this printer is destroyed: an object that keeps a link to the
+  // printer (a receipt layout) holds this and forgets the link once it expires.
+  std::weak_ptr<const void> Vida() const { return vida_; }
+
  private:
   void enviar(const QByteArray& bytes);
   void abrirPorta();
@@ -139,6 +143,7 @@ class PosPrinter {
   std::unique_ptr<PortaImpressora> novaPorta() const;
 
   FabricaPorta fabrica_;
+  std::shared_ptr<const void> vida_ = std::make_shared<int>(0);
   std::unique_ptr<PortaImpressora> porta_;
   bool ativo_ = false;
 };

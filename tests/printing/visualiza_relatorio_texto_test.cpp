@@ -9,8 +9,10 @@
 #include "platform/devices/PosPrinter.h"
 #include "platform/ini/IniFile.h"
 #include "printing/MenuImpressao.h"
+#include "printing/RegistroFormularios.h"
 #include "printing/VisualizaRelatorioTexto.h"
 #include "shell/Settings.h"
+#include "QtApp.h"
 #include "TestDatabase.h"
 
 namespace {
@@ -105,6 +107,30 @@ TEST_F(VisualizaRelatorioTextoTest, CancelarNaoImprime) {
   EXPECT_TRUE(cap->bytes.isEmpty());
   EXPECT_EQ(cap->aberturas, 0);
   EXPECT_EQ(frm.result(), QDialog::Rejected);
+}
+
+// The callers of other subsystems open it by name, shown through the modal
+// service: "Confirmar" prints the tagged text once, as it was composed.
+TEST_F(VisualizaRelatorioTextoTest, AbertoPelaFabricaImprimeUmaVezAoConfirmar) {
+  RegistrarFormulariosImpressao();
+  ASSERT_TRUE(FormularioRegistrado(QStringLiteral("TfrmVisualizaRelatorioTexto")));
+  const QString texto = QStringLiteral("</ce><n>CONTA</n>\r\nMesa <12\r\n");
+  auto f = CriarFormulario(QStringLiteral("TfrmVisualizaRelatorioTexto"), nullptr, {QStringLiteral("caixa"), texto});
+  auto& frm = dynamic_cast<TfrmVisualizaRelatorioTexto&>(*f);
+  EXPECT_EQ(frm.impressora(), QStringLiteral("CAIXA"));
+  EXPECT_EQ(frm.Memo1->toPlainText().remove(QLatin1Char('\r')), QStringLiteral("CONTA\nMesa "));  // hidden on screen only
+  QString visto;
+  kvtest::ModalScript modal([&](QDialog& d) {
+    auto& v = dynamic_cast<TfrmVisualizaRelatorioTexto&>(d);
+    visto = v.Memo1->toPlainText();
+    v.btConfirmaClick();
+    return v.result();
+  });
+  EXPECT_EQ(frm.ShowModal(), QDialog::Accepted);
+  EXPECT_EQ(modal.shown().size(), 1);
+  ASSERT_EQ(cap->jobs.size(), 1);
+  EXPECT_EQ(cap->jobs[0], QByteArray("CONTA\r\nMesa <12\r\n"));  // the print keeps what the preview hides
+  EXPECT_FALSE(visto.isEmpty());
 }
 
 }  // namespace
