@@ -132,8 +132,8 @@ void TDiviveviriResposta::LerResposta(const QString& XML) {
 
 TComandoDiviveviri::TComandoDiviveviri(TVUVeDiviveviri& dono)
     : FDono(dono),
-      FPastaInput(ComBarraFinal(app::programDir() + QStringLiteral("/Diviveviri/Input"))),
-      FPastaOutput(ComBarraFinal(app::programDir() + QStringLiteral("/Diviveviri/Output"))) {}
+      FPastaInput(ComBarraFinal(app::resolve(kPastaInputDiviveviri))),
+      FPastaOutput(ComBarraFinal(app::resolve(kPastaOutputDiviveviri))) {}
 
 QString TComandoDiviveviri::ComBarraFinal(const QString& pasta) {
   const QString p = pasta.trimmed();

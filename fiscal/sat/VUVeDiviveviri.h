@@ -34,6 +34,10 @@
 
 namespace vvnSAT {
 
+// The middleware's folders when nothing else is set, below the program folder.
+inline const QString kPastaInputDiviveviri = QStringLiteral("Diviveviri\\Input");
+inline const QString kPastaOutputDiviveviri = QStringLiteral("Diviveviri\\Output");
+
 class EDiviveviriException : public std::runtime_error {
  public:
   explicit EDiviveviriException(const QString& msg) : std::runtime_error(msg.toStdString()), message_(msg) {}
