@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 #include "fiscal/sat/Rede.h"
 #include "platform/app/AppPaths.h"
@@ -34,17 +33,6 @@ bool gravarAnsi(const QString& caminho, const QString& texto) {
   const bool ok = f.write(bytes) == bytes.size();
   f.close();
   return ok && f.error() == QFileDevice::NoError;
-}
-
-// A text file as the platform reads one: by its byte-order mark, else in the
-// 8-bit code page.
-QString decodificarArquivo(const QByteArray& bytes) {
-  if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
-  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-    QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-    return utf16.decode(bytes.mid(2));
-  }
-  return txt::FromCp1252(bytes);
 }
 
 // True when the document's first element is closed at its end. The
@@ -230,7 +218,9 @@ QString TComandoDiviveviri::AguardaArqResposta(int numeroSessao) {
       QFile f(caminho);
       if (!f.exists()) break;  // another process took it
       if (f.open(QIODevice::ReadOnly)) {
-        texto = decodificarArquivo(f.readAll());
+        // By its byte-order mark, else UTF-8 when it is valid UTF-8, else the
+        // 8-bit code page: a middleware that writes UTF-8 is read right too.
+        texto = txt::DecodificarTexto(f.readAll());
         if (documentoCompleto(texto)) break;
       }
       texto.clear();

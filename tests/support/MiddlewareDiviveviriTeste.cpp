@@ -102,7 +102,8 @@ void MiddlewareDiviveviriTeste::responder(const RequisicaoDiviveviri& r) {
                            QStringLiteral("<Erro><Codigo>1004</Codigo><Valor>Método inválido</Valor></Erro>"));
   else
     texto = MontarResposta(s, QStringLiteral("AP"), QStringLiteral("Arquivo processado"), ret);
-  const QByteArray bytes = txt::ToCp1252(texto);
+  QByteArray bytes = codificacao == Codificacao::Cp1252 ? txt::ToCp1252(texto) : texto.toUtf8();
+  if (codificacao == Codificacao::Utf8ComBom) bytes.prepend("\xEF\xBB\xBF");
 
   if (cenario == Cenario::OutraSessao) {
     gravar(QStringLiteral("outra-%1.xml").arg(s + 1),

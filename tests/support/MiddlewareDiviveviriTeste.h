@@ -53,6 +53,9 @@ class MiddlewareDiviveviriTeste {
   MiddlewareDiviveviriTeste& operator=(const MiddlewareDiviveviriTeste&) = delete;
 
   Cenario cenario = Cenario::Imediato;
+  // How the answer files are encoded.
+  enum class Codificacao { Cp1252, Utf8, Utf8ComBom };
+  Codificacao codificacao = Codificacao::Cp1252;
   // The result text of a request, put in the answer's retorno; by default
   // "session|08000|Resposta com Sucesso.|||".
   std::function<QString(const RequisicaoDiviveviri&)> retorno;

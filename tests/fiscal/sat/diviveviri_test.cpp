@@ -325,6 +325,18 @@ TEST_F(DiviveviriTest, AnEEAnswerIsReturnedWhole) {
   EXPECT_EQ(mfe.ComandoDiviveviri().DiviveviriResposta().Valor, u("Erro no processamento"));
 }
 
+TEST_F(DiviveviriTest, AnswersAreReadInTheirEncoding) {
+  using C = MiddlewareDiviveviriTeste::Codificacao;
+  for (C c : {C::Cp1252, C::Utf8, C::Utf8ComBom}) {
+    SCOPED_TRACE(static_cast<int>(c));
+    mw->codificacao = c;
+    mw->retorno = [](const kvtest::RequisicaoDiviveviri&) { return u("4242|08000|Emissão concluída"); };
+    prepararConsulta();
+    EXPECT_EQ(mfe.Enviar(true), u("4242|08000|Emissão concluída"));
+    EXPECT_TRUE(mfe.UltimaResposta().startsWith(u("<?xml")));
+  }
+}
+
 TEST_F(DiviveviriTest, AnErroElementWithAnEmptyRetornoIsRaised) {
   mw->cenario = Cenario::Erro;
   prepararConsulta();
