@@ -19,8 +19,9 @@ class TVUVeDiviveviri : public QObject {
   virtual void Clear() = 0;
   virtual void SetNomeMetodo(const QString& nomeMetodo, bool homologacao) = 0;
   virtual void AdicionarParametro(const QString& nome, const QString& valor) = 0;
-  // Sends the request and waits for its answer (the whole answer text).
-  virtual QString Enviar(bool aguardarResposta) = 0;
+  // Sends the request and waits for its answer; with adicionarNumeroSessao
+  // the session number also travels as the first parameter.
+  virtual QString Enviar(bool adicionarNumeroSessao) = 0;
   // The last answer, split at every '|'.
   virtual QStringList Respostas() const = 0;
 

@@ -1,5 +1,6 @@
 #include "fiscal/sat/ConfiguracaoSAT.h"
 
+#include "fiscal/sat/VUVeDiviveviri.h"
 #include "platform/app/AppPaths.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
@@ -53,6 +54,11 @@ void CarregarConfiguracaoSAT() {
   c.SATRedeProxyPorta = inteiro("EDSATREDEPROXYPORTA");
   c.SATRedeProxyUser = texto("EDSATREDEPROXYUSER");
   c.SATRedeProxySenha = segredo("EDSATREDEPROXYSENHA");
+  c.MFEPastaInput = PastaDiviveviri(texto("EDMFEINPUT"), kPastaInputDiviveviri);
+  c.MFEPastaOutput = PastaDiviveviri(texto("EDMFEOUTPUT"), kPastaOutputDiviveviri);
+  bool ok = false;
+  const int timeout = texto("EDMFETIMEOUT").trimmed().toInt(&ok);
+  c.MFETimeout = ok && timeout > 0 ? timeout : 30;
 
   const bool mfe = c.SATTipoSistema == 1;
   c.PastaVendaSAT = app::resolve(mfe ? QStringLiteral("MFE\\MFEVenda") : QStringLiteral("CFeVenda"));
@@ -76,6 +82,21 @@ bool CriarPastasSAT() {
   for (QString* pasta : {&c.PastaLogSAT, &c.PastaVendaSAT, &c.PastaCancelamentoSAT, &c.PastaLogVuve})
     if (!pasta->isEmpty()) *pasta = IncluirBarraFinal(*pasta);
   return ok;
+}
+
+QString PastaDiviveviri(const QString& valor, const QString& padrao) {
+  QString p = valor.trimmed();
+  if (p.size() >= 2 && p.at(0).isLetter() && p.at(1) == QLatin1Char(':')) p = p.mid(2);
+  while (p.startsWith(QLatin1Char('\\'))) p.remove(0, 1);
+  if (p.isEmpty()) p = padrao;
+  return IncluirBarraFinal(p.startsWith(QLatin1Char('/')) ? p : app::resolve(p));
+}
+
+void ConfigurarDiviveviri(TVUVeDiviveviri& mfe) {
+  const ConfiguracaoSATProcesso& c = ConfiguracaoSAT();
+  mfe.setPastaInput(c.MFEPastaInput);
+  mfe.setPastaOutput(c.MFEPastaOutput);
+  mfe.setTimeout(c.MFETimeout);
 }
 
 double VersaoLayoutSAT(const QString& texto) {

@@ -11,6 +11,8 @@
 
 namespace vvnSAT {
 
+class TVUVeDiviveviri;
+
 struct ConfiguracaoSATProcesso {
   QString CaminhoSistema;          // the program's folder (trailing separator)
   QString ArquivoConfiguracaoXML;  // CONF\CONFIGURACAO.XML of the older settings store
@@ -36,6 +38,10 @@ struct ConfiguracaoSATProcesso {
   QString SATRedeProxyIP;
   int SATRedeProxyPorta = 0;
   QString SATRedeProxyUser, SATRedeProxySenha;
+  // The MF-e middleware's folders (trailing separator) and time-out in seconds.
+  QString MFEPastaInput;   // EDMFEINPUT; default the program folder's Diviveviri/Input
+  QString MFEPastaOutput;  // EDMFEOUTPUT; default Diviveviri/Output
+  int MFETimeout = 30;     // EDMFETIMEOUT; 30 when empty or not a positive number
 };
 
 // The values of this process (GUI thread).
@@ -53,6 +59,15 @@ void CarregarConfiguracaoSAT();
 // order; when one cannot be made, the folder's message, then a warning with
 // the failure's text, and false. Each value then ends with a separator.
 bool CriarPastasSAT();
+
+// A middleware folder as the settings hold it, on this computer: empty gives
+// the default below the program folder; a relative path or one with a drive
+// letter ("C:\\Diviveviri\\Input\\") is taken below the program folder, any
+// letter case; the result ends with a separator.
+QString PastaDiviveviri(const QString& valor, const QString& padrao);
+
+// The process's middleware folders and time-out onto a middleware component.
+void ConfigurarDiviveviri(TVUVeDiviveviri& mfe);
 
 // A layout version as typed ("00.07"), read with a decimal point or a comma,
 // whatever this computer's decimal separator; 0.09 when it is not a number.

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "fiscal/sat/ConfiguracaoSAT.h"
+#include "fiscal/sat/VUVeDiviveviri.h"
 #include "shell/Settings.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
@@ -173,6 +174,40 @@ TEST_F(CarregarConfiguracaoSATTest, AFolderThatCannotBeMadeIsToldTwiceAndGivesFa
 
   QFile::remove(programDir() + QStringLiteral("/Log"));
   EXPECT_TRUE(CriarPastasSAT());
+}
+
+TEST_F(CarregarConfiguracaoSATTest, TheMiddlewareFoldersAndTimeOutComeFromTheKeys) {
+  QDir(programDir()).mkpath(QStringLiteral("mfe/entrada"));  // an existing folder, in other letter case
+  const struct {
+    const char* nome;
+    const char* entrada;
+    const char* saida;
+    const char* timeout;
+    QString pastaEntrada, pastaSaida;
+    int segundos;
+  } casos[] = {
+      {"vazias", "", "", "", pasta("Diviveviri/Input"), pasta("Diviveviri/Output"), 30},
+      {"com letra de unidade", "C:\\MFE\\Entrada\\", "D:\\Diviveviri\\Saida", "45", pasta("mfe/entrada"),
+       pasta("Diviveviri/Saida"), 45},
+      {"caminho absoluto", "/srv/mfe/in", "  /srv/mfe/out/ ", "abc", QStringLiteral("/srv/mfe/in/"),
+       QStringLiteral("/srv/mfe/out/"), 30},
+      {"relativas", "MFE\\Entrada", "Saida", "-3", pasta("mfe/entrada"), pasta("Saida"), 30},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    GravarConfiguracaoTexto(QStringLiteral("EDMFEINPUT"), QString::fromUtf8(c.entrada));
+    GravarConfiguracaoTexto(QStringLiteral("EDMFEOUTPUT"), QString::fromUtf8(c.saida));
+    GravarConfiguracaoTexto(QStringLiteral("EDMFETIMEOUT"), QString::fromUtf8(c.timeout));
+    CarregarConfiguracaoSAT();
+    EXPECT_EQ(ConfiguracaoSAT().MFEPastaInput, c.pastaEntrada);
+    EXPECT_EQ(ConfiguracaoSAT().MFEPastaOutput, c.pastaSaida);
+    EXPECT_EQ(ConfiguracaoSAT().MFETimeout, c.segundos);
+    TVUVeDiviveviri mfe;
+    ConfigurarDiviveviri(mfe);
+    EXPECT_EQ(mfe.PastaInput(), c.pastaEntrada);
+    EXPECT_EQ(mfe.PastaOutput(), c.pastaSaida);
+    EXPECT_EQ(mfe.Timeout(), c.segundos);
+  }
 }
 
 }  // namespace
