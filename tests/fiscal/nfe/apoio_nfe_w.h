@@ -236,4 +236,21 @@ inline QString ErrosXmllint(const QString& xml, const QString& esquema) {
   return QString::fromUtf8(p.readAllStandardError());
 }
 
+// xmlsec1's verdict on a signed text whose Id attribute is on elementoId,
+// with the CA's PEM trusted: empty when it verifies the signature.
+inline QString ErrosXmlsec(const QString& xml, const QString& elementoId, const QString& caPem) {
+  QTemporaryDir pasta;
+  const QString arquivo = pasta.filePath(QStringLiteral("assinado.xml"));
+  QFile f(arquivo);
+  if (!f.open(QIODevice::WriteOnly)) return QStringLiteral("sem arquivo");
+  f.write(xml.toUtf8());
+  f.close();
+  QProcess p;
+  p.start(QStringLiteral("xmlsec1"), {QStringLiteral("--verify"), QStringLiteral("--id-attr:Id"), elementoId,
+                                     QStringLiteral("--trusted-pem"), caPem, arquivo});
+  if (!p.waitForFinished(60000)) return QStringLiteral("xmlsec1 não terminou");
+  if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return QString();
+  return QStringLiteral("falhou: ") + QString::fromUtf8(p.readAllStandardError());
+}
+
 }  // namespace kvtest

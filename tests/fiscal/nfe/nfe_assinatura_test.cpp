@@ -34,18 +34,7 @@ struct Ambiente {
 
 // xmlsec1's verdict: empty when it verifies the signature with the CA trusted.
 QString ErrosXmlsec(const QString& xml, const Ambiente& a) {
-  QTemporaryDir pasta;
-  const QString arquivo = pasta.filePath(QStringLiteral("assinado.xml"));
-  QFile f(arquivo);
-  if (!f.open(QIODevice::WriteOnly)) return QStringLiteral("sem arquivo");
-  f.write(xml.toUtf8());
-  f.close();
-  QProcess p;
-  p.start(QStringLiteral("xmlsec1"), {QStringLiteral("--verify"), QStringLiteral("--id-attr:Id"), QStringLiteral("infNFe"),
-                                     QStringLiteral("--trusted-pem"), a.ac.certificado, arquivo});
-  if (!p.waitForFinished(60000)) return QStringLiteral("xmlsec1 não terminou");
-  if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return QString();
-  return QStringLiteral("falhou: ") + QString::fromUtf8(p.readAllStandardError());
+  return kvtest::ErrosXmlsec(xml, QStringLiteral("infNFe"), a.ac.certificado);
 }
 
 // The template signed by xmlsec1 with the company's key; empty on failure.
