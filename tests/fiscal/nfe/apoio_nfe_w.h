@@ -220,37 +220,38 @@ inline QStringList ErrosEsquema(const QString& xml, const QString& esquema) {
   return erros;
 }
 
-// xmllint's verdict on the text: its messages, empty when it accepts it.
-inline QString ErrosXmllint(const QString& xml, const QString& esquema) {
+// A tool's verdict on the text written to a temporary file: empty when it
+// exits with 0, else what it wrote to its error output. The file's path goes
+// last among the arguments.
+inline QString ErrosFerramenta(const QString& programa, QStringList argumentos, const QString& xml) {
   QTemporaryDir pasta;
-  const QString arquivo = pasta.filePath(QStringLiteral("nfe.xml"));
+  const QString arquivo = pasta.filePath(QStringLiteral("documento.xml"));
   QFile f(arquivo);
   if (!f.open(QIODevice::WriteOnly)) return QStringLiteral("sem arquivo temporário");
   f.write(xml.toUtf8());
   f.close();
   QProcess p;
-  p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
-                                      QDir(PastaEsquemas()).filePath(esquema), arquivo});
-  if (!p.waitForFinished(60000)) return QStringLiteral("xmllint não terminou");
+  p.start(programa, argumentos << arquivo);
+  if (!p.waitForFinished(60000)) return programa + QStringLiteral(" não terminou");
   if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return QString();
-  return QString::fromUtf8(p.readAllStandardError());
+  return QStringLiteral("falhou: ") + QString::fromUtf8(p.readAllStandardError());
+}
+
+// xmllint's verdict on the text: its messages, empty when it accepts it.
+inline QString ErrosXmllint(const QString& xml, const QString& esquema) {
+  return ErrosFerramenta(QStringLiteral("xmllint"),
+                         {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
+                          QDir(PastaEsquemas()).filePath(esquema)},
+                         xml);
 }
 
 // xmlsec1's verdict on a signed text whose Id attribute is on elementoId,
 // with the CA's PEM trusted: empty when it verifies the signature.
 inline QString ErrosXmlsec(const QString& xml, const QString& elementoId, const QString& caPem) {
-  QTemporaryDir pasta;
-  const QString arquivo = pasta.filePath(QStringLiteral("assinado.xml"));
-  QFile f(arquivo);
-  if (!f.open(QIODevice::WriteOnly)) return QStringLiteral("sem arquivo");
-  f.write(xml.toUtf8());
-  f.close();
-  QProcess p;
-  p.start(QStringLiteral("xmlsec1"), {QStringLiteral("--verify"), QStringLiteral("--id-attr:Id"), elementoId,
-                                     QStringLiteral("--trusted-pem"), caPem, arquivo});
-  if (!p.waitForFinished(60000)) return QStringLiteral("xmlsec1 não terminou");
-  if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return QString();
-  return QStringLiteral("falhou: ") + QString::fromUtf8(p.readAllStandardError());
+  return ErrosFerramenta(QStringLiteral("xmlsec1"),
+                         {QStringLiteral("--verify"), QStringLiteral("--id-attr:Id"), elementoId,
+                          QStringLiteral("--trusted-pem"), caPem},
+                         xml);
 }
 
 }  // namespace kvtest

@@ -144,6 +144,14 @@ TEventoNFe& Configurar(TEventoNFe& env) {
   return env;
 }
 
+// A writer set up as the sender sets it, holding one filled event of the type.
+TInfEvento& NovoEvento(TEventoNFe& env, dfe::TvvnTpEvento tipo, int modelo) {
+  Configurar(env);
+  TInfEvento& e = env.Evento().New().InfEvento;
+  Preencher(e, tipo, modelo);
+  return e;
+}
+
 // The first element of that name, whole (its own start tag to its end tag).
 QString Elemento(const QString& xml, const QString& nome, qsizetype de = 0) {
   const qsizetype ini = xml.indexOf(QLatin1Char('<') + nome + QLatin1Char(' '), de);
@@ -295,9 +303,7 @@ TEST(EnvEvento, VinteEUmEventosTodosEscritosComUmAlerta) {
 
 TEST(EnvEvento, IdentificadorNaSequencia1E100) {
   TEventoNFe env;
-  Configurar(env);
-  TInfEvento& e = env.Evento().New().InfEvento;
-  Preencher(e, dfe::teCancelamento, 55);
+  TInfEvento& e = NovoEvento(env, dfe::teCancelamento, 55);
   env.GerarXml();
   EXPECT_EQ(e.id, QStringLiteral("ID110111") + e.chNFe + QStringLiteral("01"));
   EXPECT_EQ(e.id.size(), 54);
@@ -314,9 +320,7 @@ TEST(EnvEvento, IdentificadorNaSequencia1E100) {
 
 TEST(EnvEvento, ChaveCurtaDaTresAlertas) {
   TEventoNFe env;
-  Configurar(env);
-  TInfEvento& e = env.Evento().New().InfEvento;
-  Preencher(e, dfe::teCancelamento, 55);
+  TInfEvento& e = NovoEvento(env, dfe::teCancelamento, 55);
   e.chNFe.chop(1);
   env.GerarXml();
   EXPECT_EQ(e.id.size(), 53);
@@ -355,9 +359,7 @@ class AutorDoEvento : public ::testing::TestWithParam<CasoAutor> {};
 TEST_P(AutorDoEvento, DocumentoEscrito) {
   const CasoAutor& c = GetParam();
   TEventoNFe env;
-  Configurar(env);
-  TInfEvento& e = env.Evento().New().InfEvento;
-  Preencher(e, c.tipo, 55);
+  TInfEvento& e = NovoEvento(env, c.tipo, 55);
   e.chNFe = Chave(55, c.serie, c.emitenteCPF ? kvtest::kCpfDestinatario : kvtest::kCnpjEmitente);
   e.CNPJ = QString::fromLatin1(c.cnpj);
   env.GerarXml();
@@ -384,9 +386,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, AutorDoEvento, ::testing::ValuesIn(kAutores),
 TEST(EnvEvento, MotivoOutroSoParaTmOutro) {
   for (const TtpMotivo motivo : {tmNaoEncontrado, tmRecusa, tmInexistente, tmOutro}) {
     TEventoNFe env;
-    Configurar(env);
-    TInfEvento& e = env.Evento().New().InfEvento;
-    Preencher(e, dfe::teInsucessoEntregaNFe, 55);
+    TInfEvento& e = NovoEvento(env, dfe::teInsucessoEntregaNFe, 55);
     e.detEvento.tpMotivo = motivo;
     env.GerarXml();
     SCOPED_TRACE(static_cast<int>(motivo));
@@ -399,9 +399,7 @@ TEST(EnvEvento, MotivoOutroSoParaTmOutro) {
 
 TEST(EnvEvento, FusoDoOrgaoEDaUFDoDetalhe) {
   TEventoNFe env;
-  Configurar(env);
-  TInfEvento& e = env.Evento().New().InfEvento;
-  Preencher(e, dfe::teInsucessoEntregaNFe, 55);
+  TInfEvento& e = NovoEvento(env, dfe::teInsucessoEntregaNFe, 55);
   e.setcOrgao(91);  // national: DF
   e.detEvento.UF = QStringLiteral("AM");
   env.GerarXml();
@@ -419,9 +417,7 @@ TEST(EnvEvento, FusoDoOrgaoEDaUFDoDetalhe) {
 
 TEST(EnvEvento, EPECNFeNoExteriorEscreveIdEstrangeiroVazio) {
   TEventoNFe env;
-  Configurar(env);
-  TInfEvento& e = env.Evento().New().InfEvento;
-  Preencher(e, dfe::teEPECNFe, 55);
+  TInfEvento& e = NovoEvento(env, dfe::teEPECNFe, 55);
   e.detEvento.dest.UF = QStringLiteral("EX");
   env.GerarXml();
   const QString dest = Elemento(env.XmlEnvio, QStringLiteral("dest"));
@@ -433,9 +429,7 @@ TEST(EnvEvento, EPECNFeNoExteriorEscreveIdEstrangeiroVazio) {
 
 TEST(EnvEvento, EPECNFCeSemDocumentoTotaisNoDetalhe) {
   TEventoNFe env;
-  Configurar(env);
-  TInfEvento& e = env.Evento().New().InfEvento;
-  Preencher(e, dfe::teEPECNFe, 65);
+  TInfEvento& e = NovoEvento(env, dfe::teEPECNFe, 65);
   e.detEvento.dest.CNPJCPF.clear();
   env.GerarXml();
   EXPECT_EQ(Elemento(env.XmlEnvio, QStringLiteral("dest")), QString());
@@ -447,9 +441,7 @@ TEST(EnvEvento, EPECNFCeSemDocumentoTotaisNoDetalhe) {
 
 TEST(EnvEvento, ChaveReferenciadaInvalida) {
   TEventoNFe env;
-  Configurar(env);
-  TInfEvento& e = env.Evento().New().InfEvento;
-  Preencher(e, dfe::teCancSubst, 65);
+  TInfEvento& e = NovoEvento(env, dfe::teCancSubst, 65);
   e.detEvento.chNFeRef.replace(43, 1, e.detEvento.chNFeRef.back() == QLatin1Char('0') ? QStringLiteral("1") : QStringLiteral("0"));
   env.GerarXml();
   EXPECT_EQ(env.ListaDeAlertas, QStringList{kAlertaPrefixo + u8("HP31/chNFeRef() - Chave de NFe Refenciada inválida.")});
@@ -477,9 +469,7 @@ class OcorrenciasDoDetalhe : public ::testing::TestWithParam<CasoOcorrencias> {}
 TEST_P(OcorrenciasDoDetalhe, TodasEscritasComAlertaAcimaDoMaximo) {
   const CasoOcorrencias& c = GetParam();
   TEventoNFe env;
-  Configurar(env);
-  TInfEvento& e = env.Evento().New().InfEvento;
-  Preencher(e, c.tipo, 55);
+  TInfEvento& e = NovoEvento(env, c.tipo, 55);
   TDetEvento& d = e.detEvento;
   d.itemPedido.Clear();
   d.detPag.Clear();
