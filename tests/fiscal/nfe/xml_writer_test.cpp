@@ -71,9 +71,9 @@ const Caso kCasos[] = {
     {"NumeroComZeros", TC::tcNumStr, 3, 3, 1, QStringLiteral("7"), "<C>007</C>", ""},
     {"NumeroVazioObrigatorio", TC::tcNumStr, 3, 3, 1, QString(), "<C></C>",
      "TAG:%TAGNIVEL% ID:X01/C(Campo) - Nenhum valor informado."},
-    {"EspecialNaoNumerico", TC::tcEsp, 1, 10, 1, QStringLiteral("12a"), "<C>12a</C>",
+    {"SoDigitosComLetra", TC::tcEsp, 1, 10, 1, QStringLiteral("12a"), "<C>12a</C>",
      "TAG:%TAGNIVEL% ID:X01/C(Campo) - Conteúdo inválido."},
-    {"EspecialVazioOpcionalAlerta", TC::tcEsp, 1, 10, 0, QString(), "(nenhum)",
+    {"SoDigitosVazioOpcionalAlerta", TC::tcEsp, 1, 10, 0, QString(), "(nenhum)",
      "TAG:%TAGNIVEL% ID:X01/C(Campo) - Conteúdo inválido."},
     // integers
     {"InteiroZeroOpcional", TC::tcInt, 1, 2, 0, 0, "(nenhum)", ""},
