@@ -6,6 +6,7 @@
 
 #include "fiscal/dfe/ChaveAcesso.h"
 #include "fiscal/dfe/Excecoes.h"
+#include "fiscal/dfe/FormatacaoCampo.h"
 #include "fiscal/dfe/TextoXML.h"
 #include "fiscal/dfe/Validacoes.h"
 #include "platform/text/CheckDigits.h"
@@ -16,23 +17,6 @@ namespace dfe {
 namespace {
 
 const QString kConteudoInvalido = QStringLiteral("Conteúdo inválido");
-
-// Sizes count code points, as the schemas do (a character outside the BMP is one).
-qsizetype comprimento(QStringView s) {
-  qsizetype n = 0;
-  for (qsizetype i = 0; i < s.size(); ++i) {
-    if (!(s[i].isLowSurrogate() && i > 0 && s[i - 1].isHighSurrogate())) ++n;
-  }
-  return n;
-}
-
-// Filled on the left with "0" up to `min` code points; a leading "-" stays in front.
-QString preencherZeros(const QString& s, int min) {
-  const qsizetype falta = min - comprimento(s);
-  if (falta <= 0) return s;
-  const qsizetype sinal = s.startsWith(QLatin1Char('-')) ? 1 : 0;
-  return QString(s).insert(sinal, QString(falta, QLatin1Char('0')));
-}
 
 // "|a|b|" lists: does the tag text begin with one of the entries?
 // (Walked in place: it runs for every group written.)
@@ -45,86 +29,6 @@ bool combina(const QString& lista, const QString& tag) {
     ini = fim + 1;
   }
   return false;
-}
-
-// An integer value of the given width; false for anything that is not one
-// (a fraction, a text that is no integer, a date, a Boolean, out of range).
-bool lerInteiro(const Valor& valor, bool de64bits, std::int64_t& n) {
-  n = 0;
-  bool ok = true;
-  if (const std::int64_t* i = valor.SeInteiro()) {
-    n = *i;
-  } else if (const double* d = valor.SeReal()) {
-    ok = std::isfinite(*d) && *d == std::trunc(*d) && std::fabs(*d) < 9223372036854775808.0;
-    if (ok) n = static_cast<std::int64_t>(*d);
-  } else if (const Currency* c = valor.SeMoeda()) {
-    ok = c->Inteiro();
-    if (ok) n = c->Bruto() / Currency::Escala;
-  } else if (const QString* t = valor.SeTexto()) {
-    const QString s = TrimControle(*t);
-    if (!s.isEmpty()) n = s.toLongLong(&ok);
-  } else if (!valor.EhVazio()) {
-    ok = false;
-  }
-  if (ok && !de64bits && (n < INT32_MIN || n > INT32_MAX)) ok = false;
-  if (!ok) n = 0;
-  return ok;
-}
-
-// The number with exactly `casas` decimals, "." as separator, half away from
-// zero: Currency and integers exactly, doubles by FormatFloat's digits. False
-// (and zero) when the value is no number; `zero` tells whether it is 0.
-bool formatarDecimal(const Valor& valor, int casas, bool suprimir, QString& texto, bool& zero) {
-  zero = false;
-  if (const Currency* c = valor.SeMoeda()) {
-    zero = c->Zero();
-    texto = suprimir && c->Inteiro() ? c->Texto(0) : c->Texto(casas);
-    return true;
-  }
-  if (const std::int64_t* n = valor.SeInteiro()) {
-    zero = *n == 0;
-    texto = QString::number(*n);
-    if (!suprimir) texto += QLatin1Char('.') + QString(casas, QLatin1Char('0'));
-    return true;
-  }
-  double d = 0;
-  bool ok = false;
-  if (const double* r = valor.SeReal()) {
-    d = *r;
-    ok = true;
-  } else if (const QString* t = valor.SeTexto()) {
-    ok = txt::TryStrToFloat(*t, d);
-  }
-  if (ok && std::isfinite(d)) {
-    zero = d == 0;
-    const bool inteiro = suprimir && d == std::trunc(d);
-    const QString mascara = inteiro ? QStringLiteral("0") : QStringLiteral("0.") + QString(casas, QLatin1Char('0'));
-    texto = txt::FormatFloat(mascara, d).replace(QLatin1Char(','), QLatin1Char('.'));
-    return true;
-  }
-  // What the layouts have always carried for an unreadable number.
-  zero = true;
-  texto = suprimir ? QStringLiteral("0") : QStringLiteral("0.00");
-  return false;
-}
-
-bool valorEmBranco(const Valor& valor) {
-  const QString* t = valor.SeTexto();
-  return valor.EhVazio() || (t && TrimControle(*t).isEmpty());
-}
-
-QString formatarData(TvvnTipoCampo tipo, const DataHora& d) {
-  switch (tipo) {
-    case tcDat: return d.Formatar(QStringLiteral("yyyy-MM-dd"));
-    case tcDatCFe: return d.Formatar(QStringLiteral("yyyyMMdd"));
-    case tcDatHor: return d.Formatar(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-    case tcDatHorCFe: return d.Formatar(QStringLiteral("yyyyMMddHHmmss"));
-    case tcHor: return d.Formatar(QStringLiteral("HH:mm:ss"));
-    case tcHorCFe: return d.Formatar(QStringLiteral("HHmmss"));
-    case tcDatVcto: return d.Formatar(QStringLiteral("dd/MM/yyyy"));
-    case tcDatBol: return d.Formatar(QStringLiteral("ddMMyyyy"));  // the reader's form
-    default: return QString();
-  }
 }
 
 }  // namespace
@@ -151,7 +55,7 @@ TGerador::Conteudo TGerador::formatar(TvvnTipoCampo tipo, const Valor& valor, in
     case tcNumStr:
       c.texto = TrimControle(valor.AsString());
       c.vazio = c.texto.isEmpty();
-      c.texto = preencherZeros(c.texto, min);
+      c.texto = PreencherZerosCampo(c.texto, min);
       return c;
     case tcEsp:
       c.texto = TrimControle(valor.AsString());
@@ -162,8 +66,8 @@ TGerador::Conteudo TGerador::formatar(TvvnTipoCampo tipo, const Valor& valor, in
     case tcInt:
     case tcInt64: {
       std::int64_t n = 0;
-      if (!lerInteiro(valor, tipo == tcInt64, n) && !valorEmBranco(valor)) alertarValor();
-      c.texto = preencherZeros(QString::number(n), min);
+      if (!LerInteiroCampo(valor, tipo == tcInt64, n) && !ValorEmBranco(valor)) alertarValor();
+      c.texto = PreencherZerosCampo(QString::number(n), min);
       c.vazio = n == 0 && ocorrencias == 0;
       return c;
     }
@@ -186,16 +90,16 @@ TGerador::Conteudo TGerador::formatar(TvvnTipoCampo tipo, const Valor& valor, in
       ++max;
     }
     bool zero = false;
-    if (!formatarDecimal(valor, casas, Opcoes.SuprimirDecimais, c.texto, zero) && !valorEmBranco(valor)) alertarValor();
+    if (!FormatarDecimalCampo(valor, casas, Opcoes.SuprimirDecimais, c.texto, zero) && !ValorEmBranco(valor)) alertarValor();
     if (Opcoes.DecimalChar != QLatin1Char('.')) c.texto.replace(QLatin1Char('.'), Opcoes.DecimalChar);
-    c.texto = preencherZeros(c.texto, min);
+    c.texto = PreencherZerosCampo(c.texto, min);
     c.vazio = zero && ocorrencias == 0;
     return c;
   }
   // Dates and times; an unreadable one raises std::invalid_argument to the writer.
   const DataHora d = valor.AsDataHora();
   c.vazio = (tipo == tcHor || tipo == tcHorCFe) ? d.Hora() == QTime(0, 0) : d.Data() == DataHora().Data();
-  if (!c.vazio) c.texto = formatarData(tipo, d);
+  if (!c.vazio) c.texto = FormatarDataCampo(tipo, d);
   return c;
 }
 
@@ -209,7 +113,7 @@ void TGerador::wCampo(TvvnTipoCampo Tipo, const TTextoCampo& ID, const QString& 
   const Conteudo c = formatar(Tipo, valor, minimo, maximo, ocorrencias, ID, tag, Descricao);
 
   QString msg;
-  const qsizetype tamanho = comprimento(c.texto);
+  const qsizetype tamanho = ComprimentoCampo(c.texto);
   const bool nenhumValor = ocorrencias == 1 && c.vazio && minimo > 0;
   if (nenhumValor) msg = QStringLiteral("Nenhum valor informado");
   else if (!c.texto.isEmpty() && tamanho < minimo) msg = QStringLiteral("Tamanho menor que o mínimo permitido");
@@ -293,27 +197,17 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar) {
 
 void TGerador::wCampoCNPJCPF(const QString& ID1, const QString& ID2, const QString& CNPJCPF, bool obrigatorio,
                              bool PreencheZeros) {
-  QString numero = txt::ApenasDigitos(TrimControle(CNPJCPF));
-  qsizetype n = numero.size();
+  const NumeroCNPJCPF doc = PrepararCNPJCPF(CNPJCPF, obrigatorio, PreencheZeros);
   const int16 ocorrencias = obrigatorio ? 1 : 0;
-  if (n == 0 || n > 11) {
-    // A longer number is written whole, so its length is alerted below
-    // instead of a different number being written.
-    if (PreencheZeros && n < 14 && (obrigatorio || n > 0)) {
-      numero = numero.rightJustified(14, QLatin1Char('0'));
-      n = 14;
-    }
-    wCampo(tcStr, ID1, QStringLiteral("CNPJ"), 0, 14, ocorrencias, numero);
-    if (n > 0 && !ValidarCNPJ(numero)) wAlerta(ID1, QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), kConteudoInvalido);
+  if (!doc.cpf) {
+    wCampo(tcStr, ID1, QStringLiteral("CNPJ"), 0, 14, ocorrencias, doc.numero);
+    if (!doc.numero.isEmpty() && !ValidarCNPJ(doc.numero))
+      wAlerta(ID1, QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), kConteudoInvalido);
   } else {
-    if (PreencheZeros && n != 11) {
-      numero = numero.rightJustified(11, QLatin1Char('0'));
-      n = 11;
-    }
-    wCampo(tcStr, ID2, QStringLiteral("CPF"), 0, 11, ocorrencias, numero);
-    if (!ValidarCPF(numero)) wAlerta(ID2, QStringLiteral("CPF"), QStringLiteral("CPF"), kConteudoInvalido);
+    wCampo(tcStr, ID2, QStringLiteral("CPF"), 0, 11, ocorrencias, doc.numero);
+    if (!ValidarCPF(doc.numero)) wAlerta(ID2, QStringLiteral("CPF"), QStringLiteral("CPF"), kConteudoInvalido);
   }
-  if (n != 0 && n != 11 && n != 14) {
+  if (!TamanhoCNPJCPFValido(doc.numero)) {
     wAlerta(ID1 + QLatin1Char('-') + ID2, QStringLiteral("CNPJ-CPF"), QStringLiteral("CNPJ/CPF"), kConteudoInvalido);
   }
 }

@@ -144,10 +144,11 @@ inline QString DetAtorInteressado() {
 // The company certificate the events are signed with, issued by a test CA.
 struct Assinante {
   QTemporaryDir pasta;
+  AutoridadeTeste ac;  // trusted by whoever verifies the signatures
   CertificadoTeste empresa;
   dfe::TDFeSSL ssl;
   Assinante() {
-    const AutoridadeTeste ac = CriarAutoridadeTeste(pasta.path(), QStringLiteral("ac"),
+    ac = CriarAutoridadeTeste(pasta.path(), QStringLiteral("ac"),
                                                     QStringLiteral("/C=BR/O=ICP-Brasil/CN=AC TESTE KESTROVA"));
     OpcoesCertificado o;
     o.subject = QStringLiteral("/C=BR/O=ICP-Brasil/CN=EMPRESA TESTE LTDA:") + kCnpjEmitente;

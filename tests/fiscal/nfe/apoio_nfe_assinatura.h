@@ -26,10 +26,7 @@ struct AmbienteAssinaturaNFe {
 
 // xmlsec1's verdict: empty when it verifies the signature with the CA trusted.
 inline QString ErrosXmlsec(const QString& xml, const AmbienteAssinaturaNFe& a) {
-  return ErrosFerramenta(xml, QStringLiteral("xmlsec1"),
-                         {QStringLiteral("--verify"), QStringLiteral("--id-attr:Id"), QStringLiteral("infNFe"),
-                          QStringLiteral("--trusted-pem"), a.ac.certificado},
-                         QStringLiteral("falhou: "));
+  return ErrosXmlsec(xml, QStringLiteral("infNFe"), a.ac.certificado);
 }
 
 }  // namespace kvtest

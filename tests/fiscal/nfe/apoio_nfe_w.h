@@ -226,7 +226,7 @@ inline QStringList ErrosEsquema(const QString& xml, const QString& esquema) {
 inline QString ErrosFerramenta(const QString& xml, const QString& programa, QStringList argumentos,
                                const QString& prefixo = QString()) {
   QTemporaryDir pasta;
-  const QString arquivo = pasta.filePath(QStringLiteral("nfe.xml"));
+  const QString arquivo = pasta.filePath(QStringLiteral("documento.xml"));
   QFile f(arquivo);
   if (!f.open(QIODevice::WriteOnly)) return QStringLiteral("sem arquivo temporário");
   f.write(xml.toUtf8());
@@ -244,6 +244,15 @@ inline QString ErrosXmllint(const QString& xml, const QString& esquema) {
   return ErrosFerramenta(xml, QStringLiteral("xmllint"),
                          {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
                           QDir(PastaEsquemas()).filePath(esquema)});
+}
+
+// xmlsec1's verdict on a signed text whose Id attribute is on elementoId,
+// with the CA's PEM trusted: empty when it verifies the signature.
+inline QString ErrosXmlsec(const QString& xml, const QString& elementoId, const QString& caPem) {
+  return ErrosFerramenta(xml, QStringLiteral("xmlsec1"),
+                         {QStringLiteral("--verify"), QStringLiteral("--id-attr:Id"), elementoId,
+                          QStringLiteral("--trusted-pem"), caPem},
+                         QStringLiteral("falhou: "));
 }
 
 }  // namespace kvtest
