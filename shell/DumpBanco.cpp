@@ -1,6 +1,7 @@
 #include "shell/DumpBanco.h"
 
 #include <QFile>
+#include <QEventLoop>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -34,7 +35,13 @@ ResultadoDump ExecutarPgDump(const DumpBanco& d) {
   p.start(d.pgDump, ArgumentosPgDump(d));
   if (!p.waitForStarted(-1)) return r;
   r.iniciou = true;
-  p.waitForFinished(-1);
+  if (d.processarEventos) {
+    QEventLoop espera;
+    QObject::connect(&p, &QProcess::finished, &espera, &QEventLoop::quit);
+    if (p.state() != QProcess::NotRunning) espera.exec();
+  } else {
+    p.waitForFinished(-1);
+  }
   if (p.exitStatus() == QProcess::NormalExit) r.codigoSaida = p.exitCode();
   r.arquivoValido = DumpValido(d.arquivo, d.formato);
   return r;

@@ -22,6 +22,9 @@ struct DumpBanco {
   QString arquivoLog;             // where pg_dump's messages go; empty: discarded
   QStringList semDadosDe;         // tables dumped without their rows (--exclude-table-data)
   QString pasta;                  // current folder of pg_dump; empty: the program's folder
+  // Waits in a local event loop, so the window's timers and painting go on
+  // while pg_dump runs (a program whose work runs as queued jobs).
+  bool processarEventos = false;
 };
 
 struct ResultadoDump {

@@ -11,6 +11,7 @@
 #include "shell/MenuServices.h"
 #include "shell/Utilidades.h"
 #include "sync/shell/InstanciaUnica.h"
+#include "sync/shell/OperacoesPrograma.h"
 #include "sync/shell/SomMultimedia.h"
 #include "sync/shell/TfrmPrincipal.h"
 
@@ -63,6 +64,8 @@ int ExecutarSinkora() {
   MenuServices::instance().setConexao(&conexao);
 
   int codigo = 0;
+  OperacoesSinkoraPrograma operacoes;
+  DefinirOperacoesSinkora(&operacoes);
   {
     TfrmPrincipal janela(conexao);
     janela.setInstancia(&instancia);
@@ -72,6 +75,7 @@ int ExecutarSinkora() {
     codigo = QApplication::exec();
     instancia.OnOutraInstancia = nullptr;
   }
+  DefinirOperacoesSinkora(nullptr);
   MenuServices::instance().setConexao(nullptr);
   media::setServicoSom(nullptr);
   return codigo;

@@ -1,0 +1,21 @@
+#include "sync/shell/OperacoesPrograma.h"
+
+#include "platform/app/Clock.h"
+#include "sync/shell/BackupDropBox.h"
+#include "sync/shell/BackupFtp.h"
+
+void OperacoesSinkoraPrograma::BkpFTP(TfrmPrincipal& janela) {
+  if (bkp::ExecucaoBackup::EmAndamento()) return;
+  bkp::PassoAgendador(janela.FConfigBKP, janela.Fcontador, janela.FBKPAtivo, app::agora().time(),
+                      [&janela] { FazerBkpEnviarFTP(janela); });
+}
+
+bool OperacoesSinkoraPrograma::FazerBkpEnviarFTP(TfrmPrincipal& janela) {
+  bkp::ExecucaoBackup execucao;
+  if (!execucao.Tomada()) return false;
+  bkp::TBackupFtp backup(janela.Conexao(), bkp::LerConfigFtp());
+  backup.Execute();
+  return true;
+}
+
+void OperacoesSinkoraPrograma::BackupDropBox(TfrmPrincipal& janela, bool manual) { bkp::BackupDropBox(janela.Conexao(), manual); }

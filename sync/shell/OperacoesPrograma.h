@@ -1,0 +1,14 @@
+#pragma once
+// What Sinkora's timers and menu run, as the program installs it
+// (DefinirOperacoesSinkora): the backups so far; the channels add theirs.
+#include "sync/shell/TfrmPrincipal.h"
+
+class OperacoesSinkoraPrograma : public OperacoesSinkora {
+ public:
+  // The FTP scheduler's step; nothing while another backup runs.
+  void BkpFTP(TfrmPrincipal& janela) override;
+  // One FTP backup now (the menu's): false when another backup runs.
+  static bool FazerBkpEnviarFTP(TfrmPrincipal& janela);
+  // The Dropbox backup after a closing (manual: without the closing).
+  void BackupDropBox(TfrmPrincipal& janela, bool manual) override;
+};
