@@ -35,13 +35,6 @@ QString digitos(const QString& s) {
   return r;
 }
 
-QString pastaPrograma() {
-  QString p = ConfiguracaoSAT().CaminhoSistema;
-  if (p.isEmpty()) p = app::programDir();
-  if (!p.endsWith(QLatin1Char('/')) && !p.endsWith(QLatin1Char('\\'))) p += QLatin1Char('/');
-  return p;
-}
-
 QString comBarra(QString p) {
   if (!p.isEmpty() && !p.endsWith(QLatin1Char('/')) && !p.endsWith(QLatin1Char('\\'))) p += QLatin1Char('/');
   return p;
@@ -150,7 +143,7 @@ QString TNotaFiscal::ValidarObrigatorio(const QString& valor, const QString& cam
 
 TNotaFiscal::TNotaFiscal() {
   auto& c = ConfiguracaoSAT();
-  const QString programa = pastaPrograma();
+  const QString programa = PastaProgramaSAT();
   c.PastaLogSAT = programa + QStringLiteral("Logs/");
   c.PastaVendaSAT = programa + QStringLiteral("MFe/Venda/");
   c.PastaCancelamentoSAT = programa + QStringLiteral("MFe/Cancelamento/");
@@ -262,9 +255,34 @@ JsonSAT TNotaFiscal::Transmitir(int operacao, const JsonSAT& dadosNota) {
   }
 }
 
-JsonSAT TNotaFiscal::autorizarSAT(const JsonSAT& dadosNota) {
+// Runs one operation inside its error guard: any error becomes the failure
+// answer with its text; the answer is logged either way.
+JsonSAT TNotaFiscal::operacao(const QString& nome, const std::function<void()>& corpo) {
   JsonSAT resposta;
   try {
+    corpo();
+    resposta = MontarRetorno(true);
+  } catch (const std::exception& e) {
+    mensagemErro = TextoErroSAT(e);
+    resposta = MontarRetorno(false);
+  }
+  log(nome + QStringLiteral("    JSON RETORNO = ") + textoJson(resposta));
+  return resposta;
+}
+
+QString TextoErroSAT(const std::exception& e) {
+  if (const auto* sat = dynamic_cast<const vvnSAT::EVUVeSATErro*>(&e)) return sat->Message();
+  return QString::fromUtf8(e.what());
+}
+
+QString PastaProgramaSAT() {
+  QString p = ConfiguracaoSAT().CaminhoSistema;
+  if (p.isEmpty()) p = app::programDir();
+  return comBarra(p);
+}
+
+JsonSAT TNotaFiscal::autorizarSAT(const JsonSAT& dadosNota) {
+  return operacao(QStringLiteral("autorizarSAT"), [&] {
     log(QStringLiteral("autorizarSAT   ") + textoJson(dadosNota));
     vvnSAT::TVUVeSAT& sat = *FVUVeSat;
     const JsonSAT& d = dadosNota;
@@ -453,19 +471,11 @@ JsonSAT TNotaFiscal::autorizarSAT(const JsonSAT& dadosNota) {
       cfe.SaveToFile(caminhoAut_ + QStringLiteral("CFe") + cfe.infCFe.ID + QStringLiteral(".xml"));
     else
       cfe.SaveToFile(comBarra(c.PastaLogVuve) + QStringLiteral("CFe") + cfe.infCFe.ID + QStringLiteral("_autorizacao.xml"));
-    resposta = MontarRetorno(true);
-  } catch (const std::exception& e) {
-    mensagemErro = QString::fromUtf8(e.what());
-    if (const auto* sat = dynamic_cast<const vvnSAT::EVUVeSATErro*>(&e)) mensagemErro = sat->Message();
-    resposta = MontarRetorno(false);
-  }
-  log(QStringLiteral("autorizarSAT    JSON RETORNO = ") + textoJson(resposta));
-  return resposta;
+  });
 }
 
 JsonSAT TNotaFiscal::cancelarSAT(const JsonSAT& dadosNota) {
-  JsonSAT resposta;
-  try {
+  return operacao(QStringLiteral("cancelarSAT"), [&] {
     log(QStringLiteral("cancelarSAT   ") + textoJson(dadosNota));
     vvnSAT::TVUVeSAT& sat = *FVUVeSat;
     vvnSAT::TDocumentoCancelamentoSAT* documento = sat.Cancelamento();
@@ -504,19 +514,11 @@ JsonSAT TNotaFiscal::cancelarSAT(const JsonSAT& dadosNota) {
     else
       vvnCFe::GravarArquivoCFe(comBarra(c.PastaLogVuve) + canc.infCFe.chCanc + QStringLiteral("_cancelamento.xml"),
                                documento->AsXMLString());
-    resposta = MontarRetorno(true);
-  } catch (const std::exception& e) {
-    mensagemErro = QString::fromUtf8(e.what());
-    if (const auto* sat = dynamic_cast<const vvnSAT::EVUVeSATErro*>(&e)) mensagemErro = sat->Message();
-    resposta = MontarRetorno(false);
-  }
-  log(QStringLiteral("cancelarSAT    JSON RETORNO = ") + textoJson(resposta));
-  return resposta;
+  });
 }
 
 JsonSAT TNotaFiscal::consultarSessaoSAT(const JsonSAT& dadosNota) {
-  JsonSAT resposta;
-  try {
+  return operacao(QStringLiteral("consultarSessaoSAT"), [&] {
     log(QStringLiteral("consultarSessaoSAT   ") + textoJson(dadosNota));
     vvnSAT::TVUVeSAT& sat = *FVUVeSat;
     if (sat.Cancelamento()) sat.Cancelamento()->Clear();
@@ -528,14 +530,7 @@ JsonSAT TNotaFiscal::consultarSessaoSAT(const JsonSAT& dadosNota) {
     sat.InicializaCFe();
     log(QStringLiteral("consultarSessaoSAT   CONSULTANDO..."));
     sat.ConsultarNumeroSessao(sessao);
-    resposta = MontarRetorno(true);
-  } catch (const std::exception& e) {
-    mensagemErro = QString::fromUtf8(e.what());
-    if (const auto* sat = dynamic_cast<const vvnSAT::EVUVeSATErro*>(&e)) mensagemErro = sat->Message();
-    resposta = MontarRetorno(false);
-  }
-  log(QStringLiteral("consultarSessaoSAT    JSON RETORNO = ") + textoJson(resposta));
-  return resposta;
+  });
 }
 
 // ----------------------------------------------------------------- the answer

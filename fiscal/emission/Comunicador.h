@@ -21,6 +21,8 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -36,6 +38,11 @@ using JsonSAT = nlohmann::ordered_json;
 // The message text of a device answer: its fourth field when it has four or
 // more, otherwise every field followed by CR LF.
 QString TextoRespostaSAT(const vvnSAT::TVUVeSATResposta& resposta);
+
+// The text of an error raised below (the SAT component's own message, else what()).
+QString TextoErroSAT(const std::exception& e);
+// The program's folder the SAT files go under, with a trailing separator.
+QString PastaProgramaSAT();
 
 class TNotaFiscal {
  public:
@@ -72,6 +79,7 @@ class TNotaFiscal {
   void ConfigurarSAT();
   void ConfigurarRede();
   JsonSAT MontarRetorno(bool respostaDispositivo);
+  JsonSAT operacao(const QString& nome, const std::function<void()>& corpo);
   void log(const QString& texto) const;
   void logRetornoExtendido(const QString& texto) const;
   QString semSegredos(const QString& texto) const;

@@ -29,13 +29,6 @@ FabricaExtratoCFePOS& fabricaPOS() {
 
 const QString kErroDesconhecido = QStringLiteral("Erro desconhecido (Erro na função)");
 
-QString pastaPrograma() {
-  QString p = vvnSAT::ConfiguracaoSAT().CaminhoSistema;
-  if (p.isEmpty()) p = app::programDir();
-  if (!p.endsWith(QLatin1Char('/')) && !p.endsWith(QLatin1Char('\\'))) p += QLatin1Char('/');
-  return p;
-}
-
 QString impressoraCaixa() { return LerConfiguracaoTexto(QStringLiteral("CAMIMPCAIXA"), QString(), QString()); }
 
 std::string s(const QString& t) { return t.toStdString(); }
@@ -47,24 +40,25 @@ void gravarTexto(const QString& arquivo, const QString& texto) {
     throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo \"%1\"").arg(arquivo).toStdString());
 }
 
-QString textoErro(const std::exception& e) {
-  if (const auto* sat = dynamic_cast<const vvnSAT::EVUVeSATErro*>(&e)) return sat->Message();
-  return QString::fromUtf8(e.what());
-}
-
 // The receipt was not printed: the document stands, the message says so.
 QString comFalhaImpressao(const QString& mensagem, const QString& erro) {
   return mensagem + QStringLiteral("\r\nNão foi possível imprimir o extrato: ") + erro;
 }
 
-// What every builder reads back of an answer: null and non-numbers give 0.
-void lerResposta(const JsonSAT& r, int& numeroSessao, int& codigoRetorno, QString& Mensagem, QString& Chave,
-                 QString& serieSAT) {
+// What every builder does with its request: the values the caller sees when
+// a step raises, the request sent, and the answer read back (null and
+// non-numbers give 0).
+JsonSAT enviar(int operacao, const JsonSAT& pedido, int& numeroSessao, int& codigoRetorno, QString& Mensagem,
+               QString& Chave, QString& serieSAT) {
+  Mensagem = kErroDesconhecido;
+  codigoRetorno = -1;
+  const JsonSAT r = TNotaFiscal::Transmitir(operacao, pedido);
   numeroSessao = TNotaFiscal::LerInteiro(r, "numeroSessao");
   codigoRetorno = TNotaFiscal::LerInteiro(r, "codigoDeRetorno");
   Mensagem = TNotaFiscal::LerValor(r, "mensagem");
   Chave = TNotaFiscal::LerValor(r, "Chave");
   serieSAT = TNotaFiscal::LerValor(r, "serieSAT");
+  return r;
 }
 
 // Removes the work file whatever happens after it was written.
@@ -292,16 +286,13 @@ void AutorizarCFe::PrepararImpressao() {
 bool AutorizarCFe::transmitir(int& numeroSessao, int& codigoRetorno, QString& Mensagem, QString& Chave,
                               QString& serieSAT, int& numCFe, QDateTime& DataHoraEmissao_, QString& XML,
                               QString& tipo_fiscal_) {
-  Mensagem = kErroDesconhecido;
-  codigoRetorno = -1;
   gerarJson();
-  const JsonSAT resposta = TNotaFiscal::Transmitir(opAutorizar, objJson);
-  lerResposta(resposta, numeroSessao, codigoRetorno, Mensagem, Chave, serieSAT);
+  const JsonSAT resposta = enviar(opAutorizar, objJson, numeroSessao, codigoRetorno, Mensagem, Chave, serieSAT);
   tipo_fiscal_ = TNotaFiscal::LerValor(resposta, "tipo_fiscal");
   tipo_fiscal = tipo_fiscal_;
   if (codigoRetorno != 6000) return false;
 
-  const QString programa = pastaPrograma();
+  const QString programa = PastaProgramaSAT();
   const QString xml = TNotaFiscal::LerValor(resposta, "XML");
   ArquivoTemporario arquivoChave{programa + Chave + QStringLiteral(".xml")};
   gravarTexto(arquivoChave.nome, xml);
@@ -317,7 +308,7 @@ bool AutorizarCFe::transmitir(int& numeroSessao, int& codigoRetorno, QString& Me
     PrepararImpressao();
     if (imprimirNota) FVuveSAT->ImprimirExtrato();
   } catch (const std::exception& e) {
-    Mensagem = comFalhaImpressao(Mensagem, textoErro(e));
+    Mensagem = comFalhaImpressao(Mensagem, TextoErroSAT(e));
   }
   return true;
 }
@@ -363,14 +354,11 @@ void CancelarCFe::gerarJson() {
 
 bool CancelarCFe::transmitir(int& numeroSessao, int& codigoRetorno, QString& Mensagem, QString& Chave,
                              QString& serieSAT) {
-  Mensagem = kErroDesconhecido;
-  codigoRetorno = -1;
   gerarJson();
-  const JsonSAT resposta = TNotaFiscal::Transmitir(opCancelar, objJson);
-  lerResposta(resposta, numeroSessao, codigoRetorno, Mensagem, Chave, serieSAT);
+  const JsonSAT resposta = enviar(opCancelar, objJson, numeroSessao, codigoRetorno, Mensagem, Chave, serieSAT);
   if (codigoRetorno != 7000) return false;
 
-  ArquivoTemporario arquivoChave{pastaPrograma() + Chave + QStringLiteral(".xml")};
+  ArquivoTemporario arquivoChave{PastaProgramaSAT() + Chave + QStringLiteral(".xml")};
   gravarTexto(arquivoChave.nome, TNotaFiscal::LerValor(resposta, "XML"));
   // The device cancelled: a receipt that does not print must not hide it.
   try {
@@ -392,7 +380,7 @@ bool CancelarCFe::transmitir(int& numeroSessao, int& codigoRetorno, QString& Men
     }
     FVuveSAT->ImprimirExtratoCancelamento();
   } catch (const std::exception& e) {
-    Mensagem = comFalhaImpressao(Mensagem, textoErro(e));
+    Mensagem = comFalhaImpressao(Mensagem, TextoErroSAT(e));
   }
   return true;
 }
@@ -421,10 +409,7 @@ void ConsultarCFe::gerarJson() {
 
 bool ConsultarCFe::transmitir(int& numeroSessao, int& codigoRetorno, QString& Mensagem, QString& Chave,
                               QString& serieSAT) {
-  Mensagem = kErroDesconhecido;
-  codigoRetorno = -1;
   gerarJson();
-  const JsonSAT resposta = TNotaFiscal::Transmitir(opConsultar, objJson);
-  lerResposta(resposta, numeroSessao, codigoRetorno, Mensagem, Chave, serieSAT);
+  const JsonSAT resposta = enviar(opConsultar, objJson, numeroSessao, codigoRetorno, Mensagem, Chave, serieSAT);
   return true;
 }
