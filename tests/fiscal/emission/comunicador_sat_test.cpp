@@ -333,6 +333,19 @@ TEST_F(ComunicadorSATTest, CancelamentoSemArquivoDaVendaContinuaRespostaDoDispos
   EXPECT_TRUE(QString::fromLatin1(imprimir->cap->bytes).contains(QStringLiteral("CANCELAMENTO")));
 }
 
+TEST_F(ComunicadorSATTest, CancelamentoComDataInvalidaRespondeFalhaSemEnviar) {
+  const Venda v = vender(false);
+  ASSERT_TRUE(v.ok);
+  JsonSAT pedido = {{"Ambiente", "H"},       {"NumeroCaixa", 1},         {"Emit_CNPJ", ""},
+                    {"DataHoraEmissao", "2026-12-16 10:30"}, {"ChaveAut", v.chave.toStdString()}, {"Dest_CNPJCPF", ""}};
+  const JsonSAT r = TNotaFiscal::Transmitir(opCancelar, pedido);
+  EXPECT_TRUE(r["codigoDeRetorno"].is_null());
+  EXPECT_EQ(r["mensagem"], u("\"2026-12-16 10:30\" não é uma data e hora válida").toStdString());
+  EXPECT_EQ(r["serieSAT"], v.serie.toStdString());
+  EXPECT_EQ(sat->UltimaChamada().value(0), QStringLiteral("ConsultarStatusOperacional"));
+  EXPECT_TRUE(logDoDia().contains(QStringLiteral("cancelarSAT    JSON RETORNO = {\"tipo_fiscal\":\"SAT\",\"numeroSessao\":null")));
+}
+
 TEST_F(ComunicadorSATTest, CancelamentoRecusadoNaoImprime) {
   const Venda v = vender(false);
   ASSERT_TRUE(v.ok);
