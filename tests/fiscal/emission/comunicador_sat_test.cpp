@@ -383,6 +383,19 @@ TEST_F(ComunicadorSATTest, ConsultaDeSessaoDevolveAVendaDaSessao) {
                                   QString::number(v.sessao) + QStringLiteral("}")));
 }
 
+TEST_F(ComunicadorSATTest, ConsultaDeSessaoDesconhecidaEhRespostaDoDispositivoSemArquivos) {
+  ConsultarCFe q;
+  q.addGeral(QStringLiteral("H"), 424242);
+  q.gerarJson();
+  const JsonSAT r = TNotaFiscal::Transmitir(opConsultar, q.objJson);
+  EXPECT_EQ(r["codigoDeRetorno"], 11003);
+  EXPECT_EQ(r["XML"], "");
+  EXPECT_EQ(r["Chave"], "");
+  EXPECT_TRUE(QDir(arquivo(QStringLiteral("MFe/Venda/2026/12"))).isEmpty());
+  EXPECT_TRUE(QDir(arquivo(QStringLiteral("Log/LogVuve"))).isEmpty());
+  EXPECT_TRUE(logDoDia().contains(QStringLiteral("Comunicador        Retorno Ext11003")));
+}
+
 TEST_F(ComunicadorSATTest, RelogioDiferenteNaoEnviaNada) {
   sat->Cenario("data_hora", "20261215235900");
   const Venda v = vender();
