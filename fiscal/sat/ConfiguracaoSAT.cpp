@@ -1,5 +1,7 @@
 #include "fiscal/sat/ConfiguracaoSAT.h"
 
+#include <iterator>
+
 #include "fiscal/sat/VUVeDiviveviri.h"
 #include "platform/app/AppPaths.h"
 #include "platform/text/Format.h"
@@ -102,6 +104,32 @@ void ConfigurarDiviveviri(TVUVeDiviveviri& mfe) {
 double VersaoLayoutSAT(const QString& texto) {
   double v = 0;
   return txt::TryStrToFloat(texto.trimmed(), v) ? v : 0.09;
+}
+
+vvnRede::TRede RedeDaConfiguracaoSAT(const ConfiguracaoSATProcesso& c) {
+  vvnRede::TRede r;
+  // The settings keep each choice as its position in the list of the screen.
+  if (c.SATRedeTipoInter >= 0 && c.SATRedeTipoInter < int(std::size(vvnRede::tabTipoInterface)))
+    r.tipoInter = static_cast<vvnRede::TTipoInterface>(c.SATRedeTipoInter);
+  if (c.SATRedeSeg >= 0 && c.SATRedeSeg < int(std::size(vvnRede::tabSegSemFio)))
+    r.seg = static_cast<vvnRede::TSegSemFio>(c.SATRedeSeg);
+  if (c.SATRedeTipoLan >= 0 && c.SATRedeTipoLan < int(std::size(vvnRede::tabTipoLan)))
+    r.tipoLan = static_cast<vvnRede::TTipoLan>(c.SATRedeTipoLan);
+  r.SSID = c.SATRedeSSID;
+  r.codigo = c.SATRedeCodigo;
+  r.lanIP = c.SATRedeIP;
+  r.lanMask = c.SATRedeMask;
+  r.lanGW = c.SATRedeGW;
+  r.lanDNS1 = c.SATRedeDNS1;
+  r.lanDNS2 = c.SATRedeDNS2;
+  r.usuario = c.SATRedeUsuario;
+  r.senha = c.SATRedeSenha;
+  r.proxy = c.SATRedeProxy;
+  r.proxy_ip = c.SATRedeProxyIP;
+  r.proxy_porta = c.SATRedeProxyPorta;
+  r.proxy_user = c.SATRedeProxyUser;
+  r.proxy_senha = c.SATRedeProxySenha;
+  return r;
 }
 
 }  // namespace vvnSAT

@@ -9,6 +9,8 @@
 // existed; here the keys are read wherever they are kept today.
 #include <QString>
 
+#include "fiscal/sat/Rede.h"
+
 namespace vvnSAT {
 
 class TVUVeDiviveviri;
@@ -72,5 +74,9 @@ void ConfigurarDiviveviri(TVUVeDiviveviri& mfe);
 // A layout version as typed ("00.07"), read with a decimal point or a comma,
 // whatever this computer's decimal separator; 0.09 when it is not a number.
 double VersaoLayoutSAT(const QString& texto);
+
+// The device's network settings as the terminal keeps them (interface, Wi-Fi,
+// LAN, PPPoE and proxy); codes outside their tables read as the first value.
+vvnRede::TRede RedeDaConfiguracaoSAT(const ConfiguracaoSATProcesso& c);
 
 }  // namespace vvnSAT

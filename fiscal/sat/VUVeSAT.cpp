@@ -253,6 +253,8 @@ QString TVUVeSAT::ciclo(const QString& log, const std::function<void(QString&)>&
 
 void TVUVeSAT::DoLog(const QString& AString) {
   QString linha = vvnRede::MascararSegredosRede(AString);
+  for (const QString& segredo : SegredosLog)
+    if (!segredo.isEmpty()) linha.replace(segredo, QStringLiteral("***"));
   bool tratado = false;
   if (OnGravarLog) OnGravarLog(linha, tratado);
   if (tratado || ArqLOG.isEmpty()) return;

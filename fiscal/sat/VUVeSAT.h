@@ -94,6 +94,9 @@ class TVUVeSAT : public TSATDono {
   QString PrefixoCFe = QStringLiteral("CFe");
   // Log file; empty: lines go only to OnGravarLog.
   QString ArqLOG;
+  // Values no log line may show (the activation code, the software house's
+  // signature, which the sale data carries): each becomes "***".
+  QStringList SegredosLog;
   // Session recovery: an answer of another session makes the component ask
   // the device for the one it sent, up to this many times per command.
   bool ValidarNumeroSessaoResposta = false;

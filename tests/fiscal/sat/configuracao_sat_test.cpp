@@ -211,3 +211,50 @@ TEST_F(CarregarConfiguracaoSATTest, TheMiddlewareFoldersAndTimeOutComeFromTheKey
 }
 
 }  // namespace
+
+namespace {
+
+// The network settings the facade hands its component: each choice by its
+// position on the settings screen, a position outside the list the first value.
+struct CasoRede {
+  int tipoInter, seg, tipoLan;
+  vvnRede::TTipoInterface interface;
+  vvnRede::TSegSemFio seguranca;
+  vvnRede::TTipoLan lan;
+};
+
+class RedeDaConfiguracaoTest : public ::testing::TestWithParam<CasoRede> {};
+
+TEST_P(RedeDaConfiguracaoTest, EscolhasETextos) {
+  ConfiguracaoSATProcesso c;
+  c.SATRedeTipoInter = GetParam().tipoInter;
+  c.SATRedeSeg = GetParam().seg;
+  c.SATRedeTipoLan = GetParam().tipoLan;
+  c.SATRedeSSID = QStringLiteral("Cozinha");
+  c.SATRedeCodigo = QStringLiteral("chave-wifi");
+  c.SATRedeIP = QStringLiteral("192.168.0.50");
+  c.SATRedeSenha = QStringLiteral("pppoe");
+  c.SATRedeProxy = 1;
+  c.SATRedeProxyPorta = 3128;
+  c.SATRedeProxySenha = QStringLiteral("proxy");
+  const vvnRede::TRede r = RedeDaConfiguracaoSAT(c);
+  EXPECT_EQ(r.tipoInter, GetParam().interface);
+  EXPECT_EQ(r.seg, GetParam().seguranca);
+  EXPECT_EQ(r.tipoLan, GetParam().lan);
+  EXPECT_EQ(r.SSID, QStringLiteral("Cozinha"));
+  EXPECT_EQ(r.codigo, QStringLiteral("chave-wifi"));
+  EXPECT_EQ(r.lanIP, QStringLiteral("192.168.0.50"));
+  EXPECT_EQ(r.senha, QStringLiteral("pppoe"));
+  EXPECT_EQ(r.proxy, 1);
+  EXPECT_EQ(r.proxy_porta, 3128);
+  EXPECT_EQ(r.proxy_senha, QStringLiteral("proxy"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, RedeDaConfiguracaoTest,
+                         ::testing::Values(CasoRede{0, 0, 0, vvnRede::infETHE, vvnRede::segNONE, vvnRede::lanDHCP},
+                                           CasoRede{1, 3, 2, vvnRede::infWIFI, vvnRede::segWPA2, vvnRede::lanIPFIX},
+                                           CasoRede{1, 5, 1, vvnRede::infWIFI, vvnRede::segWPA_ENTERPRISE,
+                                                    vvnRede::lanPPPoE},
+                                           CasoRede{7, -1, 3, vvnRede::infETHE, vvnRede::segNONE, vvnRede::lanDHCP}));
+
+}  // namespace
