@@ -1,5 +1,7 @@
 #include "fiscal/nfe/RetEnvNFe.h"
 
+#include <QRegularExpression>
+
 #include "platform/text/CheckDigits.h"
 
 namespace vvnNFe {
@@ -17,10 +19,19 @@ TVUVeTipoAmbiente Ambiente(dfe::TLeitor& l, const QString& parada = QString()) {
   return ok ? t : dfe::taHomologacao;
 }
 
+// The text with its element names unprefixed ("<ns2:cStat>" reads as
+// "<cStat>"), for the substring reader; a text without prefixes is kept.
+QString SemPrefixos(const QString& texto, const QString& raiz) {
+  if (texto.contains(QLatin1Char('<') + raiz)) return texto;
+  static const QRegularExpression prefixo(QStringLiteral("(</?)[A-Za-z_][A-Za-z0-9_.-]*:"));
+  return QString(texto).replace(prefixo, QStringLiteral("\\1"));
+}
+
 }  // namespace
 
 bool TretEnvNFe::LerXml() {
   try {
+    Leitor.Arquivo = SemPrefixos(Leitor.Arquivo, QStringLiteral("retEnviNFe"));
     Leitor.Grupo = Leitor.Arquivo;
     if (Leitor.rExtrai(1, QStringLiteral("retEnviNFe")).isEmpty()) return false;
     versao = Leitor.rAtributo(QStringLiteral("versao"), QStringLiteral("retEnviNFe"));
@@ -62,6 +73,7 @@ bool TRetConsReciDFe::LerXML() {
   const QString raiz = QStringLiteral("retConsReci") + tagGrupoMsg;
   const QString prot = QStringLiteral("prot") + tagGrupoMsg;
   try {
+    Leitor.Arquivo = SemPrefixos(Leitor.Arquivo, raiz);
     Leitor.Grupo = Leitor.Arquivo;
     if (Leitor.rExtrai(1, raiz).isEmpty()) return false;
     versao = Leitor.rAtributo(QStringLiteral("versao"), raiz);
