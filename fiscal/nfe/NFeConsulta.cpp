@@ -5,6 +5,7 @@
 
 #include "fiscal/dfe/ChaveAcesso.h"
 #include "fiscal/nfe/NFe.h"
+#include "fiscal/nfe/NFeRecepcao.h"
 #include "fiscal/nfe/NotasFiscais.h"
 #include "platform/app/Clock.h"
 #include "platform/text/CheckDigits.h"
@@ -21,12 +22,6 @@ QString Entre(const QString& texto, const QString& de, const QString& ate) {
   const qsizetype ini = a + de.size();
   const qsizetype b = texto.indexOf(ate, ini);
   return b < 0 ? QString() : texto.mid(ini, b - ini);
-}
-
-QString SemDeclaracao(const QString& xml) {
-  if (!xml.startsWith(QLatin1String("<?xml"))) return xml;
-  const qsizetype fim = xml.indexOf(QLatin1String("?>"));
-  return fim < 0 ? xml : xml.mid(fim + 2);
 }
 
 QString Barra(const QString& pasta) {
@@ -95,12 +90,7 @@ void TNFeConsulta::DefinirURL() {
   FcUF = FNFeChave.left(2).toInt();
   double versao = VersaoDFToDbl(conf.Geral().VersaoDF());
   FTpAmb = FNotasFiscais.Count() > 0 ? FNotasFiscais.Items(0).NFe().Ide.tpAmb : conf.WebServices().Ambiente;
-  QString autorizador;
-  switch (conf.Geral().FormaEmissao) {
-    case dfe::teSVCAN: autorizador = QStringLiteral("SVC-AN"); break;
-    case dfe::teSVCRS: autorizador = QStringLiteral("SVC-RS"); break;
-    default: autorizador = dfe::CodigoUFToSiglaUF(FcUF); break;
-  }
+  const QString autorizador = AutorizadorDoLote(conf, FcUF);
   FPServico.clear();
   FPSoapAction.clear();
   NFe().dfe::TVUVeDFe::LerServicoDeParams(modelo == moNFCe ? QStringLiteral("NFCe") : QStringLiteral("NFe"),
@@ -283,7 +273,7 @@ bool TNFeConsulta::TratarResposta() {
     doc.xMsg = ret.protNFe.xMsg;
     doc.Versao = Fversao;
     TProcNFe proc;
-    proc.XML_NFe = SemDeclaracao(nota->XMLOriginal());
+    proc.XML_NFe = SemDeclaracaoXML(nota->XMLOriginal());
     proc.XML_prot = QString(ret.XMLprotNFe).replace(QLatin1Char('\''), QLatin1Char('"'));
     proc.Versao = Fversao.isEmpty() ? FPVersaoServico : Fversao;
     AjustarOpcoes(proc.Gerador.Opcoes);
@@ -306,12 +296,7 @@ bool TNFeConsulta::TratarResposta() {
                                                            n.Emit.CNPJCPF, n.Emit.IE, n.Ide.modelo));
     if (!FRetNFeDFe.isEmpty())
       NFe().Gravar(pasta + FNFeChave + QStringLiteral("-NFeDFe.xml"), FRetNFeDFe.toUtf8(), QString(), true);
-    QString gravado;
-    if (!nota->NomeArq().isEmpty() && QFileInfo::exists(nota->NomeArq())) {
-      NFe().Gravar(nota->NomeArq(), nota->XMLOriginal().toUtf8(), QString(), true);
-      gravado = nota->NomeArq();
-    }
-    if (gravado != nota->CalcularNomeArquivoCompleto()) nota->GravarXML();
+    GravarNotaAtualizada(NFe(), *nota);
     if (ExtrairEventos) SalvarEventos(textoEventos());
   }
   return true;

@@ -62,12 +62,7 @@ void EnderecoDoLote(TVUVeNFe& nfe, TNotasFiscais& notas, TvvnVersaoDF versao, TL
   }
   tpAmb = conf.WebServices().Ambiente;
   layout = TVUVeNFe::EhAutorizacao(versao, modelo, cUF) ? autorizacao : recepcao;
-  QString autorizador;
-  switch (conf.Geral().FormaEmissao) {
-    case dfe::teSVCAN: autorizador = QStringLiteral("SVC-AN"); break;
-    case dfe::teSVCRS: autorizador = QStringLiteral("SVC-RS"); break;
-    default: autorizador = dfe::CodigoUFToSiglaUF(cUF); break;
-  }
+  const QString autorizador = AutorizadorDoLote(conf, cUF);
   double v = VersaoDFToDbl(versao);
   url.clear();
   servico.clear();
@@ -83,13 +78,30 @@ void EnderecoDoLote(TVUVeNFe& nfe, TNotasFiscais& notas, TvvnVersaoDF versao, TL
   throw EVUVeNFeException(msg);
 }
 
-QString SemDeclaracao(const QString& xml) {
+}  // namespace
+
+QString AutorizadorDoLote(TConfiguracoesNFe& conf, int cUF) {
+  switch (conf.Geral().FormaEmissao) {
+    case dfe::teSVCAN: return QStringLiteral("SVC-AN");
+    case dfe::teSVCRS: return QStringLiteral("SVC-RS");
+    default: return dfe::CodigoUFToSiglaUF(cUF);
+  }
+}
+
+QString SemDeclaracaoXML(const QString& xml) {
   if (!xml.startsWith(QLatin1String("<?xml"))) return xml;
   const qsizetype fim = xml.indexOf(QLatin1String("?>"));
   return fim < 0 ? xml : xml.mid(fim + 2);
 }
 
-}  // namespace
+void GravarNotaAtualizada(TVUVeNFe& nfe, NotaFiscal& nota) {
+  QString gravado;
+  if (!nota.NomeArq().isEmpty() && QFileInfo::exists(nota.NomeArq())) {
+    nfe.Gravar(nota.NomeArq(), nota.XMLOriginal().toUtf8(), QString(), true);
+    gravado = nota.NomeArq();
+  }
+  if (gravado != nota.CalcularNomeArquivoCompleto()) nota.GravarXML();
+}
 
 // ------------------------------------------------------------------ joining a protocol
 
@@ -115,7 +127,7 @@ void AplicarProtocolo(TVUVeNFe& nfe, NotaFiscal& nota, const TProtDFeCollectionI
   if (!TVUVeNFe::CstatConfirmada(prot.cStat)) return;
 
   TProcNFe proc;
-  proc.XML_NFe = SemDeclaracao(nota.XMLAssinado());
+  proc.XML_NFe = SemDeclaracaoXML(nota.XMLAssinado());
   proc.XML_prot = prot.XMLprotDFe;
   proc.Versao = versaoServico;
   servico.AjustarOpcoes(proc.Gerador.Opcoes);
@@ -126,12 +138,7 @@ void AplicarProtocolo(TVUVeNFe& nfe, NotaFiscal& nota, const TProtDFeCollectionI
   nota.setXMLOriginal(proc.Gerador.ArquivoFormatoXML);
 
   if (!conf.Arquivos().Salvar || (conf.Arquivos().SalvarApenasNFeProcessadas && !nota.Processada())) return;
-  QString gravado;
-  if (!nota.NomeArq().isEmpty() && QFileInfo::exists(nota.NomeArq())) {
-    nfe.Gravar(nota.NomeArq(), nota.XMLOriginal().toUtf8(), QString(), true);
-    gravado = nota.NomeArq();
-  }
-  if (gravado != nota.CalcularNomeArquivoCompleto()) nota.GravarXML();
+  GravarNotaAtualizada(nfe, nota);
 }
 
 // ------------------------------------------------------------------ TNFeRecepcao

@@ -170,6 +170,15 @@ class TNFeEnvioWebService : public TNFeWebService {
 // authorised code, the nfeProc into XMLOriginal; then saves it when the
 // settings say so. Raises "DigestValue do documento <key> não confere." for
 // a digest the authority computed on another text (nothing changed then).
+// The authoriser's section part of the service table: "SVC-AN" / "SVC-RS"
+// under contingency emission, else the state of cUF.
+QString AutorizadorDoLote(TConfiguracoesNFe& conf, int cUF);
+// The text without its leading XML declaration.
+QString SemDeclaracaoXML(const QString& xml);
+// Writes a document brought up to date: over the file it was loaded from
+// when that still exists, and under its standard name when that is another.
+void GravarNotaAtualizada(TVUVeNFe& nfe, NotaFiscal& nota);
+
 // `servico` lends its writer options to the nfeProc.
 void AplicarProtocolo(TVUVeNFe& nfe, NotaFiscal& nota, const TProtDFeCollectionItem& prot,
                       const QString& versaoServico, const dfe::TDFeWebService& servico);

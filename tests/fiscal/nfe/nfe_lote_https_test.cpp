@@ -462,3 +462,21 @@ TEST_F(LoteHttps, EnvioGenericoLevaOXMLComoEstaETomaQualquerCorpo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoteHttps, LoteAcimaDe500KbytesRecusadoAntesDeEnviar) {
+  for (int i = 0; i < 50; ++i) {
+    NotaFiscal& n = nova(false, 1000 + i);
+    n.NFe().InfAdic.infCpl = QString(5000, QLatin1Char('A' + i % 26));
+  }
+  const QString msg = mensagem([&] { nfe->Enviar(QStringLiteral("1"), false); });
+  EXPECT_TRUE(msg.startsWith(QStringLiteral("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: "))) << msg.toStdString();
+  EXPECT_TRUE(msg.endsWith(QStringLiteral(" Kbytes")));
+  EXPECT_TRUE(sefaz.pedidos().empty());
+  // Zipped, the same batch fits.
+  ASSERT_TRUE(nfe->Enviar(QStringLiteral("2"), false, false, true));
+  EXPECT_TRUE(nfe->NotasFiscais().Items(49).Confirmada());
+}
+
+}  // namespace
