@@ -480,3 +480,57 @@ TEST_F(LoteHttps, LoteAcimaDe500KbytesRecusadoAntesDeEnviar) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoteHttps, ReciboConsultadoSozinhoNaoMexeNosDocumentos) {
+  NotaFiscal& n = nova(false, 1101);
+  ASSERT_TRUE(nfe->Enviar(QStringLiteral("1"), false));
+  const QString recibo = nfe->WebServices().Enviar().Recibo();
+  ASSERT_EQ(recibo.size(), 15);
+  n.NFe().procNFe.cStat = 0;
+
+  TNFeRecibo& r = nfe->WebServices().Recibo();
+  r.setRecibo(recibo);
+  ASSERT_TRUE(r.Executar()) << r.Msg().toStdString();
+  EXPECT_EQ(r.cStat(), 104);
+  ASSERT_EQ(r.NFeRetorno().ProtDFe.size(), 1u);
+  EXPECT_EQ(r.NFeRetorno().ProtDFe[0].chDFe, n.NumID());
+  EXPECT_EQ(n.cStat(), 0);
+
+  r.setRecibo(QStringLiteral("351000000009999"));
+  EXPECT_FALSE(r.Executar());
+  EXPECT_EQ(r.cStat(), 106);
+}
+
+TEST(ProcDFe, EmbrulhaODocumentoESeuProtocolo) {
+  const QString nfe = QStringLiteral(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe1\"/>"
+      "</NFe>");
+  const QString prot = QStringLiteral("<protNFe versao=\"4.00\"><infProt/></protNFe>");
+  const struct {
+    const char* nome;
+    QString documento, protocolo, esperado;
+  } casos[] = {
+      {"os dois", nfe, prot,
+       QStringLiteral("<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe xmlns=\"http://www."
+                      "portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe1\"/></NFe>") +
+           prot + QStringLiteral("</nfeProc>")},
+      {"sem protocolo", nfe, QString(), QString()},
+      {"sem documento", QString(), prot, QString()},
+      {"documento sem namespace", QStringLiteral("<NFe><infNFe/></NFe>"), prot, QString()},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    TProcDFe p(QStringLiteral("4.00"), QStringLiteral("xmlns=\"http://www.portalfiscal.inf.br/nfe\""), QStringLiteral("NFe"));
+    p.XML_DFe = caso.documento;
+    p.XML_prot = caso.protocolo;
+    EXPECT_EQ(p.GerarXML(), caso.esperado);
+    TProcDFe copia(QStringLiteral("3.10"), QString(), QStringLiteral("NFe"));
+    copia.Assign(p);
+    EXPECT_EQ(copia.XML_prot, p.XML_prot);
+    EXPECT_EQ(copia.Versao(), QStringLiteral("3.10"));
+  }
+}
+
+}  // namespace
