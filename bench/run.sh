@@ -5,7 +5,8 @@
 # runs the main road's operations (bench/operacoes) instead, on the tests'
 # template database; KV_PARES sets their pairs. With --assinatura first it
 # runs the NFC-e signing measure (bench/assinatura), which needs no cluster;
-# with --nfce the 30-item NFC-e's steps through the document set (bench/nfce).
+# with --nfce the 30-item NFC-e's steps through the document set (bench/nfce);
+# with --lote a 50-document NF-e batch through its receipt (bench/lote).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -13,6 +14,10 @@ cd "$root"
 if [ "${1:-}" = "--assinatura" ]; then
   shift
   KV_SOURCE_DIR="$root" exec "$root/build/bin/kv_bench_assinatura" "$@"
+fi
+if [ "${1:-}" = "--lote" ]; then
+  shift
+  KV_SOURCE_DIR="$root" exec "$root/build/bin/kv_bench_lote" "$@"
 fi
 if [ "${1:-}" = "--nfce" ]; then
   shift

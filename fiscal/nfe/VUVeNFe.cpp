@@ -1,6 +1,7 @@
 #include "fiscal/nfe/VUVeNFe.h"
 
 #include "fiscal/nfe/NotasFiscais.h"
+#include "fiscal/nfe/WebServicesNFe.h"
 
 namespace vvnNFe {
 
@@ -23,6 +24,7 @@ TVUVeNFe::~TVUVeNFe() {
 void TVUVeNFe::Inicializar() {
   dfe::TVUVeDFe::Inicializar();
   if (!FNotasFiscais) FNotasFiscais = std::make_unique<TNotasFiscais>(this);
+  if (!FWebServices) FWebServices = std::make_unique<TWebServices>(*this);
 }
 
 std::unique_ptr<dfe::TConfiguracoes> TVUVeNFe::CriarConfiguracoes() { return dfe::Criar<TConfiguracoesNFe>(this); }

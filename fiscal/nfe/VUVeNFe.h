@@ -11,6 +11,7 @@
 //   if (status.Executar()) ...
 #include <QPointer>
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 #include "fiscal/dfe/Currency.h"
@@ -25,6 +26,7 @@ namespace vvnNFe {
 
 struct TNFe;
 class TNotasFiscais;
+class TWebServices;
 
 class TVUVeNFe : public dfe::TVUVeDFe {
  public:
@@ -40,6 +42,20 @@ class TVUVeNFe : public dfe::TVUVeDFe {
 
   // The documents this component works on (NotasFiscais.h); owned.
   TNotasFiscais& NotasFiscais() const { return *FNotasFiscais; }
+  // The web services (WebServicesNFe.h); owned, made with the document set.
+  TWebServices& WebServices() const { return *FWebServices; }
+
+  // Signs, validates and sends the loaded documents as one batch (an NFC-e
+  // alone and synchronously); prints the authorised ones when asked and a
+  // printout is linked. Raises when nothing is loaded, the batch is refused
+  // or no document came back authorised.
+  bool Enviar(const QString& ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
+  bool Enviar(std::int64_t ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false) {
+    return Enviar(QString::number(ALote), Imprimir, Sincrono, Zipado);
+  }
+  // Brings the documents up to date from the authority: with a key, the set
+  // is emptied and that key is asked for; else every loaded document's key.
+  bool Consultar(const QString& AChave = QString(), bool AExtrairEventos = false);
 
   // The linked printout (not owned; empty when none or when it went).
   TImpressaoDANFe* DANFE() const { return FDANFE.data(); }
@@ -128,6 +144,7 @@ class TVUVeNFe : public dfe::TVUVeDFe {
   QPointer<TImpressaoDANFe> FDANFE;
   TStatusVUVeNFe FStatus = stIdle;
   std::unique_ptr<TNotasFiscais> FNotasFiscais;
+  std::unique_ptr<TWebServices> FWebServices;
 };
 
 }  // namespace vvnNFe

@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "ServidorTlsLocal.h"
@@ -49,6 +50,28 @@ class SefazTeste {
   // The answer document the template makes (for schema checks).
   static QByteArray documentoStatus(const QMap<QString, QString>& campos = {});
 
+  // ---- the batch authorisation, its receipt and the protocol query
+  // What the authoriser does with the next batches.
+  struct CenarioLote {
+    int processando = 0;                   // answers 105 before the 104 of a receipt
+    QMap<QString, int> cStatChave;         // key -> protocol code (100 when absent)
+    QMap<QString, QString> digValChave;    // key -> digest answered (the request's when absent)
+    bool segurar = false;                  // authorises the batch, answers nothing within 1.5 s
+  };
+  // What the protocol query answers for a key the authoriser holds.
+  enum class Situacao { Conforme, CanceladaInfCanc, CanceladaEvento, Desconhecida };
+
+  // enviNFe at `envio` (synchronous or not, zipped or not; a key already
+  // authorised is answered 204), consReciNFe at `recibo`, consSitNFe at `consulta`.
+  void autorizacao(const QByteArray& envio, const QByteArray& recibo, const QByteArray& consulta);
+  void cenario(const CenarioLote& c);
+  void situacao(const QString& chave, Situacao s);
+  // The enviNFe of the last batch, inflated when it came zipped.
+  QByteArray ultimoLote() const;
+  int consultasRecibo() const;
+  // The protNFe the authoriser holds for a key (empty when none).
+  QByteArray protocolo(const QString& chave) const;
+
   std::vector<PedidoHttps> pedidos() const { return servidor_.pedidos(); }
   // The SOAP action of a request: Content-Type's action="..." or SOAPAction.
   static QByteArray acao(const PedidoHttp& pedido);
@@ -57,6 +80,8 @@ class SefazTeste {
   void responder(const QByteArray& caminho, const QByteArray& documento, const QByteArray& servico,
                  Variante variante);
   ServidorHttpsLocal servidor_;
+  struct Estado;
+  std::shared_ptr<Estado> estado_;
 };
 
 // A service-address table for the tests: the file's text with every

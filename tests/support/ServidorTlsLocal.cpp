@@ -401,6 +401,7 @@ void ServidorHttpsLocal::sessao(ConexaoTls& c) {
     pedidos_.push_back(pedido);
     r = respostas_.value(pedido.metodo + ' ' + caminho, respostas_.value(caminho, r));
   }
+  if (r.gerar) r = r.gerar(pedido);
   for (int esperado = 0; !parar_ && (r.segurarMs < 0 || esperado < r.segurarMs); esperado += 20)
     if (c.fechadaPeloCliente(20)) return;
   if (r.fechar) return;

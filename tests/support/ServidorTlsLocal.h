@@ -107,6 +107,8 @@ struct OpcoesHttps {
   bool exigirCliente = false;
 };
 
+struct PedidoHttps;
+
 // The scripted answer to a path.
 struct RoteiroHttps {
   int status = 200;
@@ -115,6 +117,8 @@ struct RoteiroHttps {
   QByteArray redirecionar;  // a Location header
   int segurarMs = 0;        // wait this long before answering (-1: until the client or the server goes)
   bool fechar = false;      // close the connection without answering
+  // When set, makes the answer from the request (on the server's thread).
+  std::function<RoteiroHttps(const PedidoHttps&)> gerar;
 };
 
 // A request as the server read it, with the client certificate's subject.
