@@ -14,6 +14,8 @@
 #include "app/TimersMenu.h"
 #include "common/IntegracaoEcommerce.h"
 #include "delivery/VendaDelivery.h"
+#include "fiscal/emission/ComunicadorServerSAT.h"
+#include "fiscal/layouts/SATExtratoESCPOS.h"
 #include "fiscal/nfe/ConversaoNFe.h"
 #include "fiscal/sat/TextoRetornoSAT.h"
 #include "platform/text/Format.h"
@@ -116,6 +118,13 @@ void InstalarKestrova(QWidget* janela) {
   });
   // The closings word a failed CF-e / MF-e by the device's return code.
   DefinirTextoRetornoSAT(vvnSAT::TextoRetornoSAT);
+  // The CF-e receipt the SAT requests print: as tag text on the sector's POS
+  // printer (the report-layer receipt comes with its own layout).
+  DefinirExtratosCFe({}, [](dev::PosPrinter& impressora) -> std::unique_ptr<vvnSAT::TVUVeSATExtratoClass> {
+    auto extrato = std::make_unique<vvnSAT::TVUVeSATExtratoESCPOS>();
+    extrato->setPosPrinter(&impressora);
+    return extrato;
+  });
   // Roll printouts (DANFC-e, CF-e receipt) on the receipt printers of impressoras.ini.
   InstalarImpressaoRelatorioRolo();
 
