@@ -519,7 +519,10 @@ class TMerchantCredencial : public RegistroJson<TMerchantCredencial> {
 
 namespace UMerchantPolling {
 
-class TCONSUMER : public RegistroJson<TCONSUMER> {
+// What a cancellation means to one party (the consumer, the logistics, the
+// restaurant): the same two fields, one type per party.
+template <class Parte>
+class TParteOcorrencia : public RegistroJson<TParteOcorrencia<Parte>> {
  public:
   QString FINANCIAL_OCCURRENCE;
   QString PAYMENT_TYPE;
@@ -529,28 +532,9 @@ class TCONSUMER : public RegistroJson<TCONSUMER> {
     d.campo(QStringLiteral("PAYMENT_TYPE"), PAYMENT_TYPE);
   }
 };
-
-class TLOGISTIC : public RegistroJson<TLOGISTIC> {
- public:
-  QString FINANCIAL_OCCURRENCE;
-  QString PAYMENT_TYPE;
-
-  void DescreverCampos(DescritorCampos& d) override {
-    d.campo(QStringLiteral("FINANCIAL_OCCURRENCE"), FINANCIAL_OCCURRENCE);
-    d.campo(QStringLiteral("PAYMENT_TYPE"), PAYMENT_TYPE);
-  }
-};
-
-class TRESTAURANT : public RegistroJson<TRESTAURANT> {
- public:
-  QString FINANCIAL_OCCURRENCE;
-  QString PAYMENT_TYPE;
-
-  void DescreverCampos(DescritorCampos& d) override {
-    d.campo(QStringLiteral("FINANCIAL_OCCURRENCE"), FINANCIAL_OCCURRENCE);
-    d.campo(QStringLiteral("PAYMENT_TYPE"), PAYMENT_TYPE);
-  }
-};
+using TCONSUMER = TParteOcorrencia<struct ParteConsumidor>;
+using TLOGISTIC = TParteOcorrencia<struct ParteLogistica>;
+using TRESTAURANT = TParteOcorrencia<struct ParteRestaurante>;
 
 class TCANCELLATION_OCCURRENCE : public RegistroJson<TCANCELLATION_OCCURRENCE> {
  public:
