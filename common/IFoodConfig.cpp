@@ -66,7 +66,9 @@ CredencialIFood LerCredencialIFood(bool posApi, ParClienteIFood par) {
 void GravarCredencialIFood(bool posApi, const CredencialIFood& c, ParClienteIFood par) {
   const Chaves k = chaves(posApi, par);
   ini::IniFile ini(ArquivoConfig());
-  ini.WriteString(kSecao, k.url, c.url.trimmed().isEmpty() ? k.padrao : comBarra(c.url));
+  // A homologation pair without an address leaves the API's address as it is.
+  if (par == ParClienteIFood::Producao || !c.url.trimmed().isEmpty())
+    ini.WriteString(kSecao, k.url, c.url.trimmed().isEmpty() ? k.padrao : comBarra(c.url));
   ini.WriteString(kSecao, k.id, c.clientId.trimmed());
   ini.WriteString(kSecao, k.segredo, seg::GuardarSegredo(c.clientSecret));
 }

@@ -43,7 +43,8 @@ QString NomeParClienteIFood(ParClienteIFood par);
 
 CredencialIFood LerCredencialIFood(bool posApi, ParClienteIFood par = ParClienteIFood::Producao);
 // Stores them in config.ini [INSTALACAO] (the secret through the secret module;
-// an empty address keeps iFood's own). The address is the API's, whatever the pair.
+// an empty address keeps iFood's own). The address is the API's, whatever the
+// pair; a homologation pair given without one leaves it as it is.
 void GravarCredencialIFood(bool posApi, const CredencialIFood& credencial,
                            ParClienteIFood par = ParClienteIFood::Producao);
 
