@@ -45,6 +45,7 @@
 //       key, never taken from the command line. Connects to nothing.
 //
 //   kv_dbtool --ifood-credential DIR --api merchant|pos-api --client-id ID [--url URL]
+//             [--par producao|homologacao|homologacao_jan]  (merchant only)
 //       stores one iFood API's application credential in DIR/config.ini
 //       [INSTALACAO] (common/IFoodConfig.h): the client id and the base address
 //       (iFood's own when not given); the client secret is read from the
@@ -377,17 +378,19 @@ int gravarContaEmail(const QStringList& args) {
   return 0;
 }
 
-// --ifood-credential DIR --api merchant|pos-api --client-id ID [--url URL], the secret on stdin.
+// --ifood-credential DIR --api merchant|pos-api --client-id ID [--url URL] [--par P], the secret on stdin.
 int gravarCredencialIFood(const QStringList& args) {
   const QString pasta = args[2];
   CredencialIFood credencial;
   QString api;
+  QString par = QStringLiteral("producao");
   for (int i = 3; i + 1 < args.size(); i += 2) {
     const QString& opcao = args[i];
     const QString& valor = args[i + 1];
     if (opcao == QLatin1String("--api")) api = valor.trimmed();
     else if (opcao == QLatin1String("--client-id")) credencial.clientId = valor.trimmed();
     else if (opcao == QLatin1String("--url")) credencial.url = valor.trimmed();
+    else if (opcao == QLatin1String("--par")) par = valor.trimmed().toLower();
     else {
       std::fprintf(stderr, "kv_dbtool: opção desconhecida %s\n", qPrintable(opcao));
       return 2;
@@ -398,12 +401,23 @@ int gravarCredencialIFood(const QStringList& args) {
     std::fprintf(stderr, "kv_dbtool: informe a pasta do programa, --api (merchant ou pos-api) e --client-id\n");
     return 2;
   }
+  ParClienteIFood parCliente = ParClienteIFood::Producao;
+  if (par == QLatin1String("homologacao")) parCliente = ParClienteIFood::Homologacao;
+  else if (par == QLatin1String("homologacao_jan")) parCliente = ParClienteIFood::HomologacaoJan;
+  else if (par != QLatin1String("producao")) {
+    std::fprintf(stderr, "kv_dbtool: --par é producao, homologacao ou homologacao_jan\n");
+    return 2;
+  }
+  if (api != QLatin1String("merchant") && parCliente != ParClienteIFood::Producao) {
+    std::fprintf(stderr, "kv_dbtool: os pares de homologação são da API merchant\n");
+    return 2;
+  }
   QByteArray segredo;
   if (!lerLinhaEntrada(segredo)) return 2;
   app::setProgramDir(QFileInfo(pasta).absoluteFilePath());
   try {
     credencial.clientSecret = QString::fromUtf8(segredo);
-    GravarCredencialIFood(api == QLatin1String(TIFoodConfig::kVersaoPosApi), credencial);
+    GravarCredencialIFood(api == QLatin1String(TIFoodConfig::kVersaoPosApi), credencial, parCliente);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kv_dbtool: %s\n", e.what());
     return 1;

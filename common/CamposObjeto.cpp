@@ -1,6 +1,8 @@
 #include "common/CamposObjeto.h"
 
-#include <stdexcept>
+#include <QTimeZone>
+#include <cmath>
+#include <limits>
 
 QString NomeJsonCampo(const QString& nome) {
   QString n = nome;
@@ -9,18 +11,62 @@ QString NomeJsonCampo(const QString& nome) {
   return n;
 }
 
+namespace {
+
+QString nomeJson(const CamposObjeto& obj, const QString& nome) {
+  if (!obj.NomesLiterais()) return NomeJsonCampo(nome);
+  QString n = nome;
+  if (!n.isEmpty()) n[0] = n[0].toLower();
+  return n;
+}
+
+QDateTime lerDataHora(const nlohmann::json& v, bool utc) {
+  const QString t = QString::fromStdString(v.get<std::string>()).trimmed();
+  if (t.isEmpty()) return {};
+  QDateTime d = QDateTime::fromString(t, Qt::ISODateWithMs);
+  if (!d.isValid()) d = QDateTime::fromString(t, Qt::ISODate);
+  if (!utc) return d;  // local dates as they always were: one that does not read is no date
+  if (!d.isValid()) throw ErroConversaoJson(("'" + t + "' is not a valid date and time").toStdString());
+  if (d.timeSpec() == Qt::LocalTime) d = QDateTime(d.date(), d.time(), QTimeZone::utc());
+  return d.toUTC();
+}
+
+qint64 lerInteiro64(const nlohmann::json& v) {
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())) throw std::out_of_range("inteiro");
+    return static_cast<qint64>(u);
+  }
+  if (v.is_number_integer()) return v.get<qint64>();
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) >= 9.0e18) throw std::out_of_range("inteiro");
+    return static_cast<qint64>(d);
+  }
+  throw std::invalid_argument("tipo");
+}
+
+}  // namespace
+
 nlohmann::json CamposParaJson(CamposObjeto& obj) {
   nlohmann::json j = nlohmann::json::object();
   for (const CampoObjeto& c : obj.Campos()) {
-    const std::string chave = NomeJsonCampo(c.nome).toStdString();
+    const std::string chave = nomeJson(obj, c.nome).toStdString();
     std::visit(
         [&](auto* p) {
           using T = std::remove_pointer_t<decltype(p)>;
           if constexpr (std::is_same_v<T, QString>)
             j[chave] = p->toStdString();
           else if constexpr (std::is_same_v<T, QDateTime>)
-            j[chave] = p->isValid() ? p->toString(Qt::ISODate).toStdString() : std::string();
-          else
+            j[chave] = !p->isValid()  ? std::string()
+                       : obj.DatasUtc() ? p->toUTC().toString(Qt::ISODateWithMs).toStdString()
+                                        : p->toString(Qt::ISODate).toStdString();
+          else if constexpr (std::is_same_v<T, dfe::Currency>)
+            j[chave] = p->ToDouble();
+          else if constexpr (std::is_same_v<T, CampoComposto>) {
+            nlohmann::json v = p->escrever();
+            if (!v.is_null()) j[chave] = std::move(v);
+          } else
             j[chave] = *p;
         },
         c.valor);
@@ -28,10 +74,12 @@ nlohmann::json CamposParaJson(CamposObjeto& obj) {
   return j;
 }
 
+QString JsonTextoDeCampos(CamposObjeto& obj) { return QString::fromStdString(CamposParaJson(obj).dump()); }
+
 void CamposDeJson(CamposObjeto& obj, const nlohmann::json& j) {
-  if (!j.is_object()) throw std::runtime_error("JSON: objeto esperado");
+  if (!j.is_object()) throw ErroConversaoJson(kObjetoJsonInvalido);
   for (const CampoObjeto& c : obj.Campos()) {
-    const QString nome = NomeJsonCampo(c.nome);
+    const QString nome = nomeJson(obj, c.nome);
     const nlohmann::json* v = nullptr;
     for (auto it = j.begin(); it != j.end(); ++it)
       if (QString::fromStdString(it.key()).compare(nome, Qt::CaseInsensitive) == 0) {
@@ -46,20 +94,31 @@ void CamposDeJson(CamposObjeto& obj, const nlohmann::json& j) {
             if constexpr (std::is_same_v<T, QString>)
               *p = QString::fromStdString(v->get<std::string>());
             else if constexpr (std::is_same_v<T, QDateTime>)
-              *p = QDateTime::fromString(QString::fromStdString(v->get<std::string>()), Qt::ISODate);
+              *p = lerDataHora(*v, obj.DatasUtc());
             else if constexpr (std::is_same_v<T, bool>)
               *p = v->get<bool>();
             else if constexpr (std::is_same_v<T, int>) {
-              if (!v->is_number()) throw std::runtime_error("tipo");
-              *p = v->get<int>();
-            } else {
-              if (!v->is_number()) throw std::runtime_error("tipo");
+              const qint64 n = lerInteiro64(*v);
+              if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+                throw std::out_of_range("inteiro");
+              *p = static_cast<int>(n);
+            } else if constexpr (std::is_same_v<T, qint64>)
+              *p = lerInteiro64(*v);
+            else if constexpr (std::is_same_v<T, dfe::Currency>) {
+              if (!v->is_number()) throw std::invalid_argument("tipo");
+              *p = dfe::Currency::DeDouble(v->get<double>());
+            } else if constexpr (std::is_same_v<T, CampoComposto>)
+              p->ler(*v);
+            else {
+              if (!v->is_number()) throw std::invalid_argument("tipo");
               *p = v->get<double>();
             }
           },
           c.valor);
+    } catch (const ErroConversaoJson&) {
+      throw;
     } catch (const std::exception&) {
-      throw std::runtime_error(("JSON: valor inválido no campo " + nome).toStdString());
+      throw ErroConversaoJson(("JSON: valor inválido no campo " + nome).toStdString());
     }
   }
 }

@@ -288,6 +288,14 @@ void TFuncoesIFood::SerializarObjeto(db::DataSet& lQuery, CamposObjeto& lObjeto)
             *p = f->AsFloat();
           else if constexpr (std::is_same_v<T, QDateTime>)
             *p = f->AsDateTime();
+          else if constexpr (std::is_same_v<T, qint64>)
+            *p = f->IsNull() ? 0 : f->Value().toLongLong();
+          else if constexpr (std::is_same_v<T, dfe::Currency>) {
+            dfe::Currency v;
+            *p = !f->IsNull() && dfe::Currency::TentarDeTexto(f->Value().toString(), v) ? v : dfe::Currency();
+          } else if constexpr (std::is_same_v<T, CampoComposto>) {
+            // a row has no nested records
+          }
           else
             *p = f->IsNull() ? QString() : f->Value().toString();
         },
@@ -309,6 +317,13 @@ void TFuncoesIFood::GravarINI(const QString& Arquivo, const QString& chave, Camp
             arquivo.WriteFloat(chave, c.nome, *p);
           else if constexpr (std::is_same_v<T, QDateTime>)
             arquivo.WriteDateTime(chave, c.nome, *p);
+          else if constexpr (std::is_same_v<T, qint64>)
+            arquivo.WriteString(chave, c.nome, QString::number(*p));
+          else if constexpr (std::is_same_v<T, dfe::Currency>)
+            arquivo.WriteString(chave, c.nome, p->ToString());
+          else if constexpr (std::is_same_v<T, CampoComposto>) {
+            // an INI section has no nested records
+          }
           else
             arquivo.WriteString(chave, c.nome, *p);
         },
@@ -331,6 +346,15 @@ void TFuncoesIFood::SerializarINI(const QString& Arquivo, const QString& chave, 
             *p = arquivo.ReadFloat(chave, c.nome, 0);
           else if constexpr (std::is_same_v<T, QDateTime>)
             *p = arquivo.ReadDateTime(chave, c.nome, QDateTime());
+          else if constexpr (std::is_same_v<T, qint64>)
+            *p = arquivo.ReadString(chave, c.nome, QString()).toLongLong();
+          else if constexpr (std::is_same_v<T, dfe::Currency>) {
+            dfe::Currency v;
+            *p = dfe::Currency::TentarDeTexto(arquivo.ReadString(chave, c.nome, QString()).trimmed(), v) ? v
+                                                                                                        : dfe::Currency();
+          } else if constexpr (std::is_same_v<T, CampoComposto>) {
+            // an INI section has no nested records
+          }
           else
             *p = arquivo.ReadString(chave, c.nome, QString());
         },

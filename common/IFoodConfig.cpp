@@ -1,5 +1,9 @@
 #include "common/IFoodConfig.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/app/AppPaths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/security/Segredos.h"
 #include "shell/Settings.h"
@@ -15,41 +19,75 @@ QString comBarra(QString url) {
   return url;
 }
 
-// The keys of one version in [INSTALACAO].
+// The keys of one version and pair in [INSTALACAO].
 struct Chaves {
   QString url, id, segredo, padrao;
 };
-Chaves chaves(bool posApi) {
+Chaves chaves(bool posApi, ParClienteIFood par) {
   const QString v = posApi ? QStringLiteral("IFOOD_POS_") : QStringLiteral("IFOOD_MERCHANT_");
-  return {v + QStringLiteral("URL"), v + QStringLiteral("CLIENT_ID"), v + QStringLiteral("CLIENT_SECRET"),
+  QString p;
+  if (!posApi && par == ParClienteIFood::Homologacao) p = QStringLiteral("HOMOLOGACAO_");
+  if (!posApi && par == ParClienteIFood::HomologacaoJan) p = QStringLiteral("HOMOLOGACAO_JAN_");
+  return {v + QStringLiteral("URL"), v + p + QStringLiteral("CLIENT_ID"), v + p + QStringLiteral("CLIENT_SECRET"),
           QLatin1String(posApi ? TIFoodConfig::kUrlPosPadrao : TIFoodConfig::kUrlMerchantPadrao)};
 }
 
+const QString kMarcadorHomologacaoJan = QStringLiteral("Homologação_jan.txt");
+const QString kMarcadorHomologacao = QStringLiteral("Homologação.txt");
+
 }  // namespace
 
-CredencialIFood LerCredencialIFood(bool posApi) {
-  const Chaves k = chaves(posApi);
+ParClienteIFood EscolherParClienteIFood(const QString& pasta) {
+  const QDir d(pasta);
+  if (QFileInfo::exists(d.filePath(kMarcadorHomologacaoJan))) return ParClienteIFood::HomologacaoJan;
+  if (QFileInfo::exists(d.filePath(kMarcadorHomologacao))) return ParClienteIFood::Homologacao;
+  return ParClienteIFood::Producao;
+}
+
+QString NomeParClienteIFood(ParClienteIFood par) {
+  switch (par) {
+    case ParClienteIFood::HomologacaoJan:
+      return QStringLiteral("homologação (") + kMarcadorHomologacaoJan + QLatin1Char(')');
+    case ParClienteIFood::Homologacao:
+      return QStringLiteral("homologação (") + kMarcadorHomologacao + QLatin1Char(')');
+    case ParClienteIFood::Producao:
+      break;
+  }
+  return QStringLiteral("produção");
+}
+
+CredencialIFood LerCredencialIFood(bool posApi, ParClienteIFood par) {
+  const Chaves k = chaves(posApi, par);
   ini::IniFile ini(ArquivoConfig());
   return {comBarra(ini.ReadString(kSecao, k.url, k.padrao)), ini.ReadString(kSecao, k.id, QString()).trimmed(),
           seg::LerSegredo(ini.ReadString(kSecao, k.segredo, QString()))};
 }
 
-void GravarCredencialIFood(bool posApi, const CredencialIFood& c) {
-  const Chaves k = chaves(posApi);
+void GravarCredencialIFood(bool posApi, const CredencialIFood& c, ParClienteIFood par) {
+  const Chaves k = chaves(posApi, par);
   ini::IniFile ini(ArquivoConfig());
-  ini.WriteString(kSecao, k.url, c.url.trimmed().isEmpty() ? k.padrao : comBarra(c.url));
+  // A homologation pair without an address leaves the API's address as it is.
+  if (par == ParClienteIFood::Producao || !c.url.trimmed().isEmpty())
+    ini.WriteString(kSecao, k.url, c.url.trimmed().isEmpty() ? k.padrao : comBarra(c.url));
   ini.WriteString(kSecao, k.id, c.clientId.trimmed());
   ini.WriteString(kSecao, k.segredo, seg::GuardarSegredo(c.clientSecret));
 }
 
 TIFoodConfig::TIFoodConfig() : TIFoodConfig(ConexaoPrincipal()) {}
 
-TIFoodConfig::TIFoodConfig(db::Connection& conexao) : conexao_(conexao) {
+TIFoodConfig::TIFoodConfig(db::Connection& conexao) : conexao_(conexao) { ler(true); }
+
+TIFoodConfig::TIFoodConfig(db::Connection& conexao, const QString& versao) : conexao_(conexao) {
+  Versao = versao;
+  ler(false);
+}
+
+void TIFoodConfig::ler(bool versaoDoBanco) {
   auto q = NovaQuery(conexao_);
   if (AbrirSQL(*q, QStringLiteral("SELECT IFOOD_VERSAO, IFOOD_MERCHANTID, IFOOD_LOGIN, IFOOD_SENHA, IFOOD_ATIVO,"
                                   " INTEGRACAO_ATIVO FROM EMPRESAS WHERE EMP_001 = 1")) &&
       !q->IsEmpty()) {
-    Versao = q->FieldByName(QStringLiteral("IFOOD_VERSAO")).AsString();
+    if (versaoDoBanco) Versao = q->FieldByName(QStringLiteral("IFOOD_VERSAO")).AsString();
     MerchantID = q->FieldByName(QStringLiteral("IFOOD_MERCHANTID")).AsString();
     Login = seg::LerSegredo(q->FieldByName(QStringLiteral("IFOOD_LOGIN")).AsString());
     Senha = seg::LerSegredo(q->FieldByName(QStringLiteral("IFOOD_SENHA")).AsString());
@@ -58,8 +96,9 @@ TIFoodConfig::TIFoodConfig(db::Connection& conexao) : conexao_(conexao) {
   }
   RecarregarToken();
 
+  ParCliente = EscolherParClienteIFood(app::workDir());
   APIMerchant = LerCredencialIFood(false).url;
-  const CredencialIFood credencial = LerCredencialIFood(PosApi());
+  const CredencialIFood credencial = LerCredencialIFood(PosApi(), ParCliente);
   API = credencial.url;
   ClientID = credencial.clientId;
   ClientSecret = credencial.clientSecret;

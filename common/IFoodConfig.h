@@ -11,7 +11,12 @@
 // base address and application credential per version:
 //   IFOOD_MERCHANT_URL, IFOOD_MERCHANT_CLIENT_ID, IFOOD_MERCHANT_CLIENT_SECRET
 //   IFOOD_POS_URL, IFOOD_POS_CLIENT_ID, IFOOD_POS_CLIENT_SECRET
-// The base addresses default to iFood's and always end with "/".
+// The base addresses default to iFood's and always end with "/". The merchant
+// API has three application credentials: production, and two homologation
+// pairs (IFOOD_MERCHANT_HOMOLOGACAO_CLIENT_ID / _CLIENT_SECRET and
+// IFOOD_MERCHANT_HOMOLOGACAO_JAN_CLIENT_ID / _CLIENT_SECRET) chosen by the
+// marker files "Homologação_jan.txt" (tested first) and "Homologação.txt" in
+// the working folder (app::workDir()), tested only for presence.
 //
 // The secrets (client secret, login and password, tokens, authorisation code
 // and verifier) are kept through the secret module (platform/security/Segredos.h):
@@ -29,16 +34,28 @@ struct CredencialIFood {
   QString clientId;
   QString clientSecret;
 };
-CredencialIFood LerCredencialIFood(bool posApi);
+// Which application credential of the merchant API is used.
+enum class ParClienteIFood { Producao, Homologacao, HomologacaoJan };
+// The pair the marker files of the folder choose.
+ParClienteIFood EscolherParClienteIFood(const QString& pasta);
+// Its name for the log ("produção", "homologação (Homologação.txt)" ...).
+QString NomeParClienteIFood(ParClienteIFood par);
+
+CredencialIFood LerCredencialIFood(bool posApi, ParClienteIFood par = ParClienteIFood::Producao);
 // Stores them in config.ini [INSTALACAO] (the secret through the secret module;
-// an empty address keeps iFood's own).
-void GravarCredencialIFood(bool posApi, const CredencialIFood& credencial);
+// an empty address keeps iFood's own). The address is the API's, whatever the
+// pair; a homologation pair given without one leaves it as it is.
+void GravarCredencialIFood(bool posApi, const CredencialIFood& credencial,
+                           ParClienteIFood par = ParClienteIFood::Producao);
 
 class TIFoodConfig {
  public:
   // Reads the settings on the connection (the main one when none is given).
   explicit TIFoodConfig(db::Connection& conexao);
   TIFoodConfig();
+  // The companion's reading: the version is the owner's (not read from the
+  // company row); empty or "merchant" is the merchant API.
+  TIFoodConfig(db::Connection& conexao, const QString& versao);
 
   QString Versao;
   QString API;          // base address of this version's API
@@ -57,6 +74,9 @@ class TIFoodConfig {
   QString authorizationCode;
   QString refreshToken;
 
+  // The merchant API's application credential in use (marker files).
+  ParClienteIFood ParCliente = ParClienteIFood::Producao;
+
   bool PosApi() const { return Versao == kVersaoPosApi; }
 
   // Reads the token state (token, validity and the linking values) again.
@@ -72,10 +92,12 @@ class TIFoodConfig {
   QStringList Segredos() const;
 
   static constexpr const char* kVersaoPosApi = "pos-api";
+  static constexpr const char* kVersaoMerchant = "merchant";
   static constexpr const char* kUrlMerchantPadrao = "https://merchant-api.ifood.com.br/";
   static constexpr const char* kUrlPosPadrao = "https://pos-api.ifood.com.br/";
 
  private:
+  void ler(bool versaoDoBanco);
   db::Connection& conexao_;
   TFuncoesIFood funcoes_;
 };

@@ -51,24 +51,8 @@ qint64 inteiro(const Json& objeto, const char* nome) {
   return 0;
 }
 
-bool logico(const Json& objeto, const char* nome) {
-  const Json* v = membro(objeto, nome);
-  return v && v->is_boolean() && v->get<bool>();
-}
 
 }  // namespace
-
-TMerchantCredencial TMerchantCredencial::JsonToClasse(const QString& t) {
-  const Json j = ler(t);
-  TMerchantCredencial c;
-  c.AccessToken = texto(j, "accessToken");
-  c.refreshToken = texto(j, "refreshToken");
-  c.Scope = texto(j, "scope");
-  c.Token_Type = texto(j, "type");
-  if (c.Token_Type.isEmpty()) c.Token_Type = texto(j, "token_type");
-  c.ExpiresIn = inteiro(j, "expiresIn");
-  return c;
-}
 
 TPosAPICredencial TPosAPICredencial::JsonToClasse(const QString& t) {
   const Json j = ler(t);
@@ -78,35 +62,6 @@ TPosAPICredencial TPosAPICredencial::JsonToClasse(const QString& t) {
   c.Token_Type = texto(j, "token_type");
   c.Expires_In = inteiro(j, "expires_in");
   return c;
-}
-
-TMerchantStatus TMerchantStatus::FromJsonString(const QString& t) {
-  const Json j = ler(t);
-  TMerchantStatus s;
-  const Json* itens = membro(j, "Items");
-  if (!itens || !itens->is_array()) return s;
-  for (const Json& i : *itens) {
-    TMerchantStatusItem item;
-    item.Operation = texto(i, "operation");
-    item.SalesChannel = texto(i, "salesChannel");
-    item.State = texto(i, "state");
-    item.Available = logico(i, "available");
-    if (const Json* m = membro(i, "message")) {
-      item.Message.Title = texto(*m, "title");
-      item.Message.Subtitle = texto(*m, "subtitle");
-      item.Message.Description = texto(*m, "description");
-    }
-    s.Items.push_back(item);
-  }
-  return s;
-}
-
-TMerchantPedido TMerchantPedido::FromJsonString(const QString& t) {
-  const Json j = ler(t);
-  TMerchantPedido p;
-  p.Id = texto(j, "id");
-  p.DisplayId = texto(j, "displayId");
-  return p;
 }
 
 TPosAPIPedido TPosAPIPedido::FromJsonString(const QString& t) {

@@ -1,6 +1,7 @@
 #pragma once
-// The records of the two iFood APIs that the clients read: the token answers,
-// the merchant's store status and the order records the operations name.
+// The records of the older iFood POS API that the clients read: the token
+// answer and the order as far as the operations name it. The merchant API's
+// records are in common/MerchantRegistros.h (included here).
 //
 // The readers take the JSON text of an answer; a text that is not JSON (or not
 // the expected kind of value at the top) raises ErroRegistroIFood. Keys are
@@ -10,22 +11,11 @@
 #include <QVector>
 #include <stdexcept>
 
-class ErroRegistroIFood : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+#include "common/MerchantRegistros.h"
 
-// The merchant API's token answer ({"accessToken", "type", "expiresIn",
-// "refreshToken", ...}).
-class TMerchantCredencial {
+class ErroRegistroIFood : public ErroConversaoJson {
  public:
-  QString AccessToken;
-  QString refreshToken;
-  QString Scope;
-  QString Token_Type;
-  qint64 ExpiresIn = 0;  // seconds
-
-  static TMerchantCredencial JsonToClasse(const QString& texto);
+  using ErroConversaoJson::ErroConversaoJson;
 };
 
 // The older POS API's token answer ({"access_token", "token_type", "expires_in", "scope"}).
@@ -37,42 +27,6 @@ class TPosAPICredencial {
   qint64 Expires_In = 0;  // seconds
 
   static TPosAPICredencial JsonToClasse(const QString& texto);
-};
-
-// The store status: one item per operation of the merchant.
-class TMerchantStatusMensagem {
- public:
-  QString Title;
-  QString Subtitle;
-  QString Description;
-};
-
-class TMerchantStatusItem {
- public:
-  QString Operation;
-  QString SalesChannel;
-  QString State;
-  bool Available = false;
-  TMerchantStatusMensagem Message;
-};
-
-class TMerchantStatus {
- public:
-  QVector<TMerchantStatusItem> Items;
-
-  // Reads {"Items":[...]}.
-  static TMerchantStatus FromJsonString(const QString& texto);
-};
-
-// A merchant API order as far as the operations name it: the order id and the
-// short number that names its order file. May be made empty and filled.
-class TMerchantPedido {
- public:
-  QString Id;
-  QString DisplayId;
-
-  // Reads the order answer ({"id": ..., "displayId": ...}).
-  static TMerchantPedido FromJsonString(const QString& texto);
 };
 
 // A POS API order: its reference and the short reference that names its file.

@@ -15,13 +15,13 @@ QString TMerchantIfood::Pedidos(const QString& reference, const char* acao) cons
 }
 
 void TMerchantIfood::DefinirPedidoPorId(const QString& idPedido) {
-  FPedidoProprio.Id = idPedido;
-  FPedidoProprio.DisplayId = idPedido;
+  FPedidoProprio.id = idPedido;
+  FPedidoProprio.displayId = idPedido;
   Pedido = &FPedidoProprio;
 }
 
 QString TMerchantIfood::NomeArquivoCancelado(const QString& ShortReference) const {
-  return Pedido ? Pedido->DisplayId : ShortReference;
+  return Pedido ? Pedido->displayId : ShortReference;
 }
 
 // ---------------------------------------------------------------- token
@@ -48,11 +48,11 @@ void TMerchantIfood::GerarToken() {
 void TMerchantIfood::GravarToken(const QString& resposta) {
   if (resposta.isEmpty()) return;
   try {
-    const TMerchantCredencial cred = TMerchantCredencial::JsonToClasse(resposta);
-    if (cred.AccessToken.isEmpty()) return;
-    FConfiguracao.TOKEN = cred.AccessToken;
-    FConfiguracao.refreshToken = cred.refreshToken;
-    FConfiguracao.validade = ValidadeToken(cred.ExpiresIn);
+    const auto cred = TMerchantCredencial::JsonToClasse(resposta);
+    if (!cred || cred->accessToken.isEmpty()) return;
+    FConfiguracao.TOKEN = cred->accessToken;
+    FConfiguracao.refreshToken = cred->refreshToken;
+    FConfiguracao.validade = ValidadeToken(cred->expiresIn);
     FConfiguracao.GravarConfig();
     ExibirLog(QStringLiteral("Token gerado com sucesso, validade: ") +
               FConfiguracao.validade.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
@@ -118,13 +118,12 @@ QString TMerchantIfood::Statusloja() {
                                   http::encodePathSegment(FConfiguracao.MerchantID) + QStringLiteral("/status"));
   if (r.isEmpty()) return {};
   try {
-    r.replace(QStringLiteral("null"), QStringLiteral("\"\""));
-    const TMerchantStatus status = TMerchantStatus::FromJsonString(QStringLiteral("{\"Items\":") + r + QLatin1Char('}'));
-    if (status.Items.isEmpty()) return {};
-    const TMerchantStatusMensagem& m = status.Items.first().Message;
-    QString texto = m.Title;
-    if (!m.Subtitle.isEmpty()) texto += QStringLiteral(", ") + m.Subtitle;
-    if (!m.Description.isEmpty()) texto += QStringLiteral(", ") + m.Description;
+    const auto status = TMerchantStatus::FromJsonString(QStringLiteral("{\"Items\":") + r + QLatin1Char('}'));
+    if (!status || status->Items.empty() || !status->Items.front()->message) return {};
+    const UMerchantStatus::TMessage& m = *status->Items.front()->message;
+    QString texto = m.title;
+    if (!m.subtitle.isEmpty()) texto += QStringLiteral(", ") + m.subtitle;
+    if (!m.description.isEmpty()) texto += QStringLiteral(", ") + m.description;
     return texto;
   } catch (const std::exception&) {
     return {};
@@ -135,16 +134,16 @@ QString TMerchantIfood::Statusloja() {
 
 void TMerchantIfood::Rejeitar(const QString& codigo, const QString& descricao) {
   if (!Pedido) return;
-  CancelarPedido(Pedido->Id, codigo, descricao);
-  MoverArquivoPedido(Pedido->DisplayId, QStringLiteral("Canceledos"), Pedido->DisplayId);
+  CancelarPedido(Pedido->id, codigo, descricao);
+  MoverArquivoPedido(Pedido->displayId, QStringLiteral("Canceledos"), Pedido->displayId);
 }
 
 bool TMerchantIfood::Integrar() {
   if (!Pedido) return false;
-  ExibirLog(QStringLiteral("Pedido encontrado referencia ") + Pedido->DisplayId);
+  ExibirLog(QStringLiteral("Pedido encontrado referencia ") + Pedido->displayId);
   Retorno.clear();
   if (!ExecutarGravador({.merchant = Pedido})) return false;
-  ArquivarIntegrado(Pedido->DisplayId);
+  ArquivarIntegrado(Pedido->displayId);
   return true;
 }
 

@@ -24,7 +24,7 @@
 #include <memory>
 #include <vector>
 
-#include "fiscal/dfe/Currency.h"
+#include "platform/money/Currency.h"
 #include "fiscal/dfe/DataHora.h"
 #include "fiscal/dfe/Excecoes.h"
 

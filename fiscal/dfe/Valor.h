@@ -11,7 +11,7 @@
 #include <variant>
 
 #include "fiscal/dfe/Conversao.h"
-#include "fiscal/dfe/Currency.h"
+#include "platform/money/Currency.h"
 #include "fiscal/dfe/DataHora.h"
 
 namespace dfe {

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "fiscal/dfe/Currency.h"
+#include "platform/money/Currency.h"
 #include "fiscal/nfe/ConversaoNFe.h"
 #include "fiscal/nfe/DANFeReport.h"
 #include "fiscal/nfe/NFe.h"

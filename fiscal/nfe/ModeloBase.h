@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "fiscal/dfe/Currency.h"
+#include "platform/money/Currency.h"
 #include "fiscal/dfe/DataHora.h"
 
 namespace vvnNFe {

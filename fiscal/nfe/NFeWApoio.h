@@ -3,7 +3,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "fiscal/dfe/Currency.h"
+#include "platform/money/Currency.h"
 #include "fiscal/dfe/TextoXML.h"
 #include "platform/text/CheckDigits.h"
 

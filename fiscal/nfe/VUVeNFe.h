@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "fiscal/dfe/Currency.h"
+#include "platform/money/Currency.h"
 #include "fiscal/dfe/DataHora.h"
 #include "fiscal/dfe/VUVeDFe.h"
 #include "fiscal/nfe/ConfiguracoesNFe.h"

@@ -19,7 +19,7 @@
 
 #include "fiscal/dfe/Conversao.h"
 #include "fiscal/dfe/ConversaoTributos.h"
-#include "fiscal/dfe/Currency.h"
+#include "platform/money/Currency.h"
 #include "fiscal/dfe/DataHora.h"
 #include "fiscal/dfe/Signature.h"
 #include "fiscal/nfe/ModeloBase.h"

@@ -17,7 +17,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "fiscal/dfe/Currency.h"
+#include "platform/money/Currency.h"
 #include "fiscal/dfe/DataHora.h"
 #include "fiscal/dfe/Signature.h"
 #include "fiscal/nfe/ModeloBase.h"

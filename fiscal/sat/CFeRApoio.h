@@ -3,7 +3,7 @@
 // (not for other users).
 #include <QString>
 
-#include "fiscal/dfe/Currency.h"
+#include "platform/money/Currency.h"
 #include "fiscal/dfe/Leitor.h"
 #include "fiscal/sat/CFe.h"
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "fiscal/dfe/Currency.h"
+#include "platform/money/Currency.h"
 #include "fiscal/dfe/Gerador.h"
 #include "fiscal/dfe/TextoXML.h"
 #include "fiscal/sat/CFe.h"

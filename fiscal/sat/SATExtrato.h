@@ -19,7 +19,7 @@
 #include <QImage>
 #include <QString>
 
-#include "fiscal/dfe/Currency.h"
+#include "platform/money/Currency.h"
 #include "fiscal/dfe/DFeReport.h"
 #include "fiscal/dfe/DataHora.h"
 

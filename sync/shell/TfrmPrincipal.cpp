@@ -1,5 +1,7 @@
 #include "sync/shell/TfrmPrincipal.h"
 
+#include "common/IfoodVincularAPP.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -321,8 +323,10 @@ void TfrmPrincipal::FormCreate() {
   btnIniciarAuto->setText(QString::fromUtf8(QFileInfo::exists(ArquivoInicializacao()) ? kCaptionRemover : kCaptionIniciar));
 
   // The merchant API, whatever the company row names.
-  FConfig = std::make_unique<TIFoodConfig>(conexao_);
-  FConfig->Versao = QStringLiteral("merchant");
+  FConfig = std::make_unique<TIFoodConfig>(conexao_, QString::fromLatin1(TIFoodConfig::kVersaoMerchant));
+  // Which application credential this start uses (never its values).
+  TFuncoesIFood::GravarLog(QStringLiteral("iFood: credencial do aplicativo de ") + NomeParClienteIFood(FConfig->ParCliente),
+                           QStringLiteral("IFOOD\\"));
   FMerchantIntegracaoPedido = std::make_unique<TMerchantIfood>(conexao_);
   FMerchantIntegracaoPedido->setMemo([this](const QString& linha) {
     inserirNoTopo(memoLogIfood, linha);
@@ -527,7 +531,12 @@ void TfrmPrincipal::executarItem(std::function<void()> trabalho) {
 }
 
 void TfrmPrincipal::dxBarLargeButton2Click() {
-  executarItem([this] { operacoesSinkora().VincularApp(*this); });
+  executarItem([this] { VincularApp(); });
+}
+
+void TfrmPrincipal::VincularApp() {
+  TIfoodVincularAPP vincular(conexao_, [this](const QString& linha) { inserirNoTopo(memoLogIfood, linha); });
+  vincular.GerarUserCode();
 }
 
 void TfrmPrincipal::dxBarLargeButton7Click() {

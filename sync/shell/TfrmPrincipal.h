@@ -61,7 +61,6 @@ class OperacoesSinkora {
   virtual void BuscarPedidosComandaWeb(TfrmPrincipal&) {}
   // The queued status commands of the online menu.
   virtual void ComandaWeb_Eventos(TfrmPrincipal&) {}
-  virtual void VincularApp(TfrmPrincipal&) {}
   virtual void TesteIntegracaoIFood(TfrmPrincipal&) {}
 };
 
@@ -115,6 +114,9 @@ class TfrmPrincipal : public QWidget {
 
   // ---- menu
   void dxBarLargeButton2Click();
+  // Links the iFood app (user code, portal, authorisation code); the iFood
+  // log view receives its lines.
+  void VincularApp();
   void dxBarLargeButton7Click();
   void dxbrlrgbtn1Click();
   void dxbrlrgbtn4Click();

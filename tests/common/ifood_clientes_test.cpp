@@ -576,8 +576,8 @@ TEST_F(IFoodTest, IntegrationFilesTheOrderRaisesTheFlagAndWritesNoSale) {
 
   arquivoPedido("8123");
   TMerchantPedido pedido;
-  pedido.Id = "uuid-8123";
-  pedido.DisplayId = "8123";
+  pedido.id = "uuid-8123";
+  pedido.displayId = "8123";
   m.Pedido = &pedido;
   m.Retorno = "antigo";
   EXPECT_TRUE(m.Integrar());
@@ -609,8 +609,8 @@ TEST_F(IFoodTest, CustomerCancellationFilesAWaitingOrderOrRemovesTheImportedSale
   configurar("merchant", kAgora.addSecs(3600));
   TMerchantIfood m(conn());
   TMerchantPedido pedido;
-  pedido.Id = "uuid-1";
-  pedido.DisplayId = "9001";
+  pedido.id = "uuid-1";
+  pedido.displayId = "9001";
   m.Pedido = &pedido;
 
   // Received, not imported: the file is filed under the display number, nothing is sent.
@@ -657,8 +657,8 @@ TEST_F(IFoodTest, OrderFileNamesThatLeaveTheirFolderAreNeverMoved) {
   TMerchantIfood m(conn());
   for (const char* nome : {"../segredo", "..\\segredo", "a/../../segredo", ".."}) {
     TMerchantPedido pedido;
-    pedido.Id = "x";
-    pedido.DisplayId = nome;
+    pedido.id = "x";
+    pedido.displayId = nome;
     m.Pedido = &pedido;
     m.Rejeitar("801", "x");
     EXPECT_TRUE(m.Integrar());
@@ -670,8 +670,8 @@ TEST_F(IFoodTest, OrderFileNamesThatLeaveTheirFolderAreNeverMoved) {
   EXPECT_FALSE(QFileInfo::exists(pastaDia() + "/Integrados/segredo.txt"));
   // A name that only looks like it: the order is filed.
   TMerchantPedido pedido;
-  pedido.Id = "y";
-  pedido.DisplayId = "ok";
+  pedido.id = "y";
+  pedido.displayId = "ok";
   m.Pedido = &pedido;
   m.Rejeitar("801", "x");
   EXPECT_TRUE(QFileInfo::exists(pastaDia() + "/Canceledos/ok.txt"));
@@ -713,31 +713,33 @@ TEST(TAPI, BodiesLinesAnswerTextsAndNoAnswer) {
 // ---------------------------------------------------------------- records
 
 TEST(IFoodRegistros, TokenAnswersReadByNameWithoutRegardToCase) {
-  const TMerchantCredencial m = TMerchantCredencial::JsonToClasse(
-      "{\"accessToken\":\"a\",\"type\":\"bearer\",\"expiresIn\":21600,\"refreshToken\":\"r\",\"extra\":[1]}");
-  EXPECT_EQ(m.AccessToken, "a");
-  EXPECT_EQ(m.refreshToken, "r");
-  EXPECT_EQ(m.Token_Type, "bearer");
-  EXPECT_EQ(m.ExpiresIn, 21600);
+  const auto m = TMerchantCredencial::JsonToClasse(
+      "{\"accessToken\":\"a\",\"TOKEN_TYPE\":\"bearer\",\"expiresIn\":21600,\"refreshToken\":\"r\",\"extra\":[1]}");
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->accessToken, "a");
+  EXPECT_EQ(m->refreshToken, "r");
+  EXPECT_EQ(m->Token_Type, "bearer");
+  EXPECT_EQ(m->expiresIn, 21600);
   const TPosAPICredencial p =
       TPosAPICredencial::JsonToClasse("{\"ACCESS_TOKEN\":\"t\",\"expires_in\":\"3600\",\"scope\":null}");
   EXPECT_EQ(p.Access_Token, "t");
   EXPECT_EQ(p.Expires_In, 3600);
   EXPECT_TRUE(p.Scope.isEmpty());
-  // Lifetimes out of range read as 0 (a token renewed at its next use).
+  // Lifetimes out of range are no token answer (the stored token stays).
   for (const char* fora : {"1e300", "-1e300", "18446744073709551615"})
-    EXPECT_EQ(TMerchantCredencial::JsonToClasse(QStringLiteral("{\"accessToken\":\"a\",\"expiresIn\":%1}").arg(fora))
-                  .ExpiresIn,
-              0)
+    EXPECT_THROW(TMerchantCredencial::JsonToClasse(QStringLiteral("{\"accessToken\":\"a\",\"expiresIn\":%1}").arg(fora)),
+                 ErroConversaoJson)
         << fora;
   for (const char* ruim : {"", "nao json", "[1,2]", "\"texto\""}) {
-    EXPECT_THROW(TMerchantCredencial::JsonToClasse(ruim), ErroRegistroIFood) << ruim;
     EXPECT_THROW(TPosAPICredencial::JsonToClasse(ruim), ErroRegistroIFood) << ruim;
-    EXPECT_THROW(TMerchantStatus::FromJsonString(ruim), ErroRegistroIFood) << ruim;
+    if (QByteArray(ruim).isEmpty()) continue;  // the merchant records give none for an empty text
+    EXPECT_THROW(TMerchantCredencial::JsonToClasse(ruim), ErroConversaoJson) << ruim;
+    EXPECT_THROW(TMerchantStatus::FromJsonString(ruim), ErroConversaoJson) << ruim;
   }
-  const TMerchantPedido pedido = TMerchantPedido::FromJsonString("{\"id\":\"u-1\",\"displayId\":\"4321\"}");
-  EXPECT_EQ(pedido.Id, "u-1");
-  EXPECT_EQ(pedido.DisplayId, "4321");
+  const auto pedido = TMerchantPedido::FromJsonString("{\"id\":\"u-1\",\"displayId\":\"4321\"}");
+  ASSERT_TRUE(pedido);
+  EXPECT_EQ(pedido->id, "u-1");
+  EXPECT_EQ(pedido->displayId, "4321");
   const TPosAPIPedido pos = TPosAPIPedido::FromJsonString("{\"reference\":\"r-1\",\"shortReference\":9876}");
   EXPECT_EQ(pos.ShortReference, "9876");
 }

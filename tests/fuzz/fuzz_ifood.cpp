@@ -1,5 +1,5 @@
 // The readers of iFood's answers with any text: a text they cannot read
-// raises ErroRegistroIFood and nothing else; no input overflows or crashes
+// raises a conversion error (ErroConversaoJson) and nothing else; no input overflows or crashes
 // (the corpus holds deeply nested documents). The store status is read the way
 // the merchant client wraps the answer.
 #include "common/IFoodRegistros.h"
@@ -11,7 +11,7 @@ template <typename F>
 void lerSemOutroErro(F ler) {
   try {
     ler();
-  } catch (const ErroRegistroIFood&) {
+  } catch (const ErroConversaoJson&) {
   }
 }
 

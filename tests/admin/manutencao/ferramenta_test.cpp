@@ -95,6 +95,32 @@ TEST_F(FerramentaTest, AnIFoodCredentialIsStoredWithItsSecretInTheSecretForm) {
         QStringList{"--ifood-credential", programDir(), "--api", "merchant", "--client-id", "x", "--secret", "s"}})
     EXPECT_EQ(dbtool(recusado, "x\n"), 2) << recusado.join(' ').toStdString();
   EXPECT_EQ(LerCredencialIFood(false).clientId, "id-merchant");
+
+  // The homologation pairs of the merchant API: each its own keys, the
+  // production pair and the address untouched.
+  struct Par {
+    const char* nome;
+    ParClienteIFood par;
+  } pares[] = {{"homologacao", ParClienteIFood::Homologacao}, {"HOMOLOGACAO_JAN", ParClienteIFood::HomologacaoJan}};
+  for (const Par& p : pares) {
+    ASSERT_EQ(dbtool({"--ifood-credential", programDir(), "--api", "merchant", "--client-id",
+                      QStringLiteral("id-") + QString::fromLatin1(p.nome), "--par", p.nome},
+                     "segredo-" + QByteArray(p.nome) + "\n"),
+              0)
+        << p.nome;
+    const CredencialIFood h = LerCredencialIFood(false, p.par);
+    EXPECT_EQ(h.clientId, QStringLiteral("id-") + QString::fromLatin1(p.nome));
+    EXPECT_EQ(h.clientSecret, "segredo-" + QString::fromLatin1(p.nome));
+    EXPECT_EQ(h.url, "https://127.0.0.1:9/ifood/");
+    EXPECT_FALSE(readFile("config.ini").contains("segredo-" + QByteArray(p.nome)));
+  }
+  EXPECT_EQ(LerCredencialIFood(false).clientId, "id-merchant");
+  EXPECT_EQ(LerCredencialIFood(false).clientSecret, QString::fromUtf8(segredo));
+  for (const QStringList& recusado :
+       {QStringList{"--ifood-credential", programDir(), "--api", "merchant", "--client-id", "x", "--par", "teste"},
+        QStringList{"--ifood-credential", programDir(), "--api", "pos-api", "--client-id", "x", "--par", "homologacao"}})
+    EXPECT_EQ(dbtool(recusado, "x\n"), 2) << recusado.join(' ').toStdString();
+  EXPECT_EQ(LerCredencialIFood(false, ParClienteIFood::Homologacao).clientId, "id-homologacao");
 }
 
 }  // namespace

@@ -116,7 +116,6 @@ class OperacoesGravadas : public OperacoesSinkora {
   void BackupDropBox(TfrmPrincipal& j, bool manual) override { passo(manual ? "BackupDropBox(true)" : "BackupDropBox(false)", j); }
   void BuscarPedidosComandaWeb(TfrmPrincipal& j) override { passo("BuscarPedidosComandaWeb", j); }
   void ComandaWeb_Eventos(TfrmPrincipal& j) override { passo("ComandaWeb_Eventos", j); }
-  void VincularApp(TfrmPrincipal& j) override { passo("VincularApp", j); }
   void TesteIntegracaoIFood(TfrmPrincipal& j) override { passo("TesteIntegracaoIFood", j); }
 
   QStringList chamadas;

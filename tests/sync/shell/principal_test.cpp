@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <stdexcept>
 
+#include "ScriptedDialogs.h"
+#include "SubstitutoIFood.h"
 #include "apoio_sinkora.h"
 #include "common/IFoodConfig.h"
 #include "common/MerchantIfood.h"
@@ -393,6 +395,60 @@ TEST(VisaoLogTest, NovaLinhaNoTopoEAsMaisAntigasSaemPorBaixo) {
   EXPECT_TRUE(linhas.first().endsWith(QStringLiteral(" : linha 2005"))) << linhas.first().toStdString();
   EXPECT_TRUE(linhas.last().endsWith(QStringLiteral(" : linha 6"))) << linhas.last().toStdString();
   EXPECT_EQ(linhas.first().indexOf(QStringLiteral(" : ")), 19) << "dd/mm/yyyy hh:mm:ss : text";
+}
+
+}  // namespace
+
+namespace {
+
+// The hidden item "Vincular app - Ifood" runs the linking on the job runner:
+// its lines reach the iFood memo; an answer it cannot read ends in the
+// exception handler's log line and nothing is asked.
+TEST_F(PrincipalTest, VincularAppPeloMenu) {
+  kvtest::SubstitutoIFood ifood;
+  GravarCredencialIFood(false, {ifood.base(), QStringLiteral("44444444-aaaa-bbbb-cccc-000000000004"), QStringLiteral("s")});
+  TfrmPrincipal j(conn());
+  ASSERT_TRUE(ExecutarProtegido([&] { j.FormCreate(); }));
+  QFile area(workDir() + QStringLiteral("/LOGS/IFOOD/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+             QStringLiteral(".txt"));
+  ASSERT_TRUE(area.open(QIODevice::ReadOnly));
+  const QString logArea = txt::FromCp1252(area.readAll());
+  EXPECT_TRUE(logArea.contains(QStringLiteral("iFood: credencial do aplicativo de produção"))) << logArea.toStdString();
+  EXPECT_FALSE(logArea.contains(QStringLiteral("44444444"))) << "the pair is named, never its values";
+
+  struct Caso {
+    QByteArray resposta;
+    QString erro;  // the start of the handler's line; empty: the dialogue runs
+  } casos[] = {
+      {"", QStringLiteral("Erro de integração: TIfoodVincularAPP.GerarUserCode: o iFood não respondeu")},
+      {"nao e json", QStringLiteral("Erro de integração: The input value is not a valid Object")},
+      {R"({"userCode":"ABCD-1234","verificationUrlComplete":"https://portal/?c=ABCD-1234","authorizationCodeVerifier":"v"})",
+       QString()},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.resposta.toStdString());
+    ifood.responderUserCode(200, c.resposta);
+    ScriptedDialogs d;
+    if (c.erro.isEmpty()) {
+      d.expectMessage(QStringLiteral("Confirma")).answer(ui::No);
+      d.expectInput(QStringLiteral("Atenção")).answer(QStringLiteral("cod"));
+      d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("Reinicie a aplicação por favor"));
+    }
+    const int antes = linhasLogGeral().size();
+    j.dxBarLargeButton2Click();
+    processar(j);
+    const QStringList novas = linhasLogGeral().mid(antes).filter(QStringLiteral("Erro de integração"));
+    if (c.erro.isEmpty()) {
+      EXPECT_TRUE(novas.isEmpty()) << novas.join('|').toStdString();
+      EXPECT_TRUE(j.memoLogIfood->toPlainText().contains(QStringLiteral("UserCode: ABCD-1234")));
+      EXPECT_TRUE(j.memoLogIfood->toPlainText().contains(QStringLiteral("Link de vinculação: https://portal/?c=ABCD-1234")));
+      EXPECT_EQ(d.shown().size(), 3u);
+    } else {
+      ASSERT_EQ(novas.size(), 1) << linhasLogGeral().join('|').toStdString();
+      EXPECT_TRUE(novas[0].startsWith(c.erro)) << novas[0].toStdString();
+      EXPECT_TRUE(d.shown().empty());
+    }
+  }
 }
 
 }  // namespace

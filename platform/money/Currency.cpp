@@ -1,4 +1,4 @@
-#include "fiscal/dfe/Currency.h"
+#include "platform/money/Currency.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Fixed-point money: exact text at every width the fiscal layouts use,
 // the limits of the 64-bit range, rounding from doubles and texts.
-#include "fiscal/dfe/Currency.h"
+#include "platform/money/Currency.h"
 
 #include <gtest/gtest.h>
 
