@@ -27,8 +27,8 @@
 #include <memory>
 #include <vector>
 
-#include "fiscal/dfe/Currency.h"
 #include "fiscal/emission/Comunicador.h"
+#include "platform/money/Currency.h"
 
 namespace dev {
 class PosPrinter;
