@@ -22,13 +22,6 @@ bool EhCodigoBarras(const QString& codigo) {
   return true;
 }
 
-QString SoDigitos(const QString& texto) {
-  QString d;
-  for (QChar ch : texto)
-    if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) d.append(ch);
-  return d;
-}
-
 QString CepOitoDigitos(int cep) {
   if (cep <= 0) return {};
   return QStringLiteral("%1").arg(cep, 8, 10, QLatin1Char('0'));

@@ -11,9 +11,6 @@ namespace importacaonfe {
 // with letters are not looked up and never become a product's barcode.
 bool EhCodigoBarras(const QString& codigo);
 
-// Digits only, so "12.345.678/0001-90" and "12345678000190" are one CNPJ.
-QString SoDigitos(const QString& texto);
-
 // A postal code kept as the 8 digits it is written with (leading zeros too);
 // 0 or no code gives an empty text.
 QString CepOitoDigitos(int cep);

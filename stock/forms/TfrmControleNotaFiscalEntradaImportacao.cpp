@@ -13,6 +13,7 @@
 #include "fiscal/nfe/ConversaoNFeItens.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/text/CheckDigits.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Permissoes.h"
 #include "shell/Projeto.h"
@@ -63,7 +64,7 @@ using F = db::FieldType;
 
 // The supplier (or carrier) of the company with these CNPJ digits.
 QVariant fornecedorPorCnpj(db::Connection& c, const QString& cnpj) {
-  const QString digitos = SoDigitos(cnpj);
+  const QString digitos = txt::ApenasDigitos(cnpj);
   if (digitos.isEmpty()) return {};
   auto q = abrir(c,
                  QStringLiteral("select id_fornecedor from fornecedor where regexp_replace(cnpj, '[^0-9]', '', 'g') = "
@@ -323,7 +324,7 @@ void TfrmControleNotaFiscalEntradaImportacao::CarregarArquivo(const QString& cam
   }
 
   const QString destinatario = cdsNotaEntrada->FieldByName(QStringLiteral("cnpj_destinatario")).AsString();
-  if (SoDigitos(BuscarCnpjEmpresa()) != SoDigitos(destinatario) &&
+  if (txt::ApenasDigitos(BuscarCnpjEmpresa()) != txt::ApenasDigitos(destinatario) &&
       !ui::Pergunta(QStringLiteral("CNPJ do Destinatário da Nota difere do CNPJ cadastrado da empresa. Deseja continuar "
                                    "com a importação?"))) {
     LimparTudo();

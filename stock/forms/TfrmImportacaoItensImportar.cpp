@@ -67,7 +67,7 @@ TfrmImportacaoItensImportar::TfrmImportacaoItensImportar(QWidget* owner, TfrmCon
       if (!AlterarQtdCaixa(ok ? v : 0.0)) mostrarAtual();
     });
   });
-  imp_.cdsNotaEntradaItem->addListener([this](db::DataSet&, db::DataEvent e, int) {
+  ouvinte_ = imp_.cdsNotaEntradaItem->addListener([this](db::DataSet&, db::DataEvent e, int) {
     if (e == db::DataEvent::Scrolled || e == db::DataEvent::Opened) mostrarAtual();
   });
 
@@ -85,6 +85,8 @@ TfrmImportacaoItensImportar::TfrmImportacaoItensImportar(QWidget* owner, TfrmCon
   btCancela = adicionarBotao(QStringLiteral("Cancelar"), [this] { btCancelaClick(); });
   mostrarAtual();
 }
+
+TfrmImportacaoItensImportar::~TfrmImportacaoItensImportar() { imp_.cdsNotaEntradaItem->removeListener(ouvinte_); }
 
 void TfrmImportacaoItensImportar::mostrarAtual() {
   db::DataSet& it = *imp_.cdsNotaEntradaItem;

@@ -20,6 +20,7 @@ class TfrmImportacaoItensImportar : public TfrmModelo {
   Q_PROPERTY(bool ConfirmouProcesso MEMBER ConfirmouProcesso)
  public:
   TfrmImportacaoItensImportar(QWidget* owner, TfrmControleNotaFiscalEntradaImportacao& importacao);
+  ~TfrmImportacaoItensImportar() override;
 
   bool ConfirmouProcesso = false;
   bool flag_fornecedor = false, flag_transportador = false, flag_produtos = false;
@@ -47,5 +48,6 @@ class TfrmImportacaoItensImportar : public TfrmModelo {
 
  private:
   TfrmControleNotaFiscalEntradaImportacao& imp_;
+  int ouvinte_ = 0;  // follows the current item while the review lives
   void mostrarAtual();
 };
