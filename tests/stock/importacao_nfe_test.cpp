@@ -15,6 +15,7 @@
 #include "catalog/RegistroProduto.h"
 #include "platform/app/Clock.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Permissoes.h"
 #include "shell/Projeto.h"
 #include "shell/forms/FormFactory.h"
 #include "stock/ImportacaoNFe.h"
@@ -425,6 +426,49 @@ TEST_F(ImportacaoNFeTest, SemCategoriaUmCadaItemAvisaEFicaSemCategoria) {
       .times(2);
   auto f = carregar(gravar(d));
   EXPECT_TRUE(itens(*f).FieldByName(QStringLiteral("id_categoria")).IsNull());
+}
+
+TEST_F(ImportacaoNFeTest, SemDireitoSoAbreComSupervisor) {
+  conn().execScript(QStringLiteral("update usuarios set b_acesso_nfe = false where usu_001 = 1"));
+  struct Caso {
+    const char* nome;
+    bool supervisor;
+  };
+  for (const Caso& caso : {Caso{"ninguem autoriza", false}, Caso{"supervisor autoriza", true}}) {
+    SCOPED_TRACE(caso.nome);
+    QString pedido;
+    auto anterior = DefinirDialogoIdentificacao([&](QWidget*, const QString& campo, int& id) {
+      pedido = campo;
+      id = caso.supervisor ? 1 : 0;
+      return caso.supervisor;
+    });
+    if (caso.supervisor) {
+      EXPECT_NO_THROW(TfrmControleNotaFiscalEntradaImportacao(nullptr, 1));
+    } else {
+      EXPECT_THROW(CriarFormulario(QStringLiteral("TfrmControleNotaFiscalEntradaImportacao"), nullptr, {1}),
+                   ui::AbortException);
+    }
+    EXPECT_TRUE(pedido.contains(QStringLiteral("b_acesso_nfe"))) << pedido.toStdString();
+    DefinirDialogoIdentificacao(anterior);
+  }
+}
+
+TEST_F(ImportacaoNFeTest, SelecionarPeloDialogoDeArquivo) {
+  Documento d;
+  const QString arquivo = gravar(d);
+  auto f = abrirForm();
+  dialogos_->expectFile(QStringLiteral("Selecionar XML")).cancel();
+  f->btAdicionarItemClick();
+  EXPECT_TRUE(cab(*f).IsEmpty());
+  auto revisao = kvtest::ModalScript::of<TfrmImportacaoItensImportar>([](TfrmImportacaoItensImportar& r) {
+    r.ConfirmouProcesso = true;
+    return 1;
+  });
+  dialogos_->expectFile(QStringLiteral("Selecionar XML")).answer(arquivo);
+  f->btAdicionarItemClick();
+  EXPECT_EQ(f->edArquivo->text(), arquivo);
+  EXPECT_EQ(itens(*f).RecordCount(), 1);
+  EXPECT_EQ(revisao->shown(), QStringList{QStringLiteral("TfrmImportacaoItensImportar")});
 }
 
 // ----- matching
