@@ -25,8 +25,8 @@ TfrmImportacaoItensImportar::TfrmImportacaoItensImportar(QWidget* owner, TfrmCon
     : TfrmModelo(owner), imp_(imp) {
   setCaption(QStringLiteral("Importação de produtos"));
   setWindowTitle(QStringLiteral("Importação de XML"));
-  setWindowState(windowState() | Qt::WindowMaximized);
   resize(1300, 660);
+  setWindowState(windowState() | Qt::WindowMaximized);
   auto* raiz = new QVBoxLayout(PnlDados);
   grdItens = new dbui::DBGrid(PnlDados);
   grdItens->setDataSource(imp_.dsNotaEntradaItem);

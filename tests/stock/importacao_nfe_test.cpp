@@ -18,6 +18,7 @@
 #include "shell/Permissoes.h"
 #include "shell/Projeto.h"
 #include "shell/forms/FormFactory.h"
+#include "shell/forms/TfrmBuscaRegistro.h"
 #include "stock/ImportacaoNFe.h"
 #include "stock/RegistroFormularios.h"
 #include "stock/forms/TfrmControleNotaFiscalEntradaImportacao.h"
@@ -725,6 +726,18 @@ TEST_F(ImportacaoNFeTest, VinculoManualPorCodigoDeBarras) {
   EXPECT_EQ(campoItem(*f, 1, "id_produto_interno"), QStringLiteral("7"));
   EXPECT_EQ(campoItem(*f, 1, "descricao_interna"), QStringLiteral("ESCOLHIDO"));
   EXPECT_EQ(campoItem(*f, 1, "valor_venda"), QStringLiteral("15"));
+  // The search button: the chosen row's barcode links the item.
+  r.AlterarCodRefInterno(QString());
+  EXPECT_EQ(campoItem(*f, 1, "flag_encontrado"), QStringLiteral("False"));
+  auto busca = kvtest::ModalScript::of<TfrmBuscaRegistro>([](TfrmBuscaRegistro& b) {
+    EXPECT_TRUE(b.filtro.contains(QStringLiteral("MAT.emp_001=1"))) << b.filtro.toStdString();
+    b.valor_retorno = QStringLiteral("7891000600600");
+    b.Tag = 1;
+    return 1;
+  });
+  r.btBuscaProdutoClick();
+  EXPECT_EQ(campoItem(*f, 1, "id_produto_interno"), QStringLiteral("7"));
+  EXPECT_EQ(r.edCodRefInterno->text(), QStringLiteral("7891000600600"));
   for (const char* desconhecido : {"7891000600601", "999"}) {
     r.AlterarCodRefInterno(QLatin1String(desconhecido));
     EXPECT_EQ(campoItem(*f, 1, "cod_ref_interno"), QString());
