@@ -1,11 +1,16 @@
 #include "stock/RegistroFormularios.h"
 
+#include <stdexcept>
+
 #include "shell/forms/FormFactory.h"
 #include "stock/TfrmMovimentoEstoque.h"
 #include "stock/forms/TfrmControleNotaFiscalEntrada.h"
+#include "stock/forms/TfrmControleNotaFiscalEntradaImportacao.h"
 #include "stock/forms/TfrmDetalheNotaEntradaItem.h"
 #include "stock/forms/TfrmDetalheNotaFiscalEntrada.h"
 #include "stock/forms/TfrmDetalheNotaLinhas.h"
+#include "stock/forms/TfrmImportacaoDivergenciaNCM.h"
+#include "stock/forms/TfrmImportacaoItensImportar.h"
 #include "stock/forms/TfrmTransferenciaestoque.h"
 
 namespace {
@@ -33,6 +38,23 @@ void RegistrarFormulariosEstoque() {
   RegistrarFormulario(QStringLiteral("TfrmTransferenciaestoque"),
                       [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
                         return std::make_unique<TfrmTransferenciaestoque>(owner);
+                      });
+  // The XML import {id_usuario_nota} and its two dialogs: the item review
+  // {the import form}, the NCM divergence list (filled by its caller).
+  RegistrarFormulario(QStringLiteral("TfrmControleNotaFiscalEntradaImportacao"),
+                      [](QWidget* owner, const QVariantList& a) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmControleNotaFiscalEntradaImportacao>(owner, a.value(0).toInt());
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmImportacaoItensImportar"),
+                      [](QWidget* owner, const QVariantList& a) -> std::unique_ptr<QDialog> {
+                        auto* imp = qobject_cast<TfrmControleNotaFiscalEntradaImportacao*>(a.value(0).value<QObject*>());
+                        if (!imp) imp = qobject_cast<TfrmControleNotaFiscalEntradaImportacao*>(owner);
+                        if (!imp) throw std::invalid_argument("TfrmImportacaoItensImportar: sem importação");
+                        return std::make_unique<TfrmImportacaoItensImportar>(owner, *imp);
+                      });
+  RegistrarFormulario(QStringLiteral("TfrmImportacaoDivergenciaNCM"),
+                      [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmImportacaoDivergenciaNCM>(owner);
                       });
   registrarNotaEntrada<TfrmDetalheNotaFiscalEntrada>("TfrmDetalheNotaFiscalEntrada");
   registrarNotaEntrada<TfrmDetalheNotaEntradaItem>("TfrmDetalheNotaEntradaItem");

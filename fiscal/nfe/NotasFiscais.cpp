@@ -1,12 +1,15 @@
 #include "fiscal/nfe/NotasFiscais.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
 #include "fiscal/dfe/Assinatura.h"
+#include "fiscal/dfe/DFeSSLXmlSignLibXml2.h"
 #include "fiscal/dfe/Leitor.h"
 #include "fiscal/nfe/ConfiguracoesNFe.h"
 #include "fiscal/nfe/ExcecoesNFe.h"
@@ -481,22 +484,50 @@ bool TNotasFiscais::ValidarRegrasdeNegocios(QString& Erros) {
   return todas;
 }
 
+void TNotasFiscais::ValidarEsquemaCarregado(const NotaFiscal& nota, const QString& texto) const {
+  if (std::lround(nota.NFe().infNFe.Versao * 100) < 400) return;
+  // The document's own frame: whatever stands before it in the text is no part of it.
+  qsizetype ini = texto.indexOf(QLatin1String("<nfeProc"));
+  const bool proc = ini >= 0;
+  if (!proc) ini = texto.indexOf(QLatin1String("<NFe"));
+  const QString documento = ini > 0 ? texto.mid(ini) : texto;
+  const QString esquema = QDir(FConfiguracoes.Arquivos().PathSchemas())
+                              .filePath(proc ? QStringLiteral("procNFe_v4.00.xsd") : QStringLiteral("nfe_v4.00.xsd"));
+  if (!QFile::exists(esquema))
+    throw EVUVeNFeException(QStringLiteral("Arquivo de schema não encontrado: ") + esquema);
+  dfe::TDFeSSLXmlSignLibXml2 validador(FVUVeNFe.SSL());
+  QString erro;
+  if (!validador.Validar(SemDeclaracao(documento), esquema, erro)) throw EVUVeNFeException(erro);
+}
+
 bool TNotasFiscais::CarregarTexto(QString resto, bool AGerarNFe) {
   static const QString kFimNFe = QStringLiteral("</NFe>");
-  for (qsizetype p = resto.indexOf(kFimNFe); p >= 0; p = resto.indexOf(kFimNFe)) {
-    qsizetype fim = p + kFimNFe.size();
-    // A processed document ends after its wrapper, but only the wrapper of
-    // this NFe: one that closes after the next document's end belongs to
-    // that document, which must not be swallowed into this piece.
-    qsizetype proc = resto.indexOf(QLatin1String("</nfeProc>"), p);
-    if (proc < 0) proc = resto.indexOf(QLatin1String("</procNFe>"), p);
-    const qsizetype proxima = resto.indexOf(kFimNFe, fim);
-    if (proc >= 0 && (proxima < 0 || proc < proxima)) fim = proc + 10;
-    const QString pedaco = resto.left(fim);
-    resto = resto.mid(fim).trimmed();
-    NotaFiscal& nota = Add();
-    nota.LerXML(pedaco);
-    if (AGerarNFe) nota.GerarXML();
+  const bool validar = ValidarEsquemaAoCarregar;
+  if (validar && !resto.contains(QLatin1String("<infNFe")))
+    throw EVUVeNFeException(QStringLiteral("Arquivo informado não é uma NF-e."));
+  // With the schema check on, a refusal anywhere in the text leaves the list as it was.
+  const int antes = Count();
+  try {
+    for (qsizetype p = resto.indexOf(kFimNFe); p >= 0; p = resto.indexOf(kFimNFe)) {
+      qsizetype fim = p + kFimNFe.size();
+      // A processed document ends after its wrapper, but only the wrapper of
+      // this NFe: one that closes after the next document's end belongs to
+      // that document, which must not be swallowed into this piece.
+      qsizetype proc = resto.indexOf(QLatin1String("</nfeProc>"), p);
+      if (proc < 0) proc = resto.indexOf(QLatin1String("</procNFe>"), p);
+      const qsizetype proxima = resto.indexOf(kFimNFe, fim);
+      if (proc >= 0 && (proxima < 0 || proc < proxima)) fim = proc + 10;
+      const QString pedaco = resto.left(fim);
+      resto = resto.mid(fim).trimmed();
+      NotaFiscal& nota = Add();
+      nota.LerXML(pedaco);
+      if (validar) ValidarEsquemaCarregado(nota, pedaco);
+      if (AGerarNFe) nota.GerarXML();
+    }
+  } catch (...) {
+    if (validar)
+      while (Count() > antes) Delete(Count() - 1);
+    throw;
   }
   return Count() > 0;
 }

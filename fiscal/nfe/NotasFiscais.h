@@ -209,6 +209,15 @@ class TNotasFiscais {
   bool LoadFromIni(const QString& AIniString);
   QString GerarIni();
 
+  // Off by default. When on, the loads above refuse a text without infNFe
+  // ("Arquivo informado não é uma NF-e.") and validate each 4.00 document
+  // before it is added, against nfe_v4.00.xsd (procNFe_v4.00.xsd for an
+  // nfeProc) of the schema folder, through the libxml2 validator: no network,
+  // no external entities, no DTD. Older layouts load unvalidated. A missing
+  // schema ("Arquivo de schema não encontrado: <path>") or a refusal (the
+  // validator's text) raises EVUVeNFeException and the text adds nothing.
+  bool ValidarEsquemaAoCarregar = false;
+
   // Every document's GravarXML with the name and folder parts of the path
   // (a folder alone: each its default name); stops at the first false.
   bool GravarXML(const QString& APathNomeArquivo = QString());
@@ -227,6 +236,8 @@ class TNotasFiscais {
 
  private:
   bool CarregarTexto(QString texto, bool AGerarNFe);
+  // The schema check of one loaded document (ValidarEsquemaAoCarregar).
+  void ValidarEsquemaCarregado(const NotaFiscal& nota, const QString& texto) const;
 
   TVUVeNFe& FVUVeNFe;
   TConfiguracoesNFe& FConfiguracoes;

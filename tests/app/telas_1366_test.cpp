@@ -347,6 +347,25 @@ TEST_F(Telas1366, TheReportAndRegisterFormsOpenByNameAndFitTheScreen) {
   }
 }
 
+// The supplier NF-e import's item review opens only over an import form.
+TEST_F(Telas1366, TheImportItemReviewFitsTheScreen) {
+  conn().exec(QStringLiteral("update usuarios set b_acesso_nfe = true, sit_001 = 4 where usu_001 = 10"));
+  auto importacao = CriarFormulario(QStringLiteral("TfrmControleNotaFiscalEntradaImportacao"), nullptr, {10});
+  importacao->show();
+  SCOPED_TRACE("import");
+  ConferirBotoes(*importacao, {QStringLiteral("Selecionar"), QStringLiteral("Verificar e Importar Cadastros"),
+                               QStringLiteral("Importar NFe")});
+  auto revisao = CriarFormulario(QStringLiteral("TfrmImportacaoItensImportar"), nullptr,
+                                 {QVariant::fromValue<QObject*>(importacao.get())});
+  revisao->show();
+  if (revisao->windowState() & Qt::WindowMaximized) revisao->move(0, 0);
+  SCOPED_TRACE("review");
+  ConferirBotoes(*revisao, {QStringLiteral("Cadastrar Novo Produto"), QStringLiteral("Importar NFe"),
+                            QStringLiteral("Cancelar")});
+  revisao->hide();
+  importacao->hide();
+}
+
 // Every form the factory knows, opened as the menu opens it when it needs no
 // record: the window fits the screen and no button of it is cut off or covered.
 // A form that cannot open without its record (it raises) is left to its own tests.

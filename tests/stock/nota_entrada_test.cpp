@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include "linhas_sql.h"
 #include "admin/forms/TfrmSenhaConfig.h"
 #include "platform/app/Clock.h"
 #include "platform/ui/Dialogs.h"
@@ -70,16 +71,7 @@ class NotaEntradaTest : public kvtest::DbTest {
   }
 
   QVariant valor(const QString& sql) { return conn().exec(sql)->value(0, 0); }
-  QStringList linhas(const QString& sql) {
-    QStringList l;
-    auto r = conn().exec(sql);
-    for (int i = 0; i < r->rows(); ++i) {
-      QStringList c;
-      for (int j = 0; j < r->columns(); ++j) c << QString::fromUtf8(r->text(i, j));
-      l << c.join(QLatin1Char('|'));
-    }
-    return l;
-  }
+  QStringList linhas(const QString& sql) { return kvtest::LinhasSql(conn(), sql); }
   double estoqueProduto(int id) {
     return valor(QStringLiteral("select quantidade from setor_estoque_material where id_material = %1 and id_setor = 1")
                      .arg(id))

@@ -15,6 +15,7 @@
 #include "../dfe/DuplosFiscais.h"
 #include "apoio_nfe_assinatura.h"
 #include "apoio_nfe_completa.h"
+#include "fiscal/nfe/ExcecoesNFe.h"
 #include "fiscal/nfe/NotasFiscais.h"
 #include "fiscal/nfe/VUVeNFe.h"
 #include "platform/app/Clock.h"
@@ -606,6 +607,137 @@ TEST_F(NotasFiscaisTest, EmailComXMLAnexosEPDF) {
   EXPECT_FALSE(mail.chamadas.contains(QStringLiteral("File:/tmp/pdf/danfe.pdf")));
   nfe->setMAIL(nullptr);
   nfe->setDANFE(nullptr);
+}
+
+// ------------------------------------------------------------------ the schema check on loading
+
+// A writer's document of the given layout, bare or (with a protocol) inside an nfeProc.
+QByteArray DocumentoRecebido(int versao, bool protocolo) {
+  TNFe doc;
+  PreencherDocumentoBase(doc, versao, 55);
+  AdicionarItemSimples(doc);
+  if (protocolo) {
+    doc.procNFe.tpAmb = dfe::taProducao;
+    doc.procNFe.verAplic = u8("SP_NFE_PL_009_V4");
+    doc.procNFe.chNFe = ChaveDe(doc);
+    doc.procNFe.dhRecbto = DataHora(2024, 5, 31, 14, 5, 20);
+    doc.procNFe.nProt = u8("135240000012345");
+    doc.procNFe.digVal = u8("vFL68WETQ+wDZjT4i4p2Xx9h1yE=");
+    doc.procNFe.cStat = 100;
+    doc.procNFe.xMotivo = u8("Autorizado o uso da NF-e");
+  }
+  Escritor e(doc);
+  e.w.Opcoes.GerarTagAssinatura = dfe::taSempre;
+  e.w.GerarXml();
+  return e.w.Gerador.ArquivoFormatoXML.toUtf8();
+}
+
+// The same document with its only item cut out (the 4.00 schema requires one).
+QByteArray SemItem(QByteArray bytes) {
+  const qsizetype ini = bytes.indexOf("<det ");
+  return bytes.remove(ini, bytes.indexOf("</det>") + 6 - ini);
+}
+
+QString ErroAoCarregar(TNotasFiscais& set, const QByteArray& bytes) {
+  try {
+    set.LoadFromString(bytes);
+  } catch (const EVUVeNFeException& e) {
+    return e.Message();
+  }
+  return {};
+}
+
+class NotasFiscaisValidacaoAoCarregar : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    nfe = dfe::Criar<TVUVeNFe>();
+    nfe->Configuracoes().Arquivos().setPathSchemas(PastaEsquemas());
+  }
+  TNotasFiscais& set() { return nfe->NotasFiscais(); }
+  std::unique_ptr<TVUVeNFe> nfe;
+};
+
+TEST_F(NotasFiscaisValidacaoAoCarregar, DesligadaPorPadraoCarregaComoAntes) {
+  EXPECT_FALSE(set().ValidarEsquemaAoCarregar);
+  EXPECT_EQ(ErroAoCarregar(set(), SemItem(DocumentoRecebido(400, false))), QString());
+  EXPECT_EQ(set().Count(), 1);
+  set().Clear();
+  EXPECT_FALSE(set().LoadFromString(QByteArray("<pedido><item>1</item></pedido>")));
+}
+
+TEST_F(NotasFiscaisValidacaoAoCarregar, ValidaOs400PeloQuadroELeOsAntigos) {
+  set().ValidarEsquemaAoCarregar = true;
+  struct Caso {
+    const char* nome;
+    int versao;
+    bool protocolo;
+  };
+  for (const Caso& caso : {Caso{"NFe 4.00", 400, false}, Caso{"nfeProc 4.00", 400, true}, Caso{"NFe 3.10", 310, false}}) {
+    SCOPED_TRACE(caso.nome);
+    set().Clear();
+    EXPECT_EQ(ErroAoCarregar(set(), DocumentoRecebido(caso.versao, caso.protocolo)), QString());
+    ASSERT_EQ(set().Count(), 1);
+    const TNFe& lido = set().Items(0).NFe();
+    EXPECT_EQ(lido.Ide.nNF, 123);
+    EXPECT_EQ(lido.Emit.EnderEmit.cPais, 1058);
+    EXPECT_EQ(lido.Emit.EnderEmit.xPais, QStringLiteral("BRASIL"));
+    EXPECT_EQ(lido.procNFe.nProt.isEmpty(), !caso.protocolo);
+  }
+  // A 3.10 document is not validated: the same cut is read.
+  set().Clear();
+  EXPECT_EQ(ErroAoCarregar(set(), SemItem(DocumentoRecebido(310, false))), QString());
+  ASSERT_EQ(set().Count(), 1);
+  EXPECT_EQ(set().Items(0).NFe().Det.Count(), 0);
+}
+
+TEST_F(NotasFiscaisValidacaoAoCarregar, RecusaNaoAcrescentaNada) {
+  set().ValidarEsquemaAoCarregar = true;
+  // A 4.00 document the schema refuses, bare or processed: the validator's text, nothing added.
+  for (bool protocolo : {false, true}) {
+    SCOPED_TRACE(protocolo ? "nfeProc" : "NFe");
+    const QString erro = ErroAoCarregar(set(), SemItem(DocumentoRecebido(400, protocolo)));
+    EXPECT_TRUE(erro.contains(QStringLiteral("det"))) << erro.toStdString();
+    EXPECT_EQ(set().Count(), 0);
+    EXPECT_THROW(set().Items(0), std::out_of_range);
+  }
+  // A text with no NF-e at all.
+  EXPECT_EQ(ErroAoCarregar(set(), "<pedido><item>1</item></pedido>"), u8("Arquivo informado não é uma NF-e."));
+  EXPECT_EQ(set().Count(), 0);
+  // A text of two documents whose second is refused leaves the list as it was.
+  ASSERT_TRUE(set().LoadFromString(DocumentoRecebido(400, false)));
+  EXPECT_FALSE(ErroAoCarregar(set(), DocumentoRecebido(400, false) + "\n" + SemItem(DocumentoRecebido(400, false)))
+                   .isEmpty());
+  EXPECT_EQ(set().Count(), 1);
+}
+
+TEST_F(NotasFiscaisValidacaoAoCarregar, SemEsquemaNaPastaRecusa) {
+  QTemporaryDir vazia;
+  nfe->Configuracoes().Arquivos().setPathSchemas(vazia.path());
+  set().ValidarEsquemaAoCarregar = true;
+  EXPECT_EQ(ErroAoCarregar(set(), DocumentoRecebido(400, false)),
+            u8("Arquivo de schema não encontrado: ") + QDir(vazia.path()).filePath(QStringLiteral("nfe_v4.00.xsd")));
+  EXPECT_EQ(ErroAoCarregar(set(), DocumentoRecebido(400, true)),
+            u8("Arquivo de schema não encontrado: ") +
+                QDir(vazia.path()).filePath(QStringLiteral("procNFe_v4.00.xsd")));
+  EXPECT_EQ(set().Count(), 0);
+  // Older layouts need no schema.
+  EXPECT_EQ(ErroAoCarregar(set(), DocumentoRecebido(310, false)), QString());
+  EXPECT_EQ(set().Count(), 1);
+
+  // The file reader validates the same way and names what it added.
+  set().Clear();
+  nfe->Configuracoes().Arquivos().setPathSchemas(PastaEsquemas());
+  const QString caminho = vazia.filePath(QStringLiteral("nota.xml"));
+  QFile f(caminho);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(DocumentoRecebido(400, true));
+  f.close();
+  EXPECT_TRUE(set().LoadFromFile(caminho));
+  ASSERT_EQ(set().Count(), 1);
+  EXPECT_EQ(set().Items(0).NomeArq(), caminho);
+  EXPECT_EQ(set().Items(0).NFe().procNFe.nProt, QStringLiteral("135240000012345"));
+  EXPECT_THROW(set().LoadFromFile(vazia.filePath(QStringLiteral("nao-existe.xml"))), EVUVeNFeException);
+  EXPECT_EQ(set().Count(), 1);
 }
 
 }  // namespace

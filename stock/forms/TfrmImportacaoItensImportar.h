@@ -1,0 +1,53 @@
+#pragma once
+// TfrmImportacaoItensImportar ("Importação de produtos"): the review of a
+// loaded supplier NF-e's items before the import, working directly on the
+// import form's item and instalment tables. The user links items to
+// registered products by barcode or search, sets the units per package,
+// registers new products through the catalogue's record form in import mode,
+// and confirms; the confirmation lists the items whose NCM differs from their
+// product's (TfrmImportacaoDivergenciaNCM) and refuses while the supplier or
+// a product is missing.
+#include <QLineEdit>
+#include <QPointer>
+
+#include "platform/ui/db/DBGrid.h"
+#include "shell/forms/TfrmModelo.h"
+
+class TfrmControleNotaFiscalEntradaImportacao;
+
+class TfrmImportacaoItensImportar : public TfrmModelo {
+  Q_OBJECT
+  Q_PROPERTY(bool ConfirmouProcesso MEMBER ConfirmouProcesso)
+ public:
+  TfrmImportacaoItensImportar(QWidget* owner, TfrmControleNotaFiscalEntradaImportacao& importacao);
+  ~TfrmImportacaoItensImportar() override;
+
+  bool ConfirmouProcesso = false;
+  bool flag_fornecedor = false, flag_transportador = false, flag_produtos = false;
+
+  dbui::DBGrid* grdItens;
+  dbui::DBGrid* grdParcelas;  // "Parcelas"
+  QLineEdit* edCodRefInterno;  // the current item's reference, Enter resolves it
+  QPushButton* btBuscaProduto;
+  QLineEdit* edQtdCaixa;       // "Qtd. Caixa" of the current item
+  TBotaoPainel* btCadastrarNovo;  // "Cadastrar Novo Produto"
+  TBotaoPainel* btSalvar;         // "Importar NFe"
+  TBotaoPainel* btCancela;        // "Cancelar"
+
+  // The reference column typed into: the barcode links a product of the
+  // company, anything else clears the reference.
+  void AlterarCodRefInterno(const QString& valor);
+  void btBuscaProdutoClick();
+  // "Qtd. Caixa" changed: the document's quantity times the units per
+  // package, the unit price from the total. 0 or less is refused
+  // ("Quantidade inválida!") and the row keeps its values.
+  bool AlterarQtdCaixa(double qtdeCaixa);
+  void C1Click();
+  void btSalvarClick();
+  void btCancelaClick();
+
+ private:
+  TfrmControleNotaFiscalEntradaImportacao& imp_;
+  int ouvinte_ = 0;  // follows the current item while the review lives
+  void mostrarAtual();
+};
