@@ -893,6 +893,12 @@ void TVUVeNFeDANFCeFortesFr::Executar(rpt::TRLReport& ARLReport, bool AResumido,
     return;  // preparation failed: nothing written
   }
   if (doc.paginas.empty()) return;
+  // The PDF folder (trimmed, with its separator) and the job title with the extension.
+  auto arquivoNaPasta = [&](const QString& extensao) {
+    QString pasta = c.PathPDF().trimmed();
+    if (!pasta.endsWith(QLatin1Char('/')) && !pasta.endsWith(QLatin1Char('\\'))) pasta += QLatin1Char('/');
+    return pasta + QFileInfo(ARLReport.Title).completeBaseName() + extensao;
+  };
   if (AFiltro == fiPDF) {
     RLPDFFilter1.ShowProgress = c.MostraStatus;
     RLPDFFilter1.DocumentInfo.Title = ARLReport.Title;
@@ -901,11 +907,7 @@ void TVUVeNFeDANFCeFortesFr::Executar(rpt::TRLReport& ARLReport, bool AResumido,
       RLPDFFilter1.FilterPages(doc, *AStream);
       return;
     }
-    QString pasta = c.PathPDF().trimmed();
-    if (!pasta.endsWith(QLatin1Char('/')) && !pasta.endsWith(QLatin1Char('\\'))) pasta += QLatin1Char('/');
-    const QString nome = QFileInfo(ARLReport.Title).completeBaseName();
-    const QString arquivo = pasta + nome + QStringLiteral(".pdf");
-    TDFeReportFortes::AjustarFiltroPDF(RLPDFFilter1, c, arquivo);
+    TDFeReportFortes::AjustarFiltroPDF(RLPDFFilter1, c, arquivoNaPasta(QStringLiteral(".pdf")));
     RLPDFFilter1.FilterPages(doc);
     c.DefinirArquivoPDF(RLPDFFilter1.FileName);
   } else if (AFiltro == fiHTML) {
@@ -914,9 +916,7 @@ void TVUVeNFeDANFCeFortesFr::Executar(rpt::TRLReport& ARLReport, bool AResumido,
       RLHTMLFilter1.FilterPages(doc, *AStream);
       return;
     }
-    QString pasta = c.PathPDF().trimmed();
-    if (!pasta.endsWith(QLatin1Char('/')) && !pasta.endsWith(QLatin1Char('\\'))) pasta += QLatin1Char('/');
-    RLHTMLFilter1.FileName = pasta + QFileInfo(ARLReport.Title).completeBaseName() + QStringLiteral(".html");
+    RLHTMLFilter1.FileName = arquivoNaPasta(QStringLiteral(".html"));
     QDir().mkpath(QFileInfo(RLHTMLFilter1.FileName).absolutePath());
     RLHTMLFilter1.FilterPages(doc);
   }
