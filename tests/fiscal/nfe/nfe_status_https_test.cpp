@@ -86,9 +86,11 @@ TEST_F(StatusHttps, FaultsOfTheServerAndOfTheConnectionGiveTheStatusServiceText)
   };
   SefazTeste sefaz;
   preparar(sefaz);
-  nfe->Configuracoes().WebServices().setTimeOut(700);
   for (const auto& k : casos) {
     SCOPED_TRACE(k.nome);
+    // Short only where the wait is the case: on a loaded machine the other
+    // answers may take longer than the held one is allowed.
+    nfe->Configuracoes().WebServices().setTimeOut(k.variante == SefazTeste::Variante::Segurar ? 700 : 20000);
     sefaz.status("/sp/NFeStatusServico4", {}, k.variante);
     TNFeStatusServico status(*nfe);
     const QString m = mensagem([&] { status.Executar(); });
