@@ -90,7 +90,7 @@ class MontadorExtratoESCPOS {
   QString tagsQRCode(const QString& conteudo) const;
 
   const TVUVeSATExtratoESCPOS& e_;
-  const DescricaoImpressoraExtrato& imp_;
+  const DescricaoImpressoraExtrato imp_;  // a copy: callers hand a temporary
   int Cn_, Nn_;
 };
 
