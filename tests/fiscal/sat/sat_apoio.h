@@ -8,10 +8,12 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 #include <stdexcept>
 
 #include "fiscal/sat/SATClass.h"
+#include "fiscal/sat/VUVeSAT.h"
 
 namespace kvtest {
 
@@ -84,5 +86,24 @@ class BibliotecaSATTeste {
   int (*nargs_)(int) = nullptr;
   const char* (*argumento_)(int, int) = nullptr;
 };
+
+// The component as the command tests use it: the test library on the stdcall
+// driver, a Simples Nacional issuer, sessions from `sessao`, the three work
+// folders under `pasta` (the caller initialises it).
+inline void PrepararSATTeste(vvnSAT::TVUVeSAT& sat, const QTemporaryDir& pasta, std::function<int()> sessao) {
+  sat.setModelo(vvnSAT::satDinamico_stdcall);
+  sat.setNomeDLL(QString::fromUtf8(KV_SAT_TESTE));
+  sat.Config.setEhUTF8(true);
+  sat.Config.ide_CNPJ = QStringLiteral("11444777000161");
+  sat.Config.ide_numeroCaixa = 1;
+  sat.Config.emit_CNPJ = QStringLiteral("11222333000181");
+  sat.Config.emit_IE = QStringLiteral("111111111111");
+  sat.Config.infCFe_versaoDadosEnt = 0.07;
+  sat.OnGetsignAC = [](QByteArray& c) { c = "SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT"; };
+  sat.OnGetNumeroSessao = [sessao = std::move(sessao)](int& n) { n = sessao(); };
+  sat.ConfigArquivos.setPastaCFeVenda(pasta.filePath(QStringLiteral("Vendas")));
+  sat.ConfigArquivos.setPastaCFeCancelamento(pasta.filePath(QStringLiteral("Cancelamentos")));
+  sat.ConfigArquivos.setPastaEnvio(pasta.filePath(QStringLiteral("Enviado")));
+}
 
 }  // namespace kvtest

@@ -51,19 +51,7 @@ class SATComandosTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(pasta.isValid());
     app::setClock([] { return QDateTime(QDate(2026, 12, 19), QTime(10, 30, 15)); });
-    sat.setModelo(satDinamico_stdcall);
-    sat.setNomeDLL(u(KV_SAT_TESTE));
-    sat.Config.setEhUTF8(true);
-    sat.Config.ide_CNPJ = u("11444777000161");
-    sat.Config.ide_numeroCaixa = 1;
-    sat.Config.emit_CNPJ = u("11222333000181");
-    sat.Config.emit_IE = u("111111111111");
-    sat.Config.infCFe_versaoDadosEnt = 0.07;
-    sat.OnGetsignAC = [](QByteArray& c) { c = "SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT"; };
-    sat.OnGetNumeroSessao = [this](int& n) { n = proximaSessao++; };
-    sat.ConfigArquivos.setPastaCFeVenda(pasta.filePath(u("Vendas")));
-    sat.ConfigArquivos.setPastaCFeCancelamento(pasta.filePath(u("Cancelamentos")));
-    sat.ConfigArquivos.setPastaEnvio(pasta.filePath(u("Enviado")));
+    kvtest::PrepararSATTeste(sat, pasta, [this] { return proximaSessao++; });
     sat.OnGravarLog = [this](const QString& l, bool&) { log << l; };
     sat.Inicializar();
     biblioteca.Reiniciar();
