@@ -303,14 +303,9 @@ bool NotaFiscal::ValidarRegrasdeNegocios() {
 bool NotaFiscal::ChaveConfereComCampos() const {
   const TNFe& n = *FNFe;
   const auto campo = [](qint64 v, int largura) { return QString::number(v).rightJustified(largura, QLatin1Char('0')); };
-  QString cnpj;
-  for (const QChar ch : n.Emit.CNPJCPF)
-    if (ch.isDigit()) cnpj += ch;
-  QString chave;
-  for (const QChar ch : n.infNFe.ID)
-    if (ch.isDigit()) chave += ch;
+  const QString chave = txt::ApenasDigitos(n.infNFe.ID);
   const QString esperado = campo(n.Ide.cUF, 2) + n.Ide.dEmi.Formatar(QStringLiteral("yyMM")) +
-                           cnpj.rightJustified(14, QLatin1Char('0')) + campo(n.Ide.modelo, 2) + campo(n.Ide.serie, 3) +
+                           txt::ApenasDigitos(n.Emit.CNPJCPF).rightJustified(14, QLatin1Char('0')) + campo(n.Ide.modelo, 2) + campo(n.Ide.serie, 3) +
                            campo(n.Ide.nNF, 9) + dfe::TipoEmissaoToStr(n.Ide.tpEmis) + campo(n.Ide.cNF, 8);
   return chave.left(43) == esperado;
 }

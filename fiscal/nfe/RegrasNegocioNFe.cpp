@@ -11,6 +11,7 @@
 #include "fiscal/dfe/Validacoes.h"
 #include "fiscal/nfe/ConfiguracoesNFe.h"
 #include "fiscal/nfe/NotasFiscais.h"
+#include "platform/text/CheckDigits.h"
 
 namespace vvnNFe {
 
@@ -98,12 +99,7 @@ struct Regra {
 bool Vazio(const QString& s) { return s.trimmed().isEmpty(); }
 bool Preenchido(const QString& s) { return !Vazio(s); }
 
-QString Digitos(const QString& s) {
-  QString d;
-  for (const QChar ch : s)
-    if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) d += ch;
-  return d;
-}
+QString Digitos(const QString& s) { return txt::ApenasDigitos(s); }
 
 // The first two digits of a city code, from its decimal text.
 int DoisPrimeiros(int cMun) { return QString::number(cMun).left(2).toInt(); }
