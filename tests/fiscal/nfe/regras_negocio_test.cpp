@@ -917,6 +917,11 @@ const Caso kCasos[] = {
        d.pag.vTroco = Currency();
      },
      {"865-Rejeição: Total dos pagamentos menor que o total da nota"}},
+    {"V866_PagamentosIguaisSemTrocoPassam", Doc::NFCe,
+     [](TNFe& d, Cenario&) {
+       d.pag.Items(0).vPag = m(45);
+       d.pag.vTroco = Currency();
+     }, {}},
     {"V866_SemTroco", Doc::NFCe, [](TNFe& d, Cenario&) { d.pag.vTroco = Currency(); },
      {"866-Rejeição: Ausência de troco quando o valor dos pagamentos informados for maior que o total da nota"}},
     {"V866_NFeSemTroco", Doc::NFe4, [](TNFe& d, Cenario&) { d.pag.vTroco = Currency(); },
