@@ -17,6 +17,7 @@
 #include "fiscal/emission/ComunicadorServerSAT.h"
 #include "fiscal/layouts/SATExtratoESCPOS.h"
 #include "fiscal/nfe/ConversaoNFe.h"
+#include "fiscal/nfe/RegrasNegocioNFe.h"
 #include "fiscal/sat/TextoRetornoSAT.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
@@ -89,6 +90,8 @@ void InstalarKestrova(QWidget* janela) {
   // The fiscal lane turns event codes into values through the converter each
   // document kind registers.
   vvnNFe::RegistrarTpEventoNFe();
+  // An NF-e is checked against the authorities' rejection rules before it is sent.
+  vvnNFe::InstalarRegrasNegocioNFe();
   InstalarSessao(janela);
   DefinirDialogoIdentificacao(identificar);
   DefinirServicosCancelamento({

@@ -300,6 +300,16 @@ bool NotaFiscal::ValidarRegrasdeNegocios() {
   return ok;
 }
 
+bool NotaFiscal::ChaveConfereComCampos() const {
+  const TNFe& n = *FNFe;
+  const auto campo = [](qint64 v, int largura) { return QString::number(v).rightJustified(largura, QLatin1Char('0')); };
+  const QString chave = txt::ApenasDigitos(n.infNFe.ID);
+  const QString esperado = campo(n.Ide.cUF, 2) + n.Ide.dEmi.Formatar(QStringLiteral("yyMM")) +
+                           txt::ApenasDigitos(n.Emit.CNPJCPF).rightJustified(14, QLatin1Char('0')) + campo(n.Ide.modelo, 2) + campo(n.Ide.serie, 3) +
+                           campo(n.Ide.nNF, 9) + dfe::TipoEmissaoToStr(n.Ide.tpEmis) + campo(n.Ide.cNF, 8);
+  return chave.left(43) == esperado;
+}
+
 bool NotaFiscal::LerArqIni(const QString& AIniString) {
   if (!FormularioIni().Ler)
     throw EVUVeNFeException(QStringLiteral("A leitura do formulário INI da NF-e não foi instalada neste programa."));

@@ -66,6 +66,7 @@ class NotaFiscal {
   const TNFe& NFe() const { return *FNFe; }
   TNFeW& NFeW() { return *FNFeW; }
   TNFeR& NFeR() { return *FNFeR; }
+  const TConfiguracoesNFe& Configuracoes() const { return FConfiguracoes; }
 
   // The writer's options from the configuration, one generation, the text
   // kept as XMLOriginal and the alerts in Alertas; a changed key renames a
@@ -83,7 +84,14 @@ class NotaFiscal {
   void Validar();
   // The signature of infNFe; false with the reason in ErroValidacao. Never raises.
   bool VerificarAssinatura();
+  // The authorities' rejection rules checked before sending (installed with
+  // DefinirRegrasNegocioNFe): true when none failed; the report, or nothing,
+  // in ErroRegrasdeNegocios.
   bool ValidarRegrasdeNegocios();
+  // The access key in infNFe.ID against the fields it is made of (state,
+  // year and month of issue, issuer, model, series, number, emission type,
+  // numeric code); its check digit is not looked at.
+  bool ChaveConfereComCampos() const;
   // Stores the text as XMLOriginal and reads it into the model.
   bool LerXML(const QString& AXML);
   bool LerArqIni(const QString& AIniString);

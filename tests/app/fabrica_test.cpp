@@ -6,6 +6,8 @@
 
 #include "app/Instalacao.h"
 #include "catalog/Categorias.h"
+#include "fiscal/nfe/NotasFiscais.h"
+#include "fiscal/nfe/VUVeNFe.h"
 #include "sales/closing/GeradoresFiscais.h"
 #include "shell/forms/Aparencia.h"
 #include "shell/forms/FormFactory.h"
@@ -38,6 +40,16 @@ TEST_F(FabricaTest, CreatesTheRegisteredFormsByName) {
   ASSERT_TRUE(categoria);
   EXPECT_EQ(categoria->qrCadastro->FieldByName(QStringLiteral("cat_002")).AsString(), QStringLiteral("GERAL"));
   EXPECT_THROW(CriarFormulario(QStringLiteral("TfrmQueNaoExiste"), nullptr), std::runtime_error);
+}
+
+TEST_F(FabricaTest, TheNFeBusinessRulesAreInstalled) {
+  // A blank document is checked, not refused for want of the check.
+  auto nfe = dfe::Criar<vvnNFe::TVUVeNFe>();
+  vvnNFe::NotaFiscal& nota = nfe->NotasFiscais().Add();
+  EXPECT_FALSE(nota.ValidarRegrasdeNegocios());
+  EXPECT_TRUE(nota.ErroRegrasdeNegocios().startsWith(QString::fromUtf8("Erro(s) nas Regras de negócios da nota: 0\r\n")))
+      << nota.ErroRegrasdeNegocios().toStdString();
+  EXPECT_TRUE(nota.ErroRegrasdeNegocios().contains(QString::fromUtf8("\r\n502-Rejeição: Erro na Chave de Acesso")));
 }
 
 TEST_F(FabricaTest, ATestCanReplaceARegistrationAndPutItBack) {
