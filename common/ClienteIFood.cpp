@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "common/IntegracaoPedido.h"
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
 #include "platform/text/Mascara.h"
@@ -144,10 +145,7 @@ bool TClienteIFood::MoverArquivoPedido(const QString& nome, const QString& subpa
   return QFile::rename(app::resolveIn(dia, nome + QStringLiteral(".txt")), destino);
 }
 
-void TClienteIFood::CriarArqPedidos() {
-  QFile f(app::resolve(QStringLiteral("Ifood.txt")));
-  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write("TremolinSistemas\r\n");
-}
+void TClienteIFood::CriarArqPedidos() { CriarArquivoPedidosNovos(); }
 
 bool TClienteIFood::ExecutarGravador(const TPedidoImportacaoIFood& pedido, const std::function<void()>& antesDeFinalizar) {
   TGravadorPedidoIFood& g = GravadorPedidoIFood();
@@ -183,10 +181,9 @@ bool TClienteIFood::VerificarSolicitacaoCancelamento(const QString& reference, c
 // ---------------------------------------------------------------- database
 
 bool TClienteIFood::VerificarPedidoIntegrado(const QString& reference) {
-  int n = 0;
-  BuscarInteiro(FConfiguracao.Conexao(), n, QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE PEDIDO_IFOOD = :REF"),
-                ArrayDeVariant(reference));
-  return n > 0;
+  // Merchant order ids and POS-API references share one origin, so an order is
+  // never imported again after a switch of API.
+  return PedidoJaIntegrado(FConfiguracao.Conexao(), OrigemPedido::IFood, reference);
 }
 
 bool TClienteIFood::CancelarPedidoNoBanco(const QString& reference) {
