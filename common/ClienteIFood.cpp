@@ -149,11 +149,23 @@ void TClienteIFood::CriarArqPedidos() { CriarArquivoPedidosNovos(); }
 
 bool TClienteIFood::ExecutarGravador(const TPedidoImportacaoIFood& pedido, const std::function<void()>& antesDeFinalizar) {
   TGravadorPedidoIFood& g = GravadorPedidoIFood();
-  if (!g.ConsistirProdutos(pedido)) return false;
-  const int idCliente = g.BuscarCliente(pedido);
-  const int idVenda = g.GerarPedido(pedido, idCliente);
-  g.GerarPedidoItens(pedido, idVenda);
-  g.GerarPedidoPagamento(pedido, idVenda);
+  bool aceito = false;
+  int idVenda = 0;
+  // The order's rows in one transaction; the channel's call and the finished
+  // mark only once they are committed.
+  const auto resultado = GravarPedidoUmaVez(FConfiguracao.Conexao(), [&] {
+    aceito = g.ConsistirProdutos(pedido);
+    if (!aceito) return;
+    const int idCliente = g.BuscarCliente(pedido);
+    idVenda = g.GerarPedido(pedido, idCliente);
+    g.GerarPedidoItens(pedido, idVenda);
+    g.GerarPedidoPagamento(pedido, idVenda);
+  });
+  if (resultado == ResultadoGravacaoPedido::JaIntegrado) {
+    ExibirLog(QStringLiteral("Pedido já integrado."));
+    return false;
+  }
+  if (!aceito) return false;
   if (antesDeFinalizar) antesDeFinalizar();
   ConfirmarPedidoIntegrado(idVenda);
   return true;

@@ -69,14 +69,20 @@ long long TIntegracaoPedido::GetNewSequencia() {
 
 TIntegracaoPedido::Resultado TIntegracaoPedido::GravarPedidoCompleto(const std::function<void()>& escrever,
                                                                       bool criarArquivoPedidos) {
+  return GravarPedidoUmaVez(conexao_, escrever, criarArquivoPedidos);
+}
+
+ResultadoGravacaoPedido GravarPedidoUmaVez(db::Connection& conexao, const std::function<void()>& escrever,
+                                           bool criarArquivoPedidos) {
+  using Resultado = ResultadoGravacaoPedido;
   try {
-    db::TransactionScope tx(conexao_);
+    db::TransactionScope tx(conexao);
     escrever();
     tx.commit();
   } catch (const db::ConnectionLost&) {
     throw;
   } catch (const db::Error& e) {
-    if (JaIntegrado(e)) return Resultado::JaIntegrado;
+    if (TIntegracaoPedido::JaIntegrado(e)) return Resultado::JaIntegrado;
     throw;
   }
   // Kestrova's panel must never look for an order that is not committed.

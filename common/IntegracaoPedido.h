@@ -33,6 +33,18 @@ bool PedidoJaIntegrado(db::Connection& conexao, OrigemPedido origem, const QStri
 // :PEDIDO (the key and the order id, see ParametrosPedidoIntegrado).
 QString CondicaoPedidoIntegrado();
 
+// How one order's write ended.
+enum class ResultadoGravacaoPedido { Gravado, JaIntegrado };
+// Writes one order whole or not at all on the connection: `escrever` runs in
+// one transaction, which then commits. When the order's key is met (another
+// pass or program wrote it first, even while this one was writing) everything
+// is rolled back and the answer is JaIntegrado; any other error rolls back and
+// raises. With criarArquivoPedidos the flag file Ifood.txt is written once the
+// commit went through. Channel calls (acceptance, store reports) belong after
+// a Gravado answer too: no transaction waits on the network.
+ResultadoGravacaoPedido GravarPedidoUmaVez(db::Connection& conexao, const std::function<void()>& escrever,
+                                           bool criarArquivoPedidos = false);
+
 // (Re)writes the flag file Ifood.txt in the program folder, with which the
 // connectors tell Kestrova's delivery panel that new orders were written. Call
 // it only after an order's commit.
@@ -104,16 +116,9 @@ class TIntegracaoPedido {
   // The newest open cash session (state 4); 1 when there is none.
   long long LocalizaCaixa();
 
-  // How one order's write ended.
-  enum class Resultado { Gravado, JaIntegrado };
-  // Writes one order whole or not at all: `escrever` (customer, products,
-  // header, lines, payments) runs in one transaction on the writer's
-  // connection, which then commits. When the order's key is met (another pass
-  // or program wrote it first, even while this one was writing) everything is
-  // rolled back and the answer is JaIntegrado. Any other error rolls back and
-  // raises. With criarArquivoPedidos the flag file Ifood.txt is written once
-  // the commit went through (the iFood imports); channel calls (acceptance,
-  // store reports) belong after a Gravado answer too.
+  using Resultado = ResultadoGravacaoPedido;
+  // GravarPedidoUmaVez on the writer's connection: `escrever` fills the parts
+  // and writes customer, products, header, lines and payments.
   Resultado GravarPedidoCompleto(const std::function<void()>& escrever, bool criarArquivoPedidos = false);
 
   // The error is the unique violation of chave_integracao: the order is

@@ -47,6 +47,22 @@ int TPedidoItem::buscar(bool pBuscarNome) {
 }
 
 bool TPedidoItem::ConsistirProdutos(bool pBuscarNome) {
+  try {
+    return consistir(pBuscarNome);
+  } catch (const db::ConnectionLost&) {
+    throw;
+  } catch (const db::Error& e) {
+    falhou(QStringLiteral("TPedidoItem.ConsistirProdutos: "), e);
+  }
+}
+
+void TPedidoItem::falhou(const QString& passo, const db::Error& e) {
+  log = passo + QString::fromUtf8(e.what());
+  TFuncoesIFood::GravarLog(log, Dir);
+  throw;
+}
+
+bool TPedidoItem::consistir(bool pBuscarNome) {
   if (ExternalCode.trimmed().compare(QLatin1String("null"), Qt::CaseInsensitive) == 0) ExternalCode.clear();
   // A product matched by name is not tied to the channel's id.
   if (pBuscarNome) item_id.clear();
@@ -87,6 +103,17 @@ int TPedidoItem::GetIdProduto() {
 }
 
 void TPedidoItem::GravarPedidoItem() {
+  try {
+    gravarLinha();
+  } catch (const db::ConnectionLost&) {
+    throw;
+  } catch (const db::Error& e) {
+    inicializar();
+    falhou(QStringLiteral("TPedidoItem.GravarPedidoItem: "), e);
+  }
+}
+
+void TPedidoItem::gravarLinha() {
   if (id_produto <= 0) id_produto = GetIdProduto();
   const TSQL sql;
   db::Query q(&conexao_);
@@ -137,11 +164,8 @@ int TPedidoItem::BuscaProdutoPai() {
   } catch (const db::ConnectionLost&) {
     throw;
   } catch (const db::Error& e) {
-    // A package whose parent row is missing would print as loose lines: the
     // order ends here and is written whole on a later pass.
-    log = QStringLiteral("TPedidoItem.BuscaProdutoPai: ") + QString::fromUtf8(e.what());
-    TFuncoesIFood::GravarLog(log, Dir);
-    throw;
+    falhou(QStringLiteral("TPedidoItem.BuscaProdutoPai: "), e);
   }
 }
 
@@ -154,8 +178,6 @@ bool TPedidoItem::TrabalhaComPacote() {
   } catch (const db::ConnectionLost&) {
     throw;
   } catch (const db::Error& e) {
-    log = QStringLiteral("TPedidoItem.TrabalhaComPacote: ") + QString::fromUtf8(e.what());
-    TFuncoesIFood::GravarLog(log, Dir);
-    throw;
+    falhou(QStringLiteral("TPedidoItem.TrabalhaComPacote: "), e);
   }
 }

@@ -10,6 +10,7 @@
 
 namespace db {
 class Connection;
+class Error;
 }
 
 class TPedidoItem {
@@ -48,7 +49,9 @@ class TPedidoItem {
   // ConsistirProdutos, then id_produto.
   int GetIdProduto();
   // Writes the line (ITE_005 = valor_unitario x quantidade, to four decimals);
-  // finds the product first when id_produto is 0 or below.
+  // finds the product first when id_produto is 0 or below. obs is emptied
+  // after it. A database error of this or ConsistirProdutos is kept in log,
+  // written to the connector's log area (Dir) and raised: it ends the order.
   void GravarPedidoItem();
   // Package lines: a line without price with sub-items is a package's parent
   // (its vendatouchpai row is made). A database error is kept in log, written
@@ -60,6 +63,11 @@ class TPedidoItem {
 
  private:
   int buscar(bool pBuscarNome);
+  bool consistir(bool pBuscarNome);
+  void gravarLinha();
+  // Keeps the step's error in log, writes it to the connector's log area (Dir)
+  // and raises it again: the order ends. Call only from a handler of e.
+  [[noreturn]] void falhou(const QString& passo, const db::Error& e);
   db::Connection& conexao_;
 };
 

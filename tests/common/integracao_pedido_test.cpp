@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -14,6 +15,7 @@
 #include "ServidorHttpLocal.h"
 #include "TestDatabase.h"
 #include "common/ChaveIntegracao.h"
+#include "common/FuncoesIFood.h"
 #include "common/IntegracaoPedido.h"
 #include "common/TSQL.h"
 #include "platform/app/AppPaths.h"
@@ -483,11 +485,14 @@ TEST_F(IntegracaoPedidoTest, AFailureAtEachStepLeavesNoRowAndTheNextPassWritesTh
   struct Caso {
     const char* tabela;
     const char* quando;
-  } casos[] = {{"materiais", "insert"},
-               {"venda", "insert"},
-               {"vendaitem", "insert"},
-               {"venda_pag_antecipado", "insert"},
-               {"vendatouchpai", "insert"}};
+    const char* logDaLinha;  // the line part's log, in the connector's area
+  } casos[] = {{"materiais", "insert", "TPedidoItem.ConsistirProdutos: "},
+               {"venda", "insert", nullptr},
+               {"vendaitem", "insert", "TPedidoItem.GravarPedidoItem: "},
+               {"venda_pag_antecipado", "insert", nullptr},
+               {"vendatouchpai", "insert", "TPedidoItem.BuscaProdutoPai: "}};
+  std::vector<std::pair<QString, QString>> logs;
+  DefinirSinkLog([&](const QString& msg, const QString& area) { logs.emplace_back(area, msg); });
   // (The customer's own failure is not among them: it runs under a savepoint
   // and the sale goes without customer, see the online-menu import's tests.)
   std::vector<LinhaFixture> linhas = kLinhas;
@@ -496,17 +501,27 @@ TEST_F(IntegracaoPedidoTest, AFailureAtEachStepLeavesNoRowAndTheNextPassWritesTh
   for (const Caso& c : casos) {
     injetarFalha(QString::fromLatin1(c.tabela), QString::fromLatin1(c.quando));
     TIntegracaoPedido w(conn());
+    w.Dir = w.Item.Dir = w.Pagamento.Dir = QStringLiteral("IFOOD\\");
+    logs.clear();
     try {
       escreverPedido(w, kIFood, QStringLiteral("F1"), linhas, true);
       ADD_FAILURE() << "no failure reported at " << c.tabela;
     } catch (const db::Error& e) {
       EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("falha injetada"))) << e.what();
     }
+    if (c.logDaLinha) {
+      const QString inicio = QString::fromLatin1(c.logDaLinha);
+      EXPECT_TRUE(w.Item.log.startsWith(inicio)) << w.Item.log.toStdString();
+      EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [&](const auto& l) {
+        return l.first == QStringLiteral("IFOOD\\") && l.second.startsWith(inicio) && l.second.contains(QStringLiteral("falha injetada"));
+      })) << c.tabela;
+    }
     EXPECT_EQ(linhasGravadas(), antes) << c.tabela;
     EXPECT_FALSE(arquivoPedidos()) << c.tabela;
     EXPECT_FALSE(conn().InTransaction());
     conn().exec(QStringLiteral("drop trigger t_falha on %1").arg(QString::fromLatin1(c.tabela)));
   }
+  DefinirSinkLog({});
   // The customer's purchase counter failing after the header takes the order back too.
   conn().exec(QStringLiteral("insert into clientes (cli_001, emp_001, cli_002) values (60, 1, 'CLIENTE F1')"));
   conn().execScript(QStringLiteral(
