@@ -11,6 +11,7 @@
 #include <set>
 #include <thread>
 
+#include "PedidoImportadoTeste.h"
 #include "QtApp.h"
 #include "ServidorHttpLocal.h"
 #include "TestDatabase.h"
@@ -80,11 +81,7 @@ class IntegracaoPedidoTest : public kvtest::DbTest {
 
   long long contar(const QString& sql) { return conn().exec(sql)->value(0, 0).toLongLong(); }
   QVariant um(const QString& sql) { return conn().exec(sql)->value(0, 0); }
-  QList<long long> linhasGravadas() {
-    return {contar(QStringLiteral("select count(*) from venda")), contar(QStringLiteral("select count(*) from vendaitem")),
-            contar(QStringLiteral("select count(*) from venda_pag_antecipado")),
-            contar(QStringLiteral("select count(*) from materiais")), contar(QStringLiteral("select count(*) from clientes"))};
-  }
+  QList<long long> linhasGravadas() { return kvtest::LinhasPedidoImportado(conn()); }
   bool arquivoPedidos() const { return QFileInfo::exists(app::resolve(QStringLiteral("Ifood.txt"))); }
 
   // A connector's order: customer, header, lines and one payment, in the
