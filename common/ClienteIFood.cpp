@@ -200,7 +200,8 @@ bool TClienteIFood::VerificarPedidoIntegrado(const QString& reference) {
 
 bool TClienteIFood::CancelarPedidoNoBanco(const QString& reference) {
   if (!VerificarPedidoIntegrado(reference)) return false;
-  ExecutarSQLParametros(FConfiguracao.Conexao(), FSQL.UpdateCancelamentoPedido(), ArrayDeVariant(reference));
+  ExecutarSQLParametros(FConfiguracao.Conexao(), FSQL.UpdateCancelamentoPedido(),
+                        ArrayDeVariant(ChaveIntegracaoPedido(OrigemPedido::IFood, reference), reference.trimmed()));
   return true;
 }
 
@@ -214,8 +215,10 @@ void TClienteIFood::ConfirmarPedidoIntegrado(int pIdVenda) {
 void TClienteIFood::ExcluirVendaDB(const QString& reference) {
   db::Connection& c = FConfiguracao.Conexao();
   db::TransactionScope tx(c);
-  auto q = AbrirConsulta(c, QStringLiteral("SELECT VEN_001, EMP_001 FROM VENDA WHERE PEDIDO_IFOOD = :REF FOR UPDATE"),
-                         ArrayDeVariant(reference));
+  // Only the iFood order's sale: another channel's order may carry the same number.
+  auto q = AbrirConsulta(c, QStringLiteral("SELECT VEN_001, EMP_001 FROM VENDA WHERE ") + CondicaoPedidoIntegrado() +
+                                QStringLiteral(" FOR UPDATE"),
+                         ArrayDeVariant(ChaveIntegracaoPedido(OrigemPedido::IFood, reference), reference.trimmed()));
   if (q->IsEmpty()) return;
   const int venda = q->FieldByName(QStringLiteral("VEN_001")).AsInteger();
   const int empresa = q->FieldByName(QStringLiteral("EMP_001")).AsInteger();

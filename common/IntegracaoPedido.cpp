@@ -10,10 +10,6 @@
 #include "shell/SqlHelpers.h"
 #include "shell/VendaRotinas.h"
 
-QString CondicaoPedidoIntegrado() {
-  return QStringLiteral("(CHAVE_INTEGRACAO = :CHAVE OR (CHAVE_INTEGRACAO IS NULL AND PEDIDO_IFOOD = :PEDIDO))");
-}
-
 bool PedidoJaIntegrado(db::Connection& conexao, OrigemPedido origem, const QString& idPedido) {
   const QString id = idPedido.trimmed();
   if (id.isEmpty()) return false;

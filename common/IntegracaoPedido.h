@@ -29,9 +29,7 @@ class Error;
 // writes an order: a sale holds the order's key; a sale written before keys
 // existed (key empty) is matched by PEDIDO_IFOOD alone.
 bool PedidoJaIntegrado(db::Connection& conexao, OrigemPedido origem, const QString& idPedido);
-// The same condition for a statement on VENDA, with the parameters :CHAVE and
-// :PEDIDO (the key and the order id, see ParametrosPedidoIntegrado).
-QString CondicaoPedidoIntegrado();
+// (Its condition is CondicaoPedidoIntegrado, common/ChaveIntegracao.h.)
 
 // How one order's write ended.
 enum class ResultadoGravacaoPedido { Gravado, JaIntegrado };

@@ -1,5 +1,6 @@
 #include "common/TSQL.h"
 
+#include "common/ChaveIntegracao.h"
 #include "platform/db/Query.h"
 #include "shell/VendaRotinas.h"
 
@@ -121,8 +122,8 @@ QString TSQL::AtualizarVendaIFoodCanceladoOperador() const {
 }
 
 QString TSQL::UpdateCancelamentoPedido() const {
-  return QStringLiteral(
-      "UPDATE venda SET cancelou_sistema = false, IFOOD_CANCELADO_AUTOMATICO = TRUE WHERE pedido_ifood = :pedido_ifood");
+  return QStringLiteral("UPDATE venda SET cancelou_sistema = false, IFOOD_CANCELADO_AUTOMATICO = TRUE WHERE ") +
+         CondicaoPedidoIntegrado();
 }
 
 // ---------------------------------------------------------------- the shell's statements
