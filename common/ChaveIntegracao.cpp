@@ -20,3 +20,7 @@ QString SqlIndiceChaveIntegracao() {
   return QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON public.venda (%2) WHERE %2 IS NOT NULL")
       .arg(QLatin1String(kIndiceChaveIntegracao), QLatin1String(kColunaChaveIntegracao));
 }
+
+QString CondicaoPedidoIntegrado() {
+  return QStringLiteral("(CHAVE_INTEGRACAO = :CHAVE OR (CHAVE_INTEGRACAO IS NULL AND PEDIDO_IFOOD = :PEDIDO))");
+}

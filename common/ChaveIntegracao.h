@@ -16,6 +16,11 @@ QString NomeOrigemPedido(OrigemPedido origem);
 // The key; the order id trimmed of blanks.
 QString ChaveIntegracaoPedido(OrigemPedido origem, const QString& idPedido);
 
+// The condition on VENDA that finds the sale of an order: its key, or, for a
+// sale written before keys existed (key empty), its PEDIDO_IFOOD. Parameters
+// :CHAVE and :PEDIDO, in that order (the key and the order id).
+QString CondicaoPedidoIntegrado();
+
 // The column and its unique index as both programs create them (Kestrova's
 // upgrade and the companion's schema additions), so either may come first.
 inline constexpr const char* kColunaChaveIntegracao = "chave_integracao";

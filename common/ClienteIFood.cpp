@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "common/IntegracaoPedido.h"
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
 #include "platform/text/Mascara.h"
@@ -144,18 +145,27 @@ bool TClienteIFood::MoverArquivoPedido(const QString& nome, const QString& subpa
   return QFile::rename(app::resolveIn(dia, nome + QStringLiteral(".txt")), destino);
 }
 
-void TClienteIFood::CriarArqPedidos() {
-  QFile f(app::resolve(QStringLiteral("Ifood.txt")));
-  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write("TremolinSistemas\r\n");
-}
+void TClienteIFood::CriarArqPedidos() { CriarArquivoPedidosNovos(); }
 
 bool TClienteIFood::ExecutarGravador(const TPedidoImportacaoIFood& pedido, const std::function<void()>& antesDeFinalizar) {
   TGravadorPedidoIFood& g = GravadorPedidoIFood();
-  if (!g.ConsistirProdutos(pedido)) return false;
-  const int idCliente = g.BuscarCliente(pedido);
-  const int idVenda = g.GerarPedido(pedido, idCliente);
-  g.GerarPedidoItens(pedido, idVenda);
-  g.GerarPedidoPagamento(pedido, idVenda);
+  bool aceito = false;
+  int idVenda = 0;
+  // The order's rows in one transaction; the channel's call and the finished
+  // mark only once they are committed.
+  const auto resultado = GravarPedidoUmaVez(FConfiguracao.Conexao(), [&] {
+    aceito = g.ConsistirProdutos(pedido);
+    if (!aceito) return;
+    const int idCliente = g.BuscarCliente(pedido);
+    idVenda = g.GerarPedido(pedido, idCliente);
+    g.GerarPedidoItens(pedido, idVenda);
+    g.GerarPedidoPagamento(pedido, idVenda);
+  });
+  if (resultado == ResultadoGravacaoPedido::JaIntegrado) {
+    ExibirLog(QStringLiteral("Pedido já integrado."));
+    return false;
+  }
+  if (!aceito) return false;
   if (antesDeFinalizar) antesDeFinalizar();
   ConfirmarPedidoIntegrado(idVenda);
   return true;
@@ -183,15 +193,15 @@ bool TClienteIFood::VerificarSolicitacaoCancelamento(const QString& reference, c
 // ---------------------------------------------------------------- database
 
 bool TClienteIFood::VerificarPedidoIntegrado(const QString& reference) {
-  int n = 0;
-  BuscarInteiro(FConfiguracao.Conexao(), n, QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE PEDIDO_IFOOD = :REF"),
-                ArrayDeVariant(reference));
-  return n > 0;
+  // Merchant order ids and POS-API references share one origin, so an order is
+  // never imported again after a switch of API.
+  return PedidoJaIntegrado(FConfiguracao.Conexao(), OrigemPedido::IFood, reference);
 }
 
 bool TClienteIFood::CancelarPedidoNoBanco(const QString& reference) {
   if (!VerificarPedidoIntegrado(reference)) return false;
-  ExecutarSQLParametros(FConfiguracao.Conexao(), FSQL.UpdateCancelamentoPedido(), ArrayDeVariant(reference));
+  ExecutarSQLParametros(FConfiguracao.Conexao(), FSQL.UpdateCancelamentoPedido(),
+                        ArrayDeVariant(ChaveIntegracaoPedido(OrigemPedido::IFood, reference), reference.trimmed()));
   return true;
 }
 
@@ -205,8 +215,10 @@ void TClienteIFood::ConfirmarPedidoIntegrado(int pIdVenda) {
 void TClienteIFood::ExcluirVendaDB(const QString& reference) {
   db::Connection& c = FConfiguracao.Conexao();
   db::TransactionScope tx(c);
-  auto q = AbrirConsulta(c, QStringLiteral("SELECT VEN_001, EMP_001 FROM VENDA WHERE PEDIDO_IFOOD = :REF FOR UPDATE"),
-                         ArrayDeVariant(reference));
+  // Only the iFood order's sale: another channel's order may carry the same number.
+  auto q = AbrirConsulta(c, QStringLiteral("SELECT VEN_001, EMP_001 FROM VENDA WHERE ") + CondicaoPedidoIntegrado() +
+                                QStringLiteral(" FOR UPDATE"),
+                         ArrayDeVariant(ChaveIntegracaoPedido(OrigemPedido::IFood, reference), reference.trimmed()));
   if (q->IsEmpty()) return;
   const int venda = q->FieldByName(QStringLiteral("VEN_001")).AsInteger();
   const int empresa = q->FieldByName(QStringLiteral("EMP_001")).AsInteger();

@@ -130,8 +130,9 @@ class TClienteIFood {
   QString Ocultar(const QString& texto) const;
   // The common end of Integrar: the order file into Integrados, the flag.
   void ArquivarIntegrado(const QString& nomeArquivo);
-  // The import steps through the order writer; false when its product check refuses.
-  // antesDeFinalizar runs between the writes and the sale's finished mark.
+  // The import steps through the order writer, in one transaction; false when
+  // its product check refuses or the order is already a sale. antesDeFinalizar
+  // (a channel call) runs after the commit, before the sale's finished mark.
   bool ExecutarGravador(const TPedidoImportacaoIFood& pedido, const std::function<void()>& antesDeFinalizar = {});
   // Moves <name>.txt of the day folder into its sub-folder under a name; false
   // when there was nothing to move or a name is unsafe.

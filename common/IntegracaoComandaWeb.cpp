@@ -197,12 +197,7 @@ bool TIntegracaoComandaWeb::FinalizarPedido(long long id) {
 }
 
 bool TIntegracaoComandaWeb::PedidoIntegrado(long long pIdPedido) {
-  int achou = 0;
-  const QString id = QString::number(pIdPedido);
-  return BuscarInteiro(conexao_, achou,
-                       QStringLiteral("SELECT 1 FROM VENDA WHERE CHAVE_INTEGRACAO = :CHAVE "
-                                      "OR (CHAVE_INTEGRACAO IS NULL AND PEDIDO_IFOOD = :PED) LIMIT 1"),
-                       ArrayDeVariant(ChaveIntegracaoPedido(OrigemPedido::ComandaWeb, id), id));
+  return PedidoJaIntegrado(conexao_, OrigemPedido::ComandaWeb, QString::number(pIdPedido));
 }
 
 bool TIntegracaoComandaWeb::ConfigAceitaAutomaticamenteIntegracao() {
@@ -401,75 +396,79 @@ TIntegracaoComandaWeb::Resultado TIntegracaoComandaWeb::importar(long long idPed
   std::vector<Linha> linhas = linhasDoPedido(pedido);
   const Json& pagamentos = lista(pedido, "payments");
 
+  long long idVenda = 0;
   try {
-    db::TransactionScope tx(conexao_);
-    venda.id_cliente = temCliente ? venda.Cliente.BuscarCliente(conexao_) : 0;
+    const auto resultado = venda.GravarPedidoCompleto([&] {
+      venda.id_cliente = temCliente ? venda.Cliente.BuscarCliente(conexao_) : 0;
 
-    TPedidoItem& item = venda.Item;
-    auto preencher = [&](const Linha& l) {
-      item.id_empresa = 1;
-      item.descricao = l.descricao;
-      item.ExternalCode = item.ExternalId = l.codigo;
-      item.item_id = l.itemId;
-      item.valor_unitario = l.valorUnitario;
-      item.quantidade = l.quantidade;
-      item.iTotalSubitensItens = 0;
-      item.desconto = 0;
-      item.ite_008 = item.ite_011 = item.ite_012 = QStringLiteral("N");
-      item.ite_013 = 0;
-      item.sit_001 = 4;
-      item.Tipo_produto = l.tipoProduto;
-      item.obs = l.obs;
-    };
-    for (Linha& l : linhas) {
-      preencher(l);
-      item.id_produto = 0;
-      l.naoVinculado = item.ConsistirProdutos();
-      l.idProduto = item.id_produto;
-    }
-
-    const long long idVenda = venda.GravarPedido();
-    ExibirLog(QStringLiteral("Venda gerada com ID ") + QString::number(idVenda));
-
-    int sequencia = 1;
-    for (const Linha& l : linhas) {
-      preencher(l);
-      item.id_venda = static_cast<int>(idVenda);
-      item.sequencia = sequencia++;
-      item.id_produto = l.idProduto;
-      item.item_nao_vinculado = l.naoVinculado;
-      item.GravarPedidoItem();
-      ExibirLog((l.adicional ? QStringLiteral("Venda item complemento gravada ") : QStringLiteral("Venda item gravada ")) +
-                l.descricao);
-    }
-
-    TPedidoPagamento& pagamento = venda.Pagamento;
-    for (const Json& pg : pagamentos) {
-      if (!pg.is_object()) continue;
-      const QString metodo = campo(pg, "payment_method");
-      pagamento.id_formapgto = DefineFormaPagamento(metodo);
-      pagamento.id_venda = static_cast<int>(idVenda);
-      pagamento.id_empresa = 1;
-      pagamento.valor = valor(pg, "total");
-      pagamento.data_hora = app::agora();
-      pagamento.id_situacao = 4;
-      const double trocoPara = valor(pg, "change_for");
-      if (trocoPara > 0) {
-        const double troco = pagamentos.size() == 1 ? trocoPara - venda.total : trocoPara - pagamento.valor;
-        AtualizarTroco(idVenda, troco);
-        pagamento.valor += troco;
+      TPedidoItem& item = venda.Item;
+      auto preencher = [&](const Linha& l) {
+        item.id_empresa = 1;
+        item.descricao = l.descricao;
+        item.ExternalCode = item.ExternalId = l.codigo;
+        item.item_id = l.itemId;
+        item.valor_unitario = l.valorUnitario;
+        item.quantidade = l.quantidade;
+        item.iTotalSubitensItens = 0;
+        item.desconto = 0;
+        item.ite_008 = item.ite_011 = item.ite_012 = QStringLiteral("N");
+        item.ite_013 = 0;
+        item.sit_001 = 4;
+        item.Tipo_produto = l.tipoProduto;
+        item.obs = l.obs;
+      };
+      for (Linha& l : linhas) {
+        preencher(l);
+        item.id_produto = 0;
+        l.naoVinculado = item.ConsistirProdutos();
+        l.idProduto = item.id_produto;
       }
-      pagamento.GerarPagamento();
-      ExibirLog(QStringLiteral("Gerando pagamento ID ") + metodo + QStringLiteral(" valor ") +
-                txt::FloatToStr(venda.total));
+
+      idVenda = venda.GravarPedido();
+      ExibirLog(QStringLiteral("Venda gerada com ID ") + QString::number(idVenda));
+
+      int sequencia = 1;
+      for (const Linha& l : linhas) {
+        preencher(l);
+        item.id_venda = static_cast<int>(idVenda);
+        item.sequencia = sequencia++;
+        item.id_produto = l.idProduto;
+        item.item_nao_vinculado = l.naoVinculado;
+        item.GravarPedidoItem();
+        ExibirLog((l.adicional ? QStringLiteral("Venda item complemento gravada ") : QStringLiteral("Venda item gravada ")) +
+                  l.descricao);
+      }
+
+      TPedidoPagamento& pagamento = venda.Pagamento;
+      for (const Json& pg : pagamentos) {
+        if (!pg.is_object()) continue;
+        const QString metodo = campo(pg, "payment_method");
+        pagamento.id_formapgto = DefineFormaPagamento(metodo);
+        pagamento.id_venda = static_cast<int>(idVenda);
+        pagamento.id_empresa = 1;
+        pagamento.valor = valor(pg, "total");
+        pagamento.data_hora = app::agora();
+        pagamento.id_situacao = 4;
+        const double trocoPara = valor(pg, "change_for");
+        if (trocoPara > 0) {
+          const double troco = pagamentos.size() == 1 ? trocoPara - venda.total : trocoPara - pagamento.valor;
+          AtualizarTroco(idVenda, troco);
+          pagamento.valor += troco;
+        }
+        pagamento.GerarPagamento();
+        ExibirLog(QStringLiteral("Gerando pagamento ID ") + metodo + QStringLiteral(" valor ") +
+                  txt::FloatToStr(venda.total));
+      }
+
+      double descontos = 0;
+      for (const Json& d : lista(pedido, "discounts"))
+        if (d.is_object()) descontos += valor(d, "total");
+      if (descontos > 0) AtualizarDesconto(idVenda, descontos);
+    });
+    if (resultado == TIntegracaoPedido::Resultado::JaIntegrado) {
+      ExibirLog(QStringLiteral("Pedido ") + id + QStringLiteral(" já integrado."));
+      return Resultado::JaIntegrado;
     }
-
-    double descontos = 0;
-    for (const Json& d : lista(pedido, "discounts"))
-      if (d.is_object()) descontos += valor(d, "total");
-    if (descontos > 0) AtualizarDesconto(idVenda, descontos);
-
-    tx.commit();
     ExibirLog(QStringLiteral("Pedido ") + id + QStringLiteral(" integrado com sucesso."));
     if (aceitaAutomatico) {
       AceitarPedido(idPedido);
@@ -479,10 +478,6 @@ TIntegracaoComandaWeb::Resultado TIntegracaoComandaWeb::importar(long long idPed
   } catch (const db::ConnectionLost&) {
     throw;
   } catch (const db::Error& e) {
-    if (TIntegracaoPedido::JaIntegrado(e)) {
-      ExibirLog(QStringLiteral("Pedido ") + id + QStringLiteral(" já integrado."));
-      return Resultado::JaIntegrado;
-    }
     const QString msg = QString::fromUtf8(e.what());
     ExibirLog(QStringLiteral("Erro ao integrar o Pedido ") + id + QStringLiteral(": ") + msg);
     GravarLogDiario(QStringLiteral("Integracao_VabroMenu: pedido ") + id + QStringLiteral(": ") + msg, 1);

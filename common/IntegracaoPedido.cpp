@@ -1,11 +1,28 @@
 #include "common/IntegracaoPedido.h"
 
+#include <QFile>
+
 #include "common/TSQL.h"
+#include "platform/app/AppPaths.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "shell/SqlHelpers.h"
 #include "shell/VendaRotinas.h"
+
+bool PedidoJaIntegrado(db::Connection& conexao, OrigemPedido origem, const QString& idPedido) {
+  const QString id = idPedido.trimmed();
+  if (id.isEmpty()) return false;
+  int achou = 0;
+  return BuscarInteiro(conexao, achou,
+                       QStringLiteral("SELECT 1 FROM VENDA WHERE ") + CondicaoPedidoIntegrado() + QStringLiteral(" LIMIT 1"),
+                       ArrayDeVariant(ChaveIntegracaoPedido(origem, id), id));
+}
+
+void CriarArquivoPedidosNovos() {
+  QFile f(app::resolve(QStringLiteral("Ifood.txt")));
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write("TremolinSistemas\r\n");
+}
 
 TIntegracaoPedido::TIntegracaoPedido(db::Connection& conexao)
     : Item(conexao), Pagamento(conexao), conexao_(conexao) {}
@@ -13,6 +30,9 @@ TIntegracaoPedido::TIntegracaoPedido(db::Connection& conexao)
 TIntegracaoPedido::~TIntegracaoPedido() = default;
 
 void TIntegracaoPedido::Inicializar() {
+  for (QString* t : {&tipo, &ven_023, &cpf_cliente, &pedido_ifood, &desconto_ifood, &observacao_ifood, &id_ifood_novo,
+                     &DeliveryDateTime, &Nome_loja, &Merchant_id, &chave_integracao})
+    t->clear();
   id = 0;
   id_empresa = 0;
   id_cliente = 0;
@@ -29,10 +49,41 @@ void TIntegracaoPedido::Inicializar() {
   RETIRADA_BALCAO = false;
   total_desconto_ifood = TAXA_ADICIONAL_IFOOD = TrocoIfood = 0;
   confirmou_ifood = false;
-  DeliveryDateTime.clear();
-  Nome_loja.clear();
-  Merchant_id.clear();
-  chave_integracao.clear();
+}
+
+long long TIntegracaoPedido::GetNewID() {
+  int novo = 0;
+  BuscarInteiro(conexao_, novo, QStringLiteral("SELECT COALESCE(MAX(VEN_001),0) + 1 AS ID FROM VENDA"));
+  return novo;
+}
+
+long long TIntegracaoPedido::GetNewSequencia() {
+  QVariant seq;
+  BuscarVariant(conexao_, seq, QStringLiteral("SELECT nextval('seq_venda_id') as sequencia"));
+  return seq.toLongLong();
+}
+
+TIntegracaoPedido::Resultado TIntegracaoPedido::GravarPedidoCompleto(const std::function<void()>& escrever,
+                                                                      bool criarArquivoPedidos) {
+  return GravarPedidoUmaVez(conexao_, escrever, criarArquivoPedidos);
+}
+
+ResultadoGravacaoPedido GravarPedidoUmaVez(db::Connection& conexao, const std::function<void()>& escrever,
+                                           bool criarArquivoPedidos) {
+  using Resultado = ResultadoGravacaoPedido;
+  try {
+    db::TransactionScope tx(conexao);
+    escrever();
+    tx.commit();
+  } catch (const db::ConnectionLost&) {
+    throw;
+  } catch (const db::Error& e) {
+    if (TIntegracaoPedido::JaIntegrado(e)) return Resultado::JaIntegrado;
+    throw;
+  }
+  // Kestrova's panel must never look for an order that is not committed.
+  if (criarArquivoPedidos) CriarArquivoPedidosNovos();
+  return Resultado::Gravado;
 }
 
 long long TIntegracaoPedido::LocalizaCaixa() {
@@ -51,9 +102,7 @@ long long TIntegracaoPedido::GravarPedido() {
   const TSQL sql;
   db::TransactionScope tx(conexao_);
   id = InserirVendaComProximoId(conexao_, [&](int novo) {
-    int seq = 0;
-    BuscarInteiro(conexao_, seq, QStringLiteral("SELECT nextval('seq_venda_id') as sequencia"));
-    sequencia = seq;
+    sequencia = GetNewSequencia();
     id_caixa_abertura = LocalizaCaixa();
     db::Query q(&conexao_);
     q.SQL.setText(sql.InserirVenda());
@@ -77,7 +126,7 @@ long long TIntegracaoPedido::GravarPedido() {
     p("DESCONTO_IFOOD", desconto_ifood);
     p("OBSERVACAO_IFOOD", observacao_ifood.left(200).toUpper());
     p("DATA_AGENDAMENTO", data_agendamento.isValid() ? QVariant(data_agendamento.date()) : QVariant());
-    p("HORA_AGENDAMENTO", hora_agendamento.isValid() ? QVariant(hora_agendamento) : QVariant());
+    p("HORA_AGENDAMENTO", hora_agendamento.isValid() ? QVariant(hora_agendamento.time()) : QVariant());
     p("B_TAXA_ENTREGA", b_taxa_entrega);
     p("IFOOD_STATUS", ifood_status);
     p("CANAL", canal);

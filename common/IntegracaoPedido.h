@@ -12,8 +12,10 @@
 // same order fail with a unique violation (JaIntegrado tells it apart).
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <memory>
 
+#include "common/ChaveIntegracao.h"
 #include "common/PedidoCliente.h"
 #include "common/PedidoItem.h"
 #include "common/PedidoPagamento.h"
@@ -22,6 +24,29 @@ namespace db {
 class Connection;
 class Error;
 }
+
+// The already-imported test every connector makes before it asks for or
+// writes an order: a sale holds the order's key; a sale written before keys
+// existed (key empty) is matched by PEDIDO_IFOOD alone.
+bool PedidoJaIntegrado(db::Connection& conexao, OrigemPedido origem, const QString& idPedido);
+// (Its condition is CondicaoPedidoIntegrado, common/ChaveIntegracao.h.)
+
+// How one order's write ended.
+enum class ResultadoGravacaoPedido { Gravado, JaIntegrado };
+// Writes one order whole or not at all on the connection: `escrever` runs in
+// one transaction, which then commits. When the order's key is met (another
+// pass or program wrote it first, even while this one was writing) everything
+// is rolled back and the answer is JaIntegrado; any other error rolls back and
+// raises. With criarArquivoPedidos the flag file Ifood.txt is written once the
+// commit went through. Channel calls (acceptance, store reports) belong after
+// a Gravado answer too: no transaction waits on the network.
+ResultadoGravacaoPedido GravarPedidoUmaVez(db::Connection& conexao, const std::function<void()>& escrever,
+                                           bool criarArquivoPedidos = false);
+
+// (Re)writes the flag file Ifood.txt in the program folder, with which the
+// connectors tell Kestrova's delivery panel that new orders were written. Call
+// it only after an order's commit.
+void CriarArquivoPedidosNovos();
 
 class TIntegracaoPedido {
  public:
@@ -63,6 +88,7 @@ class TIntegracaoPedido {
   QString Nome_loja;
   int ven_025 = -1;
   int ven_029 = 0;  // not written
+  QString Dir;      // the connector's log area; not used by the writer
   // "<origin>:<order id>" (common/ChaveIntegracao.h); empty: none.
   QString chave_integracao;
 
@@ -71,13 +97,27 @@ class TIntegracaoPedido {
   TPedidoPagamento Pagamento;
 
   // Writes the VENDA row and counts one more purchase of the customer;
-  // answers the sale id. Raises on a database error.
+  // answers the sale id. Raises on a database error (the caller's
+  // transaction then takes the whole order back).
   long long GravarPedido();
-  // Clears the header for a next order (see the fields it keeps).
+  // Clears the header for a next order: texts empty, numbers, dates and flags
+  // 0; TROCO_NOVO, desconto_total, ven_025, ven_029 and Dir keep their values
+  // (connectors set them once), and the parts are not touched.
   void Inicializar();
 
+  // The highest VEN_001 plus one as it stands now. GravarPedido does not use
+  // it: it takes the id under the sale-id lock, so a sale a terminal inserts
+  // meanwhile never gets the same id.
+  long long GetNewID();
+  // The next running number of seq_venda_id (VEN_029).
+  long long GetNewSequencia();
   // The newest open cash session (state 4); 1 when there is none.
   long long LocalizaCaixa();
+
+  using Resultado = ResultadoGravacaoPedido;
+  // GravarPedidoUmaVez on the writer's connection: `escrever` fills the parts
+  // and writes customer, products, header, lines and payments.
+  Resultado GravarPedidoCompleto(const std::function<void()>& escrever, bool criarArquivoPedidos = false);
 
   // The error is the unique violation of chave_integracao: the order is
   // already a sale.

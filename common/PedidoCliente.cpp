@@ -61,6 +61,11 @@ void TPedidoBuscarCodCidade::Executar(db::Connection& conexao) {
 // ------------------------------------------------------------------ customer
 
 void TPedidoCliente::Inicializar() {
+  // Every property: a reused writer must not carry one customer's address or
+  // phone into the next order.
+  for (QString* t : {&nome_fantasia, &razao, &telefone, &cpf, &logradouro, &numero, &complemento, &bairro, &cep,
+                     &cidade_desc, &uf, &referencia, &Cep_Restaurante})
+    t->clear();
   id = 0;
   id_empresa = 0;
   id_bairro = 0;

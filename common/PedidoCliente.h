@@ -45,7 +45,7 @@ class TPedidoCliente {
   int id_cidade = 0;
   long long id_ifood = 0;
 
-  // Ids to 0 (the texts stay), the city not looked up yet.
+  // Every property cleared (texts empty, ids 0), the city not looked up yet.
   void Inicializar();
 
   // The city of the postal code when id_cidade is 0 or below (a web request;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <cmath>
 
+#include "common/FuncoesIFood.h"
 #include "common/TSQL.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
@@ -34,14 +35,37 @@ int TPedidoItem::buscar(bool pBuscarNome) {
     if (!q->IsEmpty()) return q->FieldByName(QStringLiteral("ID")).AsInteger();
   }
   if (pBuscarNome || (codigo.isEmpty() && integracao.isEmpty())) {
-    q = AbrirConsulta(conexao_, sql.BuscarProdutoNome(), ArrayDeVariant(id_empresa, descricao.trimmed().toUpper()));
-    if (!q->IsEmpty()) return q->FieldByName(QStringLiteral("ID")).AsInteger();
+    // The name as the channel sends it, then as this writer stores the
+    // products it creates (upper case, trimmed).
+    for (const QString& nome : {descricao, descricao.trimmed().toUpper()}) {
+      if (nome.isEmpty()) continue;
+      q = AbrirConsulta(conexao_, sql.BuscarProdutoNome(), ArrayDeVariant(id_empresa, nome));
+      if (!q->IsEmpty()) return q->FieldByName(QStringLiteral("ID")).AsInteger();
+    }
   }
   return 0;
 }
 
 bool TPedidoItem::ConsistirProdutos(bool pBuscarNome) {
+  try {
+    return consistir(pBuscarNome);
+  } catch (const db::ConnectionLost&) {
+    throw;
+  } catch (const db::Error& e) {
+    falhou(QStringLiteral("TPedidoItem.ConsistirProdutos: "), e);
+  }
+}
+
+void TPedidoItem::falhou(const QString& passo, const db::Error& e) {
+  log = passo + QString::fromUtf8(e.what());
+  TFuncoesIFood::GravarLog(log, Dir);
+  throw;
+}
+
+bool TPedidoItem::consistir(bool pBuscarNome) {
   if (ExternalCode.trimmed().compare(QLatin1String("null"), Qt::CaseInsensitive) == 0) ExternalCode.clear();
+  // A product matched by name is not tied to the channel's id.
+  if (pBuscarNome) item_id.clear();
   const int achado = buscar(pBuscarNome);
   if (achado > 0) {
     id_produto = achado;
@@ -53,6 +77,7 @@ bool TPedidoItem::ConsistirProdutos(bool pBuscarNome) {
                                "order by cat_001"),
                 ArrayDeVariant(id_empresa));
   const TSQL sql;
+  const int setor = IdSetor(conexao_);
   id_produto = InserirComProximoCodigo(
       conexao_, QStringLiteral("materiais"), QStringLiteral("mat_001"), id_empresa, QStringLiteral("emp_001"), QString(),
       [&](int codigo) {
@@ -63,7 +88,7 @@ bool TPedidoItem::ConsistirProdutos(bool pBuscarNome) {
         q.ParamByName(QStringLiteral("DESCRICAO")).setAsString(descricao.trimmed().toUpper());
         q.ParamByName(QStringLiteral("CODIGO")).setAsString(QString::number(codigo));
         q.ParamByName(QStringLiteral("PRECO")).setAsCurrency(ArredondarMoeda4(valor_unitario));
-        q.ParamByName(QStringLiteral("SETOR")).setAsInteger(2);
+        q.ParamByName(QStringLiteral("SETOR")).setAsInteger(setor);
         q.ParamByName(QStringLiteral("INTEGRACAO")).setAsString(semNulo(item_id));
         q.ParamByName(QStringLiteral("CATEGORIA")).setAsInteger(categoria);
         q.ExecSQL();
@@ -78,6 +103,17 @@ int TPedidoItem::GetIdProduto() {
 }
 
 void TPedidoItem::GravarPedidoItem() {
+  try {
+    gravarLinha();
+  } catch (const db::ConnectionLost&) {
+    throw;
+  } catch (const db::Error& e) {
+    inicializar();
+    falhou(QStringLiteral("TPedidoItem.GravarPedidoItem: "), e);
+  }
+}
+
+void TPedidoItem::gravarLinha() {
   if (id_produto <= 0) id_produto = GetIdProduto();
   const TSQL sql;
   db::Query q(&conexao_);
@@ -120,19 +156,16 @@ bool TPedidoItem::ProdutoEhPacote() {
 
 int TPedidoItem::BuscaProdutoPai() {
   try {
-    db::SavepointScope passo(conexao_);
     const int produto = GetIdProduto();
     auto q = AbrirConsulta(conexao_,
                            QStringLiteral("insert into vendatouchpai(produto_pai, data) values(:prod, :dt) returning id"),
                            ArrayDeVariant(produto, app::agora()));
-    const int id = q->FieldByName(QStringLiteral("id")).AsInteger();
-    passo.release();
-    return id;
+    return q->FieldByName(QStringLiteral("id")).AsInteger();
   } catch (const db::ConnectionLost&) {
     throw;
   } catch (const db::Error& e) {
-    log = QStringLiteral("TPedidoItem.BuscaProdutoPai: ") + QString::fromUtf8(e.what());
-    return -1;
+    // order ends here and is written whole on a later pass.
+    falhou(QStringLiteral("TPedidoItem.BuscaProdutoPai: "), e);
   }
 }
 
@@ -145,7 +178,6 @@ bool TPedidoItem::TrabalhaComPacote() {
   } catch (const db::ConnectionLost&) {
     throw;
   } catch (const db::Error& e) {
-    log = QStringLiteral("TPedidoItem.TrabalhaComPacote: ") + QString::fromUtf8(e.what());
-    return false;
+    falhou(QStringLiteral("TPedidoItem.TrabalhaComPacote: "), e);
   }
 }

@@ -10,6 +10,7 @@
 
 namespace db {
 class Connection;
+class Error;
 }
 
 class TPedidoItem {
@@ -33,22 +34,28 @@ class TPedidoItem {
   int iTotalSubitensItens = 0;
   QString descricao;
   QString log;  // what the last step did (nothing reads it)
+  QString Dir;  // the connector's log area; not used by the writer
 
   // Finds the line's product in the line's company, or creates it; true when
   // it was created. By the channel's code (MAT_004 equal to ExternalCode or
   // ExternalId), then by the channel's product id (ID_INTEGRACAO = item_id):
   // a product created for a line keeps the channel's id there, so the next
-  // order finds it whatever code the channel sends. With pBuscarNome, or when
-  // the line has neither code nor id, by the name in upper case. The texts
-  // "null" count as empty.
+  // order finds it whatever code the channel sends. With pBuscarNome (which
+  // empties item_id), or when the line has neither code nor id, by the name as
+  // sent, then in upper case. The texts "null" count as empty. A product it
+  // creates takes the fixed defaults, the category 'DESCONHECIDO' (0 without
+  // it) and the first stock sector (IdSetor).
   bool ConsistirProdutos(bool pBuscarNome = false);
   // ConsistirProdutos, then id_produto.
   int GetIdProduto();
   // Writes the line (ITE_005 = valor_unitario x quantidade, to four decimals);
-  // finds the product first when id_produto is 0 or below.
+  // finds the product first when id_produto is 0 or below. obs is emptied
+  // after it. A database error of this or ConsistirProdutos is kept in log,
+  // written to the connector's log area (Dir) and raised: it ends the order.
   void GravarPedidoItem();
   // Package lines: a line without price with sub-items is a package's parent
-  // (its vendatouchpai row is made); errors are kept in log and answer false/-1.
+  // (its vendatouchpai row is made). A database error is kept in log, written
+  // to the connector's log area (Dir) and raised: it ends the order.
   bool ProdutoEhPacote();
   int BuscaProdutoPai();
   bool TrabalhaComPacote();
@@ -56,6 +63,11 @@ class TPedidoItem {
 
  private:
   int buscar(bool pBuscarNome);
+  bool consistir(bool pBuscarNome);
+  void gravarLinha();
+  // Keeps the step's error in log, writes it to the connector's log area (Dir)
+  // and raises it again: the order ends. Call only from a handler of e.
+  [[noreturn]] void falhou(const QString& passo, const db::Error& e);
   db::Connection& conexao_;
 };
 

@@ -21,6 +21,7 @@ class TPedidoPagamento {
   QString code;  // the channel's payment code
   bool FormaVinculada = false;
   double valor_adicional = 0;
+  QString Dir;  // the connector's log area; not used by the writer
 
   void GerarPagamento();
   // The payment method named 'NAO IDENTIFICADA'; 0 when there is none.

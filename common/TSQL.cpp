@@ -1,5 +1,6 @@
 #include "common/TSQL.h"
 
+#include "common/ChaveIntegracao.h"
 #include "platform/db/Query.h"
 #include "shell/VendaRotinas.h"
 
@@ -35,7 +36,7 @@ QString TSQL::InserirVenda() const {
       "MERCHANT_ID, NOME_LOJA, DESCONTO_TOTAL, VEN_025, CHAVE_INTEGRACAO) "
       "VALUES (:ID, :ID_EMPRESA, :ID_CLIENTE, :ID_USUARIO, :ENTREGA, :TOTAL, :TIPO, :SEQUENCIA, :STATUS, :DATA_HORA, "
       ":DATA_HORA2, :VEN_023, :CPF_CLIENTE, :ID_CAIXA_ABERTURA, :PEDIDO_IFOOD, :DESCONTO, :DESCONTO_IFOOD, "
-      ":OBSERVACAO_IFOOD, :DATA_AGENDAMENTO::date, :HORA_AGENDAMENTO::timestamp, :B_TAXA_ENTREGA, :IFOOD_STATUS, "
+      ":OBSERVACAO_IFOOD, :DATA_AGENDAMENTO::date, :HORA_AGENDAMENTO::time, :B_TAXA_ENTREGA, :IFOOD_STATUS, "
       ":CANAL, :ID_IFOOD_NOVO, :RETIRADA_BALCAO, :TOTAL_DESCONTO_IFOOD, :TAXA_ADICIONAL_IFOOD, :TROCO_IFOOD, "
       ":TROCO_NOVO, :CONFIRMOU_IFOOD, :DELIVERYDATETIME::timestamp, :MERCHANT_ID, :NOME_LOJA, :DESCONTO_TOTAL, :VEN_025, "
       ":CHAVE_INTEGRACAO)");
@@ -121,8 +122,8 @@ QString TSQL::AtualizarVendaIFoodCanceladoOperador() const {
 }
 
 QString TSQL::UpdateCancelamentoPedido() const {
-  return QStringLiteral(
-      "UPDATE venda SET cancelou_sistema = false, IFOOD_CANCELADO_AUTOMATICO = TRUE WHERE pedido_ifood = :pedido_ifood");
+  return QStringLiteral("UPDATE venda SET cancelou_sistema = false, IFOOD_CANCELADO_AUTOMATICO = TRUE WHERE ") +
+         CondicaoPedidoIntegrado();
 }
 
 // ---------------------------------------------------------------- the shell's statements

@@ -502,6 +502,29 @@ TEST_F(IFoodTest, DatabaseOperationsOnIFoodSales) {
   EXPECT_TRUE(servidor.pedidos().empty());
 }
 
+// An iFood cancellation reaches the iFood order's sale only: a web-store or
+// online-menu order of the same number is another sale.
+TEST_F(IFoodTest, ACancellationTouchesOnlyTheIFoodOrdersSale) {
+  configurar("merchant", kAgora.addSecs(3600));
+  venda(30, "555", 8);
+  venda(31, "555", 8, 2);
+  venda(32, "556", 8, 2);
+  ExecutarSQL(conn(), "UPDATE VENDA SET CHAVE_INTEGRACAO = 'IFOOD:555' WHERE VEN_001 = 30");
+  ExecutarSQL(conn(), "UPDATE VENDA SET CHAVE_INTEGRACAO = 'ECOMMERCE:555' WHERE VEN_001 = 31");
+  ExecutarSQL(conn(), "UPDATE VENDA SET CHAVE_INTEGRACAO = 'COMANDAWEB:556' WHERE VEN_001 = 32");
+  TMerchantIfood m(conn());
+  EXPECT_TRUE(m.VerificarPedidoIntegrado("555"));
+  EXPECT_FALSE(m.VerificarPedidoIntegrado("556"));
+  EXPECT_FALSE(m.CancelarPedidoNoBanco("556"));
+  EXPECT_TRUE(m.CancelarPedidoNoBanco("555"));
+  EXPECT_EQ(contar("SELECT COUNT(*) FROM VENDA WHERE IFOOD_CANCELADO_AUTOMATICO"), 1);
+  EXPECT_EQ(contar("SELECT COUNT(*) FROM VENDA WHERE IFOOD_CANCELADO_AUTOMATICO AND VEN_001 = 30"), 1);
+  m.ExcluirVendaDB("555");
+  m.ExcluirVendaDB("556");
+  EXPECT_EQ(contar("SELECT COUNT(*) FROM VENDA WHERE VEN_001 = 30"), 0);
+  EXPECT_EQ(contar("SELECT COUNT(*) FROM VENDA WHERE VEN_001 IN (31, 32)"), 2);
+}
+
 TEST_F(IFoodTest, JobsVisitTodaysOrdersOnceAndRecordWhatIFoodTook) {
   configurar("merchant", kAgora.addSecs(3600));
   venda(20, "DESP-1", 6);                              // dispatched, delivered by the store

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <thread>
 
+#include "PedidoImportadoTeste.h"
 #include "QtApp.h"
 #include "ServidorHttpLocal.h"
 #include "TestDatabase.h"
@@ -92,12 +93,7 @@ class IntegracaoComandaWebTest : public kvtest::DbTest {
   }
   long long contar(const QString& sql) { return conn().exec(sql)->value(0, 0).toLongLong(); }
   QVariant um(const QString& sql) { return conn().exec(sql)->value(0, 0); }
-  // Everything an import writes, counted.
-  QList<long long> linhasGravadas() {
-    return {contar(QStringLiteral("select count(*) from venda")), contar(QStringLiteral("select count(*) from vendaitem")),
-            contar(QStringLiteral("select count(*) from venda_pag_antecipado")),
-            contar(QStringLiteral("select count(*) from materiais")), contar(QStringLiteral("select count(*) from clientes"))};
-  }
+  QList<long long> linhasGravadas() { return kvtest::LinhasPedidoImportado(conn()); }
 
   QDateTime agora_ = kAgora;
   std::unique_ptr<kvtest::ServidorHttpLocal> servidor_;
