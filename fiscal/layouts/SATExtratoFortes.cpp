@@ -71,6 +71,32 @@ QString textoNumero(const QString& numero) {
 
 const QString kAsterisco = QStringLiteral("* Valor Aproximado dos Tributos dos Itens");
 
+// The emitter's controls of either layout: logo, names, address, CNPJ line.
+void CriarEmitente(rpt::TRLBand& b, const QString& s, double LW, rpt::TRLImage*& img, rpt::TRLMemo*& fant,
+                   rpt::TRLMemo*& nome, rpt::TRLMemo*& end, rpt::TRLMemo*& cnpj) {
+  img = &b.Add<rpt::TRLImage>(QStringLiteral("imgLogo") + s);
+  fant = &NovoMemo(b, QStringLiteral("lNomeFantasia") + s, Fonte(16, true), LW);
+  nome = &NovoMemo(b, QStringLiteral("lRazaoSocial") + s, Fonte(9), LW);
+  end = &NovoMemo(b, QStringLiteral("lEndereco") + s, Fonte(9), LW);
+  cnpj = &NovoMemo(b, QStringLiteral("lEmitCNPJ_IE_IM") + s, Fonte(11), LW);
+}
+
+// The homologation band: "= T E S T E =" over three lines of ">", printed
+// only for a document of the test environment.
+void CriarTeste(rpt::TRLBand& b, const QString& s, double LW, bool comEspacos, std::function<bool()> homologacao) {
+  auto& t = NovoMemo(b, QStringLiteral("lTeste") + s, Fonte(9, true), LW);
+  t.SetText(QStringLiteral("= T E S T E ="));
+  auto& g1 = NovoEspaco(b, QStringLiteral("pGapTeste1") + s, comEspacos ? 9 : 0);
+  auto& m = NovoMemo(b, QStringLiteral("lMaiorQue") + s, Fonte(9), LW);
+  m.WordWrap = false;
+  m.Lines = QStringList{QString(45, QLatin1Char('>')), QString(45, QLatin1Char('>')), QString(45, QLatin1Char('>'))};
+  auto& g2 = NovoEspaco(b, QStringLiteral("pGapTeste2") + s, comEspacos ? 9 : 4);
+  b.BeforePrint = [&b, &t, &g1, &m, &g2, homologacao](bool& p) {
+    p = homologacao();
+    if (p) b.Height = Empilhar({&t, &g1, &m, &g2});
+  };
+}
+
 }  // namespace
 
 // ==================================================================== base
@@ -153,11 +179,7 @@ void TVUVeSATExtratoFortesFr::MontarVenda() {
   // ---- header: one record
   auto& cab = rlVenda.AddSubDetail(QStringLiteral("subCabecalho"));
   auto& bEmit = cab.AddBand(QStringLiteral("rlbDadosCliche"), rpt::btDetail, 0);
-  imgLogo = &bEmit.Add<rpt::TRLImage>(QStringLiteral("imgLogo"));
-  lNomeFantasia = &NovoMemo(bEmit, QStringLiteral("lNomeFantasia"), Fonte(16, true), LW);
-  lRazaoSocial = &NovoMemo(bEmit, QStringLiteral("lRazaoSocial"), f9, LW);
-  lEndereco = &NovoMemo(bEmit, QStringLiteral("lEndereco"), f9, LW);
-  lEmitCNPJ_IE_IM = &NovoMemo(bEmit, QStringLiteral("lEmitCNPJ_IE_IM"), f11, LW);
+  CriarEmitente(bEmit, QString(), LW, imgLogo, lNomeFantasia, lRazaoSocial, lEndereco, lEmitCNPJ_IE_IM);
   bEmit.BeforePrint = [this, &bEmit](bool&) {
     bEmit.Height = MontarEmitente(*imgLogo, *lNomeFantasia, *lRazaoSocial, *lEndereco, *lEmitCNPJ_IE_IM);
   };
@@ -172,21 +194,8 @@ void TVUVeSATExtratoFortesFr::MontarVenda() {
     bNum.Height = Empilhar({lNumeroExtrato}, 7) + 14;
   };
 
-  auto teste = [&](rpt::TRLReport& r, rpt::TRLBand& b, const QString& s) {
-    auto& t = NovoMemo(b, QStringLiteral("lTeste") + s, Fonte(9, true), LW);
-    t.SetText(QStringLiteral("= T E S T E ="));
-    auto& g1 = NovoEspaco(b, QStringLiteral("pGapTeste1") + s, 9);
-    auto& m = NovoMemo(b, QStringLiteral("lMaiorQue") + s, f9, LW);
-    m.WordWrap = false;
-    m.Lines = QStringList{QString(45, QLatin1Char('>')), QString(45, QLatin1Char('>')), QString(45, QLatin1Char('>'))};
-    auto& g2 = NovoEspaco(b, QStringLiteral("pGapTeste2") + s, 9);
-    b.BeforePrint = [this, &b, &t, &g1, &m, &g2, &r](bool& p) {
-      (void)r;
-      p = Config().CFe->ide.tpAmb == dfe::taHomologacao;
-      if (p) b.Height = Empilhar({&t, &g1, &m, &g2});
-    };
-  };
-  teste(rlVenda, cab.AddBand(QStringLiteral("rlbTeste"), rpt::btDetail, 0), QString());
+  auto homologacao = [this] { return Config().CFe->ide.tpAmb == dfe::taHomologacao; };
+  CriarTeste(cab.AddBand(QStringLiteral("rlbTeste"), rpt::btDetail, 0), QString(), LW, true, homologacao);
 
   auto& bCons = cab.AddBand(QStringLiteral("rlbConsumidor"), rpt::btDetail, 0);
   auto& dc1 = NovaLinha(bCons, QStringLiteral("rlDivConsumidor1"), LW);
@@ -454,11 +463,8 @@ void TVUVeSATExtratoFortesFr::MontarCancelamento() {
   const rpt::TRLFont f9 = Fonte(9), f11 = Fonte(11);
 
   auto& bCab = rlCancelamento.AddBand(QStringLiteral("rlbCabecalhoCan"), rpt::btDetail, 0);
-  imgLogoCan = &bCab.Add<rpt::TRLImage>(QStringLiteral("imgLogoCan"));
-  lNomeFantasiaCan = &NovoMemo(bCab, QStringLiteral("lNomeFantasiaCan"), Fonte(16, true), LW);
-  lRazaoSocialCan = &NovoMemo(bCab, QStringLiteral("lRazaoSocialCan"), f9, LW);
-  lEnderecoCan = &NovoMemo(bCab, QStringLiteral("lEnderecoCan"), f9, LW);
-  lEmitCNPJ_IE_IMCan = &NovoMemo(bCab, QStringLiteral("lEmitCNPJ_IE_IMCan"), f11, LW);
+  CriarEmitente(bCab, QStringLiteral("Can"), LW, imgLogoCan, lNomeFantasiaCan, lRazaoSocialCan, lEnderecoCan,
+                lEmitCNPJ_IE_IMCan);
   auto& g1 = NovoEspaco(bCab, QStringLiteral("pGapNumeroCan1"), 7);
   lNumeroExtratoCan = &NovoMemo(bCab, QStringLiteral("lNumeroExtratoCan"), Fonte(9, true), LW);
   auto& g2 = NovoEspaco(bCab, QStringLiteral("pGapNumeroCan2"), 7);
@@ -474,16 +480,8 @@ void TVUVeSATExtratoFortesFr::MontarCancelamento() {
     bCab.Height = y + Empilhar({&g1, lNumeroExtratoCan, &g2, &lCanc}, y);
   };
 
-  auto& bTeste = rlCancelamento.AddBand(QStringLiteral("rlbTesteCan"), rpt::btDetail, 0);
-  auto& t = NovoMemo(bTeste, QStringLiteral("lTesteCan"), Fonte(9, true), LW);
-  t.SetText(QStringLiteral("= T E S T E ="));
-  auto& m = NovoMemo(bTeste, QStringLiteral("lMaiorQueCan"), f9, LW);
-  m.WordWrap = false;
-  m.Lines = QStringList{QString(45, QLatin1Char('>')), QString(45, QLatin1Char('>')), QString(45, QLatin1Char('>'))};
-  bTeste.BeforePrint = [this, &bTeste, &t, &m](bool& p) {
-    p = Config().CFe->ide.tpAmb == dfe::taHomologacao;
-    if (p) bTeste.Height = Empilhar({&t, &m}) + 4;
-  };
+  CriarTeste(rlCancelamento.AddBand(QStringLiteral("rlbTesteCan"), rpt::btDetail, 0), QStringLiteral("Can"), LW, false,
+             [this] { return Config().CFe->ide.tpAmb == dfe::taHomologacao; });
 
   auto& bDoc = rlCancelamento.AddBand(QStringLiteral("rlbDadosCancelado"), rpt::btDetail, 0);
   auto& tit = NovoMemo(bDoc, QStringLiteral("lTitCancelado"), Fonte(9, true), LW);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "apoio_layouts.h"
 #include "fiscal/layouts/SATExtratoFortes.h"
 #include "fiscal/sat/CFe.h"
 #include "fiscal/sat/CFeCanc.h"
@@ -28,21 +29,8 @@ namespace {
 
 Currency C(double v) { return Currency::DeDouble(v); }
 
-QString dados(const QString& arquivo) {
-  return QDir(kvtest::PastaDadosTeste(QStringLiteral("tests/fiscal/sat/data"))).filePath(arquivo);
-}
-
-std::unique_ptr<vvnCFe::TCFe> carregarCFe(const QString& arquivo) {
-  auto cfe = std::make_unique<vvnCFe::TCFe>();
-  if (!cfe->LoadFromFile(dados(arquivo))) throw std::runtime_error(arquivo.toStdString());
-  return cfe;
-}
-
-std::unique_ptr<vvnCFe::TCFeCanc> carregarCancelamento() {
-  auto c = std::make_unique<vvnCFe::TCFeCanc>();
-  if (!c->LoadFromFile(dados(QStringLiteral("cancelamento_completo_008.xml")))) throw std::runtime_error("canc");
-  return c;
-}
+using kvtest::CarregarCFe;
+using kvtest::CarregarCancelamento;
 
 const QString kChaveVenda = QStringLiteral("35240511222333000181599000040190001234567897");
 const QString kChaveCanc = QStringLiteral("35240611222333000181599000040190001250000011");
@@ -68,20 +56,7 @@ class SATExtratoFortes : public kvtest::ProgramDirTest {
 
   // The PDF's text against its golden file, line by line.
   static void ConferirOuro(const QString& texto, const QString& nome) {
-    const QString arquivo = QDir(Pasta()).filePath(nome + QStringLiteral(".txt"));
-    if (qEnvironmentVariableIsSet("KV_GRAVAR_REFERENCIA")) {
-      QDir().mkpath(Pasta());
-      QFile f(arquivo);
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-      f.write(texto.toUtf8());
-    }
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
-    const QStringList esperado = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    const QStringList obtido = texto.split(QLatin1Char('\n'));
-    for (int i = 0; i < qMax(esperado.size(), obtido.size()); ++i)
-      ASSERT_EQ(obtido.value(i).toStdString(), esperado.value(i).toStdString())
-          << nome.toStdString() << " linha " << i + 1;
+    kvtest::ConferirOuro(texto, Pasta(), nome);
   }
 
 
@@ -181,8 +156,8 @@ const std::vector<CasoOuro>& Casos() {
 TEST_F(SATExtratoFortes, DocumentosIguaisAoOuro) {
   for (const CasoOuro& caso : Casos()) {
     SCOPED_TRACE(caso.nome);
-    auto cfe = carregarCFe(QString::fromLatin1(caso.arquivo));
-    auto canc = carregarCancelamento();
+    auto cfe = CarregarCFe(QString::fromLatin1(caso.arquivo));
+    auto canc = CarregarCancelamento();
     TVUVeSATExtratoFortes e;
     Padrao(e);
     if (caso.ajustar) caso.ajustar(*this, e, *cfe);
@@ -263,8 +238,8 @@ TEST_F(SATExtratoFortes, CodigosDeBarrasEQRCodesLidosDaPagina) {
   const QByteArray bom("\xEF\xBB\xBF");
   for (bool lateral : {false, true}) {
     SCOPED_TRACE(lateral ? "lateral" : "abaixo");
-    auto cfe = carregarCFe(QStringLiteral("normal_010_completo.xml"));
-    auto canc = carregarCancelamento();
+    auto cfe = CarregarCFe(QStringLiteral("normal_010_completo.xml"));
+    auto canc = CarregarCancelamento();
     TVUVeSATExtratoFortes e;
     Padrao(e);
     e.ImprimeQRCodeLateral = lateral;
@@ -281,7 +256,7 @@ TEST_F(SATExtratoFortes, CodigosDeBarrasEQRCodesLidosDaPagina) {
     EXPECT_TRUE(TVUVeSATExtratoFortes::TextoQRCode(*canc).startsWith(kChaveCanc + QStringLiteral("|20240603090507|")));
   }
   // The sale's receipt: its two halves and its QR code.
-  auto cfe = carregarCFe(QStringLiteral("simples_010_completo.xml"));
+  auto cfe = CarregarCFe(QStringLiteral("simples_010_completo.xml"));
   TVUVeSATExtratoFortes e;
   Padrao(e);
   const rpt::TRLDocumento doc = e.PrepararDocumento(cfe.get(), nullptr, lCompleto);
@@ -293,8 +268,8 @@ TEST_F(SATExtratoFortes, CodigosDeBarrasEQRCodesLidosDaPagina) {
 }
 
 TEST_F(SATExtratoFortes, NomesPastasEFiltros) {
-  auto cfe = carregarCFe(QStringLiteral("normal_010_completo.xml"));
-  auto canc = carregarCancelamento();
+  auto cfe = CarregarCFe(QStringLiteral("normal_010_completo.xml"));
+  auto canc = CarregarCancelamento();
   struct Caso {
     const char* nome;
     TVUVeSATExtratoFiltro filtro;
@@ -344,8 +319,8 @@ TEST_F(SATExtratoFortes, NomesPastasEFiltros) {
 }
 
 TEST_F(SATExtratoFortes, FluxoGravaOPdfEDevolveOFiltro) {
-  auto cfe = carregarCFe(QStringLiteral("normal_010_completo.xml"));
-  auto canc = carregarCancelamento();
+  auto cfe = CarregarCFe(QStringLiteral("normal_010_completo.xml"));
+  auto canc = CarregarCancelamento();
   for (TVUVeSATExtratoFiltro filtro : {fiNenhum, fiHTML, fiPNG}) {
     TVUVeSATExtratoFortes e;
     Padrao(e);
@@ -395,8 +370,8 @@ TEST_F(SATExtratoFortes, FluxoGravaOPdfEDevolveOFiltro) {
 }
 
 TEST_F(SATExtratoFortes, PreparacaoQueFalhaDeixaArquivoPDFVazio) {
-  auto cfe = carregarCFe(QStringLiteral("normal_010_completo.xml"));
-  auto canc = carregarCancelamento();
+  auto cfe = CarregarCFe(QStringLiteral("normal_010_completo.xml"));
+  auto canc = CarregarCancelamento();
   TVUVeSATExtratoFortes e;
   Padrao(e);
   e.ImprimirExtrato(cfe.get());
@@ -432,7 +407,7 @@ TEST_F(SATExtratoFortes, PadroesDoReceiboDoMotor) {
   EXPECT_EQ(e.MargemEsquerda, 2);
   EXPECT_EQ(e.MargemDireita, 2);
   // The item line is as wide as the memo holds "*" in its font, less two.
-  auto cfe = carregarCFe(QStringLiteral("normal_010_completo.xml"));
+  auto cfe = CarregarCFe(QStringLiteral("normal_010_completo.xml"));
   Padrao(e);
   const rpt::TRLDocumento doc = e.PrepararDocumento(cfe.get(), nullptr, lCompleto);
   QString linha;

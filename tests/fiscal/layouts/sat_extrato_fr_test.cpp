@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "apoio_layouts.h"
 #include "fiscal/layouts/SATExtratoFR.h"
 #include "fiscal/sat/CFe.h"
 #include "fiscal/sat/CFeCanc.h"
@@ -23,21 +24,8 @@ using namespace vvnSAT;
 
 namespace {
 
-QString dados(const QString& arquivo) {
-  return QDir(kvtest::PastaDadosTeste(QStringLiteral("tests/fiscal/sat/data"))).filePath(arquivo);
-}
-
-std::unique_ptr<vvnCFe::TCFe> carregarCFe(const QString& arquivo) {
-  auto cfe = std::make_unique<vvnCFe::TCFe>();
-  if (!cfe->LoadFromFile(dados(arquivo))) throw std::runtime_error(arquivo.toStdString());
-  return cfe;
-}
-
-std::unique_ptr<vvnCFe::TCFeCanc> carregarCancelamento() {
-  auto c = std::make_unique<vvnCFe::TCFeCanc>();
-  if (!c->LoadFromFile(dados(QStringLiteral("cancelamento_completo_008.xml")))) throw std::runtime_error("canc");
-  return c;
-}
+using kvtest::CarregarCFe;
+using kvtest::CarregarCancelamento;
 
 const char* nomeTipo(db::FieldType t) {
   switch (t) {
@@ -138,20 +126,7 @@ class SATExtratoFR : public kvtest::ProgramDirTest {
     return e;
   }
   static void ConferirOuro(const QString& texto, const QString& nome) {
-    const QString pasta = kvtest::PastaDadosTeste(QStringLiteral("tests/fiscal/layouts")) + QStringLiteral("/data/extrato_fr");
-    const QString arquivo = QDir(pasta).filePath(nome + QStringLiteral(".txt"));
-    if (qEnvironmentVariableIsSet("KV_GRAVAR_REFERENCIA")) {
-      QDir().mkpath(pasta);
-      QFile f(arquivo);
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-      f.write(texto.toUtf8());
-    }
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
-    const QStringList esperado = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    const QStringList obtido = texto.split(QLatin1Char('\n'));
-    for (int i = 0; i < qMax(esperado.size(), obtido.size()); ++i)
-      ASSERT_EQ(obtido.value(i).toStdString(), esperado.value(i).toStdString()) << nome.toStdString() << " linha " << i + 1;
+    kvtest::ConferirOuro(texto, kvtest::PastaDadosTeste(QStringLiteral("tests/fiscal/layouts")) + QStringLiteral("/data/extrato_fr"), nome);
   }
   Recebido recebido;
 
@@ -190,8 +165,8 @@ TEST_F(SATExtratoFR, DataSetsIguaisAoOuro) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    auto cfe = carregarCFe(QString::fromLatin1(c.arquivo));
-    auto canc = carregarCancelamento();
+    auto cfe = CarregarCFe(QString::fromLatin1(c.arquivo));
+    auto canc = CarregarCancelamento();
     auto e = Novo();
     if (c.ajustar) c.ajustar(*e, *cfe);
     if (c.layOut == lCancelamento)
@@ -232,8 +207,8 @@ TEST_F(SATExtratoFR, DataSetsIguaisAoOuro) {
 }
 
 TEST_F(SATExtratoFR, TipoVoltaAoNormalDepoisDeUmErro) {
-  auto cfe = carregarCFe(QStringLiteral("normal_010_completo.xml"));
-  auto canc = carregarCancelamento();
+  auto cfe = CarregarCFe(QStringLiteral("normal_010_completo.xml"));
+  auto canc = CarregarCancelamento();
   auto e = Novo();
   recebido.falhar = true;
   QByteArray b;
@@ -257,7 +232,7 @@ TEST_F(SATExtratoFR, TipoVoltaAoNormalDepoisDeUmErro) {
 }
 
 TEST_F(SATExtratoFR, ErrosDoModeloEMotorPadrao) {
-  auto cfe = carregarCFe(QStringLiteral("normal_010_completo.xml"));
+  auto cfe = CarregarCFe(QStringLiteral("normal_010_completo.xml"));
   const QString modelo = QDir(programDir()).filePath(QStringLiteral("extrato.fr3"));
   {
     QFile f(modelo);
@@ -311,7 +286,7 @@ TEST_F(SATExtratoFR, ErrosDoModeloEMotorPadrao) {
 }
 
 TEST_F(SATExtratoFR, SaidasPorFiltroEFluxo) {
-  auto cfe = carregarCFe(QStringLiteral("normal_010_completo.xml"));
+  auto cfe = CarregarCFe(QStringLiteral("normal_010_completo.xml"));
   struct Caso {
     TVUVeSATExtratoFiltro filtro;
     const char* nomeDocumento;
