@@ -219,17 +219,7 @@ std::vector<QByteArray> SimbolosDaPagina(const rpt::TRLPagina& p, const QString&
   std::vector<QByteArray> r;
   for (const rpt::TRLElemento& e : p.elementos) {
     if (e.simbologia != simbologia) continue;
-    const int escala = 4;
-    const int altura = e.imagem.height() == 1 ? 40 : e.imagem.height() * escala;
-    const QImage modulos = e.imagem.convertToFormat(QImage::Format_RGB32)
-                               .scaled(e.imagem.width() * escala, altura, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    QImage img(modulos.width() + 80, modulos.height() + 80, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    for (int y = 0; y < modulos.height(); ++y)
-      for (int x = 0; x < modulos.width(); ++x) img.setPixel(x + 40, y + 40, modulos.pixel(x, y));
-    QByteArray lido = kvtest::DecodificarSimbolo(img);
-    if (lido.endsWith('\n')) lido.chop(1);  // the reader ends each symbol with a line feed
-    r.push_back(lido);
+    r.push_back(kvtest::LerModulos(e.imagem));
   }
   return r;
 }

@@ -189,13 +189,7 @@ TEST_F(SATExtratoFR, DataSetsIguaisAoOuro) {
     const QString qrVenda = TVUVeSATExtratoClass::CalcularConteudoQRCode(*cfe);
     for (const QString& nome : x.imagens.keys()) {
       SCOPED_TRACE(nome.toStdString());
-      QImage img = x.imagens.value(nome).scaled(x.imagens.value(nome).size() * 4);
-      QImage borda(img.width() + 40, img.height() + 40, QImage::Format_RGB32);
-      borda.fill(Qt::white);
-      for (int y = 0; y < img.height(); ++y)
-        for (int xx = 0; xx < img.width(); ++xx) borda.setPixel(xx + 20, y + 20, img.pixel(xx, y));
-      QByteArray lido = kvtest::DecodificarSimbolo(borda);
-      if (lido.endsWith('\n')) lido.chop(1);
+      const QByteArray lido = kvtest::LerModulos(x.imagens.value(nome));
       const QString esperado = nome == QLatin1String("ImgQrCodeCancelado")
                                    ? TVUVeSATExtratoClass::CalcularConteudoQRCode(
                                          canc->infCFe.ID, canc->ide.dhEmi, canc->Total.vCFe, canc->Dest.CNPJCPF,
