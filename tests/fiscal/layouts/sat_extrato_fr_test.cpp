@@ -15,6 +15,7 @@
 #include "fiscal/layouts/SATExtratoFR.h"
 #include "fiscal/sat/CFe.h"
 #include "fiscal/sat/CFeCanc.h"
+#include "fiscal/sat/VUVeSAT.h"
 #include "support/FerramentasTeste.h"
 #include "support/QtApp.h"
 #include "support/TestDatabase.h"
@@ -319,6 +320,33 @@ TEST_F(SATExtratoFR, SaidasPorFiltroEFluxo) {
     EXPECT_TRUE(b.startsWith("%PDF"));
     EXPECT_EQ(e->Filtro, filtro);
   }
+}
+
+
+TEST_F(SATExtratoFR, RelatorioPreparadoDoComponenteSATEACancelamentoGuardado) {
+  vvnSAT::TVUVeSAT sat;
+  auto canc = CarregarCancelamento();
+  auto e = Novo();
+  e->setVUVeSAT(&sat);
+  // The SAT component's documents: its CF-e and the cancellation it holds.
+  ASSERT_TRUE(sat.CFe.LoadFromFile(kvtest::DadosSAT(QStringLiteral("normal_010_completo.xml"))));
+  sat.CFeCanc = canc.get();
+  ASSERT_NE(e->PreparedReport(), nullptr);
+  auto campo = [&](const char* nome) {
+    e->cdsIdentificacao.First();
+    return e->cdsIdentificacao.FieldByName(QString::fromLatin1(nome)).Value();
+  };
+  EXPECT_EQ(campo("Id").toString(), sat.CFe.infCFe.ID);
+  EXPECT_EQ(campo("IdCanc").toString(), canc->infCFe.ID);
+  EXPECT_EQ(recebido.execucao.variaveis.value(QStringLiteral("isCancelado")).toInt(), 0);
+  // A later sale receipt keeps the held cancellation's fields.
+  sat.CFeCanc = nullptr;
+  auto outra = CarregarCFe(QStringLiteral("simples_010_completo.xml"));
+  e->ImprimirExtrato(outra.get());
+  EXPECT_EQ(campo("Id").toString(), outra->infCFe.ID);
+  EXPECT_EQ(campo("IdCanc").toString(), canc->infCFe.ID);
+  e->setVUVeSAT(nullptr);
+  EXPECT_EQ(e->PreparedReport(), nullptr);
 }
 
 }  // namespace
