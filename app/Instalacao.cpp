@@ -16,6 +16,7 @@
 #include "delivery/VendaDelivery.h"
 #include "fiscal/emission/ComunicadorServerSAT.h"
 #include "fiscal/layouts/SATExtratoESCPOS.h"
+#include "fiscal/layouts/SATExtratoFortes.h"
 #include "fiscal/nfe/ConversaoNFe.h"
 #include "fiscal/nfe/RegrasNegocioNFe.h"
 #include "fiscal/sat/TextoRetornoSAT.h"
@@ -121,9 +122,12 @@ void InstalarKestrova(QWidget* janela) {
   });
   // The closings word a failed CF-e / MF-e by the device's return code.
   DefinirTextoRetornoSAT(vvnSAT::TextoRetornoSAT);
-  // The CF-e receipt the SAT requests print: as tag text on the sector's POS
-  // printer (the report-layer receipt comes with its own layout).
-  DefinirExtratosCFe({}, [](dev::PosPrinter& impressora) -> std::unique_ptr<vvnSAT::TVUVeSATExtratoClass> {
+  // The CF-e receipts the SAT requests print: the sale's on the report layer
+  // (a printer queue or a receipt-printer sector), the cancellation's as tag
+  // text on the sector's POS printer.
+  DefinirExtratosCFe([]() -> std::unique_ptr<vvnSAT::TVUVeSATExtratoClass> {
+    return std::make_unique<vvnSAT::TVUVeSATExtratoFortes>();
+  }, [](dev::PosPrinter& impressora) -> std::unique_ptr<vvnSAT::TVUVeSATExtratoClass> {
     auto extrato = std::make_unique<vvnSAT::TVUVeSATExtratoESCPOS>();
     extrato->setPosPrinter(&impressora);
     return extrato;

@@ -17,6 +17,7 @@
 
 #include "admin/SchemaUpgrade.h"
 #include "app/IconesMenu.h"
+#include "fiscal/layouts/SATExtratoFR.h"
 #include "platform/app/AppPaths.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
@@ -29,6 +30,12 @@
 Tfrmmenu::Tfrmmenu(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmmenu"));
   montarTela();
+  VUVeSATExtrato = new vvnSAT::TVUVeSATExtratoFR(this);
+  VUVeSATExtrato->setObjectName(QStringLiteral("VUVeSATExtrato"));
+  VUVeSATExtrato->Sistema = QStringLiteral("Projeto VUVe - ") + Projeto.sSiteDevSistema;
+  // Two blanks after "aplicativo", as the receipts have always printed it.
+  VUVeSATExtrato->MsgAppQRCode = QStringLiteral(
+      "Consulte o QR Code pelo aplicativo  \"De olho na nota\", disponível na AppStore (Apple) e PlayStore (Android)");
 }
 
 Tfrmmenu::~Tfrmmenu() = default;

@@ -42,6 +42,9 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 class PreVisualizacaoTeclas;
+namespace vvnSAT {
+class TVUVeSATExtratoFR;
+}
 
 // A quick-access panel: an image with its caption under it. A click on either
 // runs the panel's command (the two may differ: "Vabro Menu").
@@ -101,6 +104,10 @@ class Tfrmmenu : public QMainWindow {
   QAction* btLogOff = nullptr;
   QAction* btSuporte = nullptr;
   QAction* acAbrirGaveta = nullptr;  // Ctrl+G
+
+  // The template CF-e receipt the main form owns (no template, no SAT
+  // component linked; the sale paths print through their own receipts).
+  vvnSAT::TVUVeSATExtratoFR* VUVeSATExtrato = nullptr;
 
   // ----- top bar
   QFrame* Panel6 = nullptr;

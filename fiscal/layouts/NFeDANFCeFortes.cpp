@@ -11,23 +11,16 @@
 #include "fiscal/dfe/ChaveAcesso.h"
 #include "fiscal/dfe/FormatacaoDocumentos.h"
 #include "fiscal/layouts/DFeReportFortes.h"
+#include "fiscal/layouts/MontagemRolo.h"
 #include "fiscal/nfe/ExcecoesNFe.h"
 #include "fiscal/nfe/VUVeNFe.h"
 
 namespace vvnLayouts {
 
 using vvnNFe::TNFe;
+using namespace rolo;
 
 namespace {
-
-// Fonts are designed by character height in pixels; the engine takes points.
-rpt::TRLFont Fonte(double pixels, bool negrito = false, const QString& nome = QStringLiteral("Arial")) {
-  rpt::TRLFont f;
-  f.Name = nome;
-  f.Size = pixels * 72.0 / rpt::kDpi;
-  f.Bold = negrito;
-  return f;
-}
 
 const QColor kPrata(192, 192, 192);
 
@@ -39,56 +32,6 @@ QString Digitos(const QString& s) {
 }
 
 QString Money(const Currency& v) { return FormatarValor(v); }
-
-rpt::TRLMemo& NovoMemo(rpt::TRLBand& b, const QString& nome, const rpt::TRLFont& f, double largura,
-                       rpt::TRLAlignment a = rpt::taCenter, double esquerda = 0) {
-  auto& m = b.Add<rpt::TRLMemo>(nome);
-  m.Font = f;
-  m.Alignment = a;
-  m.SetBounds(esquerda, 0, largura, 12);
-  return m;
-}
-
-rpt::TRLLabel& NovoRotulo(rpt::TRLBand& b, const QString& nome, const rpt::TRLFont& f, double esquerda, double topo,
-                          double largura, rpt::TRLAlignment a = rpt::taLeftJustify, const QString& texto = QString()) {
-  auto& l = b.Add<rpt::TRLLabel>(nome);
-  l.Font = f;
-  l.Alignment = a;
-  l.AutoSize = false;
-  l.Caption = texto;
-  l.SetBounds(esquerda, topo, largura, std::ceil(rpt::Metricas(f).height()));
-  return l;
-}
-
-rpt::TRLDraw& NovaLinha(rpt::TRLBand& b, const QString& nome, double largura, double espessura = 1) {
-  auto& d = b.Add<rpt::TRLDraw>(nome);
-  d.DrawKind = rpt::TRLDraw::dkLine;
-  d.PenWidth = espessura;
-  d.SetBounds(0, 0, largura, 0);
-  return d;
-}
-
-// Lays the visible controls out top to bottom, as panels aligned to the top
-// do; returns the height they take.
-double Empilhar(std::initializer_list<rpt::TRLCustomControl*> controles, double topo = 0) {
-  double y = topo;
-  for (rpt::TRLCustomControl* c : controles) {
-    if (!c->Visible) continue;
-    c->Top = y;
-    if (auto* d = dynamic_cast<rpt::TRLDraw*>(c); d && d->DrawKind == rpt::TRLDraw::dkLine) {
-      c->Top = y + 1;
-      y += d->PenWidth + 2;
-    } else {
-      y += c->AlturaMedida();
-    }
-  }
-  return y - topo;
-}
-
-void DefinirTexto(rpt::TRLMemo& m, const QString& texto) {
-  m.SetText(texto);
-  m.Visible = !texto.trimmed().isEmpty();
-}
 
 // Every ";" of a text as a carriage return.
 QString ComRetornos(QString s) { return s.replace(QLatin1Char(';'), QChar(13)); }

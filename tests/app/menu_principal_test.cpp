@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QStatusBar>
 
+#include "fiscal/layouts/SATExtratoFR.h"
 #include "printing/impressao_apoio.h"
 #include "sales/tables/HospedeMesa.h"
 #include "shell/VendaRotinas.h"
@@ -395,3 +396,19 @@ TEST_F(MenuPrincipal, TheCompanyDataScreenOpensByItsClassName) {
 }
 
 }  // namespace
+
+TEST_F(MenuPrincipal, TheTemplateReceiptHasTheMainFormsSettingsAndNoTemplate) {
+  vvnSAT::TVUVeSATExtratoFR* e = janela->VUVeSATExtrato;
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->parent(), janela.get());
+  EXPECT_TRUE(e->FastExtrato.isEmpty());
+  EXPECT_EQ(e->VUVeSAT(), nullptr);
+  EXPECT_EQ(e->MargemInferior, 4);
+  EXPECT_EQ(e->MargemSuperior, 2);
+  EXPECT_EQ(e->MargemEsquerda, 2);
+  EXPECT_EQ(e->MargemDireita, 2);
+  EXPECT_TRUE(e->Sistema.startsWith(QStringLiteral("Projeto VUVe - ")));
+  EXPECT_EQ(e->MsgAppQRCode, QStringLiteral("Consulte o QR Code pelo aplicativo  \"De olho na nota\", disponível na "
+                                            "AppStore (Apple) e PlayStore (Android)"));
+  EXPECT_EQ(e->PreparedReport(), nullptr);
+}

@@ -3,9 +3,13 @@
 // as a raster image and a cut.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
 
 #include "fiscal/layouts/NFeDANFCeFortes.h"
+#include "fiscal/layouts/SATExtratoFortes.h"
+#include "fiscal/sat/CFe.h"
+#include "FerramentasTeste.h"
 #include "platform/app/AppPaths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/RLReport.h"
@@ -185,6 +189,42 @@ TEST_F(RelatorioRoloTest, DANFCeNaPortaComLinhasQRCodeLogoEUmCorte) {
   EXPECT_TRUE(job.endsWith(B({0x1D, 'V', 0})));
   EXPECT_LT(job.indexOf(B({0x1D, 'v', '0'})), job.indexOf("PIZZARIA"));
   EXPECT_LT(job.indexOf("PIZZA CALABRESA"), job.indexOf(qr));
+}
+
+
+TEST_F(RelatorioRoloTest, ExtratoCFeNaPortaComQRCodeCode128ELogo) {
+  imptest::Impressoras imp;
+  const QString logo = app::resolve(QStringLiteral("logo.png"));
+  QImage img(40, 20, QImage::Format_RGB32);
+  img.fill(Qt::black);
+  ASSERT_TRUE(img.save(logo));
+  vvnCFe::TCFe cfe;
+  ASSERT_TRUE(cfe.LoadFromFile(
+      QDir(kvtest::PastaDadosTeste(QStringLiteral("tests/fiscal/sat/data"))).filePath(QStringLiteral("simples_010_completo.xml"))));
+
+  vvnSAT::TVUVeSATExtratoFortes extrato;
+  extrato.Impressora = QStringLiteral("CAIXA");
+  extrato.MostraPreview = false;
+  extrato.ImprimeQRCodeLateral = false;
+  extrato.Logo = logo;
+  extrato.ImprimirExtrato(&cfe);
+
+  ASSERT_EQ(imp.jobs.size(), 1);
+  EXPECT_TRUE(filas.empty());  // the sector, not a queue
+  const QByteArray job = imp.jobs[0].texto.toLatin1();
+  EXPECT_TRUE(job.contains("EXTRATO N"));
+  EXPECT_TRUE(job.contains("TOTAL R$"));
+  // The printer's own QR code command with the text and its byte-order mark.
+  const QByteArray dados = QByteArray("\xEF\xBB\xBF") + vvnSAT::TVUVeSATExtratoFortes::TextoQRCode(cfe).toUtf8();
+  const QByteArray qr = B({0x1D, '(', 'k', static_cast<int>((dados.size() + 3) & 0xFF),
+                           static_cast<int>((dados.size() + 3) >> 8), 49, 80, 48}) +
+                        dados;
+  const QByteArray semMarca = vvnSAT::TVUVeSATExtratoFortes::TextoQRCode(cfe).toUtf8();
+  EXPECT_TRUE(job.contains(qr) || job.contains(semMarca)) << "sem QR code";
+  // Both halves of the key as the printer's Code 128 (GS k).
+  EXPECT_EQ(job.count(B({0x1D, 'k'})), 2);
+  EXPECT_TRUE(job.contains(B({0x1D, 'v', '0'})));  // the logo, a raster image
+  EXPECT_TRUE(job.endsWith(B({0x1D, 'V', 0})));
 }
 
 }  // namespace

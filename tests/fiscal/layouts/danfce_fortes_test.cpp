@@ -21,6 +21,7 @@
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
+#include "apoio_layouts.h"
 #include "apoio_danfe.h"
 
 using dfe::Currency;
@@ -218,20 +219,7 @@ class DANFCeFortes : public kvtest::ProgramDirTest {
 
   // The PDF's text against its golden file, line by line.
   static void ConferirOuro(const QString& texto, const QString& nome) {
-    const QString arquivo = QDir(Pasta()).filePath(nome + QStringLiteral(".txt"));
-    if (qEnvironmentVariableIsSet("KV_GRAVAR_REFERENCIA")) {
-      QDir().mkpath(Pasta());
-      QFile f(arquivo);
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-      f.write(texto.toUtf8());
-    }
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
-    const QStringList esperado = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    const QStringList obtido = texto.split(QLatin1Char('\n'));
-    for (int i = 0; i < qMax(esperado.size(), obtido.size()); ++i)
-      ASSERT_EQ(obtido.value(i).toStdString(), esperado.value(i).toStdString())
-          << nome.toStdString() << " linha " << i + 1;
+    kvtest::ConferirOuro(texto, Pasta(), nome);
   }
 
   QString pastaPdf;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "FerramentasTeste.h"
+#include "apoio_layouts.h"
 #include "fiscal/layouts/SATExtratoESCPOS.h"
 #include "fiscal/sat/CFe.h"
 #include "fiscal/sat/CFeCanc.h"
@@ -20,21 +21,8 @@ using namespace vvnSAT;
 
 namespace {
 
-QString dados(const QString& arquivo) {
-  return QDir(kvtest::PastaDadosTeste(QStringLiteral("tests/fiscal/sat/data"))).filePath(arquivo);
-}
-
-std::unique_ptr<vvnCFe::TCFe> carregarCFe(const QString& arquivo) {
-  auto cfe = std::make_unique<vvnCFe::TCFe>();
-  if (!cfe->LoadFromFile(dados(arquivo))) throw std::runtime_error(arquivo.toStdString());
-  return cfe;
-}
-
-std::unique_ptr<vvnCFe::TCFeCanc> carregarCancelamento() {
-  auto c = std::make_unique<vvnCFe::TCFeCanc>();
-  if (!c->LoadFromFile(dados(QStringLiteral("cancelamento_completo_008.xml")))) throw std::runtime_error("canc");
-  return c;
-}
+using kvtest::CarregarCFe;
+using kvtest::CarregarCancelamento;
 
 QString erro(const std::function<void()>& f) {
   try {
@@ -146,8 +134,8 @@ class ExtratoGolden : public ::testing::TestWithParam<CasoGolden> {};
 
 TEST_P(ExtratoGolden, TextoIgualAoGuardado) {
   const CasoGolden& c = GetParam();
-  auto cfe = carregarCFe(QString::fromLatin1(c.arquivo));
-  auto canc = carregarCancelamento();
+  auto cfe = CarregarCFe(QString::fromLatin1(c.arquivo));
+  auto canc = CarregarCancelamento();
   TVUVeSATExtratoESCPOS extrato;
   extrato.CFe = cfe.get();
   extrato.CFeCanc = canc.get();
@@ -198,7 +186,7 @@ TEST(ExtratoESCPOS, ItemEmUmaLinhaTemALarguraCondensada) {
       {64, "Água", 1, " 1 UN X "},
   };
   for (const Caso& c : casos) {
-    auto cfe = carregarCFe(QStringLiteral("simples_010_completo.xml"));
+    auto cfe = CarregarCFe(QStringLiteral("simples_010_completo.xml"));
     vvnCFe::TProd& p = cfe->Det.Items(0).Prod;
     p.xProd = QString::fromUtf8(c.descricao);
     p.qCom = c.qCom;
@@ -232,7 +220,7 @@ TEST(ExtratoESCPOS, CodigoDeBarrasDaChavePorOpcaoELargura) {
       {rSim, dev::ppTexto, 32, 1, "code128"},         {rNao, dev::ppEscPosEpson, 48, 2, "code128c"},
       {rNao, dev::ppEscPosEpson, 64, 2, "code128c"},
   };
-  auto cfe = carregarCFe(QStringLiteral("normal_010_completo.xml"));
+  auto cfe = CarregarCFe(QStringLiteral("normal_010_completo.xml"));
   const QString ID = cfe->infCFe.ID;
   ASSERT_EQ(ID.size(), 44);
   for (const Caso& c : casos) {
@@ -258,7 +246,7 @@ TEST(ExtratoESCPOS, CodigoDeBarrasDaChavePorOpcaoELargura) {
 }
 
 TEST(ExtratoESCPOS, TextoDaChaveCabeNaLinhaCondensada) {
-  auto cfe = carregarCFe(QStringLiteral("normal_010_completo.xml"));
+  auto cfe = CarregarCFe(QStringLiteral("normal_010_completo.xml"));
   const QString ID = cfe->infCFe.ID;
   struct Caso {
     int condensada;
@@ -287,7 +275,7 @@ TEST(ExtratoESCPOS, TextoDaChaveCabeNaLinhaCondensada) {
 }
 
 TEST(ExtratoESCPOS, SemModoPaginaNaoHaLogoNemQRCodeLaterais) {
-  auto cfe = carregarCFe(QStringLiteral("normal_010_completo.xml"));
+  auto cfe = CarregarCFe(QStringLiteral("normal_010_completo.xml"));
   TVUVeSATExtratoESCPOS extrato;
   extrato.CFe = cfe.get();
   Impressora imp;
@@ -314,7 +302,7 @@ TEST(ExtratoESCPOS, SemModoPaginaNaoHaLogoNemQRCodeLaterais) {
 }
 
 TEST(ExtratoESCPOS, TextosDosDocumentosNaoViramComandos) {
-  auto cfe = carregarCFe(QStringLiteral("normal_010_completo.xml"));
+  auto cfe = CarregarCFe(QStringLiteral("normal_010_completo.xml"));
   cfe->Dest.xNome = QStringLiteral("Ana</abre_gaveta>");
   cfe->Det.Items(0).Prod.xProd = QStringLiteral("<corte>Vinho");
   TVUVeSATExtratoESCPOS extrato;
@@ -331,7 +319,7 @@ TEST(ExtratoESCPOS, TextosDosDocumentosNaoViramComandos) {
 }
 
 TEST(ExtratoESCPOS, AjusteDeAlturaDoLogoLateralPulaUmaLinhaAMenosQueOTexto) {
-  auto cfe = carregarCFe(QStringLiteral("normal_010_completo.xml"));
+  auto cfe = CarregarCFe(QStringLiteral("normal_010_completo.xml"));
   TVUVeSATExtratoESCPOS extrato;
   extrato.CFe = cfe.get();
   Impressora imp;
@@ -352,7 +340,7 @@ TEST(ExtratoESCPOS, AjusteDeAlturaDoLogoLateralPulaUmaLinhaAMenosQueOTexto) {
 // ----- the component
 
 TEST(ExtratoESCPOS, ErrosDaImpressoraDoStreamEDoDocumento) {
-  auto cfe = carregarCFe(QStringLiteral("normal_010_completo.xml"));
+  auto cfe = CarregarCFe(QStringLiteral("normal_010_completo.xml"));
   TVUVeSATExtratoESCPOS extrato;
   const QString semImpressora = QStringLiteral("Componente PosPrinter não associado");
   EXPECT_EQ(erro([&] { extrato.ImprimirExtrato(cfe.get()); }), semImpressora);
@@ -389,7 +377,7 @@ TEST(ExtratoESCPOS, ErrosDaImpressoraDoStreamEDoDocumento) {
 }
 
 TEST(ExtratoESCPOS, TextoDoMFeSemTagsNemQRCode) {
-  auto cfe = carregarCFe(QStringLiteral("normal_010_completo.xml"));
+  auto cfe = CarregarCFe(QStringLiteral("normal_010_completo.xml"));
   TVUVeSATExtratoESCPOS extrato;
   Impressora imp;
   imp.p.Buffer << QStringLiteral("linha de outro");
@@ -423,12 +411,12 @@ TEST(ExtratoESCPOS, LigacaoComAImpressoraSomeComEla) {
     EXPECT_EQ(extrato.PosPrinter(), &p);
   }
   EXPECT_EQ(extrato.PosPrinter(), nullptr);
-  auto cfe = carregarCFe(QStringLiteral("normal_010_completo.xml"));
+  auto cfe = CarregarCFe(QStringLiteral("normal_010_completo.xml"));
   EXPECT_EQ(erro([&] { extrato.ImprimirExtrato(cfe.get()); }), QStringLiteral("Componente PosPrinter não associado"));
 }
 
 TEST(ExtratoESCPOS, ImprimeOBufferNasVias) {
-  auto cfe = carregarCFe(QStringLiteral("normal_010_completo.xml"));
+  auto cfe = CarregarCFe(QStringLiteral("normal_010_completo.xml"));
   auto cap = std::make_shared<dev::CapturaImpressao>();
   Impressora imp(dev::ppEscPosEpson, 48);
   imp.p.Porta = QStringLiteral("/dev/usb/lp0");
