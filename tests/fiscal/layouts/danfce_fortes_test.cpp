@@ -19,6 +19,7 @@
 #include "support/FerramentasTeste.h"
 #include "support/PdfTexto.h"
 #include "support/QtApp.h"
+#include "support/Referencia.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
 #include "apoio_danfe.h"
@@ -217,22 +218,7 @@ class DANFCeFortes : public kvtest::ProgramDirTest {
   static QString Pasta() { return kvtest::PastaDadosTeste(QStringLiteral("tests/fiscal/layouts/data/danfce")); }
 
   // The PDF's text against its golden file, line by line.
-  static void ConferirOuro(const QString& texto, const QString& nome) {
-    const QString arquivo = QDir(Pasta()).filePath(nome + QStringLiteral(".txt"));
-    if (qEnvironmentVariableIsSet("KV_GRAVAR_REFERENCIA")) {
-      QDir().mkpath(Pasta());
-      QFile f(arquivo);
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-      f.write(texto.toUtf8());
-    }
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
-    const QStringList esperado = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    const QStringList obtido = texto.split(QLatin1Char('\n'));
-    for (int i = 0; i < qMax(esperado.size(), obtido.size()); ++i)
-      ASSERT_EQ(obtido.value(i).toStdString(), esperado.value(i).toStdString())
-          << nome.toStdString() << " linha " << i + 1;
-  }
+  static void ConferirOuro(const QString& texto, const QString& nome) { kvtest::ConferirReferencia(texto, Pasta(), nome); }
 
   QString pastaPdf;
 };
