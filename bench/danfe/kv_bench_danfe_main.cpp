@@ -52,18 +52,6 @@ vvnNFe::TNFe DocumentoCincoPaginas(int itens) {
   return n;
 }
 
-double Medir(int vezes, const std::function<void()>& f) {
-  f();  // warm-up: fonts and caches
-  std::vector<double> t;
-  for (int i = 0; i < vezes; ++i) {
-    QElapsedTimer c;
-    c.start();
-    f();
-    t.push_back(c.nsecsElapsed() / 1e6);
-  }
-  return kvbench::Mediana(t);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,9 +68,9 @@ int main(int argc, char** argv) {
   vvnNFe::TNFe n = DocumentoCincoPaginas(itens);
   while (d.PrepararDocumento(n).paginas.size() < 5) n = DocumentoCincoPaginas(itens += 10);
   size_t paginas = 0;
-  const double preparar = Medir(vezes, [&] { paginas = d.PrepararDocumento(n).paginas.size(); });
+  const double preparar = kvbench::MedirMediana(vezes, [&] { paginas = d.PrepararDocumento(n).paginas.size(); });
   qint64 bytes = 0;
-  const double pdf = Medir(vezes, [&] {
+  const double pdf = kvbench::MedirMediana(vezes, [&] {
     QByteArray b;
     QBuffer buf(&b);
     buf.open(QIODevice::WriteOnly);

@@ -20,13 +20,8 @@ using vvnNFe::TNFe;
 
 namespace {
 
-// Fonts are designed by character height in pixels; the engine takes points.
 rpt::TRLFont Fonte(double pixels, bool negrito = false, const QString& nome = QStringLiteral("Arial")) {
-  rpt::TRLFont f;
-  f.Name = nome;
-  f.Size = pixels * 72.0 / rpt::kDpi;
-  f.Bold = negrito;
-  return f;
+  return FontePorPixels(pixels, negrito, nome);
 }
 
 const QColor kPrata(192, 192, 192);

@@ -13,19 +13,13 @@
 #include "fiscal/layouts/NFeDANFeRLRetrato.h"
 #include "fiscal/nfe/ExcecoesNFe.h"
 #include "fiscal/nfe/VUVeNFe.h"
+#include "platform/text/CheckDigits.h"
 
 namespace vvnLayouts {
 
 using vvnNFe::TNFe;
 
 namespace {
-
-QString Digitos(const QString& s) {
-  QString r;
-  for (QChar c : s)
-    if (c.isDigit()) r += c;
-  return r;
-}
 
 const QString kCriadorPDF = QStringLiteral("Projeto VUVe (Componente NF-e)");
 const QString kAutorPDF = QStringLiteral("Kestrova band report engine 1.0");
@@ -78,7 +72,7 @@ QString TextoNumeroDocumentoPDF(int nNF, bool AFormatar) {
   return d.left(3) + QLatin1Char('.') + d.mid(3, 3) + QLatin1Char('.') + d.mid(6);
 }
 
-QString NomeArquivoPDFNFe(const TNFe& ANFe) { return Digitos(ANFe.infNFe.ID) + QStringLiteral("-nfe.pdf"); }
+QString NomeArquivoPDFNFe(const TNFe& ANFe) { return txt::ApenasDigitos(ANFe.infNFe.ID) + QStringLiteral("-nfe.pdf"); }
 
 // ------------------------------------------------------------------ base form
 
@@ -217,7 +211,7 @@ void TfrlDANFeEventoRL::Imprimir(const TFabrica& AFormulario, TVUVeNFeDANFeRL& A
   TDFeReportFortes::AjustarReport(f->RLEvento, ADANFe);
   f->fpNFe = ANFe;
   if (ADANFe.MostraPreview) {
-    if (ANFe) f->RLEvento.Title = Digitos(ANFe->infNFe.ID);
+    if (ANFe) f->RLEvento.Title = txt::ApenasDigitos(ANFe->infNFe.ID);
     f->RLEvento.Preview();
   } else {
     f->RLEvento.Print();

@@ -10,6 +10,7 @@
 #include "fiscal/layouts/DFeReportFortes.h"
 #include "fiscal/nfe/ConversaoNFeItens.h"
 #include "fiscal/nfe/VUVeNFe.h"
+#include "platform/text/CheckDigits.h"
 #include "platform/app/Clock.h"
 
 namespace vvnLayouts {
@@ -31,23 +32,11 @@ constexpr int kTagRecebemos = 1;
 constexpr double kLargura = 740;  // the frames across the page, inside the margins
 const QColor kCinza(0xDD, 0xDD, 0xDD);
 
-// Fonts are designed by character height in pixels; the engine takes points.
 rpt::TRLFont Fonte(double pixels, bool negrito = false, const QString& nome = QStringLiteral("Arial")) {
-  rpt::TRLFont f;
-  f.Name = nome;
-  f.Size = pixels * 72.0 / rpt::kDpi;
-  f.Bold = negrito;
-  return f;
+  return FontePorPixels(pixels, negrito, nome);
 }
 
 double AlturaFonte(const rpt::TRLFont& f) { return std::ceil(rpt::Metricas(f).height()); }
-
-QString Digitos(const QString& s) {
-  QString r;
-  for (QChar c : s)
-    if (c.isDigit()) r += c;
-  return r;
-}
 
 QString Money(const dfe::Currency& v) { return FormatarValor(v); }
 
@@ -670,7 +659,7 @@ void TfrlDANFeRLRetrato::RLNFeBeforePrint(bool& PrintIt) {
   PrintIt = fpNFe && fpDANFe;
   if (!PrintIt) return;
   PrepararRelatorio();
-  RLNFe.Title = Digitos(fpNFe->infNFe.ID);
+  RLNFe.Title = txt::ApenasDigitos(fpNFe->infNFe.ID);
   if (fpDANFe->LogoemCima) {
     rliLogo->SetBounds(8, 16, 258, 42);
     rlmEmitente->SetBounds(8, 58, 255, 28);
@@ -825,7 +814,7 @@ void TfrlDANFeRLRetrato::DefinirMarcasStatus() {
 void TfrlDANFeRLRetrato::PreencherCabecalho() {
   const TNFe& n = *fpNFe;
   const TVUVeNFeDANFeRL& c = *fpDANFe;
-  const QString chave = Digitos(n.infNFe.ID);
+  const QString chave = txt::ApenasDigitos(n.infNFe.ID);
   // 1. the key, its font shrunk until it keeps 10 pixels from the box's right edge
   rllChaveAcesso->Caption = dfe::FormatarChaveAcesso(chave);
   while (rllChaveAcesso->Font.Size > 1 &&
@@ -1453,7 +1442,7 @@ void TfrlDANFeRLRetrato::PosicionarCanhoto() {
   rllResumoBarra->Caption = rllResumo->Caption;
   rllResumoBarra->Font = rllResumo->Font;
   rllResumoBarra->Visible = rllResumo->Visible;
-  rlbCodigoBarrasCanhoto->Caption = Digitos(fpNFe->infNFe.ID);
+  rlbCodigoBarrasCanhoto->Caption = txt::ApenasDigitos(fpNFe->infNFe.ID);
   rlbCodigoBarrasCanhoto->Height = rlbCodigoBarras->Height;
   rlbCodigoBarrasCanhoto->Top = rllResumo->Visible ? 28 : 16;
   rllNFeBarra->Caption = QStringLiteral("NF-e ") + rllNumNF1->Caption + QLatin1Char(' ') + rllSERIE1->Caption;
