@@ -471,11 +471,12 @@ void TfrlDANFeRLRetrato::DesenharEmitente() {
   rliUltimaPagina->SetBounds(360, 99, 40, AlturaFonte(rliUltimaPagina->Font));
 
   fLinhasChave.push_back(&Quadro(b, QStringLiteral("rliChave"), 420, 0, 320, 112));
+  // The bar code is drawn over the red status label.
+  rllStatus = &Rotulo(b, QStringLiteral("rllStatus"), QString(), 420, 12, Fonte(12, true), 0, rpt::taCenter, 320);
+  rllStatus->Font.Color = Qt::red;
   rlbCodigoBarras = &b.Add<rpt::TRLBarcode>(QStringLiteral("rlbCodigoBarras"));
   rlbCodigoBarras->BarcodeType = rpt::TRLBarcode::bcCode128C;
   rlbCodigoBarras->SetBounds(440, 4, 280, 34);
-  rllStatus = &Rotulo(b, QStringLiteral("rllStatus"), QString(), 420, 12, Fonte(12, true), 0, rpt::taCenter, 320);
-  rllStatus->Font.Color = Qt::red;
   fLinhasChave.push_back(&Linha(b, QStringLiteral("rliChave1"), 420, 40, kLargura, 40));
   rllChave = &Rotulo(b, QStringLiteral("rllChave"), QStringLiteral("CHAVE DE ACESSO"), 423, 41, Fonte(7), kTagTitulo);
   rllChaveAcesso = &Rotulo(b, QStringLiteral("rllChaveAcesso"), QString(), 580, 50, Fonte(11, true), 0, rpt::taCenter);
@@ -678,12 +679,7 @@ void TfrlDANFeRLRetrato::PrepararRelatorio() {
   // 2. item band height
   rlbItens->Height = c.EspacoEntreProdutos < 13 ? 12 : c.EspacoEntreProdutos;
   // 3. logo
-  bool temLogo = false;
-  try {
-    temLogo = TDFeReportFortes::CarregarLogo(*rliLogo, c.Logo);
-  } catch (const std::exception&) {
-    temLogo = false;  // a logo that does not load prints the page without it
-  }
+  const bool temLogo = TDFeReportFortes::CarregarLogo(*rliLogo, c.Logo);
   rliLogo->Visible = temLogo;
   if (!temLogo) {
     rlmEmitente->Left = 4;
