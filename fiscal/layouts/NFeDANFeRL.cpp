@@ -89,6 +89,17 @@ TfrlDANFeRL::TfrlDANFeRL() {
 
 TfrlDANFeRL::~TfrlDANFeRL() = default;
 
+std::unique_ptr<TfrlDANFeRL> TfrlDANFeRL::Criar(const TFabrica& AFormulario, TVUVeNFeDANFeRL& ADANFe,
+                                               const TNFe& ANFe) {
+  auto f = AFormulario();
+  f->fpNFe = &ANFe;
+  f->fpDANFe = &ADANFe;
+  f->AplicarEscala();
+  // The job's title is known before the pages are laid out.
+  f->RLNFe.Title = txt::ApenasDigitos(ANFe.infNFe.ID);
+  return f;
+}
+
 void TfrlDANFeRL::LigarRelatorio() {
   RLNFe.BeforePrint = [this](bool& PrintIt) { RLNFeBeforePrint(PrintIt); };
 }
@@ -118,10 +129,7 @@ void TfrlDANFeRL::Imprimir(const TFabrica& AFormulario, TVUVeNFeDANFeRL& ADANFe,
   std::vector<std::unique_ptr<TfrlDANFeRL>> forms;
   for (const TNFe* n : ANotas) {
     if (!n) continue;
-    auto f = AFormulario();
-    f->fpNFe = n;
-    f->fpDANFe = &ADANFe;
-    f->AplicarEscala();
+    auto f = Criar(AFormulario, ADANFe, *n);
     f->fpAuxDiferencaPDF = 0;
     if (!forms.empty()) {
       // Attached at the end of the chain: one job, each document numbering its own pages.
@@ -142,10 +150,7 @@ void TfrlDANFeRL::Imprimir(const TFabrica& AFormulario, TVUVeNFeDANFeRL& ADANFe,
 
 rpt::TRLDocumento TfrlDANFeRL::Preparar(const TFabrica& AFormulario, TVUVeNFeDANFeRL& ADANFe, const TNFe& ANFe,
                                         bool APDF) {
-  auto f = AFormulario();
-  f->fpNFe = &ANFe;
-  f->fpDANFe = &ADANFe;
-  f->AplicarEscala();
+  auto f = Criar(AFormulario, ADANFe, ANFe);
   TDFeReportFortes::AjustarReport(f->RLNFe, ADANFe);
   f->fpAuxDiferencaPDF = APDF ? 10 : 0;
   return f->RLNFe.Prepare();
@@ -153,10 +158,7 @@ rpt::TRLDocumento TfrlDANFeRL::Preparar(const TFabrica& AFormulario, TVUVeNFeDAN
 
 void TfrlDANFeRL::SalvarPDF(const TFabrica& AFormulario, TVUVeNFeDANFeRL& ADANFe, const TNFe& ANFe,
                             const QString& AFile) {
-  auto f = AFormulario();
-  f->fpNFe = &ANFe;
-  f->fpDANFe = &ADANFe;
-  f->AplicarEscala();
+  auto f = Criar(AFormulario, ADANFe, ANFe);
   TDFeReportFortes::AjustarReport(f->RLNFe, ADANFe);
   TDFeReportFortes::AjustarFiltroPDF(f->RLPDFFilter1, ADANFe, AFile);
   f->PreencherPropriedadesPDF();
@@ -166,10 +168,7 @@ void TfrlDANFeRL::SalvarPDF(const TFabrica& AFormulario, TVUVeNFeDANFeRL& ADANFe
 
 void TfrlDANFeRL::SalvarPDF(const TFabrica& AFormulario, TVUVeNFeDANFeRL& ADANFe, const TNFe& ANFe,
                             QIODevice& AStream) {
-  auto f = AFormulario();
-  f->fpNFe = &ANFe;
-  f->fpDANFe = &ADANFe;
-  f->AplicarEscala();
+  auto f = Criar(AFormulario, ADANFe, ANFe);
   TDFeReportFortes::AjustarReport(f->RLNFe, ADANFe);
   TDFeReportFortes::AjustarFiltroStream(f->RLPDFFilter1, ADANFe);
   f->PreencherPropriedadesPDF();

@@ -84,6 +84,9 @@ class TfrlDANFeRL : public QObject {
 
  protected:
   void AplicarEscala();
+  // A form of the factory for the document and the settings, scaled and titled.
+  static std::unique_ptr<TfrlDANFeRL> Criar(const TFabrica& AFormulario, TVUVeNFeDANFeRL& ADANFe,
+                                            const vvnNFe::TNFe& ANFe);
   // What the layout does before its report prints (the report's hook).
   virtual void RLNFeBeforePrint(bool& PrintIt) = 0;
   void LigarRelatorio();

@@ -24,6 +24,7 @@
 #include "support/PdfTexto.h"
 #include "support/QtApp.h"
 #include "support/Referencia.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
 #include "apoio_danfe.h"
 
@@ -562,6 +563,57 @@ TEST_F(DANFeRetrato, FontesPorPapelENarrowingDoPDF) {
   // Right-aligned values are not narrowed.
   EXPECT_DOUBLE_EQ(Elemento(papel.paginas[0], QStringLiteral("rllTotalNF"))->rect.right(),
                    Elemento(pdf.paginas[0], QStringLiteral("rllTotalNF"))->rect.right());
+}
+
+TEST_F(DANFeRetrato, AlturasDosQuadrosIguaisAoOuro) {
+  struct Quadros {
+    const char* nome;
+    int linha;
+    bool expandir;
+  };
+  const std::vector<Quadros> casos = {{"quadros_linha_30", 30, false}, {"quadros_linha_24_expandidos", 24, true}};
+  for (const Quadros& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TNFe n = Autorizada();
+    for (int i = 0; i < 2; ++i) n.Transp.Vol.Add().qVol = 1 + i;
+    for (int i = 0; i < 5; ++i) {
+      auto& dp = n.Cobr.Dup.Add();
+      dp.nDup = QString::number(i + 1);
+      dp.vDup = C(10);
+    }
+    for (int i = 0; i < 3; ++i) n.pag.Add().vPag = C(1);
+    QString longo;
+    for (int i = 0; i < 30; ++i) longo += QStringLiteral("Observacao %1 do pedido. ").arg(i + 1);
+    n.InfAdic.infCpl = longo;
+    TVUVeNFeDANFeRL d;
+    Padrao(d);
+    d.AltLinhaComun = c.linha;
+    d.ExpandirDadosAdicionaisAuto = c.expandir;
+    d.ExibeCampoDePagamento = vvnLayouts::eipQuadro;
+    kvtest::ConferirReferencia(
+        Despejo(d.PrepararDocumento(n),
+                QStringLiteral("rls\\w+_Quadro|rlsQuadro\\w+|rli\\w+Divisor\\d|rliContinuacao|rliDadosAdicionais1?|rllUsuario|rllSistema|rllTrans(QTDE|PesoBruto)(_\\d)?")),
+        Pasta(), QString::fromLatin1(c.nome));
+  }
+}
+
+TEST_F(DANFeRetrato, PreviewPeloServicoDeDialogos) {
+  ScriptedDialogs dialogos;
+  TNFe n = Autorizada();
+  TVUVeNFeDANFeRL d;
+  Padrao(d);
+  d.MostraPreview = true;
+  std::vector<rpt::TRLDocumento> trabalhos;
+  auto anterior = rpt::DefinirImpressaoRelatorio(
+      [&](const rpt::TRLDocumento& doc, const rpt::TRLTrabalhoImpressao&) { trabalhos.push_back(doc); });
+  dialogos.expectPreview();
+  d.ImprimirDANFE(&n);
+  EXPECT_TRUE(trabalhos.empty());
+  dialogos.expectPreview().answer(ui::Ok);
+  d.ImprimirDANFE(&n);
+  rpt::DefinirImpressaoRelatorio(std::move(anterior));
+  ASSERT_EQ(trabalhos.size(), 1u);
+  EXPECT_EQ(trabalhos[0].titulo, kChave);
 }
 
 // ---------------------------------------------------------------- the component's operations
