@@ -263,6 +263,8 @@ std::vector<const TNFe*> TVUVeNFeDANFeRL::Documentos(const TNFe* ANFe) const {
   if (vvnNFe::TVUVeNFe* c = VUVeNFe())
     for (int i = 0; i < c->QuantidadeDocumentos(); ++i)
       if (const TNFe* n = c->Documento(i)) r.push_back(n);
+  // Nothing to print is said, not passed over in silence.
+  if (r.empty()) throw vvnNFe::EVUVeNFeException(QStringLiteral("Componente VUVeNFe não atribuído"));
   return r;
 }
 

@@ -158,7 +158,8 @@ class TVUVeNFeDANFeRL : public TVUVeNFeDANFEClass {
   // The full name of a document's PDF: PathPDF and "<key>-nfe.pdf", or
   // NomeDocumento (its own folder in place of PathPDF; ".pdf" added).
   QString CaminhoArquivoPDF(const QString& ANomePadrao) const;
-  // The documents an operation prints: the one given, else every loaded one.
+  // The documents an operation prints: the one given, else every loaded one;
+  // none raises "Componente VUVeNFe não atribuído".
   std::vector<const vvnNFe::TNFe*> Documentos(const vvnNFe::TNFe* ANFe) const;
   // The pages the chosen layout gives for one document (no output).
   rpt::TRLDocumento PrepararDocumento(const vvnNFe::TNFe& ANFe, bool APDF = true);

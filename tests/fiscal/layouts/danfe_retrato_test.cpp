@@ -616,6 +616,44 @@ TEST_F(DANFeRetrato, PreviewPeloServicoDeDialogos) {
   EXPECT_EQ(trabalhos[0].titulo, kChave);
 }
 
+TEST_F(DANFeRetrato, FormularioContinuoLogoEMarcaDagua) {
+  QImage img(60, 40, QImage::Format_RGB32);
+  img.fill(Qt::darkBlue);
+  const QString imagem = QDir(programDir()).filePath(QStringLiteral("logo.png"));
+  ASSERT_TRUE(img.save(imagem));
+  struct Ajuste {
+    const char* nome;
+    std::function<void(TVUVeNFeDANFeRL&)> ajustar;
+    std::vector<const char*> presentes;
+    std::vector<const char*> ausentes;
+  };
+  const std::vector<Ajuste> casos = {
+      {"padrao", [](TVUVeNFeDANFeRL&) {}, {"rllDANFE", "rlmEmitente", "rllChave"}, {"rliLogo", "rliMarcaDagua"}},
+      {"formulario_continuo", [](TVUVeNFeDANFeRL& d) { d.FormularioContinuo = true; },
+       {"rllNatOperacao", "rllChaveAcesso", "rllNumNF1"}, {"rllDANFE", "rlmEmitente", "rllChave", "rliCanhoto", "rliDivisao"}},
+      {"logo", [&](TVUVeNFeDANFeRL& d) { d.Logo = imagem; }, {"rliLogo", "rlmEmitente"}, {}},
+      {"logo_expandido",
+       [&](TVUVeNFeDANFeRL& d) {
+         d.Logo = imagem;
+         d.ExpandeLogoMarca = true;
+       },
+       {"rliLogo"}, {"rlmEmitente", "rlmEndereco"}},
+      {"marca_dagua", [&](TVUVeNFeDANFeRL& d) { d.MarcadAgua = imagem; }, {"rliMarcaDagua"}, {}},
+      {"marca_dagua_ausente", [&](TVUVeNFeDANFeRL& d) { d.MarcadAgua = imagem + QStringLiteral(".nao"); }, {},
+       {"rliMarcaDagua"}},
+  };
+  for (const Ajuste& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TNFe n = Autorizada();
+    TVUVeNFeDANFeRL d;
+    Padrao(d);
+    c.ajustar(d);
+    const rpt::TRLDocumento doc = d.PrepararDocumento(n);
+    for (const char* p : c.presentes) EXPECT_NE(Elemento(doc.paginas[0], QString::fromLatin1(p)), nullptr) << p;
+    for (const char* a : c.ausentes) EXPECT_EQ(Elemento(doc.paginas[0], QString::fromLatin1(a)), nullptr) << a;
+  }
+}
+
 // ---------------------------------------------------------------- the component's operations
 
 class DANFeRLOperacoes : public DANFeRetrato {
@@ -700,6 +738,17 @@ TEST_F(DANFeRLOperacoes, FluxoGuardaOUltimoEFluxoAusente) {
   EXPECT_TRUE(texto.contains(QStringLiteral("Nº 000.001.236")));
   EXPECT_FALSE(texto.contains(QStringLiteral("Nº 000.001.234")));
   EXPECT_TRUE(buf.data().startsWith("%PDF"));
+
+  TVUVeNFeDANFeRL solto;
+  Padrao(solto);
+  for (auto op : std::vector<std::function<void()>>{[&] { solto.ImprimirDANFE(); }, [&] { solto.ImprimirDANFEPDF(); }}) {
+    try {
+      op();
+      ADD_FAILURE() << "sem exceção";
+    } catch (const vvnNFe::EVUVeNFeException& e) {
+      EXPECT_STREQ(e.what(), "Componente VUVeNFe não atribuído");
+    }
+  }
 
   QBuffer fechado;
   try {
