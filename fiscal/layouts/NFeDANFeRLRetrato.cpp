@@ -517,9 +517,35 @@ void TfrlDANFeRLRetrato::DesenharEmitente() {
       rlbDadosAdicionais->Visible = false;
       rlbCabecalhoItens->Visible = fpQuantItens > 0;
       rllTituloItens->Caption = QStringLiteral("CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS");
-      rliMarcaDagua->Top = 110;
     }
   };
+}
+
+// The watermark sits in the item titles' band: on page 1 its middle halfway
+// between those titles and the additional data at the foot, later 300
+// pixels from the top of the page.
+void TfrlDANFeRLRetrato::PosicionarMarcaDagua() {
+  auto altura = [](const rpt::TRLBand* b) { return b && b->Visible ? b->AlturaMedida() : 0.0; };
+  const bool primeira = fPagina <= 1;
+  double acima = rpt::MmParaPixels(RLNFe.MarginTop);
+  double rodape = 0;
+  for (const auto& i : RLNFe.Itens) {
+    const rpt::TRLBand* b = i.banda.get();
+    if (!b || b == rlbCabecalhoItens) continue;
+    const bool nestaPagina = b->Paginas == rpt::pbTodas || (b->Paginas == rpt::pbSomentePrimeira) == primeira;
+    if (!nestaPagina) continue;
+    if (b->BandType == rpt::btHeader || b->BandType == rpt::btColumnHeader ||
+        (primeira && b->BandType == rpt::btTitle))
+      acima += altura(b);
+    else if (b->BandType == rpt::btFooter)
+      rodape += altura(b);
+  }
+  if (!primeira) {
+    rliMarcaDagua->Top = 300 - acima;
+    return;
+  }
+  const double fundo = RLNFe.PageHeight - rpt::MmParaPixels(RLNFe.MarginBottom) - rodape;
+  rliMarcaDagua->Top = (fundo - acima) / 2 - rliMarcaDagua->Height / 2;
 }
 
 void TfrlDANFeRLRetrato::DesenharItens() {
@@ -531,6 +557,9 @@ void TfrlDANFeRLRetrato::DesenharItens() {
   rliMarcaDagua->Scaled = true;
   rliMarcaDagua->Center = true;
   rliMarcaDagua->Visible = false;
+  rlbCabecalhoItens->BeforePrint = [this](bool&) {
+    if (rliMarcaDagua->Visible) PosicionarMarcaDagua();
+  };
   auto& faixa = Quadro(h, QStringLiteral("rlsFaixaItens"), 0, 11, kLargura, 22);
   faixa.BrushColor = kCinza;
 

@@ -153,6 +153,7 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   void PosicionarGrade(Grade& g);
   void PosicionarBandaCanhoto(rpt::TRLBand& ACanhoto);
   void PreencherItem();
+  void PosicionarMarcaDagua();
   rpt::TRLLabel* Valor(const QString& ANome) const;
 
   std::vector<std::unique_ptr<Grade>> fGrades;

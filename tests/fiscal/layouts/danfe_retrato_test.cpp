@@ -617,7 +617,7 @@ TEST_F(DANFeRetrato, PreviewPeloServicoDeDialogos) {
 }
 
 TEST_F(DANFeRetrato, FormularioContinuoLogoEMarcaDagua) {
-  QImage img(60, 40, QImage::Format_RGB32);
+  QImage img(327, 234, QImage::Format_RGB32);  // the watermark's own proportions
   img.fill(Qt::darkBlue);
   const QString imagem = QDir(programDir()).filePath(QStringLiteral("logo.png"));
   ASSERT_TRUE(img.save(imagem));
@@ -652,6 +652,23 @@ TEST_F(DANFeRetrato, FormularioContinuoLogoEMarcaDagua) {
     for (const char* p : c.presentes) EXPECT_NE(Elemento(doc.paginas[0], QString::fromLatin1(p)), nullptr) << p;
     for (const char* a : c.ausentes) EXPECT_EQ(Elemento(doc.paginas[0], QString::fromLatin1(a)), nullptr) << a;
   }
+
+  // The watermark: on page 1 halfway between the item titles and the
+  // additional data; from page 2 on, 300 pixels from the top of the page.
+  TNFe n = Autorizada();
+  MuitosItens(n);
+  TVUVeNFeDANFeRL d;
+  Padrao(d);
+  d.MarcadAgua = imagem;
+  const rpt::TRLDocumento doc = d.PrepararDocumento(n);
+  const auto* marca = Elemento(doc.paginas[0], QStringLiteral("rliMarcaDagua"));
+  const auto* titulos = Elemento(doc.paginas[0], QStringLiteral("rllTituloItens"));
+  const auto* dados = Elemento(doc.paginas[0], QStringLiteral("rllTituloDadosAdicionais"));
+  ASSERT_TRUE(marca && titulos && dados);
+  EXPECT_NEAR(marca->rect.center().y(), (titulos->rect.top() + dados->rect.top()) / 2, 1.5);
+  const auto* marca2 = Elemento(doc.paginas[1], QStringLiteral("rliMarcaDagua"));
+  ASSERT_TRUE(marca2);
+  EXPECT_NEAR(marca2->rect.top(), 300, 0.5);
 }
 
 // ---------------------------------------------------------------- the component's operations
