@@ -479,7 +479,7 @@ void TfrlDANFeRLRetrato::DesenharEmitente() {
   rlbCodigoBarras->SetBounds(440, 4, 280, 34);
   fLinhasChave.push_back(&Linha(b, QStringLiteral("rliChave1"), 420, 40, kLargura, 40));
   rllChave = &Rotulo(b, QStringLiteral("rllChave"), QStringLiteral("CHAVE DE ACESSO"), 423, 41, Fonte(7), kTagTitulo);
-  rllChaveAcesso = &Rotulo(b, QStringLiteral("rllChaveAcesso"), QString(), 580, 50, Fonte(11, true), 0, rpt::taCenter);
+  rllChaveAcesso = &Rotulo(b, QStringLiteral("rllChaveAcesso"), QString(), 420, 50, Fonte(11, true), 0, rpt::taCenter, 320);
   fLinhasChave.push_back(&Linha(b, QStringLiteral("rliChave2"), 420, 64, kLargura, 64));
   rllConsulta1 = &Rotulo(b, QStringLiteral("rllConsulta1"),
                          QStringLiteral("Consulta de autenticidade no portal nacional da NF-e"), 420, 68, Fonte(9),
@@ -842,8 +842,9 @@ void TfrlDANFeRLRetrato::PreencherCabecalho() {
   const QString chave = txt::ApenasDigitos(n.infNFe.ID);
   // 1. the key, its font shrunk until it keeps 10 pixels from the box's right edge
   rllChaveAcesso->Caption = dfe::FormatarChaveAcesso(chave);
+  const double centro = rllChaveAcesso->Left + rllChaveAcesso->Width / 2;
   while (rllChaveAcesso->Font.Size > 1 &&
-         580 + rpt::LarguraTexto(rllChaveAcesso->Font, rllChaveAcesso->Caption) / 2 > kLargura - 10)
+         centro + rpt::LarguraTexto(rllChaveAcesso->Font, rllChaveAcesso->Caption) / 2 > kLargura - 10)
     rllChaveAcesso->Font.Size -= 1;
   // 2. the key's bar code, drawn over the status label
   rlbCodigoBarras->Caption = chave;

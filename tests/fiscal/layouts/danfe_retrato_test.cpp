@@ -560,6 +560,20 @@ TEST_F(DANFeRetrato, FontesPorPapelENarrowingDoPDF) {
   const rpt::TRLElemento* item = Elemento(pdf.paginas[0], QStringLiteral("rllNCM"));
   ASSERT_TRUE(item);
   EXPECT_EQ(item->fonte.Name, QStringLiteral("Arial"));
+  // The key keeps 10 pixels from the right edge of its box, in every font.
+  for (auto nome : {vvnLayouts::nfTimesNewRoman, vvnLayouts::nfArial, vvnLayouts::nfCourierNew}) {
+    TVUVeNFeDANFeRL k;
+    Padrao(k);
+    k.Fonte()->Nome = nome;
+    const rpt::TRLDocumento dk = k.PrepararDocumento(n);
+    const rpt::TRLElemento* chave = Elemento(dk.paginas[0], QStringLiteral("rllChaveAcesso"));
+    const rpt::TRLElemento* caixa = Elemento(dk.paginas[0], QStringLiteral("rliChave"));
+    ASSERT_TRUE(chave && caixa);
+    const double direita = chave->rect.center().x() + rpt::LarguraTexto(chave->fonte, chave->texto) / 2;
+    EXPECT_LE(direita, caixa->rect.right() - 10) << static_cast<int>(nome);
+    EXPECT_GT(direita, caixa->rect.right() - 40) << "shrunk too far";
+    EXPECT_EQ(chave->texto, QStringLiteral("3526 1212 3456 7800 0195 5500 1000 0012 3410 0001 2348"));
+  }
   // Right-aligned values are not narrowed.
   EXPECT_DOUBLE_EQ(Elemento(papel.paginas[0], QStringLiteral("rllTotalNF"))->rect.right(),
                    Elemento(pdf.paginas[0], QStringLiteral("rllTotalNF"))->rect.right());
