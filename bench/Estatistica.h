@@ -1,6 +1,7 @@
 #pragma once
 // What every measure of bench/ prints its figures with: the median of a set
 // of runs and the machine's load average (quoted with the figures).
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
@@ -15,6 +16,13 @@ inline double Mediana(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const size_t n = v.size();
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The run count of "--vezes N" on the command line, else `padrao`.
+inline int Vezes(int argc, char** argv, int padrao) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (QByteArray(argv[i]) == "--vezes") return QByteArray(argv[i + 1]).toInt();
+  return padrao;
 }
 
 // The median time of `vezes` runs in milliseconds, after one warm-up run

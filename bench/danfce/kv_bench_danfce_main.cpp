@@ -56,9 +56,7 @@ vvnNFe::TNFe Documento30Itens() {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  int vezes = 20;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (QByteArray(argv[i]) == "--vezes") vezes = QByteArray(argv[i + 1]).toInt();
+  const int vezes = kvbench::Vezes(argc, argv, 20);
   const vvnNFe::TNFe n = Documento30Itens();
   vvnLayouts::TVUVeNFeDANFCeFortes d;
   d.MostraPreview = false;

@@ -57,9 +57,7 @@ vvnNFe::TNFe DocumentoCincoPaginas(int itens) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  int vezes = 20;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (QByteArray(argv[i]) == "--vezes") vezes = QByteArray(argv[i + 1]).toInt();
+  const int vezes = kvbench::Vezes(argc, argv, 20);
   vvnLayouts::TVUVeNFeDANFeRL d;
   d.MostraPreview = false;
   d.MostraStatus = false;
