@@ -51,26 +51,12 @@ vvnNFe::TNFe Documento30Itens() {
   return n;
 }
 
-double Medir(int vezes, const std::function<void()>& f) {
-  f();  // warm-up: fonts and caches
-  std::vector<double> t;
-  for (int i = 0; i < vezes; ++i) {
-    QElapsedTimer c;
-    c.start();
-    f();
-    t.push_back(c.nsecsElapsed() / 1e6);
-  }
-  return kvbench::Mediana(t);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  int vezes = 20;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (QByteArray(argv[i]) == "--vezes") vezes = QByteArray(argv[i + 1]).toInt();
+  const int vezes = kvbench::Vezes(argc, argv, 20);
   const vvnNFe::TNFe n = Documento30Itens();
   vvnLayouts::TVUVeNFeDANFCeFortes d;
   d.MostraPreview = false;
@@ -79,7 +65,7 @@ int main(int argc, char** argv) {
   d.MargemEsquerda = 1.5;
   d.MargemDireita = 5.2;
   qint64 bytes = 0;
-  const double pdf = Medir(vezes, [&] {
+  const double pdf = kvbench::MedirMediana(vezes, [&] {
     QByteArray b;
     QBuffer buf(&b);
     buf.open(QIODevice::WriteOnly);
@@ -87,7 +73,7 @@ int main(int argc, char** argv) {
     bytes = b.size();
   });
   qsizetype caracteres = 0;
-  const double texto = Medir(vezes, [&] {
+  const double texto = kvbench::MedirMediana(vezes, [&] {
     caracteres = rpt::TextoTagsRolo(d.PrepararDocumento(&n, false, false), 48).size();
   });
   std::printf("DANFC-e de 30 itens, mediana de %d vezes (carga %s)\n", vezes, qPrintable(kvbench::CargaDaMaquina()));

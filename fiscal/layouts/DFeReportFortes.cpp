@@ -10,6 +10,14 @@
 
 namespace vvnLayouts {
 
+rpt::TRLFont FontePorPixels(double pixels, bool negrito, const QString& nome) {
+  rpt::TRLFont f;
+  f.Name = nome;
+  f.Size = pixels * 72.0 / rpt::kDpi;
+  f.Bold = negrito;
+  return f;
+}
+
 void TDFeReportFortes::AjustarReport(rpt::TRLReport& FReport, const dfe::TVUVeDFeReport& AConfig) {
   FReport.ShowProgress = AConfig.MostraStatus;
   FReport.PrintDialog = AConfig.MostraSetup && !AConfig.MostraPreview;

@@ -19,6 +19,9 @@
 
 namespace vvnLayouts {
 
+// The printouts design their fonts by character height in pixels; the engine takes points.
+rpt::TRLFont FontePorPixels(double pixels, bool negrito = false, const QString& nome = QStringLiteral("Arial"));
+
 class TDFeReportFortes {
  public:
   TDFeReportFortes() = delete;

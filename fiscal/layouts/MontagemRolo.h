@@ -7,17 +7,14 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "fiscal/layouts/DFeReportFortes.h"
 #include "platform/report/RLReport.h"
 
 namespace vvnLayouts::rolo {
 
 // Fonts are designed by character height in pixels; the engine takes points.
 inline rpt::TRLFont Fonte(double pixels, bool negrito = false, const QString& nome = QStringLiteral("Arial")) {
-  rpt::TRLFont f;
-  f.Name = nome;
-  f.Size = pixels * 72.0 / rpt::kDpi;
-  f.Bold = negrito;
-  return f;
+  return FontePorPixels(pixels, negrito, nome);
 }
 
 inline rpt::TRLMemo& NovoMemo(rpt::TRLBand& b, const QString& nome, const rpt::TRLFont& f, double largura,

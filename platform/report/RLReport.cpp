@@ -450,6 +450,10 @@ class Montador {
     if (!b.Visible || !nestaPagina(b)) return;
     if (!prepararBanda(b)) return;
     double h = b.AlturaMedida();
+    if (!repetindo && b.NovaPaginaNaPrimeira && paginas_.size() == 1 && conteudo_ && !semQuebra_) {
+      novaPagina();
+      if (!nestaPagina(b)) return;
+    }
     if (!repetindo && y_ + h > limite() && conteudo_) {
       novaPagina();
       if (!nestaPagina(b)) return;

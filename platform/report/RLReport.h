@@ -285,6 +285,9 @@ class TRLBand {
   bool AutoSize = false;        // height from the content alone (may shrink); off: grows only
   bool AlignToBottom = false;   // placed at the foot of the room left on the page
   TRLPaginasBanda Paginas = pbTodas;
+  // Placed on the first page after other content, it opens the next page
+  // first (a summary that must not share page 1 with the items).
+  bool NovaPaginaNaPrimeira = false;
   TRLBorders Borders;
   QColor Color;  // background; invalid: none
   std::function<void(bool& PrintIt)> BeforePrint;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "support/Referencia.h"
 #include "fiscal/sat/CFe.h"
 #include "fiscal/sat/CFeCanc.h"
 #include "support/FerramentasTeste.h"
@@ -53,19 +54,7 @@ inline QByteArray LerModulos(const QImage& modulos, int escala = 4) {
 
 // The text against `pasta`/`nome`.txt, line by line.
 inline void ConferirOuro(const QString& texto, const QString& pasta, const QString& nome) {
-  const QString arquivo = QDir(pasta).filePath(nome + QStringLiteral(".txt"));
-  if (qEnvironmentVariableIsSet("KV_GRAVAR_REFERENCIA")) {
-    QDir().mkpath(pasta);
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(texto.toUtf8());
-  }
-  QFile f(arquivo);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
-  const QStringList esperado = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-  const QStringList obtido = texto.split(QLatin1Char('\n'));
-  for (int i = 0; i < qMax(esperado.size(), obtido.size()); ++i)
-    ASSERT_EQ(obtido.value(i).toStdString(), esperado.value(i).toStdString()) << nome.toStdString() << " linha " << i + 1;
+  ConferirReferencia(texto, pasta, nome);
 }
 
 }  // namespace kvtest

@@ -19,6 +19,7 @@
 #include "support/FerramentasTeste.h"
 #include "support/PdfTexto.h"
 #include "support/QtApp.h"
+#include "support/Referencia.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
 #include "apoio_layouts.h"

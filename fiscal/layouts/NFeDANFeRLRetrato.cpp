@@ -1,0 +1,1504 @@
+#include "fiscal/layouts/NFeDANFeRLRetrato.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+#include "fiscal/dfe/ChaveAcesso.h"
+#include "fiscal/dfe/ConversaoTributos.h"
+#include "fiscal/dfe/FormatacaoDocumentos.h"
+#include "fiscal/layouts/DFeReportFortes.h"
+#include "fiscal/nfe/ConversaoNFeItens.h"
+#include "fiscal/nfe/VUVeNFe.h"
+#include "platform/text/CheckDigits.h"
+#include "platform/app/Clock.h"
+
+namespace vvnLayouts {
+
+using vvnNFe::TNFe;
+
+namespace {
+
+// Font roles kept in the controls' tags.
+constexpr int kTagValor = 703;
+constexpr int kTagConsulta = 704;
+constexpr int kTagItem = 705;
+constexpr int kTagDadosAdicionais = 20;
+constexpr int kTagTitulo = 10;
+constexpr int kTagBloco = 30;
+constexpr int kTagRazaoSocial = 4;
+constexpr int kTagRecebemos = 1;
+
+constexpr double kLargura = 740;  // the frames across the page, inside the margins
+const QColor kCinza(0xDD, 0xDD, 0xDD);
+
+rpt::TRLFont Fonte(double pixels, bool negrito = false, const QString& nome = QStringLiteral("Arial")) {
+  return FontePorPixels(pixels, negrito, nome);
+}
+
+double AlturaFonte(const rpt::TRLFont& f) { return std::ceil(rpt::Metricas(f).height()); }
+
+QString Money(const dfe::Currency& v) { return FormatarValor(v); }
+
+rpt::TRLLabel& Rotulo(rpt::TRLBand& b, const QString& nome, const QString& texto, double esq, double topo,
+                      const rpt::TRLFont& f, int tag, rpt::TRLAlignment a = rpt::taLeftJustify, double largura = 0) {
+  auto& l = b.Add<rpt::TRLLabel>(nome);
+  l.Caption = texto;
+  l.Font = f;
+  l.Tag = tag;
+  l.Alignment = a;
+  l.AutoSize = largura <= 0;
+  l.SetBounds(esq, topo, largura > 0 ? largura : 10, AlturaFonte(f));
+  return l;
+}
+
+rpt::TRLDraw& Linha(rpt::TRLBand& b, const QString& nome, double x1, double y1, double x2, double y2) {
+  auto& d = b.Add<rpt::TRLDraw>(nome);
+  d.DrawKind = rpt::TRLDraw::dkLine;
+  d.SetBounds(x1, y1, x2 - x1, y2 - y1);
+  return d;
+}
+
+rpt::TRLDraw& Quadro(rpt::TRLBand& b, const QString& nome, double esq, double topo, double larg, double alt) {
+  auto& d = b.Add<rpt::TRLDraw>(nome);
+  d.DrawKind = rpt::TRLDraw::dkRectangle;
+  d.SetBounds(esq, topo, larg, alt);
+  return d;
+}
+
+rpt::TRLMemo& Memo(rpt::TRLBand& b, const QString& nome, double esq, double topo, double larg, double alt,
+                   const rpt::TRLFont& f, int tag, rpt::TRLAlignment a = rpt::taLeftJustify) {
+  auto& m = b.Add<rpt::TRLMemo>(nome);
+  m.Font = f;
+  m.Tag = tag;
+  m.Alignment = a;
+  m.SetBounds(esq, topo, larg, alt);
+  return m;
+}
+
+rpt::TRLLabel& TituloBloco(rpt::TRLBand& b, const QString& nome, const QString& texto) {
+  return Rotulo(b, nome, texto, 0, 0, Fonte(8, true), kTagBloco);
+}
+
+// A street with its number (left out when "0") and complement.
+QString Endereco(const QString& xLgr, const QString& nro, const QString& xCpl, const QString& sepCpl) {
+  QString r = xLgr.trimmed();
+  if (nro.trimmed() != QStringLiteral("0")) r += QStringLiteral(", ") + nro.trimmed();
+  if (!xCpl.trimmed().isEmpty()) r += sepCpl + xCpl.trimmed();
+  return r;
+}
+
+}  // namespace
+
+// One caption over its value, in a row of a framed grid.
+struct TfrlDANFeRLRetrato::Celula {
+  rpt::TRLLabel* titulo = nullptr;
+  rpt::TRLLabel* valor = nullptr;
+  rpt::TRLDraw* divisor = nullptr;  // the line at its left edge (none at 0)
+  int linha = 0;
+  double esquerda = 0, direita = kLargura;
+};
+
+struct TfrlDANFeRLRetrato::Grade {
+  rpt::TRLBand* banda = nullptr;
+  double topo = 0;
+  int linhas = 1;
+  double extra = 0;  // rows added below (further volumes)
+  rpt::TRLDraw* quadro = nullptr;
+  std::vector<rpt::TRLDraw*> separadores;  // between the rows
+  std::vector<Celula> celulas;
+
+  Celula& Adicionar(const QString& idTitulo, const QString& idValor, const QString& titulo, int linha, double esq,
+                    double dir) {
+    Celula c;
+    c.linha = linha;
+    c.esquerda = esq;
+    c.direita = dir;
+    c.titulo = &Rotulo(*banda, idTitulo, titulo, esq + 2, 0, Fonte(7), kTagTitulo);
+    c.valor = &Rotulo(*banda, idValor, QString(), esq + 3, 0, Fonte(11, true), kTagValor, rpt::taLeftJustify,
+                      std::max(4.0, dir - esq - 6));
+    if (esq > 0) c.divisor = &Linha(*banda, idValor + QStringLiteral("_Divisor"), esq, 0, esq, 10);
+    celulas.push_back(c);
+    return celulas.back();
+  }
+  Celula* Achar(const QString& idValor) {
+    for (Celula& c : celulas)
+      if (c.valor->Name == idValor) return &c;
+    return nullptr;
+  }
+};
+
+TfrlDANFeRLRetrato::Grade& TfrlDANFeRLRetrato::NovaGrade(rpt::TRLBand& b, const QString& prefixo, double topo,
+                                                         int linhas) {
+  auto g = std::make_unique<Grade>();
+  g->banda = &b;
+  g->topo = topo;
+  g->linhas = linhas;
+  g->quadro = &Quadro(b, prefixo + QStringLiteral("_Quadro"), 0, topo, kLargura, 10);
+  for (int k = 1; k < linhas; ++k)
+    g->separadores.push_back(&Linha(b, prefixo + QStringLiteral("_Linha%1").arg(k), 0, 0, kLargura, 0));
+  fGrades.push_back(std::move(g));
+  return *fGrades.back();
+}
+
+// Every line fLinha high: captions one pixel under the top of their line,
+// values on its bottom; the frame, dividers and the band follow.
+void TfrlDANFeRLRetrato::PosicionarGrade(Grade& g) {
+  const double L = fLinha;
+  g.quadro->SetBounds(0, g.topo, kLargura, g.linhas * L + g.extra);
+  for (size_t k = 0; k < g.separadores.size(); ++k)
+    g.separadores[k]->SetBounds(0, g.topo + (k + 1) * L, kLargura, 0);
+  for (Celula& c : g.celulas) {
+    const double topoLinha = g.topo + c.linha * L;
+    c.titulo->Top = topoLinha + 1;
+    c.titulo->Left = c.esquerda + 2;
+    c.valor->Height = AlturaFonte(c.valor->Font);
+    c.valor->Top = topoLinha + L - c.valor->Height;
+    c.valor->Left = c.esquerda + 3;
+    if (c.divisor) {
+      c.divisor->SetBounds(c.esquerda, topoLinha, 0, L);
+    }
+  }
+  if (g.banda != rlbEmitente) g.banda->Height = g.topo + g.linhas * L + g.extra + 2;
+}
+
+rpt::TRLCustomControl* TfrlDANFeRLRetrato::Controle(const QString& ANome) const {
+  for (const auto& i : RLNFe.Itens) {
+    if (i.banda)
+      if (auto* c = i.banda->FindControl(ANome)) return c;
+    if (i.sub)
+      for (const auto& b : i.sub->Bands)
+        if (auto* c = b->FindControl(ANome)) return c;
+  }
+  return nullptr;
+}
+
+rpt::TRLLabel* TfrlDANFeRLRetrato::Valor(const QString& ANome) const {
+  return dynamic_cast<rpt::TRLLabel*>(Controle(ANome));
+}
+
+// Item columns: their ids, titles and default left edges.
+struct ColunaItemDesenho {
+  const char* id;
+  const char* titulo;
+  double esquerda;
+  rpt::TRLAlignment alinhamento;
+};
+const ColunaItemDesenho kColunasItens[] = {
+    {"Codigo", "CÓDIGO DO PRODUTO / SERVIÇO", 3, rpt::taLeftJustify},
+    {"Descricao", "DESCRIÇÃO DO PRODUTO / SERVIÇO", 56, rpt::taLeftJustify},
+    {"NCM", "NCM / SH", 244, rpt::taCenter},
+    {"CST", "CST", 284, rpt::taCenter},
+    {"CFOP", "CFOP", 308, rpt::taCenter},
+    {"Unidade", "UNID.", 331, rpt::taCenter},
+    {"Quantidade", "QUANT.", 359, rpt::taRightJustify},
+    {"ValorUnitario", "VALOR\nUNITÁRIO", 405, rpt::taRightJustify},
+    {"ValorTotal", "VALOR\nTOTAL", 455, rpt::taRightJustify},
+    {"Desconto", "DESCONTO", 509, rpt::taRightJustify},
+    {"BaseICMS", "BASE\nCÁLC. ICMS", 556, rpt::taRightJustify},
+    {"ValorICMS", "VALOR\nI.C.M.S.", 611, rpt::taRightJustify},
+    {"ValorIPI", "VALOR\nI.P.I.", 652, rpt::taRightJustify},
+    {"AliqICMS", "\nICMS", 692, rpt::taRightJustify},
+    {"AliqIPI", "\nIPI", 716, rpt::taRightJustify},
+};
+constexpr int kNumColunas = static_cast<int>(std::size(kColunasItens));
+
+// ==================================================================== design
+
+TfrlDANFeRLRetrato::TfrlDANFeRLRetrato() {
+  Desenhar();
+  LigarRelatorio();
+}
+
+TfrlDANFeRLRetrato::~TfrlDANFeRLRetrato() = default;
+
+void TfrlDANFeRLRetrato::Desenhar() {
+  DesenharCanhoto();
+  DesenharEmitente();
+
+  // Recipient
+  rlbDestinatario = &RLNFe.AddBand(QStringLiteral("rlbDestinatario"), rpt::btTitle, 104);
+  TituloBloco(*rlbDestinatario, QStringLiteral("rllTituloDestinatario"), QStringLiteral("DESTINATÁRIO / REMETENTE"));
+  {
+    Grade& g = NovaGrade(*rlbDestinatario, QStringLiteral("rlsDest"), 11, 3);
+    g.Adicionar("rltDestNome", "rllDestNome", QStringLiteral("NOME / RAZÃO SOCIAL"), 0, 0, 470);
+    g.Adicionar("rltDestCNPJ", "rllDestCNPJ", QStringLiteral("CNPJ / CPF"), 0, 470, 620);
+    g.Adicionar("rltEmissao", "rllEmissao", QStringLiteral("DATA DA EMISSÃO"), 0, 620, kLargura);
+    g.Adicionar("rltDestEndereco", "rllDestEndereco", QStringLiteral("ENDEREÇO"), 1, 0, 380);
+    g.Adicionar("rltDestBairro", "rllDestBairro", QStringLiteral("BAIRRO / DISTRITO"), 1, 380, 540);
+    g.Adicionar("rltDestCEP", "rllDestCEP", QStringLiteral("CEP"), 1, 540, 620);
+    g.Adicionar("rltSaida", "rllSaida", QStringLiteral("DATA SAÍDA / ENTRADA"), 1, 620, kLargura);
+    g.Adicionar("rltDestCidade", "rllDestCidade", QStringLiteral("MUNICÍPIO"), 2, 0, 300);
+    g.Adicionar("rltDestFone", "rllDestFone", QStringLiteral("FONE / FAX"), 2, 300, 440);
+    g.Adicionar("rltDestUF", "rllDestUF", QStringLiteral("UF"), 2, 440, 470);
+    g.Adicionar("rltDestIE", "rllDestIE", QStringLiteral("INSCRIÇÃO ESTADUAL"), 2, 470, 620);
+    g.Adicionar("rltHoraSaida", "rllHoraSaida", QStringLiteral("HORA DA SAÍDA"), 2, 620, kLargura);
+  }
+  // Pickup and delivery places: the same nine fields each.
+  auto local = [&](rpt::TRLBand*& banda, const QString& nome, const QString& titulo, const QString& p) {
+    banda = &RLNFe.AddBand(nome, rpt::btTitle, 104);
+    TituloBloco(*banda, QStringLiteral("rllTitulo") + p, titulo);
+    Grade& g = NovaGrade(*banda, QStringLiteral("rls") + p, 11, 3);
+    g.Adicionar(QStringLiteral("rlt%1Nome").arg(p), QStringLiteral("rll%1Nome").arg(p),
+                QStringLiteral("NOME / RAZÃO SOCIAL"), 0, 0, 470);
+    g.Adicionar(QStringLiteral("rlt%1CNPJ").arg(p), QStringLiteral("rll%1CNPJ").arg(p), QStringLiteral("CNPJ / CPF"),
+                0, 470, 620);
+    g.Adicionar(QStringLiteral("rlt%1IE").arg(p), QStringLiteral("rll%1IE").arg(p),
+                QStringLiteral("INSCRIÇÃO ESTADUAL"), 0, 620, kLargura);
+    g.Adicionar(QStringLiteral("rlt%1Endereco").arg(p), QStringLiteral("rll%1Endereco").arg(p),
+                QStringLiteral("ENDEREÇO"), 1, 0, 380);
+    g.Adicionar(QStringLiteral("rlt%1Bairro").arg(p), QStringLiteral("rll%1Bairro").arg(p),
+                QStringLiteral("BAIRRO / DISTRITO"), 1, 380, 620);
+    g.Adicionar(QStringLiteral("rlt%1CEP").arg(p), QStringLiteral("rll%1CEP").arg(p), QStringLiteral("CEP"), 1, 620,
+                kLargura);
+    g.Adicionar(QStringLiteral("rlt%1Cidade").arg(p), QStringLiteral("rll%1Cidade").arg(p), QStringLiteral("MUNICÍPIO"),
+                2, 0, 470);
+    g.Adicionar(QStringLiteral("rlt%1UF").arg(p), QStringLiteral("rll%1UF").arg(p), QStringLiteral("UF"), 2, 470, 520);
+    g.Adicionar(QStringLiteral("rlt%1Fone").arg(p), QStringLiteral("rll%1Fone").arg(p),
+                QStringLiteral("TELEFONE / FAX"), 2, 520, kLargura);
+  };
+  local(rlbRetirada, QStringLiteral("rlbRetirada"), QStringLiteral("INFORMAÇÕES DO LOCAL DE RETIRADA"),
+        QStringLiteral("Retirada"));
+  local(rlbEntrega, QStringLiteral("rlbEntrega"), QStringLiteral("INFORMAÇÕES DO LOCAL DE ENTREGA"),
+        QStringLiteral("Entrega"));
+
+  // Invoice
+  rlbFatura = &RLNFe.AddBand(QStringLiteral("rlbFatura"), rpt::btTitle, 44);
+  TituloBloco(*rlbFatura, QStringLiteral("rllTituloFatura"), QStringLiteral("FATURA"));
+  {
+    Grade& g = NovaGrade(*rlbFatura, QStringLiteral("rlsFatura"), 11, 1);
+    g.Adicionar("rltFatPagamento", "rllFatPagamento", QStringLiteral("PAGAMENTO"), 0, 0, 262);
+    g.Adicionar("rltFatNumero", "rllFatNumero", QStringLiteral("NÚMERO"), 0, 262, 437);
+    g.Adicionar("rltFatValorOriginal", "rllFatValorOriginal", QStringLiteral("VALOR ORIGINAL"), 0, 437, 539);
+    g.Adicionar("rltFatValorDesconto", "rllFatValorDesconto", QStringLiteral("VALOR DESCONTO"), 0, 539, 650);
+    g.Adicionar("rltFatValorLiquido", "rllFatValorLiquido", QStringLiteral("VALOR LÍQUIDO"), 0, 650, kLargura);
+  }
+
+  // Duplicates and payments: slots of four per row.
+  auto vagas = [&](rpt::TRLBand& b, const QString& p, int quantos, int base, bool comVenc) {
+    constexpr double kGrupo = kLargura / 4;
+    for (int gi = 0; gi < 4; ++gi) {
+      const double x = gi * kGrupo;
+      if (comVenc) {
+        Rotulo(b, QStringLiteral("rltNumDup%1").arg(gi), QStringLiteral("Nº DUPLICATA"), x + 2, 12, Fonte(7), kTagTitulo);
+        Rotulo(b, QStringLiteral("rltVencDup%1").arg(gi), QStringLiteral("VENC."), x + 70, 12, Fonte(7), kTagTitulo);
+        Rotulo(b, QStringLiteral("rltValorDup%1").arg(gi), QStringLiteral("VALOR"), x + 145, 12, Fonte(7), kTagTitulo);
+      } else {
+        Rotulo(b, QStringLiteral("rltFormaPag%1").arg(gi), QStringLiteral("DESCRIÇÃO"), x + 2, 12, Fonte(7), kTagTitulo);
+        Rotulo(b, QStringLiteral("rltValorPag%1").arg(gi), QStringLiteral("VALOR"), x + 145, 12, Fonte(7), kTagTitulo);
+      }
+      if (gi > 0) Linha(b, QStringLiteral("rli%1Divisor%2").arg(p).arg(gi), x, 11, x, 38);
+    }
+    for (int s = 0; s < quantos; ++s) {
+      const double x = (s % 4) * kGrupo;
+      const double y = 21 + 13 * (s / 4);
+      const int n = s + base;
+      if (comVenc) {
+        Rotulo(b, QStringLiteral("rllNumDup%1").arg(n), QString(), x + 2, y, Fonte(9, true), kTagValor,
+               rpt::taLeftJustify, 66);
+        Rotulo(b, QStringLiteral("rllVencDup%1").arg(n), QString(), x + 70, y, Fonte(9, true), kTagValor,
+               rpt::taLeftJustify, 64);
+        Rotulo(b, QStringLiteral("rllValorDup%1").arg(n), QString(), x + 134, y, Fonte(9, true), kTagValor,
+               rpt::taRightJustify, 48);
+      } else {
+        Rotulo(b, QStringLiteral("rllFormaPag%1").arg(n), QString(), x + 2, y, Fonte(9, true), kTagValor,
+               rpt::taLeftJustify, 120);
+        Rotulo(b, QStringLiteral("rllValorPag%1").arg(n), QString(), x + 124, y, Fonte(9, true), kTagValor,
+               rpt::taRightJustify, 58);
+      }
+    }
+  };
+  rlbDuplicatas = &RLNFe.AddBand(QStringLiteral("rlbDuplicatas"), rpt::btTitle, 44);
+  TituloBloco(*rlbDuplicatas, QStringLiteral("rllTituloDuplicatas"), QStringLiteral("DUPLICATAS"));
+  Quadro(*rlbDuplicatas, QStringLiteral("rlsQuadroDuplicatas"), 0, 11, kLargura, 27);
+  vagas(*rlbDuplicatas, QStringLiteral("Dup"), 60, 1, true);
+  rlbPagamento = &RLNFe.AddBand(QStringLiteral("rlbPagamento"), rpt::btTitle, 44);
+  TituloBloco(*rlbPagamento, QStringLiteral("rllTituloPagamento"), QStringLiteral("PAGAMENTO"));
+  Quadro(*rlbPagamento, QStringLiteral("rlsQuadroPagamento"), 0, 11, kLargura, 27);
+  vagas(*rlbPagamento, QStringLiteral("Pag"), 16, 0, false);
+
+  // Tax totals
+  rlbImposto = &RLNFe.AddBand(QStringLiteral("rlbImposto"), rpt::btTitle, 74);
+  TituloBloco(*rlbImposto, QStringLiteral("rllTituloImposto"), QStringLiteral("CÁLCULO DO IMPOSTO"));
+  {
+    Grade& g = NovaGrade(*rlbImposto, QStringLiteral("rlsImposto"), 11, 2);
+    g.Adicionar("rltBaseICMS", "rllBaseICMS", QStringLiteral("BASE DE CÁLCULO DO ICMS"), 0, 0, 112);
+    g.Adicionar("rltValorICMS", "rllValorICMS", QStringLiteral("VALOR DO ICMS"), 0, 112, 228);
+    g.Adicionar("rltBaseICMSST", "rllBaseICMSST", QStringLiteral("BASE CÁLC. ICMS SUBST."), 0, 228, 344);
+    g.Adicionar("rltValorICMSST", "rllValorICMSST", QStringLiteral("VALOR DO ICMS SUBST."), 0, 344, 460);
+    g.Adicionar("rltTotalTributos", "rllTotalTributos", QStringLiteral("VALOR APROX. DOS TRIBUTOS"), 0, 460, 600);
+    g.Adicionar("rltTotalProdutos", "rllTotalProdutos", QStringLiteral("VALOR TOTAL DOS PRODUTOS"), 0, 600, kLargura);
+    g.Adicionar("rltValorFrete", "rllValorFrete", QStringLiteral("VALOR DO FRETE"), 1, 0, 124);
+    g.Adicionar("rltValorSeguro", "rllValorSeguro", QStringLiteral("VALOR DO SEGURO"), 1, 124, 248);
+    g.Adicionar("rltDescontos", "rllDescontos", QStringLiteral("DESCONTO"), 1, 248, 372);
+    g.Adicionar("rltAcessorias", "rllAcessorias", QStringLiteral("OUTRAS DESP. ACESS."), 1, 372, 496);
+    g.Adicionar("rltValorIPI", "rllValorIPI", QStringLiteral("VALOR DO IPI"), 1, 496, 620);
+    g.Adicionar("rltTotalNF", "rllTotalNF", QStringLiteral("VALOR TOTAL DA NOTA"), 1, 620, kLargura);
+    for (Celula& c : g.celulas) c.valor->Alignment = rpt::taRightJustify;
+  }
+
+  // Carrier and volumes
+  rlbTransportadora = &RLNFe.AddBand(QStringLiteral("rlbTransportadora"), rpt::btTitle, 104);
+  TituloBloco(*rlbTransportadora, QStringLiteral("rllTituloTransportadora"),
+              QStringLiteral("TRANSPORTADOR / VOLUMES TRANSPORTADOS"));
+  {
+    Grade& g = NovaGrade(*rlbTransportadora, QStringLiteral("rlsTransp"), 11, 3);
+    g.Adicionar("rltTransNome", "rllTransNome", QStringLiteral("RAZÃO SOCIAL"), 0, 0, 260);
+    g.Adicionar("rltTransModFrete", "rllTransModFrete", QStringLiteral("FRETE POR CONTA"), 0, 260, 390);
+    g.Adicionar("rltTransCodigoANTT", "rllTransCodigoANTT", QStringLiteral("CÓDIGO ANTT"), 0, 390, 480);
+    g.Adicionar("rltTransPlaca", "rllTransPlaca", QStringLiteral("PLACA DO VEÍCULO"), 0, 480, 560);
+    g.Adicionar("rltTransUFPlaca", "rllTransUFPlaca", QStringLiteral("UF"), 0, 560, 590);
+    g.Adicionar("rltTransCNPJ", "rllTransCNPJ", QStringLiteral("CNPJ / CPF"), 0, 590, kLargura);
+    g.Adicionar("rltTransEndereco", "rllTransEndereco", QStringLiteral("ENDEREÇO"), 1, 0, 340);
+    g.Adicionar("rltTransCidade", "rllTransCidade", QStringLiteral("MUNICÍPIO"), 1, 340, 560);
+    g.Adicionar("rltTransUF", "rllTransUF", QStringLiteral("UF"), 1, 560, 590);
+    g.Adicionar("rltTransIE", "rllTransIE", QStringLiteral("INSCRIÇÃO ESTADUAL"), 1, 590, kLargura);
+    g.Adicionar("rltTransQTDE", "rllTransQTDE", QStringLiteral("QUANTIDADE"), 2, 0, 80);
+    g.Adicionar("rltTransEspecie", "rllTransEspecie", QStringLiteral("ESPÉCIE"), 2, 80, 220);
+    g.Adicionar("rltTransMarca", "rllTransMarca", QStringLiteral("MARCA"), 2, 220, 360);
+    g.Adicionar("rltTransNumeracao", "rllTransNumeracao", QStringLiteral("NUMERAÇÃO"), 2, 360, 480);
+    g.Adicionar("rltTransPesoBruto", "rllTransPesoBruto", QStringLiteral("PESO BRUTO"), 2, 480, 610);
+    g.Adicionar("rltTransPesoLiq", "rllTransPesoLiq", QStringLiteral("PESO LÍQUIDO"), 2, 610, kLargura);
+    for (const char* n : {"rllTransQTDE", "rllTransPesoBruto", "rllTransPesoLiq"})
+      g.Achar(QString::fromLatin1(n))->valor->Alignment = rpt::taRightJustify;
+  }
+
+  // Marks
+  rlbCancelada = &RLNFe.AddBand(QStringLiteral("rlbCancelada"), rpt::btColumnHeader, 34);
+  rllCancelada = &Rotulo(*rlbCancelada, QStringLiteral("rllCancelada"), QStringLiteral("NF-e CANCELADA"), 0, 2,
+                         Fonte(26, true), 0, rpt::taCenter, kLargura);
+  rllCancelada->Font.Color = QColor(0x80, 0x80, 0x80);
+  rlbAvisoContingencia = &RLNFe.AddBand(QStringLiteral("rlbAvisoContingencia"), rpt::btColumnHeader, 28);
+  rllContingencia = &Rotulo(*rlbAvisoContingencia, QStringLiteral("rllContingencia"), QString(), 0, 2,
+                            Fonte(11, true), 0, rpt::taCenter, kLargura);
+  rllDadosContingencia =
+      &Rotulo(*rlbAvisoContingencia, QStringLiteral("rllDadosContingencia"),
+              QStringLiteral("Data / Hora da entrada em contingência: 00/00/0000 00:00:00  Motivo: "), 0, 15,
+              Fonte(9), 0, rpt::taCenter, kLargura);
+
+  DesenharItens();
+  DesenharRodape();
+}
+
+void TfrlDANFeRLRetrato::DesenharCanhoto() {
+  rlbCanhoto = &RLNFe.AddBand(QStringLiteral("rlbCanhoto"), rpt::btHeader, 52);
+  rlbCanhoto->Paginas = rpt::pbSomentePrimeira;
+  auto& b = *rlbCanhoto;
+  Quadro(b, QStringLiteral("rliCanhoto"), 0, 0, kLargura, 50);
+  rllRecebemosDe = &Rotulo(b, QStringLiteral("rllRecebemosDe"),
+                           QStringLiteral("RECEBEMOS DE %s OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADO AO LADO"),
+                           3, 2, Fonte(7), kTagRecebemos, rpt::taLeftJustify, 604);
+  rllResumo = &Rotulo(b, QStringLiteral("rllResumo"), QString(), 3, 13, Fonte(7, true), 0, rpt::taLeftJustify, 604);
+  rliCanhoto1 = &Linha(b, QStringLiteral("rliCanhoto1"), 0, 25, 610, 25);
+  rliCanhoto2 = &Linha(b, QStringLiteral("rliCanhoto2"), 120, 25, 120, 50);
+  rllDataRecebimento = &Rotulo(b, QStringLiteral("rllDataRecebimento"), QStringLiteral("DATA DE RECEBIMENTO"), 3, 26,
+                               Fonte(7), kTagTitulo);
+  rllIdentificacao = &Rotulo(b, QStringLiteral("rllIdentificacao"),
+                             QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"), 123, 26, Fonte(7), kTagTitulo);
+  Linha(b, QStringLiteral("rliCanhoto3"), 610, 0, 610, 50);
+  rllNFe = &Rotulo(b, QStringLiteral("rllNFe"), QStringLiteral("NF-e"), 610, 4, Fonte(14, true), 0, rpt::taCenter,
+                   130);
+  rllNumNF0 = &Rotulo(b, QStringLiteral("rllNumNF0"), QString(), 610, 22, Fonte(10, true), 0, rpt::taCenter, 130);
+  rllSERIE0 = &Rotulo(b, QStringLiteral("rllSERIE0"), QString(), 610, 35, Fonte(10, true), 0, rpt::taCenter, 130);
+
+  rlbCanhotoBarra = &RLNFe.AddBand(QStringLiteral("rlbCanhotoBarra"), rpt::btHeader, 85);
+  rlbCanhotoBarra->Paginas = rpt::pbSomentePrimeira;
+  auto& cb = *rlbCanhotoBarra;
+  Quadro(cb, QStringLiteral("rliCanhotoBarra"), 0, 0, kLargura, 83);
+  rllRecebemosDeBarra = &Rotulo(cb, QStringLiteral("rllRecebemosDeBarra"), QString(), 3, 2, Fonte(7),
+                                kTagDadosAdicionais, rpt::taLeftJustify, 734);
+  rllResumoBarra = &Rotulo(cb, QStringLiteral("rllResumoBarra"), QString(), 3, 13, Fonte(7, true), kTagDadosAdicionais,
+                           rpt::taLeftJustify, 734);
+  rlbCodigoBarrasCanhoto = &cb.Add<rpt::TRLBarcode>(QStringLiteral("rlbCodigoBarrasCanhoto"));
+  rlbCodigoBarrasCanhoto->BarcodeType = rpt::TRLBarcode::bcCode128C;
+  rlbCodigoBarrasCanhoto->SetBounds(3, 26, 300, 34);
+  rllNFeBarra = &Rotulo(cb, QStringLiteral("rllNFeBarra"), QString(), 320, 30, Fonte(11, true), kTagDadosAdicionais,
+                        rpt::taLeftJustify, 410);
+  Rotulo(cb, QStringLiteral("rllDataRecebimentoBarra"), QStringLiteral("DATA DE RECEBIMENTO"), 320, 50, Fonte(7),
+         kTagDadosAdicionais);
+  Rotulo(cb, QStringLiteral("rllIdentificacaoBarra"), QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"), 450,
+         50, Fonte(7), kTagDadosAdicionais);
+  rlbCanhotoBarra->Visible = false;
+
+  rlbDivisaoRecibo = &RLNFe.AddBand(QStringLiteral("rlbDivisaoRecibo"), rpt::btHeader, 12);
+  rlbDivisaoRecibo->Paginas = rpt::pbSomentePrimeira;
+  auto& div = Linha(*rlbDivisaoRecibo, QStringLiteral("rliDivisao"), 0, 6, kLargura, 6);
+  div.PenColor = QColor(0x80, 0x80, 0x80);
+}
+
+void TfrlDANFeRLRetrato::DesenharEmitente() {
+  rlbEmitente = &RLNFe.AddBand(QStringLiteral("rlbEmitente"), rpt::btHeader, 176);
+  auto& b = *rlbEmitente;
+  Quadro(b, QStringLiteral("rliEmitente"), 0, 0, 300, 112);
+  rllTituloEmitente = &Rotulo(b, QStringLiteral("rllTituloEmitente"), QStringLiteral("IDENTIFICAÇAO DO EMITENTE"), 3,
+                              1, Fonte(7), kTagTitulo);
+  rliLogo = &b.Add<rpt::TRLImage>(QStringLiteral("rliLogo"));
+  rliLogo->SetBounds(4, 14, 92, 92);
+  rliLogo->Scaled = true;
+  rliLogo->Center = true;
+  rlmEmitente = &Memo(b, QStringLiteral("rlmEmitente"), 100, 14, 196, 26, Fonte(13, true), kTagRazaoSocial,
+                      rpt::taCenter);
+  rlmEmitente->AutoSize = false;
+  rlmEndereco = &Memo(b, QStringLiteral("rlmEndereco"), 100, 42, 196, 55, Fonte(9), 0, rpt::taCenter);
+  rlmEndereco->AutoSize = false;
+
+  Quadro(b, QStringLiteral("rliDANFE"), 300, 0, 120, 112);
+  rllDANFE = &Rotulo(b, QStringLiteral("rllDANFE"), QStringLiteral("DANFE"), 300, 4, Fonte(16, true), 0, rpt::taCenter,
+                     120);
+  rllDocumento1 = &Rotulo(b, QStringLiteral("rllDocumento1"), QStringLiteral("DOCUMENTO AUXILIAR DA"), 300, 24,
+                          Fonte(9, true), 0, rpt::taCenter, 120);
+  rllDocumento2 = &Rotulo(b, QStringLiteral("rllDocumento2"), QStringLiteral("NOTA FISCAL ELETRÔNICA"), 300, 34,
+                          Fonte(9, true), 0, rpt::taCenter, 120);
+  rllTipoEntrada = &Rotulo(b, QStringLiteral("rllTipoEntrada"), QStringLiteral("0 - ENTRADA"), 308, 48, Fonte(9), 0);
+  rllTipoSaida = &Rotulo(b, QStringLiteral("rllTipoSaida"), QStringLiteral("1 - SAÍDA"), 308, 59, Fonte(9), 0);
+  rliTipoEntrada = &Quadro(b, QStringLiteral("rliTipoEntrada"), 384, 47, 25, 25);
+  rllEntradaSaida = &Rotulo(b, QStringLiteral("rllEntradaSaida"), QString(), 384, 50, Fonte(16, true), 0,
+                            rpt::taCenter, 25);
+  rllNumNF1 = &Rotulo(b, QStringLiteral("rllNumNF1"), QString(), 300, 75, Fonte(12, true), 0, rpt::taCenter, 120);
+  rllSERIE1 = &Rotulo(b, QStringLiteral("rllSERIE1"), QString(), 300, 88, Fonte(12, true), 0, rpt::taCenter, 120);
+  rliPagina = &b.Add<rpt::TRLSystemInfo>(QStringLiteral("rliPagina"));
+  rliPagina->Caption = QStringLiteral("fl. ");
+  rliPagina->Info = rpt::itPageNumber;
+  rliPagina->Font = Fonte(10, true);
+  rliPagina->Alignment = rpt::taRightJustify;
+  rliPagina->AutoSize = true;
+  rliPagina->SetBounds(300, 99, 60, AlturaFonte(rliPagina->Font));
+  rliUltimaPagina = &b.Add<rpt::TRLSystemInfo>(QStringLiteral("rliUltimaPagina"));
+  rliUltimaPagina->Caption = QStringLiteral("/");
+  rliUltimaPagina->Info = rpt::itLastPageNumber;
+  rliUltimaPagina->Font = Fonte(10, true);
+  rliUltimaPagina->AutoSize = true;
+  rliUltimaPagina->SetBounds(360, 99, 40, AlturaFonte(rliUltimaPagina->Font));
+
+  fLinhasChave.push_back(&Quadro(b, QStringLiteral("rliChave"), 420, 0, 320, 112));
+  // The bar code is drawn over the red status label.
+  rllStatus = &Rotulo(b, QStringLiteral("rllStatus"), QString(), 420, 12, Fonte(12, true), 0, rpt::taCenter, 320);
+  rllStatus->Font.Color = Qt::red;
+  rlbCodigoBarras = &b.Add<rpt::TRLBarcode>(QStringLiteral("rlbCodigoBarras"));
+  rlbCodigoBarras->BarcodeType = rpt::TRLBarcode::bcCode128C;
+  rlbCodigoBarras->SetBounds(440, 4, 280, 34);
+  fLinhasChave.push_back(&Linha(b, QStringLiteral("rliChave1"), 420, 40, kLargura, 40));
+  rllChave = &Rotulo(b, QStringLiteral("rllChave"), QStringLiteral("CHAVE DE ACESSO"), 423, 41, Fonte(7), kTagTitulo);
+  rllChaveAcesso = &Rotulo(b, QStringLiteral("rllChaveAcesso"), QString(), 420, 50, Fonte(11, true), 0, rpt::taCenter, 320);
+  fLinhasChave.push_back(&Linha(b, QStringLiteral("rliChave2"), 420, 64, kLargura, 64));
+  rllConsulta1 = &Rotulo(b, QStringLiteral("rllConsulta1"),
+                         QStringLiteral("Consulta de autenticidade no portal nacional da NF-e"), 420, 68, Fonte(9),
+                         kTagConsulta, rpt::taCenter, 320);
+  rllConsulta2 = &Rotulo(b, QStringLiteral("rllConsulta2"), QStringLiteral("www.nfe.fazenda.gov.br/portal"), 420, 80,
+                         Fonte(9), kTagConsulta, rpt::taCenter, 320);
+  rllConsulta3 = &Rotulo(b, QStringLiteral("rllConsulta3"), QStringLiteral("ou no site da Sefaz Autorizadora"), 420, 92,
+                         Fonte(9), kTagConsulta, rpt::taCenter, 320);
+  rlbCodigoBarrasFS_DA = &b.Add<rpt::TRLBarcode>(QStringLiteral("rlbCodigoBarrasFS_DA"));
+  rlbCodigoBarrasFS_DA->BarcodeType = rpt::TRLBarcode::bcCode128C;
+  rlbCodigoBarrasFS_DA->SetBounds(440, 70, 280, 38);
+  rlbCodigoBarrasFS_DA->Visible = false;
+
+  Grade& g = NovaGrade(b, QStringLiteral("rlsEmitente"), 112, 2);
+  g.Adicionar("rltNatOperacao", "rllNatOperacao", QStringLiteral("NATUREZA DE OPERAÇÃO"), 0, 0, 420);
+  g.Adicionar("rllDadosVariaveis3_Descricao", "rllDadosVariaveis3", QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO"),
+              0, 420, kLargura);
+  g.Adicionar("rltInscricaoEstadual", "rllInscricaoEstadual", QStringLiteral("INSCRIÇÃO ESTADUAL"), 1, 0, 247);
+  g.Adicionar("rltInscrEstSubst", "rllInscrEstSubst", QStringLiteral("INSCRIÇÃO ESTADUAL DO SUBST. TRIB."), 1, 247,
+              494);
+  g.Adicionar("rltCNPJ", "rllCNPJ", QStringLiteral("CNPJ / CPF"), 1, 494, kLargura);
+  rllDadosVariaveis3_Descricao = g.Achar(QStringLiteral("rllDadosVariaveis3"))->titulo;
+  rllDadosVariaveis3 = g.Achar(QStringLiteral("rllDadosVariaveis3"))->valor;
+  rllNatOperacao = g.Achar(QStringLiteral("rllNatOperacao"))->valor;
+  rllInscricaoEstadual = g.Achar(QStringLiteral("rllInscricaoEstadual"))->valor;
+  rllInscrEstSubst = g.Achar(QStringLiteral("rllInscrEstSubst"))->valor;
+  rllCNPJ = g.Achar(QStringLiteral("rllCNPJ"))->valor;
+
+  // Page rules: from page 2 on the blocks of the first page stay off and the
+  // item titles say they continue.
+  rlbEmitente->BeforePrint = [this](bool&) {
+    ++fPagina;
+    if (fPagina > 1) {
+      rlbISSQN->Visible = false;
+      rlbDadosAdicionais->Visible = false;
+      rlbCabecalhoItens->Visible = fpQuantItens > 0;
+      rllTituloItens->Caption = QStringLiteral("CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS");
+    }
+  };
+}
+
+// The watermark sits in the item titles' band: on page 1 its middle halfway
+// between those titles and the additional data at the foot, later 300
+// pixels from the top of the page.
+void TfrlDANFeRLRetrato::PosicionarMarcaDagua() {
+  auto altura = [](const rpt::TRLBand* b) { return b && b->Visible ? b->AlturaMedida() : 0.0; };
+  const bool primeira = fPagina <= 1;
+  double acima = rpt::MmParaPixels(RLNFe.MarginTop);
+  double rodape = 0;
+  for (const auto& i : RLNFe.Itens) {
+    const rpt::TRLBand* b = i.banda.get();
+    if (!b || b == rlbCabecalhoItens) continue;
+    const bool nestaPagina = b->Paginas == rpt::pbTodas || (b->Paginas == rpt::pbSomentePrimeira) == primeira;
+    if (!nestaPagina) continue;
+    if (b->BandType == rpt::btHeader || b->BandType == rpt::btColumnHeader ||
+        (primeira && b->BandType == rpt::btTitle))
+      acima += altura(b);
+    else if (b->BandType == rpt::btFooter)
+      rodape += altura(b);
+  }
+  if (!primeira) {
+    rliMarcaDagua->Top = 300 - acima;
+    return;
+  }
+  const double fundo = RLNFe.PageHeight - rpt::MmParaPixels(RLNFe.MarginBottom) - rodape;
+  rliMarcaDagua->Top = (fundo - acima) / 2 - rliMarcaDagua->Height / 2;
+}
+
+void TfrlDANFeRLRetrato::DesenharItens() {
+  rlbCabecalhoItens = &RLNFe.AddBand(QStringLiteral("rlbCabecalhoItens"), rpt::btColumnHeader, 34);
+  auto& h = *rlbCabecalhoItens;
+  rllTituloItens = &TituloBloco(h, QStringLiteral("rllTituloItens"), QStringLiteral("DADOS DO PRODUTO / SERVIÇOS"));
+  rliMarcaDagua = &h.Add<rpt::TRLImage>(QStringLiteral("rliMarcaDagua"));
+  rliMarcaDagua->SetBounds((kLargura - 327) / 2, 200, 327, 234);
+  rliMarcaDagua->Scaled = true;
+  rliMarcaDagua->Center = true;
+  rliMarcaDagua->Visible = false;
+  rlbCabecalhoItens->BeforePrint = [this](bool&) {
+    if (rliMarcaDagua->Visible) PosicionarMarcaDagua();
+  };
+  auto& faixa = Quadro(h, QStringLiteral("rlsFaixaItens"), 0, 11, kLargura, 22);
+  faixa.BrushColor = kCinza;
+
+  subItens = &RLNFe.AddSubDetail(QStringLiteral("subItens"));
+  rlbItens = &subItens->AddBand(QStringLiteral("rlbItens"), rpt::btDetail, 12);
+  auto& d = *rlbItens;
+  auto& fundo = Quadro(d, QStringLiteral("rlsFundoItem"), 0, 0, kLargura, 12);
+  fundo.PenColor = fpCorDestaqueProdutos;
+  fundo.BrushColor = fpCorDestaqueProdutos;
+  fundo.Visible = false;
+
+  for (int i = 0; i < kNumColunas; ++i) {
+    const auto& c = kColunasItens[i];
+    const QString id = QString::fromLatin1(c.id);
+    const double esq = c.esquerda;
+    const double dir = i + 1 < kNumColunas ? kColunasItens[i + 1].esquerda - 2 : kLargura;
+    auto& t = Memo(h, QStringLiteral("rlsTit") + id, esq, 12, dir - esq - 1, 21, Fonte(7), 0, rpt::taCenter);
+    t.AutoSize = false;
+    t.WordWrap = false;  // titles break where their text says
+    t.SetText(QString::fromUtf8(c.titulo));
+    if (i > 0) {
+      Linha(h, QStringLiteral("rliTit") + id, esq - 2, 11, esq - 2, 33);
+      Linha(d, QStringLiteral("rli") + id, esq - 2, 0, esq - 2, 12);
+    }
+    // Code, description, unit, quantity and unit value grow with their text.
+    const bool cresce = i <= 1 || (i >= 5 && i <= 7);
+    rpt::TRLCustomControl* v;
+    if (cresce) {
+      auto& m = Memo(d, QStringLiteral("rll") + id, esq, 1, dir - esq - 2, 10, Fonte(8), kTagItem, c.alinhamento);
+      v = &m;
+    } else {
+      v = &Rotulo(d, QStringLiteral("rll") + id, QString(), esq, 1, Fonte(8), kTagItem, c.alinhamento,
+                  dir - esq - 2);
+    }
+    (void)v;
+  }
+  Linha(d, QStringLiteral("rliItemEsquerda"), 0, 0, 0, 12);
+  Linha(d, QStringLiteral("rliItemDireita"), kLargura, 0, kLargura, 12);
+  Linha(d, QStringLiteral("rliItemBase"), 0, 12, kLargura, 12);
+  Linha(h, QStringLiteral("rliTitEsquerda"), 0, 11, 0, 33);
+  // One caption over both rates.
+  Rotulo(h, QStringLiteral("rlsTitAliquotas"), QStringLiteral("ALÍQUOTAS"), 690, 13, Fonte(7), 0, rpt::taCenter, 50);
+
+  rlbInformacoesAdicionais = &subItens->AddBand(QStringLiteral("rlbInformacoesAdicionais"), rpt::btDetail, 12);
+  auto& ia = *rlbInformacoesAdicionais;
+  Memo(ia, QStringLiteral("rlmInfAdProd"), 3, 1, kLargura - 6, 10, Fonte(8), kTagItem);
+  Linha(ia, QStringLiteral("rliInfAdEsquerda"), 0, 0, 0, 12);
+  Linha(ia, QStringLiteral("rliInfAdDireita"), kLargura, 0, kLargura, 12);
+  Linha(ia, QStringLiteral("rliInfAdBase"), 0, 12, kLargura, 12);
+
+  subItens->OnNeedData = [this] {
+    if (fNumItem >= fpQuantItens) return false;
+    fpItemAtual = fNumItem++;
+    return true;
+  };
+  rlbItens->BeforePrint = [this](bool&) { PreencherItem(); };
+  rlbInformacoesAdicionais->BeforePrint = [this](bool& PrintIt) {
+    auto* m = static_cast<rpt::TRLMemo*>(rlbInformacoesAdicionais->FindControl(QStringLiteral("rlmInfAdProd")));
+    QString t;
+    if (fpNFe && fpItemAtual < fpNFe->Det.Count())
+      t = fpNFe->Det.Items(fpItemAtual).infAdProd.trimmed().replace(QLatin1Char(';'), QString::fromUtf16(kQuebraLinha));
+    m->SetText(t);
+    PrintIt = !t.isEmpty() && fpDANFe->ExibeInforAdicProduto == infSeparadamente;
+    const double alt = m->AlturaMedida() + 2;
+    for (const char* n : {"rliInfAdEsquerda", "rliInfAdDireita"})
+      rlbInformacoesAdicionais->FindControl(QString::fromLatin1(n))->Height = alt;
+    rlbInformacoesAdicionais->FindControl(QStringLiteral("rliInfAdBase"))->Top = alt;
+    rlbInformacoesAdicionais->Height = alt;
+  };
+
+  rlbContinuacaoInformacoesComplementares =
+      &RLNFe.AddBand(QStringLiteral("rlbContinuacaoInformacoesComplementares"), rpt::btSummary, 40);
+  auto& s = *rlbContinuacaoInformacoesComplementares;
+  Rotulo(s, QStringLiteral("rllContinuacao"), QStringLiteral("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"), 0, 4,
+         Fonte(8, true), kTagBloco);
+  Quadro(s, QStringLiteral("rliContinuacao"), 0, 16, kLargura, 20);
+  rlmContinuacaoDadosAdicionais = &Memo(s, QStringLiteral("rlmContinuacaoDadosAdicionais"), 3, 18, 673, 14,
+                                        Fonte(9, false, QStringLiteral("Times New Roman")), kTagDadosAdicionais);
+}
+
+void TfrlDANFeRLRetrato::DesenharRodape() {
+  rlbISSQN = &RLNFe.AddBand(QStringLiteral("rlbISSQN"), rpt::btFooter, 44);
+  rlbISSQN->Paginas = rpt::pbSomentePrimeira;
+  TituloBloco(*rlbISSQN, QStringLiteral("rllTituloISSQN"), QStringLiteral("CÁLCULO DO ISSQN"));
+  {
+    Grade& g = NovaGrade(*rlbISSQN, QStringLiteral("rlsISSQN"), 11, 1);
+    g.Adicionar("rltISSQNInscricao", "rllISSQNInscricao", QStringLiteral("INSCRIÇÃO MUNICIPAL"), 0, 0, 185);
+    g.Adicionar("rltISSQNValorServicos", "rllISSQNValorServicos", QStringLiteral("VALOR TOTAL DOS SERVIÇOS"), 0, 185, 370);
+    g.Adicionar("rltISSQNBaseCalculo", "rllISSQNBaseCalculo", QStringLiteral("BASE DE CÁLCULO DO ISSQN"), 0, 370, 555);
+    g.Adicionar("rltISSQNValorISSQN", "rllISSQNValorISSQN", QStringLiteral("VALOR DO ISSQN"), 0, 555, kLargura);
+    for (size_t k = 1; k < g.celulas.size(); ++k) g.celulas[k].valor->Alignment = rpt::taRightJustify;
+  }
+
+  rlbDadosAdicionais = &RLNFe.AddBand(QStringLiteral("rlbDadosAdicionais"), rpt::btFooter, 160);
+  rlbDadosAdicionais->Paginas = rpt::pbSomentePrimeira;
+  rlbDadosAdicionais->AlignToBottom = true;
+  auto& b = *rlbDadosAdicionais;
+  TituloBloco(b, QStringLiteral("rllTituloDadosAdicionais"), QStringLiteral("DADOS ADICIONAIS"));
+  Quadro(b, QStringLiteral("rliDadosAdicionais"), 0, 11, kLargura, 134);
+  Linha(b, QStringLiteral("rliDadosAdicionais1"), 465, 11, 465, 145);
+  Rotulo(b, QStringLiteral("rltInfComplementares"), QStringLiteral("INFORMAÇÕES COMPLEMENTARES"), 3, 12, Fonte(7),
+         kTagTitulo);
+  Rotulo(b, QStringLiteral("rltReservadoFisco"), QStringLiteral("RESERVADO AO FISCO"), 468, 12, Fonte(7), kTagTitulo);
+  const rpt::TRLFont fonteDados = Fonte(9, false, QStringLiteral("Times New Roman"));
+  rlmDadosAdicionais = &Memo(b, QStringLiteral("rlmDadosAdicionais"), 3, 22, 458, 120, fonteDados, kTagDadosAdicionais);
+  rlmDadosAdicionais->AutoSize = false;
+  rlmDadosAdicionaisAuxiliar =
+      &Memo(b, QStringLiteral("rlmDadosAdicionaisAuxiliar"), 3, 22, 458, 120, fonteDados, kTagDadosAdicionais);
+  rlmDadosAdicionaisAuxiliar->Visible = false;
+  rlmReservadoFisco = &Memo(b, QStringLiteral("rlmReservadoFisco"), 468, 22, 261, 120, fonteDados, kTagDadosAdicionais);
+  rlmReservadoFisco->AutoSize = false;
+  rllMsgTeste = &Rotulo(b, QStringLiteral("rllMsgTeste"), QString(), 0, 60, Fonte(18, true), 0, rpt::taCenter, kLargura);
+  rllMsgTeste->Font.Color = QColor(0xA0, 0xA0, 0xA0);
+  rllMsgTeste->Visible = false;
+  rllUsuario = &Rotulo(b, QStringLiteral("rllUsuario"), QString(), 0, 147, Fonte(7), 0);
+  rllSistema = &Rotulo(b, QStringLiteral("rllSistema"), QString(), 440, 147, Fonte(7), 0, rpt::taRightJustify, 300);
+}
+
+// ==================================================================== preparation
+
+int TfrlDANFeRLRetrato::CalcularAlturaQuadro(int AQuantidade) {
+  const int linhas = (std::max(AQuantidade, 1) + 3) / 4;
+  return linhas <= 1 ? 27 : 27 + 13 * (linhas - 1);
+}
+
+void TfrlDANFeRLRetrato::RLNFeBeforePrint(bool& PrintIt) {
+  PrintIt = fpNFe && fpDANFe;
+  if (!PrintIt) return;
+  PrepararRelatorio();
+  RLNFe.Title = txt::ApenasDigitos(fpNFe->infNFe.ID);
+  if (fpDANFe->LogoemCima) {
+    rliLogo->SetBounds(8, 16, 258, 42);
+    rlmEmitente->SetBounds(8, 58, 255, 28);
+    rlmEndereco->SetBounds(8, 80, 255, 25);
+  }
+}
+
+void TfrlDANFeRLRetrato::PrepararRelatorio() {
+  const TNFe& n = *fpNFe;
+  TVUVeNFeDANFeRL& c = *fpDANFe;
+  fNumItem = 0;
+  fPagina = 0;
+  // 1. margins; the cancelled band hidden until the status marks decide
+  TDFeReportFortes::AjustarMargem(RLNFe, c);
+  rlbCancelada->Visible = false;
+  // 2. item band height
+  rlbItens->Height = c.EspacoEntreProdutos < 13 ? 12 : c.EspacoEntreProdutos;
+  // 3. logo
+  const bool temLogo = TDFeReportFortes::CarregarLogo(*rliLogo, c.Logo);
+  rliLogo->Visible = temLogo;
+  if (!temLogo) {
+    rlmEmitente->Left = 4;
+    rlmEmitente->Width = 292;
+    rlmEndereco->Left = rlmEmitente->Left;
+    rlmEndereco->Width = rlmEmitente->Width;
+  }
+  // 4. watermark (a file that does not exist is ignored)
+  rliMarcaDagua->Visible = false;
+  if (!c.MarcadAgua.isEmpty() && QFileInfo(c.MarcadAgua).isFile()) {
+    try {
+      rliMarcaDagua->LoadFromFile(c.MarcadAgua);
+      rliMarcaDagua->Visible = true;
+    } catch (const std::exception&) {
+      rliMarcaDagua->Visible = false;
+    }
+  }
+  // 5. stub summary
+  if (c.ExibeResumoCanhoto) {
+    rllResumo->Caption = !c.TextoResumoCanhoto.isEmpty()
+                             ? c.TextoResumoCanhoto
+                             : QStringLiteral("EMISSÃO: ") + FormatarData(n.Ide.dEmi) + QStringLiteral("  -  ") +
+                                   QStringLiteral("DEST. / REM.: ") + n.Dest.xNome + QStringLiteral("  -  ") +
+                                   QStringLiteral("VALOR TOTAL: R$ ") + Money(n.Total.ICMSTot.vNF);
+    rllResumo->Visible = true;
+  } else {
+    rllResumo->Visible = false;
+    rliCanhoto1->Top = 15;
+    rliCanhoto2->Top = 15;
+    rliCanhoto2->Height = 35;
+    rllDataRecebimento->Top = 16;
+    rllIdentificacao->Top = 16;
+  }
+  // 6. footer lines
+  rllSistema->Caption = c.Sistema;
+  rllSistema->Visible = !c.Sistema.isEmpty();
+  rllUsuario->Caption = QStringLiteral("DATA / HORA DA IMPRESSÃO: ") +
+                        FormatarDataHora(dfe::DataHora::DeQDateTime(app::agora())) + QStringLiteral(" - ") + c.Usuario;
+  rllUsuario->Visible = !c.Usuario.isEmpty();
+  // 7. status marks
+  DefinirMarcasStatus();
+  // 8. item columns
+  AjustarColunasItens();
+  // 9. continuous forms: what is pre-printed stays off
+  if (c.FormularioContinuo) {
+    for (const char* nome : {"rliCanhoto", "rllRecebemosDe", "rllResumo", "rliCanhoto1", "rliCanhoto2", "rliCanhoto3",
+                             "rllDataRecebimento", "rllIdentificacao", "rllNFe", "rliDivisao", "rllDANFE",
+                             "rllDocumento1", "rllDocumento2", "rllTipoEntrada", "rllTipoSaida", "rliTipoEntrada",
+                             "rllTituloEmitente", "rliLogo", "rlmEmitente", "rlmEndereco", "rliEmitente", "rllChave"})
+      if (auto* ctl = Controle(QString::fromLatin1(nome))) ctl->Visible = false;
+    for (rpt::TRLDraw* l : fLinhasChave) l->Visible = false;
+  }
+  // 10. expanded logo
+  if (c.ExpandeLogoMarca) {
+    rlmEmitente->Visible = false;
+    rlmEndereco->Visible = false;
+    rliLogo->SetBounds(2, 14, 268, 101);
+    TDFeReportFortes::AjustarLogo(*rliLogo, *c.ExpandeLogoMarcaConfig());
+  }
+  // 11. fonts, line heights, additional data, the blocks
+  AplicarFontes();
+  AjustarAlturaLinhas();
+  MontarDadosAdicionais();
+  PreencherCabecalho();
+  PreencherEmitente();
+  PreencherDestinatario();
+  PreencherImpostos();
+  PreencherISSQN();
+  PreencherTransporte();
+  PreencherEntrega();
+  PreencherRetirada();
+  PreencherFatura();
+  PreencherDuplicatas();
+  PreencherPagamentos();
+  AjustarCabecalhoCST();
+  DividirDadosAdicionais();
+  PosicionarCanhoto();
+  // 12. the continuation's frame, the item count, the growing additional data
+  AjustarContinuacao();
+  fpQuantItens = n.Det.Count();
+  rlbCabecalhoItens->Visible = fpQuantItens > 0;
+  if (c.ExpandirDadosAdicionaisAuto) ExpandirDadosAdicionais();
+}
+
+void TfrlDANFeRLRetrato::DefinirMarcasStatus() {
+  const TNFe& n = *fpNFe;
+  const TVUVeNFeDANFeRL& c = *fpDANFe;
+  rllDadosVariaveis3_Descricao->Visible = true;
+  rllDadosVariaveis3->Visible = true;
+  rlbCodigoBarras->Visible = false;
+  rllStatus->Visible = true;
+  rllStatus->Caption.clear();
+  rlbCancelada->Visible = c.Cancelada;
+  rllMsgTeste->Visible = false;
+  const int cStat = n.procNFe.cStat;
+  if (c.Cancelada) {
+    rllStatus->Caption = QStringLiteral("NF-e CANCELADA");
+    rllCancelada->Caption = QStringLiteral("NF-e CANCELADA");
+  } else if (cStat == 100) {
+    rlbCodigoBarras->Visible = true;
+    rllStatus->Visible = false;
+  } else if (cStat == 101 || cStat == 135 || cStat == 151 || cStat == 155) {
+    rllStatus->Caption = QStringLiteral("NF-e CANCELADA");
+    rllCancelada->Caption = QStringLiteral("NF-e CANCELADA");
+    rlbCancelada->Visible = true;
+  } else if (cStat == 110 || cStat == 205 || cStat == 301 || cStat == 302) {
+    rllStatus->Caption = QStringLiteral("NF-e DENEGADA");
+    rllCancelada->Caption = QStringLiteral("NF-e DENEGADA");
+    rlbCancelada->Visible = true;
+  } else if (cStat > 0) {
+    rllStatus->Caption = n.procNFe.xMotivo;
+    rllDadosVariaveis3_Descricao->Visible = false;
+    rllDadosVariaveis3->Visible = false;
+  } else if (n.Ide.tpEmis == dfe::teNormal || n.Ide.tpEmis == dfe::teSCAN) {
+    rllStatus->Caption = QStringLiteral("NF-E NÃO ENVIADA PARA SEFAZ");
+    rllDadosVariaveis3_Descricao->Visible = false;
+    rllDadosVariaveis3->Visible = false;
+    rllMsgTeste->Caption = QStringLiteral("NF-e NÃO PROTOCOLADA NA SEFAZ - SEM VALOR FISCAL");
+    rllMsgTeste->Visible = true;
+  }
+  if (n.Ide.tpAmb == dfe::taHomologacao && !rllMsgTeste->Visible) {
+    rllMsgTeste->Caption = QStringLiteral("AMBIENTE DE HOMOLOGAÇÃO - NF-E SEM VALOR FISCAL");
+    rllMsgTeste->Visible = true;
+  }
+  if (rllStatus->Caption.isEmpty()) rllStatus->Visible = false;
+}
+
+void TfrlDANFeRLRetrato::PreencherCabecalho() {
+  const TNFe& n = *fpNFe;
+  const TVUVeNFeDANFeRL& c = *fpDANFe;
+  const QString chave = txt::ApenasDigitos(n.infNFe.ID);
+  // 1. the key, its font shrunk until it keeps 10 pixels from the box's right edge
+  rllChaveAcesso->Caption = dfe::FormatarChaveAcesso(chave);
+  const double centro = rllChaveAcesso->Left + rllChaveAcesso->Width / 2;
+  while (rllChaveAcesso->Font.Size > 1 &&
+         centro + rpt::LarguraTexto(rllChaveAcesso->Font, rllChaveAcesso->Caption) / 2 > kLargura - 10)
+    rllChaveAcesso->Font.Size -= 1;
+  // 2. the key's bar code, drawn over the status label
+  rlbCodigoBarras->Caption = chave;
+  rlbCodigoBarras->Visible = true;
+  if (rllStatus->Visible) rllStatus->Top = 12;
+  // 3. number and series, also in the stub
+  const QString numero = c.FormatarNumeroDocumento ? dfe::FormatarNumeroDocumento(QString::number(n.Ide.nNF))
+                                                   : QString::number(n.Ide.nNF);
+  rllNumNF0->Caption = rllNumNF1->Caption = QStringLiteral("Nº ") + numero;
+  rllSERIE0->Caption = rllSERIE1->Caption =
+      QStringLiteral("SÉRIE ") + QStringLiteral("%1").arg(n.Ide.serie, 3, 10, QLatin1Char('0'));
+  // 4. operation, entry or exit, dates
+  rllNatOperacao->Caption = n.Ide.natOp;
+  rllEntradaSaida->Caption = n.Ide.tpNF == dfe::tnEntrada ? QStringLiteral("0") : QStringLiteral("1");
+  Valor(QStringLiteral("rllEmissao"))->Caption = FormatarData(n.Ide.dEmi);
+  Valor(QStringLiteral("rllSaida"))->Caption = n.Ide.dSaiEnt.EhZero() ? QString() : FormatarData(n.Ide.dSaiEnt);
+  QString hora;
+  if (n.infNFe.Versao > 1.99 && n.infNFe.Versao < 2.01)
+    hora = n.Ide.hSaiEnt.EhZero() ? QString() : n.Ide.hSaiEnt.Hora().toString(QStringLiteral("hh:mm:ss"));
+  else if (n.Ide.dSaiEnt.Hora() != QTime(0, 0))
+    hora = n.Ide.dSaiEnt.Hora().toString(QStringLiteral("hh:mm:ss"));
+  Valor(QStringLiteral("rllHoraSaida"))->Caption = hora;
+  // 5. protocol caption, contingency marks
+  rllDadosVariaveis3_Descricao->Caption = QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO");
+  rlbCodigoBarrasFS_DA->Visible = n.Ide.tpEmis == dfe::teContingencia || n.Ide.tpEmis == dfe::teFSDA;
+  rlbAvisoContingencia->Visible = n.Ide.tpEmis != dfe::teNormal;
+  rllContingencia->Caption = QStringLiteral("DANFE em Contingência - Impresso em decorrência de problemas técnicos");
+  rllConsulta1->Visible = rllConsulta2->Visible = rllConsulta3->Visible = false;
+  auto protocolo = [&] {
+    if (!c.Protocolo.isEmpty()) return c.Protocolo;
+    QString p = n.procNFe.nProt;
+    if (!n.procNFe.dhRecbto.EhZero()) p += QLatin1Char(' ') + FormatarDataHora(n.procNFe.dhRecbto);
+    return p;
+  };
+  // 6. by emission type
+  switch (n.Ide.tpEmis) {
+    case dfe::teContingencia:
+    case dfe::teFSDA: {
+      rllDadosVariaveis3_Descricao->Caption = QStringLiteral("DADOS DA NF-E");
+      const QString dados = vvnNFe::TVUVeNFe::GerarChaveContingencia(n);
+      rlbCodigoBarrasFS_DA->Caption = dados;
+      rllDadosVariaveis3->Caption = dfe::FormatarChaveAcesso(dados);
+      break;
+    }
+    case dfe::teDPEC:
+      rllConsulta1->Visible = rllConsulta2->Visible = true;
+      rlbAvisoContingencia->Visible = n.procNFe.nProt.isEmpty();
+      if (rlbAvisoContingencia->Visible) {
+        rllContingencia->Caption =
+            QStringLiteral("DANFE impresso em contingência - DPEC regularmente recebida pela Receita Federal do Brasil");
+        rllDadosVariaveis3_Descricao->Caption = QStringLiteral("NÚMERO DE REGISTRO DO EPEC");
+        if (!c.Protocolo.isEmpty()) rllDadosVariaveis3->Caption = c.Protocolo;
+      } else {
+        QString p = n.procNFe.nProt;
+        if (!n.procNFe.dhRecbto.EhZero()) p += QLatin1Char(' ') + FormatarDataHora(n.procNFe.dhRecbto);
+        rllDadosVariaveis3->Caption = p;
+      }
+      break;
+    case dfe::teNormal:
+    case dfe::teSCAN:
+    case dfe::teSVCAN:
+    case dfe::teSVCRS:
+    case dfe::teSVCSP:
+      if (n.procNFe.cStat > 0) rllConsulta1->Visible = rllConsulta2->Visible = rllConsulta3->Visible = true;
+      rllDadosVariaveis3->Caption = protocolo();
+      break;
+    case dfe::teOffLine: break;
+  }
+  // 7. the contingency's entry and reason
+  if (!n.Ide.dhCont.EhZero() && !n.Ide.xJust.isEmpty())
+    rllDadosContingencia->Caption = QStringLiteral("Data / Hora da entrada em contingência: ") +
+                                    FormatarDataHora(n.Ide.dhCont) + QStringLiteral(" Motivo contingência: ") +
+                                    n.Ide.xJust;
+  // 8. the key sits under its bar code
+  rllChaveAcesso->Top = rlbCodigoBarras->Top + rlbCodigoBarras->Height + 12;
+}
+
+void TfrlDANFeRLRetrato::PreencherEmitente() {
+  const TNFe& n = *fpNFe;
+  const TVUVeNFeDANFeRL& c = *fpDANFe;
+  if (fRecebemoDe.isEmpty()) fRecebemoDe = rllRecebemosDe->Caption;
+  rllRecebemosDe->Caption = QString(fRecebemoDe).replace(QStringLiteral("%s"), n.Emit.xNome);
+  rllInscricaoEstadual->Caption = n.Emit.IE;
+  rllInscrEstSubst->Caption = n.Emit.IEST;
+  rllCNPJ->Caption = dfe::FormatarCNPJouCPF(n.Emit.CNPJCPF);
+  rlmEmitente->SetText(c.ManterNomeImpresso(n.Emit.xNome, n.Emit.xFant));
+  const auto& e = n.Emit.EnderEmit;
+  QString linha = e.xLgr.trimmed();
+  if (e.nro.trimmed() != QStringLiteral("0")) linha += QStringLiteral(", ") + e.nro.trimmed();
+  linha += QLatin1Char(' ') + e.xCpl.trimmed() + QStringLiteral(" - ") + e.xBairro.trimmed() + QStringLiteral(" - CEP:") +
+           dfe::FormatarCEP(e.CEP) + QStringLiteral(" - ") + e.xMun + QStringLiteral(" - ") + e.UF;
+  QStringList linhas{linha, QStringLiteral("TEL: ") + dfe::FormatarFone(e.fone)};
+  if (!c.Site.isEmpty()) linhas << c.Site;
+  if (!c.Email.isEmpty()) linhas << c.Email;
+  rlmEndereco->Lines = linhas;
+  if (rlmEndereco->Visible && !c.LogoemCima) {
+    rlmEndereco->Top = rlmEmitente->Top + rlmEmitente->Height;
+    rlmEndereco->Height = std::max(10.0, 112 - 15 - rlmEndereco->Top);
+  }
+}
+
+void TfrlDANFeRLRetrato::PreencherDestinatario() {
+  const TNFe& n = *fpNFe;
+  const auto& d = n.Dest;
+  Valor(QStringLiteral("rllDestCNPJ"))->Caption =
+      !d.idEstrangeiro.isEmpty() ? d.idEstrangeiro : dfe::FormatarCNPJouCPF(d.CNPJCPF);
+  Valor(QStringLiteral("rllDestIE"))->Caption = d.IE;
+  Valor(QStringLiteral("rllDestNome"))->Caption = d.xNome;
+  const auto& e = d.EnderDest;
+  Valor(QStringLiteral("rllDestEndereco"))->Caption = Endereco(e.xLgr, e.nro, e.xCpl, QStringLiteral(" "));
+  Valor(QStringLiteral("rllDestBairro"))->Caption = e.xBairro;
+  Valor(QStringLiteral("rllDestCidade"))->Caption = e.xMun;
+  Valor(QStringLiteral("rllDestUF"))->Caption = e.UF;
+  Valor(QStringLiteral("rllDestCEP"))->Caption = e.CEP > 0 ? dfe::FormatarCEP(e.CEP) : QString();
+  Valor(QStringLiteral("rllDestFone"))->Caption = dfe::FormatarFone(e.fone);
+}
+
+namespace {
+
+template <class Local>
+void PreencherLocal(TfrlDANFeRLRetrato& f, rpt::TRLBand& banda, const QString& p, const Local& l) {
+  banda.Visible = !l.xLgr.trimmed().isEmpty();
+  if (!banda.Visible) return;
+  auto set = [&](const QString& id, const QString& v) {
+    static_cast<rpt::TRLLabel*>(f.Controle(QStringLiteral("rll%1%2").arg(p, id)))->Caption = v;
+  };
+  set(QStringLiteral("Nome"), l.xNome);
+  set(QStringLiteral("CNPJ"), dfe::FormatarCNPJouCPF(l.CNPJCPF));
+  set(QStringLiteral("IE"), l.IE);
+  set(QStringLiteral("Endereco"), Endereco(l.xLgr, l.nro, l.xCpl, QStringLiteral(" - ")));
+  set(QStringLiteral("Bairro"), l.xBairro);
+  set(QStringLiteral("CEP"), l.CEP > 0 ? dfe::FormatarCEP(l.CEP) : QString());
+  set(QStringLiteral("Cidade"), l.xMun);
+  set(QStringLiteral("UF"), l.UF);
+  set(QStringLiteral("Fone"), dfe::FormatarFone(l.fone));
+}
+
+}  // namespace
+
+void TfrlDANFeRLRetrato::PreencherEntrega() {
+  PreencherLocal(*this, *rlbEntrega, QStringLiteral("Entrega"), fpNFe->Entrega);
+}
+
+void TfrlDANFeRLRetrato::PreencherRetirada() {
+  PreencherLocal(*this, *rlbRetirada, QStringLiteral("Retirada"), fpNFe->Retirada);
+}
+
+void TfrlDANFeRLRetrato::PreencherImpostos() {
+  const auto& t = fpNFe->Total.ICMSTot;
+  auto set = [&](const char* id, const dfe::Currency& v) { Valor(QString::fromLatin1(id))->Caption = Money(v); };
+  set("rllBaseICMS", t.vBC);
+  set("rllValorICMS", t.vICMS);
+  set("rllBaseICMSST", t.vBCST);
+  set("rllValorICMSST", t.vST);
+  set("rllTotalProdutos", t.vProd);
+  set("rllValorFrete", t.vFrete);
+  set("rllValorSeguro", t.vSeg);
+  set("rllDescontos", t.vDesc);
+  set("rllAcessorias", t.vOutro);
+  set("rllValorIPI", t.vIPI);
+  set("rllTotalNF", t.vNF);
+  set("rllTotalTributos", t.vTotTrib);
+  // With the approximate taxes their column sits at 460; without them the
+  // three columns before it share its room.
+  const bool tributos = t.vTotTrib > dfe::Currency() && fpDANFe->ImprimeTributos == trbNormal;
+  Grade* g = nullptr;
+  for (auto& gr : fGrades)
+    if (gr->banda == rlbImposto) g = gr.get();
+  const double bordas[] = {112, 228, 344, 460, 600};
+  const double semTrib[] = {112, 256, 400, 600, 600};
+  const double* b = tributos ? bordas : semTrib;
+  const char* ids[] = {"rllValorICMS", "rllBaseICMSST", "rllValorICMSST", "rllTotalTributos"};
+  for (int k = 0; k < 4; ++k) {
+    Celula* c = g->Achar(QString::fromLatin1(ids[k]));
+    c->esquerda = b[k];
+    c->direita = b[k + 1];
+    c->valor->Width = std::max(4.0, c->direita - c->esquerda - 17);
+    c->valor->Left = c->esquerda + 7;
+    c->titulo->Left = c->esquerda + 3;
+    if (c->divisor) c->divisor->Left = c->esquerda;
+  }
+  Celula* trib = g->Achar(QStringLiteral("rllTotalTributos"));
+  trib->titulo->Visible = trib->valor->Visible = tributos;
+  if (trib->divisor) trib->divisor->Visible = tributos;
+  for (Celula& c : g->celulas) {
+    if (c.valor == trib->valor || !c.valor->Visible) continue;
+    c.valor->Left = c.esquerda + 7;
+    c.valor->Width = std::max(4.0, c.direita - c.esquerda - 17);
+    c.titulo->Left = c.esquerda + 3;
+  }
+}
+
+void TfrlDANFeRLRetrato::PreencherISSQN() {
+  const TNFe& n = *fpNFe;
+  const auto& s = n.Total.ISSQNtot;
+  rlbISSQN->Visible = fpDANFe->ExibeDadosISSQN ||
+                      ((s.vServ + s.vBC + s.vISS) > dfe::Currency() && !n.Emit.IM.trimmed().isEmpty());
+  Valor(QStringLiteral("rllISSQNInscricao"))->Caption = n.Emit.IM;
+  Valor(QStringLiteral("rllISSQNValorServicos"))->Caption = Money(s.vServ);
+  Valor(QStringLiteral("rllISSQNBaseCalculo"))->Caption = Money(s.vBC);
+  Valor(QStringLiteral("rllISSQNValorISSQN"))->Caption = Money(s.vISS);
+}
+
+void TfrlDANFeRLRetrato::PreencherTransporte() {
+  const TNFe& n = *fpNFe;
+  const auto& t = n.Transp;
+  bool ok = false;
+  vvnNFe::TvvnVersaoDF versao = vvnNFe::DblToVersaoDF(ok, n.infNFe.Versao);
+  if (!ok) versao = vvnNFe::ve400;
+  Valor(QStringLiteral("rllTransModFrete"))->Caption = vvnNFe::ModalidadeFreteToDescricao(t.modFrete, versao);
+  Valor(QStringLiteral("rllTransCNPJ"))->Caption = dfe::FormatarCNPJouCPF(t.Transporta.CNPJCPF);
+  Valor(QStringLiteral("rllTransNome"))->Caption = t.Transporta.xNome;
+  Valor(QStringLiteral("rllTransIE"))->Caption = t.Transporta.IE;
+  Valor(QStringLiteral("rllTransEndereco"))->Caption = t.Transporta.xEnder;
+  Valor(QStringLiteral("rllTransCidade"))->Caption = t.Transporta.xMun;
+  Valor(QStringLiteral("rllTransUF"))->Caption = t.Transporta.UF;
+  Valor(QStringLiteral("rllTransCodigoANTT"))->Caption = t.veicTransp.RNTC;
+  Valor(QStringLiteral("rllTransPlaca"))->Caption = t.veicTransp.placa;
+  Valor(QStringLiteral("rllTransUFPlaca"))->Caption = t.veicTransp.UF;
+
+  const char* ids[] = {"rllTransQTDE", "rllTransEspecie", "rllTransMarca",
+                       "rllTransNumeracao", "rllTransPesoLiq", "rllTransPesoBruto"};
+  auto textos = [&](int i) {
+    const auto& v = t.Vol.Items(i);
+    return QStringList{v.qVol > 0 ? QString::number(v.qVol) : QString(),
+                       v.esp,
+                       v.marca,
+                       v.nVol,
+                       v.pesoL > dfe::Currency() ? FormatarValor(v.pesoL, 3) : QString(),
+                       v.pesoB > dfe::Currency() ? FormatarValor(v.pesoB, 3) : QString()};
+  };
+  for (rpt::TRLLabel* l : fVolumesExtras) l->Visible = false;
+  Grade* g = nullptr;
+  for (auto& gr : fGrades)
+    if (gr->banda == rlbTransportadora) g = gr.get();
+  g->extra = 0;
+  if (t.Vol.Count() == 0) {
+    for (const char* id : ids) Valor(QString::fromLatin1(id))->Caption.clear();
+  } else {
+    const QStringList primeiro = textos(0);
+    for (int k = 0; k < 6; ++k) Valor(QString::fromLatin1(ids[k]))->Caption = primeiro[k];
+    const double altura = Valor(QStringLiteral("rllTransQTDE"))->Height;
+    // Each further volume: a row of labels like the first one's, one label height lower.
+    for (int i = 1; i < t.Vol.Count(); ++i) {
+      const QStringList vt = textos(i);
+      for (int k = 0; k < 6; ++k) {
+        const rpt::TRLLabel* base = Valor(QString::fromLatin1(ids[k]));
+        auto& l = rlbTransportadora->Add<rpt::TRLLabel>(QStringLiteral("%1_%2").arg(QString::fromLatin1(ids[k])).arg(i + 1));
+        l.Font = base->Font;
+        l.Alignment = base->Alignment;
+        l.AutoSize = base->AutoSize;
+        l.Tag = base->Tag;
+        l.SetBounds(base->Left, base->Top + altura * i, base->Width, base->Height);
+        l.Caption = vt[k];
+        fVolumesExtras.push_back(&l);
+      }
+    }
+    g->extra = altura * (t.Vol.Count() - 1);
+  }
+  PosicionarGrade(*g);
+  // The volume values sit on the third line; the extra rows hang under it.
+}
+
+void TfrlDANFeRLRetrato::PreencherFatura() {
+  const TNFe& n = *fpNFe;
+  const TVUVeNFeDANFeRL& c = *fpDANFe;
+  auto* pag = Valor(QStringLiteral("rllFatPagamento"));
+  auto* tPag = static_cast<rpt::TRLLabel*>(Controle(QStringLiteral("rltFatPagamento")));
+  const bool temFatura = !n.Cobr.Fat.nFat.trimmed().isEmpty();
+  if (n.infNFe.Versao > 0 && n.infNFe.Versao < 4.0) {
+    switch (n.Ide.indPag) {
+      case vvnNFe::ipVista: pag->Caption = QStringLiteral("PAGAMENTO A VISTA"); break;
+      case vvnNFe::ipPrazo: pag->Caption = QStringLiteral("PAGAMENTO A PRAZO"); break;
+      default: pag->Caption = QStringLiteral("OUTROS"); break;
+    }
+    rlbFatura->Visible = c.ExibeCampoFatura && (pag->Caption != QStringLiteral("OUTROS") || temFatura);
+  } else {
+    tPag->Caption.clear();
+    pag->Caption = QStringLiteral("DADOS DA FATURA");
+    rlbFatura->Visible = temFatura && c.ExibeCampoFatura;
+  }
+  const char* titulos[] = {"rltFatNumero", "rltFatValorOriginal", "rltFatValorDesconto", "rltFatValorLiquido"};
+  const char* valores[] = {"rllFatNumero", "rllFatValorOriginal", "rllFatValorDesconto", "rllFatValorLiquido"};
+  const QString tt[] = {QStringLiteral("NÚMERO"), QStringLiteral("VALOR ORIGINAL"), QStringLiteral("VALOR DESCONTO"),
+                        QStringLiteral("VALOR LÍQUIDO")};
+  const QString vv[] = {n.Cobr.Fat.nFat, Money(n.Cobr.Fat.vOrig), Money(n.Cobr.Fat.vDesc), Money(n.Cobr.Fat.vLiq)};
+  for (int k = 0; k < 4; ++k) {
+    static_cast<rpt::TRLLabel*>(Controle(QString::fromLatin1(titulos[k])))->Caption = temFatura ? tt[k] : QString();
+    Valor(QString::fromLatin1(valores[k]))->Caption = temFatura ? vv[k] : QString();
+  }
+}
+
+namespace {
+
+// A block of slots: the frame's height by its count, the dividers with it.
+void AjustarQuadroSlots(rpt::TRLBand& b, const QString& quadro, const QString& p, int quantos) {
+  const int alt = TfrlDANFeRLRetrato::CalcularAlturaQuadro(quantos);
+  rpt::TRLCustomControl* q = b.FindControl(quadro);
+  q->Height = alt;
+  for (int gi = 1; gi < 4; ++gi)
+    if (auto* d = b.FindControl(QStringLiteral("rli%1Divisor%2").arg(p).arg(gi))) {
+      d->Top = q->Top;
+      d->Height = alt;
+    }
+  b.Height = alt + 17;
+}
+
+}  // namespace
+
+void TfrlDANFeRLRetrato::PreencherDuplicatas() {
+  const auto& dups = fpNFe->Cobr.Dup;
+  rlbDuplicatas->Visible = dups.Count() > 0;
+  for (int s = 1; s <= 60; ++s)
+    for (const char* p : {"rllNumDup", "rllVencDup", "rllValorDup"})
+      Valor(QString::fromLatin1(p) + QString::number(s))->Caption.clear();
+  const int n = std::min(dups.Count(), 60);
+  for (int i = 0; i < n; ++i) {
+    const auto& d = dups.Items(i);
+    Valor(QStringLiteral("rllNumDup%1").arg(i + 1))->Caption = d.nDup;
+    Valor(QStringLiteral("rllVencDup%1").arg(i + 1))->Caption = FormatarData(d.dVenc);
+    Valor(QStringLiteral("rllValorDup%1").arg(i + 1))->Caption = Money(d.vDup);
+  }
+  AjustarQuadroSlots(*rlbDuplicatas, QStringLiteral("rlsQuadroDuplicatas"), QStringLiteral("Dup"), n);
+}
+
+void TfrlDANFeRLRetrato::PreencherPagamentos() {
+  const auto& pags = fpNFe->pag;
+  rlbPagamento->Visible = fpDANFe->ExibeCampoDePagamento == eipQuadro && pags.Count() > 0;
+  for (int s = 0; s < 16; ++s) {
+    Valor(QStringLiteral("rllFormaPag%1").arg(s))->Caption.clear();
+    Valor(QStringLiteral("rllValorPag%1").arg(s))->Caption.clear();
+  }
+  const int n = std::min(pags.Count(), 16);
+  for (int i = 0; i < n; ++i) {
+    const auto& p = pags.Items(i);
+    Valor(QStringLiteral("rllFormaPag%1").arg(i))->Caption = vvnNFe::FormaPagamentoToDescricao(p.tPag, p.xPag);
+    Valor(QStringLiteral("rllValorPag%1").arg(i))->Caption = Money(p.vPag);
+  }
+  AjustarQuadroSlots(*rlbPagamento, QStringLiteral("rlsQuadroPagamento"), QStringLiteral("Pag"), n);
+}
+
+void TfrlDANFeRLRetrato::AjustarCabecalhoCST() {
+  auto* t = static_cast<rpt::TRLMemo*>(Controle(QStringLiteral("rlsTitCST")));
+  const auto crt = fpNFe->Emit.CRT;
+  t->SetText(crt == vvnNFe::crtSimplesNacional || crt == vvnNFe::crtMEI ? QStringLiteral("CSOSN\n/ CST")
+                                                                          : QStringLiteral("CST"));
+}
+
+void TfrlDANFeRLRetrato::AjustarColunasItens() {
+  const TNFe& n = *fpNFe;
+  const TVUVeNFeDANFeRL& c = *fpDANFe;
+  auto titulo = [&](const char* id) { return static_cast<rpt::TRLMemo*>(Controle(QStringLiteral("rlsTit") + id)); };
+  auto valor = [&](const char* id) { return Controle(QStringLiteral("rll") + QString::fromLatin1(id)); };
+  auto linhaTit = [&](const char* id) { return Controle(QStringLiteral("rliTit") + QString::fromLatin1(id)); };
+  auto linhaItem = [&](const char* id) { return rlbItens->FindControl(QStringLiteral("rli") + QString::fromLatin1(id)); };
+  // A column: its title, values and the line at its left edge.
+  auto colocar = [&](const char* id, double esq, double larg) {
+    titulo(id)->Left = esq;
+    titulo(id)->Width = larg;
+    valor(id)->Left = esq;
+    valor(id)->Width = larg;
+    if (auto* l = linhaTit(id)) l->Left = esq - 2;
+    if (auto* l = linhaItem(id)) l->Left = esq - 2;
+  };
+  auto mostrar = [&](const char* id, bool v) {
+    titulo(id)->Visible = v;
+    valor(id)->Visible = v;
+    if (auto* l = linhaTit(id)) l->Visible = v;
+    if (auto* l = linhaItem(id)) l->Visible = v;
+  };
+  // 1. the discount column
+  const bool desconto = c.ManterColunaDesconto(n.Total.ICMSTot.vDesc.ToDouble());
+  mostrar("Desconto", desconto);
+  double qtdLarg, vunLarg, totLarg;
+  if (desconto) {
+    // 2.
+    qtdLarg = 45;
+    vunLarg = 50;
+    totLarg = 52;
+    colocar("Quantidade", 359, qtdLarg);
+    colocar("ValorUnitario", 405, vunLarg);
+    colocar("ValorTotal", 455, totLarg);
+    colocar("Desconto", 509, 45);
+  } else {
+    // 3. quantity, unit value and total share the discount's room
+    const double inicio = 359, fim = 554;
+    const double cada = std::round((fim - inicio - 12) / 3.0);
+    qtdLarg = vunLarg = cada;
+    colocar("Quantidade", inicio, cada);
+    colocar("ValorUnitario", inicio + cada + 4, cada);
+    const double totEsq = inicio + 2 * (cada + 4);
+    totLarg = fim - totEsq;
+    colocar("ValorTotal", totEsq, totLarg);
+  }
+  // 4. titles by width
+  titulo("Quantidade")->SetText(qtdLarg < 48 ? QStringLiteral("QUANT.") : QStringLiteral("QUANTIDADE"));
+  titulo("ValorUnitario")->SetText(vunLarg < 62 ? QStringLiteral("VALOR\nUNITÁRIO") : QStringLiteral("VALOR UNITÁRIO"));
+  titulo("ValorTotal")->SetText(totLarg < 53 ? QStringLiteral("VALOR\nTOTAL") : QStringLiteral("VALOR TOTAL"));
+  titulo("Desconto")->SetText(QStringLiteral("DESCONTO"));
+  // 5. code and description from the code's width
+  const double cod = c.LarguraCodProd;
+  titulo("Codigo")->Left = 1;
+  titulo("Codigo")->Width = cod;
+  valor("Codigo")->Left = 1;
+  valor("Codigo")->Width = cod;
+  linhaTit("Descricao")->Left = cod + 2;
+  linhaItem("Descricao")->Left = cod + 2;
+  const double ncm = linhaTit("NCM")->Left;
+  titulo("Descricao")->Left = cod + 3;
+  titulo("Descricao")->Width = ncm - 3 - (cod + 3);
+  valor("Descricao")->Left = cod + 4;
+  valor("Descricao")->Width = ncm - 24 - (cod + 4);
+  const QString tc = cod < 114 ? QStringLiteral("CÓDIGO DO PROD. / SERV.") : QStringLiteral("CÓDIGO DO PRODUTO / SERVIÇO");
+  titulo("Codigo")->SetText(cod <= 90 ? QString(tc).replace(QStringLiteral(" / "), QStringLiteral(" /\n")) : tc);
+  const double dl = titulo("Descricao")->Width;
+  const QString td = dl < 73 ? QStringLiteral("DESCR. PROD. / SERV.") : QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO");
+  titulo("Descricao")->SetText(dl <= 128 ? QString(td).replace(QStringLiteral(" / "), QStringLiteral(" /\n")) : td);
+}
+
+void TfrlDANFeRLRetrato::PreencherItem() {
+  const TNFe& n = *fpNFe;
+  const TVUVeNFeDANFeRL& c = *fpDANFe;
+  const int i = fpItemAtual;
+  const auto& it = n.Det.Items(i);
+  const auto& p = it.Prod;
+  auto memo = [&](const char* id) { return static_cast<rpt::TRLMemo*>(rlbItens->FindControl(QStringLiteral("rll") + id)); };
+  auto rot = [&](const char* id) { return static_cast<rpt::TRLLabel*>(rlbItens->FindControl(QStringLiteral("rll") + id)); };
+  memo("Codigo")->SetText(c.ManterCodigo(p.cEAN, p.cProd));
+  memo("Descricao")->SetText(c.ManterXProd(n, i));
+  rot("NCM")->Caption = p.NCM;
+  const bool servico = !it.Imposto.ISSQN.cListServ.isEmpty();
+  rot("CST")->Caption = servico ? QString()
+                                : dfe::OrigemMercadoriaToStr(it.Imposto.ICMS.orig) +
+                                      c.ManterCst(n.Emit.CRT, it.Imposto.ICMS.CSOSN, it.Imposto.ICMS.CST);
+  rot("CFOP")->Caption = p.CFOP;
+  switch (c.ImprimeValor) {
+    case iuTributavel:
+      memo("Unidade")->SetText(p.uTrib);
+      memo("Quantidade")->SetText(c.FormatarQuantidade(p.qTrib.ToDouble(), true));
+      memo("ValorUnitario")->SetText(c.FormatarValorUnitario(p.vUnTrib));
+      break;
+    case iuComercialETributavel:
+      if (p.uCom != p.uTrib) {
+        memo("Unidade")->SetText(c.ManterUnidades(p.uCom, p.uTrib));
+        memo("Quantidade")->SetText(c.ManterQuantidades(p.qCom.ToDouble(), p.qTrib.ToDouble()));
+        memo("ValorUnitario")->SetText(c.ManterValoresUnitarios(p.vUnCom, p.vUnTrib));
+        break;
+      }
+      [[fallthrough]];
+    case iuComercial:
+      memo("Unidade")->SetText(p.uCom);
+      memo("Quantidade")->SetText(c.FormatarQuantidade(p.qCom.ToDouble(), true));
+      memo("ValorUnitario")->SetText(c.FormatarValorUnitario(p.vUnCom));
+      break;
+  }
+  rot("ValorTotal")->Caption = Money(p.vProd);
+  rot("Desconto")->Caption = Money(p.vDesc);
+  rot("BaseICMS")->Caption = Money(it.Imposto.ICMS.vBC);
+  rot("ValorICMS")->Caption = Money(it.Imposto.ICMS.vICMS);
+  rot("ValorIPI")->Caption = Money(it.Imposto.IPI.vIPI);
+  rot("AliqICMS")->Caption = Money(it.Imposto.ICMS.pICMS);
+  rot("AliqIPI")->Caption = Money(it.Imposto.IPI.pIPI);
+  // The row is as high as its tallest text; the lines and the background follow.
+  double alt = c.EspacoEntreProdutos < 13 ? 12 : c.EspacoEntreProdutos;
+  for (const auto& ctl : rlbItens->Controls)
+    if (ctl->Cresce()) alt = std::max(alt, ctl->Top + ctl->AlturaMedida() + 1);
+  for (const auto& ctl : rlbItens->Controls) {
+    auto* d = dynamic_cast<rpt::TRLDraw*>(ctl.get());
+    if (!d) continue;
+    if (d->Name == QStringLiteral("rliItemBase"))
+      d->Top = alt;
+    else
+      d->Height = alt;
+  }
+  auto* fundo = rlbItens->FindControl(QStringLiteral("rlsFundoItem"));
+  fundo->Visible = c.AlternaCoresProdutos && (i % 2) == 1;
+  rlbItens->Height = alt;
+}
+
+void TfrlDANFeRLRetrato::AplicarFontes() {
+  const TFonte& f = *fpDANFe->Fonte();
+  rlmEmitente->Font.Size = f.TamanhoFonteRazaoSocial;
+  for (const auto& item : RLNFe.Itens) {
+    if (!item.banda) continue;
+    for (const auto& ctl : item.banda->Controls) {
+      rpt::TRLFont* fonte = nullptr;
+      rpt::TRLAlignment alinhamento = rpt::taLeftJustify;
+      if (auto* l = dynamic_cast<rpt::TRLLabel*>(ctl.get())) {
+        fonte = &l->Font;
+        alinhamento = l->Alignment;
+      } else if (auto* m = dynamic_cast<rpt::TRLMemo*>(ctl.get())) {
+        fonte = &m->Font;
+        alinhamento = m->Alignment;
+      }
+      if (!fonte) continue;
+      const int tag = ctl->Tag;
+      if (tag == kTagValor) {
+        fonte->Bold = f.Negrito;
+        fonte->Size = f.TamanhoFonteDemaisCampos;
+      }
+      if (tag == kTagDadosAdicionais) fonte->Size = f.TamanhoFonteInformacoesComplementares;
+      if (f.Nome == nfCourierNew) {
+        fonte->Name = QStringLiteral("Courier New");
+        if (tag == 0 || (tag >= kTagValor && tag <= kTagItem)) fonte->Size = std::max(1.0, fonte->Size - 1);
+        if (tag == kTagItem) ctl->Top -= 1;
+      } else if (tag != kTagDadosAdicionais) {
+        fonte->Name = f.Nome == nfArial ? QStringLiteral("Arial") : QStringLiteral("Times New Roman");
+      }
+      // A PDF draws left-aligned values that much narrower.
+      if (tag == kTagValor && alinhamento == rpt::taLeftJustify) ctl->Width -= fpAuxDiferencaPDF;
+    }
+  }
+  if (f.Nome == nfCourierNew) {
+    rllNumNF1->Font.Size = std::max(1.0, rllNumNF1->Font.Size - 3);
+    rllNumNF1->Top += 1;
+    rllChaveAcesso->Font.Size = std::max(1.0, rllChaveAcesso->Font.Size - 1);
+  }
+  rlmEndereco->Font.Size = f.TamanhoFonteEndereco <= 0 ? 7 : f.TamanhoFonteEndereco;
+}
+
+void TfrlDANFeRLRetrato::AjustarAlturaLinhas() {
+  fLinha = std::max(12, fpDANFe->AltLinhaComun);
+  for (auto& g : fGrades) PosicionarGrade(*g);
+  // The emitter band: the boxes on top, then its two lines.
+  rlbEmitente->Height = 112 + 2 * fLinha + 2;
+}
+
+void TfrlDANFeRLRetrato::MontarDadosAdicionais() {
+  const QString texto = fpDANFe->ManterInformacoesDadosAdicionais(*fpNFe);
+  rlmDadosAdicionaisAuxiliar->SetText(texto);
+  rlmDadosAdicionais->SetText(texto);
+  rlmContinuacaoDadosAdicionais->Lines.clear();
+}
+
+void TfrlDANFeRLRetrato::DividirDadosAdicionais() {
+  const QString completo = rlmDadosAdicionaisAuxiliar->Text();
+  auto cabe = [&](const QString& t) {
+    rlmDadosAdicionaisAuxiliar->SetText(t);
+    return rlmDadosAdicionaisAuxiliar->AlturaMedida() <= rlmDadosAdicionais->Height;
+  };
+  rlmReservadoFisco->SetText(fpNFe->procNFe.xMsg);
+  if (fpDANFe->ExpandirDadosAdicionaisAuto || cabe(completo)) {
+    rlbContinuacaoInformacoesComplementares->Visible = false;
+    rlmDadosAdicionaisAuxiliar->SetText(completo);
+    rlmDadosAdicionais->SetText(completo);
+    return;
+  }
+  rlbContinuacaoInformacoesComplementares->Visible = true;
+  // Words come off the end, at the last blank or line break, until the rest fits.
+  QString mantido = completo;
+  qsizetype corte = completo.size();
+  while (!mantido.isEmpty() && !cabe(mantido)) {
+    qsizetype p = -1;
+    for (qsizetype k = mantido.size() - 1; k >= 0; --k) {
+      const QChar ch = mantido.at(k);
+      if (ch == QLatin1Char(' ') || ch == QLatin1Char('\n') || ch == QLatin1Char('\r')) {
+        p = k;
+        break;
+      }
+    }
+    if (p < 0) {
+      corte = 0;
+      mantido.clear();
+      break;
+    }
+    corte = p;
+    mantido = completo.left(p);
+    // A CR LF pair is one break.
+    if (mantido.endsWith(QLatin1Char('\r'))) {
+      corte = p - 1;
+      mantido.chop(1);
+    }
+  }
+  QString resto = completo.mid(corte);
+  if (resto.startsWith(QStringLiteral("\r\n")))
+    resto = resto.mid(2);
+  else if (!resto.isEmpty() && (resto.at(0) == QLatin1Char(' ') || resto.at(0) == QLatin1Char('\n') || resto.at(0) == QLatin1Char('\r')))
+    resto = resto.mid(1);
+  rlmDadosAdicionaisAuxiliar->SetText(completo);
+  rlmDadosAdicionais->SetText(mantido);
+  rlmContinuacaoDadosAdicionais->SetText(resto);
+}
+
+void TfrlDANFeRLRetrato::AjustarContinuacao() {
+  auto& s = *rlbContinuacaoInformacoesComplementares;
+  s.NovaPaginaNaPrimeira = !fpDANFe->ImprimeContinuacaoDadosAdicionaisPrimeiraPagina;
+  const double alt = rlmContinuacaoDadosAdicionais->AlturaMedida();
+  auto* q = s.FindControl(QStringLiteral("rliContinuacao"));
+  q->Height = rlmContinuacaoDadosAdicionais->Top - q->Top + alt + 2;
+  s.Height = q->Top + q->Height + 2;
+}
+
+void TfrlDANFeRLRetrato::ExpandirDadosAdicionais() {
+  auto& b = *rlbDadosAdicionais;
+  rlmDadosAdicionais->AutoSize = true;
+  const double alt = std::max(rlmDadosAdicionais->Height, rlmDadosAdicionais->AlturaMedida());
+  rlmDadosAdicionais->AutoSize = false;
+  rlmDadosAdicionais->Height = alt;
+  auto* q = b.FindControl(QStringLiteral("rliDadosAdicionais"));
+  q->Height = rlmDadosAdicionais->Top + alt + 10 - q->Top;
+  auto* meio = b.FindControl(QStringLiteral("rliDadosAdicionais1"));
+  meio->Height = q->Height;
+  rllUsuario->Top = rllSistema->Top = q->Top + q->Height + 2;
+  b.Height = rllUsuario->Top + rllUsuario->Height + 2;
+}
+
+void TfrlDANFeRLRetrato::PosicionarCanhoto() {
+  const TVUVeNFeDANFeRL& c = *fpDANFe;
+  if (c.PosCanhotoLayout == prlPadrao) {
+    rlbCanhotoBarra->Visible = false;
+    rlbCanhoto->Visible = true;
+    PosicionarBandaCanhoto(*rlbCanhoto);
+    return;
+  }
+  rlbCanhoto->Visible = false;
+  rlbCanhotoBarra->Visible = true;
+  // The bar-code stub: the receipt text and summary in the standard stub's fonts.
+  rlbCanhotoBarra->Height = rllResumo->Visible ? 85 : 65;
+  rllRecebemosDeBarra->Caption = rllRecebemosDe->Caption;
+  rllRecebemosDeBarra->Font = rllRecebemosDe->Font;
+  rllResumoBarra->Caption = rllResumo->Caption;
+  rllResumoBarra->Font = rllResumo->Font;
+  rllResumoBarra->Visible = rllResumo->Visible;
+  rlbCodigoBarrasCanhoto->Caption = txt::ApenasDigitos(fpNFe->infNFe.ID);
+  rlbCodigoBarrasCanhoto->Height = rlbCodigoBarras->Height;
+  rlbCodigoBarrasCanhoto->Top = rllResumo->Visible ? 28 : 16;
+  rllNFeBarra->Caption = QStringLiteral("NF-e ") + rllNumNF1->Caption + QLatin1Char(' ') + rllSERIE1->Caption;
+  rllNFeBarra->Font.Bold = true;
+  rlbCanhotoBarra->FindControl(QStringLiteral("rliCanhotoBarra"))->Height = rlbCanhotoBarra->Height - 2;
+  PosicionarBandaCanhoto(*rlbCanhotoBarra);
+}
+
+void TfrlDANFeRLRetrato::PosicionarBandaCanhoto(rpt::TRLBand& ACanhoto) {
+  const TPosRecibo pos = fpDANFe->PosCanhoto;
+  if (pos == prEsquerda) return;
+  // Moves a band's entry to the end (footers print in design order).
+  auto paraOFim = [&](rpt::TRLBand* b) {
+    auto it = std::find_if(RLNFe.Itens.begin(), RLNFe.Itens.end(),
+                           [&](const rpt::TRLReport::Item& i) { return i.banda.get() == b; });
+    if (it == RLNFe.Itens.end()) return;
+    rpt::TRLReport::Item item = std::move(*it);
+    RLNFe.Itens.erase(it);
+    RLNFe.Itens.push_back(std::move(item));
+  };
+  if (pos == prCabecalho) {
+    ACanhoto.BandType = rpt::btHeader;
+    rlbDivisaoRecibo->BandType = rpt::btHeader;
+    return;
+  }
+  // At the foot: under the additional data the divider, then the stub.
+  ACanhoto.BandType = rpt::btFooter;
+  rlbDivisaoRecibo->BandType = rpt::btFooter;
+  paraOFim(rlbDivisaoRecibo);
+  paraOFim(&ACanhoto);
+}
+
+}  // namespace vvnLayouts
