@@ -30,6 +30,11 @@ SlipTexto& SlipTexto::Corte(bool comFimDeLinha) {
   return *this;
 }
 
+SlipTexto& SlipTexto::Topo(const CabecalhoSlip& c, int largura) {
+  Linha(QStringLiteral("</zera></ae>") + Centro(c.empresa, largura));
+  return Linha(Centro(Carimbo(c), largura));
+}
+
 QString SlipTexto::Centro(const QString& texto, int largura) { return AlinharTexto(texto, QStringLiteral("C"), largura); }
 
 QString SlipTexto::Carimbo(const CabecalhoSlip& c) const {

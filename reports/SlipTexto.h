@@ -46,6 +46,9 @@ class SlipTexto {
   SlipTexto& Corte(bool comFimDeLinha = true);
 
   static QString Centro(const QString& texto, int largura);
+  // The two heading lines every report slip opens with: "</zera></ae>" and
+  // the trade name, then the print stamp, each centred to `largura`.
+  SlipTexto& Topo(const CabecalhoSlip& c, int largura);
   // "Impressão: dd/mm/yyyy hh:nn Operador: name" ("Imp: " / " Ope: " on the narrow slip).
   QString Carimbo(const CabecalhoSlip& c) const;
   // The period "start à end" ("dd/MM/yy" on the narrow slip, "dd/MM/yyyy" on the wide one).

@@ -11,8 +11,7 @@ ColunaSlip D(int largura) { return {largura, QStringLiteral("D")}; }
 
 // The four heading lines of the slips whose headings are all centred.
 void CabecalhoCentrado(SlipTexto& s, const CabecalhoSlip& c, int largura, const QString& titulo) {
-  s.Linha(QStringLiteral("</zera></ae>") + SlipTexto::Centro(c.empresa, largura));
-  s.Linha(SlipTexto::Centro(s.Carimbo(c), largura));
+  s.Topo(c, largura);
   s.Linha(SlipTexto::Centro(titulo, largura));
   s.Linha(SlipTexto::Centro(s.Periodo(c), largura));
 }
@@ -55,8 +54,7 @@ QString CupomProdutosGarcom(const CabecalhoSlip& c, int colunas, const QString& 
     s.Linha(garcom);
     s.Linha(s.Periodo(c));
   } else {
-    s.Linha(QStringLiteral("</zera></ae>") + SlipTexto::Centro(c.empresa, 48));
-    s.Linha(SlipTexto::Centro(s.Carimbo(c), 48));
+    s.Topo(c, 48);
     s.Linha(SlipTexto::Centro(titulo, 48));
     s.Linha(SlipTexto::Centro(garcom, 48));
     s.Linha(SlipTexto::Centro(s.Periodo(c), 48));

@@ -21,8 +21,7 @@ namespace rel {
 QString SlipListaPagamentos(const CabecalhoSlip& c, const QVector<LinhaPagamentoSlip>& linhas,
                             const QString& textoTotal) {
   SlipTexto s(48);
-  s.Linha(QStringLiteral("</zera></ae>") + SlipTexto::Centro(c.empresa, 48));
-  s.Linha(SlipTexto::Centro(s.Carimbo(c), 48));
+  s.Topo(c, 48);
   s.Separador();
   s.Linha(SlipTexto::Centro(QStringLiteral("LISTA DE PAGAMENTOS"), 48));
   s.Separador();

@@ -27,8 +27,7 @@ namespace rel {
 
 QString SlipSangriaSuprimento(const CabecalhoSlip& c, TTipoOperacao tipo, const QVector<MovimentoSlip>& linhas) {
   SlipTexto s(48);
-  s.Linha(QStringLiteral("</zera></ae>") + SlipTexto::Centro(c.empresa, 48));
-  s.Linha(SlipTexto::Centro(s.Carimbo(c), 48));
+  s.Topo(c, 48);
   s.Linha(SlipTexto::Centro(tipo == toSuprimento ? QStringLiteral("Relatório de Suprimento")
                                                  : QStringLiteral("Relatório de Sangria"),
                             48));

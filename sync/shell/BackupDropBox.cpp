@@ -30,13 +30,6 @@ QString comBarra(QString s) {
   return s;
 }
 
-QString pastaDaEmpresa(db::Connection& c) {
-  db::Query q(&c);
-  q.SQL.setText(QStringLiteral("select emp_003 from empresas where emp_001 = 1"));
-  q.Open();
-  return PastaRemota(q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("emp_003")).AsString());
-}
-
 }  // namespace
 
 ConfigDropBox LerConfigDropBox() {
@@ -111,7 +104,7 @@ bool TBackUpDropBox::RefreshToken() {
 }
 
 bool TBackUpDropBox::UploadFile(const QString& arquivo) {
-  const QString pasta = pastaDaEmpresa(conexao_);
+  const QString pasta = PastaDaEmpresa(conexao_);
   const QString local = QDir(QDir(app::workDir()).filePath(QStringLiteral("BKP_FTP"))).filePath(arquivo);
   QFile f(local);
   if (!f.open(QIODevice::ReadOnly)) return false;

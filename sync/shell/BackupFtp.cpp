@@ -24,13 +24,6 @@ const QString kSecao = QStringLiteral("BACKUP_FTP");
 const QString kAreaLog = QStringLiteral("BKP\\");
 bool g_emAndamento = false;
 
-QString fantasiaEmpresa(db::Connection& c) {
-  db::Query q(&c);
-  q.SQL.setText(QStringLiteral("select emp_003 from empresas where emp_001 = 1"));
-  q.Open();
-  return q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("emp_003")).AsString();
-}
-
 }  // namespace
 
 ftp::ConfigFtp LerConfigFtp() {
@@ -61,6 +54,13 @@ QString PastaFerramentasPg() {
 
 QString PastaRemota(const QString& fantasia) {
   return RemoverAcentos(fantasia.trimmed()).replace(QLatin1Char(' '), QLatin1Char('_'));
+}
+
+QString PastaDaEmpresa(db::Connection& conexao) {
+  db::Query q(&conexao);
+  q.SQL.setText(QStringLiteral("select emp_003 from empresas where emp_001 = 1"));
+  q.Open();
+  return PastaRemota(q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("emp_003")).AsString());
 }
 
 QString LocalizarPgDump(db::Connection& conexao, const QString& pasta) {
@@ -150,7 +150,7 @@ QString GerarArquivoBackup(db::Connection& conexao, const QString& raiz, const Q
 // ---- FTP
 
 TFTP::TFTP(db::Connection& conexao, ftp::ConfigFtp config, Registro log)
-    : cliente_(std::move(config)), pasta_(PastaRemota(fantasiaEmpresa(conexao))), log_(std::move(log)) {}
+    : cliente_(std::move(config)), pasta_(PastaDaEmpresa(conexao)), log_(std::move(log)) {}
 
 QStringList TFTP::Vencidos(const QStringList& nomes, const QString& pasta, const QDateTime& agora) {
   static const QRegularExpression backup(QStringLiteral("^Backup_(\\d{2}_\\d{2}_\\d{4})_(\\d{2}_\\d{2})"));

@@ -34,6 +34,8 @@ QString PastaFerramentasPg();
 
 // The remote folder of a trade name: blanks to "_", accents removed.
 QString PastaRemota(const QString& fantasia);
+// The backups' folder of the establishment: PastaRemota of company 1's trade name.
+QString PastaDaEmpresa(db::Connection& conexao);
 // The pg_dump to run: the one in `pasta` when given, else the newest of
 // /usr/lib/postgresql/<n>/bin whose major version is not below the server's;
 // empty when none.
