@@ -15,6 +15,7 @@
 #include "platform/db/Errors.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Format.h"
+#include "platform/ui/Dialogs.h"
 #include "shell/DailyLog.h"
 #include "shell/LeituraJson.h"
 #include "shell/Settings.h"
@@ -78,14 +79,36 @@ struct Linha {
   double quantidade = 0, valorUnitario = 0;
   int tipoProduto = 0;
   bool adicional = false;
+  bool buscarNome = false;
   int idProduto = 0;
   bool naoVinculado = false;
 };
 
-std::vector<Linha> linhasDoPedido(const Json& pedido) {
+// How the lines are read: the companion takes the order line's id for an
+// item without one and finds a free add-on without id by its name; its test
+// import writes canceled items too.
+struct RegrasLinhas {
+  bool completas = false;
+  bool comCancelados = false;
+  bool listasObrigatorias = false;
+};
+
+// A list the order must carry (the companion's): missing or of another kind
+// is an error of the order.
+const Json& listaObrigatoria(const Json& o, const char* nome, bool obrigatoria) {
+  if (obrigatoria) {
+    const auto it = o.is_object() ? o.find(nome) : o.end();
+    if (!o.is_object() || it == o.end() || !it->is_array())
+      throw std::runtime_error(std::string("o pedido não traz a lista \"") + nome + "\"");
+  }
+  return lista(o, nome);
+}
+
+std::vector<Linha> linhasDoPedido(const Json& pedido, const RegrasLinhas& regras) {
   std::vector<Linha> linhas;
-  for (const Json& item : lista(pedido, "items")) {
-    if (!item.is_object() || campo(item, "status") == QLatin1String("canceled")) continue;
+  for (const Json& item : listaObrigatoria(pedido, "items", regras.listasObrigatorias)) {
+    if (!item.is_object()) continue;
+    if (!regras.comCancelados && campo(item, "status") == QLatin1String("canceled")) continue;
     Linha l;
     l.valorUnitario = valor(item, "unit_price");
     l.codigo = campo(item, "external_code");
@@ -93,9 +116,10 @@ std::vector<Linha> linhasDoPedido(const Json& pedido) {
     l.descricao = campo(item, "name");
     l.obs = semNulo(campo(item, "observation"));
     l.itemId = campo(item, "item_id");
+    if (regras.completas && nulo(l.itemId)) l.itemId = campo(item, "order_item_id");
     const double q = l.quantidade;
     linhas.push_back(l);
-    for (const Json& opcao : lista(item, "options")) {
+    for (const Json& opcao : listaObrigatoria(item, "options", regras.listasObrigatorias)) {
       if (!opcao.is_object()) continue;
       Linha o;
       o.adicional = true;
@@ -105,6 +129,7 @@ std::vector<Linha> linhasDoPedido(const Json& pedido) {
       o.itemId = campo(opcao, "option_id");
       const double n = valor(opcao, "quantity");
       const double p = valor(opcao, "unit_price");
+      o.buscarNome = regras.completas && p == 0 && nulo(o.itemId);
       const QString inicio = o.descricao.left(3);
       if (inicio == QLatin1String("1/2")) {
         o.quantidade = q * 0.5;
@@ -133,6 +158,12 @@ QString logradouroCompleto(const Json& endereco) {
   if (!bloco.isEmpty() && !nulo(bloco)) r += QStringLiteral(", Bl: ") + bloco;
   if (!lote.isEmpty() && !nulo(lote)) r += QStringLiteral(", Lt: ") + lote;
   return r;
+}
+
+// A plain message box captioned with the companion's title.
+void avisarErroPassagem(const QString& detalhe) {
+  ui::Mensagem(QStringLiteral("Erro no Pedido. Detalhe: ") + detalhe, QStringLiteral("ZandriSync"), ui::Ok, ui::Icon::None,
+               ui::Ok);
 }
 
 }  // namespace
@@ -168,13 +199,23 @@ http::Response TIntegracaoComandaWeb::enviar(const QByteArray& metodo, const QSt
   r.url = FConfig.URL + caminho;
   r.headers = {{"X-API-KEY", FConfig.Token.toUtf8()}, {"Accept", "application/json"}};
   if (metodo == "POST") r.headers.append(http::Header("Content-Type", "application/json"));
+  // The installation's authorities beside the system's (a partner behind its own CA).
+  r.caFile = ini::IniFile(ArquivoConfig()).ReadString(QStringLiteral("INSTALACAO"), QStringLiteral("CA_BUNDLE"), QString()).trimmed();
+  r.tls12Minimo = true;
   return http::send(r);
 }
 
 bool TIntegracaoComandaWeb::comando(long long id, const char* acao, const char* sucesso, const char* falha) {
-  if (FConfig.URL.isEmpty()) return false;
+  ultimoStatus_ = 0;
+  ultimoErro_.clear();
+  if (FConfig.URL.isEmpty()) {
+    ultimoErro_ = QStringLiteral("endereço do Cardápio Online não configurado");
+    return false;
+  }
   const http::Response r = enviar("POST", QStringLiteral("/orders/%1/%2").arg(id).arg(QString::fromLatin1(acao)));
+  ultimoStatus_ = r.answered() ? r.status() : -1;
   if (!r.answered()) {
+    ultimoErro_ = r.error();
     ExibirLog(QString::fromUtf8(falha) + QString::number(id));
     return false;
   }
@@ -230,7 +271,7 @@ QDateTime TIntegracaoComandaWeb::LerDataPesquisa() const {
                             .ReadString(QStringLiteral("VABRO_MENU"), QStringLiteral("DATA_PESQUISA"), QString())
                             .trimmed();
   QDateTime ultima = QDateTime::fromString(texto, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-  if (!ultima.isValid()) ultima = QDateTime(agora.date(), QTime(0, 0));
+  if (!ultima.isValid()) return QDateTime(agora.date(), QTime(0, 0)).addSecs(politica_.inicioSemPesquisa);
   QDateTime inicio = ultima.addSecs(-politica_.recuoSegundos);
   // A last search in the future (a clock set back) must not hide what came since.
   const QDateTime maisTarde = agora.addSecs(-politica_.recuoSegundos);
@@ -277,8 +318,8 @@ int TIntegracaoComandaWeb::DefineFormaPagamento(const QString& pFormaPagamento) 
 }
 
 void TIntegracaoComandaWeb::GravarPedido(const QString& nome, const QByteArray& texto) {
-  const QString pasta =
-      app::resolve(QStringLiteral("Pedidos/VabroMenu/") + app::agora().toString(QStringLiteral("dd-MM-yyyy")));
+  const QString relativo = QStringLiteral("Pedidos/VabroMenu/") + app::agora().toString(QStringLiteral("dd-MM-yyyy"));
+  const QString pasta = sinkora() ? app::resolveIn(app::workDir(), relativo) : app::resolve(relativo);
   QFile arquivo(pasta + QLatin1Char('/') + nome + QStringLiteral(".txt"));
   if (!QDir().mkpath(pasta) || !arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
       arquivo.write(texto) != texto.size()) {
@@ -289,6 +330,22 @@ void TIntegracaoComandaWeb::GravarPedido(const QString& nome, const QByteArray& 
 // ------------------------------------------------------------------ the pass
 
 void TIntegracaoComandaWeb::BuscarPedidos() {
+  if (!sinkora()) {
+    buscarPedidos();
+    return;
+  }
+  // The companion's pass ends at its first error with a message; the orders
+  // not reached wait for the next pass.
+  try {
+    buscarPedidos();
+  } catch (const db::Error& e) {
+    avisarErroPassagem(e.message());
+  } catch (const std::exception& e) {
+    avisarErroPassagem(QString::fromUtf8(e.what()));
+  }
+}
+
+void TIntegracaoComandaWeb::buscarPedidos() {
   passagem_ = {};
   if (FConfig.URL.isEmpty()) {
     ExibirLog(QStringLiteral("Endereço do Cardápio Online não configurado."));
@@ -300,6 +357,7 @@ void TIntegracaoComandaWeb::BuscarPedidos() {
   if (r.status() != 200) return;
   ExibirLog(QStringLiteral("Buscando Pedidos."));
   const Json resposta = analisar(r.body());
+  if (sinkora() && !resposta.is_array()) throw std::runtime_error("a lista de pedidos não veio como lista JSON");
   std::vector<TPedidosComandaWeb> pedidos;
   if (resposta.is_array())
     for (const Json& e : resposta) {
@@ -340,40 +398,80 @@ TIntegracaoComandaWeb::Resultado TIntegracaoComandaWeb::importar(long long idPed
   const http::Response r = enviar("GET", QStringLiteral("/orders/") + id);
   if (r.status() != 200) return Resultado::Falhou;
   GravarPedido(QStringLiteral("Ped.") + id, r.body());
-  const Json pedido = analisar(r.body());
+  long long idVenda = 0;
+  const Resultado resultado = gravar(id, r.body(), false, idVenda);
+  if (resultado == Resultado::Importado && ConfigAceitaAutomaticamenteIntegracao()) {
+    AceitarPedido(idPedido);
+    FlagImpressaoAuto(idVenda);
+  }
+  return resultado;
+}
+
+long long TIntegracaoComandaWeb::PedidoTeste() {
+  const QString nome =
+      ini::IniFile(ArquivoConfig()).ReadString(QString::fromLatin1(TConfigComandaWeb::SECAO), QString::fromLatin1(CHAVE_PEDIDO_TESTE), QString()).trimmed();
+  if (nome.isEmpty()) {
+    ExibirLog(QStringLiteral("Arquivo do pedido de teste não configurado."));
+    return 0;
+  }
+  return PedidoTeste(app::resolveIn(app::workDir(), nome));
+}
+
+long long TIntegracaoComandaWeb::PedidoTeste(const QString& arquivo) {
+  QFile f(arquivo);
+  if (!f.open(QIODevice::ReadOnly)) {
+    ExibirLog(QStringLiteral("Pedido de teste não lido: ") + f.errorString());
+    return 0;
+  }
+  const QByteArray json = f.readAll();
+  const QString id = campo(analisar(json), "id");
+  if (id.isEmpty() || PedidoIntegrado(id.toLongLong())) return 0;
+  long long idVenda = 0;
+  return gravar(id, json, true, idVenda) == Resultado::Importado ? idVenda : 0;
+}
+
+TIntegracaoComandaWeb::Resultado TIntegracaoComandaWeb::gravar(const QString& id, const QByteArray& json, bool teste,
+                                                               long long& idVenda) {
+  const Json pedido = analisar(json);
   if (!pedido.is_object()) {
     ExibirLog(QStringLiteral("Pedido ") + id + QStringLiteral(" com resposta inválida; fica para a próxima busca."));
     GravarLogDiario(QStringLiteral("Integracao_VabroMenu: resposta inválida do pedido ") + id, 1);
     return Resultado::Falhou;
   }
   const bool aceitaAutomatico = ConfigAceitaAutomaticamenteIntegracao();
+  const RegrasLinhas regras{.completas = sinkora(), .comCancelados = teste, .listasObrigatorias = sinkora()};
 
   TIntegracaoPedido venda(conexao_);
   venda.id_empresa = 1;
   venda.id_usuario = 1;
   venda.total = valor(pedido, "total");
   const QString tipoPedido = campo(pedido, "order_type");
-  venda.tipo = tipoPedido == QLatin1String("onsite")         ? QStringLiteral("B")
+  venda.tipo = teste                                         ? QStringLiteral("D")
+               : tipoPedido == QLatin1String("onsite")       ? QStringLiteral("B")
                : tipoPedido == QLatin1String("closed_table") ? QStringLiteral("M")
                                                              : QStringLiteral("D");
-  venda.entrega = venda.tipo == QLatin1String("M") ? valor(pedido, "service_fee") : valor(pedido, "delivery_fee");
+  venda.entrega = venda.tipo == QLatin1String("M") && !teste ? valor(pedido, "service_fee") : valor(pedido, "delivery_fee");
   venda.data_hora = venda.data_hora2 = app::agora();
   venda.ven_023 = QStringLiteral("N");
   venda.pedido_ifood = venda.id_ifood_novo = campo(pedido, "id");
-  venda.canal = campo(pedido, "sales_channel") == QLatin1String("ifood") ? 1 : 2;
+  venda.canal = !teste && campo(pedido, "sales_channel") == QLatin1String("ifood") ? 1 : 2;
+  // iFood's orders carry their extra fee apart; the sale's additions hold it.
+  if (sinkora() && venda.canal == 1 && valor(pedido, "additional_fee") > 0) venda.entrega += valor(pedido, "additional_fee");
   venda.b_taxa_entrega = tipoPedido == QLatin1String("delivery");
   venda.RETIRADA_BALCAO = !venda.b_taxa_entrega;
   const QString mesa = campo(pedido, "table_number").trimmed();
   venda.ven_025 = mesa.isEmpty() ? -1 : mesa.toInt();
-  venda.status = 1;
+  venda.status = teste ? 8 : 1;
   venda.confirmou_ifood = aceitaAutomatico;
   venda.chave_integracao = ChaveIntegracaoPedido(OrigemPedido::ComandaWeb, id);
 
   // The customer, when the order names one; its city is asked of the web now,
-  // before the transaction.
+  // before the transaction. The companion asks for the address object too.
   const auto cliente = pedido.find("customer");
   // A customer without a name is no customer: a name is what finds him again.
-  const bool temCliente = cliente != pedido.end() && cliente->is_object() && !semNulo(campo(*cliente, "name")).trimmed().isEmpty();
+  const bool temCliente = cliente != pedido.end() && cliente->is_object() &&
+                          !semNulo(campo(*cliente, "name")).trimmed().isEmpty() &&
+                          (!sinkora() || pedido.contains("delivery_address"));
   if (temCliente) {
     const Json& endereco = objeto(pedido, "delivery_address");
     TPedidoCliente& c = venda.Cliente;
@@ -393,12 +491,14 @@ TIntegracaoComandaWeb::Resultado TIntegracaoComandaWeb::importar(long long idPed
       *t = semNulo(*t);
     c.ResolverCidade(conexao_);
   }
-  std::vector<Linha> linhas = linhasDoPedido(pedido);
-  const Json& pagamentos = lista(pedido, "payments");
 
-  long long idVenda = 0;
   try {
     const auto resultado = venda.GravarPedidoCompleto([&] {
+      // The companion's lists are checked inside the order's transaction: a
+      // malformed order leaves nothing behind.
+      std::vector<Linha> linhas = linhasDoPedido(pedido, regras);
+      const Json& pagamentos = listaObrigatoria(pedido, "payments", regras.listasObrigatorias);
+      const Json& descontosPedido = listaObrigatoria(pedido, "discounts", regras.listasObrigatorias);
       venda.id_cliente = temCliente ? venda.Cliente.BuscarCliente(conexao_) : 0;
 
       TPedidoItem& item = venda.Item;
@@ -420,7 +520,7 @@ TIntegracaoComandaWeb::Resultado TIntegracaoComandaWeb::importar(long long idPed
       for (Linha& l : linhas) {
         preencher(l);
         item.id_produto = 0;
-        l.naoVinculado = item.ConsistirProdutos();
+        l.naoVinculado = item.ConsistirProdutos(l.buscarNome);
         l.idProduto = item.id_produto;
       }
 
@@ -461,7 +561,7 @@ TIntegracaoComandaWeb::Resultado TIntegracaoComandaWeb::importar(long long idPed
       }
 
       double descontos = 0;
-      for (const Json& d : lista(pedido, "discounts"))
+      for (const Json& d : descontosPedido)
         if (d.is_object()) descontos += valor(d, "total");
       if (descontos > 0) AtualizarDesconto(idVenda, descontos);
     });
@@ -470,10 +570,6 @@ TIntegracaoComandaWeb::Resultado TIntegracaoComandaWeb::importar(long long idPed
       return Resultado::JaIntegrado;
     }
     ExibirLog(QStringLiteral("Pedido ") + id + QStringLiteral(" integrado com sucesso."));
-    if (aceitaAutomatico) {
-      AceitarPedido(idPedido);
-      FlagImpressaoAuto(idVenda);
-    }
     return Resultado::Importado;
   } catch (const db::ConnectionLost&) {
     throw;
@@ -485,6 +581,8 @@ TIntegracaoComandaWeb::Resultado TIntegracaoComandaWeb::importar(long long idPed
   } catch (const std::exception& e) {
     ExibirLog(QStringLiteral("Erro ao integrar o Pedido ") + id + QStringLiteral(": ") + QString::fromUtf8(e.what()));
     GravarLogDiario(QStringLiteral("Integracao_VabroMenu: pedido ") + id + QStringLiteral(": ") + QString::fromUtf8(e.what()), 1);
+    // The companion's pass ends here, with its message.
+    if (sinkora()) throw;
     return Resultado::Falhou;
   }
 }

@@ -16,8 +16,8 @@
 // the key COMANDAWEB:<id> (common/ChaveIntegracao.h): an order another
 // connection or program wrote first is rolled back and counted as already
 // imported, and is not accepted again. A failed order is logged (memo and
-// daily log) and left for the next pass: the search time is written only
-// after a pass without failures.
+// daily log) and left for the next pass; when the search time moves is the
+// program's policy (below).
 #include <QDateTime>
 #include <QString>
 #include <vector>
@@ -50,16 +50,34 @@ class TConfigComandaWeb {
 // When the search window starts and when it moves: the window starts
 // recuoSegundos before the last search, never before 00:00 of the day
 // diasLimite days back (no bound when negative) nor later than recuoSegundos
-// before now; without a last search it starts recuoSegundos before today
-// 00:00. The last search is written when a pass listed orders, either before
-// they are imported or only when all of them were imported or skipped.
+// before now; without a readable last search it starts inicioSemPesquisa
+// seconds after today 00:00 (negative: before it). The last search is
+// written when a pass listed orders, either before they are imported or only
+// when all of them were imported or skipped.
+//
+// The program also decides how much of the order the import takes (see
+// Programa): Kestrova's reads the order as it always did; the companion's adds
+// the iFood channel's extra fee, the order line's id when the item has none,
+// the name search of a free add-on without id, asks for customer and address
+// together, keeps its order files under the working folder, and takes an
+// order without its item, payment or discount lists (or a list answer that is
+// not a list) as an error that ends the pass with a message.
 struct PoliticaPesquisaComandaWeb {
   enum class Gravacao { AntesDosPedidos, AposPassagemSemFalha };
+  enum class Programa { Kestrova, Sinkora };
   int recuoSegundos = 600;
   int diasLimite = 1;
   Gravacao gravacao = Gravacao::AposPassagemSemFalha;
+  int inicioSemPesquisa = -600;
+  Programa programa = Programa::Kestrova;
   // Kestrova's: ten minutes back, not before yesterday 00:00, after a pass without failures.
   static PoliticaPesquisaComandaWeb Kestrova() { return {}; }
+  // The companion's: ten hours back (a last search of an earlier day too, but
+  // not before yesterday 00:00), today 02:00 without one, written as soon as a
+  // list holds ids.
+  static PoliticaPesquisaComandaWeb Sinkora() {
+    return {36000, 1, Gravacao::AntesDosPedidos, 7200, Programa::Sinkora};
+  }
 };
 
 class TPedidosComandaWeb {
@@ -91,6 +109,20 @@ class TIntegracaoComandaWeb {
   bool PedidoPronto(long long pIdPedido);
   bool CancelarPedido(long long pIdPedido);
   bool FinalizarPedido(long long pIdPedido);
+  // How the last status command ended: the HTTP status (-1: no answer, 0:
+  // nothing sent) and, without an answer, why.
+  int UltimoStatusComando() const { return ultimoStatus_; }
+  const QString& UltimoErroComando() const { return ultimoErro_; }
+
+  // The import of one order kept in a file (its JSON), with no request: the
+  // older header (every order 'D', channel 2, state 8, additions from
+  // delivery_fee alone) and every item, canceled ones too. Answers the sale id
+  // (0 when the order was already a sale or the file is unreadable).
+  long long PedidoTeste(const QString& arquivo);
+  // The same with the file named in config.ini [VABRO_MENU] PEDIDO_TESTE
+  // (relative to the working folder).
+  long long PedidoTeste();
+  static constexpr const char* CHAVE_PEDIDO_TESTE = "PEDIDO_TESTE";
 
   // The order is already a sale: its key, or, for sales written before keys
   // existed, PEDIDO_IFOOD.
@@ -117,8 +149,9 @@ class TIntegracaoComandaWeb {
   // The platform's code of a payment_method text (0 for an unknown one).
   static int CodigoFormaPagamento(const QString& pFormaPagamento);
 
-  // Pedidos/VabroMenu/<dd-mm-yyyy>/<nome>.txt below the program folder; a
-  // failure goes to the daily log and the import goes on.
+  // Pedidos/VabroMenu/<dd-mm-yyyy>/<nome>.txt below the program folder
+  // (the working folder for the companion); a failure goes to the daily log
+  // and the import goes on.
   void GravarPedido(const QString& nome, const QByteArray& texto);
 
   const TConfigComandaWeb& Config() const { return FConfig; }
@@ -128,6 +161,10 @@ class TIntegracaoComandaWeb {
   bool comando(long long id, const char* acao, const char* sucesso, const char* falha);
   enum class Resultado { Importado, JaIntegrado, Falhou };
   Resultado importar(long long id);
+  // Writes the order object as a sale (all of it, or nothing and raises).
+  Resultado gravar(const QString& id, const QByteArray& json, bool teste, long long& idVenda);
+  void buscarPedidos();
+  bool sinkora() const { return politica_.programa == PoliticaPesquisaComandaWeb::Programa::Sinkora; }
   void ExibirLog(const QString& texto);
   void FlagImpressaoAuto(long long idVenda);
 
@@ -136,4 +173,6 @@ class TIntegracaoComandaWeb {
   TConfigComandaWeb FConfig;
   TSQL FSQL;
   Passagem passagem_;
+  int ultimoStatus_ = 0;
+  QString ultimoErro_;
 };

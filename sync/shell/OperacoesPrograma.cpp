@@ -1,8 +1,10 @@
 #include "sync/shell/OperacoesPrograma.h"
 
+#include "common/IntegracaoComandaWeb.h"
 #include "platform/app/Clock.h"
 #include "sync/shell/BackupDropBox.h"
 #include "sync/shell/BackupFtp.h"
+#include "sync/shell/EventosComandaWeb.h"
 
 void OperacoesSinkoraPrograma::BkpFTP(TfrmPrincipal& janela) {
   if (bkp::ExecucaoBackup::EmAndamento()) return;
@@ -19,3 +21,15 @@ bool OperacoesSinkoraPrograma::FazerBkpEnviarFTP(TfrmPrincipal& janela) {
 }
 
 void OperacoesSinkoraPrograma::BackupDropBox(TfrmPrincipal& janela, bool manual) { bkp::BackupDropBox(janela.Conexao(), manual); }
+
+// ------------------------------------------------------------------ online menu
+
+void OperacoesSinkoraPrograma::BuscarPedidosComandaWeb(TfrmPrincipal& janela) {
+  TIntegracaoComandaWeb cliente(janela.Conexao(), PoliticaPesquisaComandaWeb::Sinkora());
+  cliente.memo = janela.memoLogSite;
+  cliente.BuscarPedidos();
+}
+
+void OperacoesSinkoraPrograma::ComandaWeb_Eventos(TfrmPrincipal& janela) {
+  ExecutarEventosComandaWeb(janela.Conexao(), janela.memoLogSite);
+}

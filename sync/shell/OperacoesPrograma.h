@@ -11,4 +11,11 @@ class OperacoesSinkoraPrograma : public OperacoesSinkora {
   static bool FazerBkpEnviarFTP(TfrmPrincipal& janela);
   // The Dropbox backup after a closing (manual: without the closing).
   void BackupDropBox(TfrmPrincipal& janela, bool manual) override;
+
+  // ---- online menu
+  // One import pass with the companion's window, memoLogSite as its view;
+  // its errors end in its own message box.
+  void BuscarPedidosComandaWeb(TfrmPrincipal& janela) override;
+  // The queued status commands (sync/shell/EventosComandaWeb.h).
+  void ComandaWeb_Eventos(TfrmPrincipal& janela) override;
 };
