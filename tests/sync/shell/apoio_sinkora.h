@@ -151,9 +151,11 @@ class SinkoraTest : public DbTest {
   }
   QString workDir() const { return trabalho_->path(); }
   // The lines of today's general log, without their time.
-  QStringList linhasLogGeral() const {
-    QFile f(workDir() + QStringLiteral("/LOGS/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
-            QStringLiteral(".txt"));
+  QStringList linhasLogGeral() const { return linhasLog(QString(), QDate::currentDate()); }
+  // The lines of a log area's (empty: the general log's) file of the day, without their time.
+  QStringList linhasLog(const QString& area, const QDate& dia) const {
+    QFile f(workDir() + QStringLiteral("/LOGS/") + (area.isEmpty() ? QString() : area + QLatin1Char('/')) +
+            dia.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".txt"));
     if (!f.open(QIODevice::ReadOnly)) return {};
     QStringList r;
     for (const QString& l : txt::FromCp1252(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))

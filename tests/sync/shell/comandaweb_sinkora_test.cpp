@@ -20,6 +20,7 @@
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
+#include "platform/http/HttpClient.h"
 #include "platform/ini/IniFile.h"
 #include "shell/Settings.h"
 #include "sync/shell/EventosComandaWeb.h"
@@ -99,15 +100,7 @@ class ComandaWebSinkoraTest : public kvtest::SinkoraTest {
                     .arg(minuto, 2, 10, QLatin1Char('0'))
                     .arg(QLatin1String(executou), QLatin1String(evento), QLatin1String(idPedido)));
   }
-  QStringList linhasSite() {
-    QFile f(workDir() + QStringLiteral("/LOGS/SITE/") + agora_.date().toString(QStringLiteral("yyyy-MM-dd")) +
-            QStringLiteral(".txt"));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QStringList r;
-    for (const QString& l : txt::FromCp1252(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-      r << l.mid(QStringLiteral("yyyy-mm-dd hh:mm:ss - ").size());
-    return r;
-  }
+  QStringList linhasSite() { return linhasLog(QStringLiteral("SITE"), agora_.date()); }
 
   QDateTime agora_ = kAgora;
   ScriptedDialogs dialogos_;
@@ -346,6 +339,71 @@ TEST_F(ComandaWebSinkoraTest, OPedidoDeTesteVemDoArquivoDaConfiguracaoSemPedidoA
   EXPECT_DOUBLE_EQ(r->value(0, 3).toDouble(), 5.0);
   EXPECT_EQ(contar(QStringLiteral("select count(*) from vendaitem where ven_001 = %1").arg(venda)), 3) << "canceled items too";
   EXPECT_EQ(cliente.PedidoTeste(), 0) << "once";
+}
+
+TEST_F(ComandaWebSinkoraTest, UmAdicionalGratisSemIdAchaOProdutoPeloNomeEClienteSemEnderecoNaoECliente) {
+  // The free add-on without id finds the product by its name, whatever its code.
+  conn().exec(QStringLiteral("delete from materiais where mat_001 = 88001"));
+  conn().exec(QStringLiteral("insert into materiais (mat_001, emp_001, mat_003, mat_004) values (88001, 1, 'GELO', 'G-LOJA')"));
+  struct Caso {
+    const char* nome;
+    QByteArray de, para;
+    bool temCliente;
+  } casos[] = {
+      {"completo", {}, {}, true},
+      {"sem delivery_address", R"("delivery_address":{)", R"("endereco":{)", false},
+      {"sem customer", R"("customer":{)", R"("cliente":{)", false},
+  };
+  long long id = 1200;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ++id;
+    QByteArray corpo = pedidoJson(id);
+    corpo.replace(R"("options":[{"name":"1/2 Calabresa")",
+                  R"("options":[{"name":"GELO","quantity":1,"unit_price":0,"external_code":"GEL","option_id":"null"},
+                                {"name":"1/2 Calabresa")");
+    if (!c.de.isEmpty()) corpo.replace(c.de, c.para);
+    parceiro_->lista("[{\"id\":" + QByteArray::number(id) + "}]");
+    parceiro_->pedido(id, corpo);
+    passar();
+    auto v = conn().exec(QStringLiteral("select ven_001, cli_001 from venda where pedido_ifood = '%1'").arg(id));
+    ASSERT_EQ(v->rows(), 1);
+    EXPECT_EQ(v->value(0, 1).toLongLong() > 0, c.temCliente);
+    EXPECT_EQ(um(QStringLiteral("select mat_001 from vendaitem where ven_001 = %1 and ite_001 = 2").arg(v->value(0, 0).toLongLong()))
+                  .toLongLong(),
+              88001);
+    EXPECT_FALSE(um(QStringLiteral("select item_nao_vinculado from vendaitem where ven_001 = %1 and ite_001 = 2")
+                        .arg(v->value(0, 0).toLongLong()))
+                     .toBool());
+  }
+}
+
+TEST_F(ComandaWebSinkoraTest, OSubstitutoAceitaStatusCruOuCodificadoEBarraDobradaEConfereAChave) {
+  parceiro_->lista("[]");
+  parceiro_->comando("ready", 5, 204);
+  struct Caso {
+    QByteArray metodo;
+    const char* caminho;
+    QByteArray chave;
+    int status;
+  } casos[] = {
+      {"GET", "orders?status[]=closed&updated_since=x", "chave-123", 200},
+      {"GET", "/orders?status%5B%5D=closed&updated_since=x", "chave-123", 200},
+      {"GET", "/orders?status[]=open", "chave-123", 400},
+      {"GET", "orders?status[]=closed", "outra", 401},
+      {"POST", "/orders/5/ready", "chave-123", 204},
+      {"POST", "orders/5/ready", "chave-123", 204},
+      {"POST", "orders/6/ready", "chave-123", 404},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caminho);
+    http::Request r;
+    r.method = c.metodo;
+    r.url = parceiro_->raizUrl() + QString::fromLatin1(c.caminho);
+    r.headers = {{"X-API-KEY", c.chave}};
+    r.caFile = kvtest::SubstitutoComandaWeb::caFile();
+    EXPECT_EQ(http::send(r).status(), c.status);
+  }
 }
 
 // ------------------------------------------------------------------ the queue
