@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/ChaveIntegracao.h"
+#include "common/FuncoesIFood.h"
 #include "common/IntegracaoPedido.h"
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
@@ -318,8 +319,14 @@ int TIntegracaoComandaWeb::DefineFormaPagamento(const QString& pFormaPagamento) 
 }
 
 void TIntegracaoComandaWeb::GravarPedido(const QString& nome, const QByteArray& texto) {
-  const QString relativo = QStringLiteral("Pedidos/VabroMenu/") + app::agora().toString(QStringLiteral("dd-MM-yyyy"));
-  const QString pasta = sinkora() ? app::resolveIn(app::workDir(), relativo) : app::resolve(relativo);
+  // The companion keeps its order copies as its other channels do: under the
+  // working folder, the text and a line break.
+  if (sinkora()) {
+    TFuncoesIFood::GravarArquivo(nome, QString::fromStdString(utf8(texto)), QStringLiteral("VabroMenu"));
+    return;
+  }
+  const QString pasta =
+      app::resolve(QStringLiteral("Pedidos/VabroMenu/") + app::agora().toString(QStringLiteral("dd-MM-yyyy")));
   QFile arquivo(pasta + QLatin1Char('/') + nome + QStringLiteral(".txt"));
   if (!QDir().mkpath(pasta) || !arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
       arquivo.write(texto) != texto.size()) {

@@ -149,9 +149,10 @@ class TIntegracaoComandaWeb {
   // The platform's code of a payment_method text (0 for an unknown one).
   static int CodigoFormaPagamento(const QString& pFormaPagamento);
 
-  // Pedidos/VabroMenu/<dd-mm-yyyy>/<nome>.txt below the program folder
-  // (the working folder for the companion); a failure goes to the daily log
-  // and the import goes on.
+  // Pedidos/VabroMenu/<dd-mm-yyyy>/<nome>.txt below the program folder; a
+  // failure goes to the daily log and the import goes on. The companion's
+  // goes through TFuncoesIFood::GravarArquivo (working folder, a line break
+  // after the text, a failure in its general log).
   void GravarPedido(const QString& nome, const QByteArray& texto);
 
   const TConfigComandaWeb& Config() const { return FConfig; }

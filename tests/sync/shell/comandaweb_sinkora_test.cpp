@@ -159,7 +159,7 @@ TEST_F(ComandaWebSinkoraTest, UmaPassagemGravaCadaPedidoUmaVezPulaOsJaIntegrados
   EXPECT_TRUE(memo.toPlainText().contains(QStringLiteral("Pedido 301 integrado com sucesso.")));
   QFile arquivo(workDir() + QStringLiteral("/Pedidos/VabroMenu/19-12-2026/Ped.301.txt"));
   ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
-  EXPECT_EQ(arquivo.readAll(), pedidoJson(301));
+  EXPECT_EQ(arquivo.readAll(), pedidoJson(301) + "\r\n");
 
   // A second pass writes nothing new and asks for no order.
   const auto antes = linhas();
