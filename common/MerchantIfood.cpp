@@ -432,9 +432,23 @@ long long TMerchantIfood::GerarPedido(long long idCliente) {
 void TMerchantIfood::GerarPedidoItens(long long idVenda) {
   TPedidoItem& it = FPedidoInsert->Item;
   int sequencia = 1;
-  const auto produto = [&](const void* chave) {
+  // What every row of the order shares, and its write.
+  const auto gravar = [&](const void* chave, const QString& nome, int tipo, bool naoVinculado) {
+    it.id_empresa = 1;
+    it.id_venda = static_cast<int>(idVenda);
+    it.sequencia = sequencia;
+    it.desconto = 0;
+    it.ite_008 = it.ite_011 = it.ite_012 = QStringLiteral("N");
+    it.ite_013 = 0;
+    it.sit_001 = 4;
+    it.item_nao_vinculado = naoVinculado;
+    it.descricao = nome;
+    it.Tipo_produto = tipo;
     const auto achado = FProdutos.find(chave);
-    return achado == FProdutos.end() ? 0 : achado->second;
+    it.id_produto = achado == FProdutos.end() ? 0 : achado->second;
+    it.GravarPedidoItem();
+    ExibirLog(QStringLiteral("venda item gravado : ") + nome);
+    ++sequencia;
   };
   for (const auto& item : Pedido->items) {
     if (!item) continue;
@@ -448,33 +462,16 @@ void TMerchantIfood::GerarPedidoItens(long long idVenda) {
     it.ExternalId = item->id;
     it.item_id = item->id;
     it.id_produto_Pai = -1;
-    it.id_empresa = 1;
-    it.id_venda = static_cast<int>(idVenda);
-    it.sequencia = sequencia;
     it.quantidade = item->quantity;
-    it.desconto = 0;
-    it.ite_008 = it.ite_011 = it.ite_012 = QStringLiteral("N");
-    it.ite_013 = 0;
-    it.sit_001 = 4;
-    it.item_nao_vinculado = item->item_nao_vinculado;
     it.obs = obs;
     it.touch_pai = -1;
     it.item_fracionado = 0;
-    it.descricao = item->name;
-    it.Tipo_produto = 0;
-    it.id_produto = produto(item.get());
-    it.GravarPedidoItem();
-    ExibirLog(QStringLiteral("venda item gravado : ") + item->name);
-    ++sequencia;
+    gravar(item.get(), item->name, 0, item->item_nao_vinculado);
     for (const auto& op : item->options) {
       if (!op) continue;
       it.ExternalCode = op->externalCode;
       it.ExternalId = op->id;
       it.item_id = op->id;
-      it.id_empresa = 1;
-      it.id_venda = static_cast<int>(idVenda);
-      it.sequencia = sequencia;
-      it.desconto = 0;
       // A fraction of a pizza is charged as the whole flavour times its share.
       const Currency base = op->unitPrice + op->addition;
       const QString inicio = op->name.left(3);
@@ -497,24 +494,11 @@ void TMerchantIfood::GerarPedidoItens(long long idVenda) {
         it.quantidade = double(std::int64_t(op->quantity) * item->quantity);
         it.valor_unitario = base.ToDouble();
       }
-      it.ite_008 = it.ite_011 = it.ite_012 = QStringLiteral("N");
-      it.ite_013 = 0;
-      it.sit_001 = 4;
-      it.item_nao_vinculado = op->item_nao_vinculado;
-      if (it.id_produto_Pai >= 1) {
-        it.touch_pai = it.id_produto_Pai;
-        it.item_fracionado = 1;
-      } else {
-        it.touch_pai = 0;
-        it.item_fracionado = 0;
-      }
+      const bool filho = it.id_produto_Pai >= 1;
+      it.touch_pai = filho ? it.id_produto_Pai : 0;
+      it.item_fracionado = filho ? 1 : 0;
       it.obs.clear();
-      it.descricao = op->name;
-      it.Tipo_produto = 1;
-      it.id_produto = produto(op.get());
-      it.GravarPedidoItem();
-      ExibirLog(QStringLiteral("venda item gravado : ") + op->name);
-      ++sequencia;
+      gravar(op.get(), op->name, 1, op->item_nao_vinculado);
     }
   }
 }

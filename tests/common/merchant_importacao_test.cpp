@@ -220,6 +220,14 @@ TEST_F(MerchantImportacaoTest, EachShapeOfOrderGivesItsHeaderAndPaymentRows) {
     QList<Pagamento> pagamentos;
   };
   const auto ifoodEntrega = [](json& j) { j["delivery"]["deliveredBy"] = "IFOOD"; };
+  // The customer comes to the store: no delivery, no fee.
+  const auto noBalcao = [](json& j, const char* tipo) {
+    j["orderType"] = tipo;
+    j.erase("delivery");
+    j["total"]["deliveryFee"] = 0;
+    j["total"]["orderAmount"] = 40;
+    j["payments"]["methods"][0]["value"] = 40;
+  };
   const std::vector<Caso> casos{
       {"entrega da loja", [](json&) {},
        {5, 45, 0, true, false, "0", 0, 0, 0, "0800 123, PGTO BANDEIRA: VISA OFFLINE "},
@@ -228,24 +236,14 @@ TEST_F(MerchantImportacaoTest, EachShapeOfOrderGivesItsHeaderAndPaymentRows) {
        {0, 40, 0, false, true, "0", 0, 0, 0, "0800 123, PGTO BANDEIRA: VISA OFFLINE "},
        {{kFormaCredito, 40, 0, "OFFLINE"}}},
       {"retirada no balcão",
-       [](json& j) {
-         j["orderType"] = "TAKEOUT";
-         j.erase("delivery");
-         j["total"]["deliveryFee"] = 0;
-         j["total"]["orderAmount"] = 40;
-         j["payments"]["methods"][0]["value"] = 40;
-       },
+       [&](json& j) { noBalcao(j, "TAKEOUT"); },
        {0, 40, 0, false, true, "0", 0, 0, 0, "0800 123, PGTO BANDEIRA: VISA OFFLINE "},
        {{kFormaCredito, 40, 0, "OFFLINE"}}},
       {"mesa",
-       [](json& j) {
-         j["orderType"] = "INDOOR";
-         j.erase("delivery");
+       [&](json& j) {
+         noBalcao(j, "INDOOR");
          j["indoor"] = {{"mode", "TABLE"}, {"table", "12"}};
          j["extraInfo"] = "mesa 12";
-         j["total"]["deliveryFee"] = 0;
-         j["total"]["orderAmount"] = 40;
-         j["payments"]["methods"][0]["value"] = 40;
        },
        {0, 40, 0, false, true, "0", 0, 0, 0, "0800 123, PGTO BANDEIRA: VISA OFFLINE  ,MESA 12"},
        {{kFormaCredito, 40, 0, "OFFLINE"}}},
@@ -413,6 +411,27 @@ TEST_F(MerchantImportacaoTest, AScheduledOrderIsKeptInLocalTime) {
   TMerchantIfood m(conn());
   ASSERT_TRUE(importar(m, pedidoBase("ag-2")));
   EXPECT_TRUE(valor("SELECT data_agendamento FROM venda").isNull());
+}
+
+// The order as the cycle gets it: fetched by its id, read, imported.
+TEST_F(MerchantImportacaoTest, AnOrderFetchedByItsIdIsImported) {
+  ifood.servirPedido("srv-1", QByteArray::fromStdString(pedidoBase("srv-1").dump()));
+  TMerchantIfood m(conn());
+  const QString texto = m.BuscarPedido("srv-1");
+  ASSERT_EQ(m.UltimoStatus(), 200);
+  pedido = TMerchantPedido::FromJsonString(texto);
+  ASSERT_TRUE(pedido);
+  m.Pedido = pedido.get();
+  EXPECT_FALSE(m.VerificarPedidoIntegrado("srv-1"));
+  ASSERT_TRUE(m.Integrar());
+  EXPECT_TRUE(m.VerificarPedidoIntegrado("srv-1"));
+  EXPECT_EQ(linhas("srv-1").size(), 1);
+  // An id iFood does not know.
+  m.BuscarPedido("srv-2");
+  EXPECT_EQ(m.UltimoStatus(), 404);
+  const auto pedidos = ifood.servidor.pedidos();
+  ASSERT_EQ(pedidos.size(), 2u);
+  EXPECT_EQ(pedidos[0].linha, "GET /order/v1.0/orders/srv-1 HTTP/1.1");
 }
 
 // ---------------------------------------------------------------- lines and products
