@@ -414,6 +414,9 @@ long long TMerchantIfood::GerarPedido(long long idCliente) {
       v.hora_agendamento = GetTimeInDateTime(local);
     }
     id = v.GravarPedido();
+  } catch (const db::ConnectionLost&) {
+    // Not the order's fault: it must not be refused at iFood for it.
+    throw;
   } catch (const db::Error& e) {
     // Already a sale: the caller's transaction tells it apart.
     if (TIntegracaoPedido::JaIntegrado(e)) throw;
