@@ -565,6 +565,11 @@ TEST_F(MerchantImportacaoTest, AutomaticAcceptanceConfirmsAndFlagsTheSaleForPrin
     EXPECT_TRUE(QFileInfo::exists(pastaDia() + "/Integrados/D" + QString::fromStdString(id) + ".txt"));
     EXPECT_TRUE(QFileInfo::exists(programDir() + "/Ifood.txt"));
     EXPECT_EQ(memo.front(), "Pedido encontrado referencia D" + QString::fromStdString(id));
+    EXPECT_TRUE(memo.contains("Consistindo produto Pizza Grande código "));
+    EXPECT_TRUE(memo.contains("venda gravado ID: " + valor(QStringLiteral("SELECT ven_001 FROM venda WHERE "
+                                                                          "pedido_ifood = '%1'")
+                                                               .arg(QString::fromStdString(id)))
+                                                         .toString()));
     EXPECT_TRUE(memo.contains("venda item gravado : Pizza Grande"));
     EXPECT_TRUE(memo.contains("Gravando pagamento: OFFLINE - R$ 45,00"));
     EXPECT_EQ(memo.back(), "");
