@@ -151,21 +151,35 @@ bool TClienteIFood::ExecutarGravador(const TPedidoImportacaoIFood& pedido, const
   TGravadorPedidoIFood& g = GravadorPedidoIFood();
   bool aceito = false;
   int idVenda = 0;
+  FIdVendaGravada = 0;
+  FJaIntegrado = false;
+  // Raised inside the transaction when the header was refused: the rows
+  // written before it (customer, products) go back with it.
+  struct CabecalhoRecusado {};
+  g.Preparar(pedido);
   // The order's rows in one transaction; the channel's call and the finished
   // mark only once they are committed.
-  const auto resultado = GravarPedidoUmaVez(FConfiguracao.Conexao(), [&] {
-    aceito = g.ConsistirProdutos(pedido);
-    if (!aceito) return;
-    const int idCliente = g.BuscarCliente(pedido);
-    idVenda = g.GerarPedido(pedido, idCliente);
-    g.GerarPedidoItens(pedido, idVenda);
-    g.GerarPedidoPagamento(pedido, idVenda);
-  });
+  ResultadoGravacaoPedido resultado;
+  try {
+    resultado = GravarPedidoUmaVez(FConfiguracao.Conexao(), [&] {
+      aceito = g.ConsistirProdutos(pedido);
+      if (!aceito) return;
+      const int idCliente = g.BuscarCliente(pedido);
+      idVenda = g.GerarPedido(pedido, idCliente);
+      if (idVenda < 0) throw CabecalhoRecusado{};
+      g.GerarPedidoItens(pedido, idVenda);
+      g.GerarPedidoPagamento(pedido, idVenda);
+    });
+  } catch (const CabecalhoRecusado&) {
+    return false;
+  }
   if (resultado == ResultadoGravacaoPedido::JaIntegrado) {
+    FJaIntegrado = true;
     ExibirLog(QStringLiteral("Pedido já integrado."));
     return false;
   }
   if (!aceito) return false;
+  FIdVendaGravada = idVenda;
   if (antesDeFinalizar) antesDeFinalizar();
   ConfirmarPedidoIntegrado(idVenda);
   return true;

@@ -36,9 +36,12 @@
 #include "common/TSQL.h"
 
 // The order being imported, of whichever API.
+class TClienteIFood;
 struct TPedidoImportacaoIFood {
   const TMerchantPedido* merchant = nullptr;
   const TPosAPIPedido* pos = nullptr;
+  // The client importing it (its working values and the writer it keeps).
+  TClienteIFood* cliente = nullptr;
 };
 
 // The import steps of Integrar. This one writes nothing (Kestrova imports no
@@ -46,8 +49,13 @@ struct TPedidoImportacaoIFood {
 class TGravadorPedidoIFood {
  public:
   virtual ~TGravadorPedidoIFood() = default;
+  // Before the order's transaction: what needs the network (the city of the
+  // customer's postal code).
+  virtual void Preparar(const TPedidoImportacaoIFood&) {}
   virtual bool ConsistirProdutos(const TPedidoImportacaoIFood&) { return true; }
   virtual int BuscarCliente(const TPedidoImportacaoIFood&) { return 0; }
+  // The sale id; below 0 when the header could not be written (the order is
+  // then rolled back whole).
   virtual int GerarPedido(const TPedidoImportacaoIFood&, int /*idCliente*/) { return 0; }
   virtual void GerarPedidoItens(const TPedidoImportacaoIFood&, int /*idVenda*/) {}
   virtual void GerarPedidoPagamento(const TPedidoImportacaoIFood&, int /*idVenda*/) {}
@@ -131,7 +139,9 @@ class TClienteIFood {
   // The common end of Integrar: the order file into Integrados, the flag.
   void ArquivarIntegrado(const QString& nomeArquivo);
   // The import steps through the order writer, in one transaction; false when
-  // its product check refuses or the order is already a sale. antesDeFinalizar
+  // its product check refuses, the header is refused (GerarPedido below 0:
+  // nothing of the order stays) or the order is already a sale
+  // (FJaIntegrado). FIdVendaGravada is the sale written. antesDeFinalizar
   // (a channel call) runs after the commit, before the sale's finished mark.
   bool ExecutarGravador(const TPedidoImportacaoIFood& pedido, const std::function<void()>& antesDeFinalizar = {});
   // Moves <name>.txt of the day folder into its sub-folder under a name; false
@@ -149,6 +159,8 @@ class TClienteIFood {
   TFuncoesIFood& FFuncao;
   TLogView Fmemo;
   QString FUltimaResposta;
+  int FIdVendaGravada = 0;
+  bool FJaIntegrado = false;
 };
 
 // 200 and 202: the command was taken.

@@ -1,13 +1,84 @@
 #include "common/MerchantIfood.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "common/IntegracaoPedido.h"
+#include "platform/app/Clock.h"
+#include "platform/db/Errors.h"
 #include "platform/http/HttpClient.h"
+#include "platform/ini/IniFile.h"
 #include "shell/DailyLog.h"
+#include "shell/Settings.h"
 #include "shell/SqlHelpers.h"
 
-TMerchantIfood::TMerchantIfood(db::Connection& conexao) : TClienteIFood(conexao) {}
+using dfe::Currency;
+using namespace UMerchantPedido;
+
+namespace {
+
+const QString kAreaLog = QStringLiteral("IFOOD");
+
+bool iguais(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+
+// The sponsors' shares of a benefit: iFood sends one per sponsor; two are read.
+template <typename F>
+void patrocinios(const TBenefits& b, F&& f) {
+  const size_t n = std::min<size_t>(b.sponsorshipValues.size(), 2);
+  for (size_t i = 0; i < n; ++i)
+    if (b.sponsorshipValues[i]) f(*b.sponsorshipValues[i]);
+}
+
+Currency somaTaxasAdicionais(const TMerchantPedido& p) {
+  Currency soma;
+  for (const auto& t : p.additionalFees)
+    if (t) soma += t->value;
+  return soma;
+}
+
+// The payment method of an iFood code: its mapping in PGTOS_IFOOD, else the
+// method named 'NAO IDENTIFICADA'.
+int FormaDoCodigo(db::Connection& c, const QString& code) {
+  int forma = 0;
+  if (BuscarInteiro(c, forma, QStringLiteral("SELECT ID_FORMA FROM PGTOS_IFOOD WHERE CODE = :CODE ORDER BY ID"),
+                    ArrayDeVariant(code)))
+    return forma;
+  BuscarInteiro(c, forma, QStringLiteral("SELECT FOR_001 FROM FORMAPGTO WHERE FOR_002 = :FORMA ORDER BY FOR_001"),
+                ArrayDeVariant(QStringLiteral("NAO IDENTIFICADA")));
+  return forma;
+}
+
+// "R$ 1.234,50": the money of the log lines.
+QString moedaBrasil(Currency v) {
+  QString t = v.Texto(2, QLatin1Char(','));
+  const bool negativo = t.startsWith(QLatin1Char('-'));
+  if (negativo) t.remove(0, 1);
+  for (qsizetype i = t.indexOf(QLatin1Char(',')) - 3; i > 0; i -= 3) t.insert(i, QLatin1Char('.'));
+  return (negativo ? QStringLiteral("-R$ ") : QStringLiteral("R$ ")) + t;
+}
+
+}  // namespace
+
+int FusoHorarioMinutos() {
+  return ini::IniFile(ArquivoConfig()).ReadInteger(QStringLiteral("INSTALACAO"), QStringLiteral("FUSO_HORARIO_MINUTOS"), -180);
+}
+
+QDateTime HoraLocalDeUtc(const QDateTime& utc) {
+  if (!utc.isValid()) return {};
+  const QDateTime l = utc.toUTC().addSecs(qint64(FusoHorarioMinutos()) * 60);
+  return QDateTime(l.date(), l.time());
+}
+
+TMerchantIfood::TMerchantIfood(db::Connection& conexao)
+    : TClienteIFood(conexao), FPedidoInsert(std::make_unique<TIntegracaoPedido>(conexao)) {
+  FPedidoInsert->Dir = kAreaLog;
+  FPedidoInsert->Item.Dir = kAreaLog;
+  FPedidoInsert->Pagamento.Dir = kAreaLog;
+}
 TMerchantIfood::TMerchantIfood() : TMerchantIfood(ConexaoPrincipal()) {}
+TMerchantIfood::~TMerchantIfood() = default;
+
+TIntegracaoPedido& TMerchantIfood::PedidoInsert() { return *FPedidoInsert; }
 
 QString TMerchantIfood::Pedidos(const QString& reference, const char* acao) const {
   return FConfiguracao.API + QStringLiteral("order/v1.0/orders/") + http::encodePathSegment(reference) +
@@ -139,12 +210,382 @@ void TMerchantIfood::Rejeitar(const QString& codigo, const QString& descricao) {
 }
 
 bool TMerchantIfood::Integrar() {
+  Justificativa.clear();
+  Retorno.clear();
   if (!Pedido) return false;
   ExibirLog(QStringLiteral("Pedido encontrado referencia ") + Pedido->displayId);
-  Retorno.clear();
-  if (!ExecutarGravador({.merchant = Pedido})) return false;
+  if (!Pedido->items.empty() && Pedido->items.front() &&
+      Pedido->items.front()->name == QLatin1String("Sem itens selecionados"))
+    return true;
+  if (!ExecutarGravador({.merchant = Pedido, .cliente = this})) return FJaIntegrado;
+  if (FIdVendaGravada > 0 && ConfigAceitaAutomaticamenteIntegracao()) {
+    ConfimarPedido(Pedido->id);
+    ExecutarSQLParametros(FConfiguracao.Conexao(),
+                          QStringLiteral("UPDATE VENDA SET IMPRIMIR_AUTOMATICO = TRUE, CONFIRMOU_IFOOD = TRUE "
+                                         "WHERE VEN_001 = :ID"),
+                          ArrayDeVariant(FIdVendaGravada));
+  }
   ArquivarIntegrado(Pedido->displayId);
   return true;
+}
+
+// ---------------------------------------------------------------- import steps
+
+bool TMerchantIfood::ConfigAceitaAutomaticamenteIntegracao() { return LerIntegracaoAceitaAutomatico(); }
+
+bool TMerchantIfood::IfoodEntrega() const {
+  return Pedido && Pedido->delivery && iguais(Pedido->delivery->deliveredBy, "IFOOD");
+}
+
+bool TMerchantIfood::ConsistirProdutos() {
+  FProdutos.clear();
+  if (!Pedido) return true;
+  TPedidoItem& it = FPedidoInsert->Item;
+  // Products without the store's code are known by iFood's id, kept on the
+  // product created for them, so the next order finds the same product.
+  const auto casar = [&](const void* chave, const QString& nome, const QString& id, const QString& codigo,
+                         Currency preco) {
+    it.id_empresa = 1;
+    it.descricao = nome;
+    it.ExternalId = id;
+    it.ExternalCode = codigo;
+    it.item_id = id;
+    it.valor_unitario = preco.ToDouble();
+    const bool criado = it.ConsistirProdutos(false);
+    FProdutos[chave] = it.id_produto;
+    return criado;
+  };
+  for (const auto& item : Pedido->items) {
+    if (!item) continue;
+    item->item_nao_vinculado = casar(item.get(), item->name, item->id, item->externalCode, item->price);
+    ExibirLog(QStringLiteral("Consistindo produto ") + item->name + QStringLiteral(" código ") + item->externalCode);
+    for (const auto& op : item->options) {
+      if (!op) continue;
+      ExibirLog(QStringLiteral("Consistindo produto ") + op->name + QStringLiteral(" código ") + op->externalCode);
+      op->item_nao_vinculado = casar(op.get(), op->name, op->id, op->externalCode, op->price);
+    }
+  }
+  return true;
+}
+
+void TMerchantIfood::PrepararCliente() {
+  TPedidoCliente& c = FPedidoInsert->Cliente;
+  c.Inicializar();
+  if (!Pedido) return;
+  c.id_empresa = 1;
+  if (const TCustomer* cli = Pedido->customer.get()) {
+    c.nome_fantasia = c.razao = cli->name;
+    if (cli->phone) c.telefone = cli->phone->number + QLatin1Char(' ') + cli->phone->localizer;
+    c.cpf = cli->documentNumber;
+    bool ok = false;
+    const long long id = cli->id.trimmed().toLongLong(&ok);
+    c.id_ifood = ok ? id : 0;
+  }
+  if (Pedido->delivery && Pedido->delivery->deliveryAddress) {
+    const TDeliveryAddress& e = *Pedido->delivery->deliveryAddress;
+    c.complemento = e.complement;
+    c.logradouro = e.streetName;
+    c.id_bairro = -1;
+    c.bairro = e.neighborhood;
+    c.id_cidade = -1;
+    c.cep = e.postalCode;
+    c.cidade_desc = e.city;
+    c.uf = e.state;
+    c.numero = e.streetNumber;
+    c.referencia = e.reference;
+    c.ResolverCidade(FConfiguracao.Conexao());
+  }
+}
+
+int TMerchantIfood::BuscarCliente() {
+  return static_cast<int>(FPedidoInsert->Cliente.BuscarCliente(FConfiguracao.Conexao()));
+}
+
+Currency TMerchantIfood::DescontoPedido() {
+  TotalDesconto = TotalDescontoIFood = Currency();
+  DescontoIFOOD = QStringLiteral("0");
+  QString lista;
+  if (Pedido) {
+    for (const auto& b : Pedido->benefits) {
+      if (!b) continue;
+      patrocinios(*b, [&](const TSponsorshipValues& v) {
+        if (iguais(v.name, "IFOOD")) {
+          TotalDescontoIFood += v.value;
+          DescontoIFOOD = QStringLiteral("1");
+        } else if (iguais(v.name, "MERCHANT")) {
+          TotalDesconto += v.value;
+        }
+        // The operators read the list: Brazilian decimal comma always.
+        if (v.value > Currency())
+          lista += v.name + QLatin1Char(' ') + v.value.Texto(2, QLatin1Char(',')) + QStringLiteral(", ");
+      });
+    }
+  }
+  OBSBenefits = lista;
+  return TotalDesconto;
+}
+
+Currency TMerchantIfood::DescontoTaxaEntregaRestaurante() const {
+  Currency soma;
+  if (!Pedido || (Pedido->delivery && iguais(Pedido->delivery->deliveredBy, "MERCHANT"))) return soma;
+  for (const auto& b : Pedido->benefits) {
+    if (!b || !iguais(b->target, "DELIVERY_FEE")) continue;
+    patrocinios(*b, [&](const TSponsorshipValues& v) {
+      if (iguais(v.name, "MERCHANT")) soma += v.value;
+    });
+  }
+  return soma;
+}
+
+QDateTime TMerchantIfood::GetTimeInDate(const QDateTime& momento) { return QDateTime(momento.date(), QTime(0, 0)); }
+
+QDateTime TMerchantIfood::GetTimeInDateTime(const QDateTime& momento) {
+  const QTime t = momento.time();
+  return QDateTime(momento.date(), QTime(t.hour(), t.minute(), t.second()));
+}
+
+long long TMerchantIfood::GerarPedido(long long idCliente) {
+  TIntegracaoPedido& v = *FPedidoInsert;
+  long long id = -1;
+  try {
+    const TMerchantPedido& p = *Pedido;
+    const Currency descontoLoja = DescontoPedido();
+    const Currency descontoTaxa = DescontoTaxaEntregaRestaurante();
+    const TTotal semTotal;
+    const TTotal& tot = p.total ? *p.total : semTotal;
+    v.Inicializar();
+    v.id_empresa = 1;
+    v.id_cliente = idCliente;
+    v.id_usuario = 3;
+    v.tipo = QStringLiteral("D");
+    v.status = 8;
+    v.canal = 1;
+    v.ifood_status = 0;
+    v.ven_023 = QStringLiteral("N");
+    v.data_hora = v.data_hora2 = app::agora();
+    v.cpf_cliente = p.customer ? p.customer->documentNumber : QString();
+    v.pedido_ifood = p.id;
+    v.chave_integracao = ChaveIntegracaoPedido(OrigemPedido::IFood, p.id);
+    v.id_ifood_novo = p.displayId;
+    v.desconto_total = (descontoLoja - descontoTaxa).ToDouble();
+    v.desconto_ifood = DescontoIFOOD;
+    v.total_desconto_ifood = TotalDescontoIFood.ToDouble();
+    v.TAXA_ADICIONAL_IFOOD = somaTaxasAdicionais(p).ToDouble();
+    v.confirmou_ifood = confirmado || ConfigAceitaAutomaticamenteIntegracao();
+    v.Nome_loja = p.merchant ? p.merchant->name : QString();
+    v.Merchant_id = p.merchant ? p.merchant->id : QString();
+    v.desconto = 0;
+    QString notaMesa;
+    if (p.orderType == QLatin1String("DELIVERY")) {
+      v.DeliveryDateTime = p.delivery ? p.delivery->deliveryDateTime : QString();
+      if (IfoodEntrega()) {
+        v.entrega = 0;
+        v.total = tot.subTotal.ToDouble();
+        v.b_taxa_entrega = false;
+        v.RETIRADA_BALCAO = true;
+      } else {
+        v.entrega = tot.deliveryFee.ToDouble();
+        v.total = (tot.orderAmount + tot.benefits).ToDouble();
+        v.b_taxa_entrega = true;
+      }
+    } else {
+      // Take-away, table and whatever else iFood sends: the customer comes to the store.
+      v.entrega = tot.deliveryFee.ToDouble();
+      v.total = tot.orderAmount.ToDouble();
+      v.b_taxa_entrega = false;
+      v.RETIRADA_BALCAO = true;
+      if (p.orderType != QLatin1String("TAKEOUT") && p.indoor && p.indoor->mode == QLatin1String("TABLE"))
+        notaMesa = QStringLiteral(" ,") + p.extraInfo;
+    }
+    QString obs = p.customer && p.customer->phone ? p.customer->phone->number : QString();
+    if (p.payments) {
+      for (const auto& m : p.payments->methods) {
+        if (!m) continue;
+        if (m->card) obs += QStringLiteral(", PGTO Bandeira: ") + m->card->brand + QLatin1Char(' ') + m->type;
+        if (m->wallet) obs += QStringLiteral(", PGTO Bandeira: ") + m->wallet->name + QLatin1Char(' ') + m->type;
+      }
+    }
+    obs += QLatin1Char(' ') + notaMesa;
+    if (!OBSBenefits.isEmpty()) obs += QStringLiteral(" Desconto: ") + OBSBenefits;
+    v.observacao_ifood = obs;
+    if (p.orderTiming == QLatin1String("SCHEDULED") && p.schedule && p.schedule->deliveryDateTimeStart.isValid()) {
+      const QDateTime local = HoraLocalDeUtc(p.schedule->deliveryDateTimeStart);
+      v.data_agendamento = GetTimeInDate(local);
+      v.hora_agendamento = GetTimeInDateTime(local);
+    }
+    id = v.GravarPedido();
+  } catch (const db::ConnectionLost&) {
+    // Not the order's fault: it must not be refused at iFood for it.
+    throw;
+  } catch (const db::Error& e) {
+    // Already a sale: the caller's transaction tells it apart.
+    if (TIntegracaoPedido::JaIntegrado(e)) throw;
+    Justificativa = QStringLiteral("venda NÃO gerada: ") + QString::fromUtf8(e.what());
+    ExibirLog(Justificativa);
+    return -1;
+  } catch (const std::exception& e) {
+    Justificativa = QStringLiteral("venda NÃO gerada: ") + QString::fromUtf8(e.what());
+    ExibirLog(Justificativa);
+    return -1;
+  }
+  ExibirLog(QStringLiteral("venda gravado ID: ") + QString::number(id));
+  return id;
+}
+
+void TMerchantIfood::GerarPedidoItens(long long idVenda) {
+  TPedidoItem& it = FPedidoInsert->Item;
+  int sequencia = 1;
+  // What every row of the order shares, and its write.
+  const auto gravar = [&](const void* chave, const QString& nome, int tipo, bool naoVinculado) {
+    it.id_empresa = 1;
+    it.id_venda = static_cast<int>(idVenda);
+    it.sequencia = sequencia;
+    it.desconto = 0;
+    it.ite_008 = it.ite_011 = it.ite_012 = QStringLiteral("N");
+    it.ite_013 = 0;
+    it.sit_001 = 4;
+    it.item_nao_vinculado = naoVinculado;
+    it.descricao = nome;
+    it.Tipo_produto = tipo;
+    const auto achado = FProdutos.find(chave);
+    it.id_produto = achado == FProdutos.end() ? 0 : achado->second;
+    it.GravarPedidoItem();
+    ExibirLog(QStringLiteral("venda item gravado : ") + nome);
+    ++sequencia;
+  };
+  for (const auto& item : Pedido->items) {
+    if (!item) continue;
+    QString obs = item->observations.isEmpty() ? QString() : item->observations + QLatin1Char(',');
+    for (const auto& op : item->options)
+      if (op && op->price <= Currency() && op->externalCode.isEmpty()) obs += op->name + QLatin1Char(',');
+    obs.chop(1);
+    it.iTotalSubitensItens = static_cast<int>(item->options.size());
+    it.valor_unitario = item->unitPrice.ToDouble();
+    it.ExternalCode = item->externalCode;
+    it.ExternalId = item->id;
+    it.item_id = item->id;
+    it.id_produto_Pai = -1;
+    it.quantidade = item->quantity;
+    it.obs = obs;
+    it.touch_pai = -1;
+    it.item_fracionado = 0;
+    gravar(item.get(), item->name, 0, item->item_nao_vinculado);
+    for (const auto& op : item->options) {
+      if (!op) continue;
+      it.ExternalCode = op->externalCode;
+      it.ExternalId = op->id;
+      it.item_id = op->id;
+      // A fraction of a pizza is charged as the whole flavour times its share.
+      const Currency base = op->unitPrice + op->addition;
+      const QString inicio = op->name.left(3);
+      int partes = 0;
+      Currency fracao;  // the share of one fraction, four decimals
+      if (inicio == QLatin1String("1/2")) {
+        partes = 2;
+        fracao = Currency::DeBruto(5000);
+      } else if (inicio == QLatin1String("1/3")) {
+        partes = 3;
+        fracao = Currency::DeBruto(3330);  // 0.333, as the store has always charged it
+      } else if (inicio == QLatin1String("1/4")) {
+        partes = 4;
+        fracao = Currency::DeBruto(2500);
+      }
+      if (partes > 0) {
+        it.quantidade = (fracao * op->quantity).ToDouble();
+        it.valor_unitario = (base * (std::int64_t(partes) * item->quantity)).ToDouble();
+      } else {
+        it.quantidade = double(std::int64_t(op->quantity) * item->quantity);
+        it.valor_unitario = base.ToDouble();
+      }
+      const bool filho = it.id_produto_Pai >= 1;
+      it.touch_pai = filho ? it.id_produto_Pai : 0;
+      it.item_fracionado = filho ? 1 : 0;
+      it.obs.clear();
+      gravar(op.get(), op->name, 1, op->item_nao_vinculado);
+    }
+  }
+}
+
+void TMerchantIfood::AtualizarTrocoDaVenda(long long idVenda, Currency troco) {
+  ExecutarSQLParametros(FConfiguracao.Conexao(),
+                        QStringLiteral("UPDATE VENDA SET TROCO_IFOOD = :TROCO, TROCO_NOVO = :TROCO_NOVO WHERE VEN_001 = :ID"),
+                        ArrayDeVariant(troco.ToDouble(), troco.ToDouble(), idVenda));
+}
+
+void TMerchantIfood::GerarPedidoPagamento(long long idVenda) {
+  if (!Pedido->payments) return;
+  db::Connection& c = FConfiguracao.Conexao();
+  TPedidoPagamento& pg = FPedidoInsert->Pagamento;
+  const bool ifoodEntrega = IfoodEntrega();
+  const Currency taxa = Pedido->total ? Pedido->total->deliveryFee : Currency();
+  const Currency descontoTaxa = DescontoTaxaEntregaRestaurante();
+  bool primeira = true;
+  for (const auto& m : Pedido->payments->methods) {
+    if (!m) continue;
+    pg.id_venda = static_cast<int>(idVenda);
+    pg.id_empresa = 1;
+    const bool dinheiro = m->method.toUpper() == QLatin1String("CASH");
+    int forma = 0;
+    if (m->type == QLatin1String("ONLINE"))
+      forma = FormaDoCodigo(c, QStringLiteral("IFOOD_ONLINE"));
+    else if (dinheiro)
+      forma = FormaDoCodigo(c, m->method);
+    else
+      forma = FormaDoCodigo(c, QStringLiteral("IFOOD_") + m->method);
+    if (forma <= 0) forma = FormaDoCodigo(c, QStringLiteral("NAO IDENTIFICADA"));
+    pg.id_formapgto = forma;
+    Currency valor;
+    if (dinheiro && m->cash && m->cash->changeFor > Currency()) {
+      AtualizarTrocoDaVenda(idVenda, m->cash->changeFor - m->value);
+      valor = ifoodEntrega ? m->cash->changeFor - taxa : m->cash->changeFor;
+    } else if (dinheiro) {
+      valor = ifoodEntrega ? m->value - taxa : m->value;
+    } else {
+      valor = ifoodEntrega ? descontoTaxa + m->value - taxa : m->value;
+    }
+    pg.valor = valor.ToDouble();
+    pg.valor_adicional = primeira ? somaTaxasAdicionais(*Pedido).ToDouble() : 0.0;
+    primeira = false;
+    pg.data_hora = app::agora();
+    pg.id_situacao = 4;
+    pg.code = m->type;
+    pg.FormaVinculada = true;
+    pg.GerarPagamento();
+    ExibirLog(QStringLiteral("Gravando pagamento: ") + m->type + QStringLiteral(" - ") + moedaBrasil(m->value));
+  }
+}
+
+// ---------------------------------------------------------------- the companion's writer
+
+TMerchantIfood* TGravadorPedidoMerchant::cliente(const TPedidoImportacaoIFood& p) {
+  return p.merchant ? dynamic_cast<TMerchantIfood*>(p.cliente) : nullptr;
+}
+
+void TGravadorPedidoMerchant::Preparar(const TPedidoImportacaoIFood& p) {
+  if (TMerchantIfood* m = cliente(p)) m->PrepararCliente();
+}
+
+bool TGravadorPedidoMerchant::ConsistirProdutos(const TPedidoImportacaoIFood& p) {
+  TMerchantIfood* m = cliente(p);
+  return m ? m->ConsistirProdutos() : TGravadorPedidoIFood::ConsistirProdutos(p);
+}
+
+int TGravadorPedidoMerchant::BuscarCliente(const TPedidoImportacaoIFood& p) {
+  TMerchantIfood* m = cliente(p);
+  return m ? m->BuscarCliente() : 0;
+}
+
+int TGravadorPedidoMerchant::GerarPedido(const TPedidoImportacaoIFood& p, int idCliente) {
+  TMerchantIfood* m = cliente(p);
+  return m ? static_cast<int>(m->GerarPedido(idCliente)) : 0;
+}
+
+void TGravadorPedidoMerchant::GerarPedidoItens(const TPedidoImportacaoIFood& p, int idVenda) {
+  if (TMerchantIfood* m = cliente(p)) m->GerarPedidoItens(idVenda);
+}
+
+void TGravadorPedidoMerchant::GerarPedidoPagamento(const TPedidoImportacaoIFood& p, int idVenda) {
+  if (TMerchantIfood* m = cliente(p)) m->GerarPedidoPagamento(idVenda);
 }
 
 void TMerchantIfood::BuscarProntoPraRetirar() {

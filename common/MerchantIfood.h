@@ -4,12 +4,18 @@
 //
 // A token renewal that fails (no answer, a database error) is written to the
 // daily log and the operation goes on with the token the settings hold.
+#include <map>
+
 #include "common/ClienteIFood.h"
+#include "platform/money/Currency.h"
+
+class TIntegracaoPedido;
 
 class TMerchantIfood : public TClienteIFood {
  public:
   explicit TMerchantIfood(db::Connection& conexao);
   TMerchantIfood();
+  ~TMerchantIfood() override;
 
   // The order the operations work on (not owned).
   TMerchantPedido* Pedido = nullptr;
@@ -29,7 +35,46 @@ class TMerchantIfood : public TClienteIFood {
   QString Statusloja();
 
   void Rejeitar(const QString& codigo, const QString& descricao) override;
+  // Writes Pedido as a delivery sale (key IFOOD:<id>) through the order writer
+  // in one transaction: products, customer, header, lines, payments. Then the
+  // sale is marked finished and, with automatic acceptance, confirmed at
+  // iFood and flagged for printing; the order file goes to Integrados and the
+  // flag file is raised. True when written, already a sale, or nothing to
+  // write ("Sem itens selecionados"); false without an order or when the
+  // header was refused (Justificativa says why when it raised). A database
+  // error of the lines or payments rolls the order back and is passed on.
   bool Integrar() override;
+
+  // ----- the import's steps (the companion's order writer runs them)
+  bool ConsistirProdutos();
+  // Fills the customer part (before the order's transaction, with the city's
+  // lookup) ...
+  void PrepararCliente();
+  // ... and writes it: the customer id.
+  int BuscarCliente();
+  long long GerarPedido(long long idCliente);
+  void GerarPedidoItens(long long idVenda);
+  void GerarPedidoPagamento(long long idVenda);
+  dfe::Currency DescontoPedido();
+  dfe::Currency DescontoTaxaEntregaRestaurante() const;
+  void AtualizarTrocoDaVenda(long long idVenda, dfe::Currency troco);
+  // The date (time 00:00) and the time of day (to the second) of a moment.
+  static QDateTime GetTimeInDate(const QDateTime& momento);
+  static QDateTime GetTimeInDateTime(const QDateTime& momento);
+  // configuracao.ini [GERAL] INTEGRACAO_ACEITA_AUTOMATICO, read each time.
+  static bool ConfigAceitaAutomaticamenteIntegracao();
+  // iFood delivers the order (delivery.deliveredBy "IFOOD").
+  bool IfoodEntrega() const;
+
+  // The writer of imported orders, kept for the client's life (log area IFOOD).
+  TIntegracaoPedido& PedidoInsert();
+
+  // Working values of the import (overwritten by the next order).
+  QString OBSBenefits;
+  dfe::Currency TotalDesconto, TotalDescontoIFood;
+  QString DescontoIFOOD;
+  bool confirmado = false;
+  QString Justificativa;
 
   // Today's take-away orders in transit: ready for pickup, on 202 the status
   // line kept in retorno_despachar.
@@ -49,4 +94,27 @@ class TMerchantIfood : public TClienteIFood {
  private:
   QString Pedidos(const QString& reference, const char* acao) const;
   TMerchantPedido FPedidoProprio;
+  std::unique_ptr<TIntegracaoPedido> FPedidoInsert;
+  // The product the matching pass found or created for each item and option.
+  std::map<const void*, int> FProdutos;
+};
+
+// UTC to this installation's local time: the offset in minutes of config.ini
+// [INSTALACAO] FUSO_HORARIO_MINUTOS (default -180, Brasília). The answer is a
+// local time without zone.
+int FusoHorarioMinutos();
+QDateTime HoraLocalDeUtc(const QDateTime& utc);
+
+// The companion's writer of merchant-API orders: runs the client's steps.
+class TGravadorPedidoMerchant : public TGravadorPedidoIFood {
+ public:
+  void Preparar(const TPedidoImportacaoIFood& p) override;
+  bool ConsistirProdutos(const TPedidoImportacaoIFood& p) override;
+  int BuscarCliente(const TPedidoImportacaoIFood& p) override;
+  int GerarPedido(const TPedidoImportacaoIFood& p, int idCliente) override;
+  void GerarPedidoItens(const TPedidoImportacaoIFood& p, int idVenda) override;
+  void GerarPedidoPagamento(const TPedidoImportacaoIFood& p, int idVenda) override;
+
+ private:
+  static TMerchantIfood* cliente(const TPedidoImportacaoIFood& p);
 };

@@ -93,32 +93,47 @@ QString TSQL::BuscarPedido() const {
   return QStringLiteral("SELECT * FROM VENDA WHERE PEDIDO_IFOOD = :REFERENCE");
 }
 
+// Channel 1 also holds online-menu orders of iFood's sales channel: only
+// sales iFood sent are reported to it, known by their key or, written before
+// keys existed, by the merchant id the iFood import kept.
+QString TSQL::CondicaoVendaIFood() {
+  return QStringLiteral(
+      "(chave_integracao LIKE 'IFOOD:%' OR (COALESCE(chave_integracao, '') = '' AND COALESCE(merchant_id, '') <> ''))");
+}
+
 QString TSQL::BuscarDespacho() const {
   return QStringLiteral(
-      "SELECT pedido_ifood FROM venda"
-      " WHERE cast(ven_004 as date) = CURRENT_DATE AND SIT_001 = 6 AND retorno_despachar IS NULL AND CANAL = 1");
+             "SELECT pedido_ifood FROM venda"
+             " WHERE cast(ven_004 as date) = CURRENT_DATE AND SIT_001 = 6 AND retorno_despachar IS NULL AND CANAL = 1"
+             " AND ") +
+         CondicaoVendaIFood() + QStringLiteral(" ORDER BY ven_001");
 }
 
 QString TSQL::BuscarProntoParaRetirar() const {
   return QStringLiteral(
-      "SELECT pedido_ifood FROM venda"
-      " WHERE cast(ven_004 as date) = CURRENT_DATE AND SIT_001 = 6"
-      " AND (retorno_despachar IS NULL OR retorno_despachar = '') AND CANAL = 1 AND B_TAXA_ENTREGA = FALSE");
+             "SELECT pedido_ifood FROM venda"
+             " WHERE cast(ven_004 as date) = CURRENT_DATE AND SIT_001 = 6"
+             " AND (retorno_despachar IS NULL OR retorno_despachar = '') AND CANAL = 1 AND B_TAXA_ENTREGA = FALSE"
+             " AND ") +
+         CondicaoVendaIFood() + QStringLiteral(" ORDER BY ven_001");
 }
 
 QString TSQL::BuscarVendaIFoodCanceladoOperador() const {
   return QStringLiteral(
-      "SELECT ven_027, pedido_ifood FROM venda"
-      " WHERE cast(ven_004 as date) = CURRENT_DATE AND SIT_001 = 2 AND IFOOD_STATUS = 0 AND CANAL = 1"
-      " AND IFOOD_CANCELADO_AUTOMATICO = FALSE");
+             "SELECT ven_027, pedido_ifood FROM venda"
+             " WHERE cast(ven_004 as date) = CURRENT_DATE AND SIT_001 = 2 AND IFOOD_STATUS = 0 AND CANAL = 1"
+             " AND IFOOD_CANCELADO_AUTOMATICO = FALSE AND ") +
+         CondicaoVendaIFood() + QStringLiteral(" ORDER BY ven_001");
 }
 
 QString TSQL::AtualizarBuscarDespacho() const {
-  return QStringLiteral("UPDATE venda SET retorno_despachar = :RETORNO WHERE pedido_ifood = :REFERENCE");
+  return QStringLiteral("UPDATE venda SET retorno_despachar = :RETORNO WHERE pedido_ifood = :REFERENCE AND CANAL = 1 AND ") +
+         CondicaoVendaIFood();
 }
 
 QString TSQL::AtualizarVendaIFoodCanceladoOperador() const {
-  return QStringLiteral("UPDATE venda SET IFOOD_STATUS = 1 WHERE pedido_ifood = :pedido_ifood");
+  return QStringLiteral("UPDATE venda SET IFOOD_STATUS = 1 WHERE pedido_ifood = :pedido_ifood AND CANAL = 1 AND ") +
+         CondicaoVendaIFood();
 }
 
 QString TSQL::UpdateCancelamentoPedido() const {

@@ -37,6 +37,9 @@ class TSQL {
   // Every column of the sales whose PEDIDO_IFOOD is :REFERENCE.
   QString BuscarPedido() const;
 
+  // The condition of the sales iFood sent (key IFOOD:, or before keys a
+  // merchant id): the jobs never report another channel's sale to iFood.
+  static QString CondicaoVendaIFood();
   // pedido_ifood of today's iFood sales in transit (state 6) whose dispatch
   // was not told yet.
   QString BuscarDespacho() const;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/FuncoesIFood.h"
+#include "common/MerchantIfood.h"
 #include "common/TDM.h"
 #include "platform/app/AppPaths.h"
 #include "platform/db/Connection.h"
@@ -66,6 +67,8 @@ int ExecutarSinkora() {
   int codigo = 0;
   OperacoesSinkoraPrograma operacoes;
   DefinirOperacoesSinkora(&operacoes);
+  // The companion is the program that writes iFood orders as sales.
+  DefinirGravadorPedidoIFood(std::make_shared<TGravadorPedidoMerchant>());
   {
     TfrmPrincipal janela(conexao);
     janela.setInstancia(&instancia);
@@ -75,6 +78,7 @@ int ExecutarSinkora() {
     codigo = QApplication::exec();
     instancia.OnOutraInstancia = nullptr;
   }
+  DefinirGravadorPedidoIFood(nullptr);
   DefinirOperacoesSinkora(nullptr);
   MenuServices::instance().setConexao(nullptr);
   media::setServicoSom(nullptr);

@@ -91,10 +91,12 @@ class IFoodTest : public kvtest::DbTest {
              const QString& motivo = QString(), const QString& retorno = QString()) {
     ExecutarSQLParametros(conn(),
                           "INSERT INTO VENDA (VEN_001, EMP_001, VEN_004, SIT_001, CANAL, PEDIDO_IFOOD, B_TAXA_ENTREGA,"
-                          " VEN_027, RETORNO_DESPACHAR, IFOOD_STATUS, IFOOD_CANCELADO_AUTOMATICO)"
-                          " VALUES (:ID, 1, now(), :SIT, :CANAL, :P, :TAXA, :MOTIVO, :RET, 0, false)",
+                          " VEN_027, RETORNO_DESPACHAR, IFOOD_STATUS, IFOOD_CANCELADO_AUTOMATICO, MERCHANT_ID)"
+                          " VALUES (:ID, 1, now(), :SIT, :CANAL, :P, :TAXA, :MOTIVO, :RET, 0, false, :MERCHANT)",
                           ArrayDeVariant(id, situacao, canal, pedido, taxa, motivo,
-                                         retorno.isNull() ? QVariant() : QVariant(retorno)));
+                                         retorno.isNull() ? QVariant() : QVariant(retorno),
+                                         // iFood's sales of before the key carry the merchant id
+                                         canal == 1 ? QVariant("loja-42") : QVariant()));
   }
 
   int contar(const QString& sql) {

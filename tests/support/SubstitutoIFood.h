@@ -1,10 +1,12 @@
 #pragma once
-// A stand-in for iFood's authentication on 127.0.0.1: it answers the
-// user-code and token paths with scripted texts and keeps the form bodies it
-// was sent, decoded, in order.
+// A stand-in for iFood on 127.0.0.1: it answers the user-code and token paths
+// with scripted texts and keeps the form bodies it was sent, decoded, in
+// order; it serves orders by id and answers each order's actions with a
+// status of its own.
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <mutex>
 
@@ -43,6 +45,24 @@ class SubstitutoIFood {
   // What each path answers (status and body); change before the call.
   void responderUserCode(int status, const QByteArray& corpo) { definir(userCode, status, corpo); }
   void responderToken(int status, const QByteArray& corpo) { definir(token, status, corpo); }
+
+  // ----- the order API: an order served by its id, and what one action on one
+  // order answers (an action not scripted answers 202).
+  static QByteArray CaminhoPedido(const QString& id) { return "/order/v1.0/orders/" + id.toUtf8(); }
+  void servirPedido(const QString& id, const QByteArray& json) { servidor.rota("GET", CaminhoPedido(id), 200, json); }
+  void responderAcao(const QString& id, const char* acao, int status) {
+    servidor.rota("POST", CaminhoPedido(id) + "/" + acao, status, "");
+  }
+  // Every action of the orders answers 202 (the token path too keeps its answer).
+  void aceitarAcoes(const QStringList& ids) {
+    for (const QString& id : ids)
+      for (const char* a : {"confirm", "dispatch", "readyToPickup", "requestCancellation", "acceptCancellation",
+                            "denyCancellation"})
+        responderAcao(id, a, 202);
+  }
+  std::vector<PedidoHttp> pedidosAcao(const QString& id, const char* acao) const {
+    return servidor.pedidos("POST", CaminhoPedido(id) + "/" + acao);
+  }
 
   // The raw bodies and the decoded forms sent to each path.
   std::vector<PedidoHttp> pedidosUserCode() const { return servidor.pedidos("POST", kCaminhoUserCode); }
