@@ -9,9 +9,11 @@
 #include "platform/db/Errors.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/MenuServices.h"
+#include "shell/forms/FormFactory.h"
 #include "shell/Utilidades.h"
 #include "sync/shell/InstanciaUnica.h"
 #include "sync/shell/OperacoesPrograma.h"
+#include "sync/shell/RegistroFormulariosSinkora.h"
 #include "sync/shell/SomMultimedia.h"
 #include "sync/shell/TfrmPrincipal.h"
 
@@ -66,6 +68,7 @@ int ExecutarSinkora() {
   int codigo = 0;
   OperacoesSinkoraPrograma operacoes;
   DefinirOperacoesSinkora(&operacoes);
+  DefinirRegistroFormularios(RegistrarFormulariosSinkora);
   {
     TfrmPrincipal janela(conexao);
     janela.setInstancia(&instancia);

@@ -1,11 +1,8 @@
 #include "sync/shell/SincronizacaoDataBase.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QStringDecoder>
-#include <QTextCursor>
 #include <exception>
 #include <vector>
 
@@ -69,19 +66,14 @@ std::vector<Par> lerPares(db::Connection& c) {
 
 }  // namespace
 
-void ExibirLogSincronizacao(QPlainTextEdit* visao, const QString& texto) {
-  if (!visao) return;
-  QTextCursor cursor(visao->document());
-  cursor.movePosition(QTextCursor::Start);
-  cursor.insertText(app::agora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QStringLiteral(" : ") + texto +
-                    QLatin1Char('\n'));
-  QCoreApplication::processEvents();
+void ExibirLogSincronizacao(const TLogView& visao, const QString& texto) {
+  if (visao) visao(app::agora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QStringLiteral(" : ") + texto);
 }
 
 // ---------------------------------------------------------------- one table
 
-TSincronizacaoTabela::TSincronizacaoTabela(TDM* dm, const QString& pastaSaida, QPlainTextEdit* log)
-    : dm_(dm), pastaSaida_(pastaSaida), log_(log) {}
+TSincronizacaoTabela::TSincronizacaoTabela(TDM* dm, const QString& pastaSaida, TLogView log)
+    : dm_(dm), pastaSaida_(pastaSaida), log_(std::move(log)) {}
 
 TSincronizacaoTabela::~TSincronizacaoTabela() = default;
 
@@ -226,7 +218,7 @@ QString TSincronizacaoMateriais::ImportarTexto(const QString& texto) {
 
 // ---------------------------------------------------------------- the pass
 
-TSincronizacaoDataBaseThead::TSincronizacaoDataBaseThead(QPlainTextEdit* log) : log_(log) {}
+TSincronizacaoDataBaseThead::TSincronizacaoDataBaseThead(TLogView log) : log_(log) {}
 TSincronizacaoDataBaseThead::~TSincronizacaoDataBaseThead() = default;
 
 void TSincronizacaoDataBaseThead::ExibirLog(const QString& texto) const { ExibirLogSincronizacao(log_, texto); }

@@ -11,19 +11,21 @@
 #include <QString>
 #include <memory>
 
-class QPlainTextEdit;
+#include "common/TAPI.h"
+
 class TDM;
 namespace db {
 class DataSet;
 }
 
-// The lines of a pass's log view: the newest on top, "dd/mm/yyyy hh:mm:ss : text".
-void ExibirLogSincronizacao(QPlainTextEdit* visao, const QString& texto);
+// Hands the log view (when there is one) "dd/mm/yyyy hh:mm:ss : text"; the
+// view shows it on top and lets the window process its pending events.
+void ExibirLogSincronizacao(const TLogView& visao, const QString& texto);
 
 // Exports and imports one table (categories or products).
 class TSincronizacaoTabela {
  public:
-  TSincronizacaoTabela(TDM* dm, const QString& pastaSaida, QPlainTextEdit* log);
+  TSincronizacaoTabela(TDM* dm, const QString& pastaSaida, TLogView log);
   virtual ~TSincronizacaoTabela();
 
   // Writes every row whose sincronizado is 0 into the out folder; with
@@ -57,7 +59,7 @@ class TSincronizacaoTabela {
 
   TDM* dm_;
   QString pastaSaida_;
-  QPlainTextEdit* log_;
+  TLogView log_;
 };
 
 class TSincronizacaoCategoria : public TSincronizacaoTabela {
@@ -85,7 +87,7 @@ class TSincronizacaoMateriais : public TSincronizacaoTabela {
 // One pass over every pair: export, then import.
 class TSincronizacaoDataBaseThead {
  public:
-  explicit TSincronizacaoDataBaseThead(QPlainTextEdit* log);
+  explicit TSincronizacaoDataBaseThead(TLogView log);
   ~TSincronizacaoDataBaseThead();
   void Execute();
   bool Concluido() const { return concluido_; }
@@ -99,13 +101,13 @@ class TSincronizacaoDataBaseThead {
   std::unique_ptr<TDM> dm_;
   QString pastaSaida_;
   QString pastaEntrada_;
-  QPlainTextEdit* log_;
+  TLogView log_;
   bool concluido_ = false;
 };
 
 class TSincronizacaoDataBase {
  public:
-  QPlainTextEdit* Log = nullptr;  // not owned; none: only the area log
+  TLogView Log;  // none: only the area log
   // Runs one pass to its end on this thread.
   void Sincronizar();
   const TSincronizacaoDataBaseThead* UltimaPassagem() const { return ultima_.get(); }

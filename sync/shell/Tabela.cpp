@@ -135,11 +135,10 @@ qint64 TTabela::GetNewID(const QString& generator) {
   return DM->nextID(generator);
 }
 
-InstrucaoMapeada TTabela::MontarInsert() const {
+InstrucaoMapeada MontarInsertSql(const QString& tabela, CamposObjeto& modelo) {
   InstrucaoMapeada r;
-  if (!Classe) return r;
   QString nomes, valores, parametros;
-  for (const CampoObjeto& c : Classe->Campos()) {
+  for (const CampoObjeto& c : modelo.Campos()) {
     nomes += c.nome + QLatin1Char(',');
     valores += TextoValorSql(c, false);
     parametros += QLatin1Char(':') + c.nome + QLatin1Char(',');
@@ -148,29 +147,31 @@ InstrucaoMapeada TTabela::MontarInsert() const {
   nomes.chop(1);
   valores.chop(1);
   parametros.chop(1);
-  const QString inicio = QStringLiteral("INSERT INTO ") + NomeTabela + QStringLiteral(" (") + nomes;
+  const QString inicio = QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + nomes;
   r.texto = inicio + QStringLiteral(") VALUES (") + valores + QLatin1Char(')');
   r.sql = inicio + QStringLiteral(") VALUES (") + parametros + QLatin1Char(')');
   return r;
 }
 
-InstrucaoMapeada TTabela::MontarUpdate() const {
+InstrucaoMapeada MontarUpdateSql(const QString& tabela, CamposObjeto& modelo, const QString& chave, bool chaveNoSet) {
   InstrucaoMapeada r;
-  if (!Classe) return r;
-  QString texto = QStringLiteral("UPDATE ") + NomeTabela + QStringLiteral(" SET ");
+  QString texto = QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ");
   QString sql = texto;
   QString condicaoTexto, condicaoSql;
   QVariant valorChave;
-  const QString chave = PrimaryKey.toUpper();
-  for (const CampoObjeto& c : Classe->Campos()) {
+  const QString chaveMaiuscula = chave.toUpper();
+  for (const CampoObjeto& c : modelo.Campos()) {
     const QString nome = c.nome.toUpper();
-    if (nome == QLatin1String("ID") || (!chave.isEmpty() && nome == chave)) {
-      const QString coluna = nome == QLatin1String("ID") ? QStringLiteral("ID") : PrimaryKey;
+    // A member named ID is the key of its row, whatever key the caller named
+    // (without a key in the SET list only).
+    const bool ehId = !chaveNoSet && nome == QLatin1String("ID");
+    if (ehId || (!chaveMaiuscula.isEmpty() && nome == chaveMaiuscula)) {
+      const QString coluna = ehId ? QStringLiteral("ID") : (chaveNoSet ? c.nome : chave);
       const qint64 id = inteiroDe(c);
       condicaoTexto = QStringLiteral(" WHERE ") + coluna + QStringLiteral(" = ") + QString::number(id);
-      condicaoSql = QStringLiteral(" WHERE ") + coluna + QStringLiteral(" = :") + c.nome;
+      condicaoSql = QStringLiteral(" WHERE ") + coluna + QStringLiteral(" = :chave_") + c.nome;
       valorChave = QVariant(static_cast<qlonglong>(id));
-      continue;
+      if (!chaveNoSet) continue;
     }
     texto += c.nome + QLatin1Char('=') + TextoValorSql(c, true);
     sql += c.nome + QStringLiteral("=:") + c.nome + QLatin1Char(',');
@@ -182,6 +183,14 @@ InstrucaoMapeada TTabela::MontarUpdate() const {
   r.sql = sql + condicaoSql;
   if (valorChave.isValid()) r.valores << valorChave;
   return r;
+}
+
+InstrucaoMapeada TTabela::MontarInsert() const {
+  return Classe ? MontarInsertSql(NomeTabela, *Classe) : InstrucaoMapeada{};
+}
+
+InstrucaoMapeada TTabela::MontarUpdate() const {
+  return Classe ? MontarUpdateSql(NomeTabela, *Classe, PrimaryKey, false) : InstrucaoMapeada{};
 }
 
 void TTabela::PrepararInsert(QString& texto) const { texto = MontarInsert().texto; }

@@ -39,6 +39,12 @@ QVariant ValorParametroSql(const CampoObjeto& campo);
 // column are names of the program, never outside text.
 qint64 ProximoIdTabela(db::Connection& conexao, const QString& coluna, const QString& tabela);
 
+// The statement of a row: every member, in order. The UPDATE keys on `chave`
+// (compared in upper case); with chaveNoSet the key is set too, otherwise it
+// and a member named ID stay out of the SET list (ID then keys the row).
+InstrucaoMapeada MontarInsertSql(const QString& tabela, CamposObjeto& modelo);
+InstrucaoMapeada MontarUpdateSql(const QString& tabela, CamposObjeto& modelo, const QString& chave, bool chaveNoSet);
+
 class TTabela {
  public:
   TTabela();
