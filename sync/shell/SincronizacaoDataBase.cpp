@@ -146,6 +146,13 @@ std::unique_ptr<T> modeloDeTexto(const QString& texto) {
   return m;
 }
 
+template <class T>
+QString jsonDaLinha(db::DataSet& linha) {
+  T m;
+  TFuncoesIFood::SerializarObjeto(linha, m);
+  return m.ToJsonString();
+}
+
 QString parteLog(bool existe, int id) {
   QString parte = existe ? QStringLiteral(" (Atualização : %D) ") : QStringLiteral(" (Cadastro : %D) ");
   return parte.replace(QStringLiteral("%D"), QString::number(id));
@@ -167,11 +174,7 @@ TSincronizacaoTabela::Textos TSincronizacaoCategoria::textos() const {
                 true};
 }
 
-QString TSincronizacaoCategoria::JsonDaLinha(db::DataSet& linha) const {
-  TCategoria m;
-  TFuncoesIFood::SerializarObjeto(linha, m);
-  return m.ToJsonString();
-}
+QString TSincronizacaoCategoria::JsonDaLinha(db::DataSet& linha) const { return jsonDaLinha<TCategoria>(linha); }
 
 QString TSincronizacaoCategoria::ImportarTexto(const QString& texto) {
   auto m = modeloDeTexto<TCategoria>(texto);
@@ -198,11 +201,7 @@ TSincronizacaoTabela::Textos TSincronizacaoMateriais::textos() const {
                 false};
 }
 
-QString TSincronizacaoMateriais::JsonDaLinha(db::DataSet& linha) const {
-  TMateriais m;
-  TFuncoesIFood::SerializarObjeto(linha, m);
-  return m.ToJsonString();
-}
+QString TSincronizacaoMateriais::JsonDaLinha(db::DataSet& linha) const { return jsonDaLinha<TMateriais>(linha); }
 
 QString TSincronizacaoMateriais::ImportarTexto(const QString& texto) {
   auto m = modeloDeTexto<TMateriais>(texto);
@@ -253,11 +252,13 @@ void TSincronizacaoDataBaseThead::Execute() {
   ExibirLog(QStringLiteral("Sincronização de dados entre bases concluido"));
 }
 
+void TSincronizacaoDataBaseThead::ExibirLogEArea(const QString& texto) const {
+  ExibirLog(texto);
+  logArea(texto);
+}
+
 void TSincronizacaoDataBaseThead::Exportar() {
-  auto ambos = [this](const QString& t) {
-    ExibirLog(t);
-    logArea(t);
-  };
+  auto ambos = [this](const QString& t) { ExibirLogEArea(t); };
   ambos(QStringLiteral("Iniciado a Exportação de dados"));
   try {
     const std::vector<Par> pares = lerPares(dm_->Conexao());
@@ -281,10 +282,7 @@ void TSincronizacaoDataBaseThead::Exportar() {
 }
 
 void TSincronizacaoDataBaseThead::Importar() {
-  auto ambos = [this](const QString& t) {
-    ExibirLog(t);
-    logArea(t);
-  };
+  auto ambos = [this](const QString& t) { ExibirLogEArea(t); };
   ambos(QStringLiteral("Iniciado a Importação de dados"));
   try {
     const std::vector<Par> pares = lerPares(dm_->Conexao());

@@ -97,6 +97,7 @@ class TSincronizacaoDataBaseThead {
   void Exportar();
   void Importar();
   void ExibirLog(const QString& texto) const;
+  void ExibirLogEArea(const QString& texto) const;
 
   std::unique_ptr<TDM> dm_;
   QString pastaSaida_;
