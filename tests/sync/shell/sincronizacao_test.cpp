@@ -76,7 +76,9 @@ class SincronizacaoTest : public kvtest::SinkoraTest {
     return v;
   }
   void categoria(db::Connection& c, int id, const QString& nome) {
-    ExecutarSQLParametros(c, "INSERT INTO categoria (cat_001, emp_001, cat_002, sincronizado) VALUES (:i, 1, :n, 0)",
+    ExecutarSQLParametros(c,
+                          "INSERT INTO categoria (cat_001, emp_001, cat_002, dat_001_1, sincronizado) VALUES (:i, 1, :n, "
+                          "'2026-12-17 14:05:00', 0)",
                           QVariantList{id, nome});
   }
   void produto(db::Connection& c, int id, const QString& codigo, const QString& nome, double preco) {
@@ -143,10 +145,14 @@ TEST_F(SincronizacaoTest, IdaEVoltaEntreDuasBases) {
   EXPECT_EQ(arquivos(entrada), QStringList{});
   EXPECT_EQ(arquivos(d.filePath("sub")), QStringList{"7_CAT.json"});  // subfolders are not read
 
-  EXPECT_EQ(kvtest::LinhasComoTexto(*b_, "SELECT cat_001, cat_002, sincronizado FROM categoria WHERE cat_002 IN "
-                                         "('BEBIDAS', 'BEB', 'AÇÃO') ORDER BY cat_001"),
-            (QStringList{R"({"cat_001":501,"cat_002":"BEBIDAS","sincronizado":1})",
-                         R"({"cat_001":502,"cat_002":"AÇÃO","sincronizado":1})"}));
+  // The date travels as UTC in the file and is written back as the same local time.
+  EXPECT_EQ(kvtest::LinhasComoTexto(*b_, "SELECT cat_001, cat_002, dat_001_1, sincronizado FROM categoria WHERE cat_002 "
+                                         "IN ('BEBIDAS', 'BEB', 'AÇÃO') ORDER BY cat_001")
+                .join('\n')
+                .toStdString(),
+            R"({"cat_001":501,"cat_002":"BEBIDAS","dat_001_1":"2026-12-17T14:05:00","sincronizado":1})"
+            "\n"
+            R"({"cat_001":502,"cat_002":"AÇÃO","dat_001_1":null,"sincronizado":1})");
   int novo = 0;
   BuscarInteiro(*b_, novo, "SELECT mat_001 FROM materiais WHERE mat_004 = 'P-601'");
   EXPECT_EQ(novo, 778);

@@ -358,6 +358,18 @@ TEST_F(TabelaBancoTest, InstrucaoQueFalhaFicaNoLog) {
   EXPECT_EQ(executadas, 1);
 }
 
+// The next value of a named sequence; the name is bound, so a name that is
+// not a sequence fails without running anything else.
+TEST_F(TabelaBancoTest, GetNewIDDeUmaSequencia) {
+  ExecutaSQLTexto(conn(), "DROP SEQUENCE IF EXISTS seq_mapeador_teste; CREATE SEQUENCE seq_mapeador_teste");
+  TTabela t;
+  t.DM = dm_.get();
+  EXPECT_EQ(t.GetNewID("seq_mapeador_teste"), 1);
+  EXPECT_EQ(t.GetNewID("seq_mapeador_teste"), 2);
+  EXPECT_ANY_THROW(t.GetNewID("seq_mapeador_teste'); DROP TABLE impressora; --"));
+  EXPECT_NO_THROW(ExecutaSQLTexto(conn(), "SELECT count(*) FROM impressora"));
+}
+
 // Loading by id, by a condition, all, and deleting.
 TEST_F(TabelaBancoTest, ProdutoCarregadoEApagado) {
   TMateriais novo = produtoExemplo(0);
