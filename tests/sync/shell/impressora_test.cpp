@@ -11,6 +11,8 @@
 #include "QtApp.h"
 #include "TestDatabase.h"
 #include "apoio_catalogo.h"
+#include "apoio_sinkora.h"
+#include "sync/shell/FilaTrabalhos.h"
 #include "shell/forms/FormFactory.h"
 #include "sync/shell/FormulariosImpressora.h"
 #include "sync/shell/ORM.h"
@@ -143,6 +145,26 @@ TEST_F(ImpressoraTest, ListagemAbreOCadastro) {
   EXPECT_EQ(l->gridImpressoras->item(0, 1)->text(), "BAR NOVO");
   EXPECT_EQ(l->gridImpressoras->item(1, 1)->text(), "CAIXA");
   EXPECT_EQ(l->gridImpressoras->item(1, 0)->text(), "8");
+}
+
+}  // namespace
+
+namespace {
+
+class ImpressoraJanelaTest : public kvtest::SinkoraTest {};
+
+// The window's hidden item reaches the registered list form.
+TEST_F(ImpressoraJanelaTest, ItemDaJanelaAbreAListagem) {
+  DefinirRegistroFormularios(RegistrarFormulariosSinkora);
+  TfrmPrincipal j(conn());
+  QStringList abertos;
+  auto script = kvtest::ModalScript::of<TfrmListagemImpressora>([&](TfrmListagemImpressora& f) {
+    abertos << f.windowTitle();
+    return 0;
+  });
+  j.btnCadastroImpressoraProducaoClick();
+  j.Fila().Processar();
+  EXPECT_EQ(abertos, QStringList{"Listagem de Impressora"});
 }
 
 }  // namespace
