@@ -1,5 +1,6 @@
 #include "sync/shell/SincronizacaoDataBase.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
@@ -67,7 +68,10 @@ std::vector<Par> lerPares(db::Connection& c) {
 }  // namespace
 
 void ExibirLogSincronizacao(const TLogView& visao, const QString& texto) {
-  if (visao) visao(app::agora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QStringLiteral(" : ") + texto);
+  if (!visao) return;
+  visao(app::agora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QStringLiteral(" : ") + texto);
+  // The pass runs on the window's thread: let it repaint between lines.
+  if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 
 // ---------------------------------------------------------------- one table

@@ -18,8 +18,8 @@ namespace db {
 class DataSet;
 }
 
-// Hands the log view (when there is one) "dd/mm/yyyy hh:mm:ss : text"; the
-// view shows it on top and lets the window process its pending events.
+// Hands the log view (when there is one) "dd/mm/yyyy hh:mm:ss : text", which
+// it shows on top, then lets the window process its pending events.
 void ExibirLogSincronizacao(const TLogView& visao, const QString& texto);
 
 // Exports and imports one table (categories or products).
