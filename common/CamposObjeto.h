@@ -45,6 +45,9 @@ struct CampoObjeto {
   QString nome;
   std::variant<int*, bool*, double*, QString*, QDateTime*, qint64*, dfe::Currency*, CampoComposto*> valor;
   std::shared_ptr<CampoComposto> composto;  // owns what valor points at for Composto
+  // A date-time member that holds a calendar date only (its time is not
+  // meant): the statement texts of the table mappers write it without time.
+  bool soData = false;
   TipoCampo tipo() const { return static_cast<TipoCampo>(valor.index()); }
 };
 
@@ -57,6 +60,9 @@ class DescritorCampos {
   void campo(const QString& nome, T& membro) {
     campos_.append(CampoObjeto{nome, &membro, nullptr});
   }
+  // A date member (no time of day): read and mapped as a date-time, written
+  // by the statement texts as a date.
+  void data(const QString& nome, QDateTime& membro) { campos_.append(CampoObjeto{nome, &membro, nullptr, true}); }
   // A nested record: absent or null leaves no record.
   template <class T>
   void campo(const QString& nome, std::unique_ptr<T>& membro) {

@@ -326,3 +326,12 @@ int IdSetor(db::Connection& conexao) {
   q.Open();
   return q.Eof() ? 1 : q.FieldByName(QStringLiteral("ID_SETOR")).AsInteger();
 }
+
+QString TSQL::Configuracao() const {
+  return QStringLiteral("SELECT\r\n  SICRONIZACAO_DADOS\r\nFROM\r\n  EMPRESAS\r\nWHERE\r\n  (EMP_001 = 1)");
+}
+
+QString TSQL::AtualizarConfiguracaoSincronizacao() const {
+  return QStringLiteral(
+      "UPDATE EMPRESAS SET\r\n  SICRONIZACAO_DADOS = :SICRONIZACAO_DADOS\r\nWHERE\r\n  (EMP_001 = 1)");
+}

@@ -93,6 +93,10 @@ class TSQL {
   QString InsertIntegracaoPedidoItem() const;
   QString InsertIntegracaoPedidoPagamento() const;
   QString InsertIntegracaoPedidoSubItem() const;
+  // The branch-exchange switch of company 1 (SICRONIZACAO_DADOS) and its
+  // update (:SICRONIZACAO_DADOS).
+  QString Configuracao() const;
+  QString AtualizarConfiguracaoSincronizacao() const;
 };
 
 // The first stock sector (lowest id), or 1 when there is none: the sector of

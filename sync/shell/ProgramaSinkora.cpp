@@ -10,9 +10,11 @@
 #include "platform/db/Errors.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/MenuServices.h"
+#include "shell/forms/FormFactory.h"
 #include "shell/Utilidades.h"
 #include "sync/shell/InstanciaUnica.h"
 #include "sync/shell/OperacoesPrograma.h"
+#include "sync/shell/RegistroFormulariosSinkora.h"
 #include "sync/shell/SomMultimedia.h"
 #include "sync/shell/TfrmPrincipal.h"
 
@@ -69,6 +71,7 @@ int ExecutarSinkora() {
   DefinirOperacoesSinkora(&operacoes);
   // The companion is the program that writes iFood orders as sales.
   DefinirGravadorPedidoIFood(std::make_shared<TGravadorPedidoMerchant>());
+  DefinirRegistroFormularios(RegistrarFormulariosSinkora);
   {
     TfrmPrincipal janela(conexao);
     janela.setInstancia(&instancia);

@@ -38,6 +38,7 @@
 #include "shell/forms/FormFactory.h"
 #include "sync/shell/DataBase.h"
 #include "sync/shell/FilaTrabalhos.h"
+#include "sync/shell/SincronizacaoDataBase.h"
 #include "sync/shell/InstanciaUnica.h"
 
 namespace {
@@ -332,6 +333,7 @@ void TfrmPrincipal::FormCreate() {
     inserirNoTopo(memoLogIfood, linha);
   });
   FEcommerce = std::make_unique<TIntegracaoEcommerce>();
+  FSincronizacaoDataBase = std::make_unique<TSincronizacaoDataBase>();
   FEcommerce->Fmemo = [this](const QString& linha) {
     inserirNoTopo(memoLogSite, linha);
   };
@@ -381,6 +383,7 @@ void TfrmPrincipal::FormDestroy() {
   FEcommerce.reset();
   FECommerceConf.reset();
   FConfigBKP.reset();
+  FSincronizacaoDataBase.reset();
 }
 
 void TfrmPrincipal::closeEvent(QCloseEvent* event) {

@@ -35,6 +35,7 @@ class TIFoodConfig;
 class TInstanciaUnica;
 class TIntegracaoEcommerce;
 class TMerchantIfood;
+class TSincronizacaoDataBase;
 class TfrmPrincipal;
 
 namespace app {
@@ -145,6 +146,8 @@ class TfrmPrincipal : public QWidget {
   std::unique_ptr<TMerchantIfood> FMerchantIntegracaoPedido;
   std::unique_ptr<TIntegracaoEcommerce> FEcommerce;
   std::unique_ptr<TConfigECommerce> FECommerceConf;
+  // The branch exchange: created at start, no pass started from the window.
+  std::unique_ptr<TSincronizacaoDataBase> FSincronizacaoDataBase;
   QString Fhorarios;
   std::optional<TBackupFtpConfig> FConfigBKP;
   int Fcontador = 0;
