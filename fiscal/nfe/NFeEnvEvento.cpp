@@ -432,16 +432,13 @@ QString TNFeEnvEvento::TextoProcEvento(int n, int m) {
 }
 
 QString TNFeEnvEvento::GerarMsgLog() {
-  auto linha = [](const char* rotulo, const QString& valor) {
-    return QString::fromUtf8(rotulo) + QStringLiteral(": ") + valor + QStringLiteral(" \r\n");
-  };
   const TRetEventoNFe& r = *FEventoRetorno;
-  QString s = linha("Versão Layout", r.versao) + linha("Ambiente", dfe::TipoAmbienteToStr(r.tpAmb)) +
-              linha("Versão Aplicativo", r.verAplic) + linha("Status Código", QString::number(r.cStat)) +
-              linha("Status Descrição", r.xMotivo);
+  QString s = LinhaLog("Versão Layout", r.versao) + LinhaLog("Ambiente", dfe::TipoAmbienteToStr(r.tpAmb)) +
+              LinhaLog("Versão Aplicativo", r.verAplic) + LinhaLog("Status Código", QString::number(r.cStat)) +
+              LinhaLog("Status Descrição", r.xMotivo);
   if (r.retEvento.Count() > 0) {
     const dfe::DataHora d = r.retEvento.Items(0).RetInfEvento.dhRegEvento;
-    s += linha("Recebimento", d.EhZero() ? QString() : d.Formatar(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+    s += LinhaLog("Recebimento", d.EhZero() ? QString() : d.Formatar(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
   }
   return s;
 }

@@ -14,6 +14,7 @@
 #include "SefazTeste.h"
 #include "apoio_impressao_danfe.h"
 #include "apoio_nfe_completa.h"
+#include "apoio_nfe_https.h"
 #include "apoio_nfe_servicos.h"
 #include "apoio_nfe_w.h"
 #include "fiscal/dfe/ChaveAcesso.h"
@@ -30,7 +31,6 @@ using kvtest::SefazTeste;
 
 namespace {
 
-const QString kCSC = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
 const QString kChave = QStringLiteral("35241211222333000181550010000012341000012346");
 const QString kChaveOutra = QStringLiteral("35241211222333000181550010000012351000012351");
 const QString kJust = QStringLiteral("Venda desfeita & refeita pelo cliente");
@@ -94,43 +94,8 @@ class EventoHttps : public ::testing::Test {
     app::setClock({});
   }
 
-  void componente(bool modeloNFCe) {
-    nfe = dfe::Criar<TVUVeNFe>();
-    auto& c = nfe->Configuracoes();
-    c.Geral().setSSLLib(dfe::libOpenSSL);
-    c.Geral().setModeloDF(modeloNFCe ? moNFCe : moNFe);
-    c.Geral().setIdCSC(QStringLiteral("1"));
-    c.Geral().setCSC(kCSC);
-    c.Geral().Salvar = false;
-    c.Arquivos().setIniServicos(modeloNFCe ? tabelaNFCe : tabela);
-    c.Arquivos().setPathSchemas(kvtest::pastaSchemasNFe());
-    c.Arquivos().setPathSalvar(pasta.filePath(QStringLiteral("salvar")));
-    c.Arquivos().PathNFe = pasta.filePath(QStringLiteral("docs"));
-    c.Arquivos().PathEvento = pasta.filePath(QStringLiteral("eventos"));
-    c.Arquivos().Salvar = true;
-    c.WebServices().setUF(QStringLiteral("SP"));
-    c.WebServices().Ambiente = dfe::taHomologacao;
-    c.WebServices().setTimeOut(3000);
-    c.WebServices().TimeZoneConf().setModoDeteccao(dfe::tzManual);
-    c.WebServices().TimeZoneConf().setTimeZoneStr(QStringLiteral("-03:00"));
-    c.Certificados().setDadosPFX(lerArquivo(kvtest::ServidorHttpsLocal::certificadoCliente().pfx));
-    c.Certificados().setSenha(kvtest::ServidorHttpsLocal::senhaCliente());
-    nfe->SSL().setArquivoCA(kvtest::ServidorHttpsLocal::autoridade().certificado);
-  }
-
-  NotaFiscal& nova(bool modeloNFCe, int numero) {
-    NotaFiscal& n = nfe->NotasFiscais().Add();
-    if (modeloNFCe) {
-      kvtest::PreencherNFCeCompleta(n.NFe());
-      n.NFe().infNFeSupl = TinfNFeSupl();
-    } else {
-      kvtest::PreencherNFeCompleta(n.NFe(), 400);
-    }
-    n.NFe().Ide.tpAmb = dfe::taHomologacao;
-    n.NFe().Ide.nNF = numero;
-    n.NFe().Ide.cNF = 10000000 + numero;
-    return n;
-  }
+  void componente(bool modeloNFCe) { nfe = kvtest::ComponenteHttps(modeloNFCe, modeloNFCe ? tabelaNFCe : tabela, pasta); }
+  NotaFiscal& nova(bool modeloNFCe, int numero) { return kvtest::NovaNotaHttps(*nfe, modeloNFCe, numero); }
 
   // An event of the batch with the details its type needs to pass the schemas.
   TInfEvento& evento(dfe::TvvnTpEvento tipo, const QString& chave = kChave, int seq = 1) {
