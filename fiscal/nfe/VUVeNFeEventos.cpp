@@ -109,6 +109,8 @@ bool TVUVeNFe::Cancelamento(const QString& AJustificativa, std::int64_t ALote) {
     ev.chNFe = consulta.NFeChave();
     ev.detEvento.nProt = consulta.Protocolo();
     ev.detEvento.xJust = AJustificativa;
+    // No reason of an earlier send may stand for this one's failure.
+    WebServices().EnvEvento().Clear();
     try {
       EnviarEvento(ALote);
     } catch (const std::exception& e) {
