@@ -436,4 +436,44 @@ TEST_F(EventoHttps, GravarStreamEmailEImpressaoDosEventos) {
   nfe->setDANFE(nullptr);
 }
 
+TEST_F(EventoHttps, CancelamentoDeNFCePeloMiddlewareLevaOsDadosDaNota) {
+  componente(true);
+  NotaFiscal& n = nova(true, 721);
+  n.GerarXML();
+  n.NFe().procNFe.nProt = QStringLiteral("135260000000077");
+  kvtest::DiviveviriGravador middleware;
+  const QString resposta =
+      QStringLiteral("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                     "<nfeResultMsg><retEnvEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\">"
+                     "<idLote>4</idLote><tpAmb>2</tpAmb><verAplic>MFE</verAplic><cOrgao>23</cOrgao><cStat>128</cStat>"
+                     "<xMotivo>Lote de Evento Processado</xMotivo><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb>"
+                     "<verAplic>MFE</verAplic><cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado</xMotivo>"
+                     "<chNFe>") +
+      n.NumID() +
+      QStringLiteral("</chNFe><dhRegEvento>2026-12-19T10:00:07-03:00</dhRegEvento><nProt>135260000000078</nProt>"
+                     "</infEvento></retEvento></retEnvEvento></nfeResultMsg></soap:Body></soap:Envelope>");
+  QStringList pecas;
+  for (int i = 0; i < 8; ++i) pecas << QStringLiteral("p%1").arg(i);
+  pecas[6] = QString::fromLatin1(resposta.toUtf8().toBase64());
+  middleware.resposta = pecas;
+  nfe->setDiviveviri(&middleware);
+
+  TInfEvento& e = nfe->EventoNFe().Evento().New().InfEvento;
+  e.tpEvento = dfe::teCancelamento;
+  e.dhEvento = dfe::DataHora(2026, 12, 19, 9, 59, 0);
+  e.detEvento.xJust = kJust;
+  ASSERT_TRUE(nfe->EnviarEvento(4));
+  EXPECT_EQ(nfe->EventoNFe().Evento().Items(0).RetInfEvento.cStat, 135);
+  EXPECT_EQ(nfe->EventoNFe().Evento().Items(0).InfEvento.detEvento.nProt, QStringLiteral("135260000000077"));
+  EXPECT_EQ(middleware.metodo, QStringLiteral("RecepcaoEvento"));
+  EXPECT_TRUE(middleware.metodoHomologacao);
+  EXPECT_EQ(middleware.parametro(QStringLiteral("versaoDados")), QStringLiteral("4.00"));
+  EXPECT_EQ(middleware.parametro(QStringLiteral("NumeroNFCe")), n.NumID());
+  EXPECT_EQ(middleware.parametro(QStringLiteral("DataHoraNFCeGerado")),
+            n.NFe().Ide.dEmi.Formatar(QStringLiteral("yyyyMMddHHmmss")));
+  EXPECT_EQ(middleware.parametro(QStringLiteral("ValorNFCe")), n.NFe().Total.ICMSTot.vNF.Texto(2));
+  EXPECT_EQ(nfce.pedidos().size(), 0u);
+  nfe->setDiviveviri(nullptr);
+}
+
 }  // namespace
