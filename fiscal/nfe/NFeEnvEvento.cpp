@@ -305,8 +305,12 @@ void TNFeEnvEvento::DefinirDadosMsg() {
     const qsizetype fim = eventos.indexOf(fecha);
     const QString um = fim < 0 ? eventos : eventos.left(fim + fecha.size());
     eventos.remove(0, um.size());
-    AssinarXML(um, QStringLiteral("evento"), QStringLiteral("infEvento"),
-               QStringLiteral("Falha ao assinar o Envio de Evento "));
+    const QString falha = QStringLiteral("Falha ao assinar o Envio de Evento ");
+    FPDadosMsg.clear();
+    AssinarXML(um, QStringLiteral("evento"), QStringLiteral("infEvento"), falha);
+    // A log handler that took the failure leaves no signed text: nothing
+    // half-signed may go out.
+    if (FPDadosMsg.isEmpty()) throw EVUVeNFeException(falha.trimmed());
     QString assinado = FPDadosMsg;
     const QString d = SepararDeclaracao(assinado);
     if (declaracao.isEmpty()) declaracao = d;

@@ -15,6 +15,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "fiscal/nfe/EnvEvento.h"
 #include "fiscal/nfe/NFeWebServices.h"

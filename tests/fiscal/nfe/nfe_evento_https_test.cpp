@@ -476,4 +476,16 @@ TEST_F(EventoHttps, CancelamentoDeNFCePeloMiddlewareLevaOsDadosDaNota) {
   nfe->setDiviveviri(nullptr);
 }
 
+TEST_F(EventoHttps, AssinaturaQueFalhaNaoEnviaNadaMesmoComOLogTratando) {
+  QStringList log;
+  nfe->OnGerarLog = [&log](const QString& linha, bool& tratado) {
+    log << linha;
+    tratado = true;
+  };
+  nfe->Configuracoes().Certificados().setSenha(QByteArray("senha errada"));
+  evento(dfe::teCancelamento);
+  EXPECT_EQ(mensagem([&] { nfe->EnviarEvento(1); }), QStringLiteral("Falha ao assinar o Envio de Evento"));
+  EXPECT_EQ(sefaz.pedidos().size(), 0u);
+}
+
 }  // namespace
