@@ -488,4 +488,35 @@ TEST_F(EventoHttps, AssinaturaQueFalhaNaoEnviaNadaMesmoComOLogTratando) {
   EXPECT_EQ(sefaz.pedidos().size(), 0u);
 }
 
+// The built-in table knows where each authoriser takes events (looked up
+// only: nothing is sent).
+TEST(TabelaEmbutidaEventos, EnderecosDaRecepcaoDeEventos) {
+  const struct {
+    const char* modelo;
+    const char* secao;
+    dfe::TvvnTipoAmbiente ambiente;
+    const char* url;
+  } casos[] = {
+      {"NFe", "SP", dfe::taHomologacao, "https://homologacao.nfe.fazenda.sp.gov.br/ws/nferecepcaoevento4.asmx"},
+      {"NFCe", "SP", dfe::taProducao, "https://nfce.fazenda.sp.gov.br/ws/NFeRecepcaoEvento4.asmx"},
+      {"NFe", "AN", dfe::taProducao, "https://www.nfe.fazenda.gov.br/NFeRecepcaoEvento4/NFeRecepcaoEvento4.asmx"},
+      {"NFe", "SVRS", dfe::taHomologacao,
+       "https://nfe-homologacao.svrs.rs.gov.br/ws/recepcaoevento/recepcaoevento4.asmx"},
+      {"NFe", "SVC-AN", dfe::taHomologacao, "https://hom.svc.fazenda.gov.br/NFeRecepcaoEvento4/NFeRecepcaoEvento4.asmx"},
+      // A state served by SVRS follows its "Usar".
+      {"NFCe", "AC", dfe::taProducao, "https://nfce.svrs.rs.gov.br/ws/recepcaoevento/recepcaoevento4.asmx"},
+  };
+  auto nfe = dfe::Criar<TVUVeNFe>();
+  nfe->Configuracoes().Arquivos().setPathSchemas(kvtest::pastaSchemasNFe());
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.url);
+    double versao = 4.0;
+    QString url, servico, acao;
+    nfe->dfe::TVUVeDFe::LerServicoDeParams(QString::fromLatin1(c.modelo), QString::fromLatin1(c.secao), c.ambiente,
+                                            QStringLiteral("RecepcaoEvento"), versao, url, servico, acao);
+    EXPECT_EQ(url, QString::fromLatin1(c.url));
+    EXPECT_DOUBLE_EQ(versao, 1.0);
+  }
+}
+
 }  // namespace
