@@ -488,6 +488,22 @@ TEST_F(EventoHttps, AssinaturaQueFalhaNaoEnviaNadaMesmoComOLogTratando) {
   EXPECT_EQ(sefaz.pedidos().size(), 0u);
 }
 
+TEST_F(EventoHttps, LogEArquivosDaTrocaPeloNumeroDoLote) {
+  QStringList log;
+  nfe->OnGerarLog = [&log](const QString& linha, bool&) { log << linha; };
+  nfe->Configuracoes().Geral().Salvar = true;
+  evento(dfe::teCancelamento);
+  ASSERT_TRUE(nfe->EnviarEvento(314));
+  const QString todo = log.join(QLatin1Char('\n'));
+  for (const char* linha : {"Versão Layout: 1.00 \r\n", "Ambiente: 2 \r\n", "Versão Aplicativo: SP_EVENTOS_PL_100 \r\n",
+                            "Status Código: 128 \r\n", "Status Descrição: Lote de Evento Processado \r\n",
+                            "Recebimento: 19/12/2026 10:00:07 \r\n"})
+    EXPECT_TRUE(todo.contains(QString::fromUtf8(linha))) << linha;
+  const QString salvar = pasta.filePath(QStringLiteral("salvar"));
+  EXPECT_EQ(arquivosEm(salvar, QStringLiteral("314-ped-eve.xml")).size(), 1);
+  EXPECT_EQ(arquivosEm(salvar, QStringLiteral("314-eve.xml")).size(), 1);
+}
+
 // The built-in table knows where each authoriser takes events (looked up
 // only: nothing is sent).
 TEST(TabelaEmbutidaEventos, EnderecosDaRecepcaoDeEventos) {
