@@ -63,6 +63,18 @@ class TEventoNFe : public TVUVeXmlWriter {
   bool GerarXml() override;
 
   using TVUVeXmlWriter::ObterNomeArquivo;
+  // ---- other ways to fill the batch (EnvEventoIni.cpp)
+  // Replaces the events by those of an INI text or file: sections EVENTO001,
+  // EVENTO002 ... up to the first whose chNFe is missing, empty or "FIM";
+  // with CCe every event is a correction letter. The loader's refusals raise
+  // (FormularioIni.h); every other key takes its default. Always true.
+  bool LerFromIni(const QString& AIniString, bool CCe = false);
+  // Appends the event of a saved file (a signed evento, an envEvento or a
+  // procEventoNFe); false when it could not be read whole (the event is
+  // appended all the same with what was read).
+  bool LerXML(const QString& CaminhoArquivo);
+  bool LerXMLFromString(const QString& AXML);
+
   // The file name a saved request of that type gets; EventoException
   // "Obter nome do arquivo de Evento não Implementado!" for a type without
   // one, and for a name from the key when the batch is empty.

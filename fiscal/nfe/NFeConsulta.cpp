@@ -137,15 +137,12 @@ QString TNFeConsulta::GerarUFSoap() { return QStringLiteral("<cUF>") + QString::
 QString TNFeConsulta::GerarPrefixoArquivo() { return FNFeChave.trimmed(); }
 
 QString TNFeConsulta::GerarMsgLog() {
-  auto linha = [](const char* rotulo, const QString& valor) {
-    return QString::fromUtf8(rotulo) + QStringLiteral(": ") + valor + QStringLiteral(" \r\n");
-  };
-  return linha("Versão Layout", Fversao) + linha("Identificador", FNFeChave) +
-         linha("Ambiente", dfe::TipoAmbienteToStr(FTpAmb)) + linha("Versão Aplicativo", FverAplic) +
-         linha("Status Código", QString::number(FcStat)) + linha("Status Descrição", FXMotivo) +
-         linha("UF", dfe::CodigoUFToSiglaUF(FcUF)) + linha("Chave Acesso", FNFeChave) +
-         linha("Recebimento", FDhRecbto.EhZero() ? QString() : FDhRecbto.Formatar(QStringLiteral("dd/MM/yyyy HH:mm:ss"))) +
-         linha("Protocolo", FProtocolo) + linha("Digest Value", FprotNFe->digVal);
+  return LinhaLog("Versão Layout", Fversao) + LinhaLog("Identificador", FNFeChave) +
+         LinhaLog("Ambiente", dfe::TipoAmbienteToStr(FTpAmb)) + LinhaLog("Versão Aplicativo", FverAplic) +
+         LinhaLog("Status Código", QString::number(FcStat)) + LinhaLog("Status Descrição", FXMotivo) +
+         LinhaLog("UF", dfe::CodigoUFToSiglaUF(FcUF)) + LinhaLog("Chave Acesso", FNFeChave) +
+         LinhaLog("Recebimento", FDhRecbto.EhZero() ? QString() : FDhRecbto.Formatar(QStringLiteral("dd/MM/yyyy HH:mm:ss"))) +
+         LinhaLog("Protocolo", FProtocolo) + LinhaLog("Digest Value", FprotNFe->digVal);
 }
 
 bool TNFeConsulta::TratarResposta() {

@@ -229,4 +229,8 @@ QString HostStatusSVRS(TVUVeNFe& nfe) {
   }
 }
 
+QString LinhaLog(const char* rotulo, const QString& valor) {
+  return QString::fromUtf8(rotulo) + QStringLiteral(": ") + valor + QStringLiteral(" \r\n");
+}
+
 }  // namespace vvnNFe

@@ -91,6 +91,9 @@ class TNFeStatusServico : public TNFeWebService {
   QString FxObs;
 };
 
+// One line of a service's log: "label: value " and CR LF.
+QString LinhaLog(const char* rotulo, const QString& valor);
+
 // The SVRS authoriser's part of a host name: the host of the SVRS status
 // address in the component's service table (its environment) without its
 // first label; empty when the table has none.

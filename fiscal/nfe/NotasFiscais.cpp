@@ -109,6 +109,8 @@ bool GravarTextoTXT(TVUVeNFe& nfe, const QString& caminho, const QString& texto)
   }
 }
 
+}  // namespace
+
 void EsvaziarStream(QIODevice& stream) {
   if (auto* b = qobject_cast<QBuffer*>(&stream)) {
     b->buffer().clear();
@@ -120,8 +122,6 @@ void EsvaziarStream(QIODevice& stream) {
     stream.seek(0);
   }
 }
-
-}  // namespace
 
 void DefinirRegrasNegocioNFe(TRegrasNegocioNFe regras) { RegrasNegocio() = std::move(regras); }
 void DefinirFormularioIniNFe(TFormularioIniNFe formulario) { FormularioIni() = std::move(formulario); }

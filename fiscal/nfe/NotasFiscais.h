@@ -52,6 +52,10 @@ struct TFormularioIniNFe {
 };
 void DefinirFormularioIniNFe(TFormularioIniNFe formulario);
 
+// Empties a stream before it is written anew: a buffer or a file loses its
+// content, any other seekable device goes back to its start.
+void EsvaziarStream(QIODevice& stream);
+
 class NotaFiscal {
  public:
   // Takes the configuration of the list's component and presets the model

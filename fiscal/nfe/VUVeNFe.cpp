@@ -1,5 +1,6 @@
 #include "fiscal/nfe/VUVeNFe.h"
 
+#include "fiscal/nfe/EnvEvento.h"
 #include "fiscal/nfe/NotasFiscais.h"
 #include "fiscal/nfe/WebServicesNFe.h"
 
@@ -24,6 +25,8 @@ TVUVeNFe::~TVUVeNFe() {
 void TVUVeNFe::Inicializar() {
   dfe::TVUVeDFe::Inicializar();
   if (!FNotasFiscais) FNotasFiscais = std::make_unique<TNotasFiscais>(this);
+  if (!FCartaCorrecao) FCartaCorrecao = std::make_unique<TCartaCorrecao>();
+  if (!FEventoNFe) FEventoNFe = std::make_unique<TEventoNFe>();
   if (!FWebServices) FWebServices = std::make_unique<TWebServices>(*this);
 }
 

@@ -27,6 +27,18 @@ namespace vvnNFe {
 struct TNFe;
 class TNotasFiscais;
 class TWebServices;
+class TEventoNFe;
+
+// The correction letters to send (EnviarCartaCorrecao): its own batch.
+class TCartaCorrecao {
+ public:
+  TCartaCorrecao();
+  ~TCartaCorrecao();
+  TEventoNFe& CCe() const { return *FCCe; }
+
+ private:
+  std::unique_ptr<TEventoNFe> FCCe;
+};
 
 class TVUVeNFe : public dfe::TVUVeDFe {
  public:
@@ -44,6 +56,9 @@ class TVUVeNFe : public dfe::TVUVeDFe {
   TNotasFiscais& NotasFiscais() const { return *FNotasFiscais; }
   // The web services (WebServicesNFe.h); owned, made with the document set.
   TWebServices& WebServices() const { return *FWebServices; }
+  // The event batch EnviarEvento sends (EnvEvento.h); owned.
+  TEventoNFe& EventoNFe() const { return *FEventoNFe; }
+  TCartaCorrecao& CartaCorrecao() const { return *FCartaCorrecao; }
 
   // Signs, validates and sends the loaded documents as one batch (an NFC-e
   // alone and synchronously); prints the authorised ones when asked and a
@@ -56,6 +71,27 @@ class TVUVeNFe : public dfe::TVUVeDFe {
   // Brings the documents up to date from the authority: with a key, the set
   // is emptied and that key is asked for; else every loaded document's key.
   bool Consultar(const QString& AChave = QString(), bool AExtrairEventos = false);
+
+  // ---- events (VUVeNFeEventos.cpp)
+  // Completes and sends the batch of EventoNFe(): at least one event and at
+  // most 20; sequence 1 for 0, the configured environment, and from a loaded
+  // document (by key) the author's CNPJ, the key and a cancellation's
+  // protocol (from the document, else from a protocol query). Raises the
+  // service's message when the batch was not processed.
+  bool EnviarEvento(std::int64_t idLote);
+  // Sends the letters of CartaCorrecao() as correction letters.
+  bool EnviarCartaCorrecao(std::int64_t idLote);
+  // Cancels every loaded document: its protocol query, then the event. A
+  // failure is raised with the answer's reason when it has one, else with
+  // its own text.
+  bool Cancelamento(const QString& AJustificativa, std::int64_t ALote = 0);
+  // The event batch's request, in Windows-1252, in place of the stream's content.
+  bool GravarStream(QIODevice& AStream);
+  // Mails the events: the request as "<identifier digits>-procEventoNFe.xml"
+  // and their printout as PDF, beside the given attachments.
+  void EnviarEmailEvento(const QString& sPara, const QString& sAssunto, const QStringList* sMensagem = nullptr,
+                         const QStringList* sCC = nullptr, const QStringList* Anexos = nullptr,
+                         const QStringList* sReplyTo = nullptr);
 
   // The linked printout (not owned; empty when none or when it went).
   TImpressaoDANFe* DANFE() const { return FDANFE.data(); }
@@ -144,6 +180,8 @@ class TVUVeNFe : public dfe::TVUVeDFe {
   QPointer<TImpressaoDANFe> FDANFE;
   TStatusVUVeNFe FStatus = stIdle;
   std::unique_ptr<TNotasFiscais> FNotasFiscais;
+  std::unique_ptr<TCartaCorrecao> FCartaCorrecao;
+  std::unique_ptr<TEventoNFe> FEventoNFe;
   std::unique_ptr<TWebServices> FWebServices;
 };
 

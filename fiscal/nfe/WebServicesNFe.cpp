@@ -11,7 +11,8 @@ TWebServices::TWebServices(TVUVeNFe& AOwner)
       FRetorno(std::make_unique<TNFeRetRecepcao>(AOwner, AOwner.NotasFiscais())),
       FRecibo(std::make_unique<TNFeRecibo>(AOwner, AOwner.NotasFiscais())),
       FConsulta(std::make_unique<TNFeConsulta>(AOwner, AOwner.NotasFiscais())),
-      FEnvioWebService(std::make_unique<TNFeEnvioWebService>(AOwner)) {}
+      FEnvioWebService(std::make_unique<TNFeEnvioWebService>(AOwner)),
+      FEnvEvento(std::make_unique<TNFeEnvEvento>(AOwner, AOwner.EventoNFe(), AOwner.NotasFiscais())) {}
 
 TWebServices::~TWebServices() = default;
 

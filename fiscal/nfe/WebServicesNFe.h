@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "fiscal/nfe/NFeConsulta.h"
+#include "fiscal/nfe/NFeEnvEvento.h"
 #include "fiscal/nfe/NFeRecepcao.h"
 #include "fiscal/nfe/NFeWebServices.h"
 
@@ -26,6 +27,7 @@ class TWebServices {
   TNFeRecibo& Recibo() const { return *FRecibo; }
   TNFeConsulta& Consulta() const { return *FConsulta; }
   TNFeEnvioWebService& EnvioWebService() const { return *FEnvioWebService; }
+  TNFeEnvEvento& EnvEvento() const { return *FEnvEvento; }
 
   // Sends the loaded documents as one batch; for a batch received for later
   // processing, polls its receipt. Raises the service's message when the
@@ -43,6 +45,7 @@ class TWebServices {
   std::unique_ptr<TNFeRecibo> FRecibo;
   std::unique_ptr<TNFeConsulta> FConsulta;
   std::unique_ptr<TNFeEnvioWebService> FEnvioWebService;
+  std::unique_ptr<TNFeEnvEvento> FEnvEvento;
 };
 
 }  // namespace vvnNFe

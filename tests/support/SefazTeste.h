@@ -72,6 +72,20 @@ class SefazTeste {
   // The protNFe the authoriser holds for a key (empty when none).
   QByteArray protocolo(const QString& chave) const;
 
+  // ---- the event reception (envEvento, SefazTesteEvento.cpp)
+  struct CenarioEvento {
+    int cStatLote = 128;            // the batch's code; any other answers no result
+    QList<int> cStatEventos;        // each event's code in request order (135 when absent)
+    bool resultadosSoPelaChave = false;  // results without tpEvento and nSeqEvento
+    bool ordemInversa = false;      // results in the reverse of the request's order
+  };
+  // envEvento at a path: one result per event, echoing key, type and
+  // sequence, a protocol for each registered event.
+  void evento(const QByteArray& caminho);
+  void cenarioEvento(const CenarioEvento& c);
+  // The envEvento of the last request, as it came.
+  QByteArray ultimoEvento() const;
+
   std::vector<PedidoHttps> pedidos() const { return servidor_.pedidos(); }
   // The SOAP action of a request: Content-Type's action="..." or SOAPAction.
   static QByteArray acao(const PedidoHttp& pedido);
@@ -82,6 +96,8 @@ class SefazTeste {
   ServidorHttpsLocal servidor_;
   struct Estado;
   std::shared_ptr<Estado> estado_;
+  struct EstadoEvento;
+  std::shared_ptr<EstadoEvento> estadoEvento_;
 };
 
 // A service-address table for the tests: the file's text with every

@@ -10,6 +10,7 @@
 #include "SefazTeste.h"
 #include "apoio_nfe_assinatura.h"
 #include "apoio_nfe_completa.h"
+#include "apoio_nfe_https.h"
 #include "apoio_nfe_servicos.h"
 #include "fiscal/nfe/NotasFiscais.h"
 #include "fiscal/nfe/WebServicesNFe.h"
@@ -22,7 +23,6 @@ using kvtest::SefazTeste;
 
 namespace {
 
-const QString kCSC = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
 
 QByteArray lerArquivo(const QString& nome) {
   QFile f(nome);
@@ -70,43 +70,8 @@ class LoteHttps : public ::testing::Test {
   }
 
   // A fresh component for NF-e or NFC-e, talking to its stand-in.
-  void componente(bool modeloNFCe) {
-    nfe = dfe::Criar<TVUVeNFe>();
-    auto& c = nfe->Configuracoes();
-    c.Geral().setSSLLib(dfe::libOpenSSL);
-    c.Geral().setModeloDF(modeloNFCe ? moNFCe : moNFe);
-    c.Geral().setIdCSC(QStringLiteral("1"));
-    c.Geral().setCSC(kCSC);
-    c.Geral().Salvar = false;
-    c.Arquivos().setIniServicos(modeloNFCe ? tabelaNFCe : tabela);
-    c.Arquivos().setPathSchemas(kvtest::pastaSchemasNFe());
-    c.Arquivos().setPathSalvar(pasta.filePath(QStringLiteral("salvar")));
-    c.Arquivos().PathNFe = pasta.filePath(QStringLiteral("docs"));
-    c.Arquivos().PathEvento = pasta.filePath(QStringLiteral("eventos"));
-    c.Arquivos().Salvar = true;
-    c.WebServices().setUF(QStringLiteral("SP"));
-    c.WebServices().Ambiente = dfe::taHomologacao;
-    c.WebServices().setTimeOut(3000);
-    c.WebServices().TimeZoneConf().setModoDeteccao(dfe::tzManual);
-    c.WebServices().TimeZoneConf().setTimeZoneStr(QStringLiteral("-03:00"));
-    c.Certificados().setDadosPFX(lerArquivo(kvtest::ServidorHttpsLocal::certificadoCliente().pfx));
-    c.Certificados().setSenha(kvtest::ServidorHttpsLocal::senhaCliente());
-    nfe->SSL().setArquivoCA(kvtest::ServidorHttpsLocal::autoridade().certificado);
-  }
-
-  NotaFiscal& nova(bool modeloNFCe, int numero) {
-    NotaFiscal& n = nfe->NotasFiscais().Add();
-    if (modeloNFCe) {
-      kvtest::PreencherNFCeCompleta(n.NFe());
-      n.NFe().infNFeSupl = TinfNFeSupl();
-    } else {
-      kvtest::PreencherNFeCompleta(n.NFe(), 400);
-    }
-    n.NFe().Ide.tpAmb = dfe::taHomologacao;
-    n.NFe().Ide.nNF = numero;
-    n.NFe().Ide.cNF = 10000000 + numero;
-    return n;
-  }
+  void componente(bool modeloNFCe) { nfe = kvtest::ComponenteHttps(modeloNFCe, modeloNFCe ? tabelaNFCe : tabela, pasta); }
+  NotaFiscal& nova(bool modeloNFCe, int numero) { return kvtest::NovaNotaHttps(*nfe, modeloNFCe, numero); }
 
   QTemporaryDir pasta;
   SefazTeste sefaz;
