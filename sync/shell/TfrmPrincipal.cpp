@@ -25,6 +25,7 @@
 #include "common/IFoodConfig.h"
 #include "common/IntegracaoComandaWeb.h"
 #include "common/IntegracaoEcommerce.h"
+#include "sync/shell/IntegracaoEcommerceSinkora.h"
 #include "common/MerchantIfood.h"
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
@@ -331,7 +332,7 @@ void TfrmPrincipal::FormCreate() {
   FMerchantIntegracaoPedido->setMemo([this](const QString& linha) {
     inserirNoTopo(memoLogIfood, linha);
   });
-  FEcommerce = std::make_unique<TIntegracaoEcommerce>();
+  FEcommerce = std::make_unique<TIntegracaoEcommerceSinkora>(conexao_, fila_);
   FEcommerce->Fmemo = [this](const QString& linha) {
     inserirNoTopo(memoLogSite, linha);
   };

@@ -188,7 +188,7 @@ TEST_F(IntegracaoEcommerceTest, EveryOperationSendsItsScriptMethodAndQuery) {
 TEST_F(IntegracaoEcommerceTest, StatusAnswersAreReadStrictly) {
   kvtest::ServidorHttpLocal loja;
   configurar(loja.endereco() + QStringLiteral("/gerente1"));
-  using Op = bool (TIntegracaoEcommerce::*)(int);
+  using Op = bool (TIntegracaoEcommerce::*)(qint64);
   struct Operacao {
     const char* nome;
     Op op;
@@ -382,7 +382,7 @@ TEST_F(IntegracaoEcommerceTest, NoNewOrdersOrUnreadableAnswers) {
   struct Caso {
     const char* nome;
     QByteArray pedidos, cliente, itens;
-    bool raises;
+    bool semEscrita;  // an unreadable answer stops the writing of the pass
     int listados;
     size_t pedidosCliente;  // customer requests made
   } casos[] = {
@@ -401,9 +401,10 @@ TEST_F(IntegracaoEcommerceTest, NoNewOrdersOrUnreadableAnswers) {
     IntegracaoGravando cliente;
     QStringList log;
     cliente.Fmemo = [&log](const QString& linha) { log << linha; };
-    if (c.raises) {
-      EXPECT_THROW(cliente.Integrar(), ErroRegistroECommerce) << c.nome;
+    if (c.semEscrita) {
+      EXPECT_NO_THROW(cliente.Integrar()) << c.nome;
       EXPECT_EQ(cliente.gravacoes, 0) << c.nome;
+      EXPECT_FALSE(cliente.FPodeGravar) << c.nome;
       EXPECT_EQ(pedidosCliente(), c.pedidosCliente) << c.nome;
       continue;
     }
