@@ -51,13 +51,13 @@ QString TConfigECommerce::CalcularToken(const QString& prefixo, const QString& e
   return QString::fromLatin1(QCryptographicHash::hash(texto, QCryptographicHash::Md5).toHex());
 }
 
-TConfigECommerce::TConfigECommerce() {
+TConfigECommerce::TConfigECommerce(db::Connection* conexao) {
   ini::IniFile ini(ArquivoIntegracaoLoja());
   URL = semBarraFinal(ini.ReadString(kSecao, QStringLiteral("URL"), QString()));
   URLDashboard = semBarraFinal(ini.ReadString(kSecao, QStringLiteral("URL_DASHBOARD"), QString()));
   const QString prefixo = seg::LerSegredo(ini.ReadString(kSecao, QStringLiteral("PREFIXO_TOKEN"), QString()));
 
-  auto q = NovaQuery();
+  auto q = NovaQuery(conexao);
   if (AbrirSQL(*q, QStringLiteral("SELECT EMP_014, ECOMMERCE_ATIVO, ECOMMERCE_ID1, ECOMMERCE_ID2, ECOMMERCE_ID3,"
                                   " ECOMMERCE_ID4, ECOMMERCE_ID5, ECOMMERCE_ID6, ECOMMERCE_ID7, ECOMMERCE_ID8,"
                                   " ECOMMERCE_ID9, ECOMMERCE_ID10, EMP_004, IFOOD_ATIVO, INTEGRACAO_ATIVO,"

@@ -19,6 +19,10 @@
 #include <functional>
 
 #include "common/ECommercePedidos.h"
+
+namespace db {
+class Connection;
+}
 #include "common/TAPI.h"
 
 // The web store's settings, read once when created.
@@ -45,7 +49,9 @@
 //             IntegracaoLoja.ini [INTEGRACAO] URL_DASHBOARD; no trailing slash.
 class TConfigECommerce {
  public:
-  TConfigECommerce();
+  // Reads company row 1 on the connection given (null: the main
+  // connection; a worker thread gives its own).
+  explicit TConfigECommerce(db::Connection* conexao = nullptr);
 
   QString URL;
   QString Email;

@@ -25,6 +25,7 @@
 #include "common/IFoodConfig.h"
 #include "common/IntegracaoComandaWeb.h"
 #include "common/IntegracaoEcommerce.h"
+#include "sync/shell/Dashboard.h"
 #include "sync/shell/IntegracaoEcommerceSinkora.h"
 #include "common/MerchantIfood.h"
 #include "platform/app/AppPaths.h"
@@ -588,4 +589,9 @@ void TfrmPrincipal::btnCadastroImpressoraProducaoClick() {
     auto f = CriarFormulario(classe, this);
     ExibirModal(*f);
   });
+}
+
+void TfrmPrincipal::IntegrarProdutos() {
+  TProdutosIntegrar produtos(conexao_);
+  produtos.Executar();
 }
