@@ -187,17 +187,22 @@ void TVendas::GetVendas() {
   }
 }
 
-void TVendas::AtualizarVenda(int status) {
+void TVendas::AtualizarVenda(int status) { marcar(TSQL().UpdateVenda(), status, "AtualizarVenda :"); }
+
+void TVendas::AtualizarVendaItens(int status) { marcar(TSQL().UpdateVendaItens(), status, "AtualizarVendaItens :"); }
+
+void TVendas::marcar(const QString& sql, int status, const char* passo) {
   try {
     db::Query q(&conexao_);
-    q.SQL.setText(TSQL().UpdateVenda());
+    q.SQL.setText(sql);
     q.ParamByName(QStringLiteral("STATUS_INTEGRACAO")).setValue(status);
     q.ParamByName(QStringLiteral("VEN_001")).setValue(FIdVenda);
     q.ExecSQL();
   } catch (const db::ConnectionLost&) {
     throw;
   } catch (const std::exception& e) {
-    ExibirLog(QStringLiteral("AtualizarVenda :") + QString::fromUtf8(e.what()));
+    // The sale stays as it was and goes again at the next run.
+    ExibirLog(QLatin1String(passo) + QString::fromUtf8(e.what()));
   }
 }
 
@@ -237,20 +242,6 @@ void TVendas::GetVendasItens(long long idVenda) {
   const int enviado = EnviarVEndasItens(JsonDashboard(corpo));
   ExibirLog(QStringLiteral("Response: ") + QString::number(FAPI.resposeCode));
   AtualizarVendaItens(enviado);
-}
-
-void TVendas::AtualizarVendaItens(int status) {
-  try {
-    db::Query q(&conexao_);
-    q.SQL.setText(TSQL().UpdateVendaItens());
-    q.ParamByName(QStringLiteral("STATUS_INTEGRACAO")).setValue(status);
-    q.ParamByName(QStringLiteral("VEN_001")).setValue(FIdVenda);
-    q.ExecSQL();
-  } catch (const db::ConnectionLost&) {
-    throw;
-  } catch (const std::exception& e) {
-    ExibirLog(QStringLiteral("AtualizarVendaItens :") + QString::fromUtf8(e.what()));
-  }
 }
 
 // ---------------------------------------------------------------- the thread

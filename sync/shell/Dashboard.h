@@ -64,6 +64,9 @@ class TVendas {
   int EnviarVEndasItens(const QString& request);
   void AtualizarVenda(int status);
   void AtualizarVendaItens(int status);
+  // Runs the marking statement for FIdVenda; a database error is logged as
+  // `passo` and the message.
+  void marcar(const QString& sql, int status, const char* passo);
   void ExibirLog(const QString& texto);
   // The range bound to :DATA_INICIAL and :DATA_FINAL.
   QVariantList Intervalo();

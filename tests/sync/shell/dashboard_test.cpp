@@ -12,6 +12,7 @@
 
 #include "QtApp.h"
 #include "ServidorTlsLocal.h"
+#include "apoio_loja.h"
 #include "TestDatabase.h"
 #include "common/FuncoesIFood.h"
 #include "common/IntegracaoEcommerce.h"
@@ -35,13 +36,7 @@ class DashboardTest : public kvtest::DbTest {
     kvtest::ensureQApplication();
     app::setClock([] { return kAgora; });
     painel_ = std::make_unique<kvtest::ServidorHttpsLocal>(kvtest::OpcoesHttps{});
-    ini::IniFile cfg(app::resolve(QStringLiteral("config.ini")));
-    cfg.WriteString(QStringLiteral("INSTALACAO"), QStringLiteral("CA_BUNDLE"),
-                    kvtest::ServidorHttpsLocal::autoridade().certificado);
-    cfg.WriteString(QStringLiteral("INSTALACAO"), QStringLiteral("NUMERO_SERIE_HD"), QStringLiteral("A1B2C3D4"));
-    ini::IniFile loja(TConfigECommerce::ArquivoIntegracaoLoja());
-    loja.WriteString(QStringLiteral("INTEGRACAO"), QStringLiteral("URL_DASHBOARD"), painel_->endereco() + "/");
-    loja.WriteString(QStringLiteral("INTEGRACAO"), QStringLiteral("PREFIXO_TOKEN"), QStringLiteral("K7x2Pq9LmZ"));
+    kvtest::ConfigurarLojaTeste(QStringLiteral("URL_DASHBOARD"), painel_->endereco() + "/");
     // Sinkora's start adds the category mark.
     conn().execScript(QStringLiteral(R"SQL(
       alter table categoria add column if not exists integrado boolean default false;

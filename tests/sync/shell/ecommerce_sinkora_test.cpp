@@ -9,6 +9,7 @@
 
 #include "QtApp.h"
 #include "ServidorTlsLocal.h"
+#include "apoio_loja.h"
 #include "TestDatabase.h"
 #include "common/IntegracaoEcommerce.h"
 #include "platform/app/AppPaths.h"
@@ -51,13 +52,7 @@ class EcommerceSinkoraTest : public kvtest::DbTest {
     kvtest::ensureQApplication();
     app::setClock([] { return kAgora; });
     loja_ = std::make_unique<kvtest::ServidorHttpsLocal>(kvtest::OpcoesHttps{});
-    ini::IniFile cfg(app::resolve(QStringLiteral("config.ini")));
-    cfg.WriteString(QStringLiteral("INSTALACAO"), QStringLiteral("CA_BUNDLE"),
-                    kvtest::ServidorHttpsLocal::autoridade().certificado);
-    cfg.WriteString(QStringLiteral("INSTALACAO"), QStringLiteral("NUMERO_SERIE_HD"), QStringLiteral("A1B2C3D4"));
-    ini::IniFile loja(TConfigECommerce::ArquivoIntegracaoLoja());
-    loja.WriteString(QStringLiteral("INTEGRACAO"), QStringLiteral("URL"), loja_->endereco() + QString::fromLatin1(kLoja));
-    loja.WriteString(QStringLiteral("INTEGRACAO"), QStringLiteral("PREFIXO_TOKEN"), QStringLiteral("K7x2Pq9LmZ"));
+    kvtest::ConfigurarLojaTeste(QStringLiteral("URL"), loja_->endereco() + QString::fromLatin1(kLoja));
     GravarGeralBoolean(QStringLiteral("INTEGRACAO_ACEITA_AUTOMATICO"), false);
     conn().execScript(QStringLiteral(
         "drop trigger if exists t_falha_pag on venda_pag_antecipado;"
