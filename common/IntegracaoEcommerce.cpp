@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
+#include <stdexcept>
 
 #include "common/FuncoesIFood.h"
 #include "common/TSQL.h"
@@ -73,6 +74,17 @@ TConfigECommerce::TConfigECommerce(db::Connection* conexao) {
     for (int i = 0; i < 10; ++i) *ids[i] = q->FieldByName(QStringLiteral("ECOMMERCE_ID%1").arg(i + 1)).AsString();
   }
   Token = CalcularToken(prefixo, Email);
+}
+
+void TConfigECommerce::GravarAcessoLoja(const QString& url, const QString& urlDashboard, const QString& prefixo) {
+  if (prefixo.size() != kTamanhoPrefixoToken)
+    throw std::invalid_argument("o prefixo do token da loja virtual tem 10 caracteres");
+  const QString guardado = seg::GuardarSegredo(prefixo);
+  ini::IniFile ini(ArquivoIntegracaoLoja());
+  if (!url.trimmed().isEmpty()) ini.WriteString(kSecao, QStringLiteral("URL"), semBarraFinal(url));
+  if (!urlDashboard.trimmed().isEmpty())
+    ini.WriteString(kSecao, QStringLiteral("URL_DASHBOARD"), semBarraFinal(urlDashboard));
+  ini.WriteString(kSecao, QStringLiteral("PREFIXO_TOKEN"), guardado);
 }
 
 void TConfigECommerce::Gravar() {

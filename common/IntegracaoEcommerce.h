@@ -76,6 +76,15 @@ class TConfigECommerce {
   // ECOMMERCE_CONFIG.INI in the working folder.
   static QString ArquivoConfig();
 
+  // Stores the store's access in IntegracaoLoja.ini [INTEGRACAO]: the base
+  // addresses of the store and of the dashboard (an empty one is left as it
+  // is) and the token prefix in the secret form (seg::GuardarSegredo). Raises
+  // std::invalid_argument for a prefix that is not 10 characters, and like
+  // the secret module or ini::IniError when it cannot be stored.
+  static void GravarAcessoLoja(const QString& url, const QString& urlDashboard, const QString& prefixo);
+  // The length of the token prefix the store shares.
+  static constexpr int kTamanhoPrefixoToken = 10;
+
   // The token for an e-mail and prefix (surrounding blanks of the e-mail do
   // not count).
   static QString CalcularToken(const QString& prefixo, const QString& email);

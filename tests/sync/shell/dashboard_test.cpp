@@ -261,11 +261,11 @@ class ProdutosDashboardTest : public DashboardTest {
       update materiais set integrado = false;
       update categoria set integrado = false;
       delete from categoria where cat_001 in (501, 502);
-      insert into categoria (cat_001, emp_001, cat_002) values (501, 1, 'Bebidas & Sucos'), (502, 1, 'Lanches');
+      insert into categoria (cat_001, emp_001, cat_002) values (501, 1, 'Bebidas & Sucos'), (502, 1, E'Lanches\tfrios');
       delete from materiais where mat_001 in (7001, 7002, 7003);
       insert into materiais (mat_001, emp_001, mat_003, mat_004, mat_008, mat_012, mat_014, cat_001, sit_001) values
         (7001, 1, 'Suco de maçã', '7001', 8.5, 3.25, 5, 501, 4),
-        (7002, 1, 'X-Burguer', '7002', 22, 9, 2, 502, 4),
+        (7002, 1, 'Pêssego X-Tudo', '7002', 22, 9, 2, 502, 4),
         (7003, 1, 'Sem estoque', '7003', 1, 1, 0, 502, 4);
       insert into setor_estoque_material (id_material, id_setor, id_empresa, quantidade) values
         (7001, 1, 1, 12), (7002, 1, 1, 3), (7002, 2, 1, 4);
@@ -277,7 +277,7 @@ class ProdutosDashboardTest : public DashboardTest {
     for (int i = 0; i < q->rows(); ++i)
       r << QStringLiteral(R"({"idCategoriaLocal":%1,"nomeCategoria":"%2"})")
                .arg(q->value(i, 0).toLongLong())
-               .arg(TFuncoesIFood::preparaString(q->value(i, 1).toString(), true));
+               .arg(TFuncoesIFood::preparaString(q->value(i, 1).toString(), true).replace(QLatin1Char('\t'), QStringLiteral("\\u0009")));
     return r.join(QLatin1Char(','));
   }
 };
@@ -306,16 +306,17 @@ TEST_F(ProdutosDashboardTest, ProductAndCategoryBodiesAndTheirMarks) {
   // A product in two stock sectors is sent once for each.
   EXPECT_EQ(QString::fromUtf8(produtos[0].corpo).trimmed(),
             QStringLiteral(R"({"email":"loja@exemplo.com.br","token":"%1","list":[)"
-                           R"({"idLocal":7001,"idCategoriaLocal":"501","nomeProduto":"%2","estoqueAtual":12,"estoqueMin":5,"custo":3.25,"valor":8.5},)"
-                           R"({"idLocal":7002,"idCategoriaLocal":"502","nomeProduto":"%3","estoqueAtual":3,"estoqueMin":2,"custo":9.0,"valor":22.0},)"
-                           R"({"idLocal":7002,"idCategoriaLocal":"502","nomeProduto":"%3","estoqueAtual":4,"estoqueMin":2,"custo":9.0,"valor":22.0}]})")
-                .arg(kToken, TFuncoesIFood::preparaString(QStringLiteral("Suco de maçã"), true),
-                     TFuncoesIFood::preparaString(QStringLiteral("X-Burguer"), true)));
+                           R"({"idLocal":7001,"idCategoriaLocal":"501","nomeProduto":"Suco de maca","estoqueAtual":12,"estoqueMin":5,"custo":3.25,"valor":8.5},)"
+                           R"({"idLocal":7002,"idCategoriaLocal":"502","nomeProduto":"P\u00eassego XTudo","estoqueAtual":3,"estoqueMin":2,"custo":9.0,"valor":22.0},)"
+                           R"({"idLocal":7002,"idCategoriaLocal":"502","nomeProduto":"P\u00eassego XTudo","estoqueAtual":4,"estoqueMin":2,"custo":9.0,"valor":22.0}]})")
+                .arg(kToken));
   const auto cats = pedidos("/dashboard/_capturaCategorias.php");
   ASSERT_FALSE(cats.empty());
   EXPECT_FALSE(cats[0].caminho.contains("serialHD"));
   EXPECT_EQ(QString::fromUtf8(cats[0].corpo).trimmed(),
             QStringLiteral(R"({"email":"loja@exemplo.com.br","token":"%1","list":[%2]})").arg(kToken, categorias()));
+  EXPECT_TRUE(cats[0].corpo.contains(R"({"idCategoriaLocal":501,"nomeCategoria":"Bebidas  Sucos"})"));
+  EXPECT_TRUE(cats[0].corpo.contains(R"({"idCategoriaLocal":502,"nomeCategoria":"Lanches\u0009frios"})"));
   for (const QString& l : logs_) EXPECT_FALSE(l.contains(kToken)) << l.toStdString();
 }
 

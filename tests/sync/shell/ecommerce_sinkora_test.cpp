@@ -4,13 +4,15 @@
 // codes, and that an order is one whole sale or nothing.
 #include <gtest/gtest.h>
 
-#include <QUrlQuery>
+#include <QFile>
+#include <QTemporaryDir>
 #include <cmath>
 
 #include "QtApp.h"
 #include "ServidorTlsLocal.h"
 #include "apoio_loja.h"
 #include "TestDatabase.h"
+#include "common/FuncoesIFood.h"
 #include "common/IntegracaoEcommerce.h"
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
@@ -51,6 +53,7 @@ class EcommerceSinkoraTest : public kvtest::DbTest {
     DbTest::SetUp();
     kvtest::ensureQApplication();
     app::setClock([] { return kAgora; });
+    app::setWorkDir(trabalho_.path());
     loja_ = std::make_unique<kvtest::ServidorHttpsLocal>(kvtest::OpcoesHttps{});
     kvtest::ConfigurarLojaTeste(QStringLiteral("URL"), loja_->endereco() + QString::fromLatin1(kLoja));
     GravarGeralBoolean(QStringLiteral("INTEGRACAO_ACEITA_AUTOMATICO"), false);
@@ -76,6 +79,7 @@ class EcommerceSinkoraTest : public kvtest::DbTest {
   }
   void TearDown() override {
     app::setClock({});
+    app::setWorkDir(QString());
     loja_.reset();
     DbTest::TearDown();
   }
@@ -111,6 +115,7 @@ class EcommerceSinkoraTest : public kvtest::DbTest {
   long long contar(const QString& sql) { return conn().exec(sql)->value(0, 0).toLongLong(); }
   QVariant um(const QString& sql) { return conn().exec(sql)->value(0, 0); }
 
+  QTemporaryDir trabalho_;
   std::unique_ptr<kvtest::ServidorHttpsLocal> loja_;
   QStringList log_;
 };
@@ -455,6 +460,83 @@ TEST_F(EcommerceSinkoraTest, EachOrderIsAJobOfItsOwn) {
   EXPECT_EQ(fila.Processar(), 3);
   EXPECT_TRUE(outro);
   EXPECT_EQ(cliente.PedidosGravados(), 2);
+}
+
+TEST_F(EcommerceSinkoraTest, TheDispatchReportTellsTheStoreOfEveryWebStoreSaleInTransit) {
+  conn().execScript(QStringLiteral(
+      "insert into venda (ven_001, emp_001, ven_024, sit_001, ven_029, ven_009, id_caixa_abertura, canal, ven_004,"
+      " pedido_ifood, retorno_despachar) values"
+      " (5003, 1, 'D', 6, 1, 10, 1, 2, now(), '13', null), (5001, 1, 'D', 6, 2, 10, 1, 2, now(), '11', null),"
+      " (5002, 1, 'D', 6, 3, 10, 1, 2, now(), '12', null),"
+      " (5004, 1, 'D', 6, 4, 10, 1, 1, now(), '14', null),"          // iFood's
+      " (5005, 1, 'D', 6, 5, 10, 1, 2, now(), '15', 'ok'),"          // already recorded
+      " (5006, 1, 'D', 1, 6, 10, 1, 2, now(), '16', null),"          // not in transit
+      " (5007, 1, 'D', 6, 7, 10, 1, 2, now() - interval '2 days', '17', null)"));
+  responder("_mudancaStatus.php", "3");
+  for (int vez = 0; vez < 2; ++vez) {
+    const qsizetype antes = chamadas("_mudancaStatus").size();
+    TIntegracaoEcommerceSinkora cliente(conn(), nullptr);
+    cliente.BuscarDespacho();
+    const QStringList status = chamadas("_mudancaStatus").mid(antes);
+    ASSERT_EQ(status.size(), 3) << vez;
+    const char* ids[] = {"11", "12", "13"};
+    for (int i = 0; i < 3; ++i)
+      EXPECT_TRUE(status[i].endsWith(QStringLiteral("&idPedido=%1&situacao=3").arg(QLatin1String(ids[i]))))
+          << status[i].toStdString();
+  }
+}
+
+TEST_F(EcommerceSinkoraTest, TheCourierReportFillsItsPlaceholdersAndLogsThemUnfilled) {
+  QStringList logs;
+  DefinirSinkLog([&logs](const QString& msg, const QString& area) { logs << area + QStringLiteral(": ") + msg; });
+  ini::IniFile(TConfigECommerce::ArquivoIntegracaoLoja())
+      .WriteString(QStringLiteral("INTEGRACAO"), QStringLiteral("URL_DASHBOARD"), loja_->endereco());
+  const QString token =
+      TConfigECommerce::CalcularToken(QStringLiteral("K7x2Pq9LmZ"), QStringLiteral("loja+1@exemplo.com.br"));
+  struct Caso {
+    QByteArray resposta;
+    bool aceito;
+  } casos[] = {{"Inserido com sucesso!", true}, {"erro ao inserir", false}};
+  for (const Caso& c : casos) {
+    loja_->roteiro("POST", "/dashboard/_capturaRastreamento.php", kvtest::RoteiroHttps{200, c.resposta, {}, {}, 0, false, {}});
+    TIntegracaoEcommerceSinkora cliente(conn(), nullptr);
+    EXPECT_EQ(cliente.MotoboyAppDespachar(QStringLiteral(R"({"token":"[token]","email":"[EMAIL]","idPedido":5})")), c.aceito);
+    EXPECT_EQ(cliente.FResposta, QString::fromUtf8(c.resposta).toUpper());
+  }
+  DefinirSinkLog({});
+  const auto pedidos = loja_->pedidos();
+  ASSERT_FALSE(pedidos.empty());
+  EXPECT_EQ(QString::fromUtf8(pedidos.back().corpo).trimmed(),
+            QStringLiteral(R"({"token":"%1","email":"loja+1@exemplo.com.br","idPedido":5})").arg(token));
+  for (const QString& l : logs) EXPECT_FALSE(l.contains(token)) << l.toStdString();
+  // The text as the caller gave it (the mask hides even the placeholder).
+  EXPECT_FALSE(logs.filter(QStringLiteral(R"(SITE\: {"token":"***","email":"[EMAIL]","idPedido":5})")).isEmpty())
+      << logs.join('\n').toStdString();
+}
+
+TEST_F(EcommerceSinkoraTest, SavingTheSettingsKeepsTheEmailAndTheTokenOutOfTheFile) {
+  conn().execScript(QStringLiteral("update empresas set emp_004 = '12345678000199', ifood_ativo = true,"
+                                   " quantidadeNaDescricao = true where emp_001 = 1"));
+  TConfigECommerce config;
+  EXPECT_EQ(config.CNPJ, QStringLiteral("12345678000199"));
+  EXPECT_TRUE(config.IfoodAtivo);
+  EXPECT_TRUE(config.quantidadeNaDescricao);
+  const QString token = config.Token;
+  config.Gravar();
+  EXPECT_TRUE(config.Email.isEmpty());
+  EXPECT_TRUE(config.Token.isEmpty());
+  QFile f(TConfigECommerce::ArquivoConfig());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString texto = QString::fromUtf8(f.readAll());
+  EXPECT_FALSE(texto.contains(token));
+  EXPECT_FALSE(texto.contains(QLatin1String("exemplo.com.br")));
+  const ini::IniFile ini(TConfigECommerce::ArquivoConfig());
+  EXPECT_EQ(ini.ReadString(QStringLiteral("CONF"), QStringLiteral("CNPJ"), QString()), QStringLiteral("12345678000199"));
+  EXPECT_EQ(ini.ReadString(QStringLiteral("CONF"), QStringLiteral("_2"), QString()), QStringLiteral("2"));
+  EXPECT_EQ(ini.ReadString(QStringLiteral("CONF"), QStringLiteral("URL"), QString()), config.URL);
+  EXPECT_TRUE(ini.ReadBool(QStringLiteral("CONF"), QStringLiteral("quantidadeNaDescricao"), false));
+  // In the working folder, not beside the program.
+  EXPECT_TRUE(TConfigECommerce::ArquivoConfig().startsWith(app::workDir()));
 }
 
 }  // namespace
