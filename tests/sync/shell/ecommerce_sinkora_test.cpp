@@ -124,7 +124,15 @@ const QString kEmail = QStringLiteral("loja%2B1@exemplo.com.br");
 
 TEST_F(EcommerceSinkoraTest, APassWritesTwoOrdersAsDeliverySalesAndReportsThemInOrder) {
   listar({pedidoJson(501, 1, "50.00", "5.00", "10.00", 0), pedidoJson(502, 3, "20.00", "0", "0", 1)});
+  QStringList logs;
+  DefinirSinkLog([&logs](const QString& msg, const QString& area) { logs << area + QStringLiteral(": ") + msg; });
   EXPECT_TRUE(passar().isEmpty());
+  DefinirSinkLog({});
+  // Every call is logged in the web store's area, the token masked.
+  const QString tokenLoja =
+      TConfigECommerce::CalcularToken(QStringLiteral("K7x2Pq9LmZ"), QStringLiteral("loja+1@exemplo.com.br"));
+  EXPECT_FALSE(logs.filter(QStringLiteral("SITE\\: URL: ")).isEmpty());
+  for (const QString& l : logs + log_) EXPECT_FALSE(l.contains(tokenLoja)) << l.toStdString();
 
   ASSERT_EQ(contar(QStringLiteral("select count(*) from venda")), 2);
   auto v = conn().exec(QStringLiteral(
