@@ -51,6 +51,13 @@
 //       (iFood's own when not given); the client secret is read from the
 //       standard input (its first line) and stored through DIR's installation
 //       key. Connects to nothing.
+//
+//   kv_dbtool --ecommerce-store DIR [--url URL] [--dashboard URL]
+//       stores the web store's access in DIR/IntegracaoLoja.ini [INTEGRACAO]
+//       (common/IntegracaoEcommerce.h): the store's and the dashboard's base
+//       addresses when given, and the 10-character token prefix the store
+//       shares, read from the standard input (its first line) and stored
+//       through DIR's installation key. Connects to nothing.
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -65,6 +72,7 @@
 #include "admin/SchemaUpgrade.h"
 #include "admin/manutencao/ScriptSql.h"
 #include "common/IFoodConfig.h"
+#include "common/IntegracaoEcommerce.h"
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
@@ -425,6 +433,40 @@ int gravarCredencialIFood(const QStringList& args) {
   return 0;
 }
 
+// --ecommerce-store DIR [--url URL] [--dashboard URL], the token prefix on stdin.
+int gravarAcessoLoja(const QStringList& args) {
+  const QString pasta = args[2];
+  QString url, dashboard;
+  for (int i = 3; i + 1 < args.size(); i += 2) {
+    const QString& opcao = args[i];
+    const QString& valor = args[i + 1];
+    if (opcao == QLatin1String("--url")) url = valor.trimmed();
+    else if (opcao == QLatin1String("--dashboard")) dashboard = valor.trimmed();
+    else {
+      std::fprintf(stderr, "kv_dbtool: opção desconhecida %s\n", qPrintable(opcao));
+      return 2;
+    }
+  }
+  if (args.size() % 2 == 0 || !QFileInfo(pasta).isDir()) {
+    std::fprintf(stderr, "kv_dbtool: informe a pasta do programa\n");
+    return 2;
+  }
+  QByteArray prefixo;
+  if (!lerLinhaEntrada(prefixo)) return 2;
+  if (QString::fromUtf8(prefixo).size() != TConfigECommerce::kTamanhoPrefixoToken) {
+    std::fprintf(stderr, "kv_dbtool: o prefixo do token da loja virtual tem 10 caracteres\n");
+    return 2;
+  }
+  app::setProgramDir(QFileInfo(pasta).absoluteFilePath());
+  try {
+    TConfigECommerce::GravarAcessoLoja(url, dashboard, QString::fromUtf8(prefixo));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kv_dbtool: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -450,6 +492,7 @@ int main(int argc, char** argv) {
   }
   if (args.size() >= 3 && args[1] == QLatin1String("--email-account")) return gravarContaEmail(args);
   if (args.size() >= 3 && args[1] == QLatin1String("--ifood-credential")) return gravarCredencialIFood(args);
+  if (args.size() >= 3 && args[1] == QLatin1String("--ecommerce-store")) return gravarAcessoLoja(args);
   db::ConnectionSettings s;
   s.server = QStringLiteral("127.0.0.1");
   s.database = QStringLiteral("postgres");

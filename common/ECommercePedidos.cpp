@@ -33,7 +33,8 @@ class Leitor {
 
   QString texto(const char* nome) const {
     const Json* v = valor(nome);
-    if (!v || v->is_null() || v->is_array() || v->is_object()) return {};
+    // The store writes false where it has no text: that is an empty text.
+    if (!v || v->is_null() || v->is_boolean() || v->is_array() || v->is_object()) return {};
     if (v->is_string()) return QString::fromStdString(v->get<std::string>());
     return QString::fromStdString(v->dump());
   }
@@ -82,12 +83,14 @@ class Leitor {
     return false;
   }
 
-  // The elements of an array member; empty when it is missing or no array.
+  // The object elements of an array member (anything else among them, such
+  // as a bare false, is passed over); empty when it is missing or no array.
   std::vector<const Json*> lista(const char* nome) const {
     std::vector<const Json*> r;
     const Json* v = valor(nome);
     if (v && v->is_array())
-      for (const Json& e : *v) r.push_back(&e);
+      for (const Json& e : *v)
+        if (e.is_object()) r.push_back(&e);
     return r;
   }
 
@@ -117,6 +120,7 @@ TECommercePedidosCliente lerCliente(const Json& j) {
   c.referencia = l.texto("referencia");
   c.cidade = l.texto("cidade");
   c.estado = l.texto("estado");
+  c.nomeBairro = l.texto("nomeBairro");
   return c;
 }
 
@@ -134,7 +138,8 @@ Json escreverCliente(const TECommercePedidosCliente& c) {
               {"complemento", utf8(c.complemento)},
               {"referencia", utf8(c.referencia)},
               {"cidade", utf8(c.cidade)},
-              {"estado", utf8(c.estado)}};
+              {"estado", utf8(c.estado)},
+              {"nomeBairro", utf8(c.nomeBairro)}};
 }
 
 // ---------------------------------------------------------------- order lines
@@ -156,6 +161,16 @@ TECommercePedido lerLinhas(const Json& j) {
     i.valor = l.moeda("valor");
     i.valorExtra = l.moeda("valorExtra");
     i.item_nao_vinculado = l.logico("item_nao_vinculado");
+    for (const Json* ce : l.lista("complementos")) {
+      const Leitor lc(*ce);
+      UECommerce_Pedidos_Itens::TComplementos c;
+      c.nome = lc.texto("nome");
+      c.qtde = lc.moeda("qtde");
+      c.valor = lc.moeda("valor");
+      c.codigoPDV = lc.texto("codigoPDV");
+      c.item_nao_vinculado = lc.logico("item_nao_vinculado");
+      i.complementos.push_back(c);
+    }
     p.Items.push_back(i);
   }
   return p;
@@ -163,7 +178,14 @@ TECommercePedido lerLinhas(const Json& j) {
 
 Json escreverLinhas(const TECommercePedido& p) {
   Json itens = Json::array();
-  for (const UECommerce_Pedidos_Itens::TItems& i : p.Items)
+  for (const UECommerce_Pedidos_Itens::TItems& i : p.Items) {
+    Json complementos = Json::array();
+    for (const UECommerce_Pedidos_Itens::TComplementos& c : i.complementos)
+      complementos.push_back(Json{{"nome", utf8(c.nome)},
+                                  {"qtde", c.qtde},
+                                  {"valor", c.valor},
+                                  {"codigoPDV", utf8(c.codigoPDV)},
+                                  {"item_nao_vinculado", c.item_nao_vinculado}});
     itens.push_back(Json{{"id", i.id},
                          {"idPedido", i.idPedido},
                          {"idPrato", i.idPrato},
@@ -175,7 +197,9 @@ Json escreverLinhas(const TECommercePedido& p) {
                          {"qtde", i.qtde},
                          {"valor", i.valor},
                          {"valorExtra", i.valorExtra},
-                         {"item_nao_vinculado", i.item_nao_vinculado}});
+                         {"item_nao_vinculado", i.item_nao_vinculado},
+                         {"complementos", complementos}});
+  }
   return Json{{"items", itens}};
 }
 

@@ -7,8 +7,11 @@
 // keys are matched without regard to letter case when reading, and a key the
 // record does not know is passed over. The store writes numbers both as JSON
 // numbers and as texts ("12", "12.50"): both read; a value of another kind
-// reads as empty (0, empty text, false). Amounts keep four decimals. A text
-// that is not JSON, or not an object at the top, raises ErroRegistroECommerce.
+// (the store's bare false among them) reads as empty (0, empty text, false),
+// and an element of a list that is not an object (the store puts bare false
+// values among an order's lines) is passed over. Amounts keep four decimals.
+// A text that is not JSON, or not an object at the top, raises
+// ErroRegistroECommerce.
 //
 // The store's dates (dataPedido, dataNascimento) are texts and travel as the
 // store wrote them.
@@ -39,6 +42,7 @@ class TECommercePedidosCliente {
   QString referencia;
   QString cidade;
   QString estado;
+  QString nomeBairro;
 
   static TECommercePedidosCliente FromJsonString(const QString& texto);
   QString ToJsonString() const;
@@ -46,6 +50,20 @@ class TECommercePedidosCliente {
 };
 
 namespace UECommerce_Pedidos_Itens {
+
+// One complement of a line (a topping, a part of a pizza: a name beginning
+// with "1/2", "1/3" or "1/4" is that fraction of it).
+class TComplementos {
+ public:
+  QString nome;
+  double qtde = 0;
+  double valor = 0;
+  QString codigoPDV;
+  // Local: whether the product was created for it (the store sends none).
+  bool item_nao_vinculado = false;
+
+  bool operator==(const TComplementos&) const = default;
+};
 
 // One line of an order.
 class TItems {
@@ -62,6 +80,7 @@ class TItems {
   double valor = 0;
   double valorExtra = 0;
   bool item_nao_vinculado = false;
+  QVector<TComplementos> complementos;
 
   bool operator==(const TItems&) const = default;
 };

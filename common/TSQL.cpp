@@ -109,6 +109,13 @@ QString TSQL::BuscarDespacho() const {
          CondicaoVendaIFood() + QStringLiteral(" ORDER BY ven_001");
 }
 
+QString TSQL::BuscarDespachoSite() const {
+  return QStringLiteral(
+      "SELECT pedido_ifood FROM venda"
+      " WHERE cast(ven_004 as date) = CURRENT_DATE AND SIT_001 = 6 AND retorno_despachar IS NULL AND CANAL = 2"
+      " ORDER BY ven_001");
+}
+
 QString TSQL::BuscarProntoParaRetirar() const {
   return QStringLiteral(
              "SELECT pedido_ifood FROM venda"

@@ -43,6 +43,8 @@ class TSQL {
   // pedido_ifood of today's iFood sales in transit (state 6) whose dispatch
   // was not told yet.
   QString BuscarDespacho() const;
+  // The same for the web store's sales (CANAL 2).
+  QString BuscarDespachoSite() const;
   // The same, for take-away orders (no delivery fee) with an empty answer.
   QString BuscarProntoParaRetirar() const;
   // ven_027 (the operator's reason) and pedido_ifood of today's iFood sales

@@ -25,6 +25,8 @@
 #include "common/IFoodConfig.h"
 #include "common/IntegracaoComandaWeb.h"
 #include "common/IntegracaoEcommerce.h"
+#include "sync/shell/Dashboard.h"
+#include "sync/shell/IntegracaoEcommerceSinkora.h"
 #include "common/MerchantIfood.h"
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
@@ -332,7 +334,7 @@ void TfrmPrincipal::FormCreate() {
   FMerchantIntegracaoPedido->setMemo([this](const QString& linha) {
     inserirNoTopo(memoLogIfood, linha);
   });
-  FEcommerce = std::make_unique<TIntegracaoEcommerce>();
+  FEcommerce = std::make_unique<TIntegracaoEcommerceSinkora>(conexao_, fila_);
   FSincronizacaoDataBase = std::make_unique<TSincronizacaoDataBase>();
   FEcommerce->Fmemo = [this](const QString& linha) {
     inserirNoTopo(memoLogSite, linha);
@@ -590,4 +592,9 @@ void TfrmPrincipal::btnCadastroImpressoraProducaoClick() {
     auto f = CriarFormulario(classe, this);
     ExibirModal(*f);
   });
+}
+
+void TfrmPrincipal::IntegrarProdutos() {
+  TProdutosIntegrar produtos(conexao_);
+  produtos.Executar();
 }

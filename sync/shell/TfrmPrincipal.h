@@ -118,6 +118,9 @@ class TfrmPrincipal : public QWidget {
   // Links the iFood app (user code, portal, authorisation code); the iFood
   // log view receives its lines.
   void VincularApp();
+  // Uploads every product and category to the maker's dashboard (no control
+  // of the window runs it).
+  void IntegrarProdutos();
   void dxBarLargeButton7Click();
   void dxbrlrgbtn1Click();
   void dxbrlrgbtn4Click();

@@ -3,6 +3,7 @@
 #include "QtApp.h"
 #include "TestDatabase.h"
 #include "common/IntegracaoEcommerce.h"
+#include "platform/app/AppPaths.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
@@ -147,6 +148,7 @@ TEST_F(IntegracaoEcommerceTest, EveryOperationSendsItsScriptMethodAndQuery) {
     QByteArray metodo;
     QByteArray script;
     QString consulta;  // after email and token
+    bool comSerial = false;  // the fetches name the installation first
   } casos[] = {
       {"AbrirLoja", [](TIntegracaoEcommerce& c) { c.AbrirLoja(); }, "GET", "/gerente1/_abreLoja.php", ""},
       {"FecharLoja", [](TIntegracaoEcommerce& c) { c.FecharLoja(); }, "GET", "/gerente1/_fechaLoja.php", ""},
@@ -162,8 +164,12 @@ TEST_F(IntegracaoEcommerceTest, EveryOperationSendsItsScriptMethodAndQuery) {
        "/gerente1/_mudancaStatus.php", "&idPedido=321&situacao=5"},
       {"StatusIntegrado", [](TIntegracaoEcommerce& c) { c.StatusIntegrado(321); }, "POST",
        "/gerente1/_integracaoPedido.php", "&idPedido=321&integrado=1"},
-      {"Integrar", [](TIntegracaoEcommerce& c) { c.Integrar(); }, "GET", "/gerente1/_pedidosNovos.php", ""},
+      {"StatusClienteIntegrado", [](TIntegracaoEcommerce& c) { c.StatusClienteIntegrado(321); }, "GET",
+       "/gerente1/_clienteIntegrado.php", "&idPedido=321&canal=Site"},
+      {"Integrar", [](TIntegracaoEcommerce& c) { c.Integrar(); }, "GET", "/gerente1/_pedidosNovos.php", "", true},
   };
+  ini::IniFile(app::resolve(QStringLiteral("config.ini")))
+      .WriteString(QStringLiteral("INSTALACAO"), QStringLiteral("NUMERO_SERIE_HD"), QStringLiteral("A1B2C3D4"));
   loja.tratar([](const kvtest::PedidoHttp& p) {
     return kvtest::RespostaHttp{200, p.caminho.contains("pedidosNovos") ? "sem pedidos novos" : "1", {}};
   });
@@ -175,7 +181,9 @@ TEST_F(IntegracaoEcommerceTest, EveryOperationSendsItsScriptMethodAndQuery) {
     ASSERT_EQ(enviados.size(), antes + 1) << c.nome;
     const kvtest::PedidoHttp& p = enviados.back();
     EXPECT_EQ(p.metodo, c.metodo) << c.nome;
-    EXPECT_EQ(QString::fromUtf8(p.caminho), QString::fromUtf8(c.script) + QLatin1Char('?') + base + c.consulta)
+    EXPECT_EQ(QString::fromUtf8(p.caminho), QString::fromUtf8(c.script) + QLatin1Char('?') +
+                                                (c.comSerial ? QStringLiteral("serialHD=A1B2C3D4&") : QString()) +
+                                                base + c.consulta)
         << c.nome;
     EXPECT_EQ(p.corpo, QByteArray()) << c.nome;
     EXPECT_EQ(p.cabecalho("cache-control"), QByteArray("no-cache")) << c.nome;
@@ -188,7 +196,7 @@ TEST_F(IntegracaoEcommerceTest, EveryOperationSendsItsScriptMethodAndQuery) {
 TEST_F(IntegracaoEcommerceTest, StatusAnswersAreReadStrictly) {
   kvtest::ServidorHttpLocal loja;
   configurar(loja.endereco() + QStringLiteral("/gerente1"));
-  using Op = bool (TIntegracaoEcommerce::*)(int);
+  using Op = bool (TIntegracaoEcommerce::*)(qint64);
   struct Operacao {
     const char* nome;
     Op op;
@@ -382,7 +390,7 @@ TEST_F(IntegracaoEcommerceTest, NoNewOrdersOrUnreadableAnswers) {
   struct Caso {
     const char* nome;
     QByteArray pedidos, cliente, itens;
-    bool raises;
+    bool semEscrita;  // an unreadable answer stops the writing of the pass
     int listados;
     size_t pedidosCliente;  // customer requests made
   } casos[] = {
@@ -401,9 +409,10 @@ TEST_F(IntegracaoEcommerceTest, NoNewOrdersOrUnreadableAnswers) {
     IntegracaoGravando cliente;
     QStringList log;
     cliente.Fmemo = [&log](const QString& linha) { log << linha; };
-    if (c.raises) {
-      EXPECT_THROW(cliente.Integrar(), ErroRegistroECommerce) << c.nome;
+    if (c.semEscrita) {
+      EXPECT_NO_THROW(cliente.Integrar()) << c.nome;
       EXPECT_EQ(cliente.gravacoes, 0) << c.nome;
+      EXPECT_FALSE(cliente.FPodeGravar) << c.nome;
       EXPECT_EQ(pedidosCliente(), c.pedidosCliente) << c.nome;
       continue;
     }

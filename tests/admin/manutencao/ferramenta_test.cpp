@@ -11,6 +11,9 @@
 #include "TestDatabase.h"
 #include "admin/manutencao/ScriptSql.h"
 #include "common/IFoodConfig.h"
+#include "common/IntegracaoEcommerce.h"
+#include "platform/ini/IniFile.h"
+#include "platform/security/Segredos.h"
 #include "shell/Email.h"
 #include "shell/Settings.h"
 
@@ -121,6 +124,36 @@ TEST_F(FerramentaTest, AnIFoodCredentialIsStoredWithItsSecretInTheSecretForm) {
         QStringList{"--ifood-credential", programDir(), "--api", "pos-api", "--client-id", "x", "--par", "homologacao"}})
     EXPECT_EQ(dbtool(recusado, "x\n"), 2) << recusado.join(' ').toStdString();
   EXPECT_EQ(LerCredencialIFood(false, ParClienteIFood::Homologacao).clientId, "id-homologacao");
+}
+
+TEST_F(FerramentaTest, TheStoreTokenPrefixIsStoredInTheSecretForm) {
+  ASSERT_EQ(dbtool({"--ecommerce-store", programDir(), "--url", "https://127.0.0.1:9/gerente1/", "--dashboard",
+                    "https://127.0.0.1:9"},
+                   "K7x2Pq9LmZ\n"),
+            0);
+  EXPECT_FALSE(readFile("IntegracaoLoja.ini").contains("K7x2Pq9LmZ"));
+  const ini::IniFile ini(TConfigECommerce::ArquivoIntegracaoLoja());
+  EXPECT_EQ(ini.ReadString(QStringLiteral("INTEGRACAO"), QStringLiteral("URL"), QString()),
+            QStringLiteral("https://127.0.0.1:9/gerente1"));
+  EXPECT_EQ(ini.ReadString(QStringLiteral("INTEGRACAO"), QStringLiteral("URL_DASHBOARD"), QString()),
+            QStringLiteral("https://127.0.0.1:9"));
+  const auto prefixo = [] {
+    return seg::LerSegredo(ini::IniFile(TConfigECommerce::ArquivoIntegracaoLoja())
+                               .ReadString(QStringLiteral("INTEGRACAO"), QStringLiteral("PREFIXO_TOKEN"), QString()));
+  };
+  EXPECT_EQ(prefixo(), QStringLiteral("K7x2Pq9LmZ"));
+  // Only the prefix again: the addresses stay.
+  ASSERT_EQ(dbtool({"--ecommerce-store", programDir()}, "ABCDEFGHIJ\n"), 0);
+  EXPECT_EQ(ini::IniFile(TConfigECommerce::ArquivoIntegracaoLoja())
+                .ReadString(QStringLiteral("INTEGRACAO"), QStringLiteral("URL"), QString()),
+            QStringLiteral("https://127.0.0.1:9/gerente1"));
+  EXPECT_EQ(prefixo(), QStringLiteral("ABCDEFGHIJ"));
+  for (const auto& [args, entrada] :
+       std::vector<std::pair<QStringList, QByteArray>>{{{"--ecommerce-store", programDir()}, "curto\n"},
+                                                       {{"--ecommerce-store", programDir()}, "onze-letras\n"},
+                                                       {{"--ecommerce-store", programDir(), "--prefixo", "x"}, "ABCDEFGHIJ\n"}})
+    EXPECT_EQ(dbtool(args, entrada), 2) << args.join(' ').toStdString() << entrada.toStdString();
+  EXPECT_EQ(prefixo(), QStringLiteral("ABCDEFGHIJ"));
 }
 
 }  // namespace
