@@ -99,6 +99,12 @@ void TNFeWebService::FinalizarServico() {
   FNFe.SetStatus(stIdle);
 }
 
+QString TNFeWebService::LinhaLog(const char* rotulo, const QString& valor) {
+  return QString::fromUtf8(rotulo) + QStringLiteral(": ") + valor + QStringLiteral(" \r\n");
+}
+
+QString TNFeWebService::DataHoraLog(const dfe::DataHora& d) { return DataHoraBR(d); }
+
 QString TNFeWebService::GerarVersaoDadosSoap() {
   if (FPVersaoServico.isEmpty()) FPVersaoServico = FNFe.LerVersaoDeParams(FPLayout);
   return QStringLiteral("<versaoDados>") + FPVersaoServico + QStringLiteral("</versaoDados>");

@@ -1,5 +1,6 @@
 #include "fiscal/nfe/VUVeNFe.h"
 
+#include "fiscal/nfe/InutNFe.h"
 #include "fiscal/nfe/NotasFiscais.h"
 #include "fiscal/nfe/WebServicesNFe.h"
 
@@ -25,6 +26,26 @@ void TVUVeNFe::Inicializar() {
   dfe::TVUVeDFe::Inicializar();
   if (!FNotasFiscais) FNotasFiscais = std::make_unique<TNotasFiscais>(this);
   if (!FWebServices) FWebServices = std::make_unique<TWebServices>(*this);
+  if (!FInutNFe) FInutNFe = std::make_unique<TinutNFe>();
+}
+
+bool TVUVeNFe::Inutilizar(const QString& ACNPJ, const QString& AJustificativa, int AAno, int ASerie,
+                          int ANumInicial, int ANumFinal) {
+  FWebServices->Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(), ASerie, ANumInicial,
+                          ANumFinal);
+  return true;
+}
+
+bool TVUVeNFe::AdministrarCSC(const QString& ARaizCNPJ, TvvnIndOperacao AIndOP, int AIdCSC,
+                              const QString& ACodigoCSC) {
+  TAdministrarCSCNFCe& adm = FWebServices->AdministrarCSCNFCe();
+  adm.RaizCNPJ = ARaizCNPJ;
+  adm.indOP = AIndOP;
+  adm.idCsc = AIdCSC;
+  adm.codigoCsc = ACodigoCSC;
+  const bool ok = adm.Executar();
+  if (!ok) GerarException(adm.Mascarar(adm.Msg()));
+  return ok;
 }
 
 std::unique_ptr<dfe::TConfiguracoes> TVUVeNFe::CriarConfiguracoes() { return dfe::Criar<TConfiguracoesNFe>(this); }

@@ -27,6 +27,7 @@ namespace vvnNFe {
 struct TNFe;
 class TNotasFiscais;
 class TWebServices;
+class TinutNFe;
 
 class TVUVeNFe : public dfe::TVUVeDFe {
  public:
@@ -44,6 +45,8 @@ class TVUVeNFe : public dfe::TVUVeDFe {
   TNotasFiscais& NotasFiscais() const { return *FNotasFiscais; }
   // The web services (WebServicesNFe.h); owned, made with the document set.
   TWebServices& WebServices() const { return *FWebServices; }
+  // A voiding read from a file, for the voiding printout (InutNFe.h); owned.
+  TinutNFe& InutNFe() const { return *FInutNFe; }
 
   // Signs, validates and sends the loaded documents as one batch (an NFC-e
   // alone and synchronously); prints the authorised ones when asked and a
@@ -56,6 +59,15 @@ class TVUVeNFe : public dfe::TVUVeDFe {
   // Brings the documents up to date from the authority: with a key, the set
   // is emptied and that key is asked for; else every loaded document's key.
   bool Consultar(const QString& AChave = QString(), bool AExtrairEventos = false);
+  // Voids numbers ANumInicial to ANumFinal of the configured model and that
+  // series (TWebServices::Inutiliza); raises on any refusal.
+  bool Inutilizar(const QString& ACNPJ, const QString& AJustificativa, int AAno, int ASerie, int ANumInicial,
+                  int ANumFinal);
+  // Consults, renews or revokes the NFC-e security codes at the authority;
+  // a refusal is raised with its reason. The codes received are in
+  // WebServices().AdministrarCSCNFCe().retAdmCSCNFCe(), never in the settings.
+  bool AdministrarCSC(const QString& ARaizCNPJ, TvvnIndOperacao AIndOP, int AIdCSC = 0,
+                      const QString& ACodigoCSC = QString());
 
   // The linked printout (not owned; empty when none or when it went).
   TImpressaoDANFe* DANFE() const { return FDANFE.data(); }
@@ -145,6 +157,7 @@ class TVUVeNFe : public dfe::TVUVeDFe {
   TStatusVUVeNFe FStatus = stIdle;
   std::unique_ptr<TNotasFiscais> FNotasFiscais;
   std::unique_ptr<TWebServices> FWebServices;
+  std::unique_ptr<TinutNFe> FInutNFe;
 };
 
 }  // namespace vvnNFe
