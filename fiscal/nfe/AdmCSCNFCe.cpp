@@ -39,20 +39,17 @@ bool TRetAdmCSCNFCe::LerXml() {
     doc.LoadFromXml(XmlRetorno);
     const TVUVeXmlNode* raiz = doc.Root();
     if (!raiz) return true;
-    versao = LerConteudoAtributo(raiz->Attributes().GetItem(QStringLiteral("versao")));
-    const TVUVeXMLNodeList& filhos = raiz->Childrens();
-    auto campo = [&](const char* nome, TC tipo) { return LerConteudoNo(filhos.FindAnyNs(QString::fromLatin1(nome)), tipo); };
+    versao = LerAtributoNo(raiz, "versao");
+    tpAmb = LerAmbienteFilho(raiz);
     bool ok = false;
-    tpAmb = StrToVUVeTipoAmbiente(ok, campo("tpAmb", TC::tcStr).AsString());
-    if (!ok) tpAmb = dfe::taHomologacao;
-    indOP = StrToIndOperacao(ok, campo("indOp", TC::tcStr).AsString());
-    cStat = campo("cStat", TC::tcInt).AsInteger();
-    xMotivo = campo("xMotivo", TC::tcStr).AsString();
+    indOP = StrToIndOperacao(ok, LerCampoFilho(raiz, "indOp", TC::tcStr).AsString());
+    cStat = LerCampoFilho(raiz, "cStat", TC::tcInt).AsInteger();
+    xMotivo = LerCampoFilho(raiz, "xMotivo", TC::tcStr).AsString();
     FdadosCsc.Clear();
-    for (const TVUVeXmlNode* dados : filhos.FindAllAnyNs(QStringLiteral("dadosCsc"))) {
+    for (const TVUVeXmlNode* dados : raiz->Childrens().FindAllAnyNs(QStringLiteral("dadosCsc"))) {
       TRetdadosCscCollectionItem& item = FdadosCsc.New();
-      item.idCsc = LerConteudoNo(dados->Childrens().FindAnyNs(QStringLiteral("idCsc")), TC::tcInt).AsInteger();
-      item.codigoCsc = LerConteudoNo(dados->Childrens().FindAnyNs(QStringLiteral("codigoCsc")), TC::tcStr).AsString();
+      item.idCsc = LerCampoFilho(dados, "idCsc", TC::tcInt).AsInteger();
+      item.codigoCsc = LerCampoFilho(dados, "codigoCsc", TC::tcStr).AsString();
     }
     return true;
   } catch (const std::exception&) {

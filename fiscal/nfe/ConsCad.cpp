@@ -11,15 +11,9 @@ const QString kNS = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 
 using TC = TVUVeXmlTipoCampo;
 
-const TVUVeXmlNode* Filho(const TVUVeXmlNode* no, const char* nome) {
-  return no ? no->Childrens().FindAnyNs(QString::fromLatin1(nome)) : nullptr;
-}
-
-QString Texto(const TVUVeXmlNode* no, const char* nome) { return LerConteudoNo(Filho(no, nome), TC::tcStr).AsString(); }
-int Inteiro(const TVUVeXmlNode* no, const char* nome) { return LerConteudoNo(Filho(no, nome), TC::tcInt).AsInteger(); }
-dfe::DataHora Data(const TVUVeXmlNode* no, const char* nome) {
-  return LerConteudoNo(Filho(no, nome), TC::tcDat).AsDataHora();
-}
+QString Texto(const TVUVeXmlNode* no, const char* nome) { return LerCampoFilho(no, nome, TC::tcStr).AsString(); }
+int Inteiro(const TVUVeXmlNode* no, const char* nome) { return LerCampoFilho(no, nome, TC::tcInt).AsInteger(); }
+dfe::DataHora Data(const TVUVeXmlNode* no, const char* nome) { return LerCampoFilho(no, nome, TC::tcDat).AsDataHora(); }
 
 // Some authorities drop the leading zeros of a number.
 QString CNPJPreenchido(const QString& s) {
@@ -55,8 +49,8 @@ bool TRetConsCad::LerXML() {
     doc.LoadFromXml(XmlRetorno);
     const TVUVeXmlNode* raiz = doc.Root();
     if (!raiz) return true;
-    versao = LerConteudoAtributo(raiz->Attributes().GetItem(QStringLiteral("versao")));
-    const TVUVeXmlNode* inf = Filho(raiz, "infCons");
+    versao = LerAtributoNo(raiz, "versao");
+    const TVUVeXmlNode* inf = FilhoAnyNs(raiz, "infCons");
     CNPJ = CNPJPreenchido(Texto(inf, "CNPJ"));
     CPF = CPFPreenchido(Texto(inf, "CPF"));
     verAplic = Texto(inf, "verAplic");
@@ -64,7 +58,7 @@ bool TRetConsCad::LerXML() {
     xMotivo = Texto(inf, "xMotivo");
     UF = Texto(inf, "UF");
     IE = Texto(inf, "IE");
-    dhCons = LerConteudoNo(Filho(inf, "dhCons"), TC::tcDatHor).AsDataHora();
+    dhCons = LerCampoFilho(inf, "dhCons", TC::tcDatHor).AsDataHora();
     cUF = Inteiro(inf, "cUF");
 
     FInfCad.Clear();
@@ -87,7 +81,7 @@ bool TRetConsCad::LerXML() {
       item.dBaixa = Data(cad, "dBaixa");
       item.IEUnica = Texto(cad, "IEUnica");
       item.IEAtual = Texto(cad, "IEAtual");
-      if (const TVUVeXmlNode* ender = Filho(cad, "ender")) {
+      if (const TVUVeXmlNode* ender = FilhoAnyNs(cad, "ender")) {
         item.xLgr = Texto(ender, "xLgr");
         item.nro = Texto(ender, "nro");
         item.xCpl = Texto(ender, "xCpl");

@@ -15,26 +15,11 @@ const QString kNS = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 
 using TC = TVUVeXmlTipoCampo;
 
-const TVUVeXmlNode* Filho(const TVUVeXmlNode* no, const char* nome) {
-  return no ? no->Childrens().FindAnyNs(QString::fromLatin1(nome)) : nullptr;
-}
-
-dfe::Valor Campo(const TVUVeXmlNode* no, const char* nome, TC tipo) { return LerConteudoNo(Filho(no, nome), tipo); }
-
-TVUVeTipoAmbiente Ambiente(const TVUVeXmlNode* no) {
-  bool ok = false;
-  const TVUVeTipoAmbiente t = StrToVUVeTipoAmbiente(ok, Campo(no, "tpAmb", TC::tcStr).AsString());
-  return ok ? t : dfe::taHomologacao;
-}
 
 // The issuer's number of an infInut: CNPJ, or CPF when CNPJ is blank.
 QString Emitente(const TVUVeXmlNode* no) {
-  const QString cnpj = Campo(no, "CNPJ", TC::tcStr).AsString();
-  return cnpj.isEmpty() ? Campo(no, "CPF", TC::tcStr).AsString() : cnpj;
-}
-
-QString Atributo(const TVUVeXmlNode* no, const char* nome) {
-  return no ? LerConteudoAtributo(no->Attributes().GetItem(QString::fromLatin1(nome))) : QString();
+  const QString cnpj = LerCampoFilho(no, "CNPJ", TC::tcStr).AsString();
+  return cnpj.isEmpty() ? LerCampoFilho(no, "CPF", TC::tcStr).AsString() : cnpj;
 }
 
 // A CPF of Mato Grosso goes as CPF (MT voids numbers of producers too).
@@ -56,25 +41,25 @@ bool TRetInutNFe::LerXml() {
     doc.LoadFromXml(XmlRetorno);
     const TVUVeXmlNode* raiz = doc.Root();
     if (!raiz) return true;
-    versao = Atributo(raiz, "versao");
-    const TVUVeXmlNode* ret = Filho(raiz, "retInutNFe");
-    const TVUVeXmlNode* inf = Filho(ret ? ret : raiz, "infInut");
+    versao = LerAtributoNo(raiz, "versao");
+    const TVUVeXmlNode* ret = FilhoAnyNs(raiz, "retInutNFe");
+    const TVUVeXmlNode* inf = FilhoAnyNs(ret ? ret : raiz, "infInut");
     if (!inf) return true;
-    Id = Atributo(inf, "Id");
-    tpAmb = Ambiente(inf);
-    verAplic = Campo(inf, "verAplic", TC::tcStr).AsString();
-    cStat = Campo(inf, "cStat", TC::tcInt).AsInteger();
-    xMotivo = Campo(inf, "xMotivo", TC::tcStr).AsString();
-    cUF = Campo(inf, "cUF", TC::tcInt).AsInteger();
-    ano = Campo(inf, "ano", TC::tcInt).AsInteger();
+    Id = LerAtributoNo(inf, "Id");
+    tpAmb = LerAmbienteFilho(inf);
+    verAplic = LerCampoFilho(inf, "verAplic", TC::tcStr).AsString();
+    cStat = LerCampoFilho(inf, "cStat", TC::tcInt).AsInteger();
+    xMotivo = LerCampoFilho(inf, "xMotivo", TC::tcStr).AsString();
+    cUF = LerCampoFilho(inf, "cUF", TC::tcInt).AsInteger();
+    ano = LerCampoFilho(inf, "ano", TC::tcInt).AsInteger();
     CNPJ = Emitente(inf);
-    Modelo = Campo(inf, "mod", TC::tcInt).AsInteger();
-    Serie = Campo(inf, "serie", TC::tcInt).AsInteger();
-    nNFIni = Campo(inf, "nNFIni", TC::tcInt).AsInteger();
-    nNFFin = Campo(inf, "nNFFin", TC::tcInt).AsInteger();
-    dhRecbto = Campo(inf, "dhRecbto", TC::tcDatHor).AsDataHora();
-    nProt = Campo(inf, "nProt", TC::tcStr).AsString();
-    xJust = Campo(inf, "xJust", TC::tcStr).AsString();
+    Modelo = LerCampoFilho(inf, "mod", TC::tcInt).AsInteger();
+    Serie = LerCampoFilho(inf, "serie", TC::tcInt).AsInteger();
+    nNFIni = LerCampoFilho(inf, "nNFIni", TC::tcInt).AsInteger();
+    nNFFin = LerCampoFilho(inf, "nNFFin", TC::tcInt).AsInteger();
+    dhRecbto = LerCampoFilho(inf, "dhRecbto", TC::tcDatHor).AsDataHora();
+    nProt = LerCampoFilho(inf, "nProt", TC::tcStr).AsString();
+    xJust = LerCampoFilho(inf, "xJust", TC::tcStr).AsString();
     return true;
   } catch (const std::exception&) {
     return false;
@@ -149,22 +134,22 @@ bool TinutNFe::LerXMLFromString(const QString& AXML) {
     const TVUVeXmlNode* raiz = doc.Root();
     const TVUVeXmlNode* pedido = raiz;
     if (raiz && raiz->LocalName().toLower() == QLatin1String("procinutnfe")) {
-      Versao = Atributo(raiz, "versao");
-      pedido = Filho(raiz, "inutNFe");
+      Versao = LerAtributoNo(raiz, "versao");
+      pedido = FilhoAnyNs(raiz, "inutNFe");
     }
-    if (const TVUVeXmlNode* inf = Filho(pedido, "infInut")) {
-      ID = Atributo(inf, "Id");
-      tpAmb = Ambiente(inf);
-      cUF = Campo(inf, "cUF", TC::tcInt).AsInteger();
-      ano = Campo(inf, "ano", TC::tcInt).AsInteger();
+    if (const TVUVeXmlNode* inf = FilhoAnyNs(pedido, "infInut")) {
+      ID = LerAtributoNo(inf, "Id");
+      tpAmb = LerAmbienteFilho(inf);
+      cUF = LerCampoFilho(inf, "cUF", TC::tcInt).AsInteger();
+      ano = LerCampoFilho(inf, "ano", TC::tcInt).AsInteger();
       CNPJ = Emitente(inf);
-      modelo = Campo(inf, "mod", TC::tcInt).AsInteger();
-      serie = Campo(inf, "serie", TC::tcInt).AsInteger();
-      nNFIni = Campo(inf, "nNFIni", TC::tcInt).AsInteger();
-      nNFFin = Campo(inf, "nNFFin", TC::tcInt).AsInteger();
-      xJust = Campo(inf, "xJust", TC::tcStr).AsString();
+      modelo = LerCampoFilho(inf, "mod", TC::tcInt).AsInteger();
+      serie = LerCampoFilho(inf, "serie", TC::tcInt).AsInteger();
+      nNFIni = LerCampoFilho(inf, "nNFIni", TC::tcInt).AsInteger();
+      nNFFin = LerCampoFilho(inf, "nNFFin", TC::tcInt).AsInteger();
+      xJust = LerCampoFilho(inf, "xJust", TC::tcStr).AsString();
     }
-    LerAssinatura(Filho(pedido, "Signature"), *FSignature);
+    LerAssinatura(FilhoAnyNs(pedido, "Signature"), *FSignature);
 
     TRetInutNFe ret;
     ret.XmlRetorno = AXML;

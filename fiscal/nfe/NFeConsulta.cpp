@@ -137,14 +137,12 @@ QString TNFeConsulta::GerarUFSoap() { return QStringLiteral("<cUF>") + QString::
 QString TNFeConsulta::GerarPrefixoArquivo() { return FNFeChave.trimmed(); }
 
 QString TNFeConsulta::GerarMsgLog() {
-  auto linha = [](const char* rotulo, const QString& valor) {
-    return QString::fromUtf8(rotulo) + QStringLiteral(": ") + valor + QStringLiteral(" \r\n");
-  };
+  const auto linha = &TNFeWebService::LinhaLog;
   return linha("Versão Layout", Fversao) + linha("Identificador", FNFeChave) +
          linha("Ambiente", dfe::TipoAmbienteToStr(FTpAmb)) + linha("Versão Aplicativo", FverAplic) +
          linha("Status Código", QString::number(FcStat)) + linha("Status Descrição", FXMotivo) +
          linha("UF", dfe::CodigoUFToSiglaUF(FcUF)) + linha("Chave Acesso", FNFeChave) +
-         linha("Recebimento", FDhRecbto.EhZero() ? QString() : FDhRecbto.Formatar(QStringLiteral("dd/MM/yyyy HH:mm:ss"))) +
+         linha("Recebimento", DataHoraLog(FDhRecbto)) +
          linha("Protocolo", FProtocolo) + linha("Digest Value", FprotNFe->digVal);
 }
 

@@ -320,4 +320,41 @@ TEST(RespostaInutilizacao, LeRetInutNFeSozinhoEOCPFQuandoNaoHaCNPJ) {
   EXPECT_FALSE(ret.LerXml());
 }
 
+// An NFC-e goes through the linked MF-e middleware: each service names its
+// method (marked for homologation) and the layout version it speaks.
+TEST_F(InutilizacaoHttps, PeloMiddlewareCadaServicoNomeiaSeuMetodo) {
+  componente(moNFCe, QStringLiteral("SP"));
+  kvtest::DiviveviriGravador middleware;
+  nfe->setDiviveviri(&middleware);
+  auto resposta = [](const QString& documento) {
+    return QStringList{QStringLiteral("1"), QStringLiteral("0"), QString(), QString(), QString(), QString(),
+                       QStringLiteral("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                                      "<nfeResultMsg>") + documento + QStringLiteral("</nfeResultMsg></soap:Body></soap:Envelope>")};
+  };
+
+  middleware.resposta = resposta(QStringLiteral(
+      "<retInutNFe versao=\"4.00\"><infInut><tpAmb>2</tpAmb><verAplic>MFE</verAplic><cStat>102</cStat>"
+      "<xMotivo>Inutilização de número homologado</xMotivo><cUF>35</cUF><dhRecbto>2026-12-19T10:00:05-03:00</dhRecbto>"
+      "<nProt>135260000000009</nProt></infInut></retInutNFe>"));
+  ASSERT_TRUE(nfe->Inutilizar(kCNPJ, kJust, 2026, 1, 50, 50));
+  EXPECT_EQ(middleware.metodo, QStringLiteral("NfeInutilizacao2Soap12"));
+  EXPECT_TRUE(middleware.metodoHomologacao);
+  EXPECT_EQ(middleware.parametro(QStringLiteral("versaoDados")), QStringLiteral("4.00"));
+  EXPECT_EQ(ws().Inutilizacao().Protocolo(), QStringLiteral("135260000000009"));
+
+  middleware.resposta = resposta(QStringLiteral(
+      "<retConsCad versao=\"2.00\"><infCons><verAplic>MFE</verAplic><cStat>111</cStat><xMotivo>ok</xMotivo>"
+      "<UF>SP</UF><CNPJ>11222333000181</CNPJ><dhCons>2026-12-19T10:00:05-03:00</dhCons><cUF>35</cUF>"
+      "<infCad><IE>1</IE><CNPJ>11222333000181</CNPJ><UF>SP</UF><cSit>1</cSit><indCredNFe>1</indCredNFe>"
+      "<indCredCTe>4</indCredCTe><xNome>X</xNome></infCad></infCons></retConsCad>"));
+  TNFeConsultaCadastro& cad = ws().ConsultaCadastro();
+  cad.setCNPJ(kCNPJ);
+  ASSERT_TRUE(cad.Executar()) << cad.Msg().toStdString();
+  EXPECT_EQ(middleware.metodo, QStringLiteral("CadConsultaCadastro2Soap12"));
+  EXPECT_EQ(middleware.parametro(QStringLiteral("versaoDados")), QStringLiteral("4.00"));
+  EXPECT_EQ(cad.RetConsCad().InfCad().Count(), 1);
+  EXPECT_TRUE(sefaz.pedidos().empty());
+  nfe->setDiviveviri(nullptr);
+}
+
 }  // namespace
