@@ -33,28 +33,20 @@ QString TAdmCSCNFCe::ObterNomeArquivo() {
 }
 
 bool TRetAdmCSCNFCe::LerXml() {
-  if (XmlRetorno.isEmpty()) return false;
-  try {
-    TVUVeXmlDocument doc;
-    doc.LoadFromXml(XmlRetorno);
-    const TVUVeXmlNode* raiz = doc.Root();
-    if (!raiz) return true;
-    versao = LerAtributoNo(raiz, "versao");
-    tpAmb = LerAmbienteFilho(raiz);
+  return LerXmlRaiz(XmlRetorno, [this](const TVUVeXmlNode& raiz) {
+    versao = LerAtributoNo(&raiz, "versao");
+    tpAmb = LerAmbienteFilho(&raiz);
     bool ok = false;
-    indOP = StrToIndOperacao(ok, LerCampoFilho(raiz, "indOp", TC::tcStr).AsString());
-    cStat = LerCampoFilho(raiz, "cStat", TC::tcInt).AsInteger();
-    xMotivo = LerCampoFilho(raiz, "xMotivo", TC::tcStr).AsString();
+    indOP = StrToIndOperacao(ok, LerCampoFilho(&raiz, "indOp", TC::tcStr).AsString());
+    cStat = LerCampoFilho(&raiz, "cStat", TC::tcInt).AsInteger();
+    xMotivo = LerCampoFilho(&raiz, "xMotivo", TC::tcStr).AsString();
     FdadosCsc.Clear();
-    for (const TVUVeXmlNode* dados : raiz->Childrens().FindAllAnyNs(QStringLiteral("dadosCsc"))) {
+    for (const TVUVeXmlNode* dados : raiz.Childrens().FindAllAnyNs(QStringLiteral("dadosCsc"))) {
       TRetdadosCscCollectionItem& item = FdadosCsc.New();
       item.idCsc = LerCampoFilho(dados, "idCsc", TC::tcInt).AsInteger();
       item.codigoCsc = LerCampoFilho(dados, "codigoCsc", TC::tcStr).AsString();
     }
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  });
 }
 
 QString MascararCodigoCsc(const QString& texto, const QStringList& codigos) {

@@ -43,14 +43,9 @@ QString TConsCad::GerarXML() const {
 }
 
 bool TRetConsCad::LerXML() {
-  if (XmlRetorno.isEmpty()) return false;
-  try {
-    TVUVeXmlDocument doc;
-    doc.LoadFromXml(XmlRetorno);
-    const TVUVeXmlNode* raiz = doc.Root();
-    if (!raiz) return true;
-    versao = LerAtributoNo(raiz, "versao");
-    const TVUVeXmlNode* inf = FilhoAnyNs(raiz, "infCons");
+  return LerXmlRaiz(XmlRetorno, [this](const TVUVeXmlNode& raiz) {
+    versao = LerAtributoNo(&raiz, "versao");
+    const TVUVeXmlNode* inf = FilhoAnyNs(&raiz, "infCons");
     CNPJ = CNPJPreenchido(Texto(inf, "CNPJ"));
     CPF = CPFPreenchido(Texto(inf, "CPF"));
     verAplic = Texto(inf, "verAplic");
@@ -62,7 +57,7 @@ bool TRetConsCad::LerXML() {
     cUF = Inteiro(inf, "cUF");
 
     FInfCad.Clear();
-    if (!inf) return true;
+    if (!inf) return;
     for (const TVUVeXmlNode* cad : inf->Childrens().FindAllAnyNs(QStringLiteral("infCad"))) {
       TInfCadCollectionItem& item = FInfCad.New();
       item.CNPJ = CNPJPreenchido(Texto(cad, "CNPJ"));
@@ -91,10 +86,7 @@ bool TRetConsCad::LerXML() {
         item.CEP = Inteiro(ender, "CEP");
       }
     }
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  });
 }
 
 }  // namespace vvnNFe

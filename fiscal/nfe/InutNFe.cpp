@@ -35,16 +35,11 @@ QString NumeroNaLargura(qint64 numero, int largura) {
 // ------------------------------------------------------------------ TRetInutNFe
 
 bool TRetInutNFe::LerXml() {
-  if (XmlRetorno.isEmpty()) return false;
-  try {
-    TVUVeXmlDocument doc;
-    doc.LoadFromXml(XmlRetorno);
-    const TVUVeXmlNode* raiz = doc.Root();
-    if (!raiz) return true;
-    versao = LerAtributoNo(raiz, "versao");
-    const TVUVeXmlNode* ret = FilhoAnyNs(raiz, "retInutNFe");
-    const TVUVeXmlNode* inf = FilhoAnyNs(ret ? ret : raiz, "infInut");
-    if (!inf) return true;
+  return LerXmlRaiz(XmlRetorno, [this](const TVUVeXmlNode& raiz) {
+    versao = LerAtributoNo(&raiz, "versao");
+    const TVUVeXmlNode* ret = FilhoAnyNs(&raiz, "retInutNFe");
+    const TVUVeXmlNode* inf = FilhoAnyNs(ret ? ret : &raiz, "infInut");
+    if (!inf) return;
     Id = LerAtributoNo(inf, "Id");
     tpAmb = LerAmbienteFilho(inf);
     verAplic = LerCampoFilho(inf, "verAplic", TC::tcStr).AsString();
@@ -60,10 +55,7 @@ bool TRetInutNFe::LerXml() {
     dhRecbto = LerCampoFilho(inf, "dhRecbto", TC::tcDatHor).AsDataHora();
     nProt = LerCampoFilho(inf, "nProt", TC::tcStr).AsString();
     xJust = LerCampoFilho(inf, "xJust", TC::tcStr).AsString();
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  });
 }
 
 // ------------------------------------------------------------------ TinutNFe

@@ -56,6 +56,22 @@ dfe::Valor LerCampoFilho(const TVUVeXmlNode* ANode, const char* ANome, TVUVeXmlT
 QString LerAtributoNo(const TVUVeXmlNode* ANode, const char* ANome);
 // The child tpAmb's environment; homologation when it is missing or no code.
 TVUVeTipoAmbiente LerAmbienteFilho(const TVUVeXmlNode* ANode);
+
+// How an answer reader reads its text: parsed, its root element handed to
+// `ler` (not called for a text without one). False for an empty text or
+// when parsing or reading raises (what was read stays), else true.
+template <class F>
+bool LerXmlRaiz(const QString& texto, F&& ler) {
+  if (texto.isEmpty()) return false;
+  try {
+    TVUVeXmlDocument doc;
+    doc.LoadFromXml(texto);
+    if (const TVUVeXmlNode* raiz = doc.Root()) ler(*raiz);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
 // The child "CNPJ"'s text, or the child "CPF"'s when that is blank.
 QString LerDocumentoCNPJCPF(const TVUVeXmlNode* ANode);
 // URI, DigestValue, SignatureValue and X509Certificate of a Signature node
