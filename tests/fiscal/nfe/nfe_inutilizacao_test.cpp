@@ -357,4 +357,45 @@ TEST_F(InutilizacaoHttps, PeloMiddlewareCadaServicoNomeiaSeuMetodo) {
   nfe->setDiviveviri(nullptr);
 }
 
+// The service and SOAP action by layout and state: Bahia's NF-e at 3.10 in
+// normal emission has its own names.
+TEST_F(InutilizacaoHttps, ServicoEAcaoPorLayoutEEstado) {
+  struct Caso {
+    const char* uf;
+    TvvnVersaoDF versao;
+    dfe::TvvnTipoEmissao emissao;
+    const char* url;
+    const char* acao;
+    bool cabecalho;
+  };
+  const QString ns = QStringLiteral("http://www.portalfiscal.inf.br/nfe/wsdl/");
+  const Caso casos[] = {
+      {"SP", ve400, dfe::teNormal, "/sp/NFeInutilizacao4", "NFeInutilizacao4/nfeInutilizacaoNF", false},
+      {"SP", ve310, dfe::teNormal, "/sp/NfeInutilizacao2", "NfeInutilizacao2", true},
+      {"BA", ve310, dfe::teNormal, "/ba/NfeInutilizacao", "NfeInutilizacao/NfeInutilizacao", true},
+      {"BA", ve310, dfe::teContingencia, "/ba/NfeInutilizacao", "NfeInutilizacao2", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.uf) + " " + c.acao);
+    componente(moNFe, QString::fromLatin1(c.uf));
+    nfe->Configuracoes().Geral().setVersaoDF(c.versao);
+    nfe->Configuracoes().Geral().FormaEmissao = c.emissao;
+    QString url, acao, envelope;
+    nfe->OnTransmit = [&](const QString& Dados, const QString& URL, const QString& SoapAction, const QString&,
+                          QString& Resposta, int&, int&) {
+      url = URL;
+      acao = SoapAction;
+      envelope = Dados;
+      Resposta = QStringLiteral("<nfeResultMsg><retInutNFe versao=\"4.00\"><infInut><tpAmb>2</tpAmb><cStat>102</cStat>"
+                                "<xMotivo>ok</xMotivo><cUF>35</cUF><dhRecbto>2026-12-19T10:00:05-03:00</dhRecbto>"
+                                "</infInut></retInutNFe></nfeResultMsg>");
+    };
+    ASSERT_TRUE(nfe->Inutilizar(kCNPJ, kJust, 2026, 1, 60, 61)) << ws().Inutilizacao().Msg().toStdString();
+    EXPECT_TRUE(url.endsWith(QString::fromLatin1(c.url))) << url.toStdString();
+    EXPECT_EQ(acao, ns + QString::fromLatin1(c.acao));
+    EXPECT_EQ(envelope.contains(QStringLiteral("<soap12:Header>")), c.cabecalho);
+    EXPECT_TRUE(log.join(QLatin1Char('\n')).contains(QStringLiteral("Status Código: 102 \r\nStatus Descrição: ok \r\n")));
+  }
+}
+
 }  // namespace
