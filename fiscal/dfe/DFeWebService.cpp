@@ -194,7 +194,8 @@ void TDFeWebService::DefinirEnvelopeSoap() {
 }
 
 void TDFeWebService::SalvarTexto(const QString& prefixo, const QString& nome, const QString& texto) {
-  FPDFeOwner.Gravar(prefixo + QLatin1Char('-') + nome + QStringLiteral(".xml"), texto);
+  FPDFeOwner.Gravar(prefixo + QLatin1Char('-') + nome + QStringLiteral(".xml"), texto.toUtf8(), QString(), true,
+                    ArquivosSomenteDono());
 }
 
 void TDFeWebService::SalvarEnvio() {

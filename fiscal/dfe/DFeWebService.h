@@ -92,6 +92,9 @@ class TDFeWebService {
   virtual QString GerarVersaoDadosSoap();
   virtual QString GerarUFSoap();
   virtual QString GerarPrefixoArquivo();
+  // Whether the saved request and answer files are readable by their owner
+  // only (a service whose texts carry a secret).
+  virtual bool ArquivosSomenteDono() const { return false; }
 
   TVUVeDFe& DFeOwner() const { return FPDFeOwner; }
   TConfiguracoes& Configuracoes() const;

@@ -122,7 +122,7 @@ bool TVUVeDFe::Gravar(const QString& NomeArquivo, const QString& ConteudoXML, co
 }
 
 bool TVUVeDFe::Gravar(const QString& NomeArquivo, const QByteArray& ConteudoXML, const QString& aPath,
-                      bool ConteudoEhUTF8) {
+                      bool ConteudoEhUTF8, bool SomenteDono) {
   try {
     const qsizetype sep =
         std::max(NomeArquivo.lastIndexOf(QLatin1Char('/')), NomeArquivo.lastIndexOf(QLatin1Char('\\')));
@@ -148,7 +148,11 @@ bool TVUVeDFe::Gravar(const QString& NomeArquivo, const QByteArray& ConteudoXML,
 
     if (!QDir().mkpath(pasta)) throw EVUVeDFeException(QStringLiteral("Não foi possível criar a pasta: ") + pasta);
     QSaveFile f(pasta + nome);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    const bool aberto = f.open(QIODevice::WriteOnly);
+    // The temporary file becomes the final one: restricted before any byte goes in.
+    if (aberto && SomenteDono && !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+      throw EVUVeDFeException(QStringLiteral("Não foi possível restringir o arquivo: ") + pasta + nome);
+    if (!aberto || f.write(bytes) != bytes.size() || !f.commit())
       throw EVUVeDFeException(QStringLiteral("Não foi possível gravar o arquivo: ") + pasta + nome +
                               QStringLiteral(" (") + f.errorString() + QLatin1Char(')'));
     return true;

@@ -91,8 +91,10 @@ class TVUVeDFe : public QObject {
   // Arquivos.PathSalvar), with a UTF-8 declaration. The text is UTF-8 bytes
   // when ConteudoEhUTF8, else Windows-1252. A failure is reported through
   // GerarException ("Erro ao salvar."): false when the log handler took it.
+  // SomenteDono leaves the file readable and writable by its owner only
+  // (mode 0600) from the moment it exists.
   bool Gravar(const QString& NomeArquivo, const QByteArray& ConteudoXML, const QString& aPath = QString(),
-              bool ConteudoEhUTF8 = true);
+              bool ConteudoEhUTF8 = true, bool SomenteDono = false);
   bool Gravar(const QString& NomeArquivo, const QString& ConteudoXML, const QString& aPath = QString());
 
   // Mails through MAIL ("Componente VUVeMail não associado" without one). The

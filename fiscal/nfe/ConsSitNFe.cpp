@@ -9,15 +9,6 @@ namespace {
 
 const QString kNS = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 
-dfe::Valor Campo(const TVUVeXmlNode* no, const char* nome, TVUVeXmlTipoCampo tipo) {
-  return LerConteudoNo(no ? no->Childrens().FindAnyNs(QString::fromLatin1(nome)) : nullptr, tipo);
-}
-
-TVUVeTipoAmbiente Ambiente(const TVUVeXmlNode* no) {
-  bool ok = false;
-  const TVUVeTipoAmbiente t = StrToVUVeTipoAmbiente(ok, Campo(no, "tpAmb", TVUVeXmlTipoCampo::tcStr).AsString());
-  return ok ? t : dfe::taHomologacao;
-}
 
 bool Entre(int v, std::initializer_list<int> lista) { return std::find(lista.begin(), lista.end(), v) != lista.end(); }
 
@@ -43,29 +34,29 @@ bool TRetConsSitNFe::LerXml() {
     if (!raiz) return false;
     using T = TVUVeXmlTipoCampo;
     versao = LerConteudoAtributo(raiz->Attributes().GetItem(QStringLiteral("versao")));
-    verAplic = Campo(raiz, "verAplic", T::tcStr).AsString();
-    tpAmb = Ambiente(raiz);
-    cUF = Campo(raiz, "cUF", T::tcInt).AsInteger();
-    nRec = Campo(raiz, "nRec", T::tcStr).AsString();
-    cStat = Campo(raiz, "cStat", T::tcInt).AsInteger();
-    xMotivo = Campo(raiz, "xMotivo", T::tcStr).AsString();
-    dhRecbto = Campo(raiz, "dhRecbto", T::tcDatHor).AsDataHora();
-    chNfe = Campo(raiz, "chNFe", T::tcStr).AsString();
+    verAplic = LerCampoFilho(raiz, "verAplic", T::tcStr).AsString();
+    tpAmb = LerAmbienteFilho(raiz);
+    cUF = LerCampoFilho(raiz, "cUF", T::tcInt).AsInteger();
+    nRec = LerCampoFilho(raiz, "nRec", T::tcStr).AsString();
+    cStat = LerCampoFilho(raiz, "cStat", T::tcInt).AsInteger();
+    xMotivo = LerCampoFilho(raiz, "xMotivo", T::tcStr).AsString();
+    dhRecbto = LerCampoFilho(raiz, "dhRecbto", T::tcDatHor).AsDataHora();
+    chNfe = LerCampoFilho(raiz, "chNFe", T::tcStr).AsString();
 
     const TVUVeXmlNode* prot = raiz->Childrens().FindAnyNs(QStringLiteral("protNFe"));
     if (prot && Entre(cStat, {100, 101, 104, 110, 150, 151, 155, 301, 302, 303})) {
       XMLprotNFe = prot->OuterXml();
       if (const TVUVeXmlNode* inf = prot->Childrens().FindAnyNs(QStringLiteral("infProt"))) {
-        protNFe.tpAmb = Ambiente(inf);
-        protNFe.verAplic = Campo(inf, "verAplic", T::tcStr).AsString();
-        protNFe.chDFe = Campo(inf, "chNFe", T::tcStr).AsString();
-        protNFe.dhRecbto = Campo(inf, "dhRecbto", T::tcDatHor).AsDataHora();
-        protNFe.nProt = Campo(inf, "nProt", T::tcStr).AsString();
-        protNFe.digVal = Campo(inf, "digVal", T::tcStr).AsString();
-        protNFe.cStat = Campo(inf, "cStat", T::tcInt).AsInteger();
-        protNFe.xMotivo = Campo(inf, "xMotivo", T::tcStr).AsString();
-        protNFe.cMsg = Campo(inf, "cMsg", T::tcInt).AsInteger();
-        protNFe.xMsg = Campo(inf, "xMsg", T::tcStr).AsString();
+        protNFe.tpAmb = LerAmbienteFilho(inf);
+        protNFe.verAplic = LerCampoFilho(inf, "verAplic", T::tcStr).AsString();
+        protNFe.chDFe = LerCampoFilho(inf, "chNFe", T::tcStr).AsString();
+        protNFe.dhRecbto = LerCampoFilho(inf, "dhRecbto", T::tcDatHor).AsDataHora();
+        protNFe.nProt = LerCampoFilho(inf, "nProt", T::tcStr).AsString();
+        protNFe.digVal = LerCampoFilho(inf, "digVal", T::tcStr).AsString();
+        protNFe.cStat = LerCampoFilho(inf, "cStat", T::tcInt).AsInteger();
+        protNFe.xMotivo = LerCampoFilho(inf, "xMotivo", T::tcStr).AsString();
+        protNFe.cMsg = LerCampoFilho(inf, "cMsg", T::tcInt).AsInteger();
+        protNFe.xMsg = LerCampoFilho(inf, "xMsg", T::tcStr).AsString();
       }
     }
 
@@ -74,14 +65,14 @@ bool TRetConsSitNFe::LerXml() {
     const TVUVeXmlNode* infCanc = canc ? canc->Childrens().FindAnyNs(QStringLiteral("infCanc")) : nullptr;
     if (!infCanc) infCanc = raiz->Childrens().FindAnyNs(QStringLiteral("infCanc"));
     if (infCanc && Entre(cStat, {101, 151, 155})) {
-      retCancNFe.tpAmb = Ambiente(infCanc);
-      retCancNFe.verAplic = Campo(infCanc, "verAplic", T::tcStr).AsString();
-      retCancNFe.cStat = Campo(infCanc, "cStat", T::tcInt).AsInteger();
-      retCancNFe.xMotivo = Campo(infCanc, "xMotivo", T::tcStr).AsString();
-      retCancNFe.cUF = Campo(infCanc, "cUF", T::tcInt).AsInteger();
-      retCancNFe.chNFE = Campo(infCanc, "chNFe", T::tcStr).AsString();
-      retCancNFe.dhRecbto = Campo(infCanc, "dhRecbto", T::tcDatHor).AsDataHora();
-      retCancNFe.nProt = Campo(infCanc, "nProt", T::tcStr).AsString();
+      retCancNFe.tpAmb = LerAmbienteFilho(infCanc);
+      retCancNFe.verAplic = LerCampoFilho(infCanc, "verAplic", T::tcStr).AsString();
+      retCancNFe.cStat = LerCampoFilho(infCanc, "cStat", T::tcInt).AsInteger();
+      retCancNFe.xMotivo = LerCampoFilho(infCanc, "xMotivo", T::tcStr).AsString();
+      retCancNFe.cUF = LerCampoFilho(infCanc, "cUF", T::tcInt).AsInteger();
+      retCancNFe.chNFE = LerCampoFilho(infCanc, "chNFe", T::tcStr).AsString();
+      retCancNFe.dhRecbto = LerCampoFilho(infCanc, "dhRecbto", T::tcDatHor).AsDataHora();
+      retCancNFe.nProt = LerCampoFilho(infCanc, "nProt", T::tcStr).AsString();
     }
 
     procEventoNFe.Clear();

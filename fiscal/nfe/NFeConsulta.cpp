@@ -141,7 +141,7 @@ QString TNFeConsulta::GerarMsgLog() {
          LinhaLog("Ambiente", dfe::TipoAmbienteToStr(FTpAmb)) + LinhaLog("Versão Aplicativo", FverAplic) +
          LinhaLog("Status Código", QString::number(FcStat)) + LinhaLog("Status Descrição", FXMotivo) +
          LinhaLog("UF", dfe::CodigoUFToSiglaUF(FcUF)) + LinhaLog("Chave Acesso", FNFeChave) +
-         LinhaLog("Recebimento", FDhRecbto.EhZero() ? QString() : FDhRecbto.Formatar(QStringLiteral("dd/MM/yyyy HH:mm:ss"))) +
+         LinhaLog("Recebimento", DataHoraLog(FDhRecbto)) +
          LinhaLog("Protocolo", FProtocolo) + LinhaLog("Digest Value", FprotNFe->digVal);
 }
 

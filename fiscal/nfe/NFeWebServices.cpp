@@ -99,6 +99,8 @@ void TNFeWebService::FinalizarServico() {
   FNFe.SetStatus(stIdle);
 }
 
+QString TNFeWebService::DataHoraLog(const dfe::DataHora& d) { return DataHoraBR(d); }
+
 QString TNFeWebService::GerarVersaoDadosSoap() {
   if (FPVersaoServico.isEmpty()) FPVersaoServico = FNFe.LerVersaoDeParams(FPLayout);
   return QStringLiteral("<versaoDados>") + FPVersaoServico + QStringLiteral("</versaoDados>");

@@ -39,6 +39,8 @@ class TNFeWebService : public dfe::TDFeWebService {
   QString GerarVersaoDadosSoap() override;
 
   TConfiguracoesNFe& ConfiguracoesNFe() const { return FNFe.Configuracoes(); }
+  // A date-time of an answer as the log shows it ("dd/MM/yyyy HH:mm:ss"; empty for zero).
+  static QString DataHoraLog(const dfe::DataHora& d);
 
   dfe::TSSLType FOldSSLType = dfe::LT_TLSv1_2;
   QString FOldHeaderElement;

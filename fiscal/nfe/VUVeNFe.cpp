@@ -1,6 +1,7 @@
 #include "fiscal/nfe/VUVeNFe.h"
 
 #include "fiscal/nfe/EnvEvento.h"
+#include "fiscal/nfe/InutNFe.h"
 #include "fiscal/nfe/NotasFiscais.h"
 #include "fiscal/nfe/WebServicesNFe.h"
 
@@ -28,6 +29,26 @@ void TVUVeNFe::Inicializar() {
   if (!FCartaCorrecao) FCartaCorrecao = std::make_unique<TCartaCorrecao>();
   if (!FEventoNFe) FEventoNFe = std::make_unique<TEventoNFe>();
   if (!FWebServices) FWebServices = std::make_unique<TWebServices>(*this);
+  if (!FInutNFe) FInutNFe = std::make_unique<TinutNFe>();
+}
+
+bool TVUVeNFe::Inutilizar(const QString& ACNPJ, const QString& AJustificativa, int AAno, int ASerie,
+                          int ANumInicial, int ANumFinal) {
+  FWebServices->Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(), ASerie, ANumInicial,
+                          ANumFinal);
+  return true;
+}
+
+bool TVUVeNFe::AdministrarCSC(const QString& ARaizCNPJ, TvvnIndOperacao AIndOP, int AIdCSC,
+                              const QString& ACodigoCSC) {
+  TAdministrarCSCNFCe& adm = FWebServices->AdministrarCSCNFCe();
+  adm.RaizCNPJ = ARaizCNPJ;
+  adm.indOP = AIndOP;
+  adm.idCsc = AIdCSC;
+  adm.codigoCsc = ACodigoCSC;
+  const bool ok = adm.Executar();
+  if (!ok) GerarException(adm.Mascarar(adm.Msg()));
+  return ok;
 }
 
 std::unique_ptr<dfe::TConfiguracoes> TVUVeNFe::CriarConfiguracoes() { return dfe::Criar<TConfiguracoesNFe>(this); }

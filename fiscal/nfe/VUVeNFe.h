@@ -40,6 +40,8 @@ class TCartaCorrecao {
   std::unique_ptr<TEventoNFe> FCCe;
 };
 
+class TinutNFe;
+
 class TVUVeNFe : public dfe::TVUVeDFe {
  public:
   explicit TVUVeNFe(QObject* AOwner = nullptr);
@@ -60,6 +62,9 @@ class TVUVeNFe : public dfe::TVUVeDFe {
   TEventoNFe& EventoNFe() const { return *FEventoNFe; }
   TCartaCorrecao& CartaCorrecao() const { return *FCartaCorrecao; }
 
+  // A voiding read from a file, for the voiding printout (InutNFe.h); owned.
+  TinutNFe& InutNFe() const { return *FInutNFe; }
+
   // Signs, validates and sends the loaded documents as one batch (an NFC-e
   // alone and synchronously); prints the authorised ones when asked and a
   // printout is linked. Raises when nothing is loaded, the batch is refused
@@ -71,6 +76,15 @@ class TVUVeNFe : public dfe::TVUVeDFe {
   // Brings the documents up to date from the authority: with a key, the set
   // is emptied and that key is asked for; else every loaded document's key.
   bool Consultar(const QString& AChave = QString(), bool AExtrairEventos = false);
+  // Voids numbers ANumInicial to ANumFinal of the configured model and that
+  // series (TWebServices::Inutiliza); raises on any refusal.
+  bool Inutilizar(const QString& ACNPJ, const QString& AJustificativa, int AAno, int ASerie, int ANumInicial,
+                  int ANumFinal);
+  // Consults, renews or revokes the NFC-e security codes at the authority;
+  // a refusal is raised with its reason. The codes received are in
+  // WebServices().AdministrarCSCNFCe().retAdmCSCNFCe(), never in the settings.
+  bool AdministrarCSC(const QString& ARaizCNPJ, TvvnIndOperacao AIndOP, int AIdCSC = 0,
+                      const QString& ACodigoCSC = QString());
 
   // ---- events (VUVeNFeEventos.cpp)
   // Completes and sends the batch of EventoNFe(): at least one event and at
@@ -183,6 +197,7 @@ class TVUVeNFe : public dfe::TVUVeDFe {
   std::unique_ptr<TCartaCorrecao> FCartaCorrecao;
   std::unique_ptr<TEventoNFe> FEventoNFe;
   std::unique_ptr<TWebServices> FWebServices;
+  std::unique_ptr<TinutNFe> FInutNFe;
 };
 
 }  // namespace vvnNFe

@@ -214,6 +214,24 @@ QString LerConteudoAtributo(const TVUVeXmlAttribute* AAttribute) {
   return AAttribute ? AAttribute->Content().trimmed() : QString();
 }
 
+const TVUVeXmlNode* FilhoAnyNs(const TVUVeXmlNode* ANode, const char* ANome) {
+  return ANode ? ANode->Childrens().FindAnyNs(QString::fromLatin1(ANome)) : nullptr;
+}
+
+dfe::Valor LerCampoFilho(const TVUVeXmlNode* ANode, const char* ANome, TVUVeXmlTipoCampo Tipo) {
+  return LerConteudoNo(FilhoAnyNs(ANode, ANome), Tipo);
+}
+
+QString LerAtributoNo(const TVUVeXmlNode* ANode, const char* ANome) {
+  return ANode ? LerConteudoAtributo(ANode->Attributes().GetItem(QString::fromLatin1(ANome))) : QString();
+}
+
+TVUVeTipoAmbiente LerAmbienteFilho(const TVUVeXmlNode* ANode) {
+  bool ok = false;
+  const TVUVeTipoAmbiente t = StrToVUVeTipoAmbiente(ok, LerCampoFilho(ANode, "tpAmb", TC::tcStr).AsString());
+  return ok ? t : dfe::taHomologacao;
+}
+
 QString LerDocumentoCNPJCPF(const TVUVeXmlNode* ANode) {
   if (!ANode) return QString();
   const QString cnpj = LerConteudoNo(ANode->Childrens().Find(QStringLiteral("CNPJ")), TC::tcStr).AsString();

@@ -48,6 +48,30 @@ enum class TVUVeXmlTipoCampo : uint8_t {
 dfe::Valor LerConteudoNo(const TVUVeXmlNode* ANode, TVUVeXmlTipoCampo Tipo);
 // The trimmed value; empty for a null attribute.
 QString LerConteudoAtributo(const TVUVeXmlAttribute* AAttribute);
+// The first child of that local name in any namespace; null for a null node.
+const TVUVeXmlNode* FilhoAnyNs(const TVUVeXmlNode* ANode, const char* ANome);
+// The content of that child by kind (the empty Valor when node or child is missing).
+dfe::Valor LerCampoFilho(const TVUVeXmlNode* ANode, const char* ANome, TVUVeXmlTipoCampo Tipo);
+// The attribute's trimmed value; empty for a null node or a missing attribute.
+QString LerAtributoNo(const TVUVeXmlNode* ANode, const char* ANome);
+// The child tpAmb's environment; homologation when it is missing or no code.
+TVUVeTipoAmbiente LerAmbienteFilho(const TVUVeXmlNode* ANode);
+
+// How an answer reader reads its text: parsed, its root element handed to
+// `ler` (not called for a text without one). False for an empty text or
+// when parsing or reading raises (what was read stays), else true.
+template <class F>
+bool LerXmlRaiz(const QString& texto, F&& ler) {
+  if (texto.isEmpty()) return false;
+  try {
+    TVUVeXmlDocument doc;
+    doc.LoadFromXml(texto);
+    if (const TVUVeXmlNode* raiz = doc.Root()) ler(*raiz);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
 // The child "CNPJ"'s text, or the child "CPF"'s when that is blank.
 QString LerDocumentoCNPJCPF(const TVUVeXmlNode* ANode);
 // URI, DigestValue, SignatureValue and X509Certificate of a Signature node

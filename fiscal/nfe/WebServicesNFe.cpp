@@ -1,6 +1,8 @@
 #include "fiscal/nfe/WebServicesNFe.h"
 
+#include "fiscal/dfe/Validacoes.h"
 #include "fiscal/nfe/NotasFiscais.h"
+#include "platform/text/CheckDigits.h"
 
 namespace vvnNFe {
 
@@ -12,7 +14,10 @@ TWebServices::TWebServices(TVUVeNFe& AOwner)
       FRecibo(std::make_unique<TNFeRecibo>(AOwner, AOwner.NotasFiscais())),
       FConsulta(std::make_unique<TNFeConsulta>(AOwner, AOwner.NotasFiscais())),
       FEnvioWebService(std::make_unique<TNFeEnvioWebService>(AOwner)),
-      FEnvEvento(std::make_unique<TNFeEnvEvento>(AOwner, AOwner.EventoNFe(), AOwner.NotasFiscais())) {}
+      FEnvEvento(std::make_unique<TNFeEnvEvento>(AOwner, AOwner.EventoNFe(), AOwner.NotasFiscais())),
+      FInutilizacao(std::make_unique<TNFeInutilizacao>(AOwner)),
+      FConsultaCadastro(std::make_unique<TNFeConsultaCadastro>(AOwner)),
+      FAdministrarCSCNFCe(std::make_unique<TAdministrarCSCNFCe>(AOwner)) {}
 
 TWebServices::~TWebServices() = default;
 
@@ -27,6 +32,23 @@ bool TWebServices::Envia(const QString& ALote, bool ASincrono, bool AZipado) {
   if (FEnviar->Sincrono() && (FEnviar->Recibo().isEmpty() || FEnviar->cStat() != 103)) return true;
   FRetorno->setRecibo(FEnviar->Recibo());
   if (!FRetorno->Executar()) FVUVeNFe.GerarException(FRetorno->Msg());
+  return true;
+}
+
+bool TWebServices::Inutiliza(const QString& ACNPJ, const QString& AJustificativa, int AAno, int AModelo, int ASerie,
+                             int ANumInicial, int ANumFinal) {
+  const QString digitos = txt::ApenasDigitos(ACNPJ);
+  if (!dfe::ValidarCNPJouCPF(digitos))
+    throw EVUVeNFeException(QStringLiteral("CNPJ: ") + digitos + QStringLiteral(", inválido."));
+  TNFeInutilizacao& inu = *FInutilizacao;
+  inu.CNPJ = digitos;
+  inu.Modelo = AModelo;
+  inu.Serie = ASerie;
+  inu.Ano = AAno;
+  inu.NumeroInicial = ANumInicial;
+  inu.NumeroFinal = ANumFinal;
+  inu.setJustificativa(AJustificativa);
+  if (!inu.Executar()) inu.NFe().GerarException(inu.Msg());
   return true;
 }
 

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "fiscal/nfe/AdministrarCSCNFCe.h"
 #include "fiscal/nfe/NFeConsulta.h"
 #include "fiscal/nfe/NFeEnvEvento.h"
+#include "fiscal/nfe/NFeConsultaCadastro.h"
+#include "fiscal/nfe/NFeInutilizacao.h"
 #include "fiscal/nfe/NFeRecepcao.h"
 #include "fiscal/nfe/NFeWebServices.h"
 
@@ -28,6 +31,9 @@ class TWebServices {
   TNFeConsulta& Consulta() const { return *FConsulta; }
   TNFeEnvioWebService& EnvioWebService() const { return *FEnvioWebService; }
   TNFeEnvEvento& EnvEvento() const { return *FEnvEvento; }
+  TNFeInutilizacao& Inutilizacao() const { return *FInutilizacao; }
+  TNFeConsultaCadastro& ConsultaCadastro() const { return *FConsultaCadastro; }
+  TAdministrarCSCNFCe& AdministrarCSCNFCe() const { return *FAdministrarCSCNFCe; }
 
   // Sends the loaded documents as one batch; for a batch received for later
   // processing, polls its receipt. Raises the service's message when the
@@ -36,6 +42,13 @@ class TWebServices {
   bool Envia(std::int64_t ALote, bool ASincrono = false, bool AZipado = false) {
     return Envia(QString::number(ALote), ASincrono, AZipado);
   }
+
+  // Voids a range of numbers: the digits of ACNPJ must be a valid CNPJ (or
+  // CPF) — "CNPJ: <digits>, inválido." otherwise, before anything is sent —
+  // and a refusal of the authority is raised with its reason (also 563,
+  // whose ProcInutNFe is kept all the same).
+  bool Inutiliza(const QString& ACNPJ, const QString& AJustificativa, int AAno, int AModelo, int ASerie,
+                 int ANumInicial, int ANumFinal);
 
  private:
   TVUVeNFe& FVUVeNFe;
@@ -46,6 +59,9 @@ class TWebServices {
   std::unique_ptr<TNFeConsulta> FConsulta;
   std::unique_ptr<TNFeEnvioWebService> FEnvioWebService;
   std::unique_ptr<TNFeEnvEvento> FEnvEvento;
+  std::unique_ptr<TNFeInutilizacao> FInutilizacao;
+  std::unique_ptr<TNFeConsultaCadastro> FConsultaCadastro;
+  std::unique_ptr<TAdministrarCSCNFCe> FAdministrarCSCNFCe;
 };
 
 }  // namespace vvnNFe

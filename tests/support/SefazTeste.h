@@ -13,6 +13,7 @@
 //
 // Later services add their own template and method.
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <memory>
@@ -85,6 +86,22 @@ class SefazTeste {
   void cenarioEvento(const CenarioEvento& c);
   // The envEvento of the last request, as it came.
   QByteArray ultimoEvento() const;
+  // ---- number-range voiding, registry query, CSC administration (SefazTesteServicos.cpp)
+  // inutNFe at `caminho`: the answer echoes the request's infInut with this
+  // code (102 approved with a protocol, 563 a range already voided, any
+  // other a refusal).
+  void inutilizacao(const QByteArray& caminho, int cStat = 102);
+  // ConsCad at `caminho`: `registros` (field -> text; "ender.xLgr" and the
+  // like for the address) as infCad records; cStat 0 answers 111 for one
+  // record, 112 for more and 259 for none. `resultado` names the result element.
+  void cadastro(const QByteArray& caminho, const QList<QMap<QString, QString>>& registros, int cStat = 0,
+                const QByteArray& resultado = "nfeResultMsg");
+  // admCscNFCe at `caminho` (result element admCscNFCeResult) holding these
+  // codes (id -> code): consulting answers 150 with them, a new code 151
+  // (`novoCodigo`, added), revoking a held id and code 152 (removed), any
+  // other revocation 462; cStat other than 0 answers that code instead.
+  void csc(const QByteArray& caminho, const QMap<int, QString>& codigos, const QString& novoCodigo = {},
+           int cStat = 0);
 
   std::vector<PedidoHttps> pedidos() const { return servidor_.pedidos(); }
   // The SOAP action of a request: Content-Type's action="..." or SOAPAction.
