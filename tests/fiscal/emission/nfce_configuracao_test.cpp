@@ -47,17 +47,7 @@ class NFCeConfiguracaoTest : public kvtest::DbTest {
     escrever(QStringLiteral("configuracao.ini"),
              (QStringLiteral("[GERAL]\n") + linhas.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
   }
-  void escrever(const QString& relativo, const QByteArray& bytes) {
-    const QString caminho = programDir() + QLatin1Char('/') + relativo;
-    QDir().mkpath(QFileInfo(caminho).absolutePath());
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-  }
-  QByteArray ler(const QString& relativo) {
-    QFile f(programDir() + QLatin1Char('/') + relativo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
+  void escrever(const QString& relativo, const QByteArray& bytes) { writeFile(relativo, bytes); }
   // The message of what the set-up raises; empty when it passes.
   static QString falhaDaConfiguracao() {
     try {
@@ -347,23 +337,29 @@ class NFCeAssinaturaTest : public NFCeConfiguracaoTest {
     NFCeConfiguracaoTest::TearDown();
   }
 
-  // Signs the tests' NFC-e on a component set up from the current settings
-  // (with the issuing profile when asked); xmlsec1's verdict, or what raised.
+  // The tests' NFC-e signed on the component (the zone and the QR-code
+  // addresses are the issuer's part, set here as it would).
+  static NotaFiscal& assinarNota(TNFCe& nfce) {
+    auto& c = nfce.Configuracoes();
+    c.Arquivos().setIniServicos(kvtest::pastaDadosTeste(QStringLiteral("tests/fiscal/nfe/data")) +
+                                QStringLiteral("/servicos_nfce_qrcode_teste.ini"));
+    c.Arquivos().Salvar = false;
+    c.WebServices().TimeZoneConf().setModoDeteccao(dfe::tzManual);
+    c.WebServices().TimeZoneConf().setTimeZoneStr(QStringLiteral("-03:00"));
+    NotaFiscal& n = nfce.NotasFiscais().Add();
+    kvtest::PreencherNFCeCompleta(n.NFe());
+    n.NFe().infNFeSupl = TinfNFeSupl();
+    n.Assinar();
+    return n;
+  }
+
+  // Signs on a component set up from the current settings (with the issuing
+  // profile when asked); xmlsec1's verdict, or what raised.
   static QString assinarEVerificar(bool perfilAutorizacao) {
     try {
       TNFCe nfce;
       if (perfilAutorizacao) nfce.AplicarPerfilAutorizacao();
-      auto& c = nfce.Configuracoes();
-      c.Arquivos().setIniServicos(kvtest::pastaDadosTeste(QStringLiteral("tests/fiscal/nfe/data")) +
-                                  QStringLiteral("/servicos_nfce_qrcode_teste.ini"));
-      c.Arquivos().Salvar = false;
-      c.WebServices().TimeZoneConf().setModoDeteccao(dfe::tzManual);
-      c.WebServices().TimeZoneConf().setTimeZoneStr(QStringLiteral("-03:00"));
-      NotaFiscal& n = nfce.NotasFiscais().Add();
-      kvtest::PreencherNFCeCompleta(n.NFe());
-      n.NFe().infNFeSupl = TinfNFeSupl();
-      n.Assinar();
-      return kvtest::ErrosXmlsec(n.XMLAssinado(), *amb_);
+      return kvtest::ErrosXmlsec(assinarNota(nfce).XMLAssinado(), *amb_);
     } catch (const std::exception& e) {
       return QStringLiteral("raised: ") + QString::fromUtf8(e.what());
     }
@@ -388,11 +384,11 @@ TEST_P(NFCeAssinador, EveryStoredSigningChoiceSignsAndTheStoredValueStays) {
   QStringList linhas{QStringLiteral("CBNFCEUF=SP")};
   if (caso.chave) linhas << QStringLiteral("CBNFCEXMLSIGNLIB=") + QString::fromUtf8(caso.chave);
   configuracao(linhas);
-  const QByteArray antes = ler(QStringLiteral("configuracao.ini"));
+  const QByteArray antes = readFile(QStringLiteral("configuracao.ini"));
   EXPECT_EQ(TNFCe().Configuracoes().Geral().SSLXmlSignLib(), caso.provedor);
   EXPECT_EQ(assinarEVerificar(false), QString());
   EXPECT_EQ(assinarEVerificar(true), QString());
-  EXPECT_EQ(ler(QStringLiteral("configuracao.ini")), antes);
+  EXPECT_EQ(readFile(QStringLiteral("configuracao.ini")), antes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chaves, NFCeAssinador,
@@ -400,23 +396,38 @@ INSTANTIATE_TEST_SUITE_P(Chaves, NFCeAssinador,
                                            CasoAssinador{"1", dfe::xsLibXml2}, CasoAssinador{"2", dfe::xsMsXml},
                                            CasoAssinador{"3", dfe::xsLibXml2}, CasoAssinador{"4", dfe::xsLibXml2}));
 
+TEST_F(NFCeConfiguracaoTest, AProviderThePlatformDoesNotHaveStopsTheSetUpWithItsMessage) {
+  struct Caso {
+    const char* linha;
+    const char* mensagem;  // empty: the set-up passes
+  };
+  const Caso casos[] = {
+      {"CBNFCETIPOEMISSAOSSLLIB=2", "Suporte a libCapicom foi desativado"},
+      {"CBNFCETIPOEMISSAOSSLLIB=3", "Suporte a libCapicom foi desativado"},
+      {"CBNFCETIPOEMISSAOSSLLIB=4", ""},
+      {"CBNFCECRYPTLIB=2", "Suporte a libCapicom foi desativado"},
+      {"CBNFCECRYPTLIB=3", ""},
+      {"CBNFCEHTTPLIB=4", "Suporte a \"httpIndy\" disponível apenas em MSWINDOWS"},
+      {"CBNFCEHTTPLIB=2", ""},
+  };
+  for (const Caso& c : casos) {
+    configuracao({QString::fromUtf8(c.linha)});
+    const QString falha = falhaDaConfiguracao();
+    if (*c.mensagem)
+      EXPECT_TRUE(falha.startsWith(QString::fromUtf8(c.mensagem))) << c.linha << ": " << falha.toStdString();
+    else
+      EXPECT_EQ(falha, QString()) << c.linha;
+  }
+}
+
 TEST_F(NFCeAssinaturaTest, TheBuildShipsTheSchemasASignedDocumentValidatesAgainst) {
   const QString esquemas = QStringLiteral(KV_PASTA_PROGRAMA "/NFCe/Schemas/");
   ASSERT_TRUE(QFileInfo::exists(esquemas + QStringLiteral("nfe_v4.00.xsd")));
   configuracao({QStringLiteral("CBNFCEUF=SP")});
   TNFCe nfce;
   nfce.AplicarPerfilAutorizacao();
-  auto& c = nfce.Configuracoes();
-  c.Arquivos().setIniServicos(kvtest::pastaDadosTeste(QStringLiteral("tests/fiscal/nfe/data")) +
-                              QStringLiteral("/servicos_nfce_qrcode_teste.ini"));
-  c.Arquivos().setPathSchemas(esquemas);
-  c.Arquivos().Salvar = false;
-  c.WebServices().TimeZoneConf().setModoDeteccao(dfe::tzManual);
-  c.WebServices().TimeZoneConf().setTimeZoneStr(QStringLiteral("-03:00"));
-  NotaFiscal& n = nfce.NotasFiscais().Add();
-  kvtest::PreencherNFCeCompleta(n.NFe());
-  n.NFe().infNFeSupl = TinfNFeSupl();
-  n.Assinar();
+  NotaFiscal& n = assinarNota(nfce);
+  nfce.Configuracoes().Arquivos().setPathSchemas(esquemas);
   EXPECT_NO_THROW(n.Validar());
 }
 
