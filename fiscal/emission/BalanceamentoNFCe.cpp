@@ -1,6 +1,9 @@
 #include "fiscal/emission/BalanceamentoNFCe.h"
 
+#include "fiscal/emission/NFCe.h"
+#include "fiscal/nfe/ExcecoesNFe.h"
 #include "fiscal/nfe/NFe.h"
+#include "fiscal/nfe/NotasFiscais.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
@@ -58,6 +61,12 @@ void ajustarDescontosAoTotal(TNFe& nfe) {
     primeiro += arredondado(total - soma);
   else
     primeiro -= soma - total;
+}
+
+TNFe& primeiroDocumento(TNFCe& nfce) {
+  if (nfce.NotasFiscais().Count() == 0)
+    throw vvnNFe::EVUVeNFeException(QStringLiteral("Nenhuma NFC-e carregada para conferir os totais"));
+  return nfce.NotasFiscais().Items(0).NFe();
 }
 
 bool cartao(vvnNFe::TvvnFormaPagamento t) { return t == vvnNFe::fpCartaoCredito || t == vvnNFe::fpCartaoDebito; }
@@ -234,4 +243,15 @@ void BalancearNFCeReenvio(TNFe& nfe, Currency pDescontoVenda, db::Connection& co
   NFCeMoverDescontosItensZerados(nfe);
   NFCeMoverDescontosNegativos(nfe);
   NFCeConferirPagamentoUnico(nfe);
+}
+
+// ------------------------------------------------------------------ on a component
+
+void BalancearNFCeAutorizacao(TNFCe& nfce, int pIdVenda, bool pModuloMesas, Currency pValorDescontoTotal,
+                              bool& finalizacaoDelivery) {
+  BalancearNFCeAutorizacao(primeiroDocumento(nfce), pIdVenda, pModuloMesas, pValorDescontoTotal, finalizacaoDelivery);
+}
+
+void BalancearNFCeReenvio(TNFCe& nfce, Currency pDescontoVenda, db::Connection& conexao, bool& finalizacaoDelivery) {
+  BalancearNFCeReenvio(primeiroDocumento(nfce), pDescontoVenda, conexao, finalizacaoDelivery);
 }

@@ -29,6 +29,7 @@ class Connection;
 namespace vvnNFe {
 struct TNFe;
 }
+class TNFCe;
 
 // ----- issuing
 
@@ -76,4 +77,12 @@ void NFCeMoverDescontosItensZerados(vvnNFe::TNFe& nfe);
 void NFCeConferirPagamentoUnico(vvnNFe::TNFe& nfe);
 
 void BalancearNFCeReenvio(vvnNFe::TNFe& nfe, dfe::Currency pDescontoVenda, db::Connection& conexao,
+                          bool& finalizacaoDelivery = bFinalizacaoDelivery);
+
+// ----- on a component: its first document (the one being issued or resent);
+// a component without documents raises vvnNFe::EVUVeNFeException.
+
+void BalancearNFCeAutorizacao(TNFCe& nfce, int pIdVenda, bool pModuloMesas, dfe::Currency pValorDescontoTotal,
+                              bool& finalizacaoDelivery = bFinalizacaoDelivery);
+void BalancearNFCeReenvio(TNFCe& nfce, dfe::Currency pDescontoVenda, db::Connection& conexao,
                           bool& finalizacaoDelivery = bFinalizacaoDelivery);

@@ -11,7 +11,9 @@
 
 #include "TestDatabase.h"
 #include "fiscal/emission/BalanceamentoNFCe.h"
+#include "fiscal/emission/NFCe.h"
 #include "fiscal/nfe/NFe.h"
+#include "fiscal/nfe/NotasFiscais.h"
 
 namespace {
 
@@ -525,6 +527,29 @@ TEST_F(BalanceamentoReenvioTest, ItemsAreRefreshedFromTheirProductByABoundCode) 
   NFCeAtualizarItem(um, 2, conn());
   EXPECT_EQ(um.Det.Items(0).Prod.CFOP, QString());
   EXPECT_EQ(um.Det.Items(1).Prod.CFOP, QStringLiteral("5102"));
+}
+
+TEST_F(BalanceamentoReenvioTest, OnAComponentTheFirstDocumentIsBalancedAndAnEmptySetRaises) {
+  TNFCe nfce;
+  bool entrega = true;
+  EXPECT_THROW(BalancearNFCeAutorizacao(nfce, 1, true, c(10), entrega), EVUVeNFeException);
+  EXPECT_THROW(BalancearNFCeReenvio(nfce, c(10), conn(), entrega), EVUVeNFeException);
+  EXPECT_TRUE(entrega);  // nothing ran
+
+  const Doc mesa{{{60}, {40}}, 10, 0, 100, {{DIN, 90}}};
+  nfce.NotasFiscais().Add().NFe() = montar(mesa);
+  nfce.NotasFiscais().Add().NFe() = montar(mesa);
+  BalancearNFCeAutorizacao(nfce, 1, true, c(10), entrega);
+  EXPECT_FALSE(entrega);
+  EXPECT_EQ(retrato(nfce.NotasFiscais().Items(0).NFe()),
+            QStringLiteral("60:6 40:4 | desc 10 outro 0 vNF 90 | 01:90 troco 0"));
+  EXPECT_EQ(nfce.NotasFiscais().Items(1).NFe(), montar(mesa));
+
+  TNFe& primeiro = nfce.NotasFiscais().Items(0).NFe();
+  primeiro = montar({{{10}, {10}, {10}}, 10, 0, 30, {{DIN, 25}}});
+  BalancearNFCeReenvio(nfce, c(10), conn());
+  EXPECT_EQ(retrato(primeiro), QStringLiteral("10:3.34 10:3.33 10:3.33 | desc 10 outro 0 vNF 20 | 01:20 troco 0"));
+  EXPECT_EQ(primeiro.Det.Items(0).Prod.CFOP, QStringLiteral("5405"));
 }
 
 class ConjuntoReenvio : public BalanceamentoReenvioTest, public ::testing::WithParamInterface<CasoConjunto> {};
