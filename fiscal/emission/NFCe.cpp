@@ -1,6 +1,5 @@
 #include "fiscal/emission/NFCe.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "fiscal/layouts/NFeDANFCeFortes.h"
@@ -60,6 +59,7 @@ QString PastaNFCe(const QString& subpasta) {
 int TempoNFCeMilissegundos(const QString& valor, const QString& padrao) {
   const QString t = valor.trimmed().isEmpty() ? padrao : valor;
   const int v = inteiroDoTexto(t);
+  if (v < 0) return 0;  // no wait is shorter than none
   return v >= 1000 ? v : v * 1000;
 }
 
@@ -138,9 +138,9 @@ TNFCe::TNFCe() : vvnNFe::TVUVeNFe(nullptr) {
   ws.Salvar = booleano("CKNCFESALVARSOAP");
   ws.AjustaAguardaConsultaRet = booleano("CKNCFEAJUSTARAUT");
   ws.AguardarConsultaRet =
-      static_cast<unsigned>(std::max(0, TempoNFCeMilissegundos(texto("EDNFCEAGUARDAR"), QStringLiteral("1000"))));
+      static_cast<unsigned>(TempoNFCeMilissegundos(texto("EDNFCEAGUARDAR"), QStringLiteral("1000")));
   ws.setIntervaloTentativas(
-      static_cast<unsigned>(std::max(0, TempoNFCeMilissegundos(texto("EDNFCEINTERVALO"), QStringLiteral("1000")))));
+      static_cast<unsigned>(TempoNFCeMilissegundos(texto("EDNFCEINTERVALO"), QStringLiteral("1000"))));
   const QString tentativas = texto("EDNFCETENTATIVAS");
   ws.setTentativas(inteiroDoTexto(tentativas.trimmed().isEmpty() ? QStringLiteral("5") : tentativas));
   ws.setProxyHost(texto("EDNFCEPROXYHOST"));

@@ -60,6 +60,6 @@ class TNFCe : public vvnNFe::TVUVeNFe {
 // ...), with a trailing "/".
 QString PastaNFCe(const QString& subpasta);
 // A timing setting in milliseconds: blank gives the default text; 1000 or
-// more is taken as milliseconds, less as seconds. A text that is no whole
-// number raises std::invalid_argument with the conversion's message.
+// more is taken as milliseconds, less as seconds, below 0 as 0. A text that
+// is no whole number raises std::invalid_argument with the conversion's message.
 int TempoNFCeMilissegundos(const QString& texto, const QString& padrao);

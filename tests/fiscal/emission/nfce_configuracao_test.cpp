@@ -183,8 +183,8 @@ INSTANTIATE_TEST_SUITE_P(Textos, NFCeTempos,
                                            CasoTempo{"Brancos", "   ", 1000}, CasoTempo{"Vazio", "", 1000},
                                            CasoTempo{"QuaseMil", "999", 999000}, CasoTempo{"Mil", "1000", 1000},
                                            CasoTempo{"ComEspacos", " 7 ", 7000}, CasoTempo{"Zero", "0", 0},
-                                           CasoTempo{"Letras", "abc", -1}, CasoTempo{"Virgula", "2,5", -1},
-                                           CasoTempo{"Expoente", "1e3", -1}));
+                                           CasoTempo{"Negativo", "-5", 0}, CasoTempo{"Letras", "abc", -1},
+                                           CasoTempo{"Virgula", "2,5", -1}, CasoTempo{"Expoente", "1e3", -1}));
 
 TEST_F(NFCeConfiguracaoTest, AttemptsBlankAreFiveAndNotANumberStopsTheSetUp) {
   configuracao({QStringLiteral("EDNFCETENTATIVAS=  ")});
@@ -454,8 +454,8 @@ TEST(NFCeTempoTexto, TheConversionAsATable) {
     const char* padrao;
     int ms;
   };
-  for (const Caso& c : {Caso{"", "1000", 1000}, Caso{"  ", "5", 5000}, Caso{"12", "1000", 12000},
-                        Caso{"-3", "1000", -3000}, Caso{"1500", "1000", 1500}})
+  for (const Caso& c : {Caso{"", "1000", 1000}, Caso{"  ", "5", 5000}, Caso{"12", "1000", 12000}, Caso{"-3", "1000", 0},
+                        Caso{"-2147483", "1000", 0}, Caso{"999", "1000", 999000}, Caso{"1500", "1000", 1500}})
     EXPECT_EQ(TempoNFCeMilissegundos(QString::fromUtf8(c.texto), QString::fromUtf8(c.padrao)), c.ms) << c.texto;
   EXPECT_THROW(TempoNFCeMilissegundos(QStringLiteral("x"), QStringLiteral("1000")), std::invalid_argument);
 }
