@@ -44,8 +44,6 @@ QString MensagemRetornoSATIndisponivel() {
   return QStringLiteral("Descrição dos códigos de retorno do SAT não disponível.");
 }
 
-bool bFinalizacaoDelivery = false;
-
 bool GerarNFCe::Autorizar(int pk_venda, int id_empresa, bool em_contingencia, bool modoDelivery, int pIdEmpEmissao) {
   codigoRet = 0;
   mensagem.clear();

@@ -19,6 +19,10 @@
 #include <QString>
 #include <functional>
 
+// bFinalizacaoDelivery and FinalizacaoDeliveryAtiva: the next NFC-e request
+// takes the switch into its PedidoNFCe and clears it.
+#include "fiscal/emission/FinalizacaoDelivery.h"
+
 // What the closing hands to the NFC-e back-end.
 struct PedidoNFCe {
   int pk_venda = 0;
@@ -31,21 +35,6 @@ struct PedidoNFCe {
   // The closing of a delivery's finalise dialog: the document fits its first
   // payment to the document total.
   bool bFinalizacaoDelivery = false;
-};
-
-// Set by the delivery finalise dialog for its one closing (through
-// FinalizacaoDeliveryAtiva); the next NFC-e request takes it into its
-// PedidoNFCe and clears it, so it never reaches another sale's document.
-extern bool bFinalizacaoDelivery;
-
-// bFinalizacaoDelivery for one closing: set on construction, cleared when the
-// closing ends whatever way (a refusal before the generator included).
-class FinalizacaoDeliveryAtiva {
- public:
-  FinalizacaoDeliveryAtiva() { bFinalizacaoDelivery = true; }
-  ~FinalizacaoDeliveryAtiva() { bFinalizacaoDelivery = false; }
-  FinalizacaoDeliveryAtiva(const FinalizacaoDeliveryAtiva&) = delete;
-  FinalizacaoDeliveryAtiva& operator=(const FinalizacaoDeliveryAtiva&) = delete;
 };
 
 class GerarNFCe {

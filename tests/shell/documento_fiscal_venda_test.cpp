@@ -35,13 +35,7 @@ class DocumentoFiscalVendaTest : public kvtest::DbTest {
             .arg(kChave));
   }
 
-  void escrever(const QString& relativo, const QByteArray& bytes) {
-    const QString caminho = programDir() + QLatin1Char('/') + relativo;
-    QDir().mkpath(QFileInfo(caminho).absolutePath());
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-  }
+  void escrever(const QString& relativo, const QByteArray& bytes) { writeFile(relativo, bytes); }
   QVariant valor(const QString& sql) { return conn().exec(sql)->value(0, 0); }
 };
 

@@ -112,19 +112,35 @@ void ProgramDirTest::TearDown() {
   dir_.reset();
 }
 
-void ProgramDirTest::writeFile(const QString& relative, const QByteArray& bytes) {
-  const QString path = dir_->path() + QLatin1Char('/') + relative;
+namespace {
+
+void escreverArquivo(const QString& base, const QString& relative, const QByteArray& bytes) {
+  const QString path = base + QLatin1Char('/') + relative;
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(path);
   f.write(bytes);
 }
 
-QByteArray ProgramDirTest::readFile(const QString& relative) const {
-  QFile f(dir_->path() + QLatin1Char('/') + relative);
+QByteArray lerArquivo(const QString& base, const QString& relative) {
+  QFile f(base + QLatin1Char('/') + relative);
   if (!f.open(QIODevice::ReadOnly)) return QByteArray();
   return f.readAll();
 }
+
+}  // namespace
+
+void ProgramDirTest::writeFile(const QString& relative, const QByteArray& bytes) {
+  escreverArquivo(dir_->path(), relative, bytes);
+}
+
+QByteArray ProgramDirTest::readFile(const QString& relative) const { return lerArquivo(dir_->path(), relative); }
+
+void DbTest::writeFile(const QString& relative, const QByteArray& bytes) {
+  escreverArquivo(dir_->path(), relative, bytes);
+}
+
+QByteArray DbTest::readFile(const QString& relative) const { return lerArquivo(dir_->path(), relative); }
 
 QString ConcorrerComBloqueio(db::Connection& observador, db::Connection& bloqueada, const std::function<void()>& terminal,
                              const std::function<void()>& liberar) {

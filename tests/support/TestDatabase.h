@@ -49,6 +49,10 @@ class DbTest : public ::testing::Test {
 
   db::Connection& conn() { return *connection_; }
   QString programDir() const { return dir_->path(); }
+  // Writes a file below the program folder (creating folders), bytes as given.
+  void writeFile(const QString& relative, const QByteArray& bytes);
+  // A file below the program folder; empty when it cannot be read.
+  QByteArray readFile(const QString& relative) const;
   static TestDatabase& database() { return *db_; }
 
  private:

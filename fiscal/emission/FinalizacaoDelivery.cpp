@@ -1,0 +1,3 @@
+#include "fiscal/emission/FinalizacaoDelivery.h"
+
+bool bFinalizacaoDelivery = false;

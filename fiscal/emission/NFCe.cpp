@@ -1,0 +1,195 @@
+#include "fiscal/emission/NFCe.h"
+
+#include <stdexcept>
+
+#include "fiscal/layouts/NFeDANFCeFortes.h"
+#include "platform/app/AppPaths.h"
+#include "platform/text/Format.h"
+#include "shell/DocumentoFiscalVenda.h"
+#include "shell/Projeto.h"
+#include "shell/Settings.h"
+#include "shell/Utilidades.h"
+
+namespace {
+
+const QString kImpressoraCaixa = QStringLiteral("CAIXA");
+
+QString texto(const char* chave) { return LerConfiguracaoTexto(QLatin1String(chave), QString(), QString()); }
+int inteiro(const char* chave, int padrao) { return LerConfiguracaoInteiro(QLatin1String(chave), QString(), padrao); }
+bool booleano(const char* chave) { return LerConfiguracaoBoolean(QLatin1String(chave), QString(), false); }
+
+// An ordinal of the settings screen, taken when it names a value of the
+// enumeration; anything else keeps the table's default.
+template <class E>
+E ordinal(const char* chave, E padrao, E ultimo) {
+  const int v = inteiro(chave, static_cast<int>(padrao));
+  return v >= 0 && v <= static_cast<int>(ultimo) ? static_cast<E>(v) : padrao;
+}
+
+int inteiroDoTexto(const QString& t) {
+  int v = 0;
+  if (!txt::TryStrToInt(t, v))
+    throw std::invalid_argument(QStringLiteral("'%1' não é um valor inteiro válido").arg(t).toStdString());
+  return v;
+}
+
+// The signing providers this platform has: what cannot sign here (none, the
+// xmlsec and Capicom choices of the other platform) signs with libxml2, so
+// every operation can sign whatever the screen stored. The stored value is
+// left as it is.
+dfe::TSSLXmlSignLib provedorAssinatura(int valor) {
+  switch (valor) {
+    case dfe::xsNone:
+    case dfe::xsXmlSec:
+    case dfe::xsMsXmlCapicom:
+      return dfe::xsLibXml2;
+    default:
+      return static_cast<dfe::TSSLXmlSignLib>(valor);
+  }
+}
+
+}  // namespace
+
+QString PastaNFCe(const QString& subpasta) {
+  QString p = app::resolve(QStringLiteral("NFCe\\") + subpasta);
+  if (!p.endsWith(QLatin1Char('/'))) p += QLatin1Char('/');
+  return p;
+}
+
+int TempoNFCeMilissegundos(const QString& valor, const QString& padrao) {
+  const QString t = valor.trimmed().isEmpty() ? padrao : valor;
+  const int v = inteiroDoTexto(t);
+  if (v < 0) return 0;  // no wait is shorter than none
+  return v >= 1000 ? v : v * 1000;
+}
+
+QString TNFCe::JustificativaContingenciaPadrao() { return QStringLiteral("Problemas com a conexão de internet"); }
+
+TNFCe::TNFCe() : vvnNFe::TVUVeNFe(nullptr) {
+  Inicializar();
+  vvnNFe::TConfiguracoesNFe& conf = Configuracoes();
+
+  // 1. Folders. The schemas come with the program; the others are made here.
+  const QString pathSchemas = PastaNFCe(QStringLiteral("Schemas"));
+  const QString pathVenda = PastaNFCe(QStringLiteral("NFCeVenda"));
+  const QString pathInutilizacao = PastaNFCe(QStringLiteral("NFCeInutilizacao"));
+  const QString pathEvento = PastaNFCe(QStringLiteral("NFCeEvento"));
+  const QString pathLogs = PastaNFCe(QStringLiteral("NFCeLogs"));
+  path_cancelamento = PastaNFCe(QStringLiteral("NFCeCancelamento"));
+  path_contingencia = PastaNFCe(QStringLiteral("NFCeContingencia"));
+  for (const QString& p : {pathVenda, pathInutilizacao, pathEvento, pathLogs, path_cancelamento, path_contingencia})
+    GarantirDiretorio(p);
+
+  // 2. The receipt printout on the cashier printer, narrower on 58 mm paper.
+  FDanfeFortes = std::make_unique<vvnLayouts::TVUVeNFeDANFCeFortes>();
+  vvnLayouts::TVUVeNFeDANFCeFortes& d = *FDanfeFortes;
+  d.SetTipoDANFE(ordinal("CBNFCETIPODANFE", dfe::tiSemGeracao, dfe::tiMsgEletronica));
+  d.Impressora = CaminhoImpressora(kImpressoraCaixa);
+  d.MostraPreview = false;
+  d.Site = Projeto.sSiteDevSistema;
+  d.Sistema = Projeto.sInfoDevSistema1;
+  d.ImprimeTributos = vvnLayouts::trbSeparadamente;
+  d.MostraSetup = false;
+  if (LerImpressora58mm(kImpressoraCaixa)) {
+    d.MargemDireita = 0.5;
+    d.MargemEsquerda = 0.3;
+    d.LarguraBobina = 200;
+  } else {
+    d.MargemDireita = 5.2;
+    d.MargemEsquerda = 1.5;
+    d.LarguraBobina = 290;
+  }
+  setDANFE(&d);
+
+  // 3. Certificate and the taxpayer's security code of company 1.
+  QString arquivoPFX, senha, numeroSerie, idCSC, csc;
+  CarregarCertificadoNFCe(arquivoPFX, senha, numeroSerie, idCSC, csc, 1);
+  conf.Certificados().setArquivoPFX(arquivoPFX);
+  conf.Certificados().setSenha(senha.toUtf8());
+  conf.Certificados().setNumeroSerie(numeroSerie);
+  senha.fill(QChar(0));
+  senha.clear();
+
+  // 4. General settings. The preset sets the three providers at once; the
+  // three keys after it then choose each one.
+  vvnNFe::TGeralConfNFe& geral = conf.Geral();
+  geral.ExibirErroSchema = booleano("CKNFCEEXIBIRERROSCHEMA");
+  geral.RetirarAcentos = booleano("CKNFCERETIRARACENTOS");
+  geral.setFormatoAlerta(texto("EDNFCEFORMATOALERTA"));
+  geral.FormaEmissao = dfe::teNormal;
+  geral.setModeloDF(vvnNFe::moNFCe);
+  geral.setVersaoDF(ordinal("CBNFCEVERSAODF", vvnNFe::ve200, vvnNFe::ve400));
+  geral.setIdCSC(idCSC);
+  geral.setCSC(csc);
+  csc.fill(QChar(0));
+  csc.clear();
+  geral.Salvar = booleano("CKNFCESALVAR");
+  geral.setSSLLib(static_cast<dfe::TSSLLib>(inteiro("CBNFCETIPOEMISSAOSSLLIB", dfe::libOpenSSL)));
+  geral.setSSLCryptLib(static_cast<dfe::TSSLCryptLib>(inteiro("CBNFCECRYPTLIB", dfe::cryOpenSSL)));
+  geral.setSSLHttpLib(static_cast<dfe::TSSLHttpLib>(inteiro("CBNFCEHTTPLIB", dfe::httpOpenSSL)));
+  geral.setSSLXmlSignLib(provedorAssinatura(inteiro("CBNFCEXMLSIGNLIB", dfe::xsXmlSec)));
+
+  // 5. Web services.
+  dfe::TWebServicesConf& ws = conf.WebServices();
+  ws.setUF(texto("CBNFCEUF"));
+  iAmbiente = inteiro("RGNFCETIPOAMB", 0);
+  ws.Ambiente = iAmbiente == 1 ? dfe::taHomologacao : dfe::taProducao;
+  ws.Visualizar = booleano("CKNCFEVISUALIZAR");
+  ws.Salvar = booleano("CKNCFESALVARSOAP");
+  ws.AjustaAguardaConsultaRet = booleano("CKNCFEAJUSTARAUT");
+  ws.AguardarConsultaRet =
+      static_cast<unsigned>(TempoNFCeMilissegundos(texto("EDNFCEAGUARDAR"), QStringLiteral("1000")));
+  ws.setIntervaloTentativas(
+      static_cast<unsigned>(TempoNFCeMilissegundos(texto("EDNFCEINTERVALO"), QStringLiteral("1000"))));
+  const QString tentativas = texto("EDNFCETENTATIVAS");
+  ws.setTentativas(inteiroDoTexto(tentativas.trimmed().isEmpty() ? QStringLiteral("5") : tentativas));
+  ws.setProxyHost(texto("EDNFCEPROXYHOST"));
+  ws.setProxyPort(texto("EDNFCEPROXYPORTA"));
+  ws.setProxyUser(texto("EDNFCEPROXYUSER"));
+  QString senhaProxy = LerSegredoConfiguracao(QStringLiteral("EDNFCEPROXYSENHA"));
+  ws.setProxyPass(senhaProxy);
+  senhaProxy.fill(QChar(0));
+  senhaProxy.clear();
+
+  // 6. Files: documents by the year and month of their emission.
+  vvnNFe::TArquivosConfNFe& arq = conf.Arquivos();
+  arq.Salvar = true;
+  arq.setSepararPorMes(true);
+  arq.AdicionarLiteral = false;
+  arq.EmissaoPathNFe = true;
+  arq.SalvarEvento = true;
+  arq.SepararPorCNPJ = false;
+  arq.SepararPorModelo = false;
+  arq.setPathSalvar(pathLogs);
+  arq.setPathSchemas(pathSchemas);
+  arq.PathNFe = pathVenda;
+  arq.PathInu = pathInutilizacao;
+  arq.PathEvento = pathEvento;
+
+  // 7. Own fields.
+  justificativa_contingencia = texto("EDNFCEJUSTIFICATIVACONTINGENCIA");
+  if (justificativa_contingencia.size() < 15) justificativa_contingencia = JustificativaContingenciaPadrao();
+  numero_vias_impressao = inteiro("edNFCeNumeroVias", 1);
+  if (numero_vias_impressao <= 0) numero_vias_impressao = 1;
+}
+
+TNFCe::~TNFCe() {
+  // The printout goes first; the link is weak on both sides.
+  setDANFE(nullptr);
+  FDanfeFortes.reset();
+}
+
+void TNFCe::AplicarPerfilAutorizacao() {
+  vvnNFe::TConfiguracoesNFe& conf = Configuracoes();
+  vvnNFe::TGeralConfNFe& geral = conf.Geral();
+  geral.setModeloDF(vvnNFe::moNFCe);
+  geral.setVersaoDF(vvnNFe::ve400);
+  SSL().setSSLType(dfe::LT_TLSv1_2);
+  conf.WebServices().setSSLType(dfe::LT_TLSv1_2);
+  geral.setSSLLib(dfe::libWinCrypt);
+  geral.setSSLCryptLib(dfe::cryWinCrypt);
+  geral.setSSLHttpLib(dfe::httpWinINet);
+  geral.setSSLXmlSignLib(dfe::xsMsXml);
+  geral.Salvar = true;
+  geral.VersaoQRCode = vvnNFe::veqr200;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The NF-e component set up for consumer receipts (NFC-e, model 65) from this
+// terminal's settings (configuracao.ini [GERAL]) and company 1's certificate.
+//
+// Every NFC-e operation (issuing, the contingency resend, cancellation,
+// number-range voiding, printing) makes its own TNFCe, uses it once and lets
+// it go: the settings are read only here, so a change in the settings screen
+// counts from the next operation on. It needs no form.
+//
+//   TNFCe nfce;                          // raises when a step of the set-up fails
+//   nfce.AplicarPerfilAutorizacao();     // issuing and resending only
+//   nfce.NotasFiscais().Add() ...
+//
+// The work folders live under NFCe/ in the program folder; the receipt
+// printout (TVUVeNFeDANFCeFortes) belongs to the component and is linked as
+// its DANFE. Passwords and the CSC are read through the secret module and are
+// never written to a log or a message.
+#include <QString>
+#include <memory>
+
+#include "fiscal/nfe/VUVeNFe.h"
+
+namespace vvnLayouts {
+class TVUVeNFeDANFCeFortes;
+}
+
+class TNFCe : public vvnNFe::TVUVeNFe {
+ public:
+  // The set-up, in order: folders, receipt printout, certificate and CSC,
+  // general settings, web services, files, own fields. Raises what a step
+  // raises (a folder that cannot be made ends quietly after its message,
+  // ui::AbortException; a timing text that is no number, a provider the
+  // platform does not have).
+  TNFCe();
+  ~TNFCe() override;
+  TNFCe(const TNFCe&) = delete;
+  TNFCe& operator=(const TNFCe&) = delete;
+
+  // The profile the issuing and the contingency resend put over the settings
+  // before they build a document: NFC-e 4.00, TLS 1.2, the certificate store
+  // of this computer, libcurl, libxml2 signing, requests saved, QR code 2.00.
+  void AplicarPerfilAutorizacao();
+
+  vvnLayouts::TVUVeNFeDANFCeFortes& DanfeFortes() const { return *FDanfeFortes; }
+
+  int iAmbiente = 0;          // 0 production, 1 homologation (the settings' index)
+  QString path_cancelamento;  // NFCe/NFCeCancelamento/
+  QString path_contingencia;  // NFCe/NFCeContingencia/: documents issued offline
+  QString justificativa_contingencia;
+  int numero_vias_impressao = 1;  // copies of an authorised receipt, at least 1
+
+  // The contingency reason a setting of fewer than 15 characters gives.
+  static QString JustificativaContingenciaPadrao();
+
+ private:
+  std::unique_ptr<vvnLayouts::TVUVeNFeDANFCeFortes> FDanfeFortes;
+};
+
+// The folder of the NFC-e files below the program folder ("NFCe\\NFCeVenda"
+// ...), with a trailing "/".
+QString PastaNFCe(const QString& subpasta);
+// A timing setting in milliseconds: blank gives the default text; 1000 or
+// more is taken as milliseconds, less as seconds, below 0 as 0. A text that
+// is no whole number raises std::invalid_argument with the conversion's message.
+int TempoNFCeMilissegundos(const QString& texto, const QString& padrao);
