@@ -247,6 +247,15 @@ void avisarGravacaoFalhou(const QString& passo, const std::exception& e, int ven
                                 .arg(chave, arquivo));
 }
 
+// What each operation starts with: the sale and company kept, the last
+// answer forgotten.
+void iniciarOperacao(GerarCFe& g, int venda, int empresa) {
+  g.iVen_001 = venda;
+  g.iEmp_001 = empresa;
+  g.codigoRet = 0;
+  g.mensagem.clear();
+}
+
 }  // namespace
 
 SubtotalCFe CompensarSubtotalCFe(double desconto, double acrescimo) {
@@ -285,10 +294,7 @@ double GerarCFe::CalcularCOFINS(const QString&, double aliquota, double valorLiq
 }
 
 bool GerarCFe::Autorizar(int Ven_001, int Emp_001) {
-  iVen_001 = Ven_001;
-  iEmp_001 = Emp_001;
-  codigoRet = 0;
-  mensagem.clear();
+  iniciarOperacao(*this, Ven_001, Emp_001);
   if (const AutorizadorCFe a = autorizadorCFe())
     return a(PedidoCFe{Ven_001, Emp_001, imprimirNota}, codigoRet, mensagem);
 
@@ -393,10 +399,7 @@ bool GerarCFe::Autorizar(int Ven_001, int Emp_001) {
 }
 
 bool GerarCFe::Cancelar(int Ven_001, int Emp_001) {
-  iVen_001 = Ven_001;
-  iEmp_001 = Emp_001;
-  codigoRet = 0;
-  mensagem.clear();
+  iniciarOperacao(*this, Ven_001, Emp_001);
   CancelarCFe cfe;
   auto q = abrirVenda(kColunasCFe, iVen_001, iEmp_001);
   cfe.addGeral(inteiro(*q, "numCaixa"), campo(*q, "Ambiente"), campo(*q, "EmitCNPJ"),
@@ -418,10 +421,7 @@ bool GerarCFe::Cancelar(int Ven_001, int Emp_001) {
 }
 
 bool GerarCFe::Consultar(int Ven_001, int Emp_001) {
-  iVen_001 = Ven_001;
-  iEmp_001 = Emp_001;
-  codigoRet = 0;
-  mensagem.clear();
+  iniciarOperacao(*this, Ven_001, Emp_001);
   ConsultarCFe cfe;
   auto q = abrirVenda(kColunasCFe, iVen_001, iEmp_001);
   cfe.addGeral(campo(*q, "Ambiente"), inteiro(*q, "Sessao"));

@@ -15,6 +15,7 @@
 #include "FerramentasTeste.h"
 #include "fiscal/emission/Comunicador.h"
 #include "fiscal/emission/ComunicadorServerSAT.h"
+#include "fiscal/emission/extrato_cfe_teste.h"
 #include "fiscal/sat/CFe.h"
 #include "fiscal/sat/CFeCanc.h"
 #include "fiscal/sat/ConfiguracaoSAT.h"
@@ -35,20 +36,6 @@ namespace {
 using namespace kvtest;
 
 const char* const kCodigo = "COD-ATIV-9182";
-
-// The sale receipt as the report layer sends it: one job titled with the key.
-class ExtratoRelatorio : public vvnSAT::TVUVeSATExtratoClass {
- public:
-  void ImprimirExtrato(vvnCFe::TCFe* ACFe) override {
-    TVUVeSATExtratoClass::ImprimirExtrato(ACFe);
-    rpt::TRLDocumento doc;
-    doc.titulo = QStringLiteral("CFe") + CFe->infCFe.ID;
-    doc.paginas.emplace_back();
-    rpt::TRLPrinterWrapper impressora;
-    impressora.SelectPrinter(Impressora);
-    rpt::ImprimirDocumento(doc, impressora);
-  }
-};
 
 // The cancellation receipt as text on the POS printer it was given.
 class ExtratoPOS : public vvnSAT::TVUVeSATExtratoClass {
@@ -82,7 +69,7 @@ class GeradorCFeTest : public FechamentoTest {
     cfg.PastaLogVuve = programDir() + QStringLiteral("/Log/LogVuve/");
     cfg.PastaLogSAT = programDir() + QStringLiteral("/Logs/");
     QDir().mkpath(cfg.PastaLogVuve);
-    DefinirExtratosCFe([] { return std::make_unique<ExtratoRelatorio>(); },
+    DefinirExtratosCFe([] { return std::make_unique<ExtratoRelatorioTeste>(); },
                        [](dev::PosPrinter& p) { return std::make_unique<ExtratoPOS>(p); });
     anterior = rpt::DefinirImpressaoRelatorio(
         [this](const rpt::TRLDocumento& d, const rpt::TRLTrabalhoImpressao& t) { fila << d.titulo + "@" + t.fila; });
