@@ -160,7 +160,15 @@ class GeradorCFeTest : public FechamentoTest {
 
 // ---------------------------------------------------------------- the sale
 
-enum class Venda { DinheiroECartao, Recebiveis, DescontoEAcrescimo, RegimeNormal, SemIbptPadraoEmpresa, SemIbpt };
+enum class Venda {
+  DinheiroECartao,
+  Recebiveis,
+  DescontoEAcrescimo,
+  RegimeNormal,
+  SemIbptPadraoEmpresa,
+  SemIbpt,
+  MeioCentavo
+};
 
 struct CasoVenda {
   Venda venda;
@@ -214,6 +222,14 @@ TEST_P(VendaCFeTest, TheClosedSaleSendsItsRequestAndGetsItsFiscalColumns) {
       conn().execScript(QStringLiteral("delete from ibpt"));
       pagar(kDinheiro, 90);
       break;
+    case Venda::MeioCentavo:
+      // 1.5 x 2.665: the price and the net value are exact halves of a cent.
+      usarBalcao();
+      conn().execScript(
+          QStringLiteral("update vendaitem set ite_002 = 1.5, ite_003 = 2.665, ite_005 = 4 where ven_001 = 700 and "
+                         "ite_001 = 3"));
+      pagar(kDinheiro, 90);
+      break;
   }
   const ResultadoFechamento r = fechar();
   ASSERT_EQ(r.situacao, SituacaoFechamento::Fechada) << d.texts().join(' ').toStdString();
@@ -221,6 +237,13 @@ TEST_P(VendaCFeTest, TheClosedSaleSendsItsRequestAndGetsItsFiscalColumns) {
   ASSERT_EQ(enviados.size(), 1);
   ConferirReferencia(enviados.front() + QStringLiteral("\n\n") + linhas(), pasta(),
                      QString::fromLatin1(caso.nome));
+  if (caso.venda == Venda::MeioCentavo) {
+    // Away from zero: 2.67 and 4.01, where halves to even would send 2.66 and 4.00.
+    const nlohmann::json item = nlohmann::json::parse(enviados.front().toStdString())["SecProdutos"][2];
+    EXPECT_EQ(item["Prod_Unitario"].get<double>(), 2.67);
+    EXPECT_EQ(item["PIS_vBC"].get<double>(), 4.01);
+    EXPECT_EQ(item["ICMS_Valor"].get<double>(), 0.28);
+  }
   const QString chave = texto(QStringLiteral("select ven_038 from venda where ven_001 = 700"));
   // The sale's XML is the device's CF-e of that key.
   EXPECT_TRUE(texto(QStringLiteral("select convert_from(xml_nfce, 'UTF8') from venda where ven_001 = 700"))
@@ -237,7 +260,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, VendaCFeTest,
                                            CasoVenda{Venda::DescontoEAcrescimo, "desconto_acrescimo", false},
                                            CasoVenda{Venda::RegimeNormal, "regime_normal", false},
                                            CasoVenda{Venda::SemIbptPadraoEmpresa, "sem_ibpt_padrao_empresa", false},
-                                           CasoVenda{Venda::SemIbpt, "sem_ibpt", false}),
+                                           CasoVenda{Venda::SemIbpt, "sem_ibpt", false},
+                                           CasoVenda{Venda::MeioCentavo, "meio_centavo", false}),
                          [](const ::testing::TestParamInfo<CasoVenda>& i) { return std::string(i.param.nome); });
 
 // ---------------------------------------------------------------- failures
