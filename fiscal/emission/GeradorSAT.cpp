@@ -184,39 +184,67 @@ void AtualizarDadosVendaCFe(db::Connection& c, int venda, int empresa, const QSt
       c, QStringLiteral("UPDATE ENCERRAVENDA SET VEN_SATSTATUS = 23 WHERE VEN_001 = :VENDA AND EMP_001 = :EMPRESA"),
       {venda, empresa});
 
+  // Each item's taxes and each payment's code go as one set each.
   db::Query& itens = *consultas.itens;
-  const QString sqlItem = QStringLiteral(
-      "UPDATE VENDAITEM SET ORM_CODIGO = :ORIGEM, CST_CONSUMIDOR = :CST, CSO_CODIGO = :CSOSN, "
-      "ICMS_PERC = :ICMS_PERC, ICMS_VALOR = :ICMS_VALOR, PIS_CODIGO_SAIDA = :PIS_CST, PIS_PERC = :PIS_PERC, "
-      "PIS_VALOR = :PIS_VALOR, COF_CODIGO_SAIDA = :COF_CST, COFINS_PERC = :COF_PERC, COFINS_VALOR = :COF_VALOR, "
-      "MOD_CODIGO = :MODALIDADE, CFOP_CONSUMIDOR = :CFOP, REDBASECALCICMS = :REDBC, REDBASECALCST = :REDBCST "
-      "WHERE VEN_001 = :VENDA AND EMP_001 = :EMPRESA AND ITE_001 = :ITEM");
   const QVariant nulo;
   // A code the CF-e's enumeration has no text for is stored as none.
   auto codigo = [&nulo](const QString& t) { return t.isEmpty() ? nulo : QVariant(t); };
+  static const char* const tiposItem[] = {"integer", "integer", "integer", "double precision", "double precision",
+                                          "integer", "double precision", "double precision", "integer",
+                                          "double precision", "double precision", "integer", "varchar",
+                                          "double precision", "double precision", "integer"};
+  QStringList linhas;
+  QVariantList valores;  // in the order the statement names them: the rows, then the sale
   for (int i = 0; i < cfe.Det.Count() && i < itens.RecordCount(); ++i) {
     itens.setRecNo(i + 1);
     const vvnCFe::TDetCollectionItem& d = cfe.Det.Items(i);
     const vvnCFe::TICMS& icms = d.Imposto.ICMS;
-    ExecutarSQLParametros(
-        c, sqlItem,
-        {codigo(dfe::OrigemMercadoriaToStr(icms.orig)), normal ? codigo(vvnCFe::CSTIcmsCFeToStr(icms.CST)) : nulo,
-         normal ? nulo : codigo(dfe::CSOSNIcmsToStr(icms.CSOSN)), icms.pICMS.ToDouble(), icms.vICMS.ToDouble(),
-         codigo(dfe::CstPisToStr(d.Imposto.PIS.CST)), d.Imposto.PIS.pPIS.ToDouble(), d.Imposto.PIS.vPIS.ToDouble(),
-         codigo(dfe::CstCofinsToStr(d.Imposto.COFINS.CST)), d.Imposto.COFINS.pCOFINS.ToDouble(),
-         d.Imposto.COFINS.vCOFINS.ToDouble(), inteiro(itens, "Modalidade"), d.Prod.CFOP,
-         itens.FieldByName(QStringLiteral("RedBc")).Value(), itens.FieldByName(QStringLiteral("RedBcSt")).Value(),
-         venda, empresa, inteiro(itens, "nItem")});
+    const QVariantList linha{
+        codigo(dfe::OrigemMercadoriaToStr(icms.orig)), normal ? codigo(vvnCFe::CSTIcmsCFeToStr(icms.CST)) : nulo,
+        normal ? nulo : codigo(dfe::CSOSNIcmsToStr(icms.CSOSN)), icms.pICMS.ToDouble(), icms.vICMS.ToDouble(),
+        codigo(dfe::CstPisToStr(d.Imposto.PIS.CST)), d.Imposto.PIS.pPIS.ToDouble(), d.Imposto.PIS.vPIS.ToDouble(),
+        codigo(dfe::CstCofinsToStr(d.Imposto.COFINS.CST)), d.Imposto.COFINS.pCOFINS.ToDouble(),
+        d.Imposto.COFINS.vCOFINS.ToDouble(), inteiro(itens, "Modalidade"), d.Prod.CFOP,
+        itens.FieldByName(QStringLiteral("RedBc")).Value(), itens.FieldByName(QStringLiteral("RedBcSt")).Value(),
+        inteiro(itens, "nItem")};
+    QStringList marcas;
+    for (qsizetype k = 0; k < linha.size(); ++k)
+      marcas << QStringLiteral(":I%1_%2::%3").arg(i).arg(k).arg(QString::fromLatin1(tiposItem[k]));
+    linhas << QLatin1Char('(') + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
+    valores += linha;
   }
+  valores << venda << empresa;
+  if (!linhas.isEmpty())
+    ExecutarSQLParametros(
+        c,
+        QStringLiteral("UPDATE VENDAITEM I SET ORM_CODIGO = v.orm, CST_CONSUMIDOR = v.cst, CSO_CODIGO = v.csosn, "
+                       "ICMS_PERC = v.icms_perc, ICMS_VALOR = v.icms_valor, PIS_CODIGO_SAIDA = v.pis_cst, "
+                       "PIS_PERC = v.pis_perc, PIS_VALOR = v.pis_valor, COF_CODIGO_SAIDA = v.cof_cst, "
+                       "COFINS_PERC = v.cof_perc, COFINS_VALOR = v.cof_valor, MOD_CODIGO = v.modalidade, "
+                       "CFOP_CONSUMIDOR = v.cfop, REDBASECALCICMS = v.redbc, REDBASECALCST = v.redbcst "
+                       "FROM (VALUES ") +
+            linhas.join(QStringLiteral(", ")) +
+            QStringLiteral(") v (orm, cst, csosn, icms_perc, icms_valor, pis_cst, pis_perc, pis_valor, cof_cst, "
+                           "cof_perc, cof_valor, modalidade, cfop, redbc, redbcst, item) "
+                           "WHERE I.VEN_001 = :VENDA AND I.EMP_001 = :EMPRESA AND I.ITE_001 = v.item"),
+        valores);
 
   db::Query& pag = *consultas.pagamentos;
+  QStringList pagamentos;
+  QVariantList valoresPag;
   for (int j = 0; j < cfe.Pagto.Count() && j < pag.RecordCount(); ++j) {
     pag.setRecNo(j + 1);
-    ExecutarSQLParametros(c,
-                          QStringLiteral("UPDATE ENCERRAVENDAITEM SET SFI_CODIGO = :SFI "
-                                         "WHERE ENC_001 = :ENC AND EMP_001 = :EMPRESA AND ITE_001 = :ITEM"),
-                          {inteiro(pag, "formaPagto"), inteiro(cab, "ENC_001"), empresa, inteiro(pag, "nPagto")});
+    pagamentos << QStringLiteral("(:P%1_SFI::integer, :P%1_ITEM::integer)").arg(j);
+    valoresPag << inteiro(pag, "formaPagto") << inteiro(pag, "nPagto");
   }
+  valoresPag << inteiro(cab, "ENC_001") << empresa;
+  if (!pagamentos.isEmpty())
+    ExecutarSQLParametros(c,
+                          QStringLiteral("UPDATE ENCERRAVENDAITEM P SET SFI_CODIGO = v.sfi FROM (VALUES ") +
+                              pagamentos.join(QStringLiteral(", ")) +
+                              QStringLiteral(") v (sfi, item) WHERE P.ENC_001 = :ENC AND P.EMP_001 = :EMPRESA "
+                                             "AND P.ITE_001 = v.item"),
+                          valoresPag);
 }
 
 // The authorised CF-e file the facade leaves for the sale; null when it is missing.
