@@ -372,21 +372,32 @@ bool GerarCFe::Autorizar(int Ven_001, int Emp_001) {
     p.ICMS_Perc = moeda(aliqICMS);
     p.ICMS_Valor = moeda(CalcularICMS(p.ICMS_CSTCSOSN, aliqICMS, liquido, arred(numero(itens, "RedBc"))));
 
-    p.PIS_CST = doisDigitos(inteiro(itens, "PIS_CST"));
-    const double aliqPIS = arred(numero(itens, "PIS_Perc"));
-    double basePIS = 0;
-    const double valorPIS = CalcularPIS(p.PIS_CST, aliqPIS, liquido, basePIS);
-    p.PIS_vBC = moeda(basePIS);
-    p.PIS_Perc = moeda(aliqPIS);
-    p.PIS_Valor = moeda(valorPIS);
-
-    p.COFINS_CST = doisDigitos(inteiro(itens, "COFINS_CST"));
-    const double aliqCOFINS = arred(numero(itens, "COFINS_Perc"));
-    double baseCOFINS = 0;
-    const double valorCOFINS = CalcularCOFINS(p.COFINS_CST, aliqCOFINS, liquido, baseCOFINS);
-    p.COFINS_vBC = moeda(baseCOFINS);
-    p.COFINS_Perc = moeda(aliqCOFINS);
-    p.COFINS_Valor = moeda(valorCOFINS);
+    // PIS and COFINS: the code with two digits, the rate rounded, base and value from their routine.
+    struct Contribuicao {
+      QString cst;
+      Currency base, aliquota, valor;
+    };
+    auto contribuicao = [&](const char* cst, const char* perc,
+                            double (*calcular)(const QString&, double, double, double&)) {
+      Contribuicao r;
+      r.cst = doisDigitos(inteiro(itens, cst));
+      const double aliquota = arred(numero(itens, perc));
+      double base = 0;
+      r.valor = moeda(calcular(r.cst, aliquota, liquido, base));
+      r.base = moeda(base);
+      r.aliquota = moeda(aliquota);
+      return r;
+    };
+    const Contribuicao pis = contribuicao("PIS_CST", "PIS_Perc", &GerarCFe::CalcularPIS);
+    p.PIS_CST = pis.cst;
+    p.PIS_vBC = pis.base;
+    p.PIS_Perc = pis.aliquota;
+    p.PIS_Valor = pis.valor;
+    const Contribuicao cofins = contribuicao("COFINS_CST", "COFINS_Perc", &GerarCFe::CalcularCOFINS);
+    p.COFINS_CST = cofins.cst;
+    p.COFINS_vBC = cofins.base;
+    p.COFINS_Perc = cofins.aliquota;
+    p.COFINS_Valor = cofins.valor;
     p.codigo_anp = campo(itens, "codigo_anp");
     cfe.addProduto(p);
   }
