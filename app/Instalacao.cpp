@@ -19,7 +19,6 @@
 #include "fiscal/layouts/SATExtratoFortes.h"
 #include "fiscal/nfe/ConversaoNFe.h"
 #include "fiscal/nfe/RegrasNegocioNFe.h"
-#include "fiscal/sat/TextoRetornoSAT.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
 #include "printing/CancelamentoImpressao.h"
@@ -120,8 +119,6 @@ void InstalarKestrova(QWidget* janela) {
     gerador.Antecipado = p.Antecipado;
     return gerador.Autorizar(p.venda, p.empresa, false, false, p.empresaEmissao);
   });
-  // The closings word a failed CF-e / MF-e by the device's return code.
-  DefinirTextoRetornoSAT(vvnSAT::TextoRetornoSAT);
   // The CF-e receipts the SAT requests print: the sale's on the report layer
   // (a printer queue or a receipt-printer sector), the cancellation's as tag
   // text on the sector's POS printer.

@@ -355,11 +355,13 @@ void CancelarCFe::gerarJson() {
 bool CancelarCFe::transmitir(int& numeroSessao, int& codigoRetorno, QString& Mensagem, QString& Chave,
                              QString& serieSAT) {
   gerarJson();
+  XML.clear();
   const JsonSAT resposta = enviar(opCancelar, objJson, numeroSessao, codigoRetorno, Mensagem, Chave, serieSAT);
   if (codigoRetorno != 7000) return false;
 
+  XML = TNotaFiscal::LerValor(resposta, "XML");
   ArquivoTemporario arquivoChave{PastaProgramaSAT() + Chave + QStringLiteral(".xml")};
-  gravarTexto(arquivoChave.nome, TNotaFiscal::LerValor(resposta, "XML"));
+  gravarTexto(arquivoChave.nome, XML);
   // The device cancelled: a receipt that does not print must not hide it.
   try {
     const QString venda = TNotaFiscal::LerValor(resposta, "XML_Aut");

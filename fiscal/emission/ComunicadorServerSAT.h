@@ -137,6 +137,8 @@ class CancelarCFe {
   bool transmitir(int& numeroSessao, int& codigoRetorno, QString& Mensagem, QString& Chave, QString& serieSAT);
 
   JsonSAT objJson;
+  // The cancellation CF-e of the last accepted answer (empty otherwise).
+  QString XML;
 
  private:
   std::unique_ptr<vvnSAT::TVUVeSAT> FVuveSAT;

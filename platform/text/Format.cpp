@@ -858,6 +858,12 @@ double Arredondar(double value, int decimals) {
 
 double ArredondarMoeda(double value) { return Arredondar(value, 2); }
 
+double ArredondarValor(double value, int decimals) {
+  if (!std::isfinite(value)) return value;
+  const Decimal d = roundPlaces(toDecimal(value), decimals, Half::AwayFromZero);
+  return fromDecimal(d, value < 0);
+}
+
 namespace {
 // Binary noise of sums of money values stays far below this.
 constexpr double kNoise = 1e-9;

@@ -57,6 +57,11 @@ bool TryStrToDateAndTime(const QString& text, QDate& date, QTime& time);
 double Arredondar(double value, int decimals);
 // Money: two decimals, halves to even.
 double ArredondarMoeda(double value);
+// Rounds as formatting with "0.00" (as many zeros as decimals) and reading the
+// text back does: exact halves away from zero (0.125 gives 0.13, -0.125
+// -0.13), the value read as its shortest decimal text. The SAT CF-e path rounds
+// with this one; the NFC-e path with Arredondar.
+double ArredondarValor(double value, int decimals);
 
 // The amount-received rule: short when the received amount, rounded to two
 // decimals, falls more than 0.001 below the total.

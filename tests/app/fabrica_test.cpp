@@ -80,7 +80,6 @@ TEST_F(FabricaTest, ModalShowingGoesThroughTheExibidor) {
 TEST_F(FabricaTest, TheClosingsWordSATReturnCodesWithTheDevicesTexts) {
   EXPECT_EQ(TextoRetornoSAT(6010), QStringLiteral("Erro de validação do conteúdo."));
   EXPECT_EQ(TextoRetornoSAT(19000), QString());
-  EXPECT_NE(TextoRetornoSAT(6010), MensagemRetornoSATIndisponivel());
 }
 
 TEST(Arredondar, CornersAreCutFromTheRegion) {

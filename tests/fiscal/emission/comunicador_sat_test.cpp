@@ -13,6 +13,7 @@
 #include "TestDatabase.h"
 #include "fiscal/emission/Comunicador.h"
 #include "fiscal/emission/ComunicadorServerSAT.h"
+#include "fiscal/emission/extrato_cfe_teste.h"
 #include "fiscal/sat/CFe.h"
 #include "fiscal/sat/CFeCanc.h"
 #include "fiscal/sat/ConfiguracaoSAT.h"
@@ -39,25 +40,7 @@ Currency c(double v) { return Currency::DeDouble(v); }
 const char* const kCodigo = "COD-ATIV-9182";
 const char* const kAssinatura = "SGR-SWH-assinatura-7731";
 
-// The sale receipt as the report layer would send it: one job on the queue
-// of its printer, titled with the key.
-class ExtratoRelatorioTeste : public vvnSAT::TVUVeSATExtratoClass {
- public:
-  explicit ExtratoRelatorioTeste(bool falhar) : falhar_(falhar) {}
-  void ImprimirExtrato(vvnCFe::TCFe* ACFe) override {
-    TVUVeSATExtratoClass::ImprimirExtrato(ACFe);
-    if (falhar_) throw std::runtime_error("Impressora não encontrada: CAIXA-FRENTE");
-    rpt::TRLDocumento doc;
-    doc.titulo = QStringLiteral("CFe") + CFe->infCFe.ID;
-    doc.paginas.emplace_back();
-    rpt::TRLPrinterWrapper impressora;
-    impressora.SelectPrinter(Impressora);
-    rpt::ImprimirDocumento(doc, impressora);
-  }
-
- private:
-  bool falhar_;
-};
+using kvtest::ExtratoRelatorioTeste;
 
 // The cancellation receipt as tag text on the POS printer it was given.
 class ExtratoPOSTeste : public vvnSAT::TVUVeSATExtratoClass {

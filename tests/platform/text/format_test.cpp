@@ -261,6 +261,31 @@ TEST(FormatArredondar, HalvesToEvenOnTheDecimalText) {
   EXPECT_TRUE(std::isnan(txt::Arredondar(std::nan(""), 2)));
 }
 
+// Where the two money rules part: exact halves of the last digit kept. The
+// away-from-zero rule is what formatting with "0.00" and reading back gives.
+TEST(FormatArredondarValor, ExactHalvesGoAwayFromZeroWhereHalfToEvenGoesDown) {
+  struct Caso {
+    double valor;
+    int decimais;
+    double longeDoZero, par;
+  };
+  const Caso casos[] = {
+      {0.125, 2, 0.13, 0.12},   {2.665, 2, 2.67, 2.66},   {9.985, 2, 9.99, 9.98},  {-0.125, 2, -0.13, -0.12},
+      {-2.665, 2, -2.67, -2.66}, {5.005, 2, 5.01, 5.0},   {0.005, 2, 0.01, 0.0},   {2.5, 0, 3, 2},
+      {0.5, 0, 1, 0},           {1.25, 1, 1.3, 1.2},     // the rules agree off the half and on odd halves
+      {2.675, 2, 2.68, 2.68},   {0.135, 2, 0.14, 0.14},  {1.004, 2, 1.0, 1.0},   {1.006, 2, 1.01, 1.01},
+      {-0.004, 2, 0, 0},        {10.0 / 3, 2, 3.33, 3.33}, {0.1 + 0.2, 2, 0.3, 0.3},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.valor << " to " << c.decimais);
+    const double valor = txt::ArredondarValor(c.valor, c.decimais);
+    EXPECT_EQ(valor, c.longeDoZero);
+    EXPECT_EQ(txt::Arredondar(c.valor, c.decimais), c.par);
+    EXPECT_FALSE(std::signbit(valor) && valor == 0) << "negative zero";
+  }
+  EXPECT_TRUE(std::isnan(txt::ArredondarValor(std::nan(""), 2)));
+}
+
 TEST(FormatMoney, ShortAndSameAmount) {
   struct Case {
     double recebido, total;

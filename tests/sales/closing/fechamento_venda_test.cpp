@@ -278,9 +278,9 @@ TEST_P(FalhaFiscalTest, AFailedDocumentLeavesTheDatabaseAsItWas) {
       break;
     case Falha::SATSemEmissor:
       GravarConfiguracaoBoolean(QStringLiteral("ckUtilizaSAT"), true);
+      // No stand-in: the SAT itself, whose library this terminal does not name.
       DefinirAutorizadorCFe({});
-      d.expectMessage(atencao, QStringLiteral("Problema ao comunicar-se com o SAT. Detalhes do erro:\r\n") +
-                                   MensagemCFeIndisponivel());
+      d.expectMessage(atencao).containing(QStringLiteral("Problema ao comunicar-se com o SAT. Detalhes do erro:\r\n"));
       break;
     case Falha::ReceberAnteriorFica:
       // A receivable of the sale from before: this confirm writes none and removes none.

@@ -29,6 +29,7 @@
  *   KVSAT_Cenario("data_hora", "yyyymmddhhnnss")  the device clock ("" = real)
  *   KVSAT_Cenario("codigo_ativacao", "...")   refuse other codes with xx001
  *   KVSAT_Cenario("esquecer_sessoes", "1")    keep no answer for a later session query
+ *   KVSAT_Cenario("regime_tributario", "3")   the issuer's cRegTrib in the CF-e ("1" by default)
  *
  * Built also without TesteFimAFim (SEM_TESTE_FIM_A_FIM) and without
  * ConsultarUltimaSessaoFiscal (SEM_ULTIMA_SESSAO_FISCAL), standing for
@@ -82,6 +83,7 @@ static int g_ocupado;
 static int g_statusCampos = 28;
 static char g_dataHora[15];
 static char g_codigoAtivacao[64];
+static char g_regimeTributario[4] = "1"; /* the issuer's regime the device writes */
 static int g_esquecerSessoes;
 
 static const char* const NSERIE = "900004019";
@@ -453,7 +455,7 @@ static char* emitir(const char* dados, int sessao, int teste, struct Emissao* e)
   xmlAddChild(ender, novo(doc, "xBairro", "CENTRO"));
   xmlAddChild(ender, novo(doc, "xMun", "SAO PAULO"));
   xmlAddChild(ender, novo(doc, "CEP", "01001000"));
-  depois(filho(emit, "IM") ? filho(emit, "IM") : filho(emit, "IE"), novo(doc, "cRegTrib", "1"));
+  depois(filho(emit, "IM") ? filho(emit, "IM") : filho(emit, "IE"), novo(doc, "cRegTrib", g_regimeTributario));
 
   struct Totais t = {0};
   for (xmlNodePtr d = inf->children; d; d = d->next)
@@ -774,6 +776,7 @@ EXPORTA void KVSAT_Reiniciar(void) {
   g_dataHora[0] = 0;
   g_codigoAtivacao[0] = 0;
   g_esquecerSessoes = 0;
+  snprintf(g_regimeTributario, sizeof g_regimeTributario, "%s", "1");
 }
 
 /* 1 when the scenario is known. */
@@ -794,6 +797,8 @@ EXPORTA int KVSAT_Cenario(const char* nome, const char* valor) {
     snprintf(g_dataHora, sizeof g_dataHora, "%s", strlen(valor) == 14 ? valor : "");
   } else if (strcmp(nome, "esquecer_sessoes") == 0) {
     g_esquecerSessoes = atoi(valor) != 0;
+  } else if (strcmp(nome, "regime_tributario") == 0) {
+    snprintf(g_regimeTributario, sizeof g_regimeTributario, "%s", valor);
   } else if (strcmp(nome, "codigo_ativacao") == 0) {
     snprintf(g_codigoAtivacao, sizeof g_codigoAtivacao, "%s", valor);
   } else {

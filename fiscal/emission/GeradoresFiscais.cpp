@@ -1,17 +1,13 @@
-#include "sales/closing/GeradoresFiscais.h"
+#include "fiscal/emission/GeradoresFiscais.h"
 
-#include <stdexcept>
 #include <utility>
+
+#include "fiscal/sat/TextoRetornoSAT.h"
 
 namespace {
 
 AutorizadorNFCe& autorizadorNFCe() {
   static AutorizadorNFCe a;
-  return a;
-}
-
-AutorizadorCFe& autorizadorCFe() {
-  static AutorizadorCFe a;
   return a;
 }
 
@@ -34,15 +30,6 @@ QString MensagemNFCeIndisponivel() {
       "A emissão de NFC-e ainda não está disponível neste sistema. Feche a venda sem documento fiscal.");
 }
 
-QString MensagemCFeIndisponivel() {
-  return QStringLiteral(
-      "A emissão de CF-e pelo SAT ainda não está disponível neste sistema. "
-      "Feche a venda sem documento fiscal.");
-}
-
-QString MensagemRetornoSATIndisponivel() {
-  return QStringLiteral("Descrição dos códigos de retorno do SAT não disponível.");
-}
 
 bool GerarNFCe::Autorizar(int pk_venda, int id_empresa, bool em_contingencia, bool modoDelivery, int pIdEmpEmissao) {
   codigoRet = 0;
@@ -64,23 +51,9 @@ AutorizadorNFCe DefinirAutorizadorNFCe(AutorizadorNFCe autorizador) {
   return trocar(autorizadorNFCe(), std::move(autorizador));
 }
 
-bool GerarCFe::Autorizar(int Ven_001, int Emp_001) {
-  codigoRet = 0;
-  mensagem.clear();
-  const AutorizadorCFe a = autorizadorCFe();
-  // Without a back-end there is no device to answer: the closing shows this as
-  // a failed communication with the SAT, with the reason.
-  if (!a) throw std::runtime_error(MensagemCFeIndisponivel().toStdString());
-  return a(PedidoCFe{Ven_001, Emp_001, imprimirNota}, codigoRet, mensagem);
-}
-
-AutorizadorCFe DefinirAutorizadorCFe(AutorizadorCFe autorizador) {
-  return trocar(autorizadorCFe(), std::move(autorizador));
-}
-
 QString TextoRetornoSAT(int codigo) {
   const DescricaoRetornoSAT d = descricaoSAT();
-  return d ? d(codigo) : MensagemRetornoSATIndisponivel();
+  return d ? d(codigo) : vvnSAT::TextoRetornoSAT(codigo);
 }
 
 DescricaoRetornoSAT DefinirTextoRetornoSAT(DescricaoRetornoSAT descricao) {
