@@ -545,7 +545,8 @@ QString TfrmPrincipal::ArquivoTesteIFood() {
   const QString nome = ini::IniFile(ArquivoConfig())
                            .ReadString(QStringLiteral("INSTALACAO"), QStringLiteral("IFOOD_ARQUIVO_TESTE"), QString())
                            .trimmed();
-  return app::resolve(nome.isEmpty() ? QStringLiteral("teste.txt") : nome);
+  if (nome.isEmpty()) return app::resolve(QStringLiteral("teste.txt"));
+  return QDir::isAbsolutePath(nome) ? nome : app::resolve(nome);
 }
 
 void TfrmPrincipal::TesteIntegracaoIFood() {

@@ -160,7 +160,7 @@ TEST_F(CicloIFoodTest, APlacedOrderBecomesASaleWithItsFilesAndIsAcknowledged) {
     entregas.clear();
     ciclo().PedidoIFoodVersaoMerchant();
 
-    auto v = conn().exec(QStringLiteral("SELECT ven_003, sit_001, canal, ifood_status, pedido_ifood, confirmou_ifood,"
+    auto v = conn().exec(QStringLiteral("SELECT ven_024, sit_001, canal, ifood_status, pedido_ifood, confirmou_ifood,"
                                         " imprimir_automatico, pedido_integracao_finalizou FROM venda"
                                         " WHERE chave_integracao = 'IFOOD:%1'")
                              .arg(id));
@@ -481,14 +481,17 @@ TEST_F(CicloIFoodTest, TheDateRepairCutsALongValueEverywhereItOccurs) {
       {"espaço depois dos dois pontos", QStringLiteral(R"({"createdAt" : "%1"})").arg(longo),
        QStringLiteral(R"({"createdAt" : "2026-12-19T12:50:00"})")},
       {"sem as chaves", QStringLiteral(R"({"id":"%1"})").arg(longo), QStringLiteral(R"({"id":"%1"})").arg(longo)},
-      {"valor curto", QStringLiteral(R"({"createdAt":"2026-12-19T12:50:00Z","id":"abcdefghijklmnopqrstuvwxyz0"})"),
-       QStringLiteral(R"({"createdAt":"2026-12-19T12:50:00Z","id":"abcdefghijklmnopqrstuvwxyz0"})")},
+      {"valor de 19", QStringLiteral(R"({"createdAt":"2026-12-19T12:50:00","id":"abcdefghijklmnopqrstuvwxyz0"})"),
+       QStringLiteral(R"({"createdAt":"2026-12-19T12:50:00","id":"abcdefghijklmnopqrstuvwxyz0"})")},
+      // Only the value is cut, never the text after it.
+      {"valor com a zona", QStringLiteral(R"({"createdAt":"2026-12-19T12:50:00Z","id":"abcdefghijklmnopqrstuvwxyz0"})"),
+       QStringLiteral(R"({"createdAt":"2026-12-19T12:50:00","id":"abcdefghijklmnopqrstuvwxyz0"})")},
       {"valor vazio", QStringLiteral(R"({"createdAt":"","deliveryDateTime":null})"),
        QStringLiteral(R"({"createdAt":"","deliveryDateTime":null})")},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    EXPECT_EQ(TCicloIFood::TratarDataTime(c.texto), c.esperado);
+    EXPECT_EQ(TCicloIFood::TratarDataTime(c.texto).toStdString(), c.esperado.toStdString());
   }
 }
 
