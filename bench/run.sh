@@ -6,7 +6,8 @@
 # template database; KV_PARES sets their pairs. With --assinatura first it
 # runs the NFC-e signing measure (bench/assinatura), which needs no cluster;
 # with --nfce the 30-item NFC-e's steps through the document set (bench/nfce);
-# with --lote a 50-document NF-e batch through its receipt (bench/lote).
+# with --lote a 50-document NF-e batch through its receipt (bench/lote); with
+# --ciclo-ifood one companion iFood cycle of 20 new orders (bench/ciclo_ifood).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
