@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "MerchantTeste.h"
+#include "common/MerchantTeste.h"
 #include "QtApp.h"
 #include "TestDatabase.h"
 #include "bench/Estatistica.h"

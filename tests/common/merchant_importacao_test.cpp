@@ -138,13 +138,7 @@ class MerchantImportacaoTest : public kvtest::DbTest {
     f.write("{}\r\n");
   }
 
-  void falharEm(const QString& tabela) {
-    conn().execScript(QStringLiteral("create or replace function falhar_teste() returns trigger language plpgsql as $$"
-                                     " begin raise exception 'falha injetada'; end $$;"
-                                     "create trigger t_falha before insert on %1 for each row execute function "
-                                     "falhar_teste();")
-                          .arg(tabela));
-  }
+  void falharEm(const QString& tabela) { kvtest::FalharAoInserirEm(conn(), tabela); }
 
   kvtest::SubstitutoIFood ifood;
   kvtest::ServidorHttpLocal cep;

@@ -11,7 +11,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "MerchantTeste.h"
+#include "common/MerchantTeste.h"
 #include "PedidoImportadoTeste.h"
 #include "QtApp.h"
 #include "TestDatabase.h"
@@ -127,13 +127,7 @@ class CicloIFoodTest : public kvtest::DbTest {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(conteudo);
   }
-  void falharEm(const QString& tabela) {
-    conn().execScript(QStringLiteral("create or replace function falhar_teste() returns trigger language plpgsql as $$"
-                                     " begin raise exception 'falha injetada'; end $$;"
-                                     "create trigger t_falha before insert on %1 for each row execute function "
-                                     "falhar_teste();")
-                          .arg(tabela));
-  }
+  void falharEm(const QString& tabela) { kvtest::FalharAoInserirEm(conn(), tabela); }
 
   kvtest::SubstitutoIFood ifood;
   kvtest::ServidorHttpLocal cep;
@@ -281,13 +275,15 @@ TEST_F(CicloIFoodTest, ARepeatedPlacedEventOnlyConfirmsTheImportedSale) {
 
 // ---------------------------------------------------------------- failures
 
+// What the stand-in answers a request in one case.
+struct Resposta {
+  const char* nome;
+  int status;
+  QByteArray corpo;
+};
+
 TEST_F(CicloIFoodTest, AFetchThatFailsOrCannotBeReadIsNotAcknowledgedAndComesBack) {
-  struct Caso {
-    const char* nome;
-    int status;
-    QByteArray corpo;
-  };
-  const std::vector<Caso> casos{
+  const std::vector<Resposta> casos{
       {"erro do servidor", 500, R"({"error":"x"})"},
       {"não encontrado", 404, "{}"},
       {"texto que não é pedido", 200, "isto não é json"},
@@ -295,7 +291,7 @@ TEST_F(CicloIFoodTest, AFetchThatFailsOrCannotBeReadIsNotAcknowledgedAndComesBac
       {"data ilegível", 200, R"({"id":"f","displayId":"Df","createdAt":"ontem","items":[]})"},
   };
   int n = 0;
-  for (const Caso& c : casos) {
+  for (const Resposta& c : casos) {
     SCOPED_TRACE(c.nome);
     const QString pedido = QStringLiteral("f-%1").arg(++n), ev = QStringLiteral("ef-%1").arg(n);
     ifood.responderPedido(pedido, c.status, c.corpo);
@@ -359,18 +355,13 @@ TEST_F(CicloIFoodTest, AnImportFailingAfterItsHeaderEndsTheCycleAndLeavesNothing
 }
 
 TEST_F(CicloIFoodTest, WithoutEventsOrWithAFailedPollTheHousekeepingStillRuns) {
-  struct Caso {
-    const char* nome;
-    int status;
-    QByteArray corpo;
-  };
-  const std::vector<Caso> casos{
+  const std::vector<Resposta> casos{
       {"204 sem eventos", 0, {}},
       {"erro", 503, R"({"message":"indisponível"})"},
       {"200 vazio", 200, ""},
       {"200 ilegível", 200, "{nada"},
   };
-  for (const Caso& c : casos) {
+  for (const Resposta& c : casos) {
     SCOPED_TRACE(c.nome);
     ifood.responderPolling(c.status, c.corpo);
     arquivoDia(QStringLiteral("Dold.txt"), R"({"id":"o","displayId":"Dold","createdAt":"2026-12-19T11:00:00Z"})");

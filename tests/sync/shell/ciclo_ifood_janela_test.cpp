@@ -10,7 +10,7 @@
 #include <QPlainTextEdit>
 #include <nlohmann/json.hpp>
 
-#include "MerchantTeste.h"
+#include "common/MerchantTeste.h"
 #include "apoio_sinkora.h"
 #include "common/MerchantIfood.h"
 #include "platform/app/Clock.h"
@@ -130,6 +130,26 @@ TEST_F(CicloIFoodJanelaTest, AtMostOneStatusJobIsPendingEachAndRunsOnlyWhenItsWa
   j.Fila().Processar();
   EXPECT_EQ(despachos(QStringLiteral("s-2")), 1u);
   for (const QString& f : kFontesStatus) EXPECT_FALSE(j.Fila().Pendente(f)) << f.toStdString();
+}
+
+TEST_F(CicloIFoodJanelaTest, AStatusJobThatFailsReachesTheWindowsHandlerAndTheOthersStillRun) {
+  emEntrega(QStringLiteral("s-4"));
+  TfrmPrincipal j(conn());
+  ASSERT_TRUE(ExecutarProtegido([&] { j.FormCreate(); }));
+  EXPECT_TRUE(j.tmrIFoodSite->Disparar());
+  j.Fila().Processar();
+  // The cancellation job's selection cannot run.
+  ExecutarSQL(conn(), QStringLiteral("ALTER TABLE venda RENAME COLUMN ifood_cancelado_automatico TO x_cancelado"));
+  for (const QString& f : kFontesStatus) EXPECT_TRUE(j.Fila().EntregaPendente(f)->Disparar());
+  j.Fila().Processar();
+  ExecutarSQL(conn(), QStringLiteral("ALTER TABLE venda RENAME COLUMN x_cancelado TO ifood_cancelado_automatico"));
+  EXPECT_EQ(despachos(QStringLiteral("s-4")), 1u);
+  EXPECT_EQ(linhasLogGeral().filter(QStringLiteral("Erro de integração: ")).size(), 1) << linhasLogGeral().join('\n').toStdString();
+  // The next tick hands the jobs over again.
+  EXPECT_TRUE(j.tmrIFoodSite->Enabled());
+  EXPECT_TRUE(j.tmrIFoodSite->Disparar());
+  j.Fila().Processar();
+  for (const QString& f : kFontesStatus) EXPECT_TRUE(j.Fila().Pendente(f)) << f.toStdString();
 }
 
 TEST_F(CicloIFoodJanelaTest, WithIFoodSwitchedOffAtStartNothingRuns) {
