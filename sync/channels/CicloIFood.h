@@ -64,7 +64,8 @@ class TCicloIFood {
   void TesteMerchant(const QString& texto);
 
  private:
-  // The event's order is fetched and handled; false: skipped (fetch failed).
+  // The event's order is fetched and handled; a fetch that fails or cannot
+  // be read leaves the event as it is.
   void TratarEvento(const QString& codigo, const QString& codigoCurto, const QString& idEvento, const QString& idPedido);
   void EntregarStatus();
 

@@ -332,6 +332,35 @@ TEST_F(CicloIFoodTest, APlacedOrderRefusedTwiceIsRejectedWith501AndAcknowledged)
   EXPECT_TRUE(QFileInfo::exists(workDir() + QStringLiteral("/Pedidos/IFOOD/19-12-2026/Dx-1.txt")));
 }
 
+TEST_F(CicloIFoodTest, APlacedOrderRefusedOnceIsImportedAtItsSecondTryAConfirmedOneIsNotTriedAgain) {
+  struct Caso {
+    const char* codigo;
+    const char* marcas;  // of the order after the cycle
+    int acks;
+  };
+  const std::vector<Caso> casos{{"PLACED", "000", 2}, {"CONFIRMED", "sem venda", 1}};
+  int n = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.codigo);
+    const QString pedido = QStringLiteral("u-%1").arg(++n), ev = QStringLiteral("eu-%1").arg(n);
+    servir(pedido.toStdString());
+    // The first header of the order is refused, the next ones are not (a
+    // sequence is not rolled back with the refused order).
+    conn().execScript(QStringLiteral(
+        "drop sequence if exists falha_seq; create sequence falha_seq;"
+        "create or replace function falhar_uma_vez() returns trigger language plpgsql as $$"
+        " begin if nextval('falha_seq') = 1 then raise exception 'falha injetada'; end if; return new; end $$;"
+        "drop trigger if exists t_falha on venda;"
+        "create trigger t_falha before insert on venda for each row execute function falhar_uma_vez();"));
+    evento(ev, c.codigo, pedido);
+    ciclo().PedidoIFoodVersaoMerchant();
+    EXPECT_EQ(marcas(pedido), QString::fromLatin1(c.marcas));
+    EXPECT_EQ(acks(ev), c.acks);
+    EXPECT_TRUE(ifood.pedidosAcao(pedido, "requestCancellation").empty());
+    conn().execScript(QStringLiteral("drop trigger t_falha on venda"));
+  }
+}
+
 TEST_F(CicloIFoodTest, AnImportFailingAfterItsHeaderEndsTheCycleAndLeavesNothing) {
   servir("l-1");
   servir("l-2");
