@@ -212,11 +212,19 @@ bool TClienteIFood::VerificarPedidoIntegrado(const QString& reference) {
   return PedidoJaIntegrado(FConfiguracao.Conexao(), OrigemPedido::IFood, reference);
 }
 
-bool TClienteIFood::CancelarPedidoNoBanco(const QString& reference) {
+bool TClienteIFood::MarcarPedidoIntegrado(const QString& reference, const QString& sql) {
   if (!VerificarPedidoIntegrado(reference)) return false;
-  ExecutarSQLParametros(FConfiguracao.Conexao(), FSQL.UpdateCancelamentoPedido(),
+  ExecutarSQLParametros(FConfiguracao.Conexao(), sql,
                         ArrayDeVariant(ChaveIntegracaoPedido(OrigemPedido::IFood, reference), reference.trimmed()));
   return true;
+}
+
+bool TClienteIFood::ConfirmarNaBase(const QString& reference) {
+  return MarcarPedidoIntegrado(reference, FSQL.UpdatePedidoConnfirmado());
+}
+
+bool TClienteIFood::CancelarPedidoNoBanco(const QString& reference) {
+  return MarcarPedidoIntegrado(reference, FSQL.UpdateCancelamentoPedido());
 }
 
 void TClienteIFood::ConfirmarPedidoIntegrado(int pIdVenda) {

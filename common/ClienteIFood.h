@@ -94,6 +94,9 @@ class TClienteIFood {
   virtual bool Integrar() = 0;
 
   bool VerificarPedidoIntegrado(const QString& reference);
+  // iFood confirmed the imported order: its sale's CONFIRMOU_IFOOD becomes
+  // true. False (nothing written) when the order is no sale.
+  bool ConfirmarNaBase(const QString& reference);
   bool CancelarPedidoNoBanco(const QString& reference);
   void ConfirmarPedidoIntegrado(int pIdVenda);
   // The sale of the order with its items and online payments, in one transaction.
@@ -152,6 +155,8 @@ class TClienteIFood {
   QList<QPair<QString, QString>> PedidosDaConsulta(const QString& sql);
   // On 202, the last answer's status line into retorno_despachar of the order.
   void GravarRetornoDespacho(const QString& reference);
+  // Runs the statement (key and order id bound) on the imported order's sale.
+  bool MarcarPedidoIntegrado(const QString& reference, const QString& sql);
 
   TIFoodConfig FConfiguracao;
   TAPI FAPI;

@@ -146,6 +146,8 @@ void TFuncoesIFood::GravarArquivo(const QString& Nome, const QString& valor, con
   }
 }
 
+bool TFuncoesIFood::NomeArquivoSeguro(const QString& nome) { return nomeArquivoSeguro(nome); }
+
 // ------------------------------------------------------------------ machine
 
 QString TFuncoesIFood::NumeroSerieHD(const QString& /*pHD*/) {

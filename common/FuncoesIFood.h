@@ -56,6 +56,8 @@ class TFuncoesIFood {
   // replacing it. Never raises: errors go to the general log. A name that
   // would leave that folder (a separator, "..") is refused the same way.
   static void GravarArquivo(const QString& Nome, const QString& valor, const QString& Dir = QString());
+  // A file name that stays inside its folder: no separator, no "..", no drive.
+  static bool NomeArquivoSeguro(const QString& nome);
   // The volume serial of the disk as 8 upper-case hexadecimal digits; the
   // setting config.ini [INSTALACAO] NUMERO_SERIE_HD fixes it. Empty when the
   // volume cannot be read.

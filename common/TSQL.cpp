@@ -148,6 +148,10 @@ QString TSQL::UpdateCancelamentoPedido() const {
          CondicaoPedidoIntegrado();
 }
 
+QString TSQL::UpdatePedidoConnfirmado() const {
+  return QStringLiteral("UPDATE venda SET CONFIRMOU_IFOOD = TRUE WHERE ") + CondicaoPedidoIntegrado();
+}
+
 // ---------------------------------------------------------------- the shell's statements
 
 namespace {

@@ -56,6 +56,8 @@ class TSQL {
   QString AtualizarVendaIFoodCanceladoOperador() const;
   // :pedido_ifood: the sale was cancelled by iFood, not by the program.
   QString UpdateCancelamentoPedido() const;
+  // The imported order's sale: iFood confirmed it (same parameters).
+  QString UpdatePedidoConnfirmado() const;
 
   // ---- the companion shell's statements. Dates are bound as dates
   // (:DATA, :DATA_INICIAL, :DATA_FINAL); the optional conditions its callers

@@ -22,6 +22,12 @@ bool OperacoesSinkoraPrograma::FazerBkpEnviarFTP(TfrmPrincipal& janela) {
 
 void OperacoesSinkoraPrograma::BackupDropBox(TfrmPrincipal& janela, bool manual) { bkp::BackupDropBox(janela.Conexao(), manual); }
 
+// ------------------------------------------------------------------ iFood
+
+void OperacoesSinkoraPrograma::PedidoIFoodVersaoMerchant(TfrmPrincipal& janela) { janela.PedidoIFoodVersaoMerchant(); }
+
+void OperacoesSinkoraPrograma::TesteIntegracaoIFood(TfrmPrincipal& janela) { janela.TesteIntegracaoIFood(); }
+
 // ------------------------------------------------------------------ online menu
 
 void OperacoesSinkoraPrograma::BuscarPedidosComandaWeb(TfrmPrincipal& janela) {

@@ -1,6 +1,6 @@
 #pragma once
 // What Sinkora's timers and menu run, as the program installs it
-// (DefinirOperacoesSinkora): the backups so far; the channels add theirs.
+// (DefinirOperacoesSinkora): the backups, the iFood cycle, the online menu.
 #include "sync/shell/TfrmPrincipal.h"
 
 class OperacoesSinkoraPrograma : public OperacoesSinkora {
@@ -11,6 +11,10 @@ class OperacoesSinkoraPrograma : public OperacoesSinkora {
   static bool FazerBkpEnviarFTP(TfrmPrincipal& janela);
   // The Dropbox backup after a closing (manual: without the closing).
   void BackupDropBox(TfrmPrincipal& janela, bool manual) override;
+
+  // ---- iFood: the window's cycle and manual test
+  void PedidoIFoodVersaoMerchant(TfrmPrincipal& janela) override;
+  void TesteIntegracaoIFood(TfrmPrincipal& janela) override;
 
   // ---- online menu
   // One import pass with the companion's window, memoLogSite as its view;

@@ -41,6 +41,9 @@
 #include "sync/shell/DataBase.h"
 #include "sync/shell/FilaTrabalhos.h"
 #include "sync/shell/SincronizacaoDataBase.h"
+#include "sync/channels/CicloIFood.h"
+#include "shell/Settings.h"
+#include "platform/ini/IniFile.h"
 #include "sync/shell/InstanciaUnica.h"
 
 namespace {
@@ -520,6 +523,68 @@ void TfrmPrincipal::TmrComandaWeb_EventosTimer() {
   entregarPasso(TmrComandaWeb_Eventos, QStringLiteral("ComandaWeb_Eventos"), 1000, &TfrmPrincipal::ComandaWeb_Eventos);
 }
 
+// ------------------------------------------------------------------ iFood
+
+namespace {
+
+TCicloIFood cicloIFood(TfrmPrincipal& j) {
+  return TCicloIFood(*j.FConfig, *j.FMerchantIntegracaoPedido,
+                     [&j](const QString& fonte, int esperaMs, std::function<void()> trabalho) {
+                       j.Fila().Entregar(fonte, esperaMs, std::move(trabalho));
+                     });
+}
+
+}  // namespace
+
+void TfrmPrincipal::PedidoIFoodVersaoMerchant() {
+  if (!FConfig || !FMerchantIntegracaoPedido) return;
+  cicloIFood(*this).PedidoIFoodVersaoMerchant();
+}
+
+void TfrmPrincipal::VerificarPedido(bool pAux) {
+  if (!FConfig || !FMerchantIntegracaoPedido) return;
+  cicloIFood(*this).VerificarPedido(pAux);
+}
+
+QString TfrmPrincipal::ArquivoTesteIFood() {
+  const QString nome = ini::IniFile(ArquivoConfig())
+                           .ReadString(QStringLiteral("INSTALACAO"), QStringLiteral("IFOOD_ARQUIVO_TESTE"), QString())
+                           .trimmed();
+  if (nome.isEmpty()) return app::resolve(QStringLiteral("teste.txt"));
+  return QDir::isAbsolutePath(nome) ? nome : app::resolve(nome);
+}
+
+void TfrmPrincipal::TesteIntegracaoIFood() {
+  tmrIFoodSite->setEnabled(false);
+  Timer3->setEnabled(false);
+  TmrTocaPedidos->setEnabled(false);
+  struct Religa {
+    TfrmPrincipal* j;
+    ~Religa() {
+      j->tmrIFoodSite->setEnabled(true);
+      j->Timer3->setEnabled(true);
+    }
+  } religa{this};
+  QFile f(ArquivoTesteIFood());
+  if (!f.open(QIODevice::ReadOnly))
+    throw std::runtime_error("arquivo de teste do iFood não encontrado: " + f.fileName().toStdString());
+  QString texto = QString::fromUtf8(f.readAll());
+  texto.remove(QLatin1Char('\r'));
+  texto.remove(QLatin1Char('\n'));
+  TesteMerchant(texto);
+}
+
+void TfrmPrincipal::TesteMerchant(const QString& texto) {
+  if (!FConfig || !FMerchantIntegracaoPedido) return;
+  cicloIFood(*this).TesteMerchant(texto);
+}
+
+void TfrmPrincipal::TesteEnvento() {
+  AdicionarLog(memoLogSite, QStringLiteral("Teste Eventos Zandri Web."));
+  TmrComandaWeb_EventosTimer();
+  SubMCadastros->hide();
+}
+
 // ------------------------------------------------------------------ online menu
 
 bool TfrmPrincipal::ComandaWebAtivada() { return TConfigComandaWeb(conexao_).IntegracaoAtiva; }
@@ -575,10 +640,7 @@ void TfrmPrincipal::dxBarLargeButton9Click() {
 }
 
 void TfrmPrincipal::SpeedButton2Click() {
-  executarItem([this] {
-    AdicionarLog(memoLogSite, QStringLiteral("Teste Eventos Zandri Web."));
-    TmrComandaWeb_EventosTimer();
-  });
+  executarItem([this] { TesteEnvento(); });
 }
 
 void TfrmPrincipal::SpeedButton114Click() {

@@ -108,6 +108,22 @@ class TfrmPrincipal : public QWidget {
   void TmrComandaWebTimer();
   void TmrComandaWeb_EventosTimer();
 
+  // ---- iFood
+  // One iFood cycle (sync/channels/CicloIFood.h): the status jobs handed over
+  // to this window's runner, the events, the housekeeping. Nothing before
+  // FormCreate or while iFood is switched off.
+  void PedidoIFoodVersaoMerchant();
+  void VerificarPedido(bool pAux);
+  // The manual test: the timers stop, the order of the test file (config.ini
+  // [INSTALACAO] IFOOD_ARQUIVO_TESTE, default teste.txt in the program
+  // folder) is imported, the iFood timer and Timer3 start again and the
+  // waiting-order alert stays off.
+  void TesteIntegracaoIFood();
+  void TesteMerchant(const QString& texto);
+  static QString ArquivoTesteIFood();
+  // "Teste Eventos": one run of the online-menu events, then the menu hides.
+  void TesteEnvento();
+
   // ---- online menu
   bool ComandaWebAtivada();
   void ComandaWeb_Pedidos();

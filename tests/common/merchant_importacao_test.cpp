@@ -12,6 +12,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "MerchantTeste.h"
 #include "PedidoImportadoTeste.h"
 #include "QtApp.h"
 #include "ServidorHttpLocal.h"
@@ -33,47 +34,7 @@ namespace {
 const QDateTime kAgora(QDate(2026, 12, 19), QTime(10, 0, 0));
 constexpr int kFormaDinheiro = 71, kFormaCredito = 72, kFormaOnline = 73;
 
-// A delivery of one pizza by the store, paid by card, to build the cases on.
-json pedidoBase(const std::string& id) {
-  return json{
-      {"id", id},
-      {"displayId", "D" + id},
-      {"orderType", "DELIVERY"},
-      {"orderTiming", "IMMEDIATE"},
-      {"salesChannel", "IFOOD"},
-      {"merchant", {{"id", "loja-42"}, {"name", "Pizzaria Teste"}}},
-      {"customer",
-       {{"id", "c9f1-uuid"},
-        {"name", "Maria Souza"},
-        {"documentNumber", "12345678909"},
-        {"phone", {{"number", "0800 123"}, {"localizer", "4321"}}}}},
-      {"delivery",
-       {{"deliveredBy", "MERCHANT"},
-        {"mode", "DEFAULT"},
-        {"deliveryDateTime", "2026-12-19T13:50:00Z"},
-        {"deliveryAddress",
-         {{"streetName", "Rua B"},
-          {"streetNumber", "20"},
-          {"neighborhood", "Centro"},
-          {"postalCode", "60000000"},
-          {"city", "Fortaleza"},
-          {"state", "CE"},
-          {"complement", "ap 3"},
-          {"reference", "praça"}}}}},
-      {"items", json::array({{{"id", "it-pizza"},
-                              {"name", "Pizza Grande"},
-                              {"externalCode", ""},
-                              {"quantity", 1},
-                              {"unitPrice", 40},
-                              {"price", 40},
-                              {"observations", ""},
-                              {"options", json::array()}}})},
-      {"total", {{"subTotal", 40}, {"deliveryFee", 5}, {"benefits", 0}, {"orderAmount", 45}, {"additionalFees", 0}}},
-      {"payments",
-       {{"prepaid", false},
-        {"methods", json::array({{{"method", "CREDIT"}, {"type", "OFFLINE"}, {"value", 45}, {"card", {{"brand", "VISA"}}}}})}}},
-  };
-}
+json pedidoBase(const std::string& id) { return kvtest::PedidoMerchantBase(id); }
 
 json opcao(const std::string& id, const std::string& nome, double preco, int qtd, double adicional = 0,
            const std::string& codigo = "") {
@@ -113,27 +74,8 @@ class MerchantImportacaoTest : public kvtest::DbTest {
     kvtest::ensureQApplication();
     app::setClock([] { return kAgora; });
     DefinirGravadorPedidoIFood(std::make_shared<TGravadorPedidoMerchant>());
-    conn().execScript(QStringLiteral(
-        "drop trigger if exists t_falha on vendaitem; drop trigger if exists t_falha on venda_pag_antecipado;"
-        "drop trigger if exists t_falha on venda;"
-        "delete from venda; delete from vendaitem; delete from venda_pag_antecipado;"
-        "delete from materiais where id_integracao is not null; delete from clientes where cli_001 > 0;"
-        "update pgtos_ifood set id_forma = null;"
-        "update pgtos_ifood set id_forma = 71 where code = 'CASH';"
-        "update pgtos_ifood set id_forma = 72 where code = 'IFOOD_CREDIT';"
-        "update pgtos_ifood set id_forma = 73 where code = 'IFOOD_ONLINE';"
-        "insert into cidades (cid_001, cid_002, cid_003) values (9101, 'FORTALEZA DE TESTE', '23.044.00')"
-        " on conflict do nothing"));
-    cep.rota("GET", "/ws/60000000/json/", 200, R"({"cep":"60000-000","ibge":"2304400"})");
-    GravarConfiguracaoTexto(QStringLiteral("URL_CONSULTA_VIACEP"), cep.endereco());
-    GravarGeralBoolean(QStringLiteral("INTEGRACAO_ACEITA_AUTOMATICO"), false);
-    GravarCredencialIFood(false, {ifood.base(), "c1d2e3f4-0000-1111-2222-333344445555", "segredo"});
-    ExecutarSQLParametros(conn(),
-                          "UPDATE EMPRESAS SET IFOOD_VERSAO = 'merchant', IFOOD_MERCHANTID = 'loja-42', IFOOD_TOKEN = :T,"
-                          " IFOOD_VALIDADE = :V WHERE EMP_001 = 1",
-                          ArrayDeVariant(seg::GuardarSegredo("token-valido"), kAgora.addSecs(3600)));
+    kvtest::PrepararImportacaoMerchant(conn(), ifood, cep, kAgora);
     naoIdentificada = inteiro("SELECT FOR_001 FROM FORMAPGTO WHERE FOR_002 = 'NAO IDENTIFICADA' ORDER BY FOR_001");
-    QFile::remove(programDir() + "/Ifood.txt");
   }
   void TearDown() override {
     DefinirGravadorPedidoIFood(nullptr);
@@ -196,13 +138,7 @@ class MerchantImportacaoTest : public kvtest::DbTest {
     f.write("{}\r\n");
   }
 
-  void falharEm(const QString& tabela) {
-    conn().execScript(QStringLiteral("create or replace function falhar_teste() returns trigger language plpgsql as $$"
-                                     " begin raise exception 'falha injetada'; end $$;"
-                                     "create trigger t_falha before insert on %1 for each row execute function "
-                                     "falhar_teste();")
-                          .arg(tabela));
-  }
+  void falharEm(const QString& tabela) { kvtest::FalharAoInserirEm(conn(), tabela); }
 
   kvtest::SubstitutoIFood ifood;
   kvtest::ServidorHttpLocal cep;

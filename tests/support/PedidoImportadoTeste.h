@@ -16,4 +16,14 @@ inline QList<long long> LinhasPedidoImportado(db::Connection& c) {
   return r;
 }
 
+// Every insert into the table fails ("falha injetada") from now on, through
+// the trigger t_falha (dropped with "drop trigger t_falha on <table>").
+inline void FalharAoInserirEm(db::Connection& c, const QString& tabela) {
+  c.execScript(QStringLiteral("create or replace function falhar_teste() returns trigger language plpgsql as $$"
+                              " begin raise exception 'falha injetada'; end $$;"
+                              "create trigger t_falha before insert on %1 for each row execute function "
+                              "falhar_teste();")
+                   .arg(tabela));
+}
+
 }  // namespace kvtest
