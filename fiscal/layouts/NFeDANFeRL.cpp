@@ -10,7 +10,9 @@
 
 #include "fiscal/dfe/FormatacaoDocumentos.h"
 #include "fiscal/layouts/DFeReportFortes.h"
+#include "fiscal/layouts/NFeDANFeRLPaisagem.h"
 #include "fiscal/layouts/NFeDANFeRLRetrato.h"
+#include "fiscal/layouts/NFeDANFeRLSimplificado.h"
 #include "fiscal/nfe/ExcecoesNFe.h"
 #include "fiscal/nfe/VUVeNFe.h"
 #include "platform/text/CheckDigits.h"
@@ -32,7 +34,10 @@ void DocumentoPDF(rpt::TRLPDFFilter& f) {
 
 // The forms of the types that have their own layout.
 std::map<dfe::TvvnTipoImpressao, TfrlDANFeRL::TFabrica>& Tabela() {
-  static std::map<dfe::TvvnTipoImpressao, TfrlDANFeRL::TFabrica> t;
+  static std::map<dfe::TvvnTipoImpressao, TfrlDANFeRL::TFabrica> t = {
+      {dfe::tiPaisagem, [] { return std::unique_ptr<TfrlDANFeRL>(new TfrlDANFeRLPaisagem()); }},
+      {dfe::tiSimplificado, [] { return std::unique_ptr<TfrlDANFeRL>(new TfrlDANFeRLSimplificado()); }},
+  };
   return t;
 }
 

@@ -1,0 +1,432 @@
+// The landscape A4 DANFE: fixture NF-e documents to PDF compared page by
+// page with golden texts (the stub at either side of page 1 and none after,
+// a second page of items, slots of duplicates and payments, status marks,
+// Simples Nacional, the EAN column, percentage discounts and net totals),
+// the layout model read through the engine's dump (the widening of page 2,
+// the rotated titles, the frames by count, the row heights by font) and the
+// key's bar code read back.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <functional>
+
+#include "fiscal/layouts/NFeDANFeRL.h"
+#include "fiscal/layouts/NFeDANFeRLPaisagem.h"
+#include "fiscal/nfe/VUVeNFe.h"
+#include "platform/report/Saidas.h"
+#include "support/FerramentasTeste.h"
+#include "support/PdfTexto.h"
+#include "support/QtApp.h"
+#include "support/Referencia.h"
+#include "support/TestDatabase.h"
+#include "notas_danfe.h"
+
+using kvtest::danfe::Autorizada;
+using kvtest::danfe::C;
+using kvtest::danfe::Item;
+using kvtest::danfe::kChave;
+using vvnLayouts::TfrlDANFeRLPaisagem;
+using vvnLayouts::TVUVeNFeDANFeRL;
+using vvnNFe::TNFe;
+
+namespace {
+
+void Duplicatas(TNFe& n, int quantas) {
+  for (int i = 0; i < quantas; ++i) {
+    auto& d = n.Cobr.Dup.Add();
+    d.nDup = QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+    d.dVenc = dfe::DataHora(2027, 1 + i % 12, 10);
+    d.vDup = C(10 + i);
+  }
+}
+
+void Pagamentos(TNFe& n, int quantos) {
+  for (int i = 0; i < quantos; ++i) {
+    auto& p = n.pag.Add();
+    p.tPag = i % 2 ? vvnNFe::fpCartaoCredito : vvnNFe::fpDinheiro;
+    p.vPag = C(1 + i);
+  }
+}
+
+void MuitosItens(TNFe& n) {
+  for (int i = 0; i < 40; ++i)
+    Item(n, QString::number(300 + i), QStringLiteral("INSUMO DE COZINHA NUMERO %1").arg(i + 1), 1 + i % 4, 4.5);
+}
+
+void Nada(TVUVeNFeDANFeRL&) {}
+
+struct Caso {
+  const char* nome;
+  std::function<void(TNFe&)> documento;
+  std::function<void(TVUVeNFeDANFeRL&)> ajustes = Nada;
+};
+
+const std::vector<Caso>& Casos() {
+  static const std::vector<Caso> casos = {
+      {"autorizada_canhoto_esquerda", [](TNFe&) {}},
+      {"canhoto_direita", [](TNFe&) {}, [](TVUVeNFeDANFeRL& d) { d.PosCanhoto = vvnLayouts::prRodape; }},
+      {"segunda_pagina_de_itens", MuitosItens},
+      {"poucas_duplicatas_e_pagamentos",
+       [](TNFe& n) {
+         Duplicatas(n, 3);
+         Pagamentos(n, 2);
+       },
+       [](TVUVeNFeDANFeRL& d) { d.ExibeCampoDePagamento = vvnLayouts::eipQuadro; }},
+      {"muitas_duplicatas_e_pagamentos",
+       [](TNFe& n) {
+         Duplicatas(n, 17);
+         Pagamentos(n, 16);
+       },
+       [](TVUVeNFeDANFeRL& d) { d.ExibeCampoDePagamento = vvnLayouts::eipQuadro; }},
+      {"cancelada_por_status", [](TNFe& n) { n.procNFe.cStat = 101; }},
+      {"cancelada_pelo_componente", [](TNFe&) {}, [](TVUVeNFeDANFeRL& d) { d.Cancelada = true; }},
+      {"denegada", [](TNFe& n) { n.procNFe.cStat = 110; }},
+      {"nao_enviada", [](TNFe& n) { n.procNFe = vvnNFe::TProcNFe(); }},
+      {"simples_nacional",
+       [](TNFe& n) {
+         n.Emit.CRT = vvnNFe::crtSimplesNacional;
+         for (int i = 0; i < n.Det.Count(); ++i) n.Det.Items(i).Imposto.ICMS.CSOSN = dfe::csosn102;
+         Item(n, QStringLiteral("900"), QStringLiteral("SERVICO DE ENTREGA"), 1, 25);
+         n.Det.Items(2).Imposto.ISSQN.cListServ = QStringLiteral("16.02");
+         n.Det.Items(2).Imposto.ICMS.CSOSN = dfe::csosn400;
+       }},
+      {"coluna_ean",
+       [](TNFe& n) { n.Det.Items(0).Prod.cEAN = QStringLiteral("7891234567895"); },
+       [](TVUVeNFeDANFeRL& d) { d.SetExibeEAN(true); }},
+      {"desconto_percentual_e_total_liquido",
+       [](TNFe& n) {
+         n.Det.Items(0).Prod.vDesc = C(24.1);
+         n.Total.ICMSTot.vDesc = C(24.1);
+         n.Total.ICMSTot.vNF = C(311.4);
+         n.Det.Items(1).Imposto.ICMS.vBCST = C(94.5);
+         n.Det.Items(1).Imposto.ICMS.vICMSST = C(5.67);
+       },
+       [](TVUVeNFeDANFeRL& d) {
+         d.ImprimeDescPorPercentual = true;
+         d.ImprimeTotalLiquido = true;
+       }},
+      {"total_liquido",
+       [](TNFe& n) {
+         n.Det.Items(0).Prod.vDesc = C(24.1);
+         n.Total.ICMSTot.vDesc = C(24.1);
+         n.Total.ICMSTot.vNF = C(311.4);
+       },
+       [](TVUVeNFeDANFeRL& d) { d.ImprimeTotalLiquido = true; }},
+  };
+  return casos;
+}
+
+class DANFePaisagem : public kvtest::ProgramDirTest {
+ protected:
+  void SetUp() override {
+    kvtest::ensureQApplication();
+    ProgramDirTest::SetUp();
+    pastaPdf = QDir(programDir()).filePath(QStringLiteral("pdf"));
+  }
+
+  static void Padrao(TVUVeNFeDANFeRL& d) {
+    d.MostraPreview = false;
+    d.MostraStatus = false;
+    d.Sistema = QStringLiteral("Kestrova");
+    d.MargemSuperior = d.MargemInferior = d.MargemEsquerda = d.MargemDireita = 7;
+    d.SetTipoDANFE(dfe::tiPaisagem);
+  }
+
+  static QString Pasta() { return kvtest::PastaDadosTeste(QStringLiteral("tests/fiscal/layouts/data/danfe_paisagem")); }
+
+  // The dump lines of the named controls (a regular expression on the name).
+  static QString Despejo(const rpt::TRLDocumento& doc, const QString& nomes) {
+    const QRegularExpression re(QStringLiteral("^[A-Z] \\S+ \\S+ (%1)( |$)").arg(nomes));
+    QStringList r;
+    for (const QString& l : rpt::DespejoTexto(doc).split(QLatin1Char('\n')))
+      if (l.startsWith(QStringLiteral("==")) || re.match(l).hasMatch()) r << l;
+    return r.join(QLatin1Char('\n')) + QLatin1Char('\n');
+  }
+
+  static const rpt::TRLElemento* Elemento(const rpt::TRLPagina& p, const QString& origem) {
+    for (const auto& e : p.elementos)
+      if (e.origem == origem) return &e;
+    return nullptr;
+  }
+
+  static const Caso& Achar(const char* nome) {
+    for (const Caso& c : Casos())
+      if (QString::fromLatin1(c.nome) == QString::fromLatin1(nome)) return c;
+    throw std::runtime_error(nome);
+  }
+
+  QString pastaPdf;
+};
+
+TEST_F(DANFePaisagem, DocumentosIguaisAoOuroPaginaAPagina) {
+  for (const Caso& c : Casos()) {
+    SCOPED_TRACE(c.nome);
+    TNFe n = Autorizada();
+    c.documento(n);
+    TVUVeNFeDANFeRL d;
+    Padrao(d);
+    c.ajustes(d);
+    d.setPathPDF(pastaPdf + QLatin1Char('/'));
+    d.ImprimirDANFEPDF(&n);
+    ASSERT_TRUE(QFileInfo(d.ArquivoPDF()).isFile()) << d.ArquivoPDF().toStdString();
+    kvtest::ConferirReferencia(kvtest::TextoPdf(d.ArquivoPDF()), Pasta(), QString::fromLatin1(c.nome));
+  }
+}
+
+TEST_F(DANFePaisagem, MarcasDeStatusDiferentesDoRetrato) {
+  struct Esperado {
+    const char* caso;
+    bool faixaCinza;
+    const char* rotuloVermelho;  // empty: hidden
+    const char* tituloProtocolo;  // empty: hidden
+    bool avisoRodape;
+  };
+  const std::vector<Esperado> tabela = {
+      {"autorizada_canhoto_esquerda", false, "", "PROTOCOLO DE AUTORIZAÇÃO DE USO", false},
+      {"cancelada_por_status", false, "NF-e CANCELADA", "PROTOCOLO DE HOMOLOGAÇÃO DE CANCELAMENTO", false},
+      {"cancelada_pelo_componente", true, "NF-e CANCELADA", "PROTOCOLO DE AUTORIZAÇÃO DE USO", false},
+      {"denegada", true, "NF-e DENEGADA", "PROTOCOLO DE AUTORIZAÇÃO DE USO", false},
+      {"nao_enviada", false, "NF-E NÃO ENVIADA PARA SEFAZ", "", false},
+  };
+  for (const Esperado& e : tabela) {
+    SCOPED_TRACE(e.caso);
+    const Caso& caso = Achar(e.caso);
+    TNFe n = Autorizada();
+    caso.documento(n);
+    TVUVeNFeDANFeRL d;
+    Padrao(d);
+    caso.ajustes(d);
+    const rpt::TRLPagina p = d.PrepararDocumento(n).paginas.at(0);
+    const rpt::TRLElemento* faixa = Elemento(p, QStringLiteral("rllCancelada"));
+    EXPECT_EQ(faixa != nullptr, e.faixaCinza);
+    const rpt::TRLElemento* status = Elemento(p, QStringLiteral("rllStatus"));
+    EXPECT_EQ(status ? status->texto : QString(), QString::fromUtf8(e.rotuloVermelho));
+    const rpt::TRLElemento* protocolo = Elemento(p, QStringLiteral("rllDadosVariaveis3_Descricao"));
+    EXPECT_EQ(protocolo ? protocolo->texto : QString(), QString::fromUtf8(e.tituloProtocolo));
+    EXPECT_EQ(Elemento(p, QStringLiteral("rllMsgTeste")) != nullptr, e.avisoRodape);
+  }
+}
+
+TEST_F(DANFePaisagem, CanhotoSoNaPrimeiraPaginaDeUmLadoOuDoOutro) {
+  struct Lado {
+    vvnLayouts::TPosRecibo pos;
+    double canhotoEsquerda;  // page x of the stub's frame
+    double blocosEsquerda;   // page x of the emitter box on page 1
+  };
+  const double margem = rpt::MmParaPixels(7);
+  const std::vector<Lado> lados = {{vvnLayouts::prCabecalho, margem, margem + 73},
+                                   {vvnLayouts::prEsquerda, margem, margem + 73},
+                                   {vvnLayouts::prRodape, 1024 + 16, margem}};
+  for (const Lado& l : lados) {
+    SCOPED_TRACE(static_cast<int>(l.pos));
+    TNFe n = Autorizada();
+    MuitosItens(n);
+    TVUVeNFeDANFeRL d;
+    Padrao(d);
+    d.PosCanhoto = l.pos;
+    const rpt::TRLDocumento doc = d.PrepararDocumento(n);
+    ASSERT_EQ(doc.paginas.size(), 2u);
+    const rpt::TRLPagina& p1 = doc.paginas[0];
+    const rpt::TRLPagina& p2 = doc.paginas[1];
+    EXPECT_DOUBLE_EQ(p1.largura, 1123);
+    EXPECT_DOUBLE_EQ(p1.altura, 794);
+    ASSERT_TRUE(Elemento(p1, QStringLiteral("rliCanhoto")));
+    EXPECT_NEAR(Elemento(p1, QStringLiteral("rliCanhoto"))->rect.left(), l.canhotoEsquerda, 0.01);
+    EXPECT_NEAR(Elemento(p1, QStringLiteral("rliEmitente"))->rect.left(), l.blocosEsquerda, 0.01);
+    const rpt::TRLElemento* divisao = Elemento(p1, QStringLiteral("rliDivisao"));
+    ASSERT_TRUE(divisao);
+    EXPECT_EQ(divisao->estilo, Qt::DotLine);
+    // Page 2: no stub and no divider; the blocks start at the margin and span the width.
+    EXPECT_EQ(Elemento(p2, QStringLiteral("rliCanhoto")), nullptr);
+    EXPECT_EQ(Elemento(p2, QStringLiteral("rliDivisao")), nullptr);
+    EXPECT_EQ(Elemento(p2, QStringLiteral("rllRecebemosDe")), nullptr);
+    EXPECT_NEAR(Elemento(p2, QStringLiteral("rliEmitente"))->rect.left(), margem, 0.01);
+    EXPECT_NEAR(Elemento(p2, QStringLiteral("rliChave"))->rect.right(), margem + 997 + 73, 0.01);
+    EXPECT_NEAR(Elemento(p2, QStringLiteral("rliCabecalhoItens"))->rect.width(), 997 + 73, 0.01);
+    EXPECT_TRUE(Elemento(p2, QStringLiteral("rllTituloItens")));
+    EXPECT_EQ(Elemento(p2, QStringLiteral("rllTituloItens"))->texto,
+              QStringLiteral("CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS"));
+    EXPECT_EQ(Elemento(p2, QStringLiteral("rlmDadosAdicionais")), nullptr);
+    EXPECT_EQ(Elemento(p2, QStringLiteral("rllTituloDestinatario")), nullptr);
+  }
+}
+
+TEST_F(DANFePaisagem, AlargamentoDaSegundaPaginaIgualAoOuro) {
+  TNFe n = Autorizada();
+  MuitosItens(n);
+  n.Det.Items(3).infAdProd = QStringLiteral("LOTE 77; VALIDADE 03/2027");
+  TVUVeNFeDANFeRL d;
+  Padrao(d);
+  d.ExibeInforAdicProduto = vvnLayouts::infSeparadamente;
+  kvtest::ConferirReferencia(
+      Despejo(d.PrepararDocumento(n),
+              QStringLiteral("rliChave\\d?|rlsEmitente_(Quadro|Linha1)|rliContinuacao|rliCabecalhoItens|rlsFaixaItens|"
+                             "rlsTit(Codigo|Descricao|NCM|AliqIPI)|rliTitNCM|rllConsulta\\d|rlbCodigoBarras|"
+                             "rliInfAd(Base|Direita)|rliItemDireita")),
+      Pasta(), QStringLiteral("alargamento_pagina_2"));
+}
+
+TEST_F(DANFePaisagem, TitulosRotacionadosIguaisAoOuro) {
+  TNFe n = Autorizada();
+  n.Retirada.xLgr = QStringLiteral("RUA DO DEPOSITO");
+  n.Retirada.xNome = QStringLiteral("DEPOSITO CENTRAL");
+  n.Entrega.xLgr = QStringLiteral("RUA DA COZINHA");
+  n.Entrega.xNome = QStringLiteral("PIZZARIA BELLA NAPOLI - FILIAL");
+  n.Cobr.Fat.nFat = QStringLiteral("FAT-1234");
+  n.Cobr.Fat.vOrig = n.Cobr.Fat.vLiq = C(335.5);
+  Duplicatas(n, 2);
+  TVUVeNFeDANFeRL d;
+  Padrao(d);
+  d.ExibeDadosISSQN = true;
+  const rpt::TRLDocumento doc = d.PrepararDocumento(n);
+  kvtest::ConferirReferencia(Despejo(doc, QStringLiteral("rllTitulo\\w+")), Pasta(), QStringLiteral("titulos_rotacionados"));
+  // Every title reads upwards, in the high-quality rotation, inside the title column.
+  int titulos = 0;
+  for (const auto& e : doc.paginas[0].elementos) {
+    if (!e.origem.startsWith(QStringLiteral("rllTitulo")) || e.origem == QStringLiteral("rllTituloItens") ||
+        e.origem == QStringLiteral("rllTituloEmitente"))
+      continue;
+    ++titulos;
+    EXPECT_TRUE(e.rotacionado) << e.origem.toStdString();
+    EXPECT_TRUE(e.altaQualidade) << e.origem.toStdString();
+    EXPECT_LE(e.rect.right() - rpt::MmParaPixels(7) - 73, 32) << e.origem.toStdString();
+  }
+  EXPECT_GE(titulos, 10);
+}
+
+TEST_F(DANFePaisagem, QuadrosDeDuplicatasEPagamentosPelaQuantidade) {
+  struct Quantos {
+    int n;
+    int quadro;
+    const char* dup;
+    const char* pag;
+  };
+  const std::vector<Quantos> casos = {{1, 27, "DUPL", "PAGT"},       {5, 27, "DUPL", "PAGT"},
+                                      {6, 39, "DUPLICATA", "PAGAMENTO"}, {11, 51, "DUPLICATA", "PAGAMENTO"},
+                                      {15, 51, "DUPLICATA", "PAGAMENTO"}, {16, 51, "DUPLICATA", "PAGAMENTO"}};
+  QString dumps;
+  for (const Quantos& q : casos) {
+    SCOPED_TRACE(q.n);
+    EXPECT_EQ(TfrlDANFeRLPaisagem::CalcularAlturaQuadro(std::min(q.n, 15)), q.quadro);
+    TNFe n = Autorizada();
+    Duplicatas(n, q.n);
+    Pagamentos(n, q.n);
+    TVUVeNFeDANFeRL d;
+    Padrao(d);
+    d.ExibeCampoDePagamento = vvnLayouts::eipQuadro;
+    TfrlDANFeRLPaisagem f;
+    f.fpNFe = &n;
+    f.fpDANFe = &d;
+    bool imprimir = true;
+    f.RLNFe.BeforePrint(imprimir);
+    EXPECT_EQ(f.rllTituloDuplicatas->Caption, QString::fromLatin1(q.dup));
+    EXPECT_EQ(f.rllTituloPagamento->Caption, QString::fromLatin1(q.pag));
+    EXPECT_EQ(f.rlbDuplicatas->Height, q.quadro + 1);
+    EXPECT_EQ(f.rlbPagamento->Height, q.quadro + 1);
+    // The sixteenth of either is not printed.
+    const QString dump = rpt::DespejoTexto(d.PrepararDocumento(n));
+    EXPECT_EQ(dump.contains(QStringLiteral("\"015\"")), q.n >= 15);
+    EXPECT_FALSE(dump.contains(QStringLiteral("\"016\"")));
+    EXPECT_EQ(dump.contains(QStringLiteral("\"15,00\"")), q.n >= 15);
+    EXPECT_FALSE(dump.contains(QStringLiteral("\"16,00\"")));
+    dumps += QStringLiteral("# %1\n").arg(q.n) +
+             Despejo(d.PrepararDocumento(n), QStringLiteral("rlsQuadro(Duplicatas|Pagamento)|rli(Dup|Pag)(Divisor\\d|Titulo)"));
+  }
+  kvtest::ConferirReferencia(dumps, Pasta(), QStringLiteral("quadros_por_quantidade"));
+}
+
+TEST_F(DANFePaisagem, AlturaDasLinhasDeItemPelaFonte) {
+  struct Linha {
+    vvnLayouts::TNomeFonte fonte;
+    int espaco;
+    int altura;
+  };
+  const std::vector<Linha> casos = {{vvnLayouts::nfTimesNewRoman, 7, 11}, {vvnLayouts::nfTimesNewRoman, 13, 11},
+                                    {vvnLayouts::nfTimesNewRoman, 14, 14}, {vvnLayouts::nfCourierNew, 7, 10},
+                                    {vvnLayouts::nfCourierNew, 12, 10},    {vvnLayouts::nfCourierNew, 13, 13}};
+  QString dumps;
+  for (const Linha& l : casos) {
+    SCOPED_TRACE(l.espaco);
+    TNFe n = Autorizada();
+    TVUVeNFeDANFeRL d;
+    Padrao(d);
+    d.Fonte()->Nome = l.fonte;
+    d.EspacoEntreProdutos = l.espaco;
+    TfrlDANFeRLPaisagem f;
+    f.fpNFe = &n;
+    f.fpDANFe = &d;
+    EXPECT_EQ(f.AlturaLinhaItem(), l.altura);
+    if (l.fonte == vvnLayouts::nfCourierNew) {
+      dumps += QStringLiteral("# Courier New, espaço %1\n").arg(l.espaco) +
+               Despejo(d.PrepararDocumento(n), QStringLiteral("rliItemBase|rllNCM|rllDescricao"));
+    }
+  }
+  kvtest::ConferirReferencia(dumps, Pasta(), QStringLiteral("linhas_courier"));
+}
+
+TEST_F(DANFePaisagem, ColunasDeCodigoEANEDescontoPeloAjuste) {
+  TNFe n = Autorizada();
+  n.Det.Items(0).Prod.cEAN = QStringLiteral("7891234567895");
+  for (bool ean : {false, true}) {
+    SCOPED_TRACE(ean);
+    TVUVeNFeDANFeRL d;
+    Padrao(d);
+    d.SetExibeEAN(ean);
+    const rpt::TRLPagina p = d.PrepararDocumento(n).paginas.at(0);
+    const rpt::TRLElemento* desc = Elemento(p, QStringLiteral("rlsTitDescricao"));
+    const rpt::TRLElemento* cod = Elemento(p, QStringLiteral("rlsTitCodigo"));
+    ASSERT_TRUE(desc && cod);
+    EXPECT_EQ(Elemento(p, QStringLiteral("rlsTitEAN")) != nullptr, ean);
+    // The description starts after the code, or after the EAN's 70 pixels.
+    EXPECT_NEAR(desc->rect.left() - cod->rect.left(), ean ? 54 + 1 + 2 + 2 + 70 + 2 + 2 : 54 + 1 + 2, 1.01);
+    const QString dump = rpt::DespejoTexto(d.PrepararDocumento(n));
+    EXPECT_EQ(dump.contains(QStringLiteral("\"7891234567895\"")), ean);
+  }
+  // A percentage discount switches the net totals off.
+  TNFe desc = Autorizada();
+  desc.Det.Items(0).Prod.vDesc = C(24.1);
+  TVUVeNFeDANFeRL d;
+  Padrao(d);
+  d.ImprimeDescPorPercentual = true;
+  d.ImprimeTotalLiquido = true;
+  TfrlDANFeRLPaisagem f;
+  f.fpNFe = &desc;
+  f.fpDANFe = &d;
+  bool imprimir = true;
+  f.RLNFe.BeforePrint(imprimir);
+  EXPECT_FALSE(d.ImprimeTotalLiquido);
+  auto* titulo = static_cast<rpt::TRLMemo*>(f.Controle(QStringLiteral("rlsTitDesconto")));
+  EXPECT_EQ(titulo->Lines.value(0), QStringLiteral("PERC.(%)"));
+  EXPECT_EQ(static_cast<rpt::TRLMemo*>(f.Controle(QStringLiteral("rlsTitValorTotal")))->Lines.join('|'),
+            QStringLiteral("VALOR|TOTAL"));
+}
+
+TEST_F(DANFePaisagem, CodigoDeBarrasDaChaveLidoDeVolta) {
+  for (bool fsda : {false, true}) {
+    SCOPED_TRACE(fsda);
+    TNFe n = Autorizada();
+    if (fsda) {
+      n.Ide.tpEmis = dfe::teFSDA;
+      n.procNFe = vvnNFe::TProcNFe();
+    }
+    TVUVeNFeDANFeRL d;
+    Padrao(d);
+    const rpt::TRLPagina p = d.PrepararDocumento(n).paginas.at(0);
+    auto ler = [&](const QString& origem) {
+      const rpt::TRLElemento* e = Elemento(p, origem);
+      if (!e) return QByteArray();
+      constexpr double escala = 3;
+      const QImage pagina = rpt::ImagemDaPagina(p, escala);
+      const QRectF r = e->rect.adjusted(-20, -8, 20, 8);
+      return kvtest::DecodificarSimbolo(pagina.copy(QRectF(r.topLeft() * escala, r.size() * escala).toRect()));
+    };
+    EXPECT_EQ(ler(QStringLiteral("rlbCodigoBarras")), kChave.toLatin1());
+    if (fsda) {
+      EXPECT_EQ(ler(QStringLiteral("rlbCodigoBarrasFS_DA")), vvnNFe::TVUVeNFe::GerarChaveContingencia(n).toLatin1());
+    }
+  }
+}
+
+}  // namespace
