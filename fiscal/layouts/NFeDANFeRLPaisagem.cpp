@@ -926,12 +926,14 @@ void TfrlDANFeRLPaisagem::AjustarColunasCodigoEAN() {
   // Titles: two lines when narrow.
   const QString tc = TituloCodigoProduto(cod);
   tit("Codigo")->SetText(tc);
+  // Two lines high up to 90 pixels, one above (a line as tall as the font draws it).
+  const double linha = AlturaFonte(tit("Codigo")->Font);
   tit("Codigo")->Top = 11 + 3;
-  tit("Codigo")->Height = cod <= 90 ? 14 : 7;
+  tit("Codigo")->Height = (cod <= 90 ? 2 : 1) * linha;
   const double dl = tit("Descricao")->Width;
   tit("Descricao")->SetText(TituloDescricaoProduto(dl));
   tit("Descricao")->Top = 11 + (dl <= 128 ? 3 : 8);
-  tit("Descricao")->Height = dl <= 128 ? 14 : 7;
+  tit("Descricao")->Height = (dl <= 128 ? 2 : 1) * linha;
 }
 
 void TfrlDANFeRLPaisagem::AjustarColunasItens() {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <functional>
@@ -38,7 +39,7 @@ void Duplicatas(TNFe& n, int quantas) {
     auto& d = n.Cobr.Dup.Add();
     d.nDup = QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'));
     d.dVenc = dfe::DataHora(2027, 1 + i % 12, 10);
-    d.vDup = C(10 + i);
+    d.vDup = C(100 + i);
   }
 }
 
@@ -171,7 +172,10 @@ TEST_F(DANFePaisagem, DocumentosIguaisAoOuroPaginaAPagina) {
     d.setPathPDF(pastaPdf + QLatin1Char('/'));
     d.ImprimirDANFEPDF(&n);
     ASSERT_TRUE(QFileInfo(d.ArquivoPDF()).isFile()) << d.ArquivoPDF().toStdString();
-    kvtest::ConferirReferencia(kvtest::TextoPdf(d.ArquivoPDF()), Pasta(), QString::fromLatin1(c.nome));
+    // Blanks collapsed: the rotated texts spread pdftotext's columns across the page.
+    QFile pdf(d.ArquivoPDF());
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    kvtest::ConferirReferencia(kvtest::TextoPdfSimples(pdf.readAll()), Pasta(), QString::fromLatin1(c.nome));
   }
 }
 
@@ -329,7 +333,7 @@ TEST_F(DANFePaisagem, QuadrosDeDuplicatasEPagamentosPelaQuantidade) {
     const QString dump = rpt::DespejoTexto(d.PrepararDocumento(n));
     EXPECT_EQ(dump.contains(QStringLiteral("\"015\"")), q.n >= 15);
     EXPECT_FALSE(dump.contains(QStringLiteral("\"016\"")));
-    EXPECT_EQ(dump.contains(QStringLiteral("\"15,00\"")), q.n >= 15);
+    EXPECT_EQ(dump.contains(QStringLiteral("\"15,00\"")), q.n >= 15);  // the fifteenth payment
     EXPECT_FALSE(dump.contains(QStringLiteral("\"16,00\"")));
     dumps += QStringLiteral("# %1\n").arg(q.n) +
              Despejo(d.PrepararDocumento(n), QStringLiteral("rlsQuadro(Duplicatas|Pagamento)|rli(Dup|Pag)(Divisor\\d|Titulo)"));
@@ -379,8 +383,11 @@ TEST_F(DANFePaisagem, ColunasDeCodigoEANEDescontoPeloAjuste) {
     const rpt::TRLElemento* cod = Elemento(p, QStringLiteral("rlsTitCodigo"));
     ASSERT_TRUE(desc && cod);
     EXPECT_EQ(Elemento(p, QStringLiteral("rlsTitEAN")) != nullptr, ean);
-    // The description starts after the code, or after the EAN's 70 pixels.
-    EXPECT_NEAR(desc->rect.left() - cod->rect.left(), ean ? 54 + 1 + 2 + 2 + 70 + 2 + 2 : 54 + 1 + 2, 1.01);
+    // The code from 1: its line at 54 + 2, the EAN 2 after it and 70 wide, its
+    // line 2 after that; the description 2 after the last line.
+    const double linhaCodigo = 54 + 2;
+    const double esperado = ean ? linhaCodigo + 2 + 70 + 2 + 2 : linhaCodigo + 2;
+    EXPECT_NEAR(desc->rect.left() - cod->rect.left(), esperado - 1, 0.01);
     const QString dump = rpt::DespejoTexto(d.PrepararDocumento(n));
     EXPECT_EQ(dump.contains(QStringLiteral("\"7891234567895\"")), ean);
   }

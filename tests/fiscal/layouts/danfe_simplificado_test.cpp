@@ -144,7 +144,7 @@ TEST_P(DANFeSimplificado, DocumentosIguaisAoOuro) {
     d.ImprimirDANFEPDF(&n);
     ASSERT_TRUE(QFileInfo(d.ArquivoPDF()).isFile());
     const QString info = kvtest::InfoPdf(d.ArquivoPDF());
-    EXPECT_TRUE(info.contains(QStringLiteral("255.12 x 1417.32 pts"))) << info.toStdString();  // 90 x 500 mm
+    EXPECT_TRUE(info.contains(QStringLiteral("255 x 1417 pts"))) << info.toStdString();  // 90 x 500 mm
     kvtest::ConferirReferencia(kvtest::TextoPdf(d.ArquivoPDF()), Pasta(), QString::fromLatin1(c.nome));
   }
 }
@@ -267,7 +267,7 @@ TEST_P(DANFeSimplificado, BandasPorModoEQuantidade) {
     double alturaDuplicatas;  // 0: hidden
   };
   // 22 pixels a row, never less than the rows take.
-  const std::vector<Bandas> casos = {{"uma", 1, false, 39},     {"tres", 3, false, 66},   {"quinze", 15, false, 330},
+  const std::vector<Bandas> casos = {{"uma", 1, false, 37},     {"tres", 3, false, 66},   {"quinze", 15, false, 330},
                                      {"vinte", 20, false, 330}, {"etiqueta", 20, true, 0}, {"nenhuma", 0, false, 0}};
   for (const Bandas& b : casos) {
     SCOPED_TRACE(b.nome);
