@@ -681,7 +681,10 @@ void TfrlDANFeRLPaisagem::AlargarSemCanhoto() {
   rlbCanhoto->Visible = false;
   rlbDivisaoRecibo->Visible = false;
   fAlargamento = w;
+  // The footers of page 1 are placed after this hook: they keep their place.
+  const double esquerdaRodapes = rlbDadosAdicionais->Left;
   ColocarBandas(0);
+  rlbISSQN->Left = rlbDadosAdicionais->Left = esquerdaRodapes;
   auto crescer = [&](rpt::TRLCustomControl* c) {
     if (c) c->Width += w;
   };
