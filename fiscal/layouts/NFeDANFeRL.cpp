@@ -128,6 +128,17 @@ void TfrlDANFeRL::PreencherPropriedadesPDF() {
                                        QStringLiteral("; Valor total: ") + FormatarValor(n.Total.ICMSTot.vNF);
 }
 
+rpt::TRLCustomControl* TfrlDANFeRL::Controle(const QString& ANome) const {
+  for (const auto& i : RLNFe.Itens) {
+    if (i.banda)
+      if (auto* c = i.banda->FindControl(ANome)) return c;
+    if (i.sub)
+      for (const auto& b : i.sub->Bands)
+        if (auto* c = b->FindControl(ANome)) return c;
+  }
+  return nullptr;
+}
+
 void TfrlDANFeRL::Imprimir(const TFabrica& AFormulario, TVUVeNFeDANFeRL& ADANFe,
                            const std::vector<const TNFe*>& ANotas) {
   // Every form is freed when the job ends, also when printing fails.

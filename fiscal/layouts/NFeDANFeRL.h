@@ -81,6 +81,8 @@ class TfrlDANFeRL : public QObject {
 
   // The PDF title and keywords of the document.
   void PreencherPropriedadesPDF();
+  // A named control of any band of the report ("rllCodigo" ...), or null.
+  rpt::TRLCustomControl* Controle(const QString& ANome) const;
 
  protected:
   void AplicarEscala();

@@ -5,11 +5,13 @@
 
 #include "fiscal/dfe/ConversaoTributos.h"
 #include "fiscal/layouts/DFeReportFortes.h"
+#include "fiscal/layouts/DesenhoDANFe.h"
 #include "platform/text/CheckDigits.h"
 
 namespace vvnLayouts {
 
 using vvnNFe::TNFe;
+using namespace desenho;
 
 namespace {
 
@@ -32,53 +34,11 @@ constexpr int kVagas = 15;             // duplicate and payment slots
 const QColor kCinzaClaro(0xE8, 0xE8, 0xE8);
 const QColor kCinza(0x80, 0x80, 0x80);
 
-rpt::TRLFont Fonte(double pixels, bool negrito = false, const QString& nome = QStringLiteral("Arial")) {
-  return FontePorPixels(pixels, negrito, nome);
-}
-
-double AlturaFonte(const rpt::TRLFont& f) { return std::ceil(rpt::Metricas(f).height()); }
-
-rpt::TRLLabel& Rotulo(rpt::TRLBand& b, const QString& nome, const QString& texto, double esq, double topo,
-                      const rpt::TRLFont& f, int tag, rpt::TRLAlignment a = rpt::taLeftJustify, double largura = 0) {
-  auto& l = b.Add<rpt::TRLLabel>(nome);
-  l.Caption = texto;
-  l.Font = f;
-  l.Tag = tag;
-  l.Alignment = a;
-  l.AutoSize = largura <= 0;
-  l.SetBounds(esq, topo, largura > 0 ? largura : 10, AlturaFonte(f));
-  return l;
-}
-
-rpt::TRLDraw& Linha(rpt::TRLBand& b, const QString& nome, double x1, double y1, double x2, double y2) {
-  auto& d = b.Add<rpt::TRLDraw>(nome);
-  d.DrawKind = rpt::TRLDraw::dkLine;
-  d.SetBounds(x1, y1, x2 - x1, y2 - y1);
-  return d;
-}
-
-rpt::TRLDraw& Quadro(rpt::TRLBand& b, const QString& nome, double esq, double topo, double larg, double alt) {
-  auto& d = b.Add<rpt::TRLDraw>(nome);
-  d.DrawKind = rpt::TRLDraw::dkRectangle;
-  d.SetBounds(esq, topo, larg, alt);
-  return d;
-}
-
 rpt::TRLDraw& Faixa(rpt::TRLBand& b, const QString& nome, double esq, double topo, double larg, double alt) {
   auto& d = Quadro(b, nome, esq, topo, larg, alt);
   d.PenColor = kCinzaClaro;
   d.BrushColor = kCinzaClaro;
   return d;
-}
-
-rpt::TRLMemo& Memo(rpt::TRLBand& b, const QString& nome, double esq, double topo, double larg, double alt,
-                   const rpt::TRLFont& f, int tag, rpt::TRLAlignment a = rpt::taLeftJustify) {
-  auto& m = b.Add<rpt::TRLMemo>(nome);
-  m.Font = f;
-  m.Tag = tag;
-  m.Alignment = a;
-  m.SetBounds(esq, topo, larg, alt);
-  return m;
 }
 
 rpt::TRLFont* FonteDe(rpt::TRLCustomControl* c, rpt::TRLAlignment* a = nullptr) {
@@ -875,30 +835,30 @@ void TfrlDANFeRLPaisagem::PreencherImpostos() {
   if (trib->divisor) trib->divisor->Visible = tributos;
 }
 
-void TfrlDANFeRLPaisagem::PreencherDuplicatas() {
-  const int n = PreencherVagasDuplicatas(kVagas);
-  rllTituloDuplicatas->Caption = n <= 5 ? QStringLiteral("DUPL") : QStringLiteral("DUPLICATA");
-  const int alt = CalcularAlturaQuadro(n);
-  rlbDuplicatas->FindControl(QStringLiteral("rlsQuadroDuplicatas"))->Height = alt;
-  rlbDuplicatas->FindControl(QStringLiteral("rliDupTitulo"))->Height = alt;
+// A block of slots: the short title for one row, the frame and its lines by
+// the count, the band one pixel higher, the title centred in it.
+void TfrlDANFeRLPaisagem::AjustarQuadroVagas(rpt::TRLBand& ABanda, const QString& AQuadro, const QString& APrefixo,
+                                            rpt::TRLLabel& ATitulo, int AQuantidade, const QString& ACurto,
+                                            const QString& ALongo) {
+  ATitulo.Caption = AQuantidade <= 5 ? ACurto : ALongo;
+  const int alt = CalcularAlturaQuadro(AQuantidade);
+  ABanda.FindControl(AQuadro)->Height = alt;
+  ABanda.FindControl(QStringLiteral("rli%1Titulo").arg(APrefixo))->Height = alt;
   for (int gi = 1; gi < 5; ++gi)
-    if (auto* d = rlbDuplicatas->FindControl(QStringLiteral("rliDupDivisor%1").arg(gi))) d->Height = alt;
-  rlbDuplicatas->Height = alt + 1;
-  rllTituloDuplicatas->Top = 0;
-  rllTituloDuplicatas->Height = rlbDuplicatas->Height;
+    if (auto* d = ABanda.FindControl(QStringLiteral("rli%1Divisor%2").arg(APrefixo).arg(gi))) d->Height = alt;
+  ABanda.Height = alt + 1;
+  ATitulo.Top = 0;
+  ATitulo.Height = ABanda.Height;
+}
+
+void TfrlDANFeRLPaisagem::PreencherDuplicatas() {
+  AjustarQuadroVagas(*rlbDuplicatas, QStringLiteral("rlsQuadroDuplicatas"), QStringLiteral("Dup"), *rllTituloDuplicatas,
+                     PreencherVagasDuplicatas(kVagas), QStringLiteral("DUPL"), QStringLiteral("DUPLICATA"));
 }
 
 void TfrlDANFeRLPaisagem::PreencherPagamentos() {
-  const int n = PreencherVagasPagamentos(kVagas);
-  rllTituloPagamento->Caption = n <= 5 ? QStringLiteral("PAGT") : QStringLiteral("PAGAMENTO");
-  const int alt = CalcularAlturaQuadro(n);
-  rlbPagamento->FindControl(QStringLiteral("rlsQuadroPagamento"))->Height = alt;
-  rlbPagamento->FindControl(QStringLiteral("rliPagTitulo"))->Height = alt;
-  for (int gi = 1; gi < 5; ++gi)
-    if (auto* d = rlbPagamento->FindControl(QStringLiteral("rliPagDivisor%1").arg(gi))) d->Height = alt;
-  rlbPagamento->Height = alt + 1;
-  rllTituloPagamento->Top = 0;
-  rllTituloPagamento->Height = rlbPagamento->Height;
+  AjustarQuadroVagas(*rlbPagamento, QStringLiteral("rlsQuadroPagamento"), QStringLiteral("Pag"), *rllTituloPagamento,
+                     PreencherVagasPagamentos(kVagas), QStringLiteral("PAGT"), QStringLiteral("PAGAMENTO"));
 }
 
 void TfrlDANFeRLPaisagem::AjustarColunasCodigoEAN() {

@@ -78,6 +78,8 @@ class TfrlDANFeRLPaisagem : public TfrlDANFeRLRetrato {
   // A grid of the landscape: after the title column, values as data values.
   Grade& NovaGradePaisagem(rpt::TRLBand& b, const QString& prefixo, double topo, int linhas, double folgaQuadro,
                            double folgaBanda, int tagValores);
+  void AjustarQuadroVagas(rpt::TRLBand& ABanda, const QString& AQuadro, const QString& APrefixo, rpt::TRLLabel& ATitulo,
+                          int AQuantidade, const QString& ACurto, const QString& ALongo);
   void PreencherItemPaisagem();
   void PosicionarGrupoDireito(double AEsquerdaGrupo);
   void ColocarBandas(double AEsquerda);

@@ -8,6 +8,7 @@
 #include "fiscal/dfe/ConversaoTributos.h"
 #include "fiscal/dfe/FormatacaoDocumentos.h"
 #include "fiscal/layouts/DFeReportFortes.h"
+#include "fiscal/layouts/DesenhoDANFe.h"
 #include "fiscal/nfe/ConversaoNFeItens.h"
 #include "fiscal/nfe/VUVeNFe.h"
 #include "platform/text/CheckDigits.h"
@@ -16,6 +17,7 @@
 namespace vvnLayouts {
 
 using vvnNFe::TNFe;
+using namespace desenho;
 
 namespace {
 
@@ -32,49 +34,7 @@ constexpr int kTagRecebemos = 1;
 constexpr double kLargura = 740;  // the frames across the page, inside the margins
 const QColor kCinza(0xDD, 0xDD, 0xDD);
 
-rpt::TRLFont Fonte(double pixels, bool negrito = false, const QString& nome = QStringLiteral("Arial")) {
-  return FontePorPixels(pixels, negrito, nome);
-}
-
-double AlturaFonte(const rpt::TRLFont& f) { return std::ceil(rpt::Metricas(f).height()); }
-
 QString Money(const dfe::Currency& v) { return FormatarValor(v); }
-
-rpt::TRLLabel& Rotulo(rpt::TRLBand& b, const QString& nome, const QString& texto, double esq, double topo,
-                      const rpt::TRLFont& f, int tag, rpt::TRLAlignment a = rpt::taLeftJustify, double largura = 0) {
-  auto& l = b.Add<rpt::TRLLabel>(nome);
-  l.Caption = texto;
-  l.Font = f;
-  l.Tag = tag;
-  l.Alignment = a;
-  l.AutoSize = largura <= 0;
-  l.SetBounds(esq, topo, largura > 0 ? largura : 10, AlturaFonte(f));
-  return l;
-}
-
-rpt::TRLDraw& Linha(rpt::TRLBand& b, const QString& nome, double x1, double y1, double x2, double y2) {
-  auto& d = b.Add<rpt::TRLDraw>(nome);
-  d.DrawKind = rpt::TRLDraw::dkLine;
-  d.SetBounds(x1, y1, x2 - x1, y2 - y1);
-  return d;
-}
-
-rpt::TRLDraw& Quadro(rpt::TRLBand& b, const QString& nome, double esq, double topo, double larg, double alt) {
-  auto& d = b.Add<rpt::TRLDraw>(nome);
-  d.DrawKind = rpt::TRLDraw::dkRectangle;
-  d.SetBounds(esq, topo, larg, alt);
-  return d;
-}
-
-rpt::TRLMemo& Memo(rpt::TRLBand& b, const QString& nome, double esq, double topo, double larg, double alt,
-                   const rpt::TRLFont& f, int tag, rpt::TRLAlignment a = rpt::taLeftJustify) {
-  auto& m = b.Add<rpt::TRLMemo>(nome);
-  m.Font = f;
-  m.Tag = tag;
-  m.Alignment = a;
-  m.SetBounds(esq, topo, larg, alt);
-  return m;
-}
 
 rpt::TRLLabel& TituloBloco(rpt::TRLBand& b, const QString& nome, const QString& texto) {
   return Rotulo(b, nome, texto, 0, 0, Fonte(8, true), kTagBloco);
@@ -163,17 +123,6 @@ TfrlDANFeRLRetrato::Grade* TfrlDANFeRLRetrato::GradeDaBanda(const rpt::TRLBand* 
 void TfrlDANFeRLRetrato::MostrarConsulta(bool AVisivel) {
   for (rpt::TRLLabel* l : {rllConsulta1, rllConsulta2, rllConsulta3})
     if (l) l->Visible = AVisivel;
-}
-
-rpt::TRLCustomControl* TfrlDANFeRLRetrato::Controle(const QString& ANome) const {
-  for (const auto& i : RLNFe.Itens) {
-    if (i.banda)
-      if (auto* c = i.banda->FindControl(ANome)) return c;
-    if (i.sub)
-      for (const auto& b : i.sub->Bands)
-        if (auto* c = b->FindControl(ANome)) return c;
-  }
-  return nullptr;
 }
 
 rpt::TRLLabel* TfrlDANFeRLRetrato::Valor(const QString& ANome) const {

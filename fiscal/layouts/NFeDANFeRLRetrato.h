@@ -136,9 +136,6 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   void ExpandirDadosAdicionais();
   static int CalcularAlturaQuadro(int AQuantidade);
 
-  // A named control of any band ("rllCodigo" ...), or null.
-  rpt::TRLCustomControl* Controle(const QString& ANome) const;
-
   // The totals' values (the layouts place their columns themselves).
   void PreencherValoresImpostos();
   // Fills the first duplicates (number, due date, value) into that many

@@ -66,17 +66,6 @@ void TfrlDANFeRLSimplificado::ProtocoloNFE(const QString& sProtocolo) {
   if (fpDANFe) fpDANFe->Protocolo = sProtocolo;
 }
 
-rpt::TRLCustomControl* TfrlDANFeRLSimplificado::Controle(const QString& ANome) const {
-  for (const auto& i : RLNFe.Itens) {
-    if (i.banda)
-      if (auto* c = i.banda->FindControl(ANome)) return c;
-    if (i.sub)
-      for (const auto& b : i.sub->Bands)
-        if (auto* c = b->FindControl(ANome)) return c;
-  }
-  return nullptr;
-}
-
 void TfrlDANFeRLSimplificado::Desenhar() {
   // 1. key and protocol
   rlb01_Chave = &RLNFe.AddBand(QStringLiteral("rlb01_Chave"), rpt::btTitle, 120);

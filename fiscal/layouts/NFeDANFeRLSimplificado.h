@@ -91,9 +91,6 @@ class TfrlDANFeRLSimplificado : public TfrlDANFeRL {
   static QString LinhaEndereco(const QString& xLgr, const QString& nro, const QString& xCpl, const QString& xBairro,
                                const QString& xMun, const QString& UF);
 
-  // A control of any band by name, or null.
-  rpt::TRLCustomControl* Controle(const QString& ANome) const;
-
  protected:
   void RLNFeBeforePrint(bool& PrintIt) override;
 

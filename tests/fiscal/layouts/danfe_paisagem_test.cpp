@@ -26,6 +26,8 @@
 
 using kvtest::danfe::Autorizada;
 using kvtest::danfe::C;
+using kvtest::danfe::Despejo;
+using kvtest::danfe::Elemento;
 using kvtest::danfe::Item;
 using kvtest::danfe::kChave;
 using vvnLayouts::TfrlDANFeRLPaisagem;
@@ -136,21 +138,6 @@ class DANFePaisagem : public kvtest::ProgramDirTest {
   }
 
   static QString Pasta() { return kvtest::PastaDadosTeste(QStringLiteral("tests/fiscal/layouts/data/danfe_paisagem")); }
-
-  // The dump lines of the named controls (a regular expression on the name).
-  static QString Despejo(const rpt::TRLDocumento& doc, const QString& nomes) {
-    const QRegularExpression re(QStringLiteral("^[A-Z] \\S+ \\S+ (%1)( |$)").arg(nomes));
-    QStringList r;
-    for (const QString& l : rpt::DespejoTexto(doc).split(QLatin1Char('\n')))
-      if (l.startsWith(QStringLiteral("==")) || re.match(l).hasMatch()) r << l;
-    return r.join(QLatin1Char('\n')) + QLatin1Char('\n');
-  }
-
-  static const rpt::TRLElemento* Elemento(const rpt::TRLPagina& p, const QString& origem) {
-    for (const auto& e : p.elementos)
-      if (e.origem == origem) return &e;
-    return nullptr;
-  }
 
   static const Caso& Achar(const char* nome) {
     for (const Caso& c : Casos())
@@ -421,14 +408,7 @@ TEST_F(DANFePaisagem, CodigoDeBarrasDaChaveLidoDeVolta) {
     TVUVeNFeDANFeRL d;
     Padrao(d);
     const rpt::TRLPagina p = d.PrepararDocumento(n).paginas.at(0);
-    auto ler = [&](const QString& origem) {
-      const rpt::TRLElemento* e = Elemento(p, origem);
-      if (!e) return QByteArray();
-      constexpr double escala = 3;
-      const QImage pagina = rpt::ImagemDaPagina(p, escala);
-      const QRectF r = e->rect.adjusted(-20, -8, 20, 8);
-      return kvtest::DecodificarSimbolo(pagina.copy(QRectF(r.topLeft() * escala, r.size() * escala).toRect()));
-    };
+    auto ler = [&](const QString& origem) { return kvtest::danfe::LerSimbolo(p, origem); };
     EXPECT_EQ(ler(QStringLiteral("rlbCodigoBarras")), kChave.toLatin1());
     if (fsda) {
       EXPECT_EQ(ler(QStringLiteral("rlbCodigoBarrasFS_DA")), vvnNFe::TVUVeNFe::GerarChaveContingencia(n).toLatin1());

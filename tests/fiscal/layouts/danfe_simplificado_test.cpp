@@ -110,12 +110,6 @@ class DANFeSimplificado : public kvtest::LocalidadeDANFeTest {
     return kvtest::PastaDadosTeste(QStringLiteral("tests/fiscal/layouts/data/danfe_simplificado"));
   }
 
-  static const Caso& Achar(const char* nome) {
-    for (const Caso& c : Casos())
-      if (QString::fromLatin1(c.nome) == QString::fromLatin1(nome)) return c;
-    throw std::runtime_error(nome);
-  }
-
   // The form with its report prepared for the document (its hooks run by the pages).
   struct Preparado {
     std::unique_ptr<TfrlDANFeRLSimplificado> f = std::make_unique<TfrlDANFeRLSimplificado>();
@@ -363,17 +357,11 @@ TEST_P(DANFeSimplificado, CodigoDeBarrasDaChaveLidoDeVolta) {
   Padrao(d);
   const rpt::TRLDocumento doc = d.PrepararDocumento(n);
   const rpt::TRLPagina& p = doc.paginas.at(0);
-  const rpt::TRLElemento* e = nullptr;
-  for (const auto& el : p.elementos)
-    if (el.origem == QStringLiteral("rlbCodigoBarras")) e = &el;
+  const rpt::TRLElemento* e = kvtest::danfe::Elemento(p, QStringLiteral("rlbCodigoBarras"));
   ASSERT_TRUE(e);
   EXPECT_NEAR(e->rect.width(), 260, 0.5);
   EXPECT_NEAR(e->rect.height(), 34, 0.5);
-  constexpr double escala = 3;
-  const QImage pagina = rpt::ImagemDaPagina(p, escala);
-  const QRectF r = e->rect.adjusted(-20, -8, 20, 8);
-  EXPECT_EQ(kvtest::DecodificarSimbolo(pagina.copy(QRectF(r.topLeft() * escala, r.size() * escala).toRect())),
-            kChave.toLatin1());
+  EXPECT_EQ(kvtest::danfe::LerSimbolo(p, QStringLiteral("rlbCodigoBarras")), kChave.toLatin1());
 }
 
 KV_LOCALIDADES_DANFE(DANFeSimplificado);

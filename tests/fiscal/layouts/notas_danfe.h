@@ -1,11 +1,18 @@
 #pragma once
-// The fixture NF-e of the A4 and simplified DANFE tests: an authorised sale
+// The fixture NF-e of the A4 and simplified DANFE tests (an authorised sale
 // of a food distributor to a restaurant, built field by field, and items to
-// add to it.
+// add to it) and the readers of their laid-out pages: the dump lines of some
+// controls, an element by its control, a bar code read back.
+#include <QByteArray>
+#include <QImage>
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <cmath>
 
 #include "fiscal/nfe/NFe.h"
+#include "platform/report/Saidas.h"
+#include "support/FerramentasTeste.h"
 
 namespace kvtest::danfe {
 
@@ -85,6 +92,32 @@ inline vvnNFe::TNFe Autorizada() {
   n.procNFe.nProt = QStringLiteral("135260001234567");
   n.procNFe.dhRecbto = dfe::DataHora(2026, 12, 18, 10, 31, 5);
   return n;
+}
+
+// The dump lines of the named controls (a regular expression on the name), with the page lines.
+inline QString Despejo(const rpt::TRLDocumento& doc, const QString& nomes) {
+  const QRegularExpression re(QStringLiteral("^[A-Z] \\S+ \\S+ (%1)( |$)").arg(nomes));
+  QStringList r;
+  for (const QString& l : rpt::DespejoTexto(doc).split(QLatin1Char('\n')))
+    if (l.startsWith(QStringLiteral("==")) || re.match(l).hasMatch()) r << l;
+  return r.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+// The first element a control left on the page, or null.
+inline const rpt::TRLElemento* Elemento(const rpt::TRLPagina& p, const QString& origem) {
+  for (const auto& e : p.elementos)
+    if (e.origem == origem) return &e;
+  return nullptr;
+}
+
+// What zbarimg reads from the page around the control's symbol (empty: none).
+inline QByteArray LerSimbolo(const rpt::TRLPagina& p, const QString& origem) {
+  const rpt::TRLElemento* e = Elemento(p, origem);
+  if (!e) return QByteArray();
+  constexpr double escala = 3;
+  const QImage pagina = rpt::ImagemDaPagina(p, escala);
+  const QRectF r = e->rect.adjusted(-20, -8, 20, 8);
+  return kvtest::DecodificarSimbolo(pagina.copy(QRectF(r.topLeft() * escala, r.size() * escala).toRect()));
 }
 
 }  // namespace kvtest::danfe
