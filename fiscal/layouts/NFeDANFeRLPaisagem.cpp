@@ -514,26 +514,9 @@ void TfrlDANFeRLPaisagem::DesenharItens() {
   Linha(d, QStringLiteral("rliItemBase"), 0, 11, kQuadro, 11);
   PosicionarGrupoDireito(fLarguraGrupoEsquerdo);
 
-  rlbInformacoesAdicionais = &subItens->AddBand(QStringLiteral("rlbInformacoesAdicionais"), rpt::btDetail, 12);
-  auto& ia = *rlbInformacoesAdicionais;
-  Memo(ia, QStringLiteral("rlmInfAdProd"), 3, 1, kQuadro - 6, 10, Fonte(8), kTagItem);
-  Linha(ia, QStringLiteral("rliInfAdEsquerda"), 0, 0, 0, 12);
-  Linha(ia, QStringLiteral("rliInfAdDireita"), kQuadro, 0, kQuadro, 12);
-  Linha(ia, QStringLiteral("rliInfAdBase"), 0, 12, kQuadro, 12);
-
-  subItens->OnNeedData = [this] {
-    if (fNumItem >= fpQuantItens) return false;
-    fpItemAtual = fNumItem++;
-    return true;
-  };
+  DesenharInformacoesItem(kQuadro);
   rlbItens->BeforePrint = [this](bool&) { PreencherItemPaisagem(); };
   rlbInformacoesAdicionais->BeforePrint = [this](bool& PrintIt) {
-    auto* m = static_cast<rpt::TRLMemo*>(rlbInformacoesAdicionais->FindControl(QStringLiteral("rlmInfAdProd")));
-    QString t;
-    if (fpNFe && fpItemAtual < fpNFe->Det.Count())
-      t = fpNFe->Det.Items(fpItemAtual).infAdProd.trimmed().replace(QLatin1Char(';'), QString::fromUtf16(kQuebraLinha));
-    m->SetText(t);
-    PrintIt = !t.isEmpty() && fpDANFe->ExibeInforAdicProduto == infSeparadamente;
     auto* base = rlbInformacoesAdicionais->FindControl(QStringLiteral("rliInfAdBase"));
     auto* direita = rlbInformacoesAdicionais->FindControl(QStringLiteral("rliInfAdDireita"));
     // While the stub shows, the line's width is remembered; once it is hidden
@@ -543,13 +526,9 @@ void TfrlDANFeRLPaisagem::DesenharItens() {
     } else {
       base->Width = fTamanhoBandInf + fAlargamento;
       direita->Left = base->Width;
-      m->Width = base->Width - 6;
+      rlbInformacoesAdicionais->FindControl(QStringLiteral("rlmInfAdProd"))->Width = base->Width - 6;
     }
-    const double alt = m->AlturaMedida() + 2;
-    rlbInformacoesAdicionais->FindControl(QStringLiteral("rliInfAdEsquerda"))->Height = alt;
-    direita->Height = alt;
-    base->Top = alt;
-    rlbInformacoesAdicionais->Height = alt;
+    PrepararInformacoesItem(PrintIt);
   };
 
   // Item titles: the right group one pixel after the left group.

@@ -565,32 +565,9 @@ void TfrlDANFeRLRetrato::DesenharItens() {
   // One caption over both rates.
   Rotulo(h, QStringLiteral("rlsTitAliquotas"), QStringLiteral("ALÍQUOTAS"), 690, 13, Fonte(7), 0, rpt::taCenter, 50);
 
-  rlbInformacoesAdicionais = &subItens->AddBand(QStringLiteral("rlbInformacoesAdicionais"), rpt::btDetail, 12);
-  auto& ia = *rlbInformacoesAdicionais;
-  Memo(ia, QStringLiteral("rlmInfAdProd"), 3, 1, kLargura - 6, 10, Fonte(8), kTagItem);
-  Linha(ia, QStringLiteral("rliInfAdEsquerda"), 0, 0, 0, 12);
-  Linha(ia, QStringLiteral("rliInfAdDireita"), kLargura, 0, kLargura, 12);
-  Linha(ia, QStringLiteral("rliInfAdBase"), 0, 12, kLargura, 12);
-
-  subItens->OnNeedData = [this] {
-    if (fNumItem >= fpQuantItens) return false;
-    fpItemAtual = fNumItem++;
-    return true;
-  };
+  DesenharInformacoesItem(kLargura);
   rlbItens->BeforePrint = [this](bool&) { PreencherItem(); };
-  rlbInformacoesAdicionais->BeforePrint = [this](bool& PrintIt) {
-    auto* m = static_cast<rpt::TRLMemo*>(rlbInformacoesAdicionais->FindControl(QStringLiteral("rlmInfAdProd")));
-    QString t;
-    if (fpNFe && fpItemAtual < fpNFe->Det.Count())
-      t = fpNFe->Det.Items(fpItemAtual).infAdProd.trimmed().replace(QLatin1Char(';'), QString::fromUtf16(kQuebraLinha));
-    m->SetText(t);
-    PrintIt = !t.isEmpty() && fpDANFe->ExibeInforAdicProduto == infSeparadamente;
-    const double alt = m->AlturaMedida() + 2;
-    for (const char* n : {"rliInfAdEsquerda", "rliInfAdDireita"})
-      rlbInformacoesAdicionais->FindControl(QString::fromLatin1(n))->Height = alt;
-    rlbInformacoesAdicionais->FindControl(QStringLiteral("rliInfAdBase"))->Top = alt;
-    rlbInformacoesAdicionais->Height = alt;
-  };
+  rlbInformacoesAdicionais->BeforePrint = [this](bool& PrintIt) { PrepararInformacoesItem(PrintIt); };
 
   rlbContinuacaoInformacoesComplementares =
       &RLNFe.AddBand(QStringLiteral("rlbContinuacaoInformacoesComplementares"), rpt::btSummary, 40);
@@ -638,6 +615,38 @@ void TfrlDANFeRLRetrato::DesenharRodape() {
   rllMsgTeste->Visible = false;
   rllUsuario = &Rotulo(b, QStringLiteral("rllUsuario"), QString(), 0, 147, Fonte(7), 0);
   rllSistema = &Rotulo(b, QStringLiteral("rllSistema"), QString(), 440, 147, Fonte(7), 0, rpt::taRightJustify, 300);
+}
+
+// The line of the item's additional information under its row, and the
+// items' record loop.
+void TfrlDANFeRLRetrato::DesenharInformacoesItem(double ALargura) {
+  rlbInformacoesAdicionais = &subItens->AddBand(QStringLiteral("rlbInformacoesAdicionais"), rpt::btDetail, 12);
+  auto& ia = *rlbInformacoesAdicionais;
+  Memo(ia, QStringLiteral("rlmInfAdProd"), 3, 1, ALargura - 6, 10, Fonte(8), kTagItem);
+  Linha(ia, QStringLiteral("rliInfAdEsquerda"), 0, 0, 0, 12);
+  Linha(ia, QStringLiteral("rliInfAdDireita"), ALargura, 0, ALargura, 12);
+  Linha(ia, QStringLiteral("rliInfAdBase"), 0, 12, ALargura, 12);
+  subItens->OnNeedData = [this] {
+    if (fNumItem >= fpQuantItens) return false;
+    fpItemAtual = fNumItem++;
+    return true;
+  };
+}
+
+// The item's additional information, when it prints apart; the band and its
+// lines as high as the text.
+void TfrlDANFeRLRetrato::PrepararInformacoesItem(bool& PrintIt) {
+  auto* m = static_cast<rpt::TRLMemo*>(rlbInformacoesAdicionais->FindControl(QStringLiteral("rlmInfAdProd")));
+  QString t;
+  if (fpNFe && fpItemAtual < fpNFe->Det.Count())
+    t = fpNFe->Det.Items(fpItemAtual).infAdProd.trimmed().replace(QLatin1Char(';'), QString::fromUtf16(kQuebraLinha));
+  m->SetText(t);
+  PrintIt = !t.isEmpty() && fpDANFe->ExibeInforAdicProduto == infSeparadamente;
+  const double alt = m->AlturaMedida() + 2;
+  for (const char* n : {"rliInfAdEsquerda", "rliInfAdDireita"})
+    rlbInformacoesAdicionais->FindControl(QString::fromLatin1(n))->Height = alt;
+  rlbInformacoesAdicionais->FindControl(QStringLiteral("rliInfAdBase"))->Top = alt;
+  rlbInformacoesAdicionais->Height = alt;
 }
 
 // ==================================================================== preparation

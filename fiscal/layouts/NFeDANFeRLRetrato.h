@@ -188,6 +188,8 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   void PreencherLinhasRodape();
   // The stub's summary line: the setting's text, else emission, recipient and total.
   QString ResumoCanhoto() const;
+  void DesenharInformacoesItem(double ALargura);
+  void PrepararInformacoesItem(bool& PrintIt);
   // Shows or hides the consultation lines together (the layouts have two or three).
   void MostrarConsulta(bool AVisivel);
   // From the page's top to the item titles' band on the page printing now
