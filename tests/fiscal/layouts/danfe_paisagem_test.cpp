@@ -417,3 +417,90 @@ TEST_F(DANFePaisagem, CodigoDeBarrasDaChaveLidoDeVolta) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DANFePaisagem, FormularioContinuoLogoMarcaDaguaEDadosAdicionaisQueCrescem) {
+  QImage img(336, 234, QImage::Format_RGB32);
+  img.fill(Qt::darkBlue);
+  const QString imagem = QDir(programDir()).filePath(QStringLiteral("logo.png"));
+  ASSERT_TRUE(img.save(imagem));
+  struct Ajuste {
+    const char* nome;
+    std::function<void(TVUVeNFeDANFeRL&)> ajustar;
+    std::vector<const char*> presentes;
+    std::vector<const char*> ausentes;
+  };
+  const std::vector<Ajuste> casos = {
+      {"padrao", [](TVUVeNFeDANFeRL&) {}, {"rllDANFE", "rlmEmitente", "rllChave", "rliCanhoto", "rliDivisao"},
+       {"rliLogo", "rliMarcaDagua"}},
+      // Continuous forms carry the stub's frame and texts pre-printed, but not its number and series.
+      {"formulario_continuo", [](TVUVeNFeDANFeRL& d) { d.FormularioContinuo = true; },
+       {"rllNatOperacao", "rllChaveAcesso", "rllNumNF0", "rllSERIE0", "rllNumNF1"},
+       {"rllDANFE", "rlmEmitente", "rllChave", "rliCanhoto", "rliDivisao", "rllRecebemosDe", "rllNFe", "rliChave",
+        "rliTipoEntrada"}},
+      {"logo", [&](TVUVeNFeDANFeRL& d) { d.Logo = imagem; }, {"rliLogo", "rlmEmitente"}, {}},
+      {"logo_expandido",
+       [&](TVUVeNFeDANFeRL& d) {
+         d.Logo = imagem;
+         d.ExpandeLogoMarca = true;
+       },
+       {"rliLogo"}, {"rlmEmitente", "rlmEndereco"}},
+      {"marca_dagua_ausente", [&](TVUVeNFeDANFeRL& d) { d.MarcadAgua = imagem + QStringLiteral(".nao"); }, {},
+       {"rliMarcaDagua"}},
+  };
+  for (const Ajuste& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TNFe n = Autorizada();
+    TVUVeNFeDANFeRL d;
+    Padrao(d);
+    c.ajustar(d);
+    const rpt::TRLDocumento doc = d.PrepararDocumento(n);
+    for (const char* p : c.presentes) EXPECT_NE(Elemento(doc.paginas[0], QString::fromLatin1(p)), nullptr) << p;
+    for (const char* a : c.ausentes) EXPECT_EQ(Elemento(doc.paginas[0], QString::fromLatin1(a)), nullptr) << a;
+  }
+
+  // The watermark: 427 pixels from the top on page 1, 300 from page 2 on,
+  // centred on the item band, which is wider on page 2.
+  TNFe n = Autorizada();
+  MuitosItens(n);
+  QString longo;
+  for (int i = 0; i < 80; ++i) longo += QStringLiteral("Observacao %1 do pedido. ").arg(i + 1);
+  n.InfAdic.infCpl = longo;
+  TVUVeNFeDANFeRL d;
+  Padrao(d);
+  d.MarcadAgua = imagem;
+  const rpt::TRLDocumento doc = d.PrepararDocumento(n);
+  ASSERT_EQ(doc.paginas.size(), 2u);
+  const double margem = rpt::MmParaPixels(7);
+  const auto* marca1 = Elemento(doc.paginas[0], QStringLiteral("rliMarcaDagua"));
+  const auto* marca2 = Elemento(doc.paginas[1], QStringLiteral("rliMarcaDagua"));
+  ASSERT_TRUE(marca1 && marca2);
+  EXPECT_NEAR(marca1->rect.top(), 427, 0.01);
+  EXPECT_NEAR(marca2->rect.top(), 300, 0.01);
+  EXPECT_NEAR(marca1->rect.center().x(), margem + 73 + 998 / 2.0, 0.5);
+  EXPECT_NEAR(marca2->rect.center().x(), margem + (998 + 73) / 2.0, 0.5);
+
+  // Growing additional data: the whole text in the frame, which ends 2 pixels
+  // under it; the title column follows and reads "DADOS" / "ADIC.".
+  d.ExpandirDadosAdicionaisAuto = true;
+  const rpt::TRLPagina p = d.PrepararDocumento(n).paginas.at(0);
+  const auto* quadro = Elemento(p, QStringLiteral("rliDadosAdicionais"));
+  const auto* coluna = Elemento(p, QStringLiteral("rliDadosAdicionaisTitulo"));
+  const auto* titulo = Elemento(p, QStringLiteral("rllTituloDadosAdicionais2"));
+  const auto* usuario = Elemento(p, QStringLiteral("rllSistema"));
+  ASSERT_TRUE(quadro && coluna && titulo && usuario);
+  QStringList linhas;
+  for (const auto& e : p.elementos)
+    if (e.origem == QStringLiteral("rlmDadosAdicionais")) linhas << e.texto;
+  EXPECT_TRUE(linhas.join(QLatin1Char(' ')).trimmed().endsWith(QStringLiteral("Observacao 80 do pedido.")))
+      << linhas.join(QLatin1Char('|')).toStdString();
+  EXPECT_GT(quadro->rect.height(), 105);
+  EXPECT_NEAR(coluna->rect.height(), quadro->rect.height(), 0.01);
+  EXPECT_EQ(titulo->texto, QStringLiteral("ADIC."));
+  EXPECT_GE(usuario->rect.top(), quadro->rect.bottom());
+  const QString tudo = rpt::DespejoTexto(d.PrepararDocumento(n));
+  EXPECT_FALSE(tudo.contains(QStringLiteral("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES")));
+}
+
+}  // namespace
