@@ -22,6 +22,7 @@
 #include "support/QtApp.h"
 #include "support/Referencia.h"
 #include "support/TestDatabase.h"
+#include "apoio_danfe.h"
 #include "notas_danfe.h"
 
 using kvtest::danfe::Autorizada;
@@ -501,6 +502,57 @@ TEST_F(DANFePaisagem, FormularioContinuoLogoMarcaDaguaEDadosAdicionaisQueCrescem
   EXPECT_GE(usuario->rect.top(), quadro->rect.bottom());
   const QString tudo = rpt::DespejoTexto(d.PrepararDocumento(n));
   EXPECT_FALSE(tudo.contains(QStringLiteral("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES")));
+}
+
+}  // namespace
+
+namespace {
+
+// Both layouts print through the DANFE component: one job for two documents,
+// each with its own page size and page numbers, the cancelled mark only for
+// that print.
+TEST_F(DANFePaisagem, ImpressaoPeloComponenteEmUmTrabalho) {
+  struct Tipo {
+    dfe::TvvnTipoImpressao tipo;
+    double largura, altura;
+    const char* cancelada;  // the control that says so
+  };
+  const std::vector<Tipo> tipos = {{dfe::tiPaisagem, 1123, 794, "rllCancelada"},
+                                   {dfe::tiSimplificado, rpt::MmParaPixels(90), rpt::MmParaPixels(500),
+                                    "RLlMsgTipoEmissao"}};
+  for (const Tipo& t : tipos) {
+    SCOPED_TRACE(static_cast<int>(t.tipo));
+    kvtest::NFeComDocumentos componente;
+    componente.documentos = {Autorizada(), Autorizada()};
+    componente.documentos[1].Ide.nNF = 1235;
+    MuitosItens(componente.documentos[1]);
+    TVUVeNFeDANFeRL d;
+    Padrao(d);
+    d.SetTipoDANFE(t.tipo);
+    componente.setDANFE(&d);
+    std::vector<rpt::TRLDocumento> trabalhos;
+    auto anterior = rpt::DefinirImpressaoRelatorio(
+        [&](const rpt::TRLDocumento& doc, const rpt::TRLTrabalhoImpressao&) { trabalhos.push_back(doc); });
+    d.ImprimirDANFE();
+    d.ImprimirDANFECancelado(&componente.documentos[0]);
+    rpt::DefinirImpressaoRelatorio(std::move(anterior));
+    ASSERT_EQ(trabalhos.size(), 2u);
+    const auto& pgs = trabalhos[0].paginas;
+    ASSERT_GE(pgs.size(), 2u);
+    EXPECT_EQ(pgs.front().relatorio, 0);
+    EXPECT_EQ(pgs.back().relatorio, 1);
+    for (const auto& p : pgs) {
+      EXPECT_NEAR(p.largura, t.largura, 0.01);
+      EXPECT_NEAR(p.altura, t.altura, 0.01);
+    }
+    EXPECT_EQ(Elemento(pgs.front(), QString::fromLatin1(t.cancelada)), nullptr);
+    ASSERT_FALSE(trabalhos[1].paginas.empty());
+    QStringList textos;  // the grey band draws its background first
+    for (const auto& e : trabalhos[1].paginas.front().elementos)
+      if (e.origem == QString::fromLatin1(t.cancelada) && e.tipo == rpt::TRLElemento::Texto) textos << e.texto;
+    EXPECT_EQ(textos, QStringList{QStringLiteral("NF-e CANCELADA")});
+    EXPECT_FALSE(d.Cancelada);
+  }
 }
 
 }  // namespace
