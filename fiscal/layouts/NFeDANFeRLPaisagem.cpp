@@ -684,11 +684,9 @@ void TfrlDANFeRLPaisagem::PrepararRelatorio() {
   const bool temLogo = TDFeReportFortes::CarregarLogo(*rliLogo, c.Logo);
   rliLogo->Visible = temLogo;
   if (!temLogo) {
-    rlmEmitente->Left = 8;
-    rlmEmitente->Width = 465 - 16;
+    rlmEndereco->Left = rlmEmitente->Left;
+    rlmEndereco->Width = rlmEmitente->Width;
   }
-  rlmEndereco->Left = rlmEmitente->Left;
-  rlmEndereco->Width = rlmEmitente->Width;
   CarregarMarcaDagua();
   if (c.ExibeResumoCanhoto) {
     rllResumo->Caption = ResumoCanhoto();
