@@ -123,13 +123,7 @@ const std::vector<Caso>& Casos() {
 }
 
 class DANFePaisagem : public kvtest::ProgramDirTest {
- protected:
-  void SetUp() override {
-    kvtest::ensureQApplication();
-    ProgramDirTest::SetUp();
-    pastaPdf = QDir(programDir()).filePath(QStringLiteral("pdf"));
-  }
-
+ public:
   static void Padrao(TVUVeNFeDANFeRL& d) {
     d.MostraPreview = false;
     d.MostraStatus = false;
@@ -140,6 +134,13 @@ class DANFePaisagem : public kvtest::ProgramDirTest {
 
   static QString Pasta() { return kvtest::PastaDadosTeste(QStringLiteral("tests/fiscal/layouts/data/danfe_paisagem")); }
 
+ protected:
+  void SetUp() override {
+    kvtest::ensureQApplication();
+    ProgramDirTest::SetUp();
+    pastaPdf = QDir(programDir()).filePath(QStringLiteral("pdf"));
+  }
+
   static const Caso& Achar(const char* nome) {
     for (const Caso& c : Casos())
       if (QString::fromLatin1(c.nome) == QString::fromLatin1(nome)) return c;
@@ -149,13 +150,23 @@ class DANFePaisagem : public kvtest::ProgramDirTest {
   QString pastaPdf;
 };
 
-TEST_F(DANFePaisagem, DocumentosIguaisAoOuroPaginaAPagina) {
+// The golden texts under the C and a German locale: no text may follow the process's.
+class DANFePaisagemLocalidades : public kvtest::LocalidadeDANFeTest {
+ protected:
+  void SetUp() override {
+    kvtest::ensureQApplication();
+    LocalidadeDANFeTest::SetUp();
+  }
+};
+
+TEST_P(DANFePaisagemLocalidades, DocumentosIguaisAoOuroPaginaAPagina) {
+  const QString pastaPdf = QDir(programDir()).filePath(QStringLiteral("pdf"));
   for (const Caso& c : Casos()) {
     SCOPED_TRACE(c.nome);
     TNFe n = Autorizada();
     c.documento(n);
     TVUVeNFeDANFeRL d;
-    Padrao(d);
+    DANFePaisagem::Padrao(d);
     c.ajustes(d);
     d.setPathPDF(pastaPdf + QLatin1Char('/'));
     d.ImprimirDANFEPDF(&n);
@@ -163,9 +174,11 @@ TEST_F(DANFePaisagem, DocumentosIguaisAoOuroPaginaAPagina) {
     // Blanks collapsed: the rotated texts spread pdftotext's columns across the page.
     QFile pdf(d.ArquivoPDF());
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    kvtest::ConferirReferencia(kvtest::TextoPdfSimples(pdf.readAll()), Pasta(), QString::fromLatin1(c.nome));
+    kvtest::ConferirReferencia(kvtest::TextoPdfSimples(pdf.readAll()), DANFePaisagem::Pasta(), QString::fromLatin1(c.nome));
   }
 }
+
+KV_LOCALIDADES_DANFE(DANFePaisagemLocalidades);
 
 TEST_F(DANFePaisagem, MarcasDeStatusDiferentesDoRetrato) {
   struct Esperado {
