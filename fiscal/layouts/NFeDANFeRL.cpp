@@ -101,9 +101,11 @@ std::unique_ptr<TfrlDANFeRL> TfrlDANFeRL::Criar(const TFabrica& AFormulario, TVU
   f->fpDANFe = &ADANFe;
   f->AplicarEscala();
   // The job's title is known before the pages are laid out.
-  f->RLNFe.Title = txt::ApenasDigitos(ANFe.infNFe.ID);
+  f->RLNFe.Title = f->TituloRelatorio();
   return f;
 }
+
+QString TfrlDANFeRL::TituloRelatorio() const { return fpNFe ? txt::ApenasDigitos(fpNFe->infNFe.ID) : QString(); }
 
 void TfrlDANFeRL::LigarRelatorio() {
   RLNFe.BeforePrint = [this](bool& PrintIt) { RLNFeBeforePrint(PrintIt); };

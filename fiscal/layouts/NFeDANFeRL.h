@@ -91,6 +91,8 @@ class TfrlDANFeRL : public QObject {
                                             const vvnNFe::TNFe& ANFe);
   // What the layout does before its report prints (the report's hook).
   virtual void RLNFeBeforePrint(bool& PrintIt) = 0;
+  // The job's title for the document and the settings (the key's digits).
+  virtual QString TituloRelatorio() const;
   void LigarRelatorio();
 };
 

@@ -284,9 +284,14 @@ void TfrlDANFeRLSimplificado::RLNFeBeforePrint(bool& PrintIt) {
   if (!PrintIt) return;
   fRegistro = 0;
   FNumItem = 0;
-  RLNFe.Title = QStringLiteral("NF-e: ") + TextoNumeroDocumentoPDF(fpNFe->Ide.nNF, fpDANFe->FormatarNumeroDocumento);
+  RLNFe.Title = TituloRelatorio();
   TDFeReportFortes::AjustarMargem(RLNFe, *fpDANFe);
   Configurar();
+}
+
+QString TfrlDANFeRLSimplificado::TituloRelatorio() const {
+  if (!fpNFe || !fpDANFe) return QString();
+  return QStringLiteral("NF-e: ") + TextoNumeroDocumentoPDF(fpNFe->Ide.nNF, fpDANFe->FormatarNumeroDocumento);
 }
 
 void TfrlDANFeRLSimplificado::Configurar() {

@@ -93,6 +93,8 @@ class TfrlDANFeRLSimplificado : public TfrlDANFeRL {
 
  protected:
   void RLNFeBeforePrint(bool& PrintIt) override;
+  // "NF-e: " and the number (grouped by "." with FormatarNumeroDocumento).
+  QString TituloRelatorio() const override;
 
  private:
   void Desenhar();

@@ -347,6 +347,8 @@ TEST_P(DANFeSimplificado, MascarasDeNumeroComPontoEmQualquerLocalidade) {
     d.FormatarNumeroDocumento = c.formatar;
     Preparado p = Preparar(n, d);
     EXPECT_EQ(p.f->RLNFe.Title, QString::fromUtf8(c.titulo));
+    // The job carries it from the start (the spooler's name of the print).
+    EXPECT_EQ(d.PrepararDocumento(n).titulo, QString::fromUtf8(c.titulo));
     EXPECT_EQ(p.f->rllNumeroSerie->Caption, QString::fromUtf8(c.linha));
   }
 }
