@@ -10,7 +10,9 @@
 
 #include "fiscal/dfe/FormatacaoDocumentos.h"
 #include "fiscal/layouts/DFeReportFortes.h"
+#include "fiscal/layouts/NFeDANFeRLPaisagem.h"
 #include "fiscal/layouts/NFeDANFeRLRetrato.h"
+#include "fiscal/layouts/NFeDANFeRLSimplificado.h"
 #include "fiscal/nfe/ExcecoesNFe.h"
 #include "fiscal/nfe/VUVeNFe.h"
 #include "platform/text/CheckDigits.h"
@@ -32,7 +34,10 @@ void DocumentoPDF(rpt::TRLPDFFilter& f) {
 
 // The forms of the types that have their own layout.
 std::map<dfe::TvvnTipoImpressao, TfrlDANFeRL::TFabrica>& Tabela() {
-  static std::map<dfe::TvvnTipoImpressao, TfrlDANFeRL::TFabrica> t;
+  static std::map<dfe::TvvnTipoImpressao, TfrlDANFeRL::TFabrica> t = {
+      {dfe::tiPaisagem, [] { return std::unique_ptr<TfrlDANFeRL>(new TfrlDANFeRLPaisagem()); }},
+      {dfe::tiSimplificado, [] { return std::unique_ptr<TfrlDANFeRL>(new TfrlDANFeRLSimplificado()); }},
+  };
   return t;
 }
 
@@ -96,9 +101,11 @@ std::unique_ptr<TfrlDANFeRL> TfrlDANFeRL::Criar(const TFabrica& AFormulario, TVU
   f->fpDANFe = &ADANFe;
   f->AplicarEscala();
   // The job's title is known before the pages are laid out.
-  f->RLNFe.Title = txt::ApenasDigitos(ANFe.infNFe.ID);
+  f->RLNFe.Title = f->TituloRelatorio();
   return f;
 }
+
+QString TfrlDANFeRL::TituloRelatorio() const { return fpNFe ? txt::ApenasDigitos(fpNFe->infNFe.ID) : QString(); }
 
 void TfrlDANFeRL::LigarRelatorio() {
   RLNFe.BeforePrint = [this](bool& PrintIt) { RLNFeBeforePrint(PrintIt); };
@@ -121,6 +128,17 @@ void TfrlDANFeRL::PreencherPropriedadesPDF() {
                                        FormatarData(n.Ide.dEmi) + QStringLiteral("; Destinatário: ") + n.Dest.xNome +
                                        QStringLiteral("; CNPJ: ") + n.Dest.CNPJCPF +
                                        QStringLiteral("; Valor total: ") + FormatarValor(n.Total.ICMSTot.vNF);
+}
+
+rpt::TRLCustomControl* TfrlDANFeRL::Controle(const QString& ANome) const {
+  for (const auto& i : RLNFe.Itens) {
+    if (i.banda)
+      if (auto* c = i.banda->FindControl(ANome)) return c;
+    if (i.sub)
+      for (const auto& b : i.sub->Bands)
+        if (auto* c = b->FindControl(ANome)) return c;
+  }
+  return nullptr;
 }
 
 void TfrlDANFeRL::Imprimir(const TFabrica& AFormulario, TVUVeNFeDANFeRL& ADANFe,

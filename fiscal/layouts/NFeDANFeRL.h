@@ -81,6 +81,8 @@ class TfrlDANFeRL : public QObject {
 
   // The PDF title and keywords of the document.
   void PreencherPropriedadesPDF();
+  // A named control of any band of the report ("rllCodigo" ...), or null.
+  rpt::TRLCustomControl* Controle(const QString& ANome) const;
 
  protected:
   void AplicarEscala();
@@ -89,6 +91,8 @@ class TfrlDANFeRL : public QObject {
                                             const vvnNFe::TNFe& ANFe);
   // What the layout does before its report prints (the report's hook).
   virtual void RLNFeBeforePrint(bool& PrintIt) = 0;
+  // The job's title for the document and the settings (the key's digits).
+  virtual QString TituloRelatorio() const;
   void LigarRelatorio();
 };
 

@@ -8,6 +8,7 @@
 #include "fiscal/dfe/ConversaoTributos.h"
 #include "fiscal/dfe/FormatacaoDocumentos.h"
 #include "fiscal/layouts/DFeReportFortes.h"
+#include "fiscal/layouts/DesenhoDANFe.h"
 #include "fiscal/nfe/ConversaoNFeItens.h"
 #include "fiscal/nfe/VUVeNFe.h"
 #include "platform/text/CheckDigits.h"
@@ -16,6 +17,7 @@
 namespace vvnLayouts {
 
 using vvnNFe::TNFe;
+using namespace desenho;
 
 namespace {
 
@@ -32,49 +34,7 @@ constexpr int kTagRecebemos = 1;
 constexpr double kLargura = 740;  // the frames across the page, inside the margins
 const QColor kCinza(0xDD, 0xDD, 0xDD);
 
-rpt::TRLFont Fonte(double pixels, bool negrito = false, const QString& nome = QStringLiteral("Arial")) {
-  return FontePorPixels(pixels, negrito, nome);
-}
-
-double AlturaFonte(const rpt::TRLFont& f) { return std::ceil(rpt::Metricas(f).height()); }
-
 QString Money(const dfe::Currency& v) { return FormatarValor(v); }
-
-rpt::TRLLabel& Rotulo(rpt::TRLBand& b, const QString& nome, const QString& texto, double esq, double topo,
-                      const rpt::TRLFont& f, int tag, rpt::TRLAlignment a = rpt::taLeftJustify, double largura = 0) {
-  auto& l = b.Add<rpt::TRLLabel>(nome);
-  l.Caption = texto;
-  l.Font = f;
-  l.Tag = tag;
-  l.Alignment = a;
-  l.AutoSize = largura <= 0;
-  l.SetBounds(esq, topo, largura > 0 ? largura : 10, AlturaFonte(f));
-  return l;
-}
-
-rpt::TRLDraw& Linha(rpt::TRLBand& b, const QString& nome, double x1, double y1, double x2, double y2) {
-  auto& d = b.Add<rpt::TRLDraw>(nome);
-  d.DrawKind = rpt::TRLDraw::dkLine;
-  d.SetBounds(x1, y1, x2 - x1, y2 - y1);
-  return d;
-}
-
-rpt::TRLDraw& Quadro(rpt::TRLBand& b, const QString& nome, double esq, double topo, double larg, double alt) {
-  auto& d = b.Add<rpt::TRLDraw>(nome);
-  d.DrawKind = rpt::TRLDraw::dkRectangle;
-  d.SetBounds(esq, topo, larg, alt);
-  return d;
-}
-
-rpt::TRLMemo& Memo(rpt::TRLBand& b, const QString& nome, double esq, double topo, double larg, double alt,
-                   const rpt::TRLFont& f, int tag, rpt::TRLAlignment a = rpt::taLeftJustify) {
-  auto& m = b.Add<rpt::TRLMemo>(nome);
-  m.Font = f;
-  m.Tag = tag;
-  m.Alignment = a;
-  m.SetBounds(esq, topo, larg, alt);
-  return m;
-}
 
 rpt::TRLLabel& TituloBloco(rpt::TRLBand& b, const QString& nome, const QString& texto) {
   return Rotulo(b, nome, texto, 0, 0, Fonte(8, true), kTagBloco);
@@ -90,53 +50,39 @@ QString Endereco(const QString& xLgr, const QString& nro, const QString& xCpl, c
 
 }  // namespace
 
-// One caption over its value, in a row of a framed grid.
-struct TfrlDANFeRLRetrato::Celula {
-  rpt::TRLLabel* titulo = nullptr;
-  rpt::TRLLabel* valor = nullptr;
-  rpt::TRLDraw* divisor = nullptr;  // the line at its left edge (none at 0)
-  int linha = 0;
-  double esquerda = 0, direita = kLargura;
-};
+TfrlDANFeRLRetrato::Celula& TfrlDANFeRLRetrato::Grade::Adicionar(const QString& idTitulo, const QString& idValor,
+                                                                 const QString& titulo, int linha, double esq,
+                                                                 double dir) {
+  Celula c;
+  c.linha = linha;
+  c.esquerda = esq;
+  c.direita = dir;
+  c.titulo = &Rotulo(*banda, idTitulo, titulo, esq + 2, 0, Fonte(7), kTagTitulo);
+  c.valor = &Rotulo(*banda, idValor, QString(), esq + 3, 0, Fonte(11, true), kTagValor, rpt::taLeftJustify,
+                    std::max(4.0, dir - esq - 6));
+  if (esq > 0) c.divisor = &Linha(*banda, idValor + QStringLiteral("_Divisor"), esq, 0, esq, 10);
+  celulas.push_back(c);
+  return celulas.back();
+}
 
-struct TfrlDANFeRLRetrato::Grade {
-  rpt::TRLBand* banda = nullptr;
-  double topo = 0;
-  int linhas = 1;
-  double extra = 0;  // rows added below (further volumes)
-  rpt::TRLDraw* quadro = nullptr;
-  std::vector<rpt::TRLDraw*> separadores;  // between the rows
-  std::vector<Celula> celulas;
-
-  Celula& Adicionar(const QString& idTitulo, const QString& idValor, const QString& titulo, int linha, double esq,
-                    double dir) {
-    Celula c;
-    c.linha = linha;
-    c.esquerda = esq;
-    c.direita = dir;
-    c.titulo = &Rotulo(*banda, idTitulo, titulo, esq + 2, 0, Fonte(7), kTagTitulo);
-    c.valor = &Rotulo(*banda, idValor, QString(), esq + 3, 0, Fonte(11, true), kTagValor, rpt::taLeftJustify,
-                      std::max(4.0, dir - esq - 6));
-    if (esq > 0) c.divisor = &Linha(*banda, idValor + QStringLiteral("_Divisor"), esq, 0, esq, 10);
-    celulas.push_back(c);
-    return celulas.back();
-  }
-  Celula* Achar(const QString& idValor) {
-    for (Celula& c : celulas)
-      if (c.valor->Name == idValor) return &c;
-    return nullptr;
-  }
-};
+TfrlDANFeRLRetrato::Celula* TfrlDANFeRLRetrato::Grade::Achar(const QString& idValor) {
+  for (Celula& c : celulas)
+    if (c.valor->Name == idValor) return &c;
+  return nullptr;
+}
 
 TfrlDANFeRLRetrato::Grade& TfrlDANFeRLRetrato::NovaGrade(rpt::TRLBand& b, const QString& prefixo, double topo,
-                                                         int linhas) {
+                                                         int linhas, double largura, double inicioLinhas) {
   auto g = std::make_unique<Grade>();
   g->banda = &b;
   g->topo = topo;
   g->linhas = linhas;
-  g->quadro = &Quadro(b, prefixo + QStringLiteral("_Quadro"), 0, topo, kLargura, 10);
+  g->largura = largura;
+  g->inicioLinhas = inicioLinhas;
+  g->quadro = &Quadro(b, prefixo + QStringLiteral("_Quadro"), 0, topo, largura, 10);
   for (int k = 1; k < linhas; ++k)
-    g->separadores.push_back(&Linha(b, prefixo + QStringLiteral("_Linha%1").arg(k), 0, 0, kLargura, 0));
+    g->separadores.push_back(
+        &Linha(b, prefixo + QStringLiteral("_Linha%1").arg(k), inicioLinhas, 0, largura, 0));
   fGrades.push_back(std::move(g));
   return *fGrades.back();
 }
@@ -145,9 +91,15 @@ TfrlDANFeRLRetrato::Grade& TfrlDANFeRLRetrato::NovaGrade(rpt::TRLBand& b, const 
 // values on its bottom; the frame, dividers and the band follow.
 void TfrlDANFeRLRetrato::PosicionarGrade(Grade& g) {
   const double L = fLinha;
-  g.quadro->SetBounds(0, g.topo, kLargura, g.linhas * L + g.extra);
+  const double alturaQuadro = g.linhas * L + g.extra + g.folgaQuadro;
+  g.quadro->SetBounds(g.quadro->Left, g.topo, g.quadro->Width, alturaQuadro);
   for (size_t k = 0; k < g.separadores.size(); ++k)
-    g.separadores[k]->SetBounds(0, g.topo + (k + 1) * L, kLargura, 0);
+    g.separadores[k]->SetBounds(g.separadores[k]->Left, g.topo + (k + 1) * L, g.separadores[k]->Width, 0);
+  // Rotated titles: one pixel under the frame's top, three shorter than it.
+  for (rpt::TRLLabel* t : g.titulos) {
+    t->Top = g.topo + 1;
+    t->Height = alturaQuadro - 3;
+  }
   for (Celula& c : g.celulas) {
     const double topoLinha = g.topo + c.linha * L;
     c.titulo->Top = topoLinha + 1;
@@ -159,18 +111,18 @@ void TfrlDANFeRLRetrato::PosicionarGrade(Grade& g) {
       c.divisor->SetBounds(c.esquerda, topoLinha, 0, L);
     }
   }
-  if (g.banda != rlbEmitente) g.banda->Height = g.topo + g.linhas * L + g.extra + 2;
+  if (g.banda != rlbEmitente) g.banda->Height = g.topo + alturaQuadro + g.folgaBanda;
 }
 
-rpt::TRLCustomControl* TfrlDANFeRLRetrato::Controle(const QString& ANome) const {
-  for (const auto& i : RLNFe.Itens) {
-    if (i.banda)
-      if (auto* c = i.banda->FindControl(ANome)) return c;
-    if (i.sub)
-      for (const auto& b : i.sub->Bands)
-        if (auto* c = b->FindControl(ANome)) return c;
-  }
+TfrlDANFeRLRetrato::Grade* TfrlDANFeRLRetrato::GradeDaBanda(const rpt::TRLBand* b) const {
+  for (const auto& g : fGrades)
+    if (g->banda == b) return g.get();
   return nullptr;
+}
+
+void TfrlDANFeRLRetrato::MostrarConsulta(bool AVisivel) {
+  for (rpt::TRLLabel* l : {rllConsulta1, rllConsulta2, rllConsulta3})
+    if (l) l->Visible = AVisivel;
 }
 
 rpt::TRLLabel* TfrlDANFeRLRetrato::Valor(const QString& ANome) const {
@@ -209,6 +161,8 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato() {
   Desenhar();
   LigarRelatorio();
 }
+
+TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(SemDesenho) {}
 
 TfrlDANFeRLRetrato::~TfrlDANFeRLRetrato() = default;
 
@@ -524,7 +478,7 @@ void TfrlDANFeRLRetrato::DesenharEmitente() {
 // The watermark sits in the item titles' band: on page 1 its middle halfway
 // between those titles and the additional data at the foot, later 300
 // pixels from the top of the page.
-void TfrlDANFeRLRetrato::PosicionarMarcaDagua() {
+double TfrlDANFeRLRetrato::AlturaAcimaDosItens(double* ARodape) const {
   auto altura = [](const rpt::TRLBand* b) { return b && b->Visible ? b->AlturaMedida() : 0.0; };
   const bool primeira = fPagina <= 1;
   double acima = rpt::MmParaPixels(RLNFe.MarginTop);
@@ -540,6 +494,14 @@ void TfrlDANFeRLRetrato::PosicionarMarcaDagua() {
     else if (b->BandType == rpt::btFooter)
       rodape += altura(b);
   }
+  if (ARodape) *ARodape = rodape;
+  return acima;
+}
+
+void TfrlDANFeRLRetrato::PosicionarMarcaDagua() {
+  const bool primeira = fPagina <= 1;
+  double rodape = 0;
+  const double acima = AlturaAcimaDosItens(&rodape);
   if (!primeira) {
     rliMarcaDagua->Top = 300 - acima;
     return;
@@ -603,32 +565,9 @@ void TfrlDANFeRLRetrato::DesenharItens() {
   // One caption over both rates.
   Rotulo(h, QStringLiteral("rlsTitAliquotas"), QStringLiteral("ALÍQUOTAS"), 690, 13, Fonte(7), 0, rpt::taCenter, 50);
 
-  rlbInformacoesAdicionais = &subItens->AddBand(QStringLiteral("rlbInformacoesAdicionais"), rpt::btDetail, 12);
-  auto& ia = *rlbInformacoesAdicionais;
-  Memo(ia, QStringLiteral("rlmInfAdProd"), 3, 1, kLargura - 6, 10, Fonte(8), kTagItem);
-  Linha(ia, QStringLiteral("rliInfAdEsquerda"), 0, 0, 0, 12);
-  Linha(ia, QStringLiteral("rliInfAdDireita"), kLargura, 0, kLargura, 12);
-  Linha(ia, QStringLiteral("rliInfAdBase"), 0, 12, kLargura, 12);
-
-  subItens->OnNeedData = [this] {
-    if (fNumItem >= fpQuantItens) return false;
-    fpItemAtual = fNumItem++;
-    return true;
-  };
+  DesenharInformacoesItem(kLargura);
   rlbItens->BeforePrint = [this](bool&) { PreencherItem(); };
-  rlbInformacoesAdicionais->BeforePrint = [this](bool& PrintIt) {
-    auto* m = static_cast<rpt::TRLMemo*>(rlbInformacoesAdicionais->FindControl(QStringLiteral("rlmInfAdProd")));
-    QString t;
-    if (fpNFe && fpItemAtual < fpNFe->Det.Count())
-      t = fpNFe->Det.Items(fpItemAtual).infAdProd.trimmed().replace(QLatin1Char(';'), QString::fromUtf16(kQuebraLinha));
-    m->SetText(t);
-    PrintIt = !t.isEmpty() && fpDANFe->ExibeInforAdicProduto == infSeparadamente;
-    const double alt = m->AlturaMedida() + 2;
-    for (const char* n : {"rliInfAdEsquerda", "rliInfAdDireita"})
-      rlbInformacoesAdicionais->FindControl(QString::fromLatin1(n))->Height = alt;
-    rlbInformacoesAdicionais->FindControl(QStringLiteral("rliInfAdBase"))->Top = alt;
-    rlbInformacoesAdicionais->Height = alt;
-  };
+  rlbInformacoesAdicionais->BeforePrint = [this](bool& PrintIt) { PrepararInformacoesItem(PrintIt); };
 
   rlbContinuacaoInformacoesComplementares =
       &RLNFe.AddBand(QStringLiteral("rlbContinuacaoInformacoesComplementares"), rpt::btSummary, 40);
@@ -678,6 +617,38 @@ void TfrlDANFeRLRetrato::DesenharRodape() {
   rllSistema = &Rotulo(b, QStringLiteral("rllSistema"), QString(), 440, 147, Fonte(7), 0, rpt::taRightJustify, 300);
 }
 
+// The line of the item's additional information under its row, and the
+// items' record loop.
+void TfrlDANFeRLRetrato::DesenharInformacoesItem(double ALargura) {
+  rlbInformacoesAdicionais = &subItens->AddBand(QStringLiteral("rlbInformacoesAdicionais"), rpt::btDetail, 12);
+  auto& ia = *rlbInformacoesAdicionais;
+  Memo(ia, QStringLiteral("rlmInfAdProd"), 3, 1, ALargura - 6, 10, Fonte(8), kTagItem);
+  Linha(ia, QStringLiteral("rliInfAdEsquerda"), 0, 0, 0, 12);
+  Linha(ia, QStringLiteral("rliInfAdDireita"), ALargura, 0, ALargura, 12);
+  Linha(ia, QStringLiteral("rliInfAdBase"), 0, 12, ALargura, 12);
+  subItens->OnNeedData = [this] {
+    if (fNumItem >= fpQuantItens) return false;
+    fpItemAtual = fNumItem++;
+    return true;
+  };
+}
+
+// The item's additional information, when it prints apart; the band and its
+// lines as high as the text.
+void TfrlDANFeRLRetrato::PrepararInformacoesItem(bool& PrintIt) {
+  auto* m = static_cast<rpt::TRLMemo*>(rlbInformacoesAdicionais->FindControl(QStringLiteral("rlmInfAdProd")));
+  QString t;
+  if (fpNFe && fpItemAtual < fpNFe->Det.Count())
+    t = fpNFe->Det.Items(fpItemAtual).infAdProd.trimmed().replace(QLatin1Char(';'), QString::fromUtf16(kQuebraLinha));
+  m->SetText(t);
+  PrintIt = !t.isEmpty() && fpDANFe->ExibeInforAdicProduto == infSeparadamente;
+  const double alt = m->AlturaMedida() + 2;
+  for (const char* n : {"rliInfAdEsquerda", "rliInfAdDireita"})
+    rlbInformacoesAdicionais->FindControl(QString::fromLatin1(n))->Height = alt;
+  rlbInformacoesAdicionais->FindControl(QStringLiteral("rliInfAdBase"))->Top = alt;
+  rlbInformacoesAdicionais->Height = alt;
+}
+
 // ==================================================================== preparation
 
 int TfrlDANFeRLRetrato::CalcularAlturaQuadro(int AQuantidade) {
@@ -716,23 +687,11 @@ void TfrlDANFeRLRetrato::PrepararRelatorio() {
     rlmEndereco->Left = rlmEmitente->Left;
     rlmEndereco->Width = rlmEmitente->Width;
   }
-  // 4. watermark (a file that does not exist is ignored)
-  rliMarcaDagua->Visible = false;
-  if (!c.MarcadAgua.isEmpty() && QFileInfo(c.MarcadAgua).isFile()) {
-    try {
-      rliMarcaDagua->LoadFromFile(c.MarcadAgua);
-      rliMarcaDagua->Visible = true;
-    } catch (const std::exception&) {
-      rliMarcaDagua->Visible = false;
-    }
-  }
+  // 4. watermark
+  CarregarMarcaDagua();
   // 5. stub summary
   if (c.ExibeResumoCanhoto) {
-    rllResumo->Caption = !c.TextoResumoCanhoto.isEmpty()
-                             ? c.TextoResumoCanhoto
-                             : QStringLiteral("EMISSÃO: ") + FormatarData(n.Ide.dEmi) + QStringLiteral("  -  ") +
-                                   QStringLiteral("DEST. / REM.: ") + n.Dest.xNome + QStringLiteral("  -  ") +
-                                   QStringLiteral("VALOR TOTAL: R$ ") + Money(n.Total.ICMSTot.vNF);
+    rllResumo->Caption = ResumoCanhoto();
     rllResumo->Visible = true;
   } else {
     rllResumo->Visible = false;
@@ -743,11 +702,7 @@ void TfrlDANFeRLRetrato::PrepararRelatorio() {
     rllIdentificacao->Top = 16;
   }
   // 6. footer lines
-  rllSistema->Caption = c.Sistema;
-  rllSistema->Visible = !c.Sistema.isEmpty();
-  rllUsuario->Caption = QStringLiteral("DATA / HORA DA IMPRESSÃO: ") +
-                        FormatarDataHora(dfe::DataHora::DeQDateTime(app::agora())) + QStringLiteral(" - ") + c.Usuario;
-  rllUsuario->Visible = !c.Usuario.isEmpty();
+  PreencherLinhasRodape();
   // 7. status marks
   DefinirMarcasStatus();
   // 8. item columns
@@ -791,6 +746,38 @@ void TfrlDANFeRLRetrato::PrepararRelatorio() {
   fpQuantItens = n.Det.Count();
   rlbCabecalhoItens->Visible = fpQuantItens > 0;
   if (c.ExpandirDadosAdicionaisAuto) ExpandirDadosAdicionais();
+}
+
+// A watermark file that does not exist (or is no picture) is ignored.
+void TfrlDANFeRLRetrato::CarregarMarcaDagua() {
+  const TVUVeNFeDANFeRL& c = *fpDANFe;
+  rliMarcaDagua->Visible = false;
+  if (!c.MarcadAgua.isEmpty() && QFileInfo(c.MarcadAgua).isFile()) {
+    try {
+      rliMarcaDagua->LoadFromFile(c.MarcadAgua);
+      rliMarcaDagua->Visible = true;
+    } catch (const std::exception&) {
+      rliMarcaDagua->Visible = false;
+    }
+  }
+}
+
+void TfrlDANFeRLRetrato::PreencherLinhasRodape() {
+  const TVUVeNFeDANFeRL& c = *fpDANFe;
+  rllSistema->Caption = c.Sistema;
+  rllSistema->Visible = !c.Sistema.isEmpty();
+  rllUsuario->Caption = QStringLiteral("DATA / HORA DA IMPRESSÃO: ") +
+                        FormatarDataHora(dfe::DataHora::DeQDateTime(app::agora())) + QStringLiteral(" - ") + c.Usuario;
+  rllUsuario->Visible = !c.Usuario.isEmpty();
+}
+
+QString TfrlDANFeRLRetrato::ResumoCanhoto() const {
+  const TNFe& n = *fpNFe;
+  const TVUVeNFeDANFeRL& c = *fpDANFe;
+  if (!c.TextoResumoCanhoto.isEmpty()) return c.TextoResumoCanhoto;
+  return QStringLiteral("EMISSÃO: ") + FormatarData(n.Ide.dEmi) + QStringLiteral("  -  ") +
+         QStringLiteral("DEST. / REM.: ") + n.Dest.xNome + QStringLiteral("  -  ") + QStringLiteral("VALOR TOTAL: R$ ") +
+         Money(n.Total.ICMSTot.vNF);
 }
 
 void TfrlDANFeRLRetrato::DefinirMarcasStatus() {
@@ -844,7 +831,7 @@ void TfrlDANFeRLRetrato::PreencherCabecalho() {
   rllChaveAcesso->Caption = dfe::FormatarChaveAcesso(chave);
   const double centro = rllChaveAcesso->Left + rllChaveAcesso->Width / 2;
   while (rllChaveAcesso->Font.Size > 1 &&
-         centro + rpt::LarguraTexto(rllChaveAcesso->Font, rllChaveAcesso->Caption) / 2 > kLargura - 10)
+         centro + rpt::LarguraTexto(rllChaveAcesso->Font, rllChaveAcesso->Caption) / 2 > fDireitaChave - 10)
     rllChaveAcesso->Font.Size -= 1;
   // 2. the key's bar code, drawn over the status label
   rlbCodigoBarras->Caption = chave;
@@ -872,7 +859,7 @@ void TfrlDANFeRLRetrato::PreencherCabecalho() {
   rlbCodigoBarrasFS_DA->Visible = n.Ide.tpEmis == dfe::teContingencia || n.Ide.tpEmis == dfe::teFSDA;
   rlbAvisoContingencia->Visible = n.Ide.tpEmis != dfe::teNormal;
   rllContingencia->Caption = QStringLiteral("DANFE em Contingência - Impresso em decorrência de problemas técnicos");
-  rllConsulta1->Visible = rllConsulta2->Visible = rllConsulta3->Visible = false;
+  MostrarConsulta(false);
   auto protocolo = [&] {
     if (!c.Protocolo.isEmpty()) return c.Protocolo;
     QString p = n.procNFe.nProt;
@@ -890,7 +877,8 @@ void TfrlDANFeRLRetrato::PreencherCabecalho() {
       break;
     }
     case dfe::teDPEC:
-      rllConsulta1->Visible = rllConsulta2->Visible = true;
+      MostrarConsulta(true);
+      if (rllConsulta3) rllConsulta3->Visible = false;
       rlbAvisoContingencia->Visible = n.procNFe.nProt.isEmpty();
       if (rlbAvisoContingencia->Visible) {
         rllContingencia->Caption =
@@ -908,7 +896,7 @@ void TfrlDANFeRLRetrato::PreencherCabecalho() {
     case dfe::teSVCAN:
     case dfe::teSVCRS:
     case dfe::teSVCSP:
-      if (n.procNFe.cStat > 0) rllConsulta1->Visible = rllConsulta2->Visible = rllConsulta3->Visible = true;
+      if (n.procNFe.cStat > 0) MostrarConsulta(true);
       rllDadosVariaveis3->Caption = protocolo();
       break;
     case dfe::teOffLine: break;
@@ -934,7 +922,7 @@ void TfrlDANFeRLRetrato::PreencherEmitente() {
   const auto& e = n.Emit.EnderEmit;
   QString linha = e.xLgr.trimmed();
   if (e.nro.trimmed() != QStringLiteral("0")) linha += QStringLiteral(", ") + e.nro.trimmed();
-  linha += QLatin1Char(' ') + e.xCpl.trimmed() + QStringLiteral(" - ") + e.xBairro.trimmed() + QStringLiteral(" - CEP:") +
+  linha += QLatin1Char(' ') + e.xCpl.trimmed() + QStringLiteral(" - ") + e.xBairro.trimmed() + fSeparadorCEP +
            dfe::FormatarCEP(e.CEP) + QStringLiteral(" - ") + e.xMun + QStringLiteral(" - ") + e.UF;
   QStringList linhas{linha, QStringLiteral("TEL: ") + dfe::FormatarFone(e.fone)};
   if (!c.Site.isEmpty()) linhas << c.Site;
@@ -942,7 +930,7 @@ void TfrlDANFeRLRetrato::PreencherEmitente() {
   rlmEndereco->Lines = linhas;
   if (rlmEndereco->Visible && !c.LogoemCima) {
     rlmEndereco->Top = rlmEmitente->Top + rlmEmitente->Height;
-    rlmEndereco->Height = std::max(10.0, 112 - 15 - rlmEndereco->Top);
+    rlmEndereco->Height = std::max(10.0, fAlturaCaixasEmitente - 15 - rlmEndereco->Top);
   }
 }
 
@@ -992,7 +980,7 @@ void TfrlDANFeRLRetrato::PreencherRetirada() {
   PreencherLocal(*this, *rlbRetirada, QStringLiteral("Retirada"), fpNFe->Retirada);
 }
 
-void TfrlDANFeRLRetrato::PreencherImpostos() {
+void TfrlDANFeRLRetrato::PreencherValoresImpostos() {
   const auto& t = fpNFe->Total.ICMSTot;
   auto set = [&](const char* id, const dfe::Currency& v) { Valor(QString::fromLatin1(id))->Caption = Money(v); };
   set("rllBaseICMS", t.vBC);
@@ -1007,6 +995,11 @@ void TfrlDANFeRLRetrato::PreencherImpostos() {
   set("rllValorIPI", t.vIPI);
   set("rllTotalNF", t.vNF);
   set("rllTotalTributos", t.vTotTrib);
+}
+
+void TfrlDANFeRLRetrato::PreencherImpostos() {
+  PreencherValoresImpostos();
+  const auto& t = fpNFe->Total.ICMSTot;
   // With the approximate taxes their column sits at 460; without them the
   // three columns before it share its room.
   const bool tributos = t.vTotTrib > dfe::Currency() && fpDANFe->ImprimeTributos == trbNormal;
@@ -1154,35 +1147,45 @@ void AjustarQuadroSlots(rpt::TRLBand& b, const QString& quadro, const QString& p
 
 }  // namespace
 
-void TfrlDANFeRLRetrato::PreencherDuplicatas() {
+int TfrlDANFeRLRetrato::PreencherVagasDuplicatas(int AVagas) {
   const auto& dups = fpNFe->Cobr.Dup;
   rlbDuplicatas->Visible = dups.Count() > 0;
-  for (int s = 1; s <= 60; ++s)
+  for (int s = 1; s <= AVagas; ++s)
     for (const char* p : {"rllNumDup", "rllVencDup", "rllValorDup"})
       Valor(QString::fromLatin1(p) + QString::number(s))->Caption.clear();
-  const int n = std::min(dups.Count(), 60);
+  const int n = std::min(dups.Count(), AVagas);
   for (int i = 0; i < n; ++i) {
     const auto& d = dups.Items(i);
     Valor(QStringLiteral("rllNumDup%1").arg(i + 1))->Caption = d.nDup;
     Valor(QStringLiteral("rllVencDup%1").arg(i + 1))->Caption = FormatarData(d.dVenc);
     Valor(QStringLiteral("rllValorDup%1").arg(i + 1))->Caption = Money(d.vDup);
   }
+  return n;
+}
+
+void TfrlDANFeRLRetrato::PreencherDuplicatas() {
+  const int n = PreencherVagasDuplicatas(60);
   AjustarQuadroSlots(*rlbDuplicatas, QStringLiteral("rlsQuadroDuplicatas"), QStringLiteral("Dup"), n);
 }
 
-void TfrlDANFeRLRetrato::PreencherPagamentos() {
+int TfrlDANFeRLRetrato::PreencherVagasPagamentos(int AVagas) {
   const auto& pags = fpNFe->pag;
   rlbPagamento->Visible = fpDANFe->ExibeCampoDePagamento == eipQuadro && pags.Count() > 0;
-  for (int s = 0; s < 16; ++s) {
+  for (int s = 0; s < AVagas; ++s) {
     Valor(QStringLiteral("rllFormaPag%1").arg(s))->Caption.clear();
     Valor(QStringLiteral("rllValorPag%1").arg(s))->Caption.clear();
   }
-  const int n = std::min(pags.Count(), 16);
+  const int n = std::min(pags.Count(), AVagas);
   for (int i = 0; i < n; ++i) {
     const auto& p = pags.Items(i);
     Valor(QStringLiteral("rllFormaPag%1").arg(i))->Caption = vvnNFe::FormaPagamentoToDescricao(p.tPag, p.xPag);
     Valor(QStringLiteral("rllValorPag%1").arg(i))->Caption = Money(p.vPag);
   }
+  return n;
+}
+
+void TfrlDANFeRLRetrato::PreencherPagamentos() {
+  const int n = PreencherVagasPagamentos(16);
   AjustarQuadroSlots(*rlbPagamento, QStringLiteral("rlsQuadroPagamento"), QStringLiteral("Pag"), n);
 }
 
@@ -1231,7 +1234,7 @@ void TfrlDANFeRLRetrato::AjustarColunasItens() {
   } else {
     // 3. quantity, unit value and total share the discount's room
     const double inicio = 359, fim = 554;
-    const double cada = std::round((fim - inicio - 12) / 3.0);
+    const double cada = LarguraRepartida(inicio, fim);
     qtdLarg = vunLarg = cada;
     colocar("Quantidade", inicio, cada);
     colocar("ValorUnitario", inicio + cada + 4, cada);
@@ -1240,9 +1243,7 @@ void TfrlDANFeRLRetrato::AjustarColunasItens() {
     colocar("ValorTotal", totEsq, totLarg);
   }
   // 4. titles by width
-  titulo("Quantidade")->SetText(qtdLarg < 48 ? QStringLiteral("QUANT.") : QStringLiteral("QUANTIDADE"));
-  titulo("ValorUnitario")->SetText(vunLarg < 62 ? QStringLiteral("VALOR\nUNITÁRIO") : QStringLiteral("VALOR UNITÁRIO"));
-  titulo("ValorTotal")->SetText(totLarg < 53 ? QStringLiteral("VALOR\nTOTAL") : QStringLiteral("VALOR TOTAL"));
+  TitulosPorLargura(*titulo("Quantidade"), qtdLarg, *titulo("ValorUnitario"), vunLarg, *titulo("ValorTotal"), totLarg);
   titulo("Desconto")->SetText(QStringLiteral("DESCONTO"));
   // 5. code and description from the code's width
   const double cod = c.LarguraCodProd;
@@ -1257,11 +1258,31 @@ void TfrlDANFeRLRetrato::AjustarColunasItens() {
   titulo("Descricao")->Width = ncm - 3 - (cod + 3);
   valor("Descricao")->Left = cod + 4;
   valor("Descricao")->Width = ncm - 24 - (cod + 4);
-  const QString tc = cod < 114 ? QStringLiteral("CÓDIGO DO PROD. / SERV.") : QStringLiteral("CÓDIGO DO PRODUTO / SERVIÇO");
-  titulo("Codigo")->SetText(cod <= 90 ? QString(tc).replace(QStringLiteral(" / "), QStringLiteral(" /\n")) : tc);
-  const double dl = titulo("Descricao")->Width;
-  const QString td = dl < 73 ? QStringLiteral("DESCR. PROD. / SERV.") : QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO");
-  titulo("Descricao")->SetText(dl <= 128 ? QString(td).replace(QStringLiteral(" / "), QStringLiteral(" /\n")) : td);
+  titulo("Codigo")->SetText(TituloCodigoProduto(cod));
+  titulo("Descricao")->SetText(TituloDescricaoProduto(titulo("Descricao")->Width));
+}
+
+double TfrlDANFeRLRetrato::LarguraRepartida(double AInicio, double AFim) {
+  return std::round((AFim - AInicio - 12) / 3.0);
+}
+
+void TfrlDANFeRLRetrato::TitulosPorLargura(rpt::TRLMemo& AQuantidade, double ALargQtd, rpt::TRLMemo& AUnitario,
+                                           double ALargUnit, rpt::TRLMemo& ATotal, double ALargTotal) {
+  AQuantidade.SetText(ALargQtd < 48 ? QStringLiteral("QUANT.") : QStringLiteral("QUANTIDADE"));
+  AUnitario.SetText(ALargUnit < 62 ? QStringLiteral("VALOR\nUNITÁRIO") : QStringLiteral("VALOR UNITÁRIO"));
+  ATotal.SetText(ALargTotal < 53 ? QStringLiteral("VALOR\nTOTAL") : QStringLiteral("VALOR TOTAL"));
+}
+
+QString TfrlDANFeRLRetrato::TituloCodigoProduto(double ALargura) {
+  const QString t =
+      ALargura < 114 ? QStringLiteral("CÓDIGO DO PROD. / SERV.") : QStringLiteral("CÓDIGO DO PRODUTO / SERVIÇO");
+  return ALargura <= 90 ? QString(t).replace(QStringLiteral(" / "), QStringLiteral(" /\n")) : t;
+}
+
+QString TfrlDANFeRLRetrato::TituloDescricaoProduto(double ALargura) {
+  const QString t =
+      ALargura < 73 ? QStringLiteral("DESCR. PROD. / SERV.") : QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO");
+  return ALargura <= 128 ? QString(t).replace(QStringLiteral(" / "), QStringLiteral(" /\n")) : t;
 }
 
 void TfrlDANFeRLRetrato::PreencherItem() {
@@ -1369,7 +1390,8 @@ void TfrlDANFeRLRetrato::AjustarAlturaLinhas() {
   fLinha = std::max(12, fpDANFe->AltLinhaComun);
   for (auto& g : fGrades) PosicionarGrade(*g);
   // The emitter band: the boxes on top, then its two lines.
-  rlbEmitente->Height = 112 + 2 * fLinha + 2;
+  const Grade* g = GradeDaBanda(rlbEmitente);
+  rlbEmitente->Height = fAlturaCaixasEmitente + 2 * fLinha + (g ? g->folgaQuadro : 0) + 2;
 }
 
 void TfrlDANFeRLRetrato::MontarDadosAdicionais() {

@@ -11,6 +11,7 @@
 // engine lays the pages out. What a test reads is the engine's text dump
 // (rpt::DespejoTexto) or the PDF's text.
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "fiscal/layouts/NFeDANFeRL.h"
@@ -135,33 +136,95 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   void ExpandirDadosAdicionais();
   static int CalcularAlturaQuadro(int AQuantidade);
 
-  // A named control of any band ("rllCodigo" ...), or null.
-  rpt::TRLCustomControl* Controle(const QString& ANome) const;
+  // The totals' values (the layouts place their columns themselves).
+  void PreencherValoresImpostos();
+  // Fills the first duplicates (number, due date, value) into that many
+  // slots, blanking the others; returns how many were filled.
+  int PreencherVagasDuplicatas(int AVagas);
+  // The same for the payments (slots counted from 0).
+  int PreencherVagasPagamentos(int AVagas);
 
  protected:
+  // For the layouts that draw their own design on these routines.
+  struct SemDesenho {};
+  explicit TfrlDANFeRLRetrato(SemDesenho);
+
   void RLNFeBeforePrint(bool& PrintIt) override;
 
+  // One caption over its value, in a row of a framed grid.
+  struct Celula {
+    rpt::TRLLabel* titulo = nullptr;
+    rpt::TRLLabel* valor = nullptr;
+    rpt::TRLDraw* divisor = nullptr;  // the line at its left edge (none at 0)
+    int linha = 0;
+    double esquerda = 0, direita = 740;
+  };
+  // A frame of rows of cells; the line height places them (PosicionarGrade).
+  struct Grade {
+    rpt::TRLBand* banda = nullptr;
+    double topo = 0;
+    int linhas = 1;
+    double extra = 0;           // rows added below (further volumes)
+    double largura = 740;       // the frame's width
+    double inicioLinhas = 0;    // where the lines between the rows start
+    double folgaQuadro = 0;     // the frame's height beyond its lines
+    double folgaBanda = 2;      // the band's height beyond the frame
+    std::vector<rpt::TRLLabel*> titulos;  // rotated block titles beside the frame
+    rpt::TRLDraw* quadro = nullptr;
+    std::vector<rpt::TRLDraw*> separadores;  // between the rows
+    std::vector<Celula> celulas;
+
+    Celula& Adicionar(const QString& idTitulo, const QString& idValor, const QString& titulo, int linha, double esq,
+                      double dir);
+    Celula* Achar(const QString& idValor);
+  };
+  Grade& NovaGrade(rpt::TRLBand& b, const QString& prefixo, double topo, int linhas, double largura = 740,
+                   double inicioLinhas = 0);
+  void PosicionarGrade(Grade& g);
+  Grade* GradeDaBanda(const rpt::TRLBand* b) const;
+  rpt::TRLLabel* Valor(const QString& ANome) const;
+  void CarregarMarcaDagua();
+  // The system and user lines under the additional data.
+  void PreencherLinhasRodape();
+  // The stub's summary line: the setting's text, else emission, recipient and total.
+  QString ResumoCanhoto() const;
+  void DesenharInformacoesItem(double ALargura);
+  void PrepararInformacoesItem(bool& PrintIt);
+  // Shows or hides the consultation lines together (the layouts have two or three).
+  void MostrarConsulta(bool AVisivel);
+  // From the page's top to the item titles' band on the page printing now
+  // (the footers' height below the items in ARodape).
+  double AlturaAcimaDosItens(double* ARodape = nullptr) const;
+  // Quantity, unit value and total sharing the room of a missing discount column.
+  static double LarguraRepartida(double AInicio, double AFim);
+  // Their titles by the width they get.
+  static void TitulosPorLargura(rpt::TRLMemo& AQuantidade, double ALargQtd, rpt::TRLMemo& AUnitario, double ALargUnit,
+                                rpt::TRLMemo& ATotal, double ALargTotal);
+  // The code and description titles by their width (two lines when narrow).
+  static QString TituloCodigoProduto(double ALargura);
+  static QString TituloDescricaoProduto(double ALargura);
+
+  std::vector<std::unique_ptr<Grade>> fGrades;
+  int fNumItem = 0;
+  int fPagina = 0;
+  QString fRecebemoDe;
+  double fLinha = 30;
+  // What the shared routines read of the design.
+  double fDireitaChave = 740;          // the key box's right edge
+  double fAlturaCaixasEmitente = 112;  // the boxes above the operation's lines
+  QString fSeparadorCEP = QStringLiteral(" - CEP:");
+
  private:
-  struct Celula;  // a caption and its value in a framed grid
-  struct Grade;
   void Desenhar();
   void DesenharCanhoto();
   void DesenharEmitente();
   void DesenharItens();
   void DesenharRodape();
-  Grade& NovaGrade(rpt::TRLBand& b, const QString& prefixo, double topo, int linhas);
-  void PosicionarGrade(Grade& g);
   void PosicionarBandaCanhoto(rpt::TRLBand& ACanhoto);
   void PreencherItem();
   void PosicionarMarcaDagua();
-  rpt::TRLLabel* Valor(const QString& ANome) const;
 
-  std::vector<std::unique_ptr<Grade>> fGrades;
   std::vector<rpt::TRLLabel*> fVolumesExtras;
-  int fNumItem = 0;
-  int fPagina = 0;
-  QString fRecebemoDe;
-  double fLinha = 30;
 };
 
 }  // namespace vvnLayouts

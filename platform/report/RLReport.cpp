@@ -180,6 +180,7 @@ void TRLLabel::Emitir(std::vector<TRLElemento>& saida, QPointF origem) const {
     TRLElemento e =
         linhaDeTexto(Name, l, Font, Alignment, Rotacionado ? c : QRectF(c.left(), y, c.width(), alturaLinha));
     e.rotacionado = Rotacionado;
+    e.altaQualidade = Rotacionado && RotacaoAltaQualidade;
     saida.push_back(e);
     y += alturaLinha;
   }
@@ -277,6 +278,7 @@ void TRLDraw::Emitir(std::vector<TRLElemento>& saida, QPointF origem) const {
   e.cor = PenColor;
   e.espessura = PenWidth;
   e.preenchimento = BrushColor;
+  e.estilo = PenStyle;
   saida.push_back(e);
 }
 
@@ -423,8 +425,9 @@ class Montador {
 
   void emitir(const TRLBand& b, double y, double h) {
     auto& els = paginas_.back().elementos;
-    const double largura = r_.PageWidth - esquerda_ - MmParaPixels(r_.MarginRight);
-    const QRectF caixa(esquerda_, y, largura, h);
+    const double esquerda = esquerda_ + b.Left;
+    const double largura = r_.PageWidth - esquerda - MmParaPixels(r_.MarginRight);
+    const QRectF caixa(esquerda, y, largura, h);
     emitirFundo(els, b.Name, caixa, b.Color);
     auto borda = [&](bool desenhar, QPointF a, QPointF z) {
       if (!desenhar) return;
@@ -441,7 +444,7 @@ class Montador {
     borda(b.Borders.DrawLeft, caixa.topLeft(), caixa.bottomLeft());
     borda(b.Borders.DrawRight, caixa.topRight(), caixa.bottomRight());
     for (const auto& c : b.Controls)
-      if (c->Visible && c->imprimir_) c->Emitir(els, QPointF(esquerda_, y));
+      if (c->Visible && c->imprimir_) c->Emitir(els, QPointF(esquerda, y));
   }
 
   // Places one band; `repetindo` for the headers a new page repeats (they

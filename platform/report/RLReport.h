@@ -87,11 +87,13 @@ struct TRLElemento {
   TRLFont fonte;
   TRLAlignment alinhamento = taLeftJustify;
   bool rotacionado = false;  // drawn bottom to top (rect is the rotated box)
+  bool altaQualidade = false;  // rotated text drawn at four times its size, scaled down
   QColor fundo;              // invalid: transparent
   // Linha (from the top left to the bottom right corner of rect), Retangulo.
   QColor cor = Qt::black;
   double espessura = 1;
   QColor preenchimento;  // Retangulo: invalid for none
+  Qt::PenStyle estilo = Qt::SolidLine;  // Linha, Retangulo
   // Imagem: drawn into rect. Modulos: one pixel per module, black where set,
   // drawn as sharp rectangles (bar codes, QR codes).
   QImage imagem;
@@ -164,6 +166,9 @@ class TRLLabel : public TRLCustomControl {
   bool AutoSize = true;   // width from the text (height from the font); the alignment's edge stays
   bool WordWrap = false;  // lines broken at the width; the height grows with them
   bool Rotacionado = false;  // drawn bottom to top; auto-size then sets the height
+  // Rotated text drawn at four times its size and scaled into place (finer
+  // glyph placement on printers that round small rotated fonts).
+  bool RotacaoAltaQualidade = false;
   QColor Color;              // background; invalid: transparent
 
   // The text shown (page numbers build theirs).
@@ -225,6 +230,7 @@ class TRLDraw : public TRLCustomControl {
   Kind DrawKind = dkRectangle;
   QColor PenColor = Qt::black;
   double PenWidth = 1;
+  Qt::PenStyle PenStyle = Qt::SolidLine;  // Qt::DotLine for a dotted divider
   QColor BrushColor;  // invalid: not filled
   void Emitir(std::vector<TRLElemento>& saida, QPointF origem) const override;
 };
@@ -281,6 +287,9 @@ class TRLBand {
   QString Name;
   TRLBandType BandType;
   double Height;
+  // Where the band starts, in pixels right of the left margin (a layout with
+  // a strip along the side of the page moves its bands past the strip).
+  double Left = 0;
   bool Visible = true;
   bool AutoSize = false;        // height from the content alone (may shrink); off: grows only
   bool AlignToBottom = false;   // placed at the foot of the room left on the page

@@ -247,7 +247,18 @@ void DesenharPagina(QPainter& p, const TRLPagina& pagina) {
           p.save();
           p.translate(e.rect.left(), e.rect.bottom());
           p.rotate(-90);
-          p.drawText(QRectF(0, 0, e.rect.height(), e.rect.width()), flagsAlinhamento(e.alinhamento), e.texto);
+          if (e.altaQualidade) {
+            // Four times the size, scaled back into the same box.
+            constexpr double k = 4;
+            TRLFont grande = e.fonte;
+            grande.Size *= k;
+            p.setFont(fonteNoDispositivo(grande, p));
+            p.scale(1 / k, 1 / k);
+            p.drawText(QRectF(0, 0, e.rect.height() * k, e.rect.width() * k), flagsAlinhamento(e.alinhamento),
+                       e.texto);
+          } else {
+            p.drawText(QRectF(0, 0, e.rect.height(), e.rect.width()), flagsAlinhamento(e.alinhamento), e.texto);
+          }
           p.restore();
         } else {
           p.drawText(e.rect, flagsAlinhamento(e.alinhamento), e.texto);
@@ -255,11 +266,11 @@ void DesenharPagina(QPainter& p, const TRLPagina& pagina) {
         break;
       }
       case TRLElemento::Linha:
-        p.setPen(QPen(e.cor, e.espessura));
+        p.setPen(QPen(QBrush(e.cor), e.espessura, e.estilo));
         p.drawLine(e.rect.topLeft(), e.rect.bottomRight());
         break;
       case TRLElemento::Retangulo:
-        p.setPen(e.espessura > 0 && e.cor.alpha() > 0 ? QPen(e.cor, e.espessura) : QPen(Qt::NoPen));
+        p.setPen(e.espessura > 0 && e.cor.alpha() > 0 ? QPen(QBrush(e.cor), e.espessura, e.estilo) : QPen(Qt::NoPen));
         p.setBrush(e.preenchimento.isValid() ? QBrush(e.preenchimento) : QBrush(Qt::NoBrush));
         p.drawRect(e.rect);
         p.setBrush(Qt::NoBrush);
@@ -299,10 +310,14 @@ QString DespejoTexto(const TRLDocumento& doc) {
       switch (e.tipo) {
         case TRLElemento::Texto:
           s += QStringLiteral("T %1 %2 [%3]%4 \"%5\"\n")
-                   .arg(caixa, e.origem, descreverFonte(e.fonte), e.rotacionado ? QStringLiteral(" ^") : QString(),
+                   .arg(caixa, e.origem, descreverFonte(e.fonte), e.rotacionado ? (e.altaQualidade ? QStringLiteral(" ^4") : QStringLiteral(" ^")) : QString(),
                         e.texto);
           break;
-        case TRLElemento::Linha: s += QStringLiteral("L %1 %2 %3\n").arg(caixa, e.origem, n1(e.espessura)); break;
+        case TRLElemento::Linha:
+          s += QStringLiteral("L %1 %2 %3%4\n")
+                   .arg(caixa, e.origem, n1(e.espessura),
+                        e.estilo == Qt::DotLine ? QStringLiteral(" pontilhada") : QString());
+          break;
         case TRLElemento::Retangulo:
           s += QStringLiteral("R %1 %2 %3 %4\n").arg(caixa, e.origem, descreverCor(e.cor), descreverCor(e.preenchimento));
           break;

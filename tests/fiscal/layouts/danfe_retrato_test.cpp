@@ -16,7 +16,9 @@
 #include <functional>
 
 #include "fiscal/layouts/NFeDANFeRL.h"
+#include "fiscal/layouts/NFeDANFeRLPaisagem.h"
 #include "fiscal/layouts/NFeDANFeRLRetrato.h"
+#include "fiscal/layouts/NFeDANFeRLSimplificado.h"
 #include "fiscal/nfe/ExcecoesNFe.h"
 #include "fiscal/nfe/VUVeNFe.h"
 #include "platform/report/Saidas.h"
@@ -27,6 +29,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
 #include "apoio_danfe.h"
+#include "notas_danfe.h"
 
 using dfe::Currency;
 using dfe::DataHora;
@@ -36,83 +39,12 @@ using vvnNFe::TNFe;
 
 namespace {
 
-Currency C(double v) { return Currency::DeDouble(v); }
-
-const QString kChave = QStringLiteral("35261212345678000195550010000012341000012348");
-
-void Item(TNFe& n, const QString& cod, const QString& desc, double q, double vu) {
-  auto& d = n.Det.Add();
-  d.Prod.nItem = n.Det.Count();
-  d.Prod.cProd = cod;
-  d.Prod.cEAN = QStringLiteral("SEM GTIN");
-  d.Prod.xProd = desc;
-  d.Prod.NCM = QStringLiteral("21069090");
-  d.Prod.CFOP = QStringLiteral("5102");
-  d.Prod.uCom = d.Prod.uTrib = QStringLiteral("UN");
-  d.Prod.qCom = d.Prod.qTrib = C(q);
-  d.Prod.vUnCom = d.Prod.vUnTrib = vu;
-  d.Prod.vProd = C(std::round(q * vu * 100) / 100);
-  d.Imposto.ICMS.CST = dfe::cst00;
-  d.Imposto.ICMS.vBC = d.Prod.vProd;
-  d.Imposto.ICMS.pICMS = C(18);
-  d.Imposto.ICMS.vICMS = C(std::round(q * vu * 18) / 100);
-}
-
-// An authorised NF-e of a food distributor to a restaurant.
-TNFe Autorizada() {
-  TNFe n;
-  n.infNFe.ID = QStringLiteral("NFe") + kChave;
-  n.infNFe.Versao = 4.0;
-  n.Ide.cUF = 35;
-  n.Ide.modelo = 55;
-  n.Ide.serie = 1;
-  n.Ide.nNF = 1234;
-  n.Ide.natOp = QStringLiteral("VENDA DE MERCADORIA");
-  n.Ide.dEmi = DataHora(2026, 12, 18, 10, 30, 0);
-  n.Ide.dSaiEnt = DataHora(2026, 12, 18, 11, 0, 0);
-  n.Ide.tpNF = dfe::tnSaida;
-  n.Ide.tpEmis = dfe::teNormal;
-  n.Ide.tpAmb = dfe::taProducao;
-  n.Emit.CNPJCPF = QStringLiteral("12345678000195");
-  n.Emit.xNome = QStringLiteral("DISTRIBUIDORA DE ALIMENTOS KESTROVA LTDA");
-  n.Emit.IE = QStringLiteral("111222333444");
-  n.Emit.EnderEmit.xLgr = QStringLiteral("RUA DAS FLORES");
-  n.Emit.EnderEmit.nro = QStringLiteral("100");
-  n.Emit.EnderEmit.xBairro = QStringLiteral("CENTRO");
-  n.Emit.EnderEmit.xMun = QStringLiteral("SAO PAULO");
-  n.Emit.EnderEmit.UF = QStringLiteral("SP");
-  n.Emit.EnderEmit.CEP = 1310100;
-  n.Emit.EnderEmit.fone = QStringLiteral("1133334444");
-  n.Emit.CRT = vvnNFe::crtRegimeNormal;
-  n.Dest.CNPJCPF = QStringLiteral("98765432000198");
-  n.Dest.xNome = QStringLiteral("PIZZARIA BELLA NAPOLI LTDA");
-  n.Dest.IE = QStringLiteral("555666777888");
-  n.Dest.EnderDest.xLgr = QStringLiteral("AV PAULISTA");
-  n.Dest.EnderDest.nro = QStringLiteral("1500");
-  n.Dest.EnderDest.xCpl = QStringLiteral("LOJA 2");
-  n.Dest.EnderDest.xBairro = QStringLiteral("BELA VISTA");
-  n.Dest.EnderDest.xMun = QStringLiteral("SAO PAULO");
-  n.Dest.EnderDest.UF = QStringLiteral("SP");
-  n.Dest.EnderDest.CEP = 1311200;
-  Item(n, QStringLiteral("101"), QStringLiteral("MUSSARELA PECA 4KG"), 2, 120.5);
-  Item(n, QStringLiteral("102"), QStringLiteral("MOLHO DE TOMATE 3KG"), 5, 18.9);
-  n.Total.ICMSTot.vProd = C(335.5);
-  n.Total.ICMSTot.vBC = C(335.5);
-  n.Total.ICMSTot.vICMS = C(60.39);
-  n.Total.ICMSTot.vNF = C(335.5);
-  n.Transp.modFrete = vvnNFe::mfContaEmitente;
-  auto& vol = n.Transp.Vol.Add();
-  vol.qVol = 2;
-  vol.esp = QStringLiteral("CAIXA");
-  vol.pesoL = C(14.2);
-  vol.pesoB = C(15);
-  n.InfAdic.infCpl = QStringLiteral("PEDIDO 4471; ENTREGAR PELA MANHA");
-  n.procNFe.cStat = 100;
-  n.procNFe.xMotivo = QStringLiteral("Autorizado o uso da NF-e");
-  n.procNFe.nProt = QStringLiteral("135260001234567");
-  n.procNFe.dhRecbto = DataHora(2026, 12, 18, 10, 31, 5);
-  return n;
-}
+using kvtest::danfe::Autorizada;
+using kvtest::danfe::C;
+using kvtest::danfe::Despejo;
+using kvtest::danfe::Elemento;
+using kvtest::danfe::Item;
+using kvtest::danfe::kChave;
 
 void Nada(TVUVeNFeDANFeRL&) {}
 
@@ -236,21 +168,6 @@ class DANFeRetrato : public kvtest::ProgramDirTest {
   }
 
   static QString Pasta() { return kvtest::PastaDadosTeste(QStringLiteral("tests/fiscal/layouts/data/danfe")); }
-
-  // The dump lines of the named controls (a regular expression on the name).
-  static QString Despejo(const rpt::TRLDocumento& doc, const QString& nomes) {
-    const QRegularExpression re(QStringLiteral("^[A-Z] \\S+ \\S+ (%1)( |$)").arg(nomes));
-    QStringList r;
-    for (const QString& l : rpt::DespejoTexto(doc).split(QLatin1Char('\n')))
-      if (l.startsWith(QStringLiteral("==")) || re.match(l).hasMatch()) r << l;
-    return r.join(QLatin1Char('\n')) + QLatin1Char('\n');
-  }
-
-  static const rpt::TRLElemento* Elemento(const rpt::TRLPagina& p, const QString& origem) {
-    for (const auto& e : p.elementos)
-      if (e.origem == origem) return &e;
-    return nullptr;
-  }
 
   QString pastaPdf;
 };
@@ -526,14 +443,7 @@ TEST_F(DANFeRetrato, CodigosDeBarrasLidosDeVolta) {
     Padrao(d);
     const rpt::TRLDocumento doc = d.PrepararDocumento(n);
     const rpt::TRLPagina& p = doc.paginas.at(0);
-    auto ler = [&](const QString& origem) {
-      const rpt::TRLElemento* e = Elemento(p, origem);
-      if (!e) return QByteArray();
-      constexpr double escala = 3;
-      const QImage pagina = rpt::ImagemDaPagina(p, escala);
-      const QRectF r = e->rect.adjusted(-20, -8, 20, 8);
-      return kvtest::DecodificarSimbolo(pagina.copy(QRectF(r.topLeft() * escala, r.size() * escala).toRect()));
-    };
+    auto ler = [&](const QString& origem) { return kvtest::danfe::LerSimbolo(p, origem); };
     EXPECT_EQ(ler(QStringLiteral("rlbCodigoBarras")), kChave.toLatin1());
     if (fsda) {
       EXPECT_EQ(ler(QStringLiteral("rlbCodigoBarrasFS_DA")), vvnNFe::TVUVeNFe::GerarChaveContingencia(n).toLatin1());
@@ -809,7 +719,18 @@ TEST_F(DANFeRLOperacoes, TabelaDeFormularios) {
     auto f = vvnLayouts::FormularioDANFe(t)();
     EXPECT_NE(dynamic_cast<TfrlDANFeRLRetrato*>(f.get()), nullptr);
   }
-  EXPECT_THROW(vvnLayouts::FormularioDANFe(dfe::tiPaisagem), vvnNFe::EVUVeNFeException);
+  // The landscape and simplified layouts have their own forms; a type whose
+  // form is taken out of the table says so.
+  EXPECT_NE(dynamic_cast<vvnLayouts::TfrlDANFeRLPaisagem*>(vvnLayouts::FormularioDANFe(dfe::tiPaisagem)().get()),
+            nullptr);
+  EXPECT_NE(dynamic_cast<vvnLayouts::TfrlDANFeRLSimplificado*>(
+                vvnLayouts::FormularioDANFe(dfe::tiSimplificado)().get()),
+            nullptr);
+  {
+    auto real = vvnLayouts::RegistrarFormularioDANFe(dfe::tiSimplificado, {});
+    EXPECT_THROW(vvnLayouts::FormularioDANFe(dfe::tiSimplificado), vvnNFe::EVUVeNFeException);
+    vvnLayouts::RegistrarFormularioDANFe(dfe::tiSimplificado, real);
+  }
   int criados = 0;
   auto anterior = vvnLayouts::RegistrarFormularioDANFe(dfe::tiPaisagem, [&] {
     ++criados;

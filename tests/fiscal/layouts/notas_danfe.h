@@ -1,0 +1,123 @@
+#pragma once
+// The fixture NF-e of the A4 and simplified DANFE tests (an authorised sale
+// of a food distributor to a restaurant, built field by field, and items to
+// add to it) and the readers of their laid-out pages: the dump lines of some
+// controls, an element by its control, a bar code read back.
+#include <QByteArray>
+#include <QImage>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <cmath>
+
+#include "fiscal/nfe/NFe.h"
+#include "platform/report/Saidas.h"
+#include "support/FerramentasTeste.h"
+
+namespace kvtest::danfe {
+
+inline dfe::Currency C(double v) { return dfe::Currency::DeDouble(v); }
+
+inline const QString kChave = QStringLiteral("35261212345678000195550010000012341000012348");
+
+inline void Item(vvnNFe::TNFe& n, const QString& cod, const QString& desc, double q, double vu) {
+  auto& d = n.Det.Add();
+  d.Prod.nItem = n.Det.Count();
+  d.Prod.cProd = cod;
+  d.Prod.cEAN = QStringLiteral("SEM GTIN");
+  d.Prod.xProd = desc;
+  d.Prod.NCM = QStringLiteral("21069090");
+  d.Prod.CFOP = QStringLiteral("5102");
+  d.Prod.uCom = d.Prod.uTrib = QStringLiteral("UN");
+  d.Prod.qCom = d.Prod.qTrib = C(q);
+  d.Prod.vUnCom = d.Prod.vUnTrib = vu;
+  d.Prod.vProd = C(std::round(q * vu * 100) / 100);
+  d.Imposto.ICMS.CST = dfe::cst00;
+  d.Imposto.ICMS.vBC = d.Prod.vProd;
+  d.Imposto.ICMS.pICMS = C(18);
+  d.Imposto.ICMS.vICMS = C(std::round(q * vu * 18) / 100);
+}
+
+// An authorised NF-e of a food distributor to a restaurant.
+inline vvnNFe::TNFe Autorizada() {
+  vvnNFe::TNFe n;
+  n.infNFe.ID = QStringLiteral("NFe") + kChave;
+  n.infNFe.Versao = 4.0;
+  n.Ide.cUF = 35;
+  n.Ide.modelo = 55;
+  n.Ide.serie = 1;
+  n.Ide.nNF = 1234;
+  n.Ide.natOp = QStringLiteral("VENDA DE MERCADORIA");
+  n.Ide.dEmi = dfe::DataHora(2026, 12, 18, 10, 30, 0);
+  n.Ide.dSaiEnt = dfe::DataHora(2026, 12, 18, 11, 0, 0);
+  n.Ide.tpNF = dfe::tnSaida;
+  n.Ide.tpEmis = dfe::teNormal;
+  n.Ide.tpAmb = dfe::taProducao;
+  n.Emit.CNPJCPF = QStringLiteral("12345678000195");
+  n.Emit.xNome = QStringLiteral("DISTRIBUIDORA DE ALIMENTOS KESTROVA LTDA");
+  n.Emit.IE = QStringLiteral("111222333444");
+  n.Emit.EnderEmit.xLgr = QStringLiteral("RUA DAS FLORES");
+  n.Emit.EnderEmit.nro = QStringLiteral("100");
+  n.Emit.EnderEmit.xBairro = QStringLiteral("CENTRO");
+  n.Emit.EnderEmit.xMun = QStringLiteral("SAO PAULO");
+  n.Emit.EnderEmit.UF = QStringLiteral("SP");
+  n.Emit.EnderEmit.CEP = 1310100;
+  n.Emit.EnderEmit.fone = QStringLiteral("1133334444");
+  n.Emit.CRT = vvnNFe::crtRegimeNormal;
+  n.Dest.CNPJCPF = QStringLiteral("98765432000198");
+  n.Dest.xNome = QStringLiteral("PIZZARIA BELLA NAPOLI LTDA");
+  n.Dest.IE = QStringLiteral("555666777888");
+  n.Dest.EnderDest.xLgr = QStringLiteral("AV PAULISTA");
+  n.Dest.EnderDest.nro = QStringLiteral("1500");
+  n.Dest.EnderDest.xCpl = QStringLiteral("LOJA 2");
+  n.Dest.EnderDest.xBairro = QStringLiteral("BELA VISTA");
+  n.Dest.EnderDest.xMun = QStringLiteral("SAO PAULO");
+  n.Dest.EnderDest.UF = QStringLiteral("SP");
+  n.Dest.EnderDest.CEP = 1311200;
+  Item(n, QStringLiteral("101"), QStringLiteral("MUSSARELA PECA 4KG"), 2, 120.5);
+  Item(n, QStringLiteral("102"), QStringLiteral("MOLHO DE TOMATE 3KG"), 5, 18.9);
+  n.Total.ICMSTot.vProd = C(335.5);
+  n.Total.ICMSTot.vBC = C(335.5);
+  n.Total.ICMSTot.vICMS = C(60.39);
+  n.Total.ICMSTot.vNF = C(335.5);
+  n.Transp.modFrete = vvnNFe::mfContaEmitente;
+  auto& vol = n.Transp.Vol.Add();
+  vol.qVol = 2;
+  vol.esp = QStringLiteral("CAIXA");
+  vol.pesoL = C(14.2);
+  vol.pesoB = C(15);
+  n.InfAdic.infCpl = QStringLiteral("PEDIDO 4471; ENTREGAR PELA MANHA");
+  n.procNFe.cStat = 100;
+  n.procNFe.xMotivo = QStringLiteral("Autorizado o uso da NF-e");
+  n.procNFe.nProt = QStringLiteral("135260001234567");
+  n.procNFe.dhRecbto = dfe::DataHora(2026, 12, 18, 10, 31, 5);
+  return n;
+}
+
+// The dump lines of the named controls (a regular expression on the name), with the page lines.
+inline QString Despejo(const rpt::TRLDocumento& doc, const QString& nomes) {
+  const QRegularExpression re(QStringLiteral("^[A-Z] \\S+ \\S+ (%1)( |$)").arg(nomes));
+  QStringList r;
+  for (const QString& l : rpt::DespejoTexto(doc).split(QLatin1Char('\n')))
+    if (l.startsWith(QStringLiteral("==")) || re.match(l).hasMatch()) r << l;
+  return r.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+// The first element a control left on the page, or null.
+inline const rpt::TRLElemento* Elemento(const rpt::TRLPagina& p, const QString& origem) {
+  for (const auto& e : p.elementos)
+    if (e.origem == origem) return &e;
+  return nullptr;
+}
+
+// What zbarimg reads from the page around the control's symbol (empty: none).
+inline QByteArray LerSimbolo(const rpt::TRLPagina& p, const QString& origem) {
+  const rpt::TRLElemento* e = Elemento(p, origem);
+  if (!e) return QByteArray();
+  constexpr double escala = 3;
+  const QImage pagina = rpt::ImagemDaPagina(p, escala);
+  const QRectF r = e->rect.adjusted(-20, -8, 20, 8);
+  return kvtest::DecodificarSimbolo(pagina.copy(QRectF(r.topLeft() * escala, r.size() * escala).toRect()));
+}
+
+}  // namespace kvtest::danfe
