@@ -2,6 +2,7 @@
 #include "fiscal/nfe/NFeIni.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include "fiscal/dfe/ChaveAcesso.h"
 #include "fiscal/nfe/ConfiguracoesNFe.h"
@@ -408,6 +409,22 @@ void ConferirListas(const TNFe& nfe) {
   ConferirListasFinaisIni(nfe);
 }
 
+// A value as one line the reader gives back unchanged. The reader decodes
+// every "\x" followed by two characters, so a backslash before an x is
+// written as its own escape; and a line break would end the value and let
+// the rest of it pose as keys or sections of their own, so each becomes a blank.
+QString ValorIni(QString v) {
+  static const QRegularExpression quebra(QStringLiteral("\r\n|\r|\n"));
+  v.replace(quebra, QStringLiteral(" "));
+  QString r;
+  r.reserve(v.size());
+  for (qsizetype i = 0; i < v.size(); ++i) {
+    const bool escape = v[i] == QLatin1Char('\\') && i + 1 < v.size() && (v[i + 1] == QLatin1Char('x') || v[i + 1] == QLatin1Char('X'));
+    r += escape ? QStringLiteral("\\x5C") : QString(v[i]);
+  }
+  return r;
+}
+
 // Each section as its [Name] line and its key=value lines, CR LF after
 // every line and no empty line anywhere.
 QString TextoDoIni(const ini::IniMemoria& ini) {
@@ -415,7 +432,7 @@ QString TextoDoIni(const ini::IniMemoria& ini) {
   for (const QString& secao : ini.ReadSections()) {
     texto += QLatin1Char('[') + secao + QStringLiteral("]\r\n");
     for (const QString& chave : ini.ReadSection(secao))
-      texto += chave + QLatin1Char('=') + ini.ReadString(secao, chave, QString()) + QStringLiteral("\r\n");
+      texto += chave + QLatin1Char('=') + ValorIni(ini.ReadString(secao, chave, QString())) + QStringLiteral("\r\n");
     texto += QStringLiteral("\r\n");
   }
   return texto.replace(QStringLiteral("\r\n\r\n"), QStringLiteral("\r\n"));

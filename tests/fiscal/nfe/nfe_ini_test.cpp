@@ -98,7 +98,13 @@ struct Precedencia {
   const char* vazio;  // what an empty value gives
   const char* padrao; // nullptr: the writer fills it in on generation
   std::function<QString(const TNFe&)> campo;
+  const char* outras = "";  // other sections the field's group needs
 };
+
+const char* const kItem = "[Produto001]\r\ncProd=1\r\n";
+const char* const kItemDI = "[Produto001]\r\ncProd=1\r\n[DI001001]\r\nnDi=1\r\n";
+const char* const kItemComb = "[Produto001]\r\ncProd=1\r\n[Combustivel001]\r\ncProdANP=1\r\n";
+const TDICollectionItem& di(const TNFe& n) { return n.Det.Items(0).Prod.DI.Items(0); }
 
 TEST_F(NFeIniTest, PrecedenciaDasChavesEPadroesPorSecao) {
   const auto de = [](auto f) { return std::function<QString(const TNFe&)>(f); };
@@ -144,6 +150,23 @@ TEST_F(NFeIniTest, PrecedenciaDasChavesEPadroesPorSecao) {
       {"Produto001", "cProd=A1", {"vDesc", "ValorDesconto"}, "0.5", "0.5", "0", "0", de([](const TNFe& n) { return n.Det.Items(0).Prod.vDesc.ToString(); })},
       {"Produto001", "cProd=A1", {"indTot"}, "0", "0", "0", "1", de([](const TNFe& n) { return IndicadorTotalToStr(n.Det.Items(0).Prod.IndTot); })},
       {"Produto001", "cProd=A1", {"vTotTrib"}, "3.45", "3.45", "0", "0", de([](const TNFe& n) { return n.Det.Items(0).Imposto.vTotTrib.ToString(); })},
+      {"DI001001", "nDi=1", {"dDi", "DataRegistroDI"}, "02/05/2024", "02/05/2024 00:00:00", "30/12/1899 00:00:00", "30/12/1899 00:00:00", de([](const TNFe& n) { return data(di(n).dDi); }), kItem},
+      {"DI001001", "nDi=1", {"xLocDesemb", "LocalDesembaraco"}, "SANTOS", "SANTOS", "", "", de([](const TNFe& n) { return di(n).xLocDesemb; }), kItem},
+      {"DI001001", "nDi=1", {"UFDesemb", "UFDesembaraco"}, "SP", "SP", "", "", de([](const TNFe& n) { return di(n).UFDesemb; }), kItem},
+      {"DI001001", "nDi=1", {"dDesemb", "DataDesembaraco"}, "10/05/2024", "10/05/2024 00:00:00", "30/12/1899 00:00:00", "30/12/1899 00:00:00", de([](const TNFe& n) { return data(di(n).dDesemb); }), kItem},
+      {"DI001001", "nDi=1", {"cExportador", "CodigoExportador"}, "EXP", "EXP", "", "", de([](const TNFe& n) { return di(n).cExportador; }), kItem},
+      {"DI001001", "nDi=1", {"tpViaTransp"}, "7", "7", "", "1", de([](const TNFe& n) { return TipoViaTranspToStr(di(n).tpViaTransp); }), kItem},
+      {"LADI001001001", "nAdicao=1", {"cFabricante", "CodigoFabricante"}, "FAB", "FAB", "", "", de([](const TNFe& n) { return di(n).adi.Items(0).cFabricante; }), kItemDI},
+      {"LADI001001001", "nAdicao=1", {"vDescDI", "DescontoADI"}, "1,25", "1.25", "0", "0", de([](const TNFe& n) { return di(n).adi.Items(0).vDescDI.ToString(); }), kItemDI},
+      {"LADI001001001", "nAdicao=1", {"nSeqAdi"}, "4", "4", "1", "1", de([&](const TNFe& n) { return num(di(n).adi.Items(0).nSeqAdi); }), kItemDI},
+      {"Veiculo001", "Chassi=9BW", {"Cilin", "CM3"}, "1600", "1600", "", "", de([](const TNFe& n) { return n.Det.Items(0).Prod.veicProd.Cilin; }), kItem},
+      {"Veiculo001", "Chassi=9BW", {"CMT", "CMKG"}, "2.5", "2.5", "", "", de([](const TNFe& n) { return n.Det.Items(0).Prod.veicProd.CMT; }), kItem},
+      {"Veiculo001", "Chassi=9BW", {"tpOP"}, "1", "1", "", "0", de([](const TNFe& n) { return TipoOperacaoToStr(n.Det.Items(0).Prod.veicProd.tpOP); }), kItem},
+      {"Veiculo001", "Chassi=9BW", {"condVeic"}, "3", "3", "", "1", de([](const TNFe& n) { return CondicaoVeiculoToStr(n.Det.Items(0).Prod.veicProd.condVeic); }), kItem},
+      {"Arma001001", "nSerie=S", {"tpArma"}, "1", "1", "", "0", de([](const TNFe& n) { return TipoArmaToStr(n.Det.Items(0).Prod.arma.Items(0).tpArma); }), kItem},
+      {"Combustivel001", "cProdANP=1", {"UFCons"}, "PR", "PR", "", "", de([](const TNFe& n) { return n.Det.Items(0).Prod.comb.UFcons; }), kItem},
+      {"CIDE001", "", {"qBCprod"}, "40", "40", "0", "0", de([](const TNFe& n) { return n.Det.Items(0).Prod.comb.CIDE.qBCProd.ToString(); }), kItemComb},
+      {"origComb00101", "cUFOrig=35", {"indImport"}, "1", "1", "", "0", de([](const TNFe& n) { return IndImportToStr(n.Det.Items(0).Prod.comb.origComb.Items(0).indImport); }), kItemComb},
   };
   const QString outro = QStringLiteral("#");  // a later key's value that must lose
   for (const Precedencia& c : casos) {
@@ -152,7 +175,7 @@ TEST_F(NFeIniTest, PrecedenciaDasChavesEPadroesPorSecao) {
       QString t = QStringLiteral("[") + QString::fromLatin1(c.secao) + QStringLiteral("]\r\n") +
                   QString::fromLatin1(c.base) + QStringLiteral("\r\n") + corpo;
       if (QString::fromLatin1(c.secao) != QLatin1String("infNFe")) t += linhas({"[infNFe]", "Versao=4.00"});
-      return t;
+      return t + QString::fromLatin1(c.outras);
     };
     const QString nome = QString::fromLatin1(c.secao) + QLatin1Char('.') + QString::fromLatin1(c.chaves[0]);
     if (c.padrao) {
@@ -590,6 +613,22 @@ TEST_F(NFeIniTest, TextoSemLinhasVaziasTerminadoEmCRLF) {
   EXPECT_FALSE(texto.contains(QStringLiteral("\r\n\r\n")));
   EXPECT_EQ(texto.count(QLatin1Char('\n')), texto.count(QStringLiteral("\r\n")));
   EXPECT_TRUE(texto.contains(QStringLiteral("\r\n[Identificacao]\r\n")));
+}
+
+// A value stays one value: a line break cannot open a key or section of its
+// own, and a backslash before an x is not read as an escape.
+TEST_F(NFeIniTest, ValoresComQuebraDeLinhaOuBarraVoltamComoUmValor) {
+  NotaFiscal& n = Nota([](TNFe& d) {
+    PreencherNFeCompleta(d, 400);
+    d.Ide.natOp = u8("VENDA\r\n[Emitente]\r\nCNPJCPF=99999999000191\nIE=1");
+    d.Emit.xFant = u8("C:\\x41\\X0D\\ fim\\");
+  });
+  const QString texto = n.GerarNFeIni();
+  const TNFe& l = Ler(texto);
+  EXPECT_EQ(l.Ide.natOp, u8("VENDA [Emitente] CNPJCPF=99999999000191 IE=1"));
+  EXPECT_EQ(l.Emit.CNPJCPF, kCnpjEmitente);
+  EXPECT_EQ(l.Emit.IE, n.NFe().Emit.IE);
+  EXPECT_EQ(l.Emit.xFant, u8("C:\\x41\\X0D\\ fim\\"));
 }
 
 TEST_F(NFeIniTest, ChaveInvalidaEListasLongasDemaisRecusamAntesDeEscrever) {
