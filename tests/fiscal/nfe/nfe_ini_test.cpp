@@ -787,7 +787,17 @@ struct Diferenca {
 const std::vector<Diferenca>& Diferencas() {
   static const std::vector<Diferenca> t = {
       {"hSaiEnt não escrito", [](TNFe& n) { n.Ide.hSaiEnt = DataHora(); }},
-      {"cUF pela sigla do emitente", [](TNFe& n) { n.Ide.cUF = dfe::SiglaUFParaCodigo(n.Emit.EnderEmit.UF); }},
+      {"referências perdidas a partir da primeira sem chave do escritor",
+       [](TNFe& n) {
+         const auto escrita = [](const TNFrefCollectionItem& r) {
+           for (const QString& v : {r.refNFe, r.refNFeSig, r.RefNF.CNPJ, r.RefNFP.CNPJCPF, r.refCTe, r.RefECF.nCOO})
+             if (!v.trimmed().isEmpty()) return true;
+           return false;
+         };
+         int k = 0;
+         while (k < n.Ide.NFref.Count() && escrita(n.Ide.NFref.Items(k))) ++k;
+         while (n.Ide.NFref.Count() > k) n.Ide.NFref.Delete(k);
+       }},
       {"modelo do ECF escrito como 'modelo'",
        [](TNFe& n) {
          for (auto& r : n.Ide.NFref)
@@ -835,6 +845,27 @@ const std::vector<Diferenca>& Diferencas() {
            while (d.Prod.detExport.Count() > k) d.Prod.detExport.Delete(k);
          }
        }},
+      {"NVE, lotes e DI até o primeiro vazio",
+       [](TNFe& n) {
+         const auto cortar = [](auto& lista, auto vazio) {
+           int k = 0;
+           while (k < lista.Count() && !vazio(lista.Items(k))) ++k;
+           while (lista.Count() > k) lista.Delete(k);
+         };
+         for (auto& d : n.Det) {
+           cortar(d.Prod.NVE, [](const TNVECollectionItem& e) { return e.NVE.isEmpty(); });
+           cortar(d.Prod.rastro, [](const TRastroCollectionItem& e) { return e.nLote.isEmpty(); });
+           cortar(d.Prod.DI, [](const TDICollectionItem& e) { return e.nDi.isEmpty(); });
+         }
+       }},
+      {"DI sem AFRMM fora do marítimo, sem terceiro por conta própria",
+       [](TNFe& n) {
+         for (auto& d : n.Det)
+           for (auto& di : d.Prod.DI) {
+             if (di.tpViaTransp != tvMaritima) di.vAFRMM = Currency();
+             if (di.tpIntermedio == tiContaPropria) di.CNPJ.clear(), di.UFTerceiro.clear();
+           }
+       }},
       {"observação do item sem texto perdida",
        [](TNFe& n) {
          for (auto& d : n.Det) {
@@ -880,6 +911,23 @@ TEST_F(NFeIniTest, IdaEVoltaDosDocumentosDoEscritor) {
       i.obsFisco.xCampo = u8("Lei");
       i.obsFisco.xTexto = u8("12.345");
       d.Det.Items(1).obsCont.xCampo = u8("sem texto");
+      d.Det.Items(2).Prod.nItem = 7;  // the reader numbers by position
+      TProd& p = d.Det.Items(1).Prod;
+      p.NVE.New().NVE = u8("AA0001");
+      p.NVE.New();
+      p.NVE.New().NVE = u8("AA0003");
+      p.rastro.New().nLote = u8("L1");
+      p.rastro.New().qLote = moeda(1);
+      p.rastro.New().nLote = u8("L3");
+      TDICollectionItem& rod = p.DI.New();
+      rod.nDi = u8("DI-ROD");
+      rod.tpViaTransp = tvRodoviaria;
+      rod.vAFRMM = moeda(3);
+      rod.tpIntermedio = tiContaPropria;
+      rod.CNPJ = kCnpjDestinatario;
+      rod.adi.New().nAdicao = 3;
+      p.DI.New();
+      p.DI.New().nDi = u8("DI-3");
     };
   };
   const Documento documentos[] = {
@@ -901,8 +949,16 @@ TEST_F(NFeIniTest, IdaEVoltaDosDocumentosDoEscritor) {
          d.Ide.dhCont = DataHora(2024, 5, 31, 13, 0, 0);
          d.Ide.xJust = u8("Sem conexão com a SEFAZ por mais de 15 minutos");
          d.Dest.idEstrangeiro = u8("AR123");
+         // A third reference with nothing the writer writes: the rest is lost.
+         const TNFrefCollection refs = d.Ide.NFref;
+         d.Ide.NFref.Clear();
+         for (int k = 0; k < refs.Count(); ++k) {
+           if (k == 2) d.Ide.NFref.New();
+           d.Ide.NFref.New() = refs.Items(k);
+         }
        }},
   };
+  std::vector<bool> usadas(Diferencas().size(), false);
   for (const Documento& doc : documentos) {
     SCOPED_TRACE(doc.nome);
     NotaFiscal& original = Nota(doc.preencher, doc.modelo);
@@ -913,7 +969,11 @@ TEST_F(NFeIniTest, IdaEVoltaDosDocumentosDoEscritor) {
     const TNFe& l = lida.NFe();
 
     TNFe e = original.NFe();
-    for (const Diferenca& d : Diferencas()) d.aplicar(e);
+    for (std::size_t k = 0; k < Diferencas().size(); ++k) {
+      const TNFe antes = e;
+      Diferencas()[k].aplicar(e);
+      if (!(antes == e)) usadas[k] = true;
+    }
     const QString diferencas = Diferentes(texto, lida.GerarNFeIni());
     EXPECT_TRUE(e.infNFe == l.infNFe) << diferencas.toStdString();
     EXPECT_TRUE(e.Ide == l.Ide) << diferencas.toStdString();
@@ -934,6 +994,22 @@ TEST_F(NFeIniTest, IdaEVoltaDosDocumentosDoEscritor) {
     // The key survives, so the text written again is the same where nothing was lost.
     EXPECT_EQ(l.infNFe.ID, original.NFe().infNFe.ID);
   }
+  // Every listed difference shows in some document.
+  for (std::size_t k = 0; k < usadas.size(); ++k) EXPECT_TRUE(usadas[k]) << Diferencas()[k].nome;
+}
+
+// The state is not read back from the identification: the emitter's own
+// cUF, else its abbreviation, gives it (and so the key).
+TEST_F(NFeIniTest, EstadoDaIdentificacaoVemDoEmitente) {
+  NotaFiscal& n = Nota([](TNFe& d) {
+    PreencherNFeCompleta(d, 400);
+    d.Ide.cUF = 41;
+  });
+  const QString texto = n.GerarNFeIni();
+  EXPECT_TRUE(texto.contains(QStringLiteral("\r\ncUF=41\r\n")));
+  const TNFe& l = Ler(texto);
+  EXPECT_EQ(l.Ide.cUF, 35);
+  EXPECT_TRUE(l.infNFe.ID.startsWith(QStringLiteral("NFe35")));
 }
 
 }  // namespace
