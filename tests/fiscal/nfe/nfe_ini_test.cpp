@@ -4,7 +4,9 @@
 // writer tests' documents.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -195,6 +197,23 @@ TEST_F(NFeIniTest, PrecedenciaDasChavesEPadroesPorSecao) {
       }
     }
   }
+}
+
+TEST_F(NFeIniTest, ArquivoINIEArquivoAusente) {
+  QTemporaryDir pasta;
+  const QString nome = pasta.filePath(QStringLiteral("nota.ini"));
+  QFile f(nome);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(linhas({"[Identificacao]", "natOp=Devolução", "[Produto001]", "cProd=9"}).toUtf8());
+  f.close();
+  const TNFe& n = Ler(nome);
+  EXPECT_EQ(n.Ide.natOp, u8("Devolução"));
+  EXPECT_EQ(n.Det.Count(), 1);
+
+  TVUVeNFe& c = Componente();
+  const QString ausente = pasta.filePath(QStringLiteral("outra.ini"));
+  EXPECT_EQ(mensagem([&] { c.NotasFiscais().LoadFromIni(ausente); }), u8("Arquivo: ") + ausente + u8(" não encontrado."));
+  EXPECT_EQ(mensagem([&] { c.NotasFiscais().LoadFromIni(QString()); }), u8("String INI informada não é válida."));
 }
 
 TEST_F(NFeIniTest, IdentificacaoEscondeIdeEEmitenteEscondeEmit) {
