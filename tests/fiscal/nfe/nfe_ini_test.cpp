@@ -613,6 +613,24 @@ TEST_F(NFeIniTest, ChavesEscritasPorSecao) {
   EXPECT_EQ(ini->ReadSection(QStringLiteral("Emitente")),
             QStringList({"CNPJCPF", "xNome", "xFant", "IE", "IEST", "IM", "CNAE", "CRT", "xLgr", "nro", "xCpl", "xBairro",
                          "cMun", "xMun", "UF", "CEP", "cPais", "xPais", "Fone"}));
+  EXPECT_EQ(ini->ReadSection(QStringLiteral("Identificacao")),
+            QStringList({"cNF", "natOp", "indPag", "Modelo", "Serie", "nNF", "dhEmi", "dhSaiEnt", "tpNF", "idDest", "tpImp",
+                         "tpemis", "tpAmb", "finNFe", "indFinal", "indPres", "indIntermed", "procEmi", "verProc", "dhCont",
+                         "xJust", "cMunFG", "cUF"}));
+  EXPECT_EQ(ini->ReadSection(QStringLiteral("Destinatario")),
+            QStringList({"CNPJCPF", "xNome", "indIEDest", "IE", "ISUF", "IM", "Email", "xLgr", "nro", "xCpl", "xBairro",
+                         "cMun", "xMun", "UF", "CEP", "cPais", "xPais", "Fone"}));
+  EXPECT_EQ(ini->ReadSection(QStringLiteral("Produto001")),
+            QStringList({"nItem", "infAdProd", "cProd", "cEAN", "cBarra", "xProd", "NCM", "CEST", "indEscala", "CNPJFab",
+                         "cBenef", "EXTIPI", "CFOP", "uCom", "qCom", "vUnCom", "vProd", "cEANTrib", "cBarraTrib", "uTrib",
+                         "qTrib", "vUnTrib", "vFrete", "vSeg", "vDesc", "vOutro", "IndTot", "xPed", "nItemPed", "nFCI",
+                         "nRECOPI", "pDevol", "vIPIDevol", "vTotTrib"}));
+  EXPECT_EQ(ini->ReadSection(QStringLiteral("Avulsa")),
+            QStringList({"CNPJ", "xOrgao", "matr", "xAgente", "fone", "UF", "nDAR", "repEmi", "dEmi", "dPag", "vDAR"}));
+  EXPECT_EQ(ini->ReadSection(QStringLiteral("NFRef002")), QStringList({"Tipo", "cUF", "AAMM", "CNPJ", "Modelo", "Serie", "nNF"}));
+  EXPECT_EQ(ini->ReadSection(QStringLiteral("NFRef003")),
+            QStringList({"Tipo", "cUF", "AAMM", "CNPJ", "IE", "Modelo", "Serie", "nNF"}));
+  EXPECT_EQ(ini->ReadSection(QStringLiteral("NFRef005")), QStringList({"Tipo", "modelo", "nECF", "nCOO"}));
   EXPECT_EQ(ini->ReadSection(QStringLiteral("Retirada")),
             QStringList({"CNPJCPF", "xLgr", "nro", "xCpl", "xBairro", "xMun", "UF", "cMun"}));
   QStringList ordem = ini->ReadSections();
