@@ -18,6 +18,7 @@
 #include "fiscal/layouts/SATExtratoESCPOS.h"
 #include "fiscal/layouts/SATExtratoFortes.h"
 #include "fiscal/nfe/ConversaoNFe.h"
+#include "fiscal/nfe/NFeIni.h"
 #include "fiscal/nfe/RegrasNegocioNFe.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
@@ -92,6 +93,8 @@ void InstalarKestrova(QWidget* janela) {
   vvnNFe::RegistrarTpEventoNFe();
   // An NF-e is checked against the authorities' rejection rules before it is sent.
   vvnNFe::InstalarRegrasNegocioNFe();
+  // Integrations hand NF-e over as INI text (LoadFromIni / GerarIni).
+  vvnNFe::InstalarFormularioIniNFe();
   InstalarSessao(janela);
   DefinirDialogoIdentificacao(identificar);
   DefinirServicosCancelamento({
