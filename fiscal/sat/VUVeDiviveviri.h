@@ -24,6 +24,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "fiscal/dfe/ChaveAcesso.h"
@@ -73,6 +74,14 @@ class TDiviveviriResposta {
 };
 
 class TVUVeDiviveviri;
+class TEnviarPagamento;
+class TRespostaPagamento;
+class TStatusPagamento;
+class TRespostaStatusPagamento;
+class TVerificarStatusValidador;
+class TRespostaVerificarStatusValidador;
+class TRespostaFiscal;
+class TRetornoRespostaFiscal;
 
 // The file exchange of one request.
 class TComandoDiviveviri {
@@ -167,6 +176,15 @@ class TVUVeDiviveviri : public dfe::TVUVeDiviveviri {
   // session, the request built for it, sent under the operation's name; the
   // whole answer text is returned.
   QString EnviarMensagem(const QString& operacao, const std::function<QString(int numeroSessao)>& montarRequisicao);
+
+  // The payment validator's messages (VFPe.h): the request's Identificador
+  // becomes the new session, its document goes under the operation's name,
+  // and the whole answer is read into a new answer record, the caller's.
+  // The prepared request (method, component, parameters) is left alone.
+  std::unique_ptr<TRespostaPagamento> EnviarPagamento(TEnviarPagamento& pagamento);
+  std::unique_ptr<TRespostaStatusPagamento> EnviarStatusPagamento(TStatusPagamento& status);
+  std::unique_ptr<TRespostaVerificarStatusValidador> VerificarStatusValidador(TVerificarStatusValidador& pedido);
+  std::unique_ptr<TRetornoRespostaFiscal> RespostaFiscal(TRespostaFiscal& resposta);
 
   void DoLog(const QString& AString);
 

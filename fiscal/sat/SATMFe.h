@@ -1,0 +1,86 @@
+#pragma once
+// The driver of TVUVeSAT for Ceará's MF-e: no library, every device command
+// is one call of the middleware's component "MF-e" through the linked
+// TVUVeDiviveviri, so the component's cycle, sessions, answers and files work
+// as they do with a library.
+//
+// While the driver lives, the middleware's session numbers are the SAT
+// component's and its log lines go to the SAT log; whatever handlers the
+// middleware had before are put back when the driver goes (the model changes,
+// the component is destroyed). The middleware must outlive the driver.
+//
+// XML data travels on one line inside a CDATA section: line breaks removed,
+// runs of blanks reduced to one, "> <" closed up; the network configuration
+// ends in "|||" inside its section.
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "fiscal/sat/SATClass.h"
+#include "fiscal/sat/VUVeDiviveviri.h"
+
+namespace vvnSAT {
+
+class TVUVeSAT;
+
+class TVUVeSATMFe_diviveviri_XML : public TVUVeSATClass {
+ public:
+  // Raises "Componente VUVeDiviveviri não atribuido a VUVeSAT" when the owner
+  // has no middleware of this side linked.
+  explicit TVUVeSATMFe_diviveviri_XML(TVUVeSAT& dono);
+  ~TVUVeSATMFe_diviveviri_XML() override;
+
+  void LoadDLLFunctions() override {}
+  void UnloadDLLFunctions() override {}
+
+  QByteArray AssociarAssinatura(const QByteArray& CNPJvalue, const QByteArray& assinaturaCNPJs) override;
+  QByteArray AtivarSAT(int subComando, const QByteArray& CNPJ, int cUF) override;
+  QByteArray AtualizarSoftwareSAT() override;
+  QByteArray BloquearSAT() override;
+  QByteArray CancelarUltimaVenda(const QByteArray& chave, const QByteArray& dadosCancelamento) override;
+  QByteArray ComunicarCertificadoICPBRASIL(const QByteArray& certificado) override;
+  QByteArray ConfigurarInterfaceDeRede(const QByteArray& dadosConfiguracao) override;
+  QByteArray ConsultarNumeroSessao(int cNumeroDeSessao) override;
+  QByteArray ConsultarSAT() override;
+  QByteArray ConsultarStatusOperacional() override;
+  QByteArray DesbloquearSAT() override;
+  QByteArray EnviarDadosVenda(const QByteArray& dadosVenda) override;
+  QByteArray ExtrairLogs() override;
+  QByteArray TesteFimAFim(const QByteArray& dadosVenda) override;
+  // An empty code sends the owner's activation code.
+  QByteArray TrocarCodigoDeAtivacao(const QByteArray& codigoDeAtivacaoOuEmergencia, int opcao,
+                                    const QByteArray& novoCodigo) override;
+  // ConsultarUltimaSessaoFiscal stays the base's: the MF-e has none.
+
+  // The payment validator's messages, inside the component's busy flag and
+  // log; the answer record is the caller's.
+  std::unique_ptr<TRespostaPagamento> EnviarPagamento(TEnviarPagamento& pagamento);
+  std::unique_ptr<TRespostaStatusPagamento> EnviarStatusPagamento(TStatusPagamento& status);
+  std::unique_ptr<TRespostaVerificarStatusValidador> VerificarStatusValidador(TVerificarStatusValidador& pedido);
+  std::unique_ptr<TRetornoRespostaFiscal> RespostaFiscal(TRespostaFiscal& resposta);
+
+  TVUVeDiviveviri* Diviveviri() const { return FDiviveviri.data(); }
+
+  // XML data as the middleware takes it (see above).
+  static QString EmbrulharXML(const QString& dados, bool dadosRede = false);
+
+ private:
+  struct Parametro {
+    const char* nome;
+    QString valor;
+  };
+  // One command: the method and its parameters, in order, with the session.
+  QByteArray Comando(const char* metodo, std::initializer_list<Parametro> parametros);
+  QString Texto(const QByteArray& dados) const;
+  QString Codigo() const;
+  template <class Resposta, class Pedido>
+  std::unique_ptr<Resposta> Mensagem(const QString& operacao, Pedido& pedido,
+                                     std::unique_ptr<Resposta> (TVUVeDiviveviri::*envio)(Pedido&));
+
+  TVUVeSAT& FSAT;
+  QPointer<TVUVeDiviveviri> FDiviveviri;
+  std::function<void(int&)> FOldOnGetNumeroSessao;
+  std::function<void(const QString&, bool&)> FOldOnGravarLog;
+};
+
+}  // namespace vvnSAT
