@@ -92,7 +92,7 @@ QByteArray TVUVeSATMFe_diviveviri_XML::CancelarUltimaVenda(const QByteArray& cha
                                                            const QByteArray& dadosCancelamento) {
   return Comando("CancelarUltimaVenda", {{"codigoDeAtivacao", Codigo()},
                                          {"chave", txt::ApenasDigitos(Texto(chave))},
-                                         {"dadosCancelamento", EmbrulharXML(Texto(dadosCancelamento))}});
+                                         {"dadosCancelamento", EmbrulharXML(txt::DecodificarTexto(dadosCancelamento))}});
 }
 
 QByteArray TVUVeSATMFe_diviveviri_XML::ComunicarCertificadoICPBRASIL(const QByteArray& certificado) {
@@ -102,7 +102,7 @@ QByteArray TVUVeSATMFe_diviveviri_XML::ComunicarCertificadoICPBRASIL(const QByte
 
 QByteArray TVUVeSATMFe_diviveviri_XML::ConfigurarInterfaceDeRede(const QByteArray& dadosConfiguracao) {
   return Comando("ConfigurarInterfaceDeRedeMFE",
-                 {{"codigoDeAtivacao", Codigo()}, {"dadosConfiguracao", EmbrulharXML(Texto(dadosConfiguracao), true)}});
+                 {{"codigoDeAtivacao", Codigo()}, {"dadosConfiguracao", EmbrulharXML(txt::DecodificarTexto(dadosConfiguracao), true)}});
 }
 
 QByteArray TVUVeSATMFe_diviveviri_XML::ConsultarNumeroSessao(int cNumeroDeSessao) {
@@ -122,7 +122,7 @@ QByteArray TVUVeSATMFe_diviveviri_XML::DesbloquearSAT() {
 
 QByteArray TVUVeSATMFe_diviveviri_XML::EnviarDadosVenda(const QByteArray& dadosVenda) {
   return Comando("EnviarDadosVenda", {{"codigoDeAtivacao", Codigo()},
-                                      {"dadosVenda", EmbrulharXML(Texto(dadosVenda))},
+                                      {"dadosVenda", EmbrulharXML(txt::DecodificarTexto(dadosVenda))},
                                       {"nrDocumento", numero(FSAT.numeroSessao())}});
 }
 
@@ -131,7 +131,7 @@ QByteArray TVUVeSATMFe_diviveviri_XML::ExtrairLogs() {
 }
 
 QByteArray TVUVeSATMFe_diviveviri_XML::TesteFimAFim(const QByteArray& dadosVenda) {
-  return Comando("TesteFimAFim", {{"codigoDeAtivacao", Codigo()}, {"dadosVenda", EmbrulharXML(Texto(dadosVenda))}});
+  return Comando("TesteFimAFim", {{"codigoDeAtivacao", Codigo()}, {"dadosVenda", EmbrulharXML(txt::DecodificarTexto(dadosVenda))}});
 }
 
 QByteArray TVUVeSATMFe_diviveviri_XML::TrocarCodigoDeAtivacao(const QByteArray& codigoDeAtivacaoOuEmergencia,

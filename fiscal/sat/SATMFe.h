@@ -11,7 +11,9 @@
 //
 // XML data travels on one line inside a CDATA section: line breaks removed,
 // runs of blanks reduced to one, "> <" closed up; the network configuration
-// ends in "|||" inside its section.
+// ends in "|||" inside its section. XML data is read as UTF-8 when it is
+// valid UTF-8 (the component declares its documents so), else Windows-1252;
+// the other texts in the component's code page.
 #include <QPointer>
 #include <functional>
 #include <memory>

@@ -15,6 +15,7 @@
 #include "documentos_teste.h"
 #include "fiscal/dfe/Diviveviri.h"
 #include "fiscal/sat/SATExtrato.h"
+#include "fiscal/sat/VUVeDiviveviri.h"
 #include "fiscal/sat/VUVeSAT.h"
 #include "platform/app/Clock.h"
 #include "platform/mail/VUVeMail.h"
@@ -648,7 +649,9 @@ TEST_F(SATComandosTest, ModeloAndNomeDLLRules) {
   TVUVeSAT s;
   EXPECT_EQ(kvtest::MensagemErroSAT([&] { s.setModelo(mfe_Diviveviri_XML); }),
             u("Componente VUVeDiviveviri não atribuido a VUVeSAT"));
-  auto middleware = std::make_unique<kvtest::DiviveviriNulo>();
+  // The MF-e driver needs the SAT side's middleware (a bare one is refused
+  // by its own test in sat_mfe_test.cpp).
+  auto middleware = std::make_unique<TVUVeDiviveviri>();
   s.setDiviveviri(middleware.get());
   s.setModelo(mfe_Diviveviri_XML);
   EXPECT_EQ(s.Modelo(), mfe_Diviveviri_XML);
