@@ -80,7 +80,7 @@ QString mascararRede(const QString& valor) {
 
 QString MascararSegredosDiviveviri(const QString& texto) {
   static const QRegularExpression parametro(
-      QStringLiteral("(<Nome>\\s*(codigoDeAtivacao|novoCodigo|confNovoCodigo|dadosConfiguracao)\\s*</Nome>\\s*<Valor>)"
+      QStringLiteral("(<Nome>\\s*(codigoDeAtivacao|novoCodigo|confNovoCodigo|chaveAcessoValidador|dadosConfiguracao)\\s*</Nome>\\s*<Valor>)"
                      "(.*?)(</Valor>)"),
       QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
   if (!texto.contains(QLatin1String("<Nome>"), Qt::CaseInsensitive)) return texto;

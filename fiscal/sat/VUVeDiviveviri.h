@@ -205,8 +205,9 @@ class TVUVeDiviveviri : public dfe::TVUVeDiviveviri {
 };
 
 // The text with the values of the secret parameters (activation codes, new
-// codes) and the passwords and key inside a network configuration replaced
-// by asterisks: what the log and the backup copies get of a request.
+// codes, the payment validator's access key) and the passwords and key inside
+// a network configuration replaced by asterisks: what the log and the backup
+// copies get of a request.
 QString MascararSegredosDiviveviri(const QString& texto);
 
 }  // namespace vvnSAT

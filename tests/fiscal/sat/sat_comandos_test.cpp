@@ -28,14 +28,8 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-QByteArray lerArquivo(const QString& caminho) {
-  QFile f(caminho);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo>");
-}
-
-QByteArray golden(const char* nome) {
-  return lerArquivo(QDir(kvtest::PastaDadosTeste(QStringLiteral("tests/fiscal/sat/data"))).filePath(u(nome)));
-}
+QByteArray lerArquivo(const QString& caminho) { return kvtest::LerArquivoSAT(caminho); }
+QByteArray golden(const char* nome) { return kvtest::GoldenSAT(nome); }
 
 // The names of the functions the library received, in order.
 QStringList funcoes(const kvtest::BibliotecaSATTeste& b) {

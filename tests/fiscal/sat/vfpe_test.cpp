@@ -390,7 +390,11 @@ TEST_F(VFPeMiddleware, EachMessageIsNumberedSentUnderItsNameAndItsAnswerRead) {
   // The request file is the record's own document.
   p.Identificador = 901;
   EXPECT_EQ(rs[0].bytes, p.AsXMLString());
-  EXPECT_TRUE(log.contains(u("EnviarPagamento( ") + txt::FromCp1252(p.AsXMLString()) + u(" )")));
+  // The log line is the request with the validator's key masked.
+  const QString linha = u("EnviarPagamento( ") + txt::FromCp1252(p.AsXMLString()) + u(" )");
+  EXPECT_TRUE(log.contains(QString(linha).replace(u("<Valor>chave-do-caixa</Valor>"), u("<Valor>**************</Valor>"))))
+      << log.value(0).toStdString();
+  for (const QString& l : std::as_const(log)) EXPECT_FALSE(l.contains(u("chave-do-caixa"))) << l.toStdString();
   EXPECT_EQ(mfe.NomeComponente(), u("MF-e"));
   EXPECT_EQ(mfe.NomeMetodo, u("ConsultarMFe"));
 }
