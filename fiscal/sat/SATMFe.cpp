@@ -1,6 +1,8 @@
 #include "fiscal/sat/SATMFe.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <stdexcept>
 
 #include "fiscal/sat/VFPe.h"
 #include "fiscal/sat/VUVeSAT.h"
@@ -19,6 +21,27 @@ TVUVeDiviveviri* middlewareDe(TVUVeSAT& sat) {
 QString numero(int n) { return QString::number(n); }
 
 }  // namespace
+
+const std::vector<TComandoMFe>& TVUVeSATMFe_diviveviri_XML::TabelaComandos() {
+  static const std::vector<TComandoMFe> tabela{
+      {"AssociarAssinatura", "AssociarAssinatura", {"codigoDeAtivacao", "cnpjValue", "assinaturaCNPJs"}},
+      {"AtivarSAT", "AtivarMFe", {"subComando", "codigoDeAtivacao", "CNPJ", "cUF"}},
+      {"AtualizarSoftwareSAT", "AtualizarSoftwareMFe", {"codigoDeAtivacao"}},
+      {"BloquearSAT", "BloquearMFe", {"codigoDeAtivacao"}},
+      {"CancelarUltimaVenda", "CancelarUltimaVenda", {"codigoDeAtivacao", "chave", "dadosCancelamento"}},
+      {"ComunicarCertificadoICPBRASIL", "ComunicarCertificadoICPBRASIL", {"codigoDeAtivacao", "certificado"}},
+      {"ConfigurarInterfaceDeRede", "ConfigurarInterfaceDeRedeMFE", {"codigoDeAtivacao", "dadosConfiguracao"}},
+      {"ConsultarNumeroSessao", "ConsultarNumeroSessao", {"codigoDeAtivacao", "cNumeroDeSessao"}},
+      {"ConsultarSAT", "ConsultarMFe", {}},
+      {"ConsultarStatusOperacional", "ConsultarStatusOperacionalMFE", {"codigoDeAtivacao"}},
+      {"DesbloquearSAT", "DesbloquearMFe", {"codigoDeAtivacao"}},
+      {"EnviarDadosVenda", "EnviarDadosVenda", {"codigoDeAtivacao", "dadosVenda", "nrDocumento"}},
+      {"ExtrairLogs", "ExtrairLogs", {"codigoDeAtivacao"}},
+      {"TesteFimAFim", "TesteFimAFim", {"codigoDeAtivacao", "dadosVenda"}},
+      {"TrocarCodigoDeAtivacao", "TrocarCodigoDeAtivacao", {"codigoDeAtivacao", "opcao", "novoCodigo", "confNovoCodigo"}},
+  };
+  return tabela;
+}
 
 TVUVeSATMFe_diviveviri_XML::TVUVeSATMFe_diviveviri_XML(TVUVeSAT& dono)
     : TVUVeSATClass(dono), FSAT(dono), FDiviveviri(middlewareDe(dono)) {
@@ -55,93 +78,81 @@ QString TVUVeSATMFe_diviveviri_XML::Texto(const QByteArray& dados) const {
 
 QString TVUVeSATMFe_diviveviri_XML::Codigo() const { return QString::fromLatin1(FSAT.codigoDeAtivacao()); }
 
-QByteArray TVUVeSATMFe_diviveviri_XML::Comando(const char* metodo, std::initializer_list<Parametro> parametros) {
+QByteArray TVUVeSATMFe_diviveviri_XML::Comando(const char* comando, const QStringList& valores) {
   if (!FDiviveviri) throw EVUVeSATErro(QStringLiteral("Componente VUVeDiviveviri não atribuido a VUVeSAT"));
+  const std::vector<TComandoMFe>& tabela = TabelaComandos();
+  const auto linha = std::find_if(tabela.begin(), tabela.end(),
+                                  [comando](const TComandoMFe& c) { return qstrcmp(c.comando, comando) == 0; });
+  // A command without its row, or with other values than its row names, is
+  // a fault of this driver: nothing half-made goes to the device.
+  if (linha == tabela.end() || static_cast<qsizetype>(linha->parametros.size()) != valores.size())
+    throw std::logic_error(std::string("comando MF-e sem linha: ") + comando);
   TVUVeDiviveviri& mfe = *FDiviveviri;
   mfe.Clear();
   mfe.setNomeComponente(QStringLiteral("MF-e"));
-  mfe.NomeMetodo = QString::fromLatin1(metodo);
-  for (const Parametro& p : parametros) mfe.AdicionarParametro(QString::fromLatin1(p.nome), p.valor);
+  mfe.NomeMetodo = QString::fromLatin1(linha->metodo);
+  for (qsizetype i = 0; i < valores.size(); ++i)
+    mfe.AdicionarParametro(QString::fromLatin1(linha->parametros[static_cast<std::size_t>(i)]), valores.at(i));
   const QString resposta = mfe.Enviar(true);
   return FSAT.Config.EhUTF8() ? resposta.toUtf8() : txt::ToCp1252(resposta);
 }
 
 QByteArray TVUVeSATMFe_diviveviri_XML::AssociarAssinatura(const QByteArray& CNPJvalue,
                                                           const QByteArray& assinaturaCNPJs) {
-  return Comando("AssociarAssinatura", {{"codigoDeAtivacao", Codigo()},
-                                        {"cnpjValue", Texto(CNPJvalue)},
-                                        {"assinaturaCNPJs", Texto(assinaturaCNPJs)}});
+  return Comando("AssociarAssinatura", {Codigo(), Texto(CNPJvalue), Texto(assinaturaCNPJs)});
 }
 
 QByteArray TVUVeSATMFe_diviveviri_XML::AtivarSAT(int subComando, const QByteArray& CNPJ, int cUF) {
-  return Comando("AtivarMFe", {{"subComando", numero(subComando)},
-                               {"codigoDeAtivacao", Codigo()},
-                               {"CNPJ", Texto(CNPJ)},
-                               {"cUF", numero(cUF)}});
+  return Comando("AtivarSAT", {numero(subComando), Codigo(), Texto(CNPJ), numero(cUF)});
 }
 
-QByteArray TVUVeSATMFe_diviveviri_XML::AtualizarSoftwareSAT() {
-  return Comando("AtualizarSoftwareMFe", {{"codigoDeAtivacao", Codigo()}});
-}
+QByteArray TVUVeSATMFe_diviveviri_XML::AtualizarSoftwareSAT() { return Comando("AtualizarSoftwareSAT", {Codigo()}); }
 
-QByteArray TVUVeSATMFe_diviveviri_XML::BloquearSAT() {
-  return Comando("BloquearMFe", {{"codigoDeAtivacao", Codigo()}});
-}
+QByteArray TVUVeSATMFe_diviveviri_XML::BloquearSAT() { return Comando("BloquearSAT", {Codigo()}); }
 
 QByteArray TVUVeSATMFe_diviveviri_XML::CancelarUltimaVenda(const QByteArray& chave,
                                                            const QByteArray& dadosCancelamento) {
-  return Comando("CancelarUltimaVenda", {{"codigoDeAtivacao", Codigo()},
-                                         {"chave", txt::ApenasDigitos(Texto(chave))},
-                                         {"dadosCancelamento", EmbrulharXML(txt::DecodificarTexto(dadosCancelamento))}});
+  return Comando("CancelarUltimaVenda", {Codigo(), txt::ApenasDigitos(Texto(chave)),
+                                         EmbrulharXML(txt::DecodificarTexto(dadosCancelamento))});
 }
 
 QByteArray TVUVeSATMFe_diviveviri_XML::ComunicarCertificadoICPBRASIL(const QByteArray& certificado) {
-  return Comando("ComunicarCertificadoICPBRASIL",
-                 {{"codigoDeAtivacao", Codigo()}, {"certificado", Texto(certificado)}});
+  return Comando("ComunicarCertificadoICPBRASIL", {Codigo(), Texto(certificado)});
 }
 
 QByteArray TVUVeSATMFe_diviveviri_XML::ConfigurarInterfaceDeRede(const QByteArray& dadosConfiguracao) {
-  return Comando("ConfigurarInterfaceDeRedeMFE",
-                 {{"codigoDeAtivacao", Codigo()}, {"dadosConfiguracao", EmbrulharXML(txt::DecodificarTexto(dadosConfiguracao), true)}});
+  return Comando("ConfigurarInterfaceDeRede",
+                 {Codigo(), EmbrulharXML(txt::DecodificarTexto(dadosConfiguracao), true)});
 }
 
 QByteArray TVUVeSATMFe_diviveviri_XML::ConsultarNumeroSessao(int cNumeroDeSessao) {
-  return Comando("ConsultarNumeroSessao",
-                 {{"codigoDeAtivacao", Codigo()}, {"cNumeroDeSessao", numero(cNumeroDeSessao)}});
+  return Comando("ConsultarNumeroSessao", {Codigo(), numero(cNumeroDeSessao)});
 }
 
-QByteArray TVUVeSATMFe_diviveviri_XML::ConsultarSAT() { return Comando("ConsultarMFe", {}); }
+QByteArray TVUVeSATMFe_diviveviri_XML::ConsultarSAT() { return Comando("ConsultarSAT", {}); }
 
 QByteArray TVUVeSATMFe_diviveviri_XML::ConsultarStatusOperacional() {
-  return Comando("ConsultarStatusOperacionalMFE", {{"codigoDeAtivacao", Codigo()}});
+  return Comando("ConsultarStatusOperacional", {Codigo()});
 }
 
-QByteArray TVUVeSATMFe_diviveviri_XML::DesbloquearSAT() {
-  return Comando("DesbloquearMFe", {{"codigoDeAtivacao", Codigo()}});
-}
+QByteArray TVUVeSATMFe_diviveviri_XML::DesbloquearSAT() { return Comando("DesbloquearSAT", {Codigo()}); }
 
 QByteArray TVUVeSATMFe_diviveviri_XML::EnviarDadosVenda(const QByteArray& dadosVenda) {
-  return Comando("EnviarDadosVenda", {{"codigoDeAtivacao", Codigo()},
-                                      {"dadosVenda", EmbrulharXML(txt::DecodificarTexto(dadosVenda))},
-                                      {"nrDocumento", numero(FSAT.numeroSessao())}});
+  return Comando("EnviarDadosVenda",
+                 {Codigo(), EmbrulharXML(txt::DecodificarTexto(dadosVenda)), numero(FSAT.numeroSessao())});
 }
 
-QByteArray TVUVeSATMFe_diviveviri_XML::ExtrairLogs() {
-  return Comando("ExtrairLogs", {{"codigoDeAtivacao", Codigo()}});
-}
+QByteArray TVUVeSATMFe_diviveviri_XML::ExtrairLogs() { return Comando("ExtrairLogs", {Codigo()}); }
 
 QByteArray TVUVeSATMFe_diviveviri_XML::TesteFimAFim(const QByteArray& dadosVenda) {
-  return Comando("TesteFimAFim", {{"codigoDeAtivacao", Codigo()}, {"dadosVenda", EmbrulharXML(txt::DecodificarTexto(dadosVenda))}});
+  return Comando("TesteFimAFim", {Codigo(), EmbrulharXML(txt::DecodificarTexto(dadosVenda))});
 }
 
 QByteArray TVUVeSATMFe_diviveviri_XML::TrocarCodigoDeAtivacao(const QByteArray& codigoDeAtivacaoOuEmergencia,
                                                               int opcao, const QByteArray& novoCodigo) {
   const QString codigo = codigoDeAtivacaoOuEmergencia.isEmpty() ? Codigo() : Texto(codigoDeAtivacaoOuEmergencia);
   const QString novo = Texto(novoCodigo);
-  return Comando("TrocarCodigoDeAtivacao", {{"codigoDeAtivacao", codigo},
-                                            {"opcao", numero(opcao)},
-                                            {"novoCodigo", novo},
-                                            {"confNovoCodigo", novo}});
+  return Comando("TrocarCodigoDeAtivacao", {codigo, numero(opcao), novo, novo});
 }
 
 // ---------------------------------------------------------- payment validator

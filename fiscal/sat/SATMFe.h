@@ -15,8 +15,10 @@
 // valid UTF-8 (the component declares its documents so), else Windows-1252;
 // the other texts in the component's code page.
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "fiscal/sat/SATClass.h"
 #include "fiscal/sat/VUVeDiviveviri.h"
@@ -24,6 +26,15 @@
 namespace vvnSAT {
 
 class TVUVeSAT;
+
+// One device command as the middleware takes it: the component's command,
+// the middleware's method and the parameter names in sending order (the
+// session goes before them).
+struct TComandoMFe {
+  const char* comando;
+  const char* metodo;
+  std::vector<const char*> parametros;
+};
 
 class TVUVeSATMFe_diviveviri_XML : public TVUVeSATClass {
  public:
@@ -63,16 +74,16 @@ class TVUVeSATMFe_diviveviri_XML : public TVUVeSATClass {
 
   TVUVeDiviveviri* Diviveviri() const { return FDiviveviri.data(); }
 
+  // The fifteen commands, in the driver base's order.
+  static const std::vector<TComandoMFe>& TabelaComandos();
+
   // XML data as the middleware takes it (see above).
   static QString EmbrulharXML(const QString& dados, bool dadosRede = false);
 
  private:
-  struct Parametro {
-    const char* nome;
-    QString valor;
-  };
-  // One command: the method and its parameters, in order, with the session.
-  QByteArray Comando(const char* metodo, std::initializer_list<Parametro> parametros);
+  // One command: its row's method and parameters, the values in the row's
+  // order, with the session.
+  QByteArray Comando(const char* comando, const QStringList& valores);
   QString Texto(const QByteArray& dados) const;
   QString Codigo() const;
   template <class Resposta, class Pedido>

@@ -158,6 +158,14 @@ TEST_F(SATMFeTest, EveryCommandIsItsMethodWithItsParametersInOrder) {
     EXPECT_EQ(r.identificador, sat.numeroSessao()) << c.metodo;
     EXPECT_FALSE(sat.AguardandoResposta()) << c.metodo;
   }
+  // Every row of the driver's table is among the cases above, or in the
+  // sale's and the network's own tests.
+  QStringList testados{u("EnviarDadosVenda"), u("ConfigurarInterfaceDeRedeMFE")}, tabela;
+  for (const Caso& c : casos) testados << QString::fromLatin1(c.metodo);
+  for (const TComandoMFe& c : TVUVeSATMFe_diviveviri_XML::TabelaComandos()) tabela << QString::fromLatin1(c.metodo);
+  testados.sort();
+  tabela.sort();
+  EXPECT_EQ(tabela, testados);
 }
 
 TEST_F(SATMFeTest, XmlDataIsOneLineInCdataAndTheNetworkEndsInThreeBars) {
