@@ -362,6 +362,8 @@ TEST_F(SATComandosTest, TheNetworkIsConfiguredFromTheDataOrFromTheSettings) {
 }
 
 TEST_F(SATComandosTest, TheDeviceLogGoesToAStreamAListAndAFile) {
+  // The device's clock is fixed too: its log lines carry its own date.
+  ASSERT_TRUE(biblioteca.Cenario("data_hora", "20261219103015"));
   sat.ConsultarSAT();
   QBuffer fluxo;
   fluxo.setData(QByteArray(4096, 'x'));  // older content is replaced, not overwritten in part
