@@ -516,6 +516,7 @@ QVector<ChaveConfiguracao> montar() {
   c.pasta("EDMFEINPUT", "Pasta de Entrada").oculta();
   c.pasta("EDMFEOUTPUT", "Pasta de Saída").oculta();
   c.edit("EDMFETIMEOUT", "Timeout").oculta();
+  c.edit("EDMFECHAVEVALIDADOR", "Chave do Validador").oculta();
 
   c.pagina("Fiscal/Arquivos");
   c.pasta("EDSATDIRETORIOXML", "Diretório XML (cupons)").oculta();

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "fiscal/sat/VFPe.h"
 #include "fiscal/sat/VUVeDiviveviri.h"
 #include "platform/app/AppPaths.h"
 #include "platform/text/Format.h"
@@ -61,6 +62,7 @@ void CarregarConfiguracaoSAT() {
   bool ok = false;
   const int timeout = texto("EDMFETIMEOUT").trimmed().toInt(&ok);
   c.MFETimeout = ok && timeout > 0 ? timeout : 30;
+  DefinirChaveAcessoValidadorFixa(texto("EDMFECHAVEVALIDADOR"));
 
   const bool mfe = c.SATTipoSistema == 1;
   c.PastaVendaSAT = app::resolve(mfe ? QStringLiteral("MFE\\MFEVenda") : QStringLiteral("CFeVenda"));

@@ -44,6 +44,8 @@ struct ConfiguracaoSATProcesso {
   QString MFEPastaInput;   // EDMFEINPUT; default the program folder's Diviveviri/Input
   QString MFEPastaOutput;  // EDMFEOUTPUT; default Diviveviri/Output
   int MFETimeout = 30;     // EDMFETIMEOUT; 30 when empty or not a positive number
+  // EDMFECHAVEVALIDADOR, the payment validator's fixed access key, is loaded
+  // into DefinirChaveAcessoValidadorFixa (VFPe.h); empty matches no key.
 };
 
 // The values of this process (GUI thread).

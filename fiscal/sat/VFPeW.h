@@ -60,4 +60,97 @@ class TConstrutor {
   dfe::TGerador& FGerador;
 };
 
+class TEnviarPagamento;
+class TStatusPagamento;
+class TVerificarStatusValidador;
+class TRespostaFiscal;
+
+// What the four payment-validator writers share: their own generator (default
+// options) and the request layout around the method's parameters:
+//
+//   <Diviveviri><Identificador><Valor>id</Valor></Identificador>
+//   <Componente Nome="VFP-e"><Metodo Nome="EnviarPagamento">
+//   <Construtor><Parametros><Parametro><Nome>chaveAcessoValidador</Nome>
+//   <Valor>key</Valor></Parametro></Parametros></Construtor>
+//   <Parametros> ...the method's parameters... </Parametros>
+//   </Metodo></Componente></Diviveviri>
+class TVFPeWBase {
+ public:
+  virtual ~TVFPeWBase() = default;
+  dfe::TGerador& Gerador() { return FGerador; }
+  dfe::TGeradorOpcoes& Opcoes() { return FGerador.Opcoes; }
+  // True when no field broke its rule; the document is written either way.
+  bool GerarXml();
+
+ protected:
+  virtual void GerarParametros() = 0;
+  virtual int Identificador() const = 0;
+  virtual QString ChaveAcessoValidador() const = 0;
+  virtual QString NomeMetodo() const = 0;
+  void Parametro(const QString& nome, const dfe::Valor& valor, dfe::TvvnTipoCampo tipo = dfe::tcStr);
+
+ private:
+  dfe::TGerador FGerador;
+};
+
+class TEnviarPagamentoW : public TVFPeWBase {
+ public:
+  explicit TEnviarPagamentoW(const TEnviarPagamento& p) : FPagamento(p) {}
+
+ protected:
+  void GerarParametros() override;
+  int Identificador() const override;
+  QString ChaveAcessoValidador() const override;
+  QString NomeMetodo() const override { return QStringLiteral("EnviarPagamento"); }
+
+ private:
+  const TEnviarPagamento& FPagamento;
+};
+
+class TStatusPagamentoW : public TVFPeWBase {
+ public:
+  explicit TStatusPagamentoW(const TStatusPagamento& p) : FStatus(p) {}
+
+ protected:
+  void GerarParametros() override;
+  int Identificador() const override;
+  QString ChaveAcessoValidador() const override;
+  QString NomeMetodo() const override { return QStringLiteral("EnviarStatusPagamento"); }
+
+ private:
+  const TStatusPagamento& FStatus;
+};
+
+class TVerificarStatusValidadorW : public TVFPeWBase {
+ public:
+  explicit TVerificarStatusValidadorW(const TVerificarStatusValidador& p) : FVerificar(p) {}
+
+ protected:
+  void GerarParametros() override;
+  int Identificador() const override;
+  QString ChaveAcessoValidador() const override;
+  QString NomeMetodo() const override { return QStringLiteral("VerificarStatusValidador"); }
+
+ private:
+  const TVerificarStatusValidador& FVerificar;
+};
+
+class TRespostaFiscalW : public TVFPeWBase {
+ public:
+  explicit TRespostaFiscalW(const TRespostaFiscal& p) : FResposta(p) {}
+
+ protected:
+  void GerarParametros() override;
+  int Identificador() const override;
+  QString ChaveAcessoValidador() const override;
+  QString NomeMetodo() const override { return QStringLiteral("RespostaFiscal"); }
+
+ private:
+  const TRespostaFiscal& FResposta;
+};
+
+// The sale total as the validator's fixed key wants it: the shortest decimal
+// form (up to 15 significant digits) with a comma, no thousands separator.
+QString ValorTextoVFPe(double valor);
+
 }  // namespace vvnSAT

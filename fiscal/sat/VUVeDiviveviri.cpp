@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "fiscal/sat/Rede.h"
+#include "fiscal/sat/VFPe.h"
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
 #include "platform/app/Timers.h"
@@ -79,7 +80,7 @@ QString mascararRede(const QString& valor) {
 
 QString MascararSegredosDiviveviri(const QString& texto) {
   static const QRegularExpression parametro(
-      QStringLiteral("(<Nome>\\s*(codigoDeAtivacao|novoCodigo|confNovoCodigo|dadosConfiguracao)\\s*</Nome>\\s*<Valor>)"
+      QStringLiteral("(<Nome>\\s*(codigoDeAtivacao|novoCodigo|confNovoCodigo|chaveAcessoValidador|dadosConfiguracao)\\s*</Nome>\\s*<Valor>)"
                      "(.*?)(</Valor>)"),
       QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
   if (!texto.contains(QLatin1String("<Nome>"), Qt::CaseInsensitive)) return texto;
@@ -358,6 +359,38 @@ QString TVUVeDiviveviri::EnviarMensagem(const QString& operacao,
   DoLog(operacao + QStringLiteral("( ") + requisicao + QStringLiteral(" )"));
   FComando.EnviaComando(FNumeroSessao, operacao, requisicao, 0);
   return FComando.Resposta();
+}
+
+namespace {
+// One payment-validator message: the request numbered with the session,
+// its answer read into a new record.
+template <class Resposta, class Pedido>
+std::unique_ptr<Resposta> MensagemVFPe(TVUVeDiviveviri& mfe, const QString& operacao, Pedido& pedido) {
+  auto resposta = std::make_unique<Resposta>();
+  const QString texto = mfe.EnviarMensagem(operacao, [&pedido](int numeroSessao) {
+    pedido.Identificador = numeroSessao;
+    return txt::FromCp1252(pedido.AsXMLString());
+  });
+  resposta->setXML(txt::ToCp1252(texto));
+  return resposta;
+}
+}  // namespace
+
+std::unique_ptr<TRespostaPagamento> TVUVeDiviveviri::EnviarPagamento(TEnviarPagamento& pagamento) {
+  return MensagemVFPe<TRespostaPagamento>(*this, QStringLiteral("EnviarPagamento"), pagamento);
+}
+
+std::unique_ptr<TRespostaStatusPagamento> TVUVeDiviveviri::EnviarStatusPagamento(TStatusPagamento& status) {
+  return MensagemVFPe<TRespostaStatusPagamento>(*this, QStringLiteral("EnviarStatusPagamento"), status);
+}
+
+std::unique_ptr<TRespostaVerificarStatusValidador> TVUVeDiviveviri::VerificarStatusValidador(
+    TVerificarStatusValidador& pedido) {
+  return MensagemVFPe<TRespostaVerificarStatusValidador>(*this, QStringLiteral("VerificarStatusValidador"), pedido);
+}
+
+std::unique_ptr<TRetornoRespostaFiscal> TVUVeDiviveviri::RespostaFiscal(TRespostaFiscal& resposta) {
+  return MensagemVFPe<TRetornoRespostaFiscal>(*this, QStringLiteral("RespostaFiscal"), resposta);
 }
 
 void TVUVeDiviveviri::DoLog(const QString& AString) {

@@ -24,6 +24,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "fiscal/dfe/ChaveAcesso.h"
@@ -73,6 +74,14 @@ class TDiviveviriResposta {
 };
 
 class TVUVeDiviveviri;
+class TEnviarPagamento;
+class TRespostaPagamento;
+class TStatusPagamento;
+class TRespostaStatusPagamento;
+class TVerificarStatusValidador;
+class TRespostaVerificarStatusValidador;
+class TRespostaFiscal;
+class TRetornoRespostaFiscal;
 
 // The file exchange of one request.
 class TComandoDiviveviri {
@@ -168,6 +177,15 @@ class TVUVeDiviveviri : public dfe::TVUVeDiviveviri {
   // whole answer text is returned.
   QString EnviarMensagem(const QString& operacao, const std::function<QString(int numeroSessao)>& montarRequisicao);
 
+  // The payment validator's messages (VFPe.h): the request's Identificador
+  // becomes the new session, its document goes under the operation's name,
+  // and the whole answer is read into a new answer record, the caller's.
+  // The prepared request (method, component, parameters) is left alone.
+  std::unique_ptr<TRespostaPagamento> EnviarPagamento(TEnviarPagamento& pagamento);
+  std::unique_ptr<TRespostaStatusPagamento> EnviarStatusPagamento(TStatusPagamento& status);
+  std::unique_ptr<TRespostaVerificarStatusValidador> VerificarStatusValidador(TVerificarStatusValidador& pedido);
+  std::unique_ptr<TRetornoRespostaFiscal> RespostaFiscal(TRespostaFiscal& resposta);
+
   void DoLog(const QString& AString);
 
   // The request document of the prepared request for that session.
@@ -187,8 +205,9 @@ class TVUVeDiviveviri : public dfe::TVUVeDiviveviri {
 };
 
 // The text with the values of the secret parameters (activation codes, new
-// codes) and the passwords and key inside a network configuration replaced
-// by asterisks: what the log and the backup copies get of a request.
+// codes, the payment validator's access key) and the passwords and key inside
+// a network configuration replaced by asterisks: what the log and the backup
+// copies get of a request.
 QString MascararSegredosDiviveviri(const QString& texto);
 
 }  // namespace vvnSAT

@@ -14,6 +14,7 @@
 #include "fiscal/dfe/VUVeDFe.h"
 #include "fiscal/sat/SATDinamico.h"
 #include "fiscal/sat/SATExtrato.h"
+#include "fiscal/sat/SATMFe.h"
 #include "platform/app/Clock.h"
 #include "platform/text/CheckDigits.h"
 #include "platform/text/Cp1252.h"
@@ -96,6 +97,8 @@ void TVUVeSAT::setModelo(TVUVeSATModelo modelo) {
     driver_ = std::make_unique<TVUVeSATDinamico_cdecl>(*this);
   else if (modelo == satDinamico_stdcall)
     driver_ = std::make_unique<TVUVeSATDinamico_stdcall>(*this);
+  else if (modelo == mfe_Diviveviri_XML)
+    driver_ = std::make_unique<TVUVeSATMFe_diviveviri_XML>(*this);
   else
     driver_ = std::make_unique<TVUVeSATClass>(*this);
   modelo_ = modelo;

@@ -113,6 +113,8 @@ class TVUVeSAT : public TSATDono {
   // ("Componente VUVeDiviveviri não atribuido a VUVeSAT").
   void setModelo(TVUVeSATModelo modelo);
   QString ModeloStr() const { return driver_->ModeloStr(); }
+  // The driver Modelo chose (the MF-e one offers the payment messages).
+  TVUVeSATClass* SAT() const { return driver_.get(); }
 
   // ----- links (not owned; each is cleared when the other side goes)
   // The receipt printer (SATExtrato.h), linked both ways: the previous

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "fiscal/sat/ConfiguracaoSAT.h"
+#include "fiscal/sat/VFPe.h"
 #include "fiscal/sat/VUVeDiviveviri.h"
 #include "shell/Settings.h"
 #include "support/ScriptedDialogs.h"
@@ -208,6 +209,28 @@ TEST_F(CarregarConfiguracaoSATTest, TheMiddlewareFoldersAndTimeOutComeFromTheKey
     EXPECT_EQ(mfe.PastaOutput(), c.pastaSaida);
     EXPECT_EQ(mfe.Timeout(), c.segundos);
   }
+}
+
+TEST_F(CarregarConfiguracaoSATTest, TheValidatorsFixedKeyComesFromItsKeyAndIsEmptyByDefault) {
+  const struct {
+    const char* nome;
+    const char* valor;
+    const char* esperado;
+  } casos[] = {
+      {"definida", "8D3F2A1B-5698-4E65-9C56-A65478231456", "8D3F2A1B-5698-4E65-9C56-A65478231456"},
+      {"com brancos", "  8D3F2A1B-5698-4E65-9C56-A65478231456 ", "8D3F2A1B-5698-4E65-9C56-A65478231456"},
+      {"vazia", "", ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    GravarConfiguracaoTexto(QStringLiteral("EDMFECHAVEVALIDADOR"), QString::fromUtf8(c.valor));
+    CarregarConfiguracaoSAT();
+    EXPECT_EQ(ChaveAcessoValidadorFixa(), QString::fromUtf8(c.esperado));
+  }
+  // An empty setting matches no key, not even an empty one.
+  TEnviarPagamento p;
+  p.ValorTotalVenda = 10.5;
+  EXPECT_TRUE(p.AsXMLString().contains("<Nome>ValorTotalVenda</Nome><Valor>10.50</Valor>"));
 }
 
 }  // namespace

@@ -514,6 +514,10 @@ TEST(DiviveviriMascara, OnlyTheSecretValuesAreMasked) {
       {"<Nome>codigoDeAtivacao</Nome><Valor/><Nome>x</Nome><Valor>1</Valor>",
        "<Nome>codigoDeAtivacao</Nome><Valor/><Nome>x</Nome><Valor>1</Valor>"},
       {"sem parametros <codigo>1</codigo>", "sem parametros <codigo>1</codigo>"},
+      {"<Construtor><Parametros><Parametro><Nome>chaveAcessoValidador</Nome><Valor>chave-1</Valor></Parametro>"
+       "</Parametros></Construtor><Parametros><Parametro><Nome>Cnpj</Nome><Valor>112</Valor></Parametro>",
+       "<Construtor><Parametros><Parametro><Nome>chaveAcessoValidador</Nome><Valor>*******</Valor></Parametro>"
+       "</Parametros></Construtor><Parametros><Parametro><Nome>Cnpj</Nome><Valor>112</Valor></Parametro>"},
   };
   for (const auto& c : casos) EXPECT_EQ(vvnSAT::MascararSegredosDiviveviri(u(c.entrada)), u(c.esperado)) << c.entrada;
 }

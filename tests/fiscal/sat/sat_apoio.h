@@ -6,6 +6,8 @@
 #include <dlfcn.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -14,8 +16,20 @@
 
 #include "fiscal/sat/SATClass.h"
 #include "fiscal/sat/VUVeSAT.h"
+#include "support/FerramentasTeste.h"
 
 namespace kvtest {
+
+// A file's bytes, "<sem arquivo>" when it cannot be read.
+inline QByteArray LerArquivoSAT(const QString& caminho) {
+  QFile f(caminho);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo>");
+}
+
+// A document of tests/fiscal/sat/data.
+inline QByteArray GoldenSAT(const char* nome) {
+  return LerArquivoSAT(QDir(PastaDadosTeste(QStringLiteral("tests/fiscal/sat/data"))).filePath(QString::fromUtf8(nome)));
+}
 
 // The message of the EVUVeSATErro f raises, or "<nenhum erro>".
 inline QString MensagemErroSAT(const std::function<void()>& f) {

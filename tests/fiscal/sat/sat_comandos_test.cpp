@@ -15,6 +15,7 @@
 #include "documentos_teste.h"
 #include "fiscal/dfe/Diviveviri.h"
 #include "fiscal/sat/SATExtrato.h"
+#include "fiscal/sat/VUVeDiviveviri.h"
 #include "fiscal/sat/VUVeSAT.h"
 #include "platform/app/Clock.h"
 #include "platform/mail/VUVeMail.h"
@@ -27,14 +28,8 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-QByteArray lerArquivo(const QString& caminho) {
-  QFile f(caminho);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo>");
-}
-
-QByteArray golden(const char* nome) {
-  return lerArquivo(QDir(kvtest::PastaDadosTeste(QStringLiteral("tests/fiscal/sat/data"))).filePath(u(nome)));
-}
+QByteArray lerArquivo(const QString& caminho) { return kvtest::LerArquivoSAT(caminho); }
+QByteArray golden(const char* nome) { return kvtest::GoldenSAT(nome); }
 
 // The names of the functions the library received, in order.
 QStringList funcoes(const kvtest::BibliotecaSATTeste& b) {
@@ -367,7 +362,8 @@ TEST_F(SATComandosTest, TheNetworkIsConfiguredFromTheDataOrFromTheSettings) {
 }
 
 TEST_F(SATComandosTest, TheDeviceLogGoesToAStreamAListAndAFile) {
-  biblioteca.Cenario("data_hora", "20261219103015");  // the device's log lines carry its own clock
+  // The device's clock is fixed too: its log lines carry its own date.
+  ASSERT_TRUE(biblioteca.Cenario("data_hora", "20261219103015"));
   sat.ConsultarSAT();
   QBuffer fluxo;
   fluxo.setData(QByteArray(4096, 'x'));  // older content is replaced, not overwritten in part
@@ -649,7 +645,9 @@ TEST_F(SATComandosTest, ModeloAndNomeDLLRules) {
   TVUVeSAT s;
   EXPECT_EQ(kvtest::MensagemErroSAT([&] { s.setModelo(mfe_Diviveviri_XML); }),
             u("Componente VUVeDiviveviri não atribuido a VUVeSAT"));
-  auto middleware = std::make_unique<kvtest::DiviveviriNulo>();
+  // The MF-e driver needs the SAT side's middleware (a bare one is refused
+  // by its own test in sat_mfe_test.cpp).
+  auto middleware = std::make_unique<TVUVeDiviveviri>();
   s.setDiviveviri(middleware.get());
   s.setModelo(mfe_Diviveviri_XML);
   EXPECT_EQ(s.Modelo(), mfe_Diviveviri_XML);
