@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "SefazTeste.h"
@@ -679,6 +680,48 @@ TEST_F(DistribuicaoHttps, LimiteDeTamanhoVemDaConfiguracao) {
   const QString msg = kvtest::mensagem([&] { dist().Executar(); });
   EXPECT_TRUE(msg.contains(u8("excede 200 bytes"))) << msg.toStdString();
   EXPECT_TRUE(ArquivosAbaixo(download()).isEmpty());
+}
+
+TEST_F(DistribuicaoHttps, AtalhosDeixamOsOutrosSeletoresVaziosEOModeloDaChaveEscolheASecao) {
+  sefaz.distribuicao("/an/NFeDistribuicaoDFe", {});
+  QStringList log;
+  nfe->OnGerarLog = [&log](const QString& linha, bool& tratado) {
+    log << linha;
+    tratado = false;
+  };
+  struct Caso {
+    const char* nome;
+    std::function<bool()> chamar;
+    QString grupo;
+  } casos[] = {
+      {"por ultNSU", [&] { return nfe->DistribuicaoDFePorUltNSU(35, kvtest::kCnpjEmitente, u8("41")); },
+       u8("<distNSU><ultNSU>000000000000041</ultNSU></distNSU>")},
+      {"por NSU", [&] { return nfe->DistribuicaoDFePorNSU(35, kvtest::kCnpjEmitente, u8("42")); },
+       u8("<consNSU><NSU>000000000000042</NSU></consNSU>")},
+      {"por chave", [&] { return nfe->DistribuicaoDFePorChaveNFe(35, kvtest::kCnpjEmitente, kChave); },
+       u8("<consChNFe><chNFe>") + kChave + u8("</chNFe></consChNFe>")},
+      {"todos", [&] { return nfe->DistribuicaoDFe(43, u8("52998224725"), u8("1"), u8("43"), kChave); },
+       u8("<consNSU><NSU>000000000000043</NSU></consNSU>")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ASSERT_TRUE(c.chamar());
+    const QString pedido = DistDFeIntDoPedido(sefaz.pedidos().back().corpo);
+    EXPECT_TRUE(pedido.contains(c.grupo)) << pedido.toStdString();
+    EXPECT_EQ(kvtest::ErrosEsquema(pedido, u8("distDFeInt_v1.01.xsd")), QStringList());
+  }
+  EXPECT_TRUE(DistDFeIntDoPedido(sefaz.pedidos().back().corpo).contains(u8("<cUFAutor>43</cUFAutor><CPF>52998224725</CPF>")));
+  const QString linhas = log.join(u8("\n"));
+  for (const char* linha : {"Versão Layout: 1.01 \r\n", "Ambiente: 2 \r\n", "Status Código: 137 \r\n",
+                            "Status Descrição: Nenhum documento localizado \r\n", "Resposta: 19/12/2026 10:00:05 \r\n",
+                            "Último NSU: 000000000000041 \r\n", "Máximo NSU: 000000000000999 \r\n"})
+    EXPECT_TRUE(linhas.contains(u8(linha))) << linha << linhas.toStdString();
+
+  // An NFC-e key looks for the NFC-e section of the national environment, which has none.
+  QString nfce = kChave;
+  nfce.replace(20, 2, u8("65"));
+  const QString msg = kvtest::mensagem([&] { nfe->DistribuicaoDFePorChaveNFe(35, kvtest::kCnpjEmitente, nfce); });
+  EXPECT_TRUE(msg.contains(u8("NFCe_AN_H"))) << msg.toStdString();
 }
 
 }  // namespace
