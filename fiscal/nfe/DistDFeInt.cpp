@@ -1,7 +1,5 @@
 #include "fiscal/nfe/DistDFeInt.h"
 
-#include <QFile>
-
 #include "fiscal/dfe/ChaveAcesso.h"
 #include "fiscal/dfe/Excecoes.h"
 #include "fiscal/dfe/TextoXML.h"
@@ -122,10 +120,7 @@ QString TDistDFeInt::ObterNomeArquivo() const {
 TRetDistDFeInt::TRetDistDFeInt(const QString& AtpDFe) : FtpDFe(AtpDFe) {}
 
 bool TRetDistDFeInt::LerXMLFromFile(const QString& CaminhoArquivo) {
-  QFile f(CaminhoArquivo);
-  if (!f.open(QIODevice::ReadOnly))
-    throw dfe::EVUVeDFeException(QStringLiteral("Não foi possível ler o arquivo ") + CaminhoArquivo);
-  Leitor.Arquivo = QString::fromUtf8(f.readAll());
+  Leitor.CarregarArquivo(CaminhoArquivo);
   return LerXml();
 }
 

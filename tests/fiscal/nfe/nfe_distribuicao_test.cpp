@@ -15,6 +15,7 @@
 #include "SefazTeste.h"
 #include "apoio_eventos_nfe.h"
 #include "apoio_nfe_servicos.h"
+#include "apoio_servicos_sefaz.h"
 #include "apoio_nfe_w.h"
 #include "fiscal/dfe/Excecoes.h"
 #include "fiscal/nfe/ConversaoNFe.h"
@@ -178,10 +179,6 @@ SefazTeste::DocumentoDistribuido Doc(const char* nsu, const char* schema, const 
   return d;
 }
 
-QByteArray LerArquivo(const QString& nome) {
-  QFile f(nome);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The request's distDFeInt element (its tags included), empty when none.
 QString DistDFeIntDoPedido(const QByteArray& corpo) {
@@ -192,13 +189,7 @@ QString DistDFeIntDoPedido(const QByteArray& corpo) {
   return b < 0 ? QString() : t.mid(a, b + fim.size() - a);
 }
 
-QStringList ArquivosAbaixo(const QString& pasta) {
-  QStringList r;
-  QDirIterator it(pasta, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) r << it.next();
-  r.sort();
-  return r;
-}
+QStringList ArquivosAbaixo(const QString& pasta) { return kvtest::ArquivosAbaixo(pasta, u8("*")); }
 
 // ------------------------------------------------------------------ the request
 
@@ -326,6 +317,21 @@ TEST(LeitorDistribuicao, SemRetornoEhFalsoE137SemDocumentos) {
   EXPECT_EQ(vazio.cStat, 137);
   EXPECT_EQ(vazio.ultNSU, u8("000000000000042"));
   EXPECT_EQ(vazio.docZip().Count(), 0);
+
+  // From a saved answer.
+  QTemporaryDir pasta;
+  SefazTeste::CenarioDistribuicao c;
+  c.documentos = {Doc("5", "resNFe_v1.01.xsd", ResNFe({}))};
+  QFile f(pasta.filePath(u8("dist-dfe.xml")));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(SefazTeste::documentoDistribuicao(c));
+  f.close();
+  TRetDistDFeInt salvo(u8("NFe"));
+  EXPECT_TRUE(salvo.LerXMLFromFile(f.fileName()));
+  ASSERT_EQ(salvo.docZip().Count(), 1);
+  EXPECT_EQ(salvo.docZip()[0].NSU, u8("000000000000005"));
+  EXPECT_EQ(salvo.docZip()[0].resDFe.chDFe, kChave);
+  EXPECT_THROW(salvo.LerXMLFromFile(pasta.filePath(u8("nao-existe.xml"))), dfe::EVUVeDFeException);
 }
 
 TEST(LeitorDistribuicao, FluxoQueInflaAlemDoLimiteEhRecusado) {
@@ -381,7 +387,7 @@ class DistribuicaoHttps : public ::testing::Test {
     c.WebServices().setUF(u8("SP"));
     c.WebServices().Ambiente = dfe::taHomologacao;
     c.WebServices().setTimeOut(3000);
-    c.Certificados().setDadosPFX(LerArquivo(kvtest::ServidorHttpsLocal::certificadoCliente().pfx));
+    c.Certificados().setDadosPFX(kvtest::LerArquivoTeste(kvtest::ServidorHttpsLocal::certificadoCliente().pfx));
     c.Certificados().setSenha(kvtest::ServidorHttpsLocal::senhaCliente());
     nfe->SSL().setArquivoCA(kvtest::ServidorHttpsLocal::autoridade().certificado);
   }
@@ -513,7 +519,7 @@ TEST_F(DistribuicaoHttps, UmDocumentoDeCadaTipoLidoNomeadoESalvo) {
     EXPECT_TRUE(dist().ListaArqs()[i].endsWith(u8("/") + nomes[i]));
     EXPECT_TRUE(dist().ListaArqs()[i].startsWith(download()));
     EXPECT_EQ(r.docZip()[i].NomeArq, dist().ListaArqs()[i]);
-    EXPECT_EQ(LerArquivo(dist().ListaArqs()[i]), r.docZip()[i].XML.toUtf8());
+    EXPECT_EQ(kvtest::LerArquivoTeste(dist().ListaArqs()[i]), r.docZip()[i].XML.toUtf8());
   }
   EXPECT_TRUE(dist().NomeArq().endsWith(u8("-procEventoNFe.xml")));
   EXPECT_EQ(ArquivosAbaixo(download()).size(), 4);
