@@ -1,6 +1,7 @@
 #include "fiscal/nfe/NFeDistribuicaoDFe.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "fiscal/dfe/Excecoes.h"
 #include "fiscal/dfe/TextoXML.h"
@@ -158,9 +159,9 @@ bool TDistribuicaoDFe::TratarResposta() {
     if (!EhNFe(item.schema) && !EhEvento(item.schema)) continue;
     // The folders are made of settings and filtered texts only; a folder
     // outside the download folder would be a fault, never written to.
-    if (!Dentro(arq.DownloadDFe().PathDownload, pasta))
-      throw EVUVeNFeException(QStringLiteral("Pasta de download inválida: ") + pasta);
-    NFe().Gravar(FNomeArq, item.XML, pasta);
+    if (!Dentro(arq.DownloadDFe().PathDownload, QFileInfo(item.NomeArq).path()))
+      throw EVUVeNFeException(QStringLiteral("Pasta de download inválida: ") + item.NomeArq);
+    NFe().Gravar(item.NomeArq, item.XML);
   }
 
   FPMsg = ret.xMotivo;
