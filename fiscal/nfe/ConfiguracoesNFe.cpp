@@ -103,6 +103,7 @@ void TArquivosConfNFe::Assign(const dfe::TArquivosConf& De) {
   PathInu = nfe->PathInu;
   PathEvento = nfe->PathEvento;
   PathArquivoMunicipios = nfe->PathArquivoMunicipios;
+  TamanhoMaximoDocumentoDownload = nfe->TamanhoMaximoDocumentoDownload;
 }
 
 void TArquivosConfNFe::GravarIni(ini::IniAbstrato& AIni) {
@@ -116,6 +117,7 @@ void TArquivosConfNFe::GravarIni(ini::IniAbstrato& AIni) {
   AIni.WriteString(s, QStringLiteral("PathInu"), PathInu);
   AIni.WriteString(s, QStringLiteral("PathEvento"), PathEvento);
   AIni.WriteString(s, QStringLiteral("PathArquivoMunicipios"), PathArquivoMunicipios);
+  AIni.WriteString(s, QStringLiteral("TamanhoMaximoDocumentoDownload"), QString::number(TamanhoMaximoDocumentoDownload));
 }
 
 void TArquivosConfNFe::LerIni(const ini::IniAbstrato& AIni) {
@@ -129,6 +131,9 @@ void TArquivosConfNFe::LerIni(const ini::IniAbstrato& AIni) {
   PathInu = AIni.ReadString(s, QStringLiteral("PathInu"), PathInu);
   PathEvento = AIni.ReadString(s, QStringLiteral("PathEvento"), PathEvento);
   PathArquivoMunicipios = AIni.ReadString(s, QStringLiteral("PathArquivoMunicipios"), PathArquivoMunicipios);
+  bool ok = false;
+  const qint64 limite = AIni.ReadString(s, QStringLiteral("TamanhoMaximoDocumentoDownload"), QString()).toLongLong(&ok);
+  if (ok && limite > 0) TamanhoMaximoDocumentoDownload = limite;
 }
 
 QString TArquivosConfNFe::GetPathNFe(const dfe::DataHora& Data, const QString& CNPJ, const QString& IE, int Modelo) {

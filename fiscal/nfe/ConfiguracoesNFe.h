@@ -71,6 +71,9 @@ class TArquivosConfNFe : public dfe::TArquivosConf {
   QString PathInu;
   QString PathEvento;
   QString PathArquivoMunicipios;
+  // The most bytes one downloaded document may inflate to (16 MB); a larger
+  // one is refused as damaged.
+  qint64 TamanhoMaximoDocumentoDownload = 16LL * 1024 * 1024;
 
   void Assign(const dfe::TArquivosConf& De) override;
   void GravarIni(ini::IniAbstrato& AIni) override;

@@ -51,6 +51,31 @@ bool TVUVeNFe::AdministrarCSC(const QString& ARaizCNPJ, TvvnIndOperacao AIndOP, 
   return ok;
 }
 
+bool TVUVeNFe::DistribuicaoDFe(int AcUFAutor, const QString& ACNPJCPF, const QString& AultNSU, const QString& ANSU,
+                               const QString& AchNFe) {
+  TDistribuicaoDFe& dist = WebServices().DistribuicaoDFe();
+  dist.cUFAutor = AcUFAutor;
+  dist.CNPJCPF = ACNPJCPF;
+  dist.ultNSU = AultNSU;
+  dist.NSU = ANSU;
+  dist.chNFe = AchNFe;
+  const bool ok = dist.Executar();
+  if (!ok) GerarException(dist.Msg());
+  return ok;
+}
+
+bool TVUVeNFe::DistribuicaoDFePorUltNSU(int AcUFAutor, const QString& ACNPJCPF, const QString& AultNSU) {
+  return DistribuicaoDFe(AcUFAutor, ACNPJCPF, AultNSU, QString(), QString());
+}
+
+bool TVUVeNFe::DistribuicaoDFePorNSU(int AcUFAutor, const QString& ACNPJCPF, const QString& ANSU) {
+  return DistribuicaoDFe(AcUFAutor, ACNPJCPF, QString(), ANSU, QString());
+}
+
+bool TVUVeNFe::DistribuicaoDFePorChaveNFe(int AcUFAutor, const QString& ACNPJCPF, const QString& AchNFe) {
+  return DistribuicaoDFe(AcUFAutor, ACNPJCPF, QString(), QString(), AchNFe);
+}
+
 std::unique_ptr<dfe::TConfiguracoes> TVUVeNFe::CriarConfiguracoes() { return dfe::Criar<TConfiguracoesNFe>(this); }
 
 int TVUVeNFe::QuantidadeDocumentos() const { return FNotasFiscais ? FNotasFiscais->Count() : 0; }

@@ -85,6 +85,15 @@ class TVUVeNFe : public dfe::TVUVeDFe {
   // WebServices().AdministrarCSCNFCe().retAdmCSCNFCe(), never in the settings.
   bool AdministrarCSC(const QString& ARaizCNPJ, TvvnIndOperacao AIndOP, int AIdCSC = 0,
                       const QString& ACodigoCSC = QString());
+  // Asks the national environment for the documents and events that concern
+  // ACNPJCPF (WebServices().DistribuicaoDFe()): after AultNSU, or the one
+  // ANSU, or the one key AchNFe; a refusal is raised with its reason. The
+  // shortcuts leave the two other selectors empty.
+  bool DistribuicaoDFe(int AcUFAutor, const QString& ACNPJCPF, const QString& AultNSU, const QString& ANSU,
+                       const QString& AchNFe = QString());
+  bool DistribuicaoDFePorUltNSU(int AcUFAutor, const QString& ACNPJCPF, const QString& AultNSU);
+  bool DistribuicaoDFePorNSU(int AcUFAutor, const QString& ACNPJCPF, const QString& ANSU);
+  bool DistribuicaoDFePorChaveNFe(int AcUFAutor, const QString& ACNPJCPF, const QString& AchNFe);
 
   // ---- events (VUVeNFeEventos.cpp)
   // Completes and sends the batch of EventoNFe(): at least one event and at

@@ -17,7 +17,8 @@ TWebServices::TWebServices(TVUVeNFe& AOwner)
       FEnvEvento(std::make_unique<TNFeEnvEvento>(AOwner, AOwner.EventoNFe(), AOwner.NotasFiscais())),
       FInutilizacao(std::make_unique<TNFeInutilizacao>(AOwner)),
       FConsultaCadastro(std::make_unique<TNFeConsultaCadastro>(AOwner)),
-      FAdministrarCSCNFCe(std::make_unique<TAdministrarCSCNFCe>(AOwner)) {}
+      FAdministrarCSCNFCe(std::make_unique<TAdministrarCSCNFCe>(AOwner)),
+      FDistribuicaoDFe(std::make_unique<TDistribuicaoDFe>(AOwner)) {}
 
 TWebServices::~TWebServices() = default;
 

@@ -8,6 +8,7 @@
 
 #include "fiscal/nfe/AdministrarCSCNFCe.h"
 #include "fiscal/nfe/NFeConsulta.h"
+#include "fiscal/nfe/NFeDistribuicaoDFe.h"
 #include "fiscal/nfe/NFeEnvEvento.h"
 #include "fiscal/nfe/NFeConsultaCadastro.h"
 #include "fiscal/nfe/NFeInutilizacao.h"
@@ -34,6 +35,7 @@ class TWebServices {
   TNFeInutilizacao& Inutilizacao() const { return *FInutilizacao; }
   TNFeConsultaCadastro& ConsultaCadastro() const { return *FConsultaCadastro; }
   TAdministrarCSCNFCe& AdministrarCSCNFCe() const { return *FAdministrarCSCNFCe; }
+  TDistribuicaoDFe& DistribuicaoDFe() const { return *FDistribuicaoDFe; }
 
   // Sends the loaded documents as one batch; for a batch received for later
   // processing, polls its receipt. Raises the service's message when the
@@ -62,6 +64,7 @@ class TWebServices {
   std::unique_ptr<TNFeInutilizacao> FInutilizacao;
   std::unique_ptr<TNFeConsultaCadastro> FConsultaCadastro;
   std::unique_ptr<TAdministrarCSCNFCe> FAdministrarCSCNFCe;
+  std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
 };
 
 }  // namespace vvnNFe

@@ -121,6 +121,43 @@ QByteArray LerEntrada(const QString& arquivoZip, const QString& nome) {
   return lerIndice(z.get(), static_cast<zip_uint64_t>(i), arquivoZip, nome);
 }
 
+QByteArray LerPrimeiraEntrada(const QByteArray& arquivo, qint64 limite) {
+  const QString rotulo = QStringLiteral("(em memória)");
+  zip_error_t erro;
+  zip_error_init(&erro);
+  zip_source_t* fonte = zip_source_buffer_create(arquivo.constData(), static_cast<zip_uint64_t>(arquivo.size()), 0, &erro);
+  zip_t* z = fonte ? zip_open_from_source(fonte, ZIP_RDONLY | ZIP_CHECKCONS, &erro) : nullptr;
+  if (!z) {
+    const QString texto = motivo(&erro);
+    if (fonte) zip_source_free(fonte);
+    zip_error_fini(&erro);
+    falhar(QStringLiteral("Não foi possível abrir o arquivo compactado %1: %2").arg(rotulo, texto));
+  }
+  zip_error_fini(&erro);
+  Arquivo dono(z);
+  if (zip_get_num_entries(z, 0) < 1) falhar(QStringLiteral("O arquivo compactado %1 está vazio.").arg(rotulo));
+  zip_file_t* f = zip_fopen_index(z, 0, 0);
+  if (!f) falhar(QStringLiteral("O arquivo compactado %1 está danificado: %2").arg(rotulo, motivo(z)));
+  // Read in blocks, whatever size the directory claims, so the limit holds
+  // for the bytes that actually come out.
+  QByteArray dados;
+  char bloco[16384];
+  zip_int64_t lidos = 0;
+  bool excedeu = false;
+  while ((lidos = zip_fread(f, bloco, sizeof bloco)) > 0) {
+    if (limite >= 0 && dados.size() + lidos > limite) {
+      excedeu = true;
+      break;
+    }
+    dados.append(bloco, static_cast<qsizetype>(lidos));
+  }
+  zip_fclose(f);
+  if (excedeu)
+    falhar(QStringLiteral("O arquivo compactado %1 excede %2 bytes.").arg(rotulo).arg(limite));
+  if (lidos < 0) falhar(QStringLiteral("O arquivo compactado %1 está danificado.").arg(rotulo));
+  return dados;
+}
+
 QStringList ExtrairZip(const QString& arquivoZip, const QString& pasta) {
   Arquivo z = abrir(arquivoZip, ZIP_RDONLY);
   const zip_int64_t n = zip_get_num_entries(z.get(), 0);

@@ -43,6 +43,11 @@ QStringList ListarEntradas(const QString& arquivoZip);
 // The bytes of one entry; raises when it is not there.
 QByteArray LerEntrada(const QString& arquivoZip, const QString& nome);
 
+// The bytes of the first entry of an archive held in memory, at most
+// `limite` bytes (negative: no bound); an archive without entries, a damaged
+// one or an entry that inflates beyond the limit raises.
+QByteArray LerPrimeiraEntrada(const QByteArray& arquivo, qint64 limite);
+
 // Extracts every entry into the folder (created when missing), sub-folders
 // included, and returns the paths written. An entry whose name would leave the
 // folder (an absolute path, "..", a drive letter) is refused before anything

@@ -103,6 +103,28 @@ class SefazTeste {
   void csc(const QByteArray& caminho, const QMap<int, QString>& codigos, const QString& novoCodigo = {},
            int cStat = 0);
 
+  // ---- document distribution (distDFeInt, SefazTesteDistribuicao.cpp)
+  enum class Compressao { GZip, ZLib, Zip };
+  struct DocumentoDistribuido {
+    QByteArray nsu;              // 15 digits
+    QByteArray schema;           // "resNFe_v1.01.xsd" ...
+    QByteArray xml;              // the document, compressed and in Base64 when answered
+    Compressao compressao = Compressao::GZip;
+    QByteArray conteudo;         // when set: the docZip text as it goes (damaged data)
+  };
+  struct CenarioDistribuicao {
+    int cStat = 0;               // 0: 138 with documents, 137 without
+    QByteArray xMotivo;          // empty: the code's own text
+    QByteArray ultNSU;           // empty: the last document's NSU (the request's without documents)
+    QByteArray maxNSU = "000000000000999";
+    QList<DocumentoDistribuido> documentos;
+  };
+  // distDFeInt at `caminho` (result element nfeDistDFeInteresseResult): the
+  // documents of the scenario, each compressed as it says.
+  void distribuicao(const QByteArray& caminho, const CenarioDistribuicao& c);
+  // The answer document the scenario makes (for schema checks).
+  static QByteArray documentoDistribuicao(const CenarioDistribuicao& c, const QByteArray& ultNSUPedido = {});
+
   std::vector<PedidoHttps> pedidos() const { return servidor_.pedidos(); }
   // The SOAP action of a request: Content-Type's action="..." or SOAPAction.
   static QByteArray acao(const PedidoHttp& pedido);

@@ -87,3 +87,32 @@ TEST(Zip, NamesThatLeaveTheFolderAreRefusedBeforeAnythingIsWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bytes of an archive holding these entries, in order.
+QByteArray arquivoEmMemoria(const QList<QPair<QString, QByteArray>>& entradas) {
+  QTemporaryDir pasta;
+  QList<arqzip::Entrada> lista;
+  for (const auto& e : entradas) lista.append({e.first, escrever(pasta.filePath(e.first), e.second)});
+  const QString zip = pasta.filePath(QStringLiteral("a.zip"));
+  arqzip::CriarZip(zip, lista);
+  return ler(zip);
+}
+
+TEST(ZipEmMemoria, PrimeiraEntradaDentroDoLimiteOuRecusada) {
+  const QByteArray grande(70000, 'x');
+  const QByteArray zip = arquivoEmMemoria({{QStringLiteral("primeiro.xml"), "<a/>"}, {QStringLiteral("b.xml"), grande}});
+  EXPECT_EQ(arqzip::LerPrimeiraEntrada(zip, -1), QByteArray("<a/>"));
+  EXPECT_EQ(arqzip::LerPrimeiraEntrada(zip, 4), QByteArray("<a/>"));
+  EXPECT_THROW(arqzip::LerPrimeiraEntrada(zip, 3), arqzip::ErroZip);
+  const QByteArray soGrande = arquivoEmMemoria({{QStringLiteral("g.xml"), grande}});
+  EXPECT_EQ(arqzip::LerPrimeiraEntrada(soGrande, grande.size()), grande);
+  EXPECT_THROW(arqzip::LerPrimeiraEntrada(soGrande, grande.size() - 1), arqzip::ErroZip);
+  for (const QByteArray& ruim : {QByteArray(), QByteArray("PK\x03\x04 cortado"), zip.left(zip.size() / 2)}) {
+    SCOPED_TRACE(ruim.size());
+    EXPECT_THROW(arqzip::LerPrimeiraEntrada(ruim, -1), arqzip::ErroZip);
+  }
+}
+
+}  // namespace
