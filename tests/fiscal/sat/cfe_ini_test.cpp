@@ -576,6 +576,29 @@ TEST(EscritaIniCFe, TheComponentWritesItsOwnDocumentAndLeavesItAsItWas) {
   EXPECT_TRUE(texto.contains(QStringLiteral("[ObsFisco001]\r\nxCampo=xCampo1\r\nxTexto=Pedido 4521\r\n")));
 }
 
+TEST(EscritaIniCFe, AFullSaleOfFiveHundredItemsComesBackItemByItem) {
+  TCFe d;
+  PreencherVendaNormal(d, v010);
+  PreencherDispositivo(d);
+  const int modelos = d.Det.Count();
+  while (d.Det.Count() < 500) {
+    TDetCollectionItem& i = d.Det.New();
+    i = d.Det.Items(d.Det.Count() % modelos);
+    i.nItem = d.Det.Count();
+    i.Prod.cProd = QString::number(i.nItem);
+  }
+  const QString texto = GerarIniCFe(d);
+  EXPECT_TRUE(texto.contains(QStringLiteral("\r\n[ISSQN500]\r\n")));
+  TCFe lido;
+  ASSERT_TRUE(lido.LoadFromIni(texto));
+  ASSERT_EQ(lido.Det.Count(), 500);
+  for (int i = 0; i < 500; ++i) {
+    TDetCollectionItem esperado = d.Det.Items(i);
+    esperado.Prod.qCom = std::round(esperado.Prod.qCom * 10000) / 10000;
+    ASSERT_TRUE(lido.Det.Items(i) == esperado) << "item " << i + 1;
+  }
+}
+
 // ------------------------------------------------------------------ the goldens there and back
 
 // What the text written does not carry back, each applied to the document
