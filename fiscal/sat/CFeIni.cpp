@@ -41,11 +41,23 @@ struct Campo {
 
 // The shortest "." text of a number (no exponent, no trailing zeros).
 QString Decimal(double v) {
-  if (v == 0) return QStringLiteral("0");
+  if (v == 0 || !std::isfinite(v)) return QStringLiteral("0");
   return QString::number(v, 'f', QLocale::FloatingPointShortest);
 }
 
-dfe::Currency LerValor(const QString& t) { return dfe::Currency::DeDouble(TextoParaDecimal(t, 0)); }
+// A quantity to four decimals (one too large to round stays as it is).
+double Quatro(double v) {
+  const double r = std::round(v * 10000) / 10000;
+  return std::isfinite(r) ? r : v;
+}
+
+// "inf" and "nan" are no quantity or price: they read as 0, as any unreadable value.
+double LerDuplo(const QString& t) {
+  const double v = TextoParaDecimal(t, 0);
+  return std::isfinite(v) ? v : 0;
+}
+
+dfe::Currency LerValor(const QString& t) { return dfe::TextoParaValor(t); }
 int LerInteiro(const QString& t) { return ini::ParseInteger(t).value_or(0); }
 
 // Each kind of field: its text as written and the field from a key's text.
@@ -57,11 +69,10 @@ int LerInteiro(const QString& t) { return ini::ParseInteger(t).value_or(0); }
 #define KV_INI_VALOR(m) \
   false, [](const auto& g) -> QString { return g.m.ToString(); }, [](auto& g, const QString& t) { g.m = LerValor(t); }
 #define KV_INI_DUPLO(m) \
-  false, [](const auto& g) -> QString { return Decimal(g.m); }, [](auto& g, const QString& t) { g.m = TextoParaDecimal(t, 0); }
+  false, [](const auto& g) -> QString { return Decimal(g.m); }, [](auto& g, const QString& t) { g.m = LerDuplo(t); }
 // A quantity is written rounded to four decimals.
-#define KV_INI_QUANTIDADE(m)                                                                \
-  false, [](const auto& g) -> QString { return Decimal(std::round(g.m * 10000) / 10000); }, \
-      [](auto& g, const QString& t) { g.m = TextoParaDecimal(t, 0); }
+#define KV_INI_QUANTIDADE(m) \
+  false, [](const auto& g) -> QString { return Decimal(Quatro(g.m)); }, [](auto& g, const QString& t) { g.m = LerDuplo(t); }
 // A code that is not listed reads as its table's first value.
 #define KV_INI_CODIGO(m, paraTexto, deTexto)                      \
   false, [](const auto& g) -> QString { return paraTexto(g.m); }, \

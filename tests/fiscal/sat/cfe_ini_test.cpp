@@ -141,6 +141,9 @@ const CasoCampo kCasosCampo[] = {
               (p.EhCombustivel ? "S" : "N") + N(p.cANP) + Ultimo(d).infAdProd;
      },
      "PT230.50.25S0I"},
+    {"prodNaoNumeros", PROD "qCom=inf\nvUnCom=nan", [](const TCFe& d) { return D(Ultimo(d).Prod.qCom) + D(Ultimo(d).Prod.vUnCom); }, "00"},
+    {"prodExato", PROD "vProd=123456789012345.6789\nvDesc=0,00005",
+     [](const TCFe& d) { return V(Ultimo(d).Prod.vProd) + "|" + V(Ultimo(d).Prod.vDesc); }, "123456789012345.6789|0.0001"},
     {"prodCombustivelSo1", PROD "Combustivel=2", [](const TCFe& d) { return QString(Ultimo(d).Prod.EhCombustivel ? "S" : "N"); }, "N"},
     // Item taxes
     {"icmsLongos", PROD "[ICMS001]\nCST=40\nOrigem=2\nAliquota=18\nValor=1.8",
