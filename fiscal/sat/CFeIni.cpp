@@ -36,7 +36,7 @@ struct Campo {
   void (*ler)(G&, const QString&);
   int desde = 0;  // read only from this layout version on (ten-thousandths)
   // Fields whose reading is not a chain of keys read themselves.
-  void (*lerEspecial)(const ini::IniAbstrato&, const QString& secao, G&) = nullptr;
+  void (*lerProprio)(const ini::IniAbstrato&, const QString& secao, G&) = nullptr;
 };
 
 // The shortest "." text of a number (no exponent, no trailing zeros).
@@ -359,8 +359,8 @@ void LerSecao(const ini::IniAbstrato& ini, const QString& secao, const Campo<G> 
               dfe::Currency versao = dfe::Currency()) {
   for (const Campo<G>& c : campos) {
     if (c.desde > 0 && versao < dfe::Currency::DeBruto(c.desde)) continue;
-    if (c.lerEspecial) {
-      c.lerEspecial(ini, secao, g);
+    if (c.lerProprio) {
+      c.lerProprio(ini, secao, g);
       continue;
     }
     std::optional<QString> texto;
