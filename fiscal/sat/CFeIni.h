@@ -29,7 +29,8 @@ namespace vvnCFe {
 // The document's INI text: sections in a fixed order, CR LF line ends and no
 // blank lines; amounts with "." and dates "DD/MM/YYYY" whatever the locale.
 // A "\x" in a value is written as the backslash's "\xHH" escape, so the
-// reader gets it back; a line break becomes a blank (a text can never turn a
+// reader gets it back from the text (a file's lines are read as they stand,
+// escapes and all); a line break becomes a blank (a text can never turn a
 // value into further keys or sections). The document is not changed.
 QString GerarIniCFe(const TCFe& CFe);
 
