@@ -38,6 +38,14 @@ QString DecodificarEscapes(const QString& texto) {
   return txt::FromCp1252(r);
 }
 
+// Blanks trimmed, "," read as "." and only the last mark kept.
+QString SoUltimaMarca(const QString& texto) {
+  QString t = texto.trimmed();
+  t.replace(QLatin1Char(','), QLatin1Char('.'));
+  while (t.count(QLatin1Char('.')) > 1) t.remove(t.indexOf(QLatin1Char('.')), 1);
+  return t;
+}
+
 QStringList Linhas(const QString& texto) {
   static const QRegularExpression quebra(QStringLiteral("\r\n|\n|\r"));
   return texto.split(quebra);
@@ -67,13 +75,21 @@ void CarregarIni(const QString& AIniOuArquivo, ini::IniMemoria& AIni) {
 QString ApenasDigitos(const QString& texto) { return txt::ApenasDigitos(texto); }
 
 double TextoParaDecimal(const QString& texto, double padrao) {
-  QString t = texto.trimmed();
+  const QString t = SoUltimaMarca(texto);
   if (t.isEmpty()) return padrao;
-  t.replace(QLatin1Char(','), QLatin1Char('.'));
-  while (t.count(QLatin1Char('.')) > 1) t.remove(t.indexOf(QLatin1Char('.')), 1);
   bool ok = false;
   const double v = t.toDouble(&ok);
   return ok ? v : padrao;
+}
+
+Currency TextoParaValor(const QString& texto, Currency padrao) {
+  const QString t = SoUltimaMarca(texto);
+  if (t.isEmpty()) return padrao;
+  Currency c;
+  if (Currency::TentarDeTexto(t, c)) return c;
+  bool ok = false;
+  const double v = t.toDouble(&ok);
+  return ok ? Currency::DeDouble(v) : padrao;
 }
 
 DataHora TextoParaDataHora(const QString& texto) {

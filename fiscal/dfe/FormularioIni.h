@@ -14,6 +14,7 @@
 #include <QString>
 
 #include "fiscal/dfe/DataHora.h"
+#include "platform/money/Currency.h"
 #include "platform/ini/IniAbstrato.h"
 
 namespace dfe {
@@ -38,6 +39,12 @@ QString ApenasDigitos(const QString& texto);
 // counts (earlier ones are thousands marks): "1.234,5" and "1,234.5" are
 // 1234.5. Empty or unreadable text gives the default.
 double TextoParaDecimal(const QString& texto, double padrao = 0);
+
+// An amount read as TextoParaDecimal reads it, but exact to four decimals
+// (no trip through a double for plain digits); a number written otherwise
+// ("1e3") through its double. Empty or unreadable text gives the default; a
+// number beyond the money range raises std::overflow_error.
+Currency TextoParaValor(const QString& texto, Currency padrao = Currency());
 
 // "0" or empty is the zero date (no date). A trailing UTC offset or "Z" is
 // dropped; "-", "." and "/" all separate the date, ":" the time; the date is

@@ -299,6 +299,14 @@ class TCFe {
   // file cannot be written.
   bool SaveToFile(const QString& AFileName);
 
+  // Reads the CF-e INI form (INI text, or the name of a file holding it; see
+  // CFeIni.h) over what the document holds: fields take the keys' values or
+  // their defaults, items, payments and observations are appended. A bad
+  // argument raises ("String INI informada não é válida.", "Arquivo: <nome>
+  // não encontrado."); a failure while reading clears the document and gives
+  // false. The kept XML text no longer describes the document and is dropped.
+  bool LoadFromIni(const QString& IniArquivoOuString);
+
   // The same document: every group, list and signature value (the kept text,
   // the file name and the writer's options are not part of it).
   friend bool operator==(const TCFe& a, const TCFe& b) {

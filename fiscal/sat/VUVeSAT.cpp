@@ -12,6 +12,7 @@
 #include <QStringEncoder>
 
 #include "fiscal/dfe/VUVeDFe.h"
+#include "fiscal/sat/CFeIni.h"
 #include "fiscal/sat/SATDinamico.h"
 #include "fiscal/sat/SATExtrato.h"
 #include "fiscal/sat/SATMFe.h"
@@ -136,6 +137,8 @@ QByteArray TVUVeSAT::signAC() {
   if (OnGetsignAC) OnGetsignAC(c);
   return c;
 }
+
+QString TVUVeSAT::GerarCFeIni() const { return vvnCFe::GerarIniCFe(CFe); }
 
 void TVUVeSAT::InicializaCFe(vvnCFe::TCFe* ACFe) {
   vvnCFe::TCFe& cfe = ACFe ? *ACFe : CFe;

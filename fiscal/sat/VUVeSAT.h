@@ -137,6 +137,8 @@ class TVUVeSAT : public TSATDono {
   // Clears the CF-e (the component's when none is given) and fills its head
   // from Config and the signature.
   void InicializaCFe(vvnCFe::TCFe* ACFe = nullptr);
+  // The component's CF-e in the INI form (vvnCFe::GerarIniCFe); CFe is not changed.
+  QString GerarCFeIni() const;
 
   // ----- device commands (each returns the answer text)
   QString AssociarAssinatura(const QByteArray& CNPJvalue, const QByteArray& assinaturaCNPJs);

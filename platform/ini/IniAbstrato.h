@@ -11,6 +11,7 @@
 // Names match without regard to letter case. Integers are decimal text;
 // Booleans are written "1" / "0" and any non-zero integer reads as true; an
 // absent key, or a value that does not convert, yields the default given.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -75,7 +76,10 @@ class IniMemoria final : public IniAbstrato {
   const QString& FileName() const { return fileName_; }
   // Replaces the whole content by the lines of a text.
   void SetStrings(const QStringList& linhas);
-  void Clear() { secoes_.clear(); }
+  void Clear() {
+    secoes_.clear();
+    indice_.clear();
+  }
 
   QString ReadString(const QString& section, const QString& key, const QString& def) const override;
   void WriteString(const QString& section, const QString& key, const QString& value) override;
@@ -95,10 +99,14 @@ class IniMemoria final : public IniAbstrato {
   };
   Secao* secao(const QString& nome);
   const Secao* secao(const QString& nome) const;
+  Secao& novaSecao(const QString& nome);
   static const Valor* valor(const Secao& s, const QString& chave);
 
   QString fileName_;
   QList<Secao> secoes_;
+  // Position of each section by its case-folded name: a form of a few
+  // hundred items holds thousands of sections.
+  QHash<QString, qsizetype> indice_;
 };
 
 }  // namespace ini

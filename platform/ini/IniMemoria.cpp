@@ -7,15 +7,12 @@ bool mesmoNome(const QString& a, const QString& b) { return a.compare(b, Qt::Cas
 }  // namespace
 
 void IniMemoria::SetStrings(const QStringList& linhas) {
-  secoes_.clear();
+  Clear();
   Secao* atual = nullptr;
   for (const QString& linha : linhas) {
     if (const auto nome = SectionOfLine(linha)) {
       atual = secao(*nome);
-      if (!atual) {
-        secoes_.append(Secao{*nome, {}});
-        atual = &secoes_.last();
-      }
+      if (!atual) atual = &novaSecao(*nome);
       continue;
     }
     if (!atual) continue;  // lines before the first section hold nothing
@@ -26,9 +23,14 @@ void IniMemoria::SetStrings(const QStringList& linhas) {
 }
 
 IniMemoria::Secao* IniMemoria::secao(const QString& nome) {
-  for (Secao& s : secoes_)
-    if (mesmoNome(s.nome, nome)) return &s;
-  return nullptr;
+  const qsizetype i = indice_.value(nome.toCaseFolded(), -1);
+  return i < 0 ? nullptr : &secoes_[i];
+}
+
+IniMemoria::Secao& IniMemoria::novaSecao(const QString& nome) {
+  indice_.insert(nome.toCaseFolded(), secoes_.size());
+  secoes_.append(Secao{nome, {}});
+  return secoes_.last();
 }
 
 const IniMemoria::Secao* IniMemoria::secao(const QString& nome) const {
@@ -50,10 +52,7 @@ QString IniMemoria::ReadString(const QString& section, const QString& key, const
 void IniMemoria::WriteString(const QString& section, const QString& key, const QString& value) {
   CheckNames(fileName_, section, key);
   Secao* s = secao(section);
-  if (!s) {
-    secoes_.append(Secao{section, {}});
-    s = &secoes_.last();
-  }
+  if (!s) s = &novaSecao(section);
   if (Valor* v = const_cast<Valor*>(valor(*s, key))) {
     v->valor = ValueAsRead(value);
     return;

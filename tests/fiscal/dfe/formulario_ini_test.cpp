@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "apoio_dfe.h"
 #include "fiscal/dfe/Excecoes.h"
 #include "fiscal/dfe/FormularioIni.h"
@@ -66,6 +68,32 @@ TEST(FormularioIni, TextoParaDecimal) {
       {"1.234.567,8", 0, 1234567.8}, {"", 7, 7},       {"abc", 3, 3},            {"-0,75", 0, -0.75},
   };
   for (const auto& c : casos) EXPECT_DOUBLE_EQ(TextoParaDecimal(QString::fromUtf8(c.texto), c.padrao), c.esperado) << c.texto;
+}
+
+TEST(FormularioIni, TextoParaValorIsExactToFourDecimals) {
+  const struct {
+    const char* texto;
+    const char* esperado;
+  } casos[] = {
+      {"1,5", "1.5"},
+      {"1.234,5678", "1234.5678"},
+      {"1,234.5", "1234.5"},
+      {"0.00005", "0.0001"},  // the fifth decimal rounds half away from zero
+      {"-0,75", "-0.75"},
+      // Beyond a double's digits, still exact.
+      {"922337203685477.5807", "922337203685477.5807"},
+      {"123456789012345.6789", "123456789012345.6789"},
+      {"1e3", "1000"},
+      {"2.5E-2", "0.025"},
+      {"", "7"},
+      {"abc", "7"},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(dfe::TextoParaValor(QString::fromUtf8(c.texto), dfe::Currency::DeInteiro(7)).ToString(),
+              QString::fromUtf8(c.esperado))
+        << c.texto;
+  for (const char* grande : {"922337203685478", "1e30", "-1e300"})
+    EXPECT_THROW(dfe::TextoParaValor(QString::fromUtf8(grande)), std::overflow_error) << grande;
 }
 
 TEST(FormularioIni, TextoParaDataHora) {

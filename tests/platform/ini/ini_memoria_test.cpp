@@ -49,6 +49,33 @@ TEST(IniMemoria, ReadsATextAsAProfileFileIsRead) {
   EXPECT_EQ(ini.ReadSections(), QStringList({u("X")}));
 }
 
+TEST(IniMemoria, SectionsAreFoundByNameAfterEveryChangeOfTheContent) {
+  ini::IniMemoria ini;
+  QStringList linhas;
+  for (int i = 1; i <= 3000; ++i) linhas << u("[Produto%1]").arg(i, 3, 10, QLatin1Char('0')) << u("cProd=%1").arg(i);
+  linhas << u("[Seção]") << u("a=1");
+  ini.SetStrings(linhas);
+  EXPECT_EQ(ini.ReadString(u("PRODUTO2999"), u("CPROD"), QString()), u("2999"));
+  EXPECT_EQ(ini.ReadString(u("SEÇÃO"), u("a"), QString()), u("1"));
+
+  ini::IniMemoria copia = ini;
+  copia.WriteString(u("Nova"), u("k"), u("v"));
+  copia.WriteString(u("produto001"), u("k"), u("w"));
+  EXPECT_FALSE(ini.SectionExists(u("Nova")));
+  EXPECT_FALSE(ini.ValueExists(u("Produto001"), u("k")));
+  EXPECT_EQ(copia.ReadString(u("NOVA"), u("k"), QString()), u("v"));
+  EXPECT_EQ(copia.ReadSection(u("Produto001")), QStringList({u("cProd"), u("k")}));
+  EXPECT_EQ(copia.ReadSections().size(), 3002);
+
+  ini.SetStrings({u("[Outra]"), u("b=2")});
+  EXPECT_FALSE(ini.SectionExists(u("Produto001")));
+  EXPECT_EQ(ini.ReadString(u("outra"), u("b"), QString()), u("2"));
+  ini.Clear();
+  EXPECT_FALSE(ini.SectionExists(u("Outra")));
+  ini.WriteString(u("Outra"), u("c"), u("3"));
+  EXPECT_EQ(ini.ReadSections(), QStringList({u("Outra")}));
+}
+
 TEST(IniAbstrato, TheInterfaceReadsAndWritesAProfileFileAndAComposedOne) {
   QTemporaryDir pasta;
   ASSERT_TRUE(pasta.isValid());
