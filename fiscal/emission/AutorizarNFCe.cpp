@@ -515,7 +515,17 @@ ResultadoNFCe AutorizarNFCe::transmitir(bool em_contingencia, bool pModuloMesas,
   } else {
     bool reenviado = false;
     for (;;) {
-      NotaFiscal& n = montar(numeroDocumento);
+      // A document that cannot be signed or fails its schema never left this
+      // computer: its number goes back.
+      try {
+        montar(numeroDocumento);
+        nfce.NotasFiscais().Assinar();
+        nfce.NotasFiscais().Validar();
+      } catch (...) {
+        DevolverNumero(numeracao, numeroDocumento);
+        throw;
+      }
+      NotaFiscal& n = nfce.NotasFiscais().Items(0);
       QString falha;
       try {
         nfce.Enviar(QStringLiteral("1"), false, true, false);

@@ -12,6 +12,8 @@ int GerarCodigoNumerico(int mes, int dia, long long numero) {
   // At most 2 + 2 + 19 digits: the last eight are taken from the text itself,
   // so no value overflows on the way.
   long long codigo = texto.right(8).toLongLong();
-  if (std::find(std::begin(kRecusados), std::end(kRecusados), codigo) != std::end(kRecusados)) codigo += 123;
+  // 99999999 + 123 would take a ninth digit: the code stays within eight.
+  if (std::find(std::begin(kRecusados), std::end(kRecusados), codigo) != std::end(kRecusados))
+    codigo = (codigo + 123) % 100000000;
   return static_cast<int>(codigo);
 }

@@ -5,7 +5,7 @@
 // written without leading zeros, read as a whole number. A value that does not
 // fit the key's eight digits keeps its last eight (modulo 10^8). The values the
 // authorities refuse as too obvious (0, repeated digits, ascending runs) get 123
-// added.
+// added (99999999 thus becomes 122: the code keeps its eight digits).
 
 // mes 1..12, dia 1..31, numero the document number (nNF).
 int GerarCodigoNumerico(int mes, int dia, long long numero);
