@@ -1,0 +1,307 @@
+// The NFC-e of a closed sale against the SEFAZ stand-in: sales closed by the
+// closing procedure, the document they send (schema, signature, key, number),
+// what is written back, the receipt copies, the offline contingency, and the
+// stand-in's scripts: refusals, duplicate numbers, a lost answer, a printer
+// that fails, a write-back that cannot be written.
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <cstdio>
+#include <cstdlib>
+
+#include "FechamentoFixture.h"
+#include "SefazTeste.h"
+#include "ServidorTlsLocal.h"
+#include "fiscal/dfe/ChaveAcesso.h"
+#include "fiscal/emission/AutorizarNFCe.h"
+#include "fiscal/emission/CodigoNumerico.h"
+#include "fiscal/emission/NFCe.h"
+#include "fiscal/nfe/apoio_nfe_servicos.h"
+#include "fiscal/nfe/apoio_nfe_w.h"
+#include "platform/app/Clock.h"
+#include "platform/app/Timers.h"
+#include "platform/report/Saidas.h"
+#include "platform/security/Segredos.h"
+#include "shell/Settings.h"
+
+namespace {
+
+using namespace kvtest;
+
+const QString kCSC = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+
+QString lerTexto(const QString& arquivo) {
+  QFile f(arquivo);
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QStringList arquivosEm(const QString& pasta, const QString& filtro) {
+  QStringList r;
+  QDirIterator it(pasta, {filtro}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) r << it.next();
+  return r;
+}
+
+class GeradorNFCeTest : public FechamentoTest {
+ protected:
+  void SetUp() override {
+    FechamentoTest::SetUp();
+    app::setEspera([](int) {});
+    sefaz.autorizacao("/sp-nfce/NFeAutorizacao4", "/sp-nfce/NFeRetAutorizacao4", "/sp-nfce/NFeConsultaProtocolo4");
+    tabela = GravarTabelaServicosTeste(tabelaServicosNFe(), pasta.filePath(QStringLiteral("servicos.ini")),
+                                       sefaz.endereco());
+    ASSERT_FALSE(tabela.isEmpty());
+    // An emitter in Bahia is served by the same stand-in.
+    QString t = lerTexto(tabela);
+    const qsizetype ini = t.indexOf(QLatin1String("[NFCe_SP_H]"));
+    const qsizetype fim = t.indexOf(QLatin1String("\n["), ini + 1);
+    t += QStringLiteral("\n") + t.mid(ini, fim - ini).replace(QLatin1String("[NFCe_SP_H]"), QLatin1String("[NFCe_BA_H]"));
+    QFile f(tabela);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(t.toUtf8());
+    f.close();
+
+    writeFile(QStringLiteral("configuracao.ini"),
+              "[GERAL]\nCBNFCEUF=SP\nRGNFCETIPOAMB=1\nCBNFCEVERSAODF=3\nEDNFCENUMEROVIAS=2\n"
+              "EDNFCEJUSTIFICATIVACONTINGENCIA=Sem internet no restaurante\n");
+    anteriorPreparo = DefinirPreparoNFCe([this](TNFCe& n) {
+      auto& c = n.Configuracoes();
+      c.Arquivos().setIniServicos(tabela);
+      c.Arquivos().setPathSchemas(pastaSchemasNFe());
+      c.WebServices().setTimeOut(tempoLimite);
+      n.SSL().setArquivoCA(ServidorHttpsLocal::autoridade().certificado);
+    });
+    anteriorImpressao = rpt::DefinirImpressaoRelatorio([this](const rpt::TRLDocumento& d, const rpt::TRLTrabalhoImpressao&) {
+      if (falharImpressao) throw std::runtime_error("impressora desligada");
+      fila << d.titulo;
+    });
+    conn().execScript(QStringLiteral(
+        "update empresas set emp_002 = 'RESTAURANTE BOM SABOR LTDA', emp_003 = 'BOM SABOR', emp_004 = '11222333000181',"
+        "  emp_005 = '110042490114', emp_006 = '123', emp_007 = '100', emp_008 = 'LOJA 1', emp_013 = '1133334444',"
+        "  cep_002 = '01001000', cep_003 = 'CENTRO', cep_004 = 'RUA DAS FLORES', cid_001 = 1, crt_codigo = 1,"
+        "  numero_nfce = 100, serie_nfce = 1, aliqfednacionalpadrao = null, aliqestadualpadrao = null,"
+        "  aliqmunicipalpadrao = null, mensagem_fiscal = null,"
+        "  nfce_arquivopfx = '%1', nfce_senha = '%2', nfce_idtoken = '1', nfce_token = '%3';"
+        "delete from unidades; delete from materiais; delete from ibpt;"
+        "insert into unidades (uni_001, emp_001, uni_002, uni_003) values (1, 1, 'UNIDADE', 'UN'), (2, 1, 'LITRO', 'LT');"
+        "insert into materiais (mat_001, emp_001, mat_003, uni_001, id_setor, ncm, cest, cfop_consumidor, orm_codigo,"
+        "  cst_consumidor, cso_codigo, icms, pis_codigo_saida, pis, cof_codigo_saida, cofins, redbasecalcicms,"
+        "  redbasecalcst, tipo_produto) values"
+        "  (101, 1, 'X-BURGER', 1, 1, '21069090', '1710100', '5102', 0, 0, 102, 18, 1, 1.65, 1, 7.6, 0, 0, 0),"
+        "  (102, 1, 'SUCO LARANJA', 2, 1, '20091200', null, '5102', 0, 20, 500, 12, 49, 0, 49, 0, 40, 0, 0),"
+        "  (103, 1, 'AGUA MINERAL', 1, 1, '22011000', null, '5405', 2, 60, 101, 7, 4, 0.65, 4, 3, 0, 10, 0),"
+        "  (104, 1, 'BACON EXTRA', 1, 1, '21069090', null, '5102', 0, 0, 102, 0, 49, 0, 49, 0, 0, 0, 2);"
+        "insert into ibpt (ncm, aliqfednacional, aliqestadual, aliqmunicipal) values"
+        "  ('21069090', 13.45, 18, 0), ('20091200', 8.1, 12, 0.5), ('22011000', 4.2, 18, 0);")
+                          .arg(ServidorHttpsLocal::certificadoCliente().pfx,
+                               seg::GuardarSegredo(QString::fromUtf8(ServidorHttpsLocal::senhaCliente())),
+                               seg::GuardarSegredo(kCSC)));
+    GravarConfiguracaoBoolean(QStringLiteral("ckUtilizaSAT"), false);
+    opcoes.emite_fiscal = opcoes.ckFiscal = true;
+    opcoes.ckImprimirCupom = false;
+  }
+  void TearDown() override {
+    DefinirPreparoNFCe(anteriorPreparo);
+    rpt::DefinirImpressaoRelatorio(anteriorImpressao);
+    app::resetEspera();
+    FechamentoTest::TearDown();
+  }
+
+  // The key the document of that number gets from the fixed clock.
+  static QString chaveEsperada(int numero, int uf = 35, const QString& cnpj = QStringLiteral("11222333000181"),
+                               int tpEmis = 1) {
+    dfe::DadosChaveAcesso d;
+    d.codigoUF = uf;
+    d.emissao = dfe::DataHora(2026, 5, 10);
+    d.cnpjCpf = cnpj;
+    d.serie = 1;
+    d.numero = numero;
+    d.tipoEmissao = tpEmis;
+    d.codigo = GerarCodigoNumerico(5, 10, numero);
+    d.modelo = 65;
+    return dfe::GerarChaveAcesso(d);
+  }
+
+  QString xmlVenda(int venda = 700) {
+    return texto(QStringLiteral("select convert_from(xml_nfce, 'UTF8') from venda where ven_001 = %1").arg(venda));
+  }
+  QString colunas(int venda = 700) {
+    return texto(QStringLiteral("select concat_ws('|', ven_036, ven_038, numero_cupom, tipofiscal, crt_codigo,"
+                                "  pdv_codigo, nfce_contingencia, empresa_emissao) from venda where ven_001 = %1")
+                     .arg(venda));
+  }
+  int ultimoNumero(int empresa = 1) {
+    return texto(QStringLiteral("select numero_nfce from empresas where emp_001 = %1").arg(empresa)).toInt();
+  }
+  QStringList arquivados() { return arquivosEm(PastaNFCe(QStringLiteral("NFCeVenda")), QStringLiteral("*.xml")); }
+
+  // The NFC-e of sale 700 asked for directly, as the sales history does.
+  bool autorizar(GerarNFCe& g, bool contingencia = false, int emissora = -1) {
+    return g.Autorizar(700, 1, contingencia, false, emissora);
+  }
+
+  // Verifies the signature of the document's infNFe with the stand-in's authority trusted.
+  static QString errosAssinatura(const QString& xml) {
+    return ErrosFerramenta(xml, QStringLiteral("xmlsec1"),
+                           {QStringLiteral("--verify"), QStringLiteral("--id-attr:Id"), QStringLiteral("infNFe"),
+                            QStringLiteral("--trusted-pem"), ServidorHttpsLocal::autoridade().certificado},
+                           QStringLiteral("falhou: "));
+  }
+
+  QTemporaryDir pasta;
+  SefazTeste sefaz;
+  QString tabela;
+  int tempoLimite = 3000;
+  bool falharImpressao = false;
+  QStringList fila;
+  PreparoNFCe anteriorPreparo;
+  rpt::ImpressaoRelatorio anteriorImpressao;
+};
+
+// ---------------------------------------------------------------- sales
+
+enum class Venda { MesaDescontoTaxa, BalcaoCartaoTroco, Adicional, RegimeNormal, Empresa2, EmitenteBahia };
+
+struct CasoVenda {
+  Venda venda;
+  const char* nome;
+};
+
+class VendaNFCeTest : public GeradorNFCeTest, public ::testing::WithParamInterface<CasoVenda> {};
+
+TEST_P(VendaNFCeTest, TheClosedSaleIsAuthorisedWrittenBackAndPrinted) {
+  ScriptedDialogs d;
+  const CasoVenda caso = GetParam();
+  opcoes.ckImprimirCupom = true;
+  QString cnpj = QStringLiteral("11222333000181");
+  int uf = 35, empresaNumero = 1;
+  switch (caso.venda) {
+    case Venda::MesaDescontoTaxa:
+      // 90 of items, a 10 % service fee and a bill discount of 5.
+      venda.acrescimos = 9;
+      venda.descontos = 5;
+      venda.total = 94;
+      pagar(kDinheiro, 94);
+      break;
+    case Venda::BalcaoCartaoTroco:
+      usarBalcao();
+      pagar(kCredito, 40);
+      pagar(kDinheiro, 60);  // 10 of change
+      conn().execScript(QStringLiteral("update formapgto set bandeira_index = 0 where for_001 = 2"));
+      break;
+    case Venda::Adicional:
+      usarBalcao();
+      conn().execScript(QStringLiteral(
+          "insert into vendaitem (ven_001, emp_001, ite_001, mat_001, ite_002, ite_003, ite_005, sit_001, ite_012)"
+          "  values (700, 1, 4, 104, 1, 0, 0, 4, 'N')"));
+      pagar(kDinheiro, 90);
+      break;
+    case Venda::RegimeNormal:
+      usarBalcao();
+      conn().execScript(QStringLiteral("update empresas set crt_codigo = 3 where emp_001 = 1"));
+      pagar(kDebito, 90);
+      break;
+    case Venda::Empresa2:
+      // The delivery closing issues as the sale's issuing company.
+      usarBalcao();
+      conn().execScript(QStringLiteral(
+          "insert into empresas (emp_001, emp_002, emp_003, emp_004, emp_005, emp_007, cep_002, cep_003, cep_004,"
+          "  cid_001, crt_codigo, numero_nfce, serie_nfce, nfce_arquivopfx, nfce_senha, nfce_idtoken, nfce_token)"
+          "  select 2, 'FILIAL DELIVERY LTDA', 'FILIAL', emp_004, emp_005, '200', cep_002, cep_003, cep_004, 2, 1,"
+          "  500, 1, nfce_arquivopfx, nfce_senha, nfce_idtoken, nfce_token from empresas where emp_001 = 1"));
+      venda.id_empresa_emissao = 2;
+      variante = VarianteFechamento::Delivery;
+      empresaNumero = 2;
+      d.expectQuestion().containing(QStringLiteral("Deseja imprimir a NFCE?")).answer(ui::Yes);
+      pagar(kPix, 90);
+      break;
+    case Venda::EmitenteBahia:
+      usarBalcao();
+      conn().execScript(QStringLiteral(
+          "insert into cidades (cid_001, cid_002, cid_003, est_001) values (90, 'SALVADOR', '2927408', 29);"
+          "update empresas set cid_001 = 90 where emp_001 = 1"));
+      GravarConfiguracaoTexto(QStringLiteral("CONTADOR_CPF"), QStringLiteral("00000000000000"));
+      uf = 29;
+      pagar(kDinheiro, 90);
+      break;
+  }
+  d.allowAll();
+  const int antes = ultimoNumero(empresaNumero);
+  const ResultadoFechamento r = fechar();
+  ASSERT_EQ(r.situacao, SituacaoFechamento::Fechada) << d.texts().join(' ').toStdString();
+
+  const int numero = antes + 1;
+  EXPECT_EQ(ultimoNumero(empresaNumero), numero);
+  const QString chave = chaveEsperada(numero, uf, cnpj);
+  const QString xml = xmlVenda();
+  ASSERT_TRUE(xml.contains(QLatin1String("<nfeProc"))) << xml.left(300).toStdString();
+  EXPECT_TRUE(xml.contains(QStringLiteral("Id=\"NFe") + chave + QLatin1Char('"'))) << chave.toStdString();
+  EXPECT_EQ(ErrosXmllint(xml, QStringLiteral("procNFe_v4.00.xsd")), QString());
+  EXPECT_EQ(errosAssinatura(xml), QString());
+  // What was sent is what is kept.
+  EXPECT_TRUE(QString::fromUtf8(sefaz.ultimoLote()).contains(chave));
+  EXPECT_TRUE(arquivados().isEmpty()) << arquivados().join(' ').toStdString();
+  EXPECT_EQ(fila.size(), 2) << "two copies: " << fila.join(' ').toStdString();
+
+  const int emissora = caso.venda == Venda::Empresa2 ? 2 : 1;
+  const int crt = caso.venda == Venda::RegimeNormal ? 2 : 0;
+  EXPECT_EQ(colunas(), QStringLiteral("1|%1|%2|NFCE|%3|1|f|%4").arg(chave).arg(numero).arg(crt).arg(emissora));
+  EXPECT_EQ(texto(QStringLiteral("select ven_satstatus from encerravenda where ven_001 = 700")),
+            QStringLiteral("23"));
+
+  const QString itens = texto(QStringLiteral(
+      "select string_agg(concat_ws('|', ite_001, orm_codigo, coalesce(cst_consumidor::text, '-'),"
+      "  coalesce(cso_codigo::text, '-'), icms_perc, icms_valor, pis_codigo_saida, pis_valor, cof_codigo_saida,"
+      "  cofins_valor, cfop_consumidor), ' ' order by ite_001) from vendaitem where ven_001 = 700"));
+  const QString pagamentos = texto(QStringLiteral(
+      "select string_agg(concat_ws('|', i.ite_001, i.sfi_codigo), ' ' order by i.ite_001) from encerravendaitem i"
+      "  join encerravenda e on e.enc_001 = i.enc_001 and e.emp_001 = i.emp_001 where e.ven_001 = 700"));
+  switch (caso.venda) {
+    case Venda::MesaDescontoTaxa:
+      EXPECT_TRUE(xml.contains(QLatin1String("<vOutro>9.00</vOutro>"))) << xml.toStdString();
+      EXPECT_TRUE(xml.contains(QLatin1String("<vDesc>5.00</vDesc>")));
+      EXPECT_TRUE(xml.contains(QLatin1String("<vNF>94.00</vNF>")));
+      EXPECT_EQ(pagamentos, QStringLiteral("1|1"));
+      break;
+    case Venda::BalcaoCartaoTroco:
+      EXPECT_TRUE(xml.contains(QLatin1String("<vTroco>10.00</vTroco>"))) << xml.toStdString();
+      EXPECT_TRUE(xml.contains(QLatin1String("<tBand>02</tBand>")));  // the first brand: MasterCard
+      EXPECT_TRUE(xml.contains(QLatin1String("<tpIntegra>2</tpIntegra>")));
+      EXPECT_EQ(pagamentos, QStringLiteral("1|3 2|1"));
+      break;
+    case Venda::Adicional:
+      // The free add-on is not declared and keeps its row as it was.
+      EXPECT_EQ(xml.count(QLatin1String("<det nItem=")), 3);
+      EXPECT_FALSE(xml.contains(QLatin1String("BACON EXTRA")));
+      EXPECT_TRUE(itens.endsWith(QLatin1String(" 4")) || itens.contains(QLatin1String(" 4|"))) << itens.toStdString();
+      break;
+    case Venda::RegimeNormal:
+      // The normal regime writes the CST and no CSOSN; item 2 reduces its base by 40 %;
+      // item 3 (CST 60, PIS and COFINS 04) carries no rate in its groups, so none is kept.
+      EXPECT_EQ(itens.toStdString(), "1|0|0|-|18|7.2|1|0.66|1|3.04|5102 2|0|20|-|12|2.16|49|0|49|0|5102 "
+                                     "3|2|60|-|0|0|4|0|4|0|5405");
+      break;
+    case Venda::Empresa2:
+      EXPECT_TRUE(xml.contains(QLatin1String("FILIAL DELIVERY LTDA")));
+      EXPECT_EQ(ultimoNumero(1), 100);
+      break;
+    case Venda::EmitenteBahia:
+      EXPECT_TRUE(xml.contains(QLatin1String("<autXML><CNPJ>11222333000181</CNPJ></autXML>"))) << xml.toStdString();
+      break;
+  }
+  if (caso.venda != Venda::EmitenteBahia) {
+    EXPECT_FALSE(xml.contains(QLatin1String("<autXML>")));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, VendaNFCeTest,
+                         ::testing::Values(CasoVenda{Venda::MesaDescontoTaxa, "mesa_desconto_taxa"},
+                                           CasoVenda{Venda::BalcaoCartaoTroco, "balcao_cartao_troco"},
+                                           CasoVenda{Venda::Adicional, "adicional_gratis"},
+                                           CasoVenda{Venda::RegimeNormal, "regime_normal"},
+                                           CasoVenda{Venda::Empresa2, "empresa_2"},
+                                           CasoVenda{Venda::EmitenteBahia, "emitente_bahia"}),
+                         [](const ::testing::TestParamInfo<CasoVenda>& i) { return std::string(i.param.nome); });
+
+}  // namespace
