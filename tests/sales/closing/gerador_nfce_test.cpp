@@ -304,4 +304,224 @@ INSTANTIATE_TEST_SUITE_P(Casos, VendaNFCeTest,
                                            CasoVenda{Venda::EmitenteBahia, "emitente_bahia"}),
                          [](const ::testing::TestParamInfo<CasoVenda>& i) { return std::string(i.param.nome); });
 
+// ---------------------------------------------------------------- a delivery paid in advance
+
+TEST_F(GeradorNFCeTest, APrepaidDeliveryTakesItsPaymentsDiscountAndAdditionFromTheSale) {
+  ScriptedDialogs d;
+  d.allowAll();
+  antecipar(kPix, 60);
+  antecipar(kDinheiro, 30);
+  conn().execScript(QStringLiteral("update venda set ven_007 = 4, ven_008 = 4 where ven_001 = 700"));
+  GerarNFCe g;
+  g.Antecipado = true;
+  ASSERT_TRUE(g.Autorizar(700, 1, false, true, -1)) << g.mensagem.toStdString();
+  EXPECT_EQ(g.codigoRet, 100);
+  EXPECT_TRUE(g.mensagem.startsWith(QLatin1String("Motivo: "))) << g.mensagem.toStdString();
+  const QString xml = xmlVenda();
+  EXPECT_EQ(ErrosXmllint(xml, QStringLiteral("procNFe_v4.00.xsd")), QString());
+  EXPECT_TRUE(xml.contains(QLatin1String("<vDesc>4.00</vDesc>"))) << xml.toStdString();
+  EXPECT_TRUE(xml.contains(QLatin1String("<vOutro>4.00</vOutro>")));
+  EXPECT_TRUE(xml.contains(QLatin1String("<vNF>90.00</vNF>")));
+  EXPECT_TRUE(xml.contains(QLatin1String("<tPag>17</tPag><vPag>60.00</vPag>")));
+  EXPECT_TRUE(xml.contains(QLatin1String("<tPag>01</tPag><vPag>30.00</vPag>")));
+  EXPECT_EQ(colunas(), QStringLiteral("1|%1|101|NFCE|0|1|f|1").arg(chaveEsperada(101)));
+  EXPECT_EQ(texto(QStringLiteral("select count(*) from encerravenda")), QStringLiteral("0"));
+  EXPECT_EQ(fila.size(), 2);
+}
+
+// ---------------------------------------------------------------- contingency
+
+class ContingenciaNFCeTest : public GeradorNFCeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ContingenciaNFCeTest, TheDocumentIsSignedOfflineAndPrintedOnceAPrintErrorIgnored) {
+  const bool impressoraFalha = GetParam();
+  ScriptedDialogs d;
+  d.allowAll();
+  falharImpressao = impressoraFalha;
+  opcoes.nfce_contingencia = true;
+  opcoes.ckImprimirCupom = true;
+  usarBalcao();
+  pagar(kDinheiro, 90);
+  const int numero = ultimoNumero() + 1;
+  const ResultadoFechamento r = fechar();
+  ASSERT_EQ(r.situacao, SituacaoFechamento::Fechada) << d.texts().join(' ').toStdString();
+  EXPECT_TRUE(sefaz.pedidos().empty());
+  const QString chave = chaveEsperada(numero, 35, QStringLiteral("11222333000181"), 9);
+  const QString xml = xmlVenda();
+  EXPECT_FALSE(xml.contains(QLatin1String("nfeProc")));
+  EXPECT_TRUE(xml.contains(QStringLiteral("Id=\"NFe") + chave)) << xml.left(400).toStdString();
+  EXPECT_TRUE(xml.contains(QLatin1String("<tpEmis>9</tpEmis>")));
+  EXPECT_TRUE(xml.contains(QLatin1String("<xJust>Sem internet no restaurante</xJust>")));
+  EXPECT_TRUE(xml.contains(QLatin1String("<dhCont>2026-05-10T21:30:05-03:00</dhCont>"))) << xml.toStdString();
+  EXPECT_EQ(ErrosXmllint(xml, QStringLiteral("nfe_v4.00.xsd")), QString());
+  EXPECT_EQ(errosAssinatura(xml), QString());
+  EXPECT_EQ(colunas(), QStringLiteral("1|%1|%2|NFCE|0|1|t|1").arg(chave).arg(numero));
+  EXPECT_EQ(fila.size(), impressoraFalha ? 0 : 1);
+  // The offline document waits in its folder for the resend.
+  EXPECT_EQ(arquivosEm(PastaNFCe(QStringLiteral("NFCeContingencia")), chave + QStringLiteral("*")).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Impressora, ContingenciaNFCeTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return std::string(i.param ? "falha" : "boa"); });
+
+// ---------------------------------------------------------------- the stand-in's scripts
+
+TEST_F(GeradorNFCeTest, ARefusalFailsTheClosingAndGivesTheNumberBack) {
+  ScriptedDialogs d;
+  SefazTeste::CenarioLote c;
+  c.cStatChave[chaveEsperada(101)] = 778;
+  sefaz.cenario(c);
+  usarBalcao();
+  pagar(kDinheiro, 90);
+  d.expectMessage(QStringLiteral("Atenção"))
+      .containing(QStringLiteral("Problema ao gerar NFCe. Detalhes do erro:\r\n"))
+      .containing(QStringLiteral("778"));
+  d.allowAll();
+  const QString antes = retrato();
+  const ResultadoFechamento r = fechar();
+  EXPECT_EQ(r.situacao, SituacaoFechamento::FalhaFiscal);
+  EXPECT_EQ(retrato(), antes);
+  EXPECT_EQ(ultimoNumero(), 100);
+  EXPECT_TRUE(fila.isEmpty());
+}
+
+TEST_F(GeradorNFCeTest, ADuplicateNumberIsSentAgainWithTheNext) {
+  ScriptedDialogs d;
+  d.allowAll();
+  SefazTeste::CenarioLote c;
+  c.cStatChave[chaveEsperada(101)] = 539;
+  sefaz.cenario(c);
+  usarBalcao();
+  pagar(kDinheiro, 90);
+  const ResultadoFechamento r = fechar();
+  ASSERT_EQ(r.situacao, SituacaoFechamento::Fechada) << d.texts().join(' ').toStdString();
+  EXPECT_EQ(ultimoNumero(), 102);
+  EXPECT_EQ(colunas(), QStringLiteral("1|%1|102|NFCE|0|1|f|1").arg(chaveEsperada(102)));
+  EXPECT_TRUE(xmlVenda().contains(QLatin1String("<nfeProc")));
+}
+
+TEST_F(GeradorNFCeTest, TwoDuplicateNumbersFailAndBothStayUsed) {
+  ScriptedDialogs d;
+  SefazTeste::CenarioLote c;
+  c.cStatChave[chaveEsperada(101)] = 539;
+  c.cStatChave[chaveEsperada(102)] = 539;
+  sefaz.cenario(c);
+  usarBalcao();
+  pagar(kDinheiro, 90);
+  d.expectMessage(QStringLiteral("Atenção")).containing(QStringLiteral("Problema ao gerar NFCe. Detalhes do erro:"));
+  d.allowAll();
+  const ResultadoFechamento r = fechar();
+  EXPECT_EQ(r.situacao, SituacaoFechamento::FalhaFiscal);
+  EXPECT_EQ(ultimoNumero(), 102);
+}
+
+TEST_F(GeradorNFCeTest, ALostAnswerOfAnAuthorisedDocumentIsAdoptedNotIssuedAgain) {
+  ScriptedDialogs d;
+  d.allowAll();
+  SefazTeste::CenarioLote c;
+  c.segurar = true;
+  sefaz.cenario(c);
+  tempoLimite = 400;
+  usarBalcao();
+  pagar(kDinheiro, 90);
+  const ResultadoFechamento r = fechar();
+  ASSERT_EQ(r.situacao, SituacaoFechamento::Fechada) << d.texts().join(' ').toStdString();
+  EXPECT_EQ(ultimoNumero(), 101);
+  EXPECT_EQ(colunas(), QStringLiteral("1|%1|101|NFCE|0|1|f|1").arg(chaveEsperada(101)));
+  const QString xml = xmlVenda();
+  EXPECT_TRUE(xml.contains(QLatin1String("<nfeProc"))) << xml.left(300).toStdString();
+  EXPECT_EQ(ErrosXmllint(xml, QStringLiteral("procNFe_v4.00.xsd")), QString());
+  // One batch, then the protocol query.
+  int lotes = 0;
+  for (const auto& p : sefaz.pedidos()) lotes += SefazTeste::acao(p).endsWith("nfeAutorizacaoLote");
+  EXPECT_EQ(lotes, 1);
+}
+
+TEST_F(GeradorNFCeTest, APrintFailureAfterTheAuthorisationIsAWarningAndTheSaleIsKept) {
+  ScriptedDialogs d;
+  d.allowAll();
+  falharImpressao = true;
+  antecipar(kDinheiro, 90);
+  GerarNFCe g;
+  g.Antecipado = true;
+  ASSERT_TRUE(g.Autorizar(700, 1, false, true, -1));
+  EXPECT_TRUE(g.mensagem.contains(QStringLiteral("A NFC-e foi autorizada, mas a impressão falhou: impressora desligada")))
+      << g.mensagem.toStdString();
+  EXPECT_EQ(colunas(), QStringLiteral("1|%1|101|NFCE|0|1|f|1").arg(chaveEsperada(101)));
+  EXPECT_TRUE(xmlVenda().contains(QLatin1String("<nfeProc")));
+  EXPECT_EQ(ultimoNumero(), 101);
+}
+
+TEST_F(GeradorNFCeTest, AWriteBackFailureKeepsTheFiledCopyAndTellsTheKey) {
+  ScriptedDialogs d;
+  d.allowAll();
+  conn().execScript(QStringLiteral(
+      "create function kv_teste_recusa() returns trigger language plpgsql as $$ begin"
+      "  if new.icms_perc is distinct from old.icms_perc then raise exception 'item bloqueado'; end if;"
+      "  return new; end $$;"
+      "create trigger kv_teste_recusa before update on vendaitem for each row execute function kv_teste_recusa();"));
+  usarBalcao();
+  pagar(kDinheiro, 90);
+  const ResultadoFechamento r = fechar();
+  conn().execScript(QStringLiteral("drop trigger kv_teste_recusa on vendaitem; drop function kv_teste_recusa();"));
+  // The document exists: the sale is closed, nothing of the write-back stays half done.
+  ASSERT_EQ(r.situacao, SituacaoFechamento::Fechada) << d.texts().join(' ').toStdString();
+  const QString chave = chaveEsperada(101);
+  EXPECT_TRUE(d.texts().join(' ').contains(QStringLiteral("AtualizarDadosVendaCFe erro => ")));
+  EXPECT_TRUE(d.texts().join(' ').contains(chave)) << d.texts().join(' ').toStdString();
+  EXPECT_EQ(texto(QStringLiteral("select coalesce(ven_038, '') || '|' || (xml_nfce is null) from venda "
+                                 "where ven_001 = 700")),
+            QStringLiteral("|true"));
+  const QStringList copias = arquivados();
+  ASSERT_EQ(copias.size(), 1);
+  EXPECT_TRUE(copias.front().contains(chave));
+  EXPECT_TRUE(lerTexto(copias.front()).contains(QLatin1String("<nfeProc")));
+  EXPECT_EQ(ultimoNumero(), 101);
+}
+
+TEST_F(GeradorNFCeTest, AnUnknownPISCodeStopsBeforeANumberIsTaken) {
+  ScriptedDialogs d;
+  conn().execScript(QStringLiteral("update materiais set pis_codigo_saida = 48 where mat_001 = 102"));
+  usarBalcao();
+  pagar(kDinheiro, 90);
+  d.expectMessage(QStringLiteral("Atenção")).containing(QStringLiteral("PIS CST do Produto não cadastrado [48]."));
+  d.allowAll();
+  const ResultadoFechamento r = fechar();
+  EXPECT_EQ(r.situacao, SituacaoFechamento::FalhaFiscal);
+  EXPECT_EQ(ultimoNumero(), 100);
+  EXPECT_TRUE(sefaz.pedidos().empty());
+}
+
+// ---------------------------------------------------------------- the measurement
+
+// Not a timed test: KV_BENCH_NFCE=N repeats the authorisation of a 20-item
+// sale N times and prints the figures.
+TEST_F(GeradorNFCeTest, BenchmarkAutorizarDeVinteItens) {
+  const int vezes = qEnvironmentVariableIntValue("KV_BENCH_NFCE");
+  if (vezes <= 0) GTEST_SKIP() << "KV_BENCH_NFCE=N mede N autorizações";
+  ScriptedDialogs d;
+  d.allowAll();
+  std::vector<qint64> us;
+  for (int i = 0; i < vezes; ++i) {
+    conn().execScript(QStringLiteral(
+        "delete from venda_pag_antecipado; delete from vendaitem where ven_001 = 700;"
+        "update venda set ven_038 = null, xml_nfce = null where ven_001 = 700;"
+        "insert into vendaitem (ven_001, emp_001, ite_001, mat_001, ite_002, ite_003, ite_005, sit_001, ite_012)"
+        "  select 700, 1, g, 101 + g % 3, 1, 4.5, 4.5, 4, 'N' from generate_series(1, 20) g;"
+        "insert into venda_pag_antecipado (id_venda, id_empresa, id_formapgto, valor, id_caixa, id_situacao)"
+        "  values (700, 1, 1, 90, 5, 4)"));
+    GerarNFCe g;
+    g.Antecipado = true;
+    g.imprimirNota = false;
+    QElapsedTimer t;
+    t.start();
+    ASSERT_TRUE(g.Autorizar(700, 1, false, true, -1));
+    us.push_back(t.nsecsElapsed() / 1000);
+  }
+  std::sort(us.begin(), us.end());
+  std::printf("Autorizar NFC-e 20 itens: %d vezes, mediana %lld us, mínimo %lld us, máximo %lld us\n", vezes,
+              static_cast<long long>(us[us.size() / 2]), static_cast<long long>(us.front()),
+              static_cast<long long>(us.back()));
+}
+
 }  // namespace
