@@ -9,6 +9,7 @@
 #include <QFile>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "FechamentoFixture.h"
 #include "SefazTeste.h"
@@ -490,6 +491,42 @@ TEST_F(GeradorNFCeTest, AnUnknownPISCodeStopsBeforeANumberIsTaken) {
   EXPECT_EQ(r.situacao, SituacaoFechamento::FalhaFiscal);
   EXPECT_EQ(ultimoNumero(), 100);
   EXPECT_TRUE(sefaz.pedidos().empty());
+}
+
+TEST_F(GeradorNFCeTest, ASecondTerminalIssuingMeanwhileNeverGetsTheSameNumber) {
+  ScriptedDialogs d;
+  d.allowAll();
+  antecipar(kDinheiro, 90);
+  conn().execScript(QStringLiteral(
+      "insert into venda (ven_001, emp_001, ven_024, sit_001, ven_029, ven_009, desconto_total, id_caixa_abertura,"
+      "  ven_025, cpf_cliente, nome_cliente, dat_001_1, ven_004, status_integracao)"
+      "  values (701, 1, 'D', 8, 32, 40, 0, 5, 0, '', 'BALCAO', '2026-05-10 19:00', '2026-05-10 19:00', 1);"
+      "insert into vendaitem (ven_001, emp_001, ite_001, mat_001, ite_002, ite_003, ite_005, sit_001, ite_012)"
+      "  values (701, 1, 1, 101, 1, 40, 40, 4, 'N');"
+      "insert into venda_pag_antecipado (id_venda, id_empresa, id_formapgto, valor, id_caixa, id_situacao)"
+      "  values (701, 1, 1, 40, 5, 4)"));
+  // This closing has read its sale (the company's last number is 100 then);
+  // before it numbers its document another closing issues sale 701 in full.
+  // The header's number is never the one sent: the counter is taken only now.
+  bool outro = false;
+  DefinirPreparoNFCe([&, anterior = DefinirPreparoNFCe({})](TNFCe& n) {
+    anterior(n);
+    if (std::exchange(outro, true)) return;
+    GerarNFCe g;
+    g.Antecipado = true;
+    g.imprimirNota = false;
+    EXPECT_TRUE(g.Autorizar(701, 1, false, true, -1));
+  });
+  GerarNFCe g;
+  g.Antecipado = true;
+  g.imprimirNota = false;
+  ASSERT_TRUE(g.Autorizar(700, 1, false, true, -1)) << g.mensagem.toStdString();
+  DefinirPreparoNFCe(anteriorPreparo);
+  EXPECT_EQ(texto(QStringLiteral("select numero_cupom || '|' || ven_038 from venda where ven_001 = 701")),
+            QStringLiteral("101|") + chaveEsperada(101));
+  EXPECT_EQ(texto(QStringLiteral("select numero_cupom || '|' || ven_038 from venda where ven_001 = 700")),
+            QStringLiteral("102|") + chaveEsperada(102));
+  EXPECT_EQ(ultimoNumero(), 102);
 }
 
 // ---------------------------------------------------------------- the measurement
