@@ -14,6 +14,7 @@
 #include "FechamentoFixture.h"
 #include "SefazTeste.h"
 #include "ServidorTlsLocal.h"
+#include "fiscal/dfe/Assinatura.h"
 #include "fiscal/dfe/ChaveAcesso.h"
 #include "fiscal/emission/AutorizarNFCe.h"
 #include "fiscal/emission/CodigoNumerico.h"
@@ -24,7 +25,10 @@
 #include "platform/app/Timers.h"
 #include "platform/report/Saidas.h"
 #include "platform/security/Segredos.h"
+#include "shell/MenuServices.h"
 #include "shell/Settings.h"
+#include "shell/SqlHelpers.h"
+#include "shell/Utilidades.h"
 
 namespace {
 
@@ -527,6 +531,88 @@ TEST_F(GeradorNFCeTest, ASecondTerminalIssuingMeanwhileNeverGetsTheSameNumber) {
   EXPECT_EQ(texto(QStringLiteral("select numero_cupom || '|' || ven_038 from venda where ven_001 = 700")),
             QStringLiteral("102|") + chaveEsperada(102));
   EXPECT_EQ(ultimoNumero(), 102);
+}
+
+TEST_F(GeradorNFCeTest, PerTerminalTheTerminalsCounterAndSeriesNumberTheDocument) {
+  ScriptedDialogs d;
+  d.allowAll();
+  GravarConfiguracaoBoolean(QStringLiteral("NFCE_CONFIG_TERMINAL"), true);
+  ExecutarSQLParametros(conn(),
+                        QStringLiteral("insert into terminal (nome, serie_nfce, numero_nfce) values (:N, 3, 40)"),
+                        QVariant(NomeTerminal()));
+  antecipar(kDinheiro, 90);
+  GerarNFCe g;
+  g.Antecipado = true;
+  g.imprimirNota = false;
+  ASSERT_TRUE(g.Autorizar(700, 1, false, true, -1)) << g.mensagem.toStdString();
+  dfe::DadosChaveAcesso k;
+  k.codigoUF = 35;
+  k.emissao = dfe::DataHora(2026, 5, 10);
+  k.cnpjCpf = QStringLiteral("11222333000181");
+  k.serie = 3;
+  k.numero = 41;
+  k.codigo = GerarCodigoNumerico(5, 10, 41);
+  k.modelo = 65;
+  EXPECT_EQ(colunas(), QStringLiteral("3|%1|41|NFCE|0|1|f|1").arg(dfe::GerarChaveAcesso(k)));
+  EXPECT_EQ(texto(QStringLiteral("select numero_nfce from terminal")), QStringLiteral("41"));
+  EXPECT_EQ(ultimoNumero(), 100);
+}
+
+TEST_F(GeradorNFCeTest, TheTechnicalResponsibleAndItsCSRTReadDecipheredIntoTheDocument) {
+  ScriptedDialogs d;
+  d.allowAll();
+  conn().execScript(QStringLiteral(
+      "update empresas set resptec_cnpj = '16716114000172', resptec_contato = 'SUPORTE KESTROVA',"
+      "  resptec_email = 'suporte@kestrova.com.br', resptec_fone = '(11) 3000-1000' where emp_001 = 1"));
+  GravarConfiguracaoTexto(QStringLiteral("RESPTEC_IDCSRT"), QStringLiteral("1"));
+  GravarSegredoConfiguracao(QStringLiteral("RESPTEC_HASHCSRT"), QStringLiteral(" G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO "));
+  ASSERT_FALSE(readFile(QStringLiteral("configuracao.ini")).contains("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO"));
+  antecipar(kDinheiro, 90);
+  GerarNFCe g;
+  g.Antecipado = true;
+  g.imprimirNota = false;
+  ASSERT_TRUE(g.Autorizar(700, 1, false, true, -1)) << g.mensagem.toStdString();
+  const QString chave = chaveEsperada(101);
+  const QString xml = xmlVenda();
+  EXPECT_TRUE(xml.contains(QStringLiteral("<infRespTec><CNPJ>16716114000172</CNPJ><xContato>SUPORTE KESTROVA</xContato>"
+                                          "<email>suporte@kestrova.com.br</email><fone>1130001000</fone>"
+                                          "<idCSRT>01</idCSRT><hashCSRT>") +
+                          dfe::CalcularHashCSRT(QStringLiteral("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO"), chave) +
+                          QStringLiteral("</hashCSRT></infRespTec>")))
+      << xml.toStdString();
+}
+
+TEST_F(GeradorNFCeTest, AnOriginOrCodeTheTableLacksIsShownAndTheBuildGoesOn) {
+  const QString titulo = frmmenu().TituloAplicacao();
+  antecipar(kDinheiro, 90);
+  {
+    // An unknown origin leaves the item national: the document is authorised.
+    ScriptedDialogs d;
+    conn().execScript(QStringLiteral("update materiais set orm_codigo = 9 where mat_001 = 101"));
+    d.expectMessage(titulo).containing(QStringLiteral("Origem do Produto não cadastrado [9]."));
+    d.allowAll();
+    GerarNFCe g;
+    g.Antecipado = true;
+    g.imprimirNota = false;
+    EXPECT_TRUE(g.Autorizar(700, 1, false, true, -1)) << g.mensagem.toStdString();
+    EXPECT_EQ(ultimoNumero(), 101);
+  }
+  {
+    // An unknown code leaves the item without one: the schema refuses it
+    // before anything is sent, and the number goes back.
+    ScriptedDialogs d;
+    conn().execScript(QStringLiteral("update materiais set orm_codigo = 0, cso_codigo = 999 where mat_001 = 102;"
+                                     "update venda set ven_038 = null, xml_nfce = null where ven_001 = 700"));
+    d.expectMessage(titulo).containing(QStringLiteral("CST/CSOSN do Produto não cadastrado [999]."));
+    d.allowAll();
+    const size_t pedidos = sefaz.pedidos().size();
+    GerarNFCe g;
+    g.Antecipado = true;
+    g.imprimirNota = false;
+    EXPECT_THROW(g.Autorizar(700, 1, false, true, -1), std::exception);
+    EXPECT_EQ(ultimoNumero(), 101);
+    EXPECT_EQ(sefaz.pedidos().size(), pedidos);
+  }
 }
 
 // ---------------------------------------------------------------- the measurement
