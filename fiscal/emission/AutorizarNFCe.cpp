@@ -75,26 +75,32 @@ struct Numeracao {
   int empresa = 0;
 };
 
-// Takes the next number with one committed statement: a second terminal
-// running the same statement waits for this one and gets the following number.
-int TomarNumero(const Numeracao& n, int& serie) {
-  auto q = NovaQuery(ConexaoPrincipal());
-  if (n.terminal) {
+}  // namespace
+
+int TomarNumeroNFCe(db::Connection& conexao, int empresa, const QString& terminal, int& serie) {
+  auto q = NovaQuery(conexao);
+  if (!terminal.isEmpty()) {
     q->SQL.setText(QStringLiteral("UPDATE TERMINAL SET NUMERO_NFCE = COALESCE(NUMERO_NFCE, 0) + 1 WHERE NOME = :NOM "
                                   "RETURNING NUMERO_NFCE, SERIE_NFCE"));
-    q->ParamByName(QStringLiteral("NOM")).setAsString(n.nome);
+    q->ParamByName(QStringLiteral("NOM")).setAsString(terminal);
   } else {
     q->SQL.setText(QStringLiteral("UPDATE EMPRESAS SET NUMERO_NFCE = COALESCE(NUMERO_NFCE, 0) + 1 "
                                   "WHERE EMP_001 = :EMP RETURNING NUMERO_NFCE, SERIE_NFCE"));
-    q->ParamByName(QStringLiteral("EMP")).setAsInteger(n.empresa);
+    q->ParamByName(QStringLiteral("EMP")).setAsInteger(empresa);
   }
   q->Open();
   if (q->IsEmpty())
     throw std::runtime_error(
-        QStringLiteral("Empresa emissora %1 não encontrada para numerar a NFC-e.").arg(n.empresa).toStdString());
+        QStringLiteral("Empresa emissora %1 não encontrada para numerar a NFC-e.").arg(empresa).toStdString());
   if (!q->FieldByName(QStringLiteral("SERIE_NFCE")).IsNull())
     serie = q->FieldByName(QStringLiteral("SERIE_NFCE")).AsInteger();
   return q->FieldByName(QStringLiteral("NUMERO_NFCE")).AsInteger();
+}
+
+namespace {
+
+int TomarNumero(const Numeracao& n, int& serie) {
+  return TomarNumeroNFCe(ConexaoPrincipal(), n.empresa, n.terminal ? n.nome : QString(), serie);
 }
 
 // A number the authority refused goes back only while no later one was taken.
@@ -304,7 +310,7 @@ void AutorizarNFCe::Preencher(vvnNFe::TNFe& nfe, bool em_contingencia, int pIdVe
   // The technical responsible: its CSRT is a secret, read deciphered and
   // handed only to the writer.
   auto& conf = FVUVeNFe->Configuracoes();
-  conf.RespTec().setIdCSRT(numeroOuZero(frmmenu().LerString(QStringLiteral("RESPTEC_IDCSRT"), QString())));
+  conf.RespTec().setIdCSRT(frmmenu().LerString(QStringLiteral("RESPTEC_IDCSRT"), QString()).trimmed().toInt());
   conf.RespTec().setCSRT(LerSegredoConfiguracao(QStringLiteral("RESPTEC_HASHCSRT")).trimmed());
   {
     auto q = NovaQuery(ConexaoPrincipal());

@@ -138,6 +138,15 @@ void PagamentosNFCe(vvnNFe::TNFe& nfe, const std::vector<PagamentoNFCe>& pagamen
 // value; 20 and 90 reduce the base first; a value under a cent is one cent.
 double CalcularICMSNFCe(const QString& cst, double aliquota, double base, double reducao);
 
+// Takes the next NFC-e number with one committed statement on that
+// connection: this terminal's counter (and series, when it has one) when a
+// terminal is named, else the company's. A second connection running it
+// meanwhile waits for the first and gets the following number.
+namespace db {
+class Connection;
+}
+int TomarNumeroNFCe(db::Connection& conexao, int empresa, const QString& terminal, int& serie);
+
 // The component an NFC-e operation uses, set up from this terminal's
 // settings; tests put their own preparation after the set-up (the service
 // table, trusted authority, schemas). Returns the previous preparation.

@@ -238,6 +238,10 @@ void GravarVenda(const PedidoNFCe& p, const ResultadoNFCe& r, const AutorizarNFC
 }  // namespace
 
 bool AutorizarNFCeVenda(const PedidoNFCe& p, int& codigoRet, QString& mensagem) {
+  // The number is taken and committed before the send, and the send may take
+  // long: neither may run inside a caller's transaction.
+  if (ConexaoPrincipal().InTransaction())
+    throw std::logic_error("NFC-e requested inside a database transaction");
   double descontoTotal = 0;
   bool modoMesas = false;
   {

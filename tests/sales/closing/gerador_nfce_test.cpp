@@ -23,6 +23,7 @@
 #include "fiscal/nfe/apoio_nfe_w.h"
 #include "platform/app/Clock.h"
 #include "platform/app/Timers.h"
+#include "platform/db/Connection.h"
 #include "platform/report/Saidas.h"
 #include "platform/security/Segredos.h"
 #include "shell/MenuServices.h"
@@ -613,6 +614,53 @@ TEST_F(GeradorNFCeTest, AnOriginOrCodeTheTableLacksIsShownAndTheBuildGoesOn) {
     EXPECT_EQ(ultimoNumero(), 101);
     EXPECT_EQ(sefaz.pedidos().size(), pedidos);
   }
+}
+
+TEST_F(GeradorNFCeTest, TwoTerminalsTakingANumberAtOnceGetDistinctOnes) {
+  ExecutarSQLParametros(conn(),
+                        QStringLiteral("insert into terminal (nome, serie_nfce, numero_nfce) values ('CAIXA-2', 4, 70)"),
+                        QVariantList{});
+  struct Caso {
+    const char* terminal;  // empty: the company's counter
+    int primeiro, serie;
+  };
+  for (const Caso& c : {Caso{"", 101, 1}, Caso{"CAIXA-2", 71, 4}}) {
+    SCOPED_TRACE(c.terminal);
+    const QString terminal = QString::fromLatin1(c.terminal);
+    auto a = database().connect();
+    auto b = database().connect();
+    int serieA = 0, serieB = 0, numeroA = 0, numeroB = 0;
+    // The first terminal's statement has run and not yet committed: the
+    // second one waits for it and then takes the following number.
+    auto tx = std::make_unique<db::TransactionScope>(*a);
+    numeroA = TomarNumeroNFCe(*a, 1, terminal, serieA);
+    const QString erro = ConcorrerComBloqueio(
+        conn(), *b, [&] { numeroB = TomarNumeroNFCe(*b, 1, terminal, serieB); }, [&] { tx->commit(); });
+    EXPECT_EQ(erro, QString());
+    EXPECT_EQ(numeroA, c.primeiro);
+    EXPECT_EQ(numeroB, c.primeiro + 1);
+    EXPECT_EQ(serieA, c.serie);
+    EXPECT_EQ(serieB, c.serie);
+  }
+  EXPECT_EQ(ultimoNumero(), 102);
+  EXPECT_THROW(
+      {
+        int serie = 0;
+        TomarNumeroNFCe(conn(), 99, QString(), serie);
+      },
+      std::exception);
+}
+
+TEST_F(GeradorNFCeTest, AskedInsideATransactionItRefusesBeforeTakingANumber) {
+  antecipar(kDinheiro, 90);
+  GerarNFCe g;
+  g.Antecipado = true;
+  {
+    db::TransactionScope tx(conn());
+    EXPECT_THROW(g.Autorizar(700, 1, false, true, -1), std::logic_error);
+  }
+  EXPECT_EQ(ultimoNumero(), 100);
+  EXPECT_TRUE(sefaz.pedidos().empty());
 }
 
 // ---------------------------------------------------------------- the measurement
