@@ -280,7 +280,9 @@ TEST_P(VendaNFCeTest, TheClosedSaleIsAuthorisedWrittenBackAndPrinted) {
       // The free add-on is not declared and keeps its row as it was.
       EXPECT_EQ(xml.count(QLatin1String("<det nItem=")), 3);
       EXPECT_FALSE(xml.contains(QLatin1String("BACON EXTRA")));
-      EXPECT_TRUE(itens.endsWith(QLatin1String(" 4")) || itens.contains(QLatin1String(" 4|"))) << itens.toStdString();
+      // Items pair by their number: item 3 gets item 3's taxes, the add-on (4) none.
+      EXPECT_EQ(itens.toStdString(), "1|0|-|102|0|0|1|0.66|1|3.04|5102 2|0|-|500|0|0|49|0|49|0|5102 "
+                                     "3|2|-|101|0|0|4|0|4|0|5405 4|-|-");
       break;
     case Venda::RegimeNormal:
       // The normal regime writes the CST and no CSOSN; item 2 reduces its base by 40 %;
