@@ -393,6 +393,30 @@ TEST_F(GeradorNFCeTest, ARefusalFailsTheClosingAndGivesTheNumberBack) {
   EXPECT_TRUE(fila.isEmpty());
 }
 
+TEST_F(GeradorNFCeTest, ARefusedNumberStaysUsedOnceAnotherTerminalTookTheNext) {
+  ScriptedDialogs d;
+  d.allowAll();
+  SefazTeste::CenarioLote c;
+  c.cStatChave[chaveEsperada(101)] = 778;
+  sefaz.cenario(c);
+  // Another terminal takes 102 right after this one took 101.
+  conn().execScript(QStringLiteral(
+      "create function kv_teste_outro() returns trigger language plpgsql as $$ begin"
+      "  if old.numero_nfce = 100 and new.numero_nfce = 101 then"
+      "    update empresas set numero_nfce = 102 where emp_001 = new.emp_001; end if;"
+      "  return null; end $$;"
+      "create trigger kv_teste_outro after update of numero_nfce on empresas for each row"
+      "  execute function kv_teste_outro();"));
+  antecipar(kDinheiro, 90);
+  GerarNFCe g;
+  g.Antecipado = true;
+  g.imprimirNota = false;
+  EXPECT_THROW(g.Autorizar(700, 1, false, true, -1), std::exception);
+  conn().execScript(QStringLiteral("drop trigger kv_teste_outro on empresas; drop function kv_teste_outro();"));
+  // Giving 101 back would hand the next closing a number after 102's.
+  EXPECT_EQ(ultimoNumero(), 102);
+}
+
 TEST_F(GeradorNFCeTest, ADuplicateNumberIsSentAgainWithTheNext) {
   ScriptedDialogs d;
   d.allowAll();
