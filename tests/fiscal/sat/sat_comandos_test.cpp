@@ -367,6 +367,7 @@ TEST_F(SATComandosTest, TheNetworkIsConfiguredFromTheDataOrFromTheSettings) {
 }
 
 TEST_F(SATComandosTest, TheDeviceLogGoesToAStreamAListAndAFile) {
+  biblioteca.Cenario("data_hora", "20261219103000");  // the log's dates, whatever day the test runs
   sat.ConsultarSAT();
   QBuffer fluxo;
   fluxo.setData(QByteArray(4096, 'x'));  // older content is replaced, not overwritten in part
