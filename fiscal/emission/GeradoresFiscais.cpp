@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "fiscal/emission/AutorizarNFCe.h"
 #include "fiscal/sat/TextoRetornoSAT.h"
 
 namespace {
@@ -37,13 +38,10 @@ bool GerarNFCe::Autorizar(int pk_venda, int id_empresa, bool em_contingencia, bo
   // Read once, by this document only.
   const bool finalizacaoDelivery = std::exchange(bFinalizacaoDelivery, false);
   const AutorizadorNFCe a = autorizadorNFCe();
-  if (!a) {
-    codigoRet = -1;
-    mensagem = MensagemNFCeIndisponivel();
-    return false;
-  }
   const PedidoNFCe pedido{pk_venda,     id_empresa, em_contingencia,     modoDelivery,
                           pIdEmpEmissao, imprimirNota, Antecipado, finalizacaoDelivery};
+  // Without a back-end of its own the emission itself does the work.
+  if (!a) return AutorizarNFCeVenda(pedido, codigoRet, mensagem);
   return a(pedido, codigoRet, mensagem);
 }
 

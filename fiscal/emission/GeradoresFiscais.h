@@ -7,10 +7,10 @@
 // Autorizar with no database transaction open and reads codigoRet and mensagem
 // before it lets the generator go.
 //
-// The NFC-e does its work through a replaceable back-end: the fiscal emission
-// installs the real one; until then the default back-end refuses with a plain
-// message, so a closing that asks for a document ends as a failed document and
-// is rolled back, never half done.
+// The NFC-e is built here too (GeradorNFCe.cpp, AutorizarNFCe.h): the sale
+// read, numbered, sent (or signed offline in contingency), written back in one
+// transaction, printed after. Tests of the closings may install a back-end in
+// its place (DefinirAutorizadorNFCe); an empty one gives the emission back.
 //
 // The CF-e is built here (GeradorSAT.cpp): the sale read from the database,
 // the request handed to the SAT facade, the answer written back. Tests of the
@@ -55,7 +55,8 @@ class GerarNFCe {
 };
 
 using AutorizadorNFCe = std::function<bool(const PedidoNFCe& pedido, int& codigoRet, QString& mensagem)>;
-// Installs the NFC-e back-end (empty: the default refusal) and returns the previous one.
+// Installs an NFC-e back-end in place of the emission (empty: the emission
+// itself) and returns the previous one.
 AutorizadorNFCe DefinirAutorizadorNFCe(AutorizadorNFCe autorizador);
 
 // What the closing hands to a CF-e back-end installed in place of the SAT.
@@ -128,5 +129,5 @@ using DescricaoRetornoSAT = std::function<QString(int codigo)>;
 // Replaces the table (empty: the table again) and returns the previous one.
 DescricaoRetornoSAT DefinirTextoRetornoSAT(DescricaoRetornoSAT descricao);
 
-// The text of the default NFC-e back-end.
+// The text for an NFC-e that cannot be issued on this system at all.
 QString MensagemNFCeIndisponivel();

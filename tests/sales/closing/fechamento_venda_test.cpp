@@ -249,8 +249,9 @@ TEST_P(FalhaFiscalTest, AFailedDocumentLeavesTheDatabaseAsItWas) {
       d.expectMessage(atencao, QStringLiteral("Problema ao gerar NFCe. Detalhes do erro:\r\nSEFAZ fora do ar"));
       break;
     case Falha::NFCeSemEmissor:
+      // The emission itself, with no certificate to sign with.
       DefinirAutorizadorNFCe({});
-      d.expectMessage(atencao, QStringLiteral("Código erro NFCe: -1\r\n") + MensagemNFCeIndisponivel());
+      d.expectMessage(atencao).containing(QStringLiteral("Problema ao gerar NFCe. Detalhes do erro:\r\n"));
       break;
     case Falha::ContingenciaNaoAceita:
       opcoes.sugerir_nfce_contingencia = true;
