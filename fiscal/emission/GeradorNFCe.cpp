@@ -7,6 +7,7 @@
 #include "fiscal/dfe/ConversaoTributos.h"
 #include "fiscal/emission/AutorizarNFCe.h"
 #include "fiscal/emission/GeradoresFiscais.h"
+#include "fiscal/emission/GravacaoVendaFiscal.h"
 #include "fiscal/nfe/NFe.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -106,18 +107,6 @@ QString campo(db::Query& q, const char* nome) { return q.FieldByName(QString::fr
 double numero(db::Query& q, const char* nome) { return q.FieldByName(QString::fromLatin1(nome)).AsFloat(); }
 int inteiro(db::Query& q, const char* nome) { return q.FieldByName(QString::fromLatin1(nome)).AsInteger(); }
 
-QString textoRecebiveis(db::Query& q) {
-  if (q.IsEmpty()) return {};
-  QString t = QStringLiteral("Documento    Vencimento    Valor;");
-  const QString ponto = QStringLiteral(".");
-  for (q.First(); !q.Eof(); q.Next()) {
-    t += AlinharTexto(campo(q, "documento"), QStringLiteral("E"), 16, ponto);
-    t += AlinharTexto(q.FieldByName(QStringLiteral("data_vencimento")).AsDate().toString(QStringLiteral("dd/MM/yyyy")),
-                      QStringLiteral("E"), 16, ponto);
-    t += QStringLiteral("R$ ") + txt::FormatFloat(QStringLiteral("0.00"), numero(q, "valor")) + QStringLiteral(";");
-  }
-  return t + QStringLiteral(" ;");
-}
 
 // The emitter's fields from a row holding them (the sale's header or the
 // issuing company's row).
@@ -167,70 +156,35 @@ void GravarVenda(const PedidoNFCe& p, const ResultadoNFCe& r, const AutorizarNFC
   nfe.SetXMLString(r.xml.toUtf8());
   const bool normal = nfe.Emit.CRT == vvnNFe::crtRegimeNormal;
   const QVariant nulo;
-  auto codigo = [&nulo](const QString& t) { return t.isEmpty() ? nulo : QVariant(t); };
-  static const char* const tipos[] = {"integer", "integer", "integer", "double precision", "double precision",
-                                      "integer", "double precision", "double precision", "integer",
-                                      "double precision", "double precision", "integer", "varchar",
-                                      "double precision", "double precision", "integer"};
-  QStringList linhas;
-  QVariantList valores;
+  auto codigo = &fiscalvenda::CodigoOuNulo;
+  QList<fiscalvenda::ImpostosItem> linhas;
   for (int i = 0; i < nfe.Det.Count() && i < static_cast<int>(b.aProdutos.size()); ++i) {
     const vvnNFe::TDetCollectionItem& d = nfe.Det.Items(i);
     const ProdutoNFCe& prod = b.aProdutos[static_cast<size_t>(i)];
     const vvnNFe::TICMS& icms = d.Imposto.ICMS;
-    const QVariantList linha{codigo(dfe::OrigemMercadoriaToStr(icms.orig)),
-                             normal ? codigo(dfe::CSTIcmsToStr(icms.CST)) : nulo,
-                             normal ? nulo : codigo(dfe::CSOSNIcmsToStr(icms.CSOSN)),
-                             icms.pICMS.ToDouble(),
-                             icms.vICMS.ToDouble(),
-                             codigo(dfe::CstPisToStr(d.Imposto.PIS.CST)),
-                             d.Imposto.PIS.pPIS.ToDouble(),
-                             d.Imposto.PIS.vPIS.ToDouble(),
-                             codigo(dfe::CstCofinsToStr(d.Imposto.COFINS.CST)),
-                             d.Imposto.COFINS.pCOFINS.ToDouble(),
-                             d.Imposto.COFINS.vCOFINS.ToDouble(),
-                             prod.Modalidade,
-                             d.Prod.CFOP,
-                             prod.RedBc,
-                             prod.RedBcSt,
-                             prod.nItem};
-    QStringList marcas;
-    for (qsizetype k = 0; k < linha.size(); ++k)
-      marcas << QStringLiteral(":I%1_%2::%3").arg(i).arg(k).arg(QString::fromLatin1(tipos[k]));
-    linhas << QLatin1Char('(') + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
-    valores += linha;
+    linhas << fiscalvenda::ImpostosItem{codigo(dfe::OrigemMercadoriaToStr(icms.orig)),
+                                        normal ? codigo(dfe::CSTIcmsToStr(icms.CST)) : nulo,
+                                        normal ? nulo : codigo(dfe::CSOSNIcmsToStr(icms.CSOSN)),
+                                        icms.pICMS.ToDouble(),
+                                        icms.vICMS.ToDouble(),
+                                        codigo(dfe::CstPisToStr(d.Imposto.PIS.CST)),
+                                        d.Imposto.PIS.pPIS.ToDouble(),
+                                        d.Imposto.PIS.vPIS.ToDouble(),
+                                        codigo(dfe::CstCofinsToStr(d.Imposto.COFINS.CST)),
+                                        d.Imposto.COFINS.pCOFINS.ToDouble(),
+                                        d.Imposto.COFINS.vCOFINS.ToDouble(),
+                                        prod.Modalidade,
+                                        d.Prod.CFOP,
+                                        prod.RedBc,
+                                        prod.RedBcSt,
+                                        prod.nItem};
   }
-  valores << p.pk_venda << p.id_empresa;
-  if (!linhas.isEmpty())
-    ExecutarSQLParametros(
-        c,
-        QStringLiteral("UPDATE VENDAITEM I SET ORM_CODIGO = v.orm, CST_CONSUMIDOR = v.cst, CSO_CODIGO = v.csosn, "
-                       "ICMS_PERC = v.icms_perc, ICMS_VALOR = v.icms_valor, PIS_CODIGO_SAIDA = v.pis_cst, "
-                       "PIS_PERC = v.pis_perc, PIS_VALOR = v.pis_valor, COF_CODIGO_SAIDA = v.cof_cst, "
-                       "COFINS_PERC = v.cof_perc, COFINS_VALOR = v.cof_valor, MOD_CODIGO = v.modalidade, "
-                       "CFOP_CONSUMIDOR = v.cfop, REDBASECALCICMS = v.redbc, REDBASECALCST = v.redbcst "
-                       "FROM (VALUES ") +
-            linhas.join(QStringLiteral(", ")) +
-            QStringLiteral(") v (orm, cst, csosn, icms_perc, icms_valor, pis_cst, pis_perc, pis_valor, cof_cst, "
-                           "cof_perc, cof_valor, modalidade, cfop, redbc, redbcst, item) "
-                           "WHERE I.VEN_001 = :VENDA AND I.EMP_001 = :EMP AND I.ITE_001 = v.item"),
-        valores);
+  fiscalvenda::GravarImpostosItens(c, linhas, p.pk_venda, p.id_empresa);
 
-  if (!antecipado && !b.aPagto.empty()) {
-    QStringList pagamentos;
-    QVariantList valoresPag;
-    int j = 0;
-    for (const PagamentoNFCe& pag : b.aPagto) {
-      pagamentos << QStringLiteral("(:P%1_SFI::integer, :P%1_ITEM::integer)").arg(j++);
-      valoresPag << pag.formaPagto << pag.nPagto;
-    }
-    valoresPag << encerramento << p.id_empresa;
-    ExecutarSQLParametros(c,
-                          QStringLiteral("UPDATE ENCERRAVENDAITEM P SET SFI_CODIGO = v.sfi FROM (VALUES ") +
-                              pagamentos.join(QStringLiteral(", ")) +
-                              QStringLiteral(") v (sfi, item) WHERE P.ENC_001 = :ENC AND P.EMP_001 = :EMP "
-                                             "AND P.ITE_001 = v.item"),
-                          valoresPag);
+  if (!antecipado) {
+    QList<fiscalvenda::CodigoPagamento> pagamentos;
+    for (const PagamentoNFCe& pag : b.aPagto) pagamentos << fiscalvenda::CodigoPagamento{pag.formaPagto, pag.nPagto};
+    fiscalvenda::GravarCodigosPagamento(c, pagamentos, encerramento, p.id_empresa);
   }
   tx.commit();
 }
@@ -362,7 +316,7 @@ bool AutorizarNFCeVenda(const PedidoNFCe& p, int& codigoRet, QString& mensagem) 
   b.addTotais(moeda(desconto), moeda(acrescimo), moeda(tributos), moeda(total), moeda(estadual), moeda(federal),
               moeda(municipal), p.modoDelivery);
   auto dois = [](double x) { return txt::FormatFloat(QStringLiteral("0.00"), x); };
-  b.infAdicCFe = textoRecebiveis(*recebiveis) + QStringLiteral(" Federal R$ ") + dois(federal) +
+  b.infAdicCFe = fiscalvenda::TextoRecebiveis(*recebiveis) + QStringLiteral(" Federal R$ ") + dois(federal) +
                  QStringLiteral(" ;Estadual R$ ") + dois(estadual) + QStringLiteral(" ;Municipal R$ ") +
                  dois(municipal);
   b.numeroCaixa = inteiro(*cab, "NumCaixa");

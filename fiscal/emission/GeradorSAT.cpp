@@ -8,6 +8,7 @@
 #include "fiscal/emission/Comunicador.h"
 #include "fiscal/emission/ComunicadorServerSAT.h"
 #include "fiscal/emission/GeradoresFiscais.h"
+#include "fiscal/emission/GravacaoVendaFiscal.h"
 #include "fiscal/sat/CFe.h"
 #include "fiscal/sat/ConfiguracaoSAT.h"
 #include "fiscal/sat/ConversaoCFe.h"
@@ -115,19 +116,6 @@ QString campo(db::Query& q, const char* nome) { return q.FieldByName(QString::fr
 double numero(db::Query& q, const char* nome) { return q.FieldByName(QString::fromLatin1(nome)).AsFloat(); }
 int inteiro(db::Query& q, const char* nome) { return q.FieldByName(QString::fromLatin1(nome)).AsInteger(); }
 
-// The receivables of the sale as the additional information lists them; empty without any.
-QString textoRecebiveis(db::Query& q) {
-  if (q.IsEmpty()) return {};
-  QString t = QStringLiteral("Documento    Vencimento    Valor;");
-  const QString ponto = QStringLiteral(".");
-  for (q.First(); !q.Eof(); q.Next()) {
-    t += AlinharTexto(campo(q, "documento"), QStringLiteral("E"), 16, ponto);
-    t += AlinharTexto(q.FieldByName(QStringLiteral("data_vencimento")).AsDate().toString(QStringLiteral("dd/MM/yyyy")),
-                      QStringLiteral("E"), 16, ponto);
-    t += QStringLiteral("R$ ") + txt::FormatFloat(QStringLiteral("0.00"), numero(q, "valor")) + QStringLiteral(";");
-  }
-  return t + QStringLiteral(" ;");
-}
 
 // What the device answered for an accepted sale.
 struct RespostaVenda {
@@ -188,18 +176,13 @@ void AtualizarDadosVendaCFe(db::Connection& c, int venda, int empresa, const QSt
   db::Query& itens = *consultas.itens;
   const QVariant nulo;
   // A code the CF-e's enumeration has no text for is stored as none.
-  auto codigo = [&nulo](const QString& t) { return t.isEmpty() ? nulo : QVariant(t); };
-  static const char* const tiposItem[] = {"integer", "integer", "integer", "double precision", "double precision",
-                                          "integer", "double precision", "double precision", "integer",
-                                          "double precision", "double precision", "integer", "varchar",
-                                          "double precision", "double precision", "integer"};
-  QStringList linhas;
-  QVariantList valores;  // in the order the statement names them: the rows, then the sale
+  auto codigo = &fiscalvenda::CodigoOuNulo;
+  QList<fiscalvenda::ImpostosItem> linhas;
   for (int i = 0; i < cfe.Det.Count() && i < itens.RecordCount(); ++i) {
     itens.setRecNo(i + 1);
     const vvnCFe::TDetCollectionItem& d = cfe.Det.Items(i);
     const vvnCFe::TICMS& icms = d.Imposto.ICMS;
-    const QVariantList linha{
+    linhas << fiscalvenda::ImpostosItem{
         codigo(dfe::OrigemMercadoriaToStr(icms.orig)), normal ? codigo(vvnCFe::CSTIcmsCFeToStr(icms.CST)) : nulo,
         normal ? nulo : codigo(dfe::CSOSNIcmsToStr(icms.CSOSN)), icms.pICMS.ToDouble(), icms.vICMS.ToDouble(),
         codigo(dfe::CstPisToStr(d.Imposto.PIS.CST)), d.Imposto.PIS.pPIS.ToDouble(), d.Imposto.PIS.vPIS.ToDouble(),
@@ -207,44 +190,16 @@ void AtualizarDadosVendaCFe(db::Connection& c, int venda, int empresa, const QSt
         d.Imposto.COFINS.vCOFINS.ToDouble(), inteiro(itens, "Modalidade"), d.Prod.CFOP,
         itens.FieldByName(QStringLiteral("RedBc")).Value(), itens.FieldByName(QStringLiteral("RedBcSt")).Value(),
         inteiro(itens, "nItem")};
-    QStringList marcas;
-    for (qsizetype k = 0; k < linha.size(); ++k)
-      marcas << QStringLiteral(":I%1_%2::%3").arg(i).arg(k).arg(QString::fromLatin1(tiposItem[k]));
-    linhas << QLatin1Char('(') + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
-    valores += linha;
   }
-  valores << venda << empresa;
-  if (!linhas.isEmpty())
-    ExecutarSQLParametros(
-        c,
-        QStringLiteral("UPDATE VENDAITEM I SET ORM_CODIGO = v.orm, CST_CONSUMIDOR = v.cst, CSO_CODIGO = v.csosn, "
-                       "ICMS_PERC = v.icms_perc, ICMS_VALOR = v.icms_valor, PIS_CODIGO_SAIDA = v.pis_cst, "
-                       "PIS_PERC = v.pis_perc, PIS_VALOR = v.pis_valor, COF_CODIGO_SAIDA = v.cof_cst, "
-                       "COFINS_PERC = v.cof_perc, COFINS_VALOR = v.cof_valor, MOD_CODIGO = v.modalidade, "
-                       "CFOP_CONSUMIDOR = v.cfop, REDBASECALCICMS = v.redbc, REDBASECALCST = v.redbcst "
-                       "FROM (VALUES ") +
-            linhas.join(QStringLiteral(", ")) +
-            QStringLiteral(") v (orm, cst, csosn, icms_perc, icms_valor, pis_cst, pis_perc, pis_valor, cof_cst, "
-                           "cof_perc, cof_valor, modalidade, cfop, redbc, redbcst, item) "
-                           "WHERE I.VEN_001 = :VENDA AND I.EMP_001 = :EMPRESA AND I.ITE_001 = v.item"),
-        valores);
+  fiscalvenda::GravarImpostosItens(c, linhas, venda, empresa);
 
   db::Query& pag = *consultas.pagamentos;
-  QStringList pagamentos;
-  QVariantList valoresPag;
+  QList<fiscalvenda::CodigoPagamento> pagamentos;
   for (int j = 0; j < cfe.Pagto.Count() && j < pag.RecordCount(); ++j) {
     pag.setRecNo(j + 1);
-    pagamentos << QStringLiteral("(:P%1_SFI::integer, :P%1_ITEM::integer)").arg(j);
-    valoresPag << inteiro(pag, "formaPagto") << inteiro(pag, "nPagto");
+    pagamentos << fiscalvenda::CodigoPagamento{inteiro(pag, "formaPagto"), inteiro(pag, "nPagto")};
   }
-  valoresPag << inteiro(cab, "ENC_001") << empresa;
-  if (!pagamentos.isEmpty())
-    ExecutarSQLParametros(c,
-                          QStringLiteral("UPDATE ENCERRAVENDAITEM P SET SFI_CODIGO = v.sfi FROM (VALUES ") +
-                              pagamentos.join(QStringLiteral(", ")) +
-                              QStringLiteral(") v (sfi, item) WHERE P.ENC_001 = :ENC AND P.EMP_001 = :EMPRESA "
-                                             "AND P.ITE_001 = v.item"),
-                          valoresPag);
+  fiscalvenda::GravarCodigosPagamento(c, pagamentos, inteiro(cab, "ENC_001"), empresa);
 }
 
 // The authorised CF-e file the facade leaves for the sale; null when it is missing.
@@ -405,7 +360,7 @@ bool GerarCFe::Autorizar(int Ven_001, int Emp_001) {
   const SubtotalCFe subtotal = CompensarSubtotalCFe(descto, acresc);
   cfe.addTotais(moeda(subtotal.desconto), moeda(subtotal.acrescimo), moeda(totalTributos), moeda(totalVenda));
   cfe.addGeral(inteiro(cab, "NumCaixa"), campo(cab, "Ambiente"),
-               textoRecebiveis(*consultas.recebiveis) +
+               fiscalvenda::TextoRecebiveis(*consultas.recebiveis) +
                    TextoTributosCFe(totalTributos, totalFederal, totalEstadual, totalMunicipal));
   db::Query& pag = *consultas.pagamentos;
   for (pag.First(); !pag.Eof(); pag.Next())
