@@ -28,12 +28,16 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "common/IFoodConfig.h"
 #include "common/IFoodRegistros.h"
 #include "common/TAPI.h"
 #include "common/TSQL.h"
+#include "platform/money/Currency.h"
+
+class TIntegracaoPedido;
 
 // The order being imported, of whichever API.
 class TClienteIFood;
@@ -102,6 +106,17 @@ class TClienteIFood {
   // 202, the answer's status line kept in retorno_despachar.
   void BuscarDespacho();
 
+  // ----- what both imports share
+  // The writer of imported orders, kept for the client's life (log area IFOOD).
+  TIntegracaoPedido& PedidoInsert();
+  // Why the last header was refused ("venda NÃO gerada: ..."); empty otherwise.
+  QString Justificativa;
+  // configuracao.ini [GERAL] INTEGRACAO_ACEITA_AUTOMATICO, read each time.
+  static bool ConfigAceitaAutomaticamenteIntegracao();
+  // The date (time 00:00) and the time of day (to the second) of a moment.
+  static QDateTime GetTimeInDate(const QDateTime& momento);
+  static QDateTime GetTimeInDateTime(const QDateTime& momento);
+
   TAPI& API() { return FAPI; }
   TIFoodConfig& Configuracao() { return FConfiguracao; }
   void setMemo(TLogView memo) { Fmemo = std::move(memo); }
@@ -153,6 +168,31 @@ class TClienteIFood {
   // On 202, the last answer's status line into retorno_despachar of the order.
   void GravarRetornoDespacho(const QString& reference);
 
+  // The matching of one item or option with its product (found or created by
+  // the writer's item part, without search by name); the product is kept for
+  // the row under the key. True when the product was created.
+  bool CasarProduto(const void* chave, const QString& nome, const QString& id, const QString& codigo,
+                    dfe::Currency preco);
+  // The product the matching kept for the key (0: none).
+  int ProdutoCasado(const void* chave) const;
+  // Writes the header filled by preencher: the sale id, or -1 when it was
+  // refused (Justificativa and the log view tell why). An order already a sale
+  // and a lost connection are passed on.
+  long long GravarCabecalho(const std::function<void(TIntegracaoPedido&)>& preencher);
+  // The payment method of an iFood code: its mapping in PGTOS_IFOOD, else the
+  // method named 'NAO IDENTIFICADA' (0 without one).
+  static int FormaDoCodigo(db::Connection& c, const QString& code);
+  // "R$ 1.234,50": the money of the log lines.
+  static QString MoedaBrasil(dfe::Currency v);
+  // The share of one flavour of a pizza named "1/2 ...", "1/3 ..." (0.333, as
+  // the store has always charged it) or "1/4 ...": the number of parts and
+  // the share; 0 parts for any other name.
+  struct FracaoSabor {
+    int partes = 0;
+    dfe::Currency fracao;
+  };
+  static FracaoSabor FracaoDoNome(const QString& nome);
+
   TIFoodConfig FConfiguracao;
   TAPI FAPI;
   TSQL FSQL;
@@ -161,6 +201,9 @@ class TClienteIFood {
   QString FUltimaResposta;
   int FIdVendaGravada = 0;
   bool FJaIntegrado = false;
+  std::unique_ptr<TIntegracaoPedido> FPedidoInsert;
+  // The product the matching pass found or created for each item and option.
+  std::map<const void*, int> FProdutos;
 };
 
 // 200 and 202: the command was taken.
