@@ -32,9 +32,8 @@ void TPosAPIIFood::DefinirPedidoPorId(const QString& idPedido) {
   Pedido = &FPedidoProprio;
 }
 
-QString TPosAPIIFood::NomeArquivoCancelado(const QString& ShortReference) const {
-  return Pedido ? Pedido->shortReference : ShortReference;
-}
+// The file keeps its name: the order set may be another one.
+QString TPosAPIIFood::NomeArquivoCancelado(const QString& ShortReference) const { return ShortReference; }
 
 // ---------------------------------------------------------------- token
 

@@ -660,7 +660,7 @@ TEST_F(IFoodTest, CustomerCancellationFilesAWaitingOrderOrRemovesTheImportedSale
   EXPECT_TRUE(m.VerificarSolicitacaoCancelamento("uuid-1", "short-1"));
   EXPECT_EQ(servidor.pedidos().size(), enviados);
 
-  // The POS client files it under its short reference.
+  // The POS client files it under the name it has, whatever order is set.
   configurar("pos-api", kAgora.addSecs(3600));
   TPosAPIIFood p(conn());
   TPosAPIPedido pp;
@@ -669,7 +669,8 @@ TEST_F(IFoodTest, CustomerCancellationFilesAWaitingOrderOrRemovesTheImportedSale
   p.Pedido = &pp;
   arquivoPedido("short-2");
   EXPECT_TRUE(p.VerificarSolicitacaoCancelamento("ref-2", "short-2"));
-  EXPECT_TRUE(QFileInfo::exists(pastaDia() + "/Canceledos/9002.txt"));
+  EXPECT_TRUE(QFileInfo::exists(pastaDia() + "/Canceledos/short-2.txt"));
+  EXPECT_FALSE(QFileInfo::exists(pastaDia() + "/Canceledos/9002.txt"));
 }
 
 TEST_F(IFoodTest, OrderFileNamesThatLeaveTheirFolderAreNeverMoved) {
