@@ -197,6 +197,17 @@ bool TClienteIFood::ExecutarGravador(const TPedidoImportacaoIFood& pedido, const
   return true;
 }
 
+void TClienteIFood::AceitarEArquivar(const QString& reference, const QString& nomeArquivo) {
+  if (FIdVendaGravada > 0 && ConfigAceitaAutomaticamenteIntegracao()) {
+    ConfimarPedido(reference);
+    ExecutarSQLParametros(FConfiguracao.Conexao(),
+                          QStringLiteral("UPDATE VENDA SET IMPRIMIR_AUTOMATICO = TRUE, CONFIRMOU_IFOOD = TRUE "
+                                         "WHERE VEN_001 = :ID"),
+                          ArrayDeVariant(FIdVendaGravada));
+  }
+  ArquivarIntegrado(nomeArquivo);
+}
+
 void TClienteIFood::ArquivarIntegrado(const QString& nomeArquivo) {
   MoverArquivoPedido(nomeArquivo, QStringLiteral("Integrados"), nomeArquivo);
   CriarArqPedidos();
@@ -297,6 +308,7 @@ QDateTime TClienteIFood::GetTimeInDateTime(const QDateTime& momento) {
 
 bool TClienteIFood::CasarProduto(const void* chave, const QString& nome, const QString& id, const QString& codigo,
                                  dfe::Currency preco) {
+  ExibirLog(QStringLiteral("Consistindo produto ") + nome + QStringLiteral(" código ") + codigo);
   TPedidoItem& it = FPedidoInsert->Item;
   it.id_empresa = 1;
   it.descricao = nome;

@@ -153,6 +153,10 @@ class TClienteIFood {
   QString Ocultar(const QString& texto) const;
   // The common end of Integrar: the order file into Integrados, the flag.
   void ArquivarIntegrado(const QString& nomeArquivo);
+  // The end of an import that wrote a sale: with automatic acceptance the
+  // order is confirmed at iFood and the sale flagged for printing; then
+  // ArquivarIntegrado.
+  void AceitarEArquivar(const QString& reference, const QString& nomeArquivo);
   // The import steps through the order writer, in one transaction; false when
   // its product check refuses, the header is refused (GerarPedido below 0:
   // nothing of the order stays) or the order is already a sale
@@ -168,7 +172,7 @@ class TClienteIFood {
   // On 202, the last answer's status line into retorno_despachar of the order.
   void GravarRetornoDespacho(const QString& reference);
 
-  // The matching of one item or option with its product (found or created by
+  // The matching of one item or option with its product (logged) (found or created by
   // the writer's item part, without search by name); the product is kept for
   // the row under the key. True when the product was created.
   bool CasarProduto(const void* chave, const QString& nome, const QString& id, const QString& codigo,
@@ -204,6 +208,39 @@ class TClienteIFood {
   std::unique_ptr<TIntegracaoPedido> FPedidoInsert;
   // The product the matching pass found or created for each item and option.
   std::map<const void*, int> FProdutos;
+};
+
+// The companion's writer of one client's orders: runs the steps of the client
+// C that imports the order (PrepararCliente, ConsistirProdutos, BuscarCliente,
+// GerarPedido, GerarPedidoItens, GerarPedidoPagamento); an order of another
+// client is the writer-that-writes-nothing's.
+template <class C>
+class TGravadorPedidoDoCliente : public TGravadorPedidoIFood {
+ public:
+  void Preparar(const TPedidoImportacaoIFood& p) override {
+    if (C* c = cliente(p)) c->PrepararCliente();
+  }
+  bool ConsistirProdutos(const TPedidoImportacaoIFood& p) override {
+    C* c = cliente(p);
+    return c ? c->ConsistirProdutos() : TGravadorPedidoIFood::ConsistirProdutos(p);
+  }
+  int BuscarCliente(const TPedidoImportacaoIFood& p) override {
+    C* c = cliente(p);
+    return c ? c->BuscarCliente() : 0;
+  }
+  int GerarPedido(const TPedidoImportacaoIFood& p, int idCliente) override {
+    C* c = cliente(p);
+    return c ? static_cast<int>(c->GerarPedido(idCliente)) : 0;
+  }
+  void GerarPedidoItens(const TPedidoImportacaoIFood& p, int idVenda) override {
+    if (C* c = cliente(p)) c->GerarPedidoItens(idVenda);
+  }
+  void GerarPedidoPagamento(const TPedidoImportacaoIFood& p, int idVenda) override {
+    if (C* c = cliente(p)) c->GerarPedidoPagamento(idVenda);
+  }
+
+ private:
+  static C* cliente(const TPedidoImportacaoIFood& p) { return dynamic_cast<C*>(p.cliente); }
 };
 
 // 200 and 202: the command was taken.

@@ -188,14 +188,7 @@ bool TMerchantIfood::Integrar() {
       Pedido->items.front()->name == QLatin1String("Sem itens selecionados"))
     return true;
   if (!ExecutarGravador({.merchant = Pedido, .cliente = this})) return FJaIntegrado;
-  if (FIdVendaGravada > 0 && ConfigAceitaAutomaticamenteIntegracao()) {
-    ConfimarPedido(Pedido->id);
-    ExecutarSQLParametros(FConfiguracao.Conexao(),
-                          QStringLiteral("UPDATE VENDA SET IMPRIMIR_AUTOMATICO = TRUE, CONFIRMOU_IFOOD = TRUE "
-                                         "WHERE VEN_001 = :ID"),
-                          ArrayDeVariant(FIdVendaGravada));
-  }
-  ArquivarIntegrado(Pedido->displayId);
+  AceitarEArquivar(Pedido->id, Pedido->displayId);
   return true;
 }
 
@@ -211,10 +204,8 @@ bool TMerchantIfood::ConsistirProdutos() {
   for (const auto& item : Pedido->items) {
     if (!item) continue;
     item->item_nao_vinculado = CasarProduto(item.get(), item->name, item->id, item->externalCode, item->price);
-    ExibirLog(QStringLiteral("Consistindo produto ") + item->name + QStringLiteral(" código ") + item->externalCode);
     for (const auto& op : item->options) {
       if (!op) continue;
-      ExibirLog(QStringLiteral("Consistindo produto ") + op->name + QStringLiteral(" código ") + op->externalCode);
       op->item_nao_vinculado = CasarProduto(op.get(), op->name, op->id, op->externalCode, op->price);
     }
   }
@@ -467,39 +458,6 @@ void TMerchantIfood::GerarPedidoPagamento(long long idVenda) {
     pg.GerarPagamento();
     ExibirLog(QStringLiteral("Gravando pagamento: ") + m->type + QStringLiteral(" - ") + MoedaBrasil(m->value));
   }
-}
-
-// ---------------------------------------------------------------- the companion's writer
-
-TMerchantIfood* TGravadorPedidoMerchant::cliente(const TPedidoImportacaoIFood& p) {
-  return p.merchant ? dynamic_cast<TMerchantIfood*>(p.cliente) : nullptr;
-}
-
-void TGravadorPedidoMerchant::Preparar(const TPedidoImportacaoIFood& p) {
-  if (TMerchantIfood* m = cliente(p)) m->PrepararCliente();
-}
-
-bool TGravadorPedidoMerchant::ConsistirProdutos(const TPedidoImportacaoIFood& p) {
-  TMerchantIfood* m = cliente(p);
-  return m ? m->ConsistirProdutos() : TGravadorPedidoIFood::ConsistirProdutos(p);
-}
-
-int TGravadorPedidoMerchant::BuscarCliente(const TPedidoImportacaoIFood& p) {
-  TMerchantIfood* m = cliente(p);
-  return m ? m->BuscarCliente() : 0;
-}
-
-int TGravadorPedidoMerchant::GerarPedido(const TPedidoImportacaoIFood& p, int idCliente) {
-  TMerchantIfood* m = cliente(p);
-  return m ? static_cast<int>(m->GerarPedido(idCliente)) : 0;
-}
-
-void TGravadorPedidoMerchant::GerarPedidoItens(const TPedidoImportacaoIFood& p, int idVenda) {
-  if (TMerchantIfood* m = cliente(p)) m->GerarPedidoItens(idVenda);
-}
-
-void TGravadorPedidoMerchant::GerarPedidoPagamento(const TPedidoImportacaoIFood& p, int idVenda) {
-  if (TMerchantIfood* m = cliente(p)) m->GerarPedidoPagamento(idVenda);
 }
 
 void TMerchantIfood::BuscarProntoPraRetirar() {

@@ -92,15 +92,4 @@ int FusoHorarioMinutos();
 QDateTime HoraLocalDeUtc(const QDateTime& utc);
 
 // The companion's writer of merchant-API orders: runs the client's steps.
-class TGravadorPedidoMerchant : public TGravadorPedidoIFood {
- public:
-  void Preparar(const TPedidoImportacaoIFood& p) override;
-  bool ConsistirProdutos(const TPedidoImportacaoIFood& p) override;
-  int BuscarCliente(const TPedidoImportacaoIFood& p) override;
-  int GerarPedido(const TPedidoImportacaoIFood& p, int idCliente) override;
-  void GerarPedidoItens(const TPedidoImportacaoIFood& p, int idVenda) override;
-  void GerarPedidoPagamento(const TPedidoImportacaoIFood& p, int idVenda) override;
-
- private:
-  static TMerchantIfood* cliente(const TPedidoImportacaoIFood& p);
-};
+class TGravadorPedidoMerchant : public TGravadorPedidoDoCliente<TMerchantIfood> {};

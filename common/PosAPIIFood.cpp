@@ -147,14 +147,7 @@ bool TPosAPIIFood::Integrar() {
   // marked finished; a sale that was not written is not reported.
   if (!ExecutarGravador({.pos = Pedido, .cliente = this}, [this] { ConfirmarIntegracao(Pedido->reference); }))
     return FJaIntegrado;
-  if (FIdVendaGravada > 0 && ConfigAceitaAutomaticamenteIntegracao()) {
-    ConfimarPedido(Pedido->reference);
-    ExecutarSQLParametros(FConfiguracao.Conexao(),
-                          QStringLiteral("UPDATE VENDA SET IMPRIMIR_AUTOMATICO = TRUE, CONFIRMOU_IFOOD = TRUE "
-                                         "WHERE VEN_001 = :ID"),
-                          ArrayDeVariant(FIdVendaGravada));
-  }
-  ArquivarIntegrado(Pedido->shortReference);
+  AceitarEArquivar(Pedido->reference, Pedido->shortReference);
   return true;
 }
 
@@ -170,11 +163,9 @@ bool TPosAPIIFood::ConsistirProdutos() {
   for (const auto& item : Pedido->items) {
     if (!item) continue;
     item->item_nao_vinculado = CasarProduto(item.get(), item->name, item->externalId, item->externalCode, item->price);
-    ExibirLog(QStringLiteral("Consistindo produto ") + item->name + QStringLiteral(" código ") + item->externalCode);
     for (const auto& sub : item->subItems) {
       if (!sub) continue;
       sub->item_nao_vinculado = CasarProduto(sub.get(), sub->name, sub->id, sub->externalCode, sub->price);
-      ExibirLog(QStringLiteral("Consistindo produto ") + sub->name + QStringLiteral(" código ") + sub->externalCode);
     }
   }
   return true;
@@ -360,37 +351,6 @@ void TPosAPIIFood::GerarPedidoPagamento(long long idVenda) {
 }
 
 // ---------------------------------------------------------------- the companion's writers
-
-TPosAPIIFood* TGravadorPedidoPosAPI::cliente(const TPedidoImportacaoIFood& p) {
-  return p.pos ? dynamic_cast<TPosAPIIFood*>(p.cliente) : nullptr;
-}
-
-void TGravadorPedidoPosAPI::Preparar(const TPedidoImportacaoIFood& p) {
-  if (TPosAPIIFood* c = cliente(p)) c->PrepararCliente();
-}
-
-bool TGravadorPedidoPosAPI::ConsistirProdutos(const TPedidoImportacaoIFood& p) {
-  TPosAPIIFood* c = cliente(p);
-  return c ? c->ConsistirProdutos() : TGravadorPedidoIFood::ConsistirProdutos(p);
-}
-
-int TGravadorPedidoPosAPI::BuscarCliente(const TPedidoImportacaoIFood& p) {
-  TPosAPIIFood* c = cliente(p);
-  return c ? c->BuscarCliente() : 0;
-}
-
-int TGravadorPedidoPosAPI::GerarPedido(const TPedidoImportacaoIFood& p, int idCliente) {
-  TPosAPIIFood* c = cliente(p);
-  return c ? static_cast<int>(c->GerarPedido(idCliente)) : 0;
-}
-
-void TGravadorPedidoPosAPI::GerarPedidoItens(const TPedidoImportacaoIFood& p, int idVenda) {
-  if (TPosAPIIFood* c = cliente(p)) c->GerarPedidoItens(idVenda);
-}
-
-void TGravadorPedidoPosAPI::GerarPedidoPagamento(const TPedidoImportacaoIFood& p, int idVenda) {
-  if (TPosAPIIFood* c = cliente(p)) c->GerarPedidoPagamento(idVenda);
-}
 
 TGravadorPedidoIFood& TGravadorPedidoIFoodCompanheiro::de(const TPedidoImportacaoIFood& p) {
   if (p.pos) {

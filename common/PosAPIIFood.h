@@ -82,18 +82,7 @@ class TPosAPIIFood : public TClienteIFood {
 };
 
 // The companion's writer of POS-API orders: runs the client's steps.
-class TGravadorPedidoPosAPI : public TGravadorPedidoIFood {
- public:
-  void Preparar(const TPedidoImportacaoIFood& p) override;
-  bool ConsistirProdutos(const TPedidoImportacaoIFood& p) override;
-  int BuscarCliente(const TPedidoImportacaoIFood& p) override;
-  int GerarPedido(const TPedidoImportacaoIFood& p, int idCliente) override;
-  void GerarPedidoItens(const TPedidoImportacaoIFood& p, int idVenda) override;
-  void GerarPedidoPagamento(const TPedidoImportacaoIFood& p, int idVenda) override;
-
- private:
-  static TPosAPIIFood* cliente(const TPedidoImportacaoIFood& p);
-};
+class TGravadorPedidoPosAPI : public TGravadorPedidoDoCliente<TPosAPIIFood> {};
 
 // The companion's writer for both iFood APIs: each order goes to the steps of
 // the client that imports it.

@@ -87,15 +87,7 @@ json beneficio(double ifood, double loja) {
   return json{{"target", "CART"}, {"value", ifood + loja}, {"sponsorshipValues", {{"IFOOD", ifood}, {"MERCHANT", loja}}}};
 }
 
-struct Pagamento {
-  int forma;
-  double valor, adicional;
-  std::string code;
-  bool operator==(const Pagamento&) const = default;
-};
-std::ostream& operator<<(std::ostream& o, const Pagamento& p) {
-  return o << "{" << p.forma << ", " << p.valor << ", " << p.adicional << ", " << p.code << "}";
-}
+using Pagamento = kvtest::PagamentoImportado;
 
 struct Linha {
   QString descricao;
@@ -164,17 +156,7 @@ class PosAPITest : public kvtest::DbTest {
     return p.Integrar();
   }
 
-  QList<Pagamento> pagamentos(const QString& ref) {
-    QList<Pagamento> r;
-    auto q = conn().exec(QStringLiteral("SELECT p.id_formapgto, p.valor, p.valor_adicional, p.code_ifood FROM "
-                                        "venda_pag_antecipado p JOIN venda v ON v.ven_001 = p.id_venda "
-                                        "WHERE v.pedido_ifood = '%1' ORDER BY p.id_venda_pag_antecipado")
-                             .arg(ref));
-    for (int i = 0; i < q->rows(); ++i)
-      r << Pagamento{q->value(i, 0).toInt(), q->value(i, 1).toDouble(), q->value(i, 2).toDouble(),
-                     q->value(i, 3).toString().toStdString()};
-    return r;
-  }
+  QList<Pagamento> pagamentos(const QString& id) { return kvtest::PagamentosPedidoImportado(conn(), id); }
 
   QList<Linha> linhas(const QString& ref) {
     QList<Linha> r;
@@ -213,13 +195,7 @@ class PosAPITest : public kvtest::DbTest {
     f.write("{}\r\n");
   }
 
-  void falharEm(const QString& tabela) {
-    conn().execScript(QStringLiteral("create or replace function falhar_teste() returns trigger language plpgsql as $$"
-                                     " begin raise exception 'falha injetada'; end $$;"
-                                     "create trigger t_falha before insert on %1 for each row execute function "
-                                     "falhar_teste();")
-                          .arg(tabela));
-  }
+  void falharEm(const QString& tabela) { kvtest::InjetarFalhaInsercao(conn(), tabela); }
 
   kvtest::SubstitutoPosAPI ifood;
   kvtest::ServidorHttpLocal cep;
