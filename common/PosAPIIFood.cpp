@@ -41,13 +41,16 @@ void TPosAPIIFood::GerarToken() {
   RenovarTokenVencido([this] {
     TFuncoesIFood::GravarLog(QStringLiteral("Iniciando geração do Token"));
     const TIFoodConfig& c = FConfiguracao;
-    PedirToken(c.API + QStringLiteral("oauth/token"),
+    const QString endereco = c.API + QStringLiteral("oauth/token");
+    PedirToken(endereco,
                {{QStringLiteral("client_id"), c.ClientID},
                 {QStringLiteral("client_secret"), c.ClientSecret},
                 {QStringLiteral("grant_type"), QStringLiteral("password")},
                 {QStringLiteral("username"), c.Login},
                 {QStringLiteral("password"), c.Senha}},
                [this](const QString& r) { GravarToken(r); });
+    if (FAPI.resposeCode != 200)
+      TFuncoesIFood::GravarLog(endereco + QLatin1Char(' ') + QString::fromUtf8(FAPI.Cabecalho("WWW-Authenticate")));
   });
 }
 

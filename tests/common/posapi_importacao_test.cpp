@@ -228,7 +228,7 @@ TEST_F(PosAPITest, TheTokenIsAskedByPasswordOnlyWhenExpiredAndARefusalKeepsTheOl
     SCOPED_TRACE(c.nome);
     kvtest::SubstitutoPosAPI s;
     configurar(kAgora.addSecs(c.segundosValidade), s.base());
-    s.responderToken(c.status, c.resposta);
+    s.responderToken(c.status, c.resposta, {{"WWW-Authenticate", "Bearer error=\"invalid_grant\""}});
     s.responderAcao("R1", "confirmation", 202);
     logGeral.clear();
     QStringList memo;
@@ -250,10 +250,14 @@ TEST_F(PosAPITest, TheTokenIsAskedByPasswordOnlyWhenExpiredAndARefusalKeepsTheOl
     ASSERT_EQ(acao.size(), 1u);
     EXPECT_EQ(acao[0].cabecalho("Authorization"), "Bearer " + c.bearer.toUtf8());
     EXPECT_EQ(LerSegredoEmpresa(conn(), "IFOOD_TOKEN"), c.bearer);
+    QString guardado;
+    BuscarTexto(conn(), guardado, "SELECT IFOOD_TOKEN FROM EMPRESAS WHERE EMP_001 = 1");
+    EXPECT_TRUE(seg::EhSegredoGuardado(guardado));  // never in clear
     QDateTime validade;
     BuscarDataHora(conn(), validade, "SELECT IFOOD_VALIDADE FROM EMPRESAS WHERE EMP_001 = 1");
     EXPECT_EQ(validade, c.validade);
     if (c.status == 401) {
+      EXPECT_TRUE(logGeral.contains(s.base() + "oauth/token Bearer error=\"invalid_grant\"")) << logGeral.join(" | ").toStdString();
       ASSERT_FALSE(memo.isEmpty());
       EXPECT_TRUE(memo.first().startsWith("Gerar Token: ")) << memo.first().toStdString();
     }
@@ -741,6 +745,8 @@ TEST_F(PosAPITest, ARejectionTellsIFoodAndMovesTheOrderFile) {
 TEST_F(PosAPITest, TheDispatchJobMarksOnlyWhatIFoodTookWith202) {
   TPosAPIIFood p(conn());
   for (const char* ref : {"d-1", "d-2", "d-3"}) ASSERT_TRUE(importar(p, pedidoBase(ref)));
+  // The job looks at the server's today; the test clock is another day.
+  ExecutarSQL(conn(), "UPDATE venda SET ven_004 = now()");
   ExecutarSQL(conn(), "UPDATE venda SET sit_001 = 6 WHERE pedido_ifood IN ('d-1', 'd-2')");
   ifood.responderAcao("d-1", "dispatch", 202);
   ifood.responderAcao("d-2", "dispatch", 200);

@@ -44,7 +44,9 @@ class SubstitutoPosAPI {
   // The API root as the settings keep it (ending with "/").
   QString base() const { return servidor.endereco() + QLatin1Char('/'); }
 
-  void responderToken(int status, const QByteArray& corpo) { definir(token_, status, corpo); }
+  void responderToken(int status, const QByteArray& corpo, const QList<QPair<QByteArray, QByteArray>>& cabecalhos = {}) {
+    definir(token_, status, corpo, cabecalhos);
+  }
   // The event queue's answer (404: nothing new).
   void responderEventos(int status, const QByteArray& corpo) { definir(eventos_, status, corpo); }
 
@@ -95,19 +97,21 @@ class SubstitutoPosAPI {
   struct Resposta {
     int status = 200;
     QByteArray corpo = "{}";
+    QList<QPair<QByteArray, QByteArray>> cabecalhos;
   };
   RespostaHttp resposta(const Resposta& r) {
     std::lock_guard<std::mutex> l(lock_);
-    return RespostaHttp{r.status, r.corpo, {}};
+    return RespostaHttp{r.status, r.corpo, r.cabecalhos};
   }
-  void definir(Resposta& r, int status, const QByteArray& corpo) {
+  void definir(Resposta& r, int status, const QByteArray& corpo,
+               const QList<QPair<QByteArray, QByteArray>>& cabecalhos = {}) {
     std::lock_guard<std::mutex> l(lock_);
-    r = {status, corpo};
+    r = {status, corpo, cabecalhos};
   }
 
   std::mutex lock_;
   Resposta token_;
-  Resposta eventos_{404, ""};
+  Resposta eventos_{404, "", {}};
 
  public:
   // Last, so that it stops answering before the answers above go.
