@@ -373,7 +373,11 @@ TEST_F(SATComandosTest, TheDeviceLogGoesToAStreamAListAndAFile) {
   fluxo.open(QIODevice::ReadWrite);
   sat.ExtrairLogs(&fluxo);
   EXPECT_EQ(sat.Resposta.codigoDeRetorno, 15000);
-  EXPECT_TRUE(fluxo.data().startsWith("20261219"));
+  // The device stamps its log with its own clock (the machine's, not the test's).
+  const QDate hoje = QDate::currentDate();
+  EXPECT_TRUE(fluxo.data().startsWith(hoje.toString(QStringLiteral("yyyyMMdd")).toLatin1()) ||
+              fluxo.data().startsWith(hoje.addDays(-1).toString(QStringLiteral("yyyyMMdd")).toLatin1()))
+      << fluxo.data().left(20).toStdString();
   EXPECT_FALSE(fluxo.data().contains("xxxx"));
   EXPECT_TRUE(fluxo.data().contains("comando ConsultarSAT\r\n"));
 
