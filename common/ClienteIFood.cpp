@@ -8,10 +8,14 @@
 #include "common/IntegracaoPedido.h"
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
+#include "platform/db/Errors.h"
 #include "platform/text/Mascara.h"
+#include "shell/Settings.h"
 #include "shell/SqlHelpers.h"
 
 namespace {
+
+const QString kAreaLog = QStringLiteral("IFOOD");
 
 std::shared_ptr<TGravadorPedidoIFood>& gravadorInstalado() {
   static std::shared_ptr<TGravadorPedidoIFood> g = std::make_shared<TGravadorPedidoIFood>();
@@ -55,7 +59,15 @@ void DefinirGravadorPedidoIFood(std::shared_ptr<TGravadorPedidoIFood> gravador) 
   gravadorInstalado() = gravador ? std::move(gravador) : std::make_shared<TGravadorPedidoIFood>();
 }
 
-TClienteIFood::TClienteIFood(db::Connection& conexao) : FConfiguracao(conexao), FFuncao(FConfiguracao.Funcoes()) {}
+TClienteIFood::TClienteIFood(db::Connection& conexao)
+    : FConfiguracao(conexao), FFuncao(FConfiguracao.Funcoes()),
+      FPedidoInsert(std::make_unique<TIntegracaoPedido>(conexao)) {
+  FPedidoInsert->Dir = kAreaLog;
+  FPedidoInsert->Item.Dir = kAreaLog;
+  FPedidoInsert->Pagamento.Dir = kAreaLog;
+}
+
+TIntegracaoPedido& TClienteIFood::PedidoInsert() { return *FPedidoInsert; }
 
 TClienteIFood::~TClienteIFood() = default;
 
@@ -185,6 +197,17 @@ bool TClienteIFood::ExecutarGravador(const TPedidoImportacaoIFood& pedido, const
   return true;
 }
 
+void TClienteIFood::AceitarEArquivar(const QString& reference, const QString& nomeArquivo) {
+  if (FIdVendaGravada > 0 && ConfigAceitaAutomaticamenteIntegracao()) {
+    ConfimarPedido(reference);
+    ExecutarSQLParametros(FConfiguracao.Conexao(),
+                          QStringLiteral("UPDATE VENDA SET IMPRIMIR_AUTOMATICO = TRUE, CONFIRMOU_IFOOD = TRUE "
+                                         "WHERE VEN_001 = :ID"),
+                          ArrayDeVariant(FIdVendaGravada));
+  }
+  ArquivarIntegrado(nomeArquivo);
+}
+
 void TClienteIFood::ArquivarIntegrado(const QString& nomeArquivo) {
   MoverArquivoPedido(nomeArquivo, QStringLiteral("Integrados"), nomeArquivo);
   CriarArqPedidos();
@@ -278,4 +301,89 @@ void TClienteIFood::BuscarDespacho() {
     ConfirmarDispacho(pedido);
     GravarRetornoDespacho(pedido);
   }
+}
+
+// ---------------------------------------------------------------- what both imports share
+
+bool TClienteIFood::ConfigAceitaAutomaticamenteIntegracao() { return LerIntegracaoAceitaAutomatico(); }
+
+QDateTime TClienteIFood::GetTimeInDate(const QDateTime& momento) { return QDateTime(momento.date(), QTime(0, 0)); }
+
+QDateTime TClienteIFood::GetTimeInDateTime(const QDateTime& momento) {
+  const QTime t = momento.time();
+  return QDateTime(momento.date(), QTime(t.hour(), t.minute(), t.second()));
+}
+
+bool TClienteIFood::CasarProduto(const void* chave, const QString& nome, const QString& id, const QString& codigo,
+                                 dfe::Currency preco) {
+  ExibirLog(QStringLiteral("Consistindo produto ") + nome + QStringLiteral(" código ") + codigo);
+  TPedidoItem& it = FPedidoInsert->Item;
+  it.id_empresa = 1;
+  it.descricao = nome;
+  it.ExternalId = id;
+  it.ExternalCode = codigo;
+  // Products without the store's code are known by iFood's id, kept on the
+  // product created for them, so the next order finds the same product.
+  it.item_id = id;
+  it.valor_unitario = preco.ToDouble();
+  const bool criado = it.ConsistirProdutos(false);
+  FProdutos[chave] = it.id_produto;
+  return criado;
+}
+
+int TClienteIFood::ProdutoCasado(const void* chave) const {
+  const auto achado = FProdutos.find(chave);
+  return achado == FProdutos.end() ? 0 : achado->second;
+}
+
+long long TClienteIFood::GravarCabecalho(const std::function<void(TIntegracaoPedido&)>& preencher) {
+  TIntegracaoPedido& v = *FPedidoInsert;
+  long long id = -1;
+  const auto recusado = [&](const char* motivo) {
+    Justificativa = QStringLiteral("venda NÃO gerada: ") + QString::fromUtf8(motivo);
+    ExibirLog(Justificativa);
+    return -1LL;
+  };
+  try {
+    v.Inicializar();
+    preencher(v);
+    id = v.GravarPedido();
+  } catch (const db::ConnectionLost&) {
+    // Not the order's fault: it must not be refused at iFood for it.
+    throw;
+  } catch (const db::Error& e) {
+    // Already a sale: the caller's transaction tells it apart.
+    if (TIntegracaoPedido::JaIntegrado(e)) throw;
+    return recusado(e.what());
+  } catch (const std::exception& e) {
+    return recusado(e.what());
+  }
+  ExibirLog(QStringLiteral("venda gravado ID: ") + QString::number(id));
+  return id;
+}
+
+int TClienteIFood::FormaDoCodigo(db::Connection& c, const QString& code) {
+  int forma = 0;
+  if (BuscarInteiro(c, forma, QStringLiteral("SELECT ID_FORMA FROM PGTOS_IFOOD WHERE CODE = :CODE ORDER BY ID"),
+                    ArrayDeVariant(code)))
+    return forma;
+  BuscarInteiro(c, forma, QStringLiteral("SELECT FOR_001 FROM FORMAPGTO WHERE FOR_002 = :FORMA ORDER BY FOR_001"),
+                ArrayDeVariant(QStringLiteral("NAO IDENTIFICADA")));
+  return forma;
+}
+
+QString TClienteIFood::MoedaBrasil(dfe::Currency v) {
+  QString t = v.Texto(2, QLatin1Char(','));
+  const bool negativo = t.startsWith(QLatin1Char('-'));
+  if (negativo) t.remove(0, 1);
+  for (qsizetype i = t.indexOf(QLatin1Char(',')) - 3; i > 0; i -= 3) t.insert(i, QLatin1Char('.'));
+  return (negativo ? QStringLiteral("-R$ ") : QStringLiteral("R$ ")) + t;
+}
+
+TClienteIFood::FracaoSabor TClienteIFood::FracaoDoNome(const QString& nome) {
+  const QString inicio = nome.left(3);
+  if (inicio == QLatin1String("1/2")) return {2, dfe::Currency::DeBruto(5000)};
+  if (inicio == QLatin1String("1/3")) return {3, dfe::Currency::DeBruto(3330)};
+  if (inicio == QLatin1String("1/4")) return {4, dfe::Currency::DeBruto(2500)};
+  return {};
 }

@@ -28,12 +28,16 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "common/IFoodConfig.h"
 #include "common/IFoodRegistros.h"
 #include "common/TAPI.h"
 #include "common/TSQL.h"
+#include "platform/money/Currency.h"
+
+class TIntegracaoPedido;
 
 // The order being imported, of whichever API.
 class TClienteIFood;
@@ -105,6 +109,17 @@ class TClienteIFood {
   // 202, the answer's status line kept in retorno_despachar.
   void BuscarDespacho();
 
+  // ----- what both imports share
+  // The writer of imported orders, kept for the client's life (log area IFOOD).
+  TIntegracaoPedido& PedidoInsert();
+  // Why the last header was refused ("venda NÃO gerada: ..."); empty otherwise.
+  QString Justificativa;
+  // configuracao.ini [GERAL] INTEGRACAO_ACEITA_AUTOMATICO, read each time.
+  static bool ConfigAceitaAutomaticamenteIntegracao();
+  // The date (time 00:00) and the time of day (to the second) of a moment.
+  static QDateTime GetTimeInDate(const QDateTime& momento);
+  static QDateTime GetTimeInDateTime(const QDateTime& momento);
+
   TAPI& API() { return FAPI; }
   TIFoodConfig& Configuracao() { return FConfiguracao; }
   void setMemo(TLogView memo) { Fmemo = std::move(memo); }
@@ -141,6 +156,10 @@ class TClienteIFood {
   QString Ocultar(const QString& texto) const;
   // The common end of Integrar: the order file into Integrados, the flag.
   void ArquivarIntegrado(const QString& nomeArquivo);
+  // The end of an import that wrote a sale: with automatic acceptance the
+  // order is confirmed at iFood and the sale flagged for printing; then
+  // ArquivarIntegrado.
+  void AceitarEArquivar(const QString& reference, const QString& nomeArquivo);
   // The import steps through the order writer, in one transaction; false when
   // its product check refuses, the header is refused (GerarPedido below 0:
   // nothing of the order stays) or the order is already a sale
@@ -158,6 +177,31 @@ class TClienteIFood {
   // Runs the statement (key and order id bound) on the imported order's sale.
   bool MarcarPedidoIntegrado(const QString& reference, const QString& sql);
 
+  // The matching of one item or option with its product (logged) (found or created by
+  // the writer's item part, without search by name); the product is kept for
+  // the row under the key. True when the product was created.
+  bool CasarProduto(const void* chave, const QString& nome, const QString& id, const QString& codigo,
+                    dfe::Currency preco);
+  // The product the matching kept for the key (0: none).
+  int ProdutoCasado(const void* chave) const;
+  // Writes the header filled by preencher: the sale id, or -1 when it was
+  // refused (Justificativa and the log view tell why). An order already a sale
+  // and a lost connection are passed on.
+  long long GravarCabecalho(const std::function<void(TIntegracaoPedido&)>& preencher);
+  // The payment method of an iFood code: its mapping in PGTOS_IFOOD, else the
+  // method named 'NAO IDENTIFICADA' (0 without one).
+  static int FormaDoCodigo(db::Connection& c, const QString& code);
+  // "R$ 1.234,50": the money of the log lines.
+  static QString MoedaBrasil(dfe::Currency v);
+  // The share of one flavour of a pizza named "1/2 ...", "1/3 ..." (0.333, as
+  // the store has always charged it) or "1/4 ...": the number of parts and
+  // the share; 0 parts for any other name.
+  struct FracaoSabor {
+    int partes = 0;
+    dfe::Currency fracao;
+  };
+  static FracaoSabor FracaoDoNome(const QString& nome);
+
   TIFoodConfig FConfiguracao;
   TAPI FAPI;
   TSQL FSQL;
@@ -166,6 +210,42 @@ class TClienteIFood {
   QString FUltimaResposta;
   int FIdVendaGravada = 0;
   bool FJaIntegrado = false;
+  std::unique_ptr<TIntegracaoPedido> FPedidoInsert;
+  // The product the matching pass found or created for each item and option.
+  std::map<const void*, int> FProdutos;
+};
+
+// The companion's writer of one client's orders: runs the steps of the client
+// C that imports the order (PrepararCliente, ConsistirProdutos, BuscarCliente,
+// GerarPedido, GerarPedidoItens, GerarPedidoPagamento); an order of another
+// client is the writer-that-writes-nothing's.
+template <class C>
+class TGravadorPedidoDoCliente : public TGravadorPedidoIFood {
+ public:
+  void Preparar(const TPedidoImportacaoIFood& p) override {
+    if (C* c = cliente(p)) c->PrepararCliente();
+  }
+  bool ConsistirProdutos(const TPedidoImportacaoIFood& p) override {
+    C* c = cliente(p);
+    return c ? c->ConsistirProdutos() : TGravadorPedidoIFood::ConsistirProdutos(p);
+  }
+  int BuscarCliente(const TPedidoImportacaoIFood& p) override {
+    C* c = cliente(p);
+    return c ? c->BuscarCliente() : 0;
+  }
+  int GerarPedido(const TPedidoImportacaoIFood& p, int idCliente) override {
+    C* c = cliente(p);
+    return c ? static_cast<int>(c->GerarPedido(idCliente)) : 0;
+  }
+  void GerarPedidoItens(const TPedidoImportacaoIFood& p, int idVenda) override {
+    if (C* c = cliente(p)) c->GerarPedidoItens(idVenda);
+  }
+  void GerarPedidoPagamento(const TPedidoImportacaoIFood& p, int idVenda) override {
+    if (C* c = cliente(p)) c->GerarPedidoPagamento(idVenda);
+  }
+
+ private:
+  static C* cliente(const TPedidoImportacaoIFood& p) { return dynamic_cast<C*>(p.cliente); }
 };
 
 // 200 and 202: the command was taken.

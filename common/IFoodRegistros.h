@@ -1,39 +1,366 @@
 #pragma once
-// The records of the older iFood POS API that the clients read: the token
-// answer and the order as far as the operations name it. The merchant API's
-// records are in common/MerchantRegistros.h (included here).
+// The older iFood POS API's messages as typed records: the order with all its
+// parts (namespace UPosAPIRetornoPedido) and the token answer
+// (UPosAPICredencial). The merchant API's records are in
+// common/MerchantRegistros.h (included here); several carry the same names
+// with other fields, each set in its own namespace.
 //
-// The readers take the JSON text of an answer; a text that is not JSON (or not
-// the expected kind of value at the top) raises ErroRegistroIFood. Keys are
-// matched without regard to letter case, and a value of an unexpected kind is
-// read as empty, so a field iFood leaves out or nulls never stops a reading.
+// The records map themselves the way the merchant records do (RegistroJson,
+// common/CamposObjeto.h): FromJsonString / ToJsonString (JsonToClasse /
+// ClasseToString for the token answer); none for an empty text or null;
+// "The input value is not a valid Object" (ErroConversaoJson) for anything
+// but a JSON object; keys matched without regard to case, written with the
+// first letter lowered; a missing key leaves the field empty; dates ISO 8601
+// in UTC; money Currency with four decimals from JSON numbers.
+//
+// A delivery address holds its coordinates and a merchant its address from
+// the start, so a reader never meets a missing one.
+#include <QDateTime>
 #include <QString>
-#include <QVector>
-#include <stdexcept>
+#include <memory>
+#include <vector>
 
+#include "common/CamposObjeto.h"
 #include "common/MerchantRegistros.h"
+#include "platform/money/Currency.h"
 
-class ErroRegistroIFood : public ErroConversaoJson {
+namespace UPosAPIRetornoPedido {
+
+class TCustomer : public RegistroJson<TCustomer> {
  public:
-  using ErroConversaoJson::ErroConversaoJson;
+  QString id;  // iFood's numeric customer id
+  QString name;
+  int ordersCountOnRestaurant = 0;
+  QString phone;
+  QString taxPayerIdentificationNumber;  // the customer's CPF
+
+  void DescreverCampos(DescritorCampos& d) override {
+    d.campo(QStringLiteral("id"), id);
+    d.campo(QStringLiteral("name"), name);
+    d.campo(QStringLiteral("ordersCountOnRestaurant"), ordersCountOnRestaurant);
+    d.campo(QStringLiteral("phone"), phone);
+    d.campo(QStringLiteral("taxPayerIdentificationNumber"), taxPayerIdentificationNumber);
+  }
 };
 
-// The older POS API's token answer ({"access_token", "token_type", "expires_in", "scope"}).
-class TPosAPICredencial {
+class TCoordinates : public RegistroJson<TCoordinates> {
+ public:
+  double latitude = 0;
+  double longitude = 0;
+
+  void DescreverCampos(DescritorCampos& d) override {
+    d.campo(QStringLiteral("latitude"), latitude);
+    d.campo(QStringLiteral("longitude"), longitude);
+  }
+};
+
+class TDeliveryAddress : public RegistroJson<TDeliveryAddress> {
+ public:
+  QString city;
+  std::unique_ptr<TCoordinates> coordinates = std::make_unique<TCoordinates>();
+  QString country;
+  QString formattedAddress;
+  QString neighborhood;
+  QString postalCode;
+  QString reference;
+  QString state;
+  QString streetName;
+  QString streetNumber;
+  QString complement;
+
+  void DescreverCampos(DescritorCampos& d) override {
+    d.campo(QStringLiteral("city"), city);
+    d.campo(QStringLiteral("coordinates"), coordinates);
+    d.campo(QStringLiteral("country"), country);
+    d.campo(QStringLiteral("formattedAddress"), formattedAddress);
+    d.campo(QStringLiteral("neighborhood"), neighborhood);
+    d.campo(QStringLiteral("postalCode"), postalCode);
+    d.campo(QStringLiteral("reference"), reference);
+    d.campo(QStringLiteral("state"), state);
+    d.campo(QStringLiteral("streetName"), streetName);
+    d.campo(QStringLiteral("streetNumber"), streetNumber);
+    d.campo(QStringLiteral("complement"), complement);
+  }
+};
+
+// A complement or flavour of an item (and its own complements).
+class TSubItems : public RegistroJson<TSubItems> {
+ public:
+  dfe::Currency addition;
+  dfe::Currency discount;
+  QString id;
+  QString name;
+  dfe::Currency price;
+  dfe::Currency quantity;
+  dfe::Currency totalPrice;
+  std::vector<std::unique_ptr<TSubItems>> subItems;
+  QString observations;
+  QString externalCode;
+  bool item_nao_vinculado = false;  // set by the import: the product was created for it
+
+  void DescreverCampos(DescritorCampos& d) override {
+    d.campo(QStringLiteral("addition"), addition);
+    d.campo(QStringLiteral("discount"), discount);
+    d.campo(QStringLiteral("id"), id);
+    d.campo(QStringLiteral("name"), name);
+    d.campo(QStringLiteral("price"), price);
+    d.campo(QStringLiteral("quantity"), quantity);
+    d.campo(QStringLiteral("totalPrice"), totalPrice);
+    d.campo(QStringLiteral("subItems"), subItems);
+    d.campo(QStringLiteral("observations"), observations);
+    d.campo(QStringLiteral("externalCode"), externalCode);
+    d.campo(QStringLiteral("item_nao_vinculado"), item_nao_vinculado);
+  }
+};
+
+// An ordered product.
+class TItems : public RegistroJson<TItems> {
+ public:
+  dfe::Currency addition;
+  dfe::Currency discount;
+  QString externalCode;  // the store's own product code as registered at iFood
+  QString externalId;
+  QString id;
+  QString name;
+  dfe::Currency price;  // unit price
+  dfe::Currency quantity;
+  dfe::Currency subItemsPrice;
+  dfe::Currency totalPrice;
+  std::vector<std::unique_ptr<TSubItems>> subItems;
+  QString observations;
+  bool item_nao_vinculado = false;  // set by the import
+
+  void DescreverCampos(DescritorCampos& d) override {
+    d.campo(QStringLiteral("addition"), addition);
+    d.campo(QStringLiteral("discount"), discount);
+    d.campo(QStringLiteral("externalCode"), externalCode);
+    d.campo(QStringLiteral("externalId"), externalId);
+    d.campo(QStringLiteral("id"), id);
+    d.campo(QStringLiteral("name"), name);
+    d.campo(QStringLiteral("price"), price);
+    d.campo(QStringLiteral("quantity"), quantity);
+    d.campo(QStringLiteral("subItemsPrice"), subItemsPrice);
+    d.campo(QStringLiteral("totalPrice"), totalPrice);
+    d.campo(QStringLiteral("subItems"), subItems);
+    d.campo(QStringLiteral("observations"), observations);
+    d.campo(QStringLiteral("item_nao_vinculado"), item_nao_vinculado);
+  }
+};
+
+class TPayments : public RegistroJson<TPayments> {
+ public:
+  dfe::Currency changeFor;  // cash: what the customer hands over
+  QString code;             // iFood's payment code
+  QString name;             // "DINHEIRO" for cash
+  bool prepaid = false;     // paid online
+  dfe::Currency value;
+  QString collector;
+  QString transaction;
+  QString issuer;
+
+  void DescreverCampos(DescritorCampos& d) override {
+    d.campo(QStringLiteral("changeFor"), changeFor);
+    d.campo(QStringLiteral("code"), code);
+    d.campo(QStringLiteral("name"), name);
+    d.campo(QStringLiteral("prepaid"), prepaid);
+    d.campo(QStringLiteral("value"), value);
+    d.campo(QStringLiteral("collector"), collector);
+    d.campo(QStringLiteral("transaction"), transaction);
+    d.campo(QStringLiteral("issuer"), issuer);
+  }
+};
+
+class TLocalizer : public RegistroJson<TLocalizer> {
+ public:
+  QString id;
+
+  void DescreverCampos(DescritorCampos& d) override { d.campo(QStringLiteral("id"), id); }
+};
+
+class TAddress : public RegistroJson<TAddress> {
+ public:
+  QString city;
+  QString country;
+  QString formattedAddress;
+  QString neighborhood;
+  QString postalCode;
+  QString state;
+  QString streetName;
+  QString streetNumber;
+
+  void DescreverCampos(DescritorCampos& d) override {
+    d.campo(QStringLiteral("city"), city);
+    d.campo(QStringLiteral("country"), country);
+    d.campo(QStringLiteral("formattedAddress"), formattedAddress);
+    d.campo(QStringLiteral("neighborhood"), neighborhood);
+    d.campo(QStringLiteral("postalCode"), postalCode);
+    d.campo(QStringLiteral("state"), state);
+    d.campo(QStringLiteral("streetName"), streetName);
+    d.campo(QStringLiteral("streetNumber"), streetNumber);
+  }
+};
+
+class TMerchant : public RegistroJson<TMerchant> {
+ public:
+  std::unique_ptr<TAddress> address = std::make_unique<TAddress>();
+  QString id;
+  QString name;
+  QString shortId;
+
+  void DescreverCampos(DescritorCampos& d) override {
+    d.campo(QStringLiteral("address"), address);
+    d.campo(QStringLiteral("id"), id);
+    d.campo(QStringLiteral("name"), name);
+    d.campo(QStringLiteral("shortId"), shortId);
+  }
+};
+
+class TdeliveryMethod : public RegistroJson<TdeliveryMethod> {
+ public:
+  QString mode;  // "DELIVERY" for a delivery
+  QString id;
+  int maxTime = 0;
+  QString deliveredBy;  // "IFOOD" when iFood's couriers deliver
+  int value = 0;
+  int minTime = 0;
+
+  void DescreverCampos(DescritorCampos& d) override {
+    d.campo(QStringLiteral("mode"), mode);
+    d.campo(QStringLiteral("id"), id);
+    d.campo(QStringLiteral("maxTime"), maxTime);
+    d.campo(QStringLiteral("deliveredBy"), deliveredBy);
+    d.campo(QStringLiteral("value"), value);
+    d.campo(QStringLiteral("minTime"), minTime);
+  }
+};
+
+// Who pays a discount: iFood's part and the store's.
+class TSponsorshipValues : public RegistroJson<TSponsorshipValues> {
+ public:
+  dfe::Currency IFOOD;
+  dfe::Currency MERCHANT;
+
+  void DescreverCampos(DescritorCampos& d) override {
+    d.campo(QStringLiteral("IFOOD"), IFOOD);
+    d.campo(QStringLiteral("MERCHANT"), MERCHANT);
+  }
+};
+
+// A discount of the order.
+class TBenefits : public RegistroJson<TBenefits> {
+ public:
+  std::unique_ptr<TSponsorshipValues> sponsorshipValues;
+  QString target;
+  QString targetId;
+  dfe::Currency value;
+
+  void DescreverCampos(DescritorCampos& d) override {
+    d.campo(QStringLiteral("sponsorshipValues"), sponsorshipValues);
+    d.campo(QStringLiteral("target"), target);
+    d.campo(QStringLiteral("targetId"), targetId);
+    d.campo(QStringLiteral("value"), value);
+  }
+};
+
+class TValues : public RegistroJson<TValues> {
+ public:
+  QString type;
+  dfe::Currency value;
+
+  void DescreverCampos(DescritorCampos& d) override {
+    d.campo(QStringLiteral("type"), type);
+    d.campo(QStringLiteral("value"), value);
+  }
+};
+
+// The order's additional fees: one record, its list and their sum.
+class TadditionalFees : public RegistroJson<TadditionalFees> {
+ public:
+  std::vector<std::unique_ptr<TValues>> values;
+  dfe::Currency total;
+
+  void DescreverCampos(DescritorCampos& d) override {
+    d.campo(QStringLiteral("values"), values);
+    d.campo(QStringLiteral("total"), total);
+  }
+};
+
+class TPosAPIPedido : public RegistroJson<TPosAPIPedido> {
+ public:
+  QDateTime createdAt;
+  std::unique_ptr<TCustomer> customer;
+  std::unique_ptr<TDeliveryAddress> deliveryAddress;
+  QDateTime deliveryDateTime;  // when the order is to be delivered
+  dfe::Currency deliveryFee;
+  QString id;
+  bool isTest = false;
+  std::vector<std::unique_ptr<TItems>> items;
+  std::unique_ptr<TLocalizer> localizer;
+  std::unique_ptr<TMerchant> merchant;
+  std::vector<std::unique_ptr<TPayments>> payments;
+  QDateTime preparationStartDateTime;
+  int preparationTimeInSeconds = 0;
+  QString reference;  // iFood's order id: every status path
+  bool scheduled = false;
+  QString shortReference;  // the short number people read; the order file's name
+  dfe::Currency subTotal;  // the items' total
+  dfe::Currency totalPrice;  // with the delivery fee
+  QString type;
+  std::unique_ptr<TdeliveryMethod> deliveryMethod;
+  std::vector<std::unique_ptr<TBenefits>> benefits;
+  std::unique_ptr<TadditionalFees> additionalFees;
+
+  void DescreverCampos(DescritorCampos& d) override {
+    d.campo(QStringLiteral("createdAt"), createdAt);
+    d.campo(QStringLiteral("customer"), customer);
+    d.campo(QStringLiteral("deliveryAddress"), deliveryAddress);
+    d.campo(QStringLiteral("deliveryDateTime"), deliveryDateTime);
+    d.campo(QStringLiteral("deliveryFee"), deliveryFee);
+    d.campo(QStringLiteral("id"), id);
+    d.campo(QStringLiteral("isTest"), isTest);
+    d.campo(QStringLiteral("items"), items);
+    d.campo(QStringLiteral("localizer"), localizer);
+    d.campo(QStringLiteral("merchant"), merchant);
+    d.campo(QStringLiteral("payments"), payments);
+    d.campo(QStringLiteral("preparationStartDateTime"), preparationStartDateTime);
+    d.campo(QStringLiteral("preparationTimeInSeconds"), preparationTimeInSeconds);
+    d.campo(QStringLiteral("reference"), reference);
+    d.campo(QStringLiteral("scheduled"), scheduled);
+    d.campo(QStringLiteral("shortReference"), shortReference);
+    d.campo(QStringLiteral("subTotal"), subTotal);
+    d.campo(QStringLiteral("totalPrice"), totalPrice);
+    d.campo(QStringLiteral("type"), type);
+    d.campo(QStringLiteral("deliveryMethod"), deliveryMethod);
+    d.campo(QStringLiteral("benefits"), benefits);
+    d.campo(QStringLiteral("additionalFees"), additionalFees);
+  }
+};
+
+}  // namespace UPosAPIRetornoPedido
+
+namespace UPosAPICredencial {
+
+// The token answer ({"access_token", "token_type", "expires_in", "scope"}:
+// keys are matched without regard to case).
+class TPosAPICredencial : public RegistroJson<TPosAPICredencial> {
  public:
   QString Access_Token;
+  qint64 Expires_In = 0;  // seconds
   QString Scope;
   QString Token_Type;
-  qint64 Expires_In = 0;  // seconds
 
-  static TPosAPICredencial JsonToClasse(const QString& texto);
+  static std::unique_ptr<TPosAPICredencial> JsonToClasse(const QString& texto) { return FromJsonString(texto); }
+  QString ClasseToString() const { return ToJsonString(); }
+
+  void DescreverCampos(DescritorCampos& d) override {
+    d.campo(QStringLiteral("Access_Token"), Access_Token);
+    d.campo(QStringLiteral("Expires_In"), Expires_In);
+    d.campo(QStringLiteral("Scope"), Scope);
+    d.campo(QStringLiteral("Token_Type"), Token_Type);
+  }
 };
 
-// A POS API order: its reference and the short reference that names its file.
-class TPosAPIPedido {
- public:
-  QString Reference;
-  QString ShortReference;
+}  // namespace UPosAPICredencial
 
-  static TPosAPIPedido FromJsonString(const QString& texto);
-};
+using UPosAPICredencial::TPosAPICredencial;
+using UPosAPIRetornoPedido::TPosAPIPedido;

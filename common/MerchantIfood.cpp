@@ -17,8 +17,6 @@ using namespace UMerchantPedido;
 
 namespace {
 
-const QString kAreaLog = QStringLiteral("IFOOD");
-
 bool iguais(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 // The sponsors' shares of a benefit: iFood sends one per sponsor; two are read.
@@ -36,27 +34,6 @@ Currency somaTaxasAdicionais(const TMerchantPedido& p) {
   return soma;
 }
 
-// The payment method of an iFood code: its mapping in PGTOS_IFOOD, else the
-// method named 'NAO IDENTIFICADA'.
-int FormaDoCodigo(db::Connection& c, const QString& code) {
-  int forma = 0;
-  if (BuscarInteiro(c, forma, QStringLiteral("SELECT ID_FORMA FROM PGTOS_IFOOD WHERE CODE = :CODE ORDER BY ID"),
-                    ArrayDeVariant(code)))
-    return forma;
-  BuscarInteiro(c, forma, QStringLiteral("SELECT FOR_001 FROM FORMAPGTO WHERE FOR_002 = :FORMA ORDER BY FOR_001"),
-                ArrayDeVariant(QStringLiteral("NAO IDENTIFICADA")));
-  return forma;
-}
-
-// "R$ 1.234,50": the money of the log lines.
-QString moedaBrasil(Currency v) {
-  QString t = v.Texto(2, QLatin1Char(','));
-  const bool negativo = t.startsWith(QLatin1Char('-'));
-  if (negativo) t.remove(0, 1);
-  for (qsizetype i = t.indexOf(QLatin1Char(',')) - 3; i > 0; i -= 3) t.insert(i, QLatin1Char('.'));
-  return (negativo ? QStringLiteral("-R$ ") : QStringLiteral("R$ ")) + t;
-}
-
 }  // namespace
 
 int FusoHorarioMinutos() {
@@ -69,16 +46,9 @@ QDateTime HoraLocalDeUtc(const QDateTime& utc) {
   return QDateTime(l.date(), l.time());
 }
 
-TMerchantIfood::TMerchantIfood(db::Connection& conexao)
-    : TClienteIFood(conexao), FPedidoInsert(std::make_unique<TIntegracaoPedido>(conexao)) {
-  FPedidoInsert->Dir = kAreaLog;
-  FPedidoInsert->Item.Dir = kAreaLog;
-  FPedidoInsert->Pagamento.Dir = kAreaLog;
-}
+TMerchantIfood::TMerchantIfood(db::Connection& conexao) : TClienteIFood(conexao) {}
 TMerchantIfood::TMerchantIfood() : TMerchantIfood(ConexaoPrincipal()) {}
 TMerchantIfood::~TMerchantIfood() = default;
-
-TIntegracaoPedido& TMerchantIfood::PedidoInsert() { return *FPedidoInsert; }
 
 QString TMerchantIfood::Pedidos(const QString& reference, const char* acao) const {
   return FConfiguracao.API + QStringLiteral("order/v1.0/orders/") + http::encodePathSegment(reference) +
@@ -218,20 +188,11 @@ bool TMerchantIfood::Integrar() {
       Pedido->items.front()->name == QLatin1String("Sem itens selecionados"))
     return true;
   if (!ExecutarGravador({.merchant = Pedido, .cliente = this})) return FJaIntegrado;
-  if (FIdVendaGravada > 0 && ConfigAceitaAutomaticamenteIntegracao()) {
-    ConfimarPedido(Pedido->id);
-    ExecutarSQLParametros(FConfiguracao.Conexao(),
-                          QStringLiteral("UPDATE VENDA SET IMPRIMIR_AUTOMATICO = TRUE, CONFIRMOU_IFOOD = TRUE "
-                                         "WHERE VEN_001 = :ID"),
-                          ArrayDeVariant(FIdVendaGravada));
-  }
-  ArquivarIntegrado(Pedido->displayId);
+  AceitarEArquivar(Pedido->id, Pedido->displayId);
   return true;
 }
 
 // ---------------------------------------------------------------- import steps
-
-bool TMerchantIfood::ConfigAceitaAutomaticamenteIntegracao() { return LerIntegracaoAceitaAutomatico(); }
 
 bool TMerchantIfood::IfoodEntrega() const {
   return Pedido && Pedido->delivery && iguais(Pedido->delivery->deliveredBy, "IFOOD");
@@ -240,29 +201,12 @@ bool TMerchantIfood::IfoodEntrega() const {
 bool TMerchantIfood::ConsistirProdutos() {
   FProdutos.clear();
   if (!Pedido) return true;
-  TPedidoItem& it = FPedidoInsert->Item;
-  // Products without the store's code are known by iFood's id, kept on the
-  // product created for them, so the next order finds the same product.
-  const auto casar = [&](const void* chave, const QString& nome, const QString& id, const QString& codigo,
-                         Currency preco) {
-    it.id_empresa = 1;
-    it.descricao = nome;
-    it.ExternalId = id;
-    it.ExternalCode = codigo;
-    it.item_id = id;
-    it.valor_unitario = preco.ToDouble();
-    const bool criado = it.ConsistirProdutos(false);
-    FProdutos[chave] = it.id_produto;
-    return criado;
-  };
   for (const auto& item : Pedido->items) {
     if (!item) continue;
-    item->item_nao_vinculado = casar(item.get(), item->name, item->id, item->externalCode, item->price);
-    ExibirLog(QStringLiteral("Consistindo produto ") + item->name + QStringLiteral(" código ") + item->externalCode);
+    item->item_nao_vinculado = CasarProduto(item.get(), item->name, item->id, item->externalCode, item->price);
     for (const auto& op : item->options) {
       if (!op) continue;
-      ExibirLog(QStringLiteral("Consistindo produto ") + op->name + QStringLiteral(" código ") + op->externalCode);
-      op->item_nao_vinculado = casar(op.get(), op->name, op->id, op->externalCode, op->price);
+      op->item_nao_vinculado = CasarProduto(op.get(), op->name, op->id, op->externalCode, op->price);
     }
   }
   return true;
@@ -337,23 +281,13 @@ Currency TMerchantIfood::DescontoTaxaEntregaRestaurante() const {
   return soma;
 }
 
-QDateTime TMerchantIfood::GetTimeInDate(const QDateTime& momento) { return QDateTime(momento.date(), QTime(0, 0)); }
-
-QDateTime TMerchantIfood::GetTimeInDateTime(const QDateTime& momento) {
-  const QTime t = momento.time();
-  return QDateTime(momento.date(), QTime(t.hour(), t.minute(), t.second()));
-}
-
 long long TMerchantIfood::GerarPedido(long long idCliente) {
-  TIntegracaoPedido& v = *FPedidoInsert;
-  long long id = -1;
-  try {
+  return GravarCabecalho([&](TIntegracaoPedido& v) {
     const TMerchantPedido& p = *Pedido;
     const Currency descontoLoja = DescontoPedido();
     const Currency descontoTaxa = DescontoTaxaEntregaRestaurante();
     const TTotal semTotal;
     const TTotal& tot = p.total ? *p.total : semTotal;
-    v.Inicializar();
     v.id_empresa = 1;
     v.id_cliente = idCliente;
     v.id_usuario = 3;
@@ -413,23 +347,7 @@ long long TMerchantIfood::GerarPedido(long long idCliente) {
       v.data_agendamento = GetTimeInDate(local);
       v.hora_agendamento = GetTimeInDateTime(local);
     }
-    id = v.GravarPedido();
-  } catch (const db::ConnectionLost&) {
-    // Not the order's fault: it must not be refused at iFood for it.
-    throw;
-  } catch (const db::Error& e) {
-    // Already a sale: the caller's transaction tells it apart.
-    if (TIntegracaoPedido::JaIntegrado(e)) throw;
-    Justificativa = QStringLiteral("venda NÃO gerada: ") + QString::fromUtf8(e.what());
-    ExibirLog(Justificativa);
-    return -1;
-  } catch (const std::exception& e) {
-    Justificativa = QStringLiteral("venda NÃO gerada: ") + QString::fromUtf8(e.what());
-    ExibirLog(Justificativa);
-    return -1;
-  }
-  ExibirLog(QStringLiteral("venda gravado ID: ") + QString::number(id));
-  return id;
+  });
 }
 
 void TMerchantIfood::GerarPedidoItens(long long idVenda) {
@@ -447,8 +365,7 @@ void TMerchantIfood::GerarPedidoItens(long long idVenda) {
     it.item_nao_vinculado = naoVinculado;
     it.descricao = nome;
     it.Tipo_produto = tipo;
-    const auto achado = FProdutos.find(chave);
-    it.id_produto = achado == FProdutos.end() ? 0 : achado->second;
+    it.id_produto = ProdutoCasado(chave);
     it.GravarPedidoItem();
     ExibirLog(QStringLiteral("venda item gravado : ") + nome);
     ++sequencia;
@@ -477,19 +394,7 @@ void TMerchantIfood::GerarPedidoItens(long long idVenda) {
       it.item_id = op->id;
       // A fraction of a pizza is charged as the whole flavour times its share.
       const Currency base = op->unitPrice + op->addition;
-      const QString inicio = op->name.left(3);
-      int partes = 0;
-      Currency fracao;  // the share of one fraction, four decimals
-      if (inicio == QLatin1String("1/2")) {
-        partes = 2;
-        fracao = Currency::DeBruto(5000);
-      } else if (inicio == QLatin1String("1/3")) {
-        partes = 3;
-        fracao = Currency::DeBruto(3330);  // 0.333, as the store has always charged it
-      } else if (inicio == QLatin1String("1/4")) {
-        partes = 4;
-        fracao = Currency::DeBruto(2500);
-      }
+      const auto [partes, fracao] = FracaoDoNome(op->name);
       if (partes > 0) {
         it.quantidade = (fracao * op->quantity).ToDouble();
         it.valor_unitario = (base * (std::int64_t(partes) * item->quantity)).ToDouble();
@@ -551,41 +456,8 @@ void TMerchantIfood::GerarPedidoPagamento(long long idVenda) {
     pg.code = m->type;
     pg.FormaVinculada = true;
     pg.GerarPagamento();
-    ExibirLog(QStringLiteral("Gravando pagamento: ") + m->type + QStringLiteral(" - ") + moedaBrasil(m->value));
+    ExibirLog(QStringLiteral("Gravando pagamento: ") + m->type + QStringLiteral(" - ") + MoedaBrasil(m->value));
   }
-}
-
-// ---------------------------------------------------------------- the companion's writer
-
-TMerchantIfood* TGravadorPedidoMerchant::cliente(const TPedidoImportacaoIFood& p) {
-  return p.merchant ? dynamic_cast<TMerchantIfood*>(p.cliente) : nullptr;
-}
-
-void TGravadorPedidoMerchant::Preparar(const TPedidoImportacaoIFood& p) {
-  if (TMerchantIfood* m = cliente(p)) m->PrepararCliente();
-}
-
-bool TGravadorPedidoMerchant::ConsistirProdutos(const TPedidoImportacaoIFood& p) {
-  TMerchantIfood* m = cliente(p);
-  return m ? m->ConsistirProdutos() : TGravadorPedidoIFood::ConsistirProdutos(p);
-}
-
-int TGravadorPedidoMerchant::BuscarCliente(const TPedidoImportacaoIFood& p) {
-  TMerchantIfood* m = cliente(p);
-  return m ? m->BuscarCliente() : 0;
-}
-
-int TGravadorPedidoMerchant::GerarPedido(const TPedidoImportacaoIFood& p, int idCliente) {
-  TMerchantIfood* m = cliente(p);
-  return m ? static_cast<int>(m->GerarPedido(idCliente)) : 0;
-}
-
-void TGravadorPedidoMerchant::GerarPedidoItens(const TPedidoImportacaoIFood& p, int idVenda) {
-  if (TMerchantIfood* m = cliente(p)) m->GerarPedidoItens(idVenda);
-}
-
-void TGravadorPedidoMerchant::GerarPedidoPagamento(const TPedidoImportacaoIFood& p, int idVenda) {
-  if (TMerchantIfood* m = cliente(p)) m->GerarPedidoPagamento(idVenda);
 }
 
 void TMerchantIfood::BuscarProntoPraRetirar() {

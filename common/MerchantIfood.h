@@ -4,8 +4,6 @@
 //
 // A token renewal that fails (no answer, a database error) is written to the
 // daily log and the operation goes on with the token the settings hold.
-#include <map>
-
 #include "common/ClienteIFood.h"
 #include "platform/money/Currency.h"
 
@@ -58,23 +56,14 @@ class TMerchantIfood : public TClienteIFood {
   dfe::Currency DescontoPedido();
   dfe::Currency DescontoTaxaEntregaRestaurante() const;
   void AtualizarTrocoDaVenda(long long idVenda, dfe::Currency troco);
-  // The date (time 00:00) and the time of day (to the second) of a moment.
-  static QDateTime GetTimeInDate(const QDateTime& momento);
-  static QDateTime GetTimeInDateTime(const QDateTime& momento);
-  // configuracao.ini [GERAL] INTEGRACAO_ACEITA_AUTOMATICO, read each time.
-  static bool ConfigAceitaAutomaticamenteIntegracao();
   // iFood delivers the order (delivery.deliveredBy "IFOOD").
   bool IfoodEntrega() const;
-
-  // The writer of imported orders, kept for the client's life (log area IFOOD).
-  TIntegracaoPedido& PedidoInsert();
 
   // Working values of the import (overwritten by the next order).
   QString OBSBenefits;
   dfe::Currency TotalDesconto, TotalDescontoIFood;
   QString DescontoIFOOD;
   bool confirmado = false;
-  QString Justificativa;
 
   // Today's take-away orders in transit: ready for pickup, on 202 the status
   // line kept in retorno_despachar.
@@ -94,9 +83,6 @@ class TMerchantIfood : public TClienteIFood {
  private:
   QString Pedidos(const QString& reference, const char* acao) const;
   TMerchantPedido FPedidoProprio;
-  std::unique_ptr<TIntegracaoPedido> FPedidoInsert;
-  // The product the matching pass found or created for each item and option.
-  std::map<const void*, int> FProdutos;
 };
 
 // UTC to this installation's local time: the offset in minutes of config.ini
@@ -106,15 +92,4 @@ int FusoHorarioMinutos();
 QDateTime HoraLocalDeUtc(const QDateTime& utc);
 
 // The companion's writer of merchant-API orders: runs the client's steps.
-class TGravadorPedidoMerchant : public TGravadorPedidoIFood {
- public:
-  void Preparar(const TPedidoImportacaoIFood& p) override;
-  bool ConsistirProdutos(const TPedidoImportacaoIFood& p) override;
-  int BuscarCliente(const TPedidoImportacaoIFood& p) override;
-  int GerarPedido(const TPedidoImportacaoIFood& p, int idCliente) override;
-  void GerarPedidoItens(const TPedidoImportacaoIFood& p, int idVenda) override;
-  void GerarPedidoPagamento(const TPedidoImportacaoIFood& p, int idVenda) override;
-
- private:
-  static TMerchantIfood* cliente(const TPedidoImportacaoIFood& p);
-};
+class TGravadorPedidoMerchant : public TGravadorPedidoDoCliente<TMerchantIfood> {};

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "common/FuncoesIFood.h"
-#include "common/MerchantIfood.h"
+#include "common/PosAPIIFood.h"
 #include "common/TDM.h"
 #include "platform/app/AppPaths.h"
 #include "platform/db/Connection.h"
@@ -69,8 +69,8 @@ int ExecutarSinkora() {
   int codigo = 0;
   OperacoesSinkoraPrograma operacoes;
   DefinirOperacoesSinkora(&operacoes);
-  // The companion is the program that writes iFood orders as sales.
-  DefinirGravadorPedidoIFood(std::make_shared<TGravadorPedidoMerchant>());
+  // The companion is the program that writes iFood orders (of both APIs) as sales.
+  DefinirGravadorPedidoIFood(std::make_shared<TGravadorPedidoIFoodCompanheiro>());
   DefinirRegistroFormularios(RegistrarFormulariosSinkora);
   {
     TfrmPrincipal janela(conexao);

@@ -621,8 +621,10 @@ TEST_F(IFoodTest, IntegrationFilesTheOrderRaisesTheFlagAndWritesNoSale) {
   arquivoPedido("8124");
   TPosAPIIFood p(conn());
   TPosAPIPedido pp;
-  pp.Reference = "ref-8124";
-  pp.ShortReference = "8124";
+  pp.reference = "ref-8124";
+  pp.shortReference = "8124";
+  pp.items.push_back(std::make_unique<UPosAPIRetornoPedido::TItems>());
+  pp.items.back()->name = "Pizza";
   p.Pedido = &pp;
   EXPECT_TRUE(p.Integrar());
   EXPECT_TRUE(QFileInfo::exists(pastaDia() + "/Integrados/8124.txt"));
@@ -658,16 +660,17 @@ TEST_F(IFoodTest, CustomerCancellationFilesAWaitingOrderOrRemovesTheImportedSale
   EXPECT_TRUE(m.VerificarSolicitacaoCancelamento("uuid-1", "short-1"));
   EXPECT_EQ(servidor.pedidos().size(), enviados);
 
-  // The POS client files it under its short reference.
+  // The POS client files it under the name it has, whatever order is set.
   configurar("pos-api", kAgora.addSecs(3600));
   TPosAPIIFood p(conn());
   TPosAPIPedido pp;
-  pp.Reference = "ref-2";
-  pp.ShortReference = "9002";
+  pp.reference = "ref-2";
+  pp.shortReference = "9002";
   p.Pedido = &pp;
   arquivoPedido("short-2");
   EXPECT_TRUE(p.VerificarSolicitacaoCancelamento("ref-2", "short-2"));
-  EXPECT_TRUE(QFileInfo::exists(pastaDia() + "/Canceledos/9002.txt"));
+  EXPECT_TRUE(QFileInfo::exists(pastaDia() + "/Canceledos/short-2.txt"));
+  EXPECT_FALSE(QFileInfo::exists(pastaDia() + "/Canceledos/9002.txt"));
 }
 
 TEST_F(IFoodTest, OrderFileNamesThatLeaveTheirFolderAreNeverMoved) {
@@ -745,19 +748,24 @@ TEST(IFoodRegistros, TokenAnswersReadByNameWithoutRegardToCase) {
   EXPECT_EQ(m->refreshToken, "r");
   EXPECT_EQ(m->Token_Type, "bearer");
   EXPECT_EQ(m->expiresIn, 21600);
-  const TPosAPICredencial p =
-      TPosAPICredencial::JsonToClasse("{\"ACCESS_TOKEN\":\"t\",\"expires_in\":\"3600\",\"scope\":null}");
-  EXPECT_EQ(p.Access_Token, "t");
-  EXPECT_EQ(p.Expires_In, 3600);
-  EXPECT_TRUE(p.Scope.isEmpty());
+  const auto p = TPosAPICredencial::JsonToClasse("{\"ACCESS_TOKEN\":\"t\",\"expires_in\":3600,\"scope\":null}");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->Access_Token, "t");
+  EXPECT_EQ(p->Expires_In, 3600);
+  EXPECT_TRUE(p->Scope.isEmpty());
+  // A lifetime sent as text is not a number: no token answer.
+  EXPECT_THROW(TPosAPICredencial::JsonToClasse("{\"access_token\":\"t\",\"expires_in\":\"3600\"}"), ErroConversaoJson);
   // Lifetimes out of range are no token answer (the stored token stays).
   for (const char* fora : {"1e300", "-1e300", "18446744073709551615"})
     EXPECT_THROW(TMerchantCredencial::JsonToClasse(QStringLiteral("{\"accessToken\":\"a\",\"expiresIn\":%1}").arg(fora)),
                  ErroConversaoJson)
         << fora;
   for (const char* ruim : {"", "nao json", "[1,2]", "\"texto\""}) {
-    EXPECT_THROW(TPosAPICredencial::JsonToClasse(ruim), ErroRegistroIFood) << ruim;
-    if (QByteArray(ruim).isEmpty()) continue;  // the merchant records give none for an empty text
+    if (QByteArray(ruim).isEmpty()) {  // the records give none for an empty text
+      EXPECT_FALSE(TPosAPICredencial::JsonToClasse(ruim));
+      continue;
+    }
+    EXPECT_THROW(TPosAPICredencial::JsonToClasse(ruim), ErroConversaoJson) << ruim;
     EXPECT_THROW(TMerchantCredencial::JsonToClasse(ruim), ErroConversaoJson) << ruim;
     EXPECT_THROW(TMerchantStatus::FromJsonString(ruim), ErroConversaoJson) << ruim;
   }
@@ -765,8 +773,9 @@ TEST(IFoodRegistros, TokenAnswersReadByNameWithoutRegardToCase) {
   ASSERT_TRUE(pedido);
   EXPECT_EQ(pedido->id, "u-1");
   EXPECT_EQ(pedido->displayId, "4321");
-  const TPosAPIPedido pos = TPosAPIPedido::FromJsonString("{\"reference\":\"r-1\",\"shortReference\":9876}");
-  EXPECT_EQ(pos.ShortReference, "9876");
+  const auto pos = TPosAPIPedido::FromJsonString("{\"reference\":\"r-1\",\"shortReference\":\"9876\"}");
+  ASSERT_TRUE(pos);
+  EXPECT_EQ(pos->shortReference, "9876");
 }
 
 }  // namespace

@@ -49,15 +49,7 @@ json beneficio(const std::string& alvo, double ifood, double loja) {
   return json{{"target", alvo}, {"value", ifood + loja}, {"sponsorshipValues", valores}};
 }
 
-struct Pagamento {
-  int forma;
-  double valor, adicional;
-  std::string code;
-  bool operator==(const Pagamento&) const = default;
-};
-std::ostream& operator<<(std::ostream& o, const Pagamento& p) {
-  return o << "{" << p.forma << ", " << p.valor << ", " << p.adicional << ", " << p.code << "}";
-}
+using Pagamento = kvtest::PagamentoImportado;
 
 struct Cabecalho {
   double entrega, total, desconto;
@@ -98,17 +90,7 @@ class MerchantImportacaoTest : public kvtest::DbTest {
     return m.Integrar();
   }
 
-  QList<Pagamento> pagamentos(const QString& id) {
-    QList<Pagamento> r;
-    auto q = conn().exec(QStringLiteral("SELECT p.id_formapgto, p.valor, p.valor_adicional, p.code_ifood FROM "
-                                        "venda_pag_antecipado p JOIN venda v ON v.ven_001 = p.id_venda "
-                                        "WHERE v.pedido_ifood = '%1' ORDER BY p.id_venda_pag_antecipado")
-                             .arg(id));
-    for (int i = 0; i < q->rows(); ++i)
-      r << Pagamento{q->value(i, 0).toInt(), q->value(i, 1).toDouble(), q->value(i, 2).toDouble(),
-                     q->value(i, 3).toString().toStdString()};
-    return r;
-  }
+  QList<Pagamento> pagamentos(const QString& id) { return kvtest::PagamentosPedidoImportado(conn(), id); }
 
   struct Linha {
     QString descricao;
