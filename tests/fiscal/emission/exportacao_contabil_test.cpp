@@ -191,12 +191,19 @@ class ExportacaoContabilTest : public CadastrosFiscaisTest {
     e.ano = 2026;
     e.mes = 11;
     e.FSomenteGerar = true;
+    e.empresa = 1;  // two companies: the screen keeps the sales to the one chosen
   }
 
   QList<int> esperas_;
 };
 
 const QString kNov = QStringLiteral("_11_2026.pdf");
+
+// A list sorted and joined by line breaks, so a difference reads plainly.
+std::string linhas(QStringList l) {
+  l.sort();
+  return l.join(QLatin1Char('\n')).toStdString();
+}
 
 TEST_F(ExportacaoContabilTest, TheMonthIsWrittenFromTheDatabaseIntoTheFolderTreeByteForByte) {
   mesCompleto();
@@ -208,16 +215,14 @@ TEST_F(ExportacaoContabilTest, TheMonthIsWrittenFromTheDatabaseIntoTheFolderTree
   EXPECT_EQ(progresso, (QStringList{"Gerando XMLs", "Gerando Relatório PDF", "Gerando Zip", "Finalizando Processo"}));
   EXPECT_EQ(esperas_, (QList<int>{200, 200, 200, 800}));
   const QString c = QStringLiteral("Contabilidade/");
-  EXPECT_EQ(arvore(QStringLiteral("Contabilidade")),
-            (QStringList{c + "NFCe/Autorizados/" + chave(1) + ".XML", c + "NFCe/Autorizados/" + chave(2) + ".XML",
+  EXPECT_EQ(linhas(arvore(QStringLiteral("Contabilidade"))), linhas((QStringList{c + "NFCe/Autorizados/" + chave(1) + ".XML", c + "NFCe/Autorizados/" + chave(2) + ".XML",
                          c + "NFCe/Autorizados/Enviados" + kNov, c + "NFCe/Cancelados/Canc." + chave(4) + ".XML",
                          c + "NFCe/Cancelados/Cancelados" + kNov, c + "NFCe/Contingencias/Contingencia." + chave(3) + ".XML",
                          c + "NFCe/Inutilizados/Inutilizacao.Ini_20.Fim_22.XML", c + "NFe.Compras/" + chave(12) + ".XML",
-                         c + "NFe/" + chave(10) + ".XML", c + "NFe/Enviados" + kNov, c + "Zip/Notas.11.2026.zip"}));
-  EXPECT_EQ(arvore(QStringLiteral("Contabilidade.MFe")),
-            (QStringList{"Contabilidade.MFe/Autorizados/" + chaveSat(5) + ".XML",
+                         c + "NFe/" + chave(10) + ".XML", c + "NFe/Enviados" + kNov, c + "Zip/Notas.11.2026.zip"})));
+  EXPECT_EQ(linhas(arvore(QStringLiteral("Contabilidade.MFe"))), linhas((QStringList{"Contabilidade.MFe/Autorizados/" + chaveSat(5) + ".XML",
                          "Contabilidade.MFe/Autorizados/" + chaveSat(6) + ".XML",
-                         "Contabilidade.MFe/Cancelados/Canc." + chaveSat(6) + ".XML", "Contabilidade.MFe/MFe.11.2026.zip"}));
+                         "Contabilidade.MFe/Cancelados/Canc." + chaveSat(6) + ".XML", "Contabilidade.MFe/MFe.11.2026.zip"})));
   struct Caso {
     QString arquivo;
     QByteArray esperado;
@@ -245,9 +250,26 @@ TEST_F(ExportacaoContabilTest, TheSummariesPrintTheirRowsByNumberWithTotalsAndCo
   const QString emitidas = kvtest::TextoPdfSimples(bytes("Contabilidade/NFCe/Autorizados/Enviados" + kNov));
   const QString canceladas = kvtest::TextoPdfSimples(bytes("Contabilidade/NFCe/Cancelados/Cancelados" + kNov));
   const QString nfe = kvtest::TextoPdfSimples(bytes("Contabilidade/NFe/Enviados" + kNov));
-  EXPECT_EQ(emitidas.toStdString(), std::string("X"));
-  EXPECT_EQ(canceladas.toStdString(), std::string("X"));
-  EXPECT_EQ(nfe.toStdString(), std::string("X"));
+  // Ordered by number, NFC-e and SAT together; the cancellations described by
+  // their own sales; the count is the rows printed.
+  EXPECT_EQ(emitidas,
+            QStringLiteral("RELATÓRIO DE NOTAS EMITIDAS Emitido em: 15/12/2026 09:30\n\n"
+                           "CUPOM VALOR EMISSÃO CLIENTE CHAVE ACESSO\n"
+                           "12 30,00 01/11/2026 BRUNO %1\n15 1.234,50 05/11/2026 ANA %2\n"
+                           "123 45,00 07/11/2026 EVA %3\n124 10,00 08/11/2026 FABIO %4\n\n"
+                           "TOTAL R$ 1.319,50 QUANTIDADE TOTAL 4\n\n\n\n\nPágina 1 de 1\n")
+                .arg(chave(2), chave(1), chaveSat(5), chaveSat(6)));
+  EXPECT_EQ(canceladas,
+            QStringLiteral("RELATÓRIO DE NOTAS CANCELADAS Emitido em: 15/12/2026 09:30\n\n"
+                           "CUPOM VALOR EMISSÃO CLIENTE CHAVE ACESSO\n"
+                           "14 20,00 30/11/2026 DORA %1\n124 10,00 08/11/2026 FABIO %2\n\n"
+                           "TOTAL R$ 30,00 QUANTIDADE TOTAL 2\n\n\n\n\nPágina 1 de 1\n")
+                .arg(chave(4), chaveSat(6)));
+  EXPECT_EQ(nfe, QStringLiteral("RELATÓRIO DE NFe EMITIDAS Emitido em: 15/12/2026 09:30\n\n"
+                                "CUPOM VALOR EMISSÃO CLIENTE CHAVE ACESSO\n"
+                                "7 999,99 12/11/2026 CLIENTE NF-E %1\n\n"
+                                "TOTAL R$ 999,99 QUANTIDADE TOTAL 1\n\n\n\n\nPágina 1 de 1\n")
+                     .arg(chave(10)));
 }
 
 TEST_F(ExportacaoContabilTest, TheArchivesHoldEachFolderAtTheRootAndTheTwoIssuedListsUnderTheirFolders) {
@@ -256,16 +278,14 @@ TEST_F(ExportacaoContabilTest, TheArchivesHoldEachFolderAtTheRootAndTheTwoIssued
   novembro(e);
   ASSERT_TRUE(e.GerarDoBanco());
   QStringList notas = arqzip::ListarEntradas(e.ArquivoZipNotas());
-  notas.sort();
-  EXPECT_EQ(notas, (QStringList{"Canc." + chave(4) + ".XML", "Cancelados" + kNov, "Contingencia." + chave(3) + ".XML",
+  EXPECT_EQ(linhas(notas), linhas(QStringList{"Canc." + chave(4) + ".XML", "Cancelados" + kNov, "Contingencia." + chave(3) + ".XML",
                                 "Inutilizacao.Ini_20.Fim_22.XML", "NFCe/Enviados" + kNov, "NFe/Enviados" + kNov,
                                 chave(1) + ".XML", chave(10) + ".XML", chave(12) + ".XML", chave(2) + ".XML"}));
   EXPECT_EQ(arqzip::LerEntrada(e.ArquivoZipNotas(), "NFe/Enviados" + kNov),
             bytes("Contabilidade/NFe/Enviados" + kNov));
   EXPECT_EQ(arqzip::LerEntrada(e.ArquivoZipNotas(), chave(12) + ".XML"), kCompra);
-  QStringList mfe = arqzip::ListarEntradas(e.ArquivoZipMFe());
-  mfe.sort();
-  EXPECT_EQ(mfe, (QStringList{"Canc." + chaveSat(6) + ".XML", chaveSat(5) + ".XML", chaveSat(6) + ".XML"}));
+  EXPECT_EQ(linhas(arqzip::ListarEntradas(e.ArquivoZipMFe())),
+            linhas({"Canc." + chaveSat(6) + ".XML", chaveSat(5) + ".XML", chaveSat(6) + ".XML"}));
 
   // A second run of the month updates its archive: what the first one put
   // there stays, what is new is added, and the MF-e archive is made anew.
@@ -281,7 +301,7 @@ TEST_F(ExportacaoContabilTest, TheArchivesHoldEachFolderAtTheRootAndTheTwoIssued
   EXPECT_EQ(notas.size(), 11);
   EXPECT_NE(arqzip::LerEntrada(e.ArquivoZipNotas(), "NFCe/Enviados" + kNov),
             arqzip::LerEntrada(e.ArquivoZipNotas(), "NFe/Enviados" + kNov));
-  EXPECT_EQ(arqzip::ListarEntradas(e.ArquivoZipMFe()), QStringList{chaveSat(5) + ".XML"});
+  EXPECT_EQ(linhas(arqzip::ListarEntradas(e.ArquivoZipMFe())), linhas({chaveSat(5) + ".XML"}));
 }
 
 TEST_F(ExportacaoContabilTest, TheAccountantReceivesBothArchivesAndTheBodyAndTheRecipientIsSaved) {
@@ -312,6 +332,18 @@ TEST_F(ExportacaoContabilTest, TheAccountantReceivesBothArchivesAndTheBodyAndThe
   EXPECT_TRUE(dados.contains("Notas.11.2026.zip")) << dados.left(2000).toStdString();
   EXPECT_TRUE(dados.contains("MFe.11.2026.zip"));
   EXPECT_TRUE(dados.contains("Envio E-mail contabilidade."));
+  // Both archives whole, and the body, as the message carries them (base64 in lines of 76).
+  auto emLinhas = [](const QByteArray& b) {
+    const QByteArray b64 = b.toBase64();
+    QByteArray s;
+    for (qsizetype i = 0; i < b64.size(); i += 76) s += b64.mid(i, 76) + "\r\n";
+    return s;
+  };
+  EXPECT_TRUE(dados.contains(emLinhas(bytes("Contabilidade/Zip/Notas.11.2026.zip"))));
+  EXPECT_TRUE(dados.contains(emLinhas(bytes("Contabilidade.MFe/MFe.11.2026.zip"))));
+  const mail::Mensagem enviada = MensagemEmail("loja@exemplo.com.br", "contador@exemplo.com.br", e.assunto,
+                                               e.CorpoEmail(), {});
+  EXPECT_TRUE(dados.contains(emLinhas(enviada.html.toUtf8())));
   EXPECT_EQ(LerConfiguracaoTexto(QStringLiteral("EDEMAILENVIOCFE"), QString(), QString()),
             QStringLiteral("contador@exemplo.com.br"));
 }
@@ -359,11 +391,8 @@ TEST_F(ExportacaoContabilTest, TheChosenCompanyLimitsTheSalesOnlyAndEachOptionIt
     QStringList xmls;
     for (const QString& f : arvore("Contabilidade") + arvore("Contabilidade.MFe"))
       if (f.endsWith(QLatin1String(".XML"))) xmls << f;
-    QStringList esperado = caso.xmls;
-    esperado.sort();
-    xmls.sort();
-    EXPECT_EQ(xmls, esperado);
-    EXPECT_EQ(QFileInfo::exists(e.ArquivoZipMFe()), caso.mfe);
+    EXPECT_EQ(linhas(xmls), linhas(caso.xmls));
+    EXPECT_EQ(QFileInfo::exists(e.ArquivoZipMFe()), caso.mfe && caso.empresa != 2);
     EXPECT_EQ(QFileInfo::exists(arquivo("Contabilidade/NFe/Enviados" + kNov)), caso.nfe);
     QFile::remove(e.ArquivoZipNotas());
     QFile::remove(e.ArquivoZipMFe());
@@ -379,8 +408,8 @@ TEST_F(ExportacaoContabilTest, AnEmptyMonthSaysSoAfterThePdfsAndMakesNoArchive) 
   e.destinatario = QStringLiteral("contador@exemplo.com.br");
   dialogos_->expectMessage(QStringLiteral("Atenção"), QStringLiteral("Nenhum XML encontrado na base, verifique..."));
   EXPECT_FALSE(e.GerarDoBanco());
-  EXPECT_EQ(arvore("Contabilidade"), (QStringList{"Contabilidade/NFCe/Autorizados/Enviados_09_2026.pdf",
-                                                  "Contabilidade/NFCe/Cancelados/Cancelados_09_2026.pdf"}));
+  EXPECT_EQ(linhas(arvore("Contabilidade")), linhas((QStringList{"Contabilidade/NFCe/Autorizados/Enviados_09_2026.pdf",
+                                                  "Contabilidade/NFCe/Cancelados/Cancelados_09_2026.pdf"})));
   EXPECT_TRUE(arvore("Contabilidade.MFe").isEmpty());
   EXPECT_TRUE(QDir(arquivo("Contabilidade/Zip")).exists());
   EXPECT_EQ(LerConfiguracaoTexto(QStringLiteral("EDEMAILENVIOCFE"), QString(), QString()), QString());
@@ -396,9 +425,7 @@ TEST_F(ExportacaoContabilTest, AnMfeOnlyMonthPutsBothListsInTheMfeFoldersAndArch
   novembro(e);
   ASSERT_TRUE(e.GerarDoBanco());
   EXPECT_TRUE(arvore("Contabilidade").isEmpty()) << arvore("Contabilidade").join(' ').toStdString();
-  QStringList mfe = arqzip::ListarEntradas(e.ArquivoZipMFe());
-  mfe.sort();
-  EXPECT_EQ(mfe, (QStringList{"Canc." + chaveSat(6) + ".XML", "Cancelados" + kNov, "Enviados" + kNov,
+  EXPECT_EQ(linhas(arqzip::ListarEntradas(e.ArquivoZipMFe())), linhas({"Canc." + chaveSat(6) + ".XML", "Cancelados" + kNov, "Enviados" + kNov,
                               chaveSat(5) + ".XML", chaveSat(6) + ".XML"}));
   const QString texto = kvtest::TextoPdfSimples(bytes("Contabilidade.MFe/Autorizados/Enviados" + kNov));
   EXPECT_TRUE(texto.contains(QStringLiteral("123 45,00 07/11/2026 EVA ") + chaveSat(5))) << texto.toStdString();
