@@ -169,6 +169,11 @@ bool TExportacaoContabil::gravar(db::Query& q, const QString& campo, const QStri
                                  bool contaNoZip) {
   const QByteArray bytes = q.FieldByName(campo).AsBytes();
   if (bytes.isEmpty()) return false;
+  // The name comes from a key column (a supplier's key among them): it must
+  // name a file of this folder, never a path that leaves it.
+  if (nome.contains(QLatin1Char('/')) || nome.contains(QLatin1Char('\\')) || nome.contains(QLatin1String("..")) ||
+      nome.startsWith(QLatin1Char('.')))
+    throw std::runtime_error(("Chave de acesso inválida para o nome do arquivo: " + nome).toStdString());
   const QString caminho = dir + nome;
   QFile f(caminho);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())

@@ -432,6 +432,21 @@ TEST_F(ExportacaoContabilTest, AnMfeOnlyMonthPutsBothListsInTheMfeFoldersAndArch
   EXPECT_FALSE(QFileInfo::exists(e.ArquivoZipNotas()));
 }
 
+TEST_F(ExportacaoContabilTest, AKeyThatWouldLeaveItsFolderStopsTheRunAndWritesNothingOutside) {
+  const QString casos[] = {"../../fora", "sub/arquivo", "..\\fora", ".oculto"};
+  for (const QString& k : casos) {
+    SCOPED_TRACE(k.toStdString());
+    ExecutaSQLTexto(QStringLiteral("delete from nota_entrada"));
+    notaEntrada(1, "2026-11-14", k, kCompra);
+    TExportacaoContabil e;
+    novembro(e);
+    EXPECT_THROW(e.GerarDoBanco(), std::runtime_error);
+    EXPECT_FALSE(QFileInfo::exists(arquivo("fora.XML")));
+    EXPECT_FALSE(QFileInfo::exists(arquivo("Contabilidade/fora.XML")));
+    EXPECT_TRUE(arvore("Contabilidade/NFe.Compras").isEmpty());
+  }
+}
+
 // ----- the screen
 
 class EnvioCFeTest : public ExportacaoContabilTest {};
@@ -471,11 +486,35 @@ TEST_F(EnvioCFeTest, AnEmptyRecipientStopsBeforeWritingAndGerarWritesWithoutSend
   f.btEnviarClick();
   EXPECT_FALSE(QDir(arquivo("Contabilidade")).exists());
   // No mail account is set: a send would show its error, which no script answers.
+  // A "Gerar" of an empty month stops at its message and leaves "Gerar / Enviar" sending.
+  f.cbMes->setCurrentIndex(8);
+  dialogos_->expectMessage(QStringLiteral("Atenção"), QStringLiteral("Nenhum XML encontrado na base, verifique..."));
+  f.btGerarClick();
+  EXPECT_FALSE(f.FSomenteGerar);
+  f.cbMes->setCurrentIndex(10);
   f.btGerarClick();
   EXPECT_FALSE(f.FSomenteGerar);
   EXPECT_TRUE(QFileInfo::exists(f.Exportacao().ArquivoZipNotas()));
   EXPECT_TRUE(QFileInfo::exists(f.Exportacao().ArquivoZipMFe()));
   EXPECT_EQ(LerConfiguracaoTexto(QStringLiteral("EDEMAILENVIOCFE"), QString(), QString()), QString());
+
+  // "Gerar / Enviar" then sends, with the screen's subject and message.
+  kvtest::ServidorSmtpsLocal servidor("loja@exemplo.com.br", "Senh@Forte1");
+  GravarContaEmail({.remetente = "loja@exemplo.com.br",
+                    .host = "127.0.0.1",
+                    .porta = servidor.porta(),
+                    .senha = "Senh@Forte1",
+                    .caFile = kvtest::ServidorTlsLocal::caFile()});
+  f.edDestinatario->setText(QStringLiteral("contador@exemplo.com.br"));
+  f.meMensagem->setPlainText(QStringLiteral("Obrigado."));
+  f.btEnviarClick();
+  const auto m = servidor.mensagens();
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_TRUE(m[0].dados.contains("Subject: Zandri - Sistema de Gerenciamento - Envio E-mail contabilidade.\r\n"))
+      << m[0].dados.left(600).toStdString();
+  EXPECT_TRUE(f.Exportacao().CorpoEmail().endsWith(QStringLiteral("\r\n\r\nObrigado.")));
+  EXPECT_EQ(LerConfiguracaoTexto(QStringLiteral("EDEMAILENVIOCFE"), QString(), QString()),
+            QStringLiteral("contador@exemplo.com.br"));
 }
 
 TEST_F(EnvioCFeTest, TheCompanyChooserShowsWithTwoCompaniesAndTheMfeOptionOnlyOnSat) {
