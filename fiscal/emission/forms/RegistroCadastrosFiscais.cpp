@@ -3,6 +3,7 @@
 #include "fiscal/emission/forms/Cidades.h"
 #include "fiscal/emission/forms/TfrmAtualizarNCM_Produtos.h"
 #include "fiscal/emission/forms/TfrmConfigNFCE.h"
+#include "fiscal/emission/forms/TfrmEnvioCFe.h"
 #include "fiscal/emission/forms/TfrmIBPT.h"
 #include "shell/forms/FormFactory.h"
 
@@ -27,4 +28,5 @@ void RegistrarFormulariosCadastrosFiscais() {
   });
   RegistrarFormulario(QStringLiteral("TfrmIBPT"), semArgumentos<TfrmIBPT>());
   RegistrarFormulario(QStringLiteral("TfrmConfigNFCE"), semArgumentos<TfrmConfigNFCE>());
+  RegistrarFormulario(QStringLiteral("TfrmEnvioCFe"), semArgumentos<TfrmEnvioCFe>());
 }

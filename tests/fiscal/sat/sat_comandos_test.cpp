@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -370,7 +371,9 @@ TEST_F(SATComandosTest, TheDeviceLogGoesToAStreamAListAndAFile) {
   fluxo.open(QIODevice::ReadWrite);
   sat.ExtrairLogs(&fluxo);
   EXPECT_EQ(sat.Resposta.codigoDeRetorno, 15000);
-  EXPECT_TRUE(fluxo.data().startsWith("20261219"));
+  // The stand-in device stamps its log with this computer's local date.
+  EXPECT_TRUE(fluxo.data().startsWith(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toLatin1()))
+      << fluxo.data().left(20).toStdString();
   EXPECT_FALSE(fluxo.data().contains("xxxx"));
   EXPECT_TRUE(fluxo.data().contains("comando ConsultarSAT\r\n"));
 
