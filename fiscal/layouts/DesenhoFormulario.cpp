@@ -31,10 +31,11 @@ rpt::TRLLabel& Texto(rpt::TRLBand& b, const QString& nome, const QString& texto,
 }
 
 rpt::TRLMemo& Memo(rpt::TRLBand& b, const QString& nome, double esq, double topo, double larg, double alt,
-                   const rpt::TRLFont& f, int tag) {
+                   const rpt::TRLFont& f, int tag, rpt::TRLAlignment a) {
   auto& m = b.Add<rpt::TRLMemo>(nome);
   m.Font = f;
   m.Tag = tag;
+  m.Alignment = a;
   m.SetBounds(esq, topo, larg, alt);
   return m;
 }

@@ -16,7 +16,7 @@ rpt::TRLLabel& Texto(rpt::TRLBand& b, const QString& nome, const QString& texto,
                      const rpt::TRLFont& f, int tag = 0, rpt::TRLAlignment a = rpt::taLeftJustify,
                      double largura = 0);
 rpt::TRLMemo& Memo(rpt::TRLBand& b, const QString& nome, double esq, double topo, double larg, double alt,
-                   const rpt::TRLFont& f, int tag = 0);
+                   const rpt::TRLFont& f, int tag = 0, rpt::TRLAlignment a = rpt::taLeftJustify);
 rpt::TRLDraw& Linha(rpt::TRLBand& b, const QString& nome, double x1, double y1, double x2, double y2);
 rpt::TRLDraw& Quadro(rpt::TRLBand& b, const QString& nome, double esq, double topo, double larg, double alt);
 

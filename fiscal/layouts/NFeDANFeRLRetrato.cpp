@@ -8,6 +8,7 @@
 #include "fiscal/dfe/ConversaoTributos.h"
 #include "fiscal/dfe/FormatacaoDocumentos.h"
 #include "fiscal/layouts/DFeReportFortes.h"
+#include "fiscal/layouts/DesenhoFormulario.h"
 #include "fiscal/nfe/ConversaoNFeItens.h"
 #include "fiscal/nfe/VUVeNFe.h"
 #include "platform/text/CheckDigits.h"
@@ -42,39 +43,12 @@ QString Money(const dfe::Currency& v) { return FormatarValor(v); }
 
 rpt::TRLLabel& Rotulo(rpt::TRLBand& b, const QString& nome, const QString& texto, double esq, double topo,
                       const rpt::TRLFont& f, int tag, rpt::TRLAlignment a = rpt::taLeftJustify, double largura = 0) {
-  auto& l = b.Add<rpt::TRLLabel>(nome);
-  l.Caption = texto;
-  l.Font = f;
-  l.Tag = tag;
-  l.Alignment = a;
-  l.AutoSize = largura <= 0;
-  l.SetBounds(esq, topo, largura > 0 ? largura : 10, AlturaFonte(f));
-  return l;
+  return desenho::Texto(b, nome, texto, esq, topo, f, tag, a, largura);
 }
 
-rpt::TRLDraw& Linha(rpt::TRLBand& b, const QString& nome, double x1, double y1, double x2, double y2) {
-  auto& d = b.Add<rpt::TRLDraw>(nome);
-  d.DrawKind = rpt::TRLDraw::dkLine;
-  d.SetBounds(x1, y1, x2 - x1, y2 - y1);
-  return d;
-}
-
-rpt::TRLDraw& Quadro(rpt::TRLBand& b, const QString& nome, double esq, double topo, double larg, double alt) {
-  auto& d = b.Add<rpt::TRLDraw>(nome);
-  d.DrawKind = rpt::TRLDraw::dkRectangle;
-  d.SetBounds(esq, topo, larg, alt);
-  return d;
-}
-
-rpt::TRLMemo& Memo(rpt::TRLBand& b, const QString& nome, double esq, double topo, double larg, double alt,
-                   const rpt::TRLFont& f, int tag, rpt::TRLAlignment a = rpt::taLeftJustify) {
-  auto& m = b.Add<rpt::TRLMemo>(nome);
-  m.Font = f;
-  m.Tag = tag;
-  m.Alignment = a;
-  m.SetBounds(esq, topo, larg, alt);
-  return m;
-}
+using desenho::Linha;
+using desenho::Memo;
+using desenho::Quadro;
 
 rpt::TRLLabel& TituloBloco(rpt::TRLBand& b, const QString& nome, const QString& texto) {
   return Rotulo(b, nome, texto, 0, 0, Fonte(8, true), kTagBloco);

@@ -289,6 +289,9 @@ TEST_F(ImpressaoEventos, TextosQueOsTiposPedem) {
        {"CIÊNCIA DA EMISSÃO/OPERAÇÃO", "HOMOLOGAÇÃO - SEM VALOR FISCAL", "135260000111222"},
        {"135 -", "0 -", "PRODUÇÃO"}},
   };
+  // Money and dates in the Brazilian form whatever the locale.
+  const QLocale antes;
+  QLocale::setDefault(QLocale(QLocale::German));
   for (const Esperado& t : tabela) {
     SCOPED_TRACE(t.caso);
     const CasoEvento* caso = nullptr;
@@ -311,6 +314,7 @@ TEST_F(ImpressaoEventos, TextosQueOsTiposPedem) {
       EXPECT_FALSE(texto.contains(QStringLiteral("16/12/2026 14:05:31")));
     }
   }
+  QLocale::setDefault(antes);
 }
 
 TEST_F(ImpressaoEventos, CreditoELinhaDoUsuario) {
