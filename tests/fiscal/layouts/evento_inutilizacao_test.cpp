@@ -54,26 +54,7 @@ TNFe Nota(const QString& chave = kChave) {
   n.infNFe.ID = QStringLiteral("NFe") + chave;
   n.Ide.nNF = chave.mid(25, 9).toInt();
   n.Ide.dEmi = DataHora(2026, 12, 15, 9, 0, 0);
-  n.Emit.CNPJCPF = QStringLiteral("12345678000195");
-  n.Emit.xNome = QStringLiteral("DISTRIBUIDORA KESTROVA LTDA");
-  n.Emit.IE = QStringLiteral("111222333444");
-  n.Emit.EnderEmit.xLgr = QStringLiteral("RUA DAS FLORES");
-  n.Emit.EnderEmit.nro = QStringLiteral("100");
-  n.Emit.EnderEmit.xBairro = QStringLiteral("CENTRO");
-  n.Emit.EnderEmit.xMun = QStringLiteral("SAO PAULO");
-  n.Emit.EnderEmit.UF = QStringLiteral("SP");
-  n.Emit.EnderEmit.CEP = 1310100;
-  n.Emit.EnderEmit.fone = QStringLiteral("1133334444");
-  n.Dest.CNPJCPF = QStringLiteral("98765432000198");
-  n.Dest.xNome = QStringLiteral("PIZZARIA BELLA NAPOLI LTDA");
-  n.Dest.IE = QStringLiteral("555666777888");
-  n.Dest.EnderDest.xLgr = QStringLiteral("AV PAULISTA");
-  n.Dest.EnderDest.nro = QStringLiteral("1500");
-  n.Dest.EnderDest.xCpl = QStringLiteral("LOJA 2");
-  n.Dest.EnderDest.xBairro = QStringLiteral("BELA VISTA");
-  n.Dest.EnderDest.xMun = QStringLiteral("SAO PAULO");
-  n.Dest.EnderDest.UF = QStringLiteral("SP");
-  n.Dest.EnderDest.CEP = 1311200;
+  kvtest::EmitenteEDestinatario(n);
   n.Dest.EnderDest.fone = QStringLiteral("11987654321");
   n.Total.ICMSTot.vNF = C(335.5);
   return n;
@@ -259,7 +240,7 @@ TEST_F(ImpressaoEventos, TextosQueOsTiposPedem) {
   const std::vector<Esperado> tabela = {
       {"cancelamento_com_nfe",
        {"CANCELAMENTO DE NF-E", "JUSTIFICATIVA", "PEDIDO CANCELADO PELO CLIENTE", "EMITENTE", "DESTINATÁRIO / REMETENTE",
-        "DISTRIBUIDORA KESTROVA LTDA", "12.345.678/0001-95", "AV PAULISTA, 1500 LOJA 2", "01311-200", "(11)98765-4321",
+        "DISTRIBUIDORA DE ALIMENTOS KESTROVA LTDA", "12.345.678/0001-95", "AV PAULISTA, 1500 LOJA 2", "01311-200", "(11)98765-4321",
         "135 - Evento registrado e vinculado a NF-e", "16/12/2026 14:05:31", "16/12/2026 14:05:09", "110111",
         "Cancelamento", "55", "001", "000.004.567", "12/26"},
        {"CONDIÇÕES DE USO", "CORREÇÃO"}},
@@ -717,13 +698,13 @@ TEST_F(OperacoesEventos, UmPdfPorEventoComANotaDaMesmaChave) {
               QStringLiteral("110111") + esperado[i].first + QStringLiteral("01-procEventoNFe.pdf"));
     EXPECT_EQ(QFileInfo(arquivos[i]).absolutePath(), QFileInfo(pastaPdf).absoluteFilePath());
     const QString texto = kvtest::TextoPdf(arquivos[i]);
-    EXPECT_EQ(texto.contains(QStringLiteral("DISTRIBUIDORA KESTROVA LTDA")), esperado[i].second);
+    EXPECT_EQ(texto.contains(QStringLiteral("DISTRIBUIDORA DE ALIMENTOS KESTROVA LTDA")), esperado[i].second);
     EXPECT_TRUE(texto.contains(QStringLiteral("CLIENTE ") + esperado[i].first.right(4)));
   }
   // A document handed in prints with every event.
   danfe.ImprimirEVENTOPDF(&componente.documentos[0]);
   for (const QString& a : danfe.ArquivoPDF().split(QStringLiteral("\r\n")))
-    EXPECT_TRUE(kvtest::TextoPdf(a).contains(QStringLiteral("DISTRIBUIDORA KESTROVA LTDA"))) << a.toStdString();
+    EXPECT_TRUE(kvtest::TextoPdf(a).contains(QStringLiteral("DISTRIBUIDORA DE ALIMENTOS KESTROVA LTDA"))) << a.toStdString();
   // NomeDocumento in place of the event's name.
   danfe.setNomeDocumento(QStringLiteral("EVENTO"));
   componente.EventoNFe().Evento().Clear();
@@ -780,8 +761,8 @@ TEST_F(OperacoesEventos, ImpressaoUmTrabalhoPorEventoEInutilizacao) {
   danfe.ImprimirINUTILIZACAO();
   rpt::DefinirImpressaoRelatorio(std::move(anterior));
   ASSERT_EQ(trabalhos.size(), 3u);
-  EXPECT_TRUE(rpt::DespejoTexto(trabalhos[0]).contains(QStringLiteral("DISTRIBUIDORA KESTROVA LTDA")));
-  EXPECT_FALSE(rpt::DespejoTexto(trabalhos[1]).contains(QStringLiteral("DISTRIBUIDORA KESTROVA LTDA")));
+  EXPECT_TRUE(rpt::DespejoTexto(trabalhos[0]).contains(QStringLiteral("DISTRIBUIDORA DE ALIMENTOS KESTROVA LTDA")));
+  EXPECT_FALSE(rpt::DespejoTexto(trabalhos[1]).contains(QStringLiteral("DISTRIBUIDORA DE ALIMENTOS KESTROVA LTDA")));
   EXPECT_TRUE(rpt::DespejoTexto(trabalhos[2]).contains(QStringLiteral("\"45 a 52\"")));
 }
 
