@@ -575,7 +575,6 @@ void preencherNumeros(TRLPagina& p) {
 
 TRLDocumento Preparar(TRLReport& relatorio) {
   TRLDocumento doc;
-  doc.titulo = relatorio.Title;
   int indice = 0;
   // A chain that comes back to a report already printed stops there.
   std::vector<TRLReport*> vistos;
@@ -589,6 +588,8 @@ TRLDocumento Preparar(TRLReport& relatorio) {
       doc.paginas.push_back(std::move(p));
     }
   }
+  // Read once laid out: the report's hook may have titled it.
+  doc.titulo = relatorio.Title;
   return doc;
 }
 

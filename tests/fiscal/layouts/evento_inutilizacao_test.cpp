@@ -29,6 +29,7 @@
 #include "support/PdfTexto.h"
 #include "support/QtApp.h"
 #include "support/Referencia.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
 #include "apoio_danfe.h"
 
@@ -764,6 +765,30 @@ TEST_F(OperacoesEventos, ImpressaoUmTrabalhoPorEventoEInutilizacao) {
   EXPECT_TRUE(rpt::DespejoTexto(trabalhos[0]).contains(QStringLiteral("DISTRIBUIDORA DE ALIMENTOS KESTROVA LTDA")));
   EXPECT_FALSE(rpt::DespejoTexto(trabalhos[1]).contains(QStringLiteral("DISTRIBUIDORA DE ALIMENTOS KESTROVA LTDA")));
   EXPECT_TRUE(rpt::DespejoTexto(trabalhos[2]).contains(QStringLiteral("\"45 a 52\"")));
+}
+
+// With MostraPreview both printouts open the preview (nothing printed unless
+// its print button is pressed), without it they print at once.
+TEST_F(OperacoesEventos, VisualizacaoAntesDeImprimir) {
+  Eventos({kChave});
+  Inutilizacao(componente.InutNFe());
+  std::vector<rpt::TRLTrabalhoImpressao> trabalhos;
+  auto anterior = rpt::DefinirImpressaoRelatorio(
+      [&](const rpt::TRLDocumento&, const rpt::TRLTrabalhoImpressao& t) { trabalhos.push_back(t); });
+  ScriptedDialogs dialogos;
+  danfe.MostraPreview = true;
+  dialogos.expectPreview();
+  danfe.ImprimirEVENTO();
+  dialogos.expectPreview().answer(ui::Ok);
+  danfe.ImprimirINUTILIZACAO();
+  danfe.MostraPreview = false;
+  danfe.ImprimirINUTILIZACAO();
+  rpt::DefinirImpressaoRelatorio(std::move(anterior));
+  ASSERT_EQ(dialogos.shown().size(), 2u);
+  EXPECT_EQ(dialogos.shown()[0].kind, ScriptedDialogs::Kind::Preview);
+  EXPECT_EQ(dialogos.shown()[1].kind, ScriptedDialogs::Kind::Preview);
+  ASSERT_EQ(trabalhos.size(), 2u);
+  EXPECT_EQ(trabalhos[0].titulo, QStringLiteral("Inutilização"));
 }
 
 TEST_F(OperacoesEventos, ArquivoDaInutilizacao) {
