@@ -367,6 +367,8 @@ TEST_F(SATComandosTest, TheNetworkIsConfiguredFromTheDataOrFromTheSettings) {
 }
 
 TEST_F(SATComandosTest, TheDeviceLogGoesToAStreamAListAndAFile) {
+  // The device's clock is fixed: the log lines carry its date, not today's.
+  biblioteca.Cenario("data_hora", "20261219101500");
   sat.ConsultarSAT();
   QBuffer fluxo;
   fluxo.setData(QByteArray(4096, 'x'));  // older content is replaced, not overwritten in part
