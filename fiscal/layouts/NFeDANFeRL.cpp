@@ -4,12 +4,11 @@
 #include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 #include <map>
 
 #include "fiscal/dfe/FormatacaoDocumentos.h"
 #include "fiscal/layouts/DFeReportFortes.h"
+#include "fiscal/layouts/DesenhoFormulario.h"
 #include "fiscal/layouts/NFeDANFeRLRetrato.h"
 #include "fiscal/nfe/ExcecoesNFe.h"
 #include "fiscal/nfe/VUVeNFe.h"
@@ -106,10 +105,7 @@ void TfrlDANFeRL::LigarRelatorio() {
 
 void TfrlDANFeRL::AplicarEscala() {
   if (!fpDANFe || !fpDANFe->AlterarEscalaPadrao) return;
-  Escalado = false;
-  double dpi = 96;
-  if (auto* tela = QGuiApplication::primaryScreen()) dpi = tela->logicalDotsPerInch();
-  Escala = dpi > 0 ? fpDANFe->NovaEscala / dpi : 1.0;
+  Escalado = desenho::EscalaDaTela(*fpDANFe, Escala);
 }
 
 void TfrlDANFeRL::PreencherPropriedadesPDF() {
@@ -207,6 +203,7 @@ void TfrlDANFeEventoRL::Imprimir(const TFabrica& AFormulario, TVUVeNFeDANFeRL& A
   auto f = AFormulario();
   f->fpDANFe = &ADANFe;
   f->fpEventoNFe = &AEventoNFe;
+  if (ADANFe.AlterarEscalaPadrao) f->Escalado = desenho::EscalaDaTela(ADANFe, f->Escala);
   TDFeReportFortes::AjustarReport(f->RLEvento, ADANFe);
   f->fpNFe = ANFe;
   if (ADANFe.MostraPreview) {
@@ -222,6 +219,7 @@ void TfrlDANFeEventoRL::SalvarPDF(const TFabrica& AFormulario, TVUVeNFeDANFeRL& 
   auto f = AFormulario();
   f->fpDANFe = &ADANFe;
   f->fpEventoNFe = &AEventoNFe;
+  if (ADANFe.AlterarEscalaPadrao) f->Escalado = desenho::EscalaDaTela(ADANFe, f->Escala);
   f->fpNFe = ANFe;
   TDFeReportFortes::AjustarReport(f->RLEvento, ADANFe);
   TDFeReportFortes::AjustarFiltroPDF(f->RLPDFFilter1, ADANFe, AFile);
@@ -234,6 +232,7 @@ void TfrlDANFeEventoRL::SalvarPDF(const TFabrica& AFormulario, TVUVeNFeDANFeRL& 
   auto f = AFormulario();
   f->fpDANFe = &ADANFe;
   f->fpEventoNFe = &AEventoNFe;
+  if (ADANFe.AlterarEscalaPadrao) f->Escalado = desenho::EscalaDaTela(ADANFe, f->Escala);
   f->fpNFe = ANFe;
   TDFeReportFortes::AjustarReport(f->RLEvento, ADANFe);
   TDFeReportFortes::AjustarFiltroStream(f->RLPDFFilter1, ADANFe);

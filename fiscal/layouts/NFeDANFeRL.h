@@ -110,6 +110,10 @@ class TfrlDANFeEventoRL : public QObject {
   const vvnNFe::TNFe* fpNFe = nullptr;
   TVUVeNFeDANFeRL* fpDANFe = nullptr;
   const TEventoImpresso* fpEventoNFe = nullptr;
+  // The form keeps its designed size whatever the screen, unless the
+  // settings give their own scale (Escala).
+  bool Escalado = false;
+  double Escala = 1.0;
 
   using TFabrica = std::function<std::unique_ptr<TfrlDANFeEventoRL>()>;
   static void Imprimir(const TFabrica& AFormulario, TVUVeNFeDANFeRL& ADANFe, const TEventoImpresso& AEventoNFe,

@@ -10,9 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScreen>
 #include <functional>
 
 #include "fiscal/dfe/Excecoes.h"
@@ -482,6 +484,47 @@ TEST_F(ImpressaoEventos, PdfSemNomeOuSemPastaLiberaOFormulario) {
     }
     EXPECT_EQ(c.criados, 2);
     EXPECT_EQ(c.liberados, 2);
+  }
+}
+
+// The settings' own scale replaces the screen's; without it the event form
+// keeps its designed size and the voiding form follows the screen.
+TEST_F(ImpressaoEventos, EscalaDaConfiguracao) {
+  struct Visto {
+    bool escalado = false;
+    double escala = 0;
+  };
+  const TInfEventoCollectionItem e = Evento(dfe::teCancelamento);
+  vvnLayouts::TEventoImpresso ev{&e.InfEvento, &e.RetInfEvento};
+  vvnNFe::TinutNFe inut;
+  for (bool propria : {false, true}) {
+    SCOPED_TRACE(propria);
+    TVUVeNFeDANFeRL d;
+    Padrao(d);
+    d.AlterarEscalaPadrao = propria;
+    d.NovaEscala = 192;
+    Visto evento, inutilizacao;
+    QBuffer buf;
+    buf.open(QIODevice::ReadWrite);
+    vvnLayouts::TfrlDANFeEventoRL::SalvarPDF(
+        [&] {
+          auto f = std::make_unique<TfrlDANFeEventoRLRetrato>();
+          f->RLEvento.BeforePrint = [&, p = f.get()](bool&) { evento = {p->Escalado, p->Escala}; };
+          return std::unique_ptr<vvnLayouts::TfrlDANFeEventoRL>(std::move(f));
+        },
+        d, ev, nullptr, buf);
+    TfrmNFeDAInutRL::Preparar(
+        [&] {
+          auto f = std::make_unique<TfrmNFeDAInutRLRetrato>();
+          f->RLNFeInut.BeforePrint = [&, p = f.get()](bool&) { inutilizacao = {p->Escalado, p->Escala}; };
+          return std::unique_ptr<TfrmNFeDAInutRL>(std::move(f));
+        },
+        d, inut, nullptr, true);
+    const double dpi = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInch() : 96;
+    EXPECT_FALSE(evento.escalado);
+    EXPECT_EQ(inutilizacao.escalado, !propria);
+    EXPECT_DOUBLE_EQ(evento.escala, propria ? 192 / dpi : 1.0);
+    EXPECT_DOUBLE_EQ(inutilizacao.escala, propria ? 192 / dpi : 1.0);
   }
 }
 
