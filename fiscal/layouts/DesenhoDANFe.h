@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "fiscal/layouts/DFeReportFortes.h"
+#include "fiscal/layouts/DesenhoFormulario.h"
 #include "platform/report/RLReport.h"
 
 namespace vvnLayouts::desenho {
@@ -16,42 +17,12 @@ inline rpt::TRLFont Fonte(double pixels, bool negrito = false, const QString& no
 
 inline double AlturaFonte(const rpt::TRLFont& f) { return std::ceil(rpt::Metricas(f).height()); }
 
-// A label as wide as its text (largura 0) or of that width.
+// A label as wide as its text (largura 0) or of that width; the lines,
+// frames and memos are DesenhoFormulario.h's.
 inline rpt::TRLLabel& Rotulo(rpt::TRLBand& b, const QString& nome, const QString& texto, double esq, double topo,
                              const rpt::TRLFont& f, int tag, rpt::TRLAlignment a = rpt::taLeftJustify,
                              double largura = 0) {
-  auto& l = b.Add<rpt::TRLLabel>(nome);
-  l.Caption = texto;
-  l.Font = f;
-  l.Tag = tag;
-  l.Alignment = a;
-  l.AutoSize = largura <= 0;
-  l.SetBounds(esq, topo, largura > 0 ? largura : 10, AlturaFonte(f));
-  return l;
-}
-
-inline rpt::TRLDraw& Linha(rpt::TRLBand& b, const QString& nome, double x1, double y1, double x2, double y2) {
-  auto& d = b.Add<rpt::TRLDraw>(nome);
-  d.DrawKind = rpt::TRLDraw::dkLine;
-  d.SetBounds(x1, y1, x2 - x1, y2 - y1);
-  return d;
-}
-
-inline rpt::TRLDraw& Quadro(rpt::TRLBand& b, const QString& nome, double esq, double topo, double larg, double alt) {
-  auto& d = b.Add<rpt::TRLDraw>(nome);
-  d.DrawKind = rpt::TRLDraw::dkRectangle;
-  d.SetBounds(esq, topo, larg, alt);
-  return d;
-}
-
-inline rpt::TRLMemo& Memo(rpt::TRLBand& b, const QString& nome, double esq, double topo, double larg, double alt,
-                          const rpt::TRLFont& f, int tag, rpt::TRLAlignment a = rpt::taLeftJustify) {
-  auto& m = b.Add<rpt::TRLMemo>(nome);
-  m.Font = f;
-  m.Tag = tag;
-  m.Alignment = a;
-  m.SetBounds(esq, topo, larg, alt);
-  return m;
+  return Texto(b, nome, texto, esq, topo, f, tag, a, largura);
 }
 
 }  // namespace vvnLayouts::desenho

@@ -4,13 +4,12 @@
 #include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 #include <map>
 
 #include "fiscal/dfe/FormatacaoDocumentos.h"
 #include "fiscal/layouts/DFeReportFortes.h"
 #include "fiscal/layouts/NFeDANFeRLPaisagem.h"
+#include "fiscal/layouts/DesenhoFormulario.h"
 #include "fiscal/layouts/NFeDANFeRLRetrato.h"
 #include "fiscal/layouts/NFeDANFeRLSimplificado.h"
 #include "fiscal/nfe/ExcecoesNFe.h"
@@ -113,10 +112,7 @@ void TfrlDANFeRL::LigarRelatorio() {
 
 void TfrlDANFeRL::AplicarEscala() {
   if (!fpDANFe || !fpDANFe->AlterarEscalaPadrao) return;
-  Escalado = false;
-  double dpi = 96;
-  if (auto* tela = QGuiApplication::primaryScreen()) dpi = tela->logicalDotsPerInch();
-  Escala = dpi > 0 ? fpDANFe->NovaEscala / dpi : 1.0;
+  Escalado = desenho::EscalaDaTela(*fpDANFe, Escala);
 }
 
 void TfrlDANFeRL::PreencherPropriedadesPDF() {
@@ -225,6 +221,7 @@ void TfrlDANFeEventoRL::Imprimir(const TFabrica& AFormulario, TVUVeNFeDANFeRL& A
   auto f = AFormulario();
   f->fpDANFe = &ADANFe;
   f->fpEventoNFe = &AEventoNFe;
+  if (ADANFe.AlterarEscalaPadrao) f->Escalado = desenho::EscalaDaTela(ADANFe, f->Escala);
   TDFeReportFortes::AjustarReport(f->RLEvento, ADANFe);
   f->fpNFe = ANFe;
   if (ADANFe.MostraPreview) {
@@ -240,6 +237,7 @@ void TfrlDANFeEventoRL::SalvarPDF(const TFabrica& AFormulario, TVUVeNFeDANFeRL& 
   auto f = AFormulario();
   f->fpDANFe = &ADANFe;
   f->fpEventoNFe = &AEventoNFe;
+  if (ADANFe.AlterarEscalaPadrao) f->Escalado = desenho::EscalaDaTela(ADANFe, f->Escala);
   f->fpNFe = ANFe;
   TDFeReportFortes::AjustarReport(f->RLEvento, ADANFe);
   TDFeReportFortes::AjustarFiltroPDF(f->RLPDFFilter1, ADANFe, AFile);
@@ -252,6 +250,7 @@ void TfrlDANFeEventoRL::SalvarPDF(const TFabrica& AFormulario, TVUVeNFeDANFeRL& 
   auto f = AFormulario();
   f->fpDANFe = &ADANFe;
   f->fpEventoNFe = &AEventoNFe;
+  if (ADANFe.AlterarEscalaPadrao) f->Escalado = desenho::EscalaDaTela(ADANFe, f->Escala);
   f->fpNFe = ANFe;
   TDFeReportFortes::AjustarReport(f->RLEvento, ADANFe);
   TDFeReportFortes::AjustarFiltroStream(f->RLPDFFilter1, ADANFe);

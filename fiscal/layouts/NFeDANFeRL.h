@@ -22,6 +22,7 @@
 
 #include "fiscal/layouts/NFeDANFEClass.h"
 #include "fiscal/nfe/EventoNFe.h"
+#include "fiscal/nfe/InutNFe.h"
 #include "platform/report/RLReport.h"
 #include "platform/report/Saidas.h"
 
@@ -113,6 +114,10 @@ class TfrlDANFeEventoRL : public QObject {
   const vvnNFe::TNFe* fpNFe = nullptr;
   TVUVeNFeDANFeRL* fpDANFe = nullptr;
   const TEventoImpresso* fpEventoNFe = nullptr;
+  // The form keeps its designed size whatever the screen, unless the
+  // settings give their own scale (Escala).
+  bool Escalado = false;
+  double Escala = 1.0;
 
   using TFabrica = std::function<std::unique_ptr<TfrlDANFeEventoRL>()>;
   static void Imprimir(const TFabrica& AFormulario, TVUVeNFeDANFeRL& ADANFe, const TEventoImpresso& AEventoNFe,
@@ -129,11 +134,18 @@ TfrlDANFeRL::TFabrica FormularioDANFe(dfe::TvvnTipoImpressao ATipo);
 // Installs (or, with an empty factory, removes) the form of a type; returns the previous one.
 TfrlDANFeRL::TFabrica RegistrarFormularioDANFe(dfe::TvvnTipoImpressao ATipo, TfrlDANFeRL::TFabrica AFormulario);
 
+// The event printout's and the voiding printout's forms (NFeDANFeEventoRLRetrato.h, NFeDAInutRL.h).
+TfrlDANFeEventoRL::TFabrica FormularioEvento();
+class TfrmNFeDAInutRL;
+std::function<std::unique_ptr<TfrmNFeDAInutRL>()> FormularioInutilizacao();
+
 // The number of the document as the PDF properties print it: nine digits
 // grouped by "." ("000.001.234") with FormatarNumeroDocumento, else plain.
 QString TextoNumeroDocumentoPDF(int nNF, bool AFormatar);
 // PDF file names.
 QString NomeArquivoPDFNFe(const vvnNFe::TNFe& ANFe);
+QString NomeArquivoPDFEvento(const vvnNFe::TInfEvento& AEvento);
+QString NomeArquivoPDFInutilizacao(const vvnNFe::TinutNFe& AInutNFe);
 
 class TVUVeNFeDANFeRL : public TVUVeNFeDANFEClass {
  public:
@@ -158,6 +170,14 @@ class TVUVeNFeDANFeRL : public TVUVeNFeDANFEClass {
   void ImprimirDANFECancelado(const vvnNFe::TNFe* ANFe = nullptr) override;
   void ImprimirDANFEPDF(const vvnNFe::TNFe* ANFe = nullptr) override;
   void ImprimirDANFEPDF(QIODevice& AStream, const vvnNFe::TNFe* ANFe = nullptr) override;
+  // The linked component's events, each with its document (NFeDANFeRLEventos.cpp).
+  void ImprimirEVENTO(const vvnNFe::TNFe* ANFe = nullptr) override;
+  void ImprimirEVENTOPDF(const vvnNFe::TNFe* ANFe = nullptr) override;
+  void ImprimirEVENTOPDF(QIODevice& AStream, const vvnNFe::TNFe* ANFe = nullptr) override;
+  // The linked component's voiding (its InutNFe()).
+  void ImprimirINUTILIZACAO(const vvnNFe::TNFe* ANFe = nullptr) override;
+  void ImprimirINUTILIZACAOPDF(const vvnNFe::TNFe* ANFe = nullptr) override;
+  void ImprimirINUTILIZACAOPDF(QIODevice& AStream, const vvnNFe::TNFe* ANFe = nullptr) override;
 
   // The full name of a document's PDF: PathPDF and "<key>-nfe.pdf", or
   // NomeDocumento (its own folder in place of PathPDF; ".pdf" added).

@@ -9,6 +9,7 @@
 #include "fiscal/dfe/FormatacaoDocumentos.h"
 #include "fiscal/layouts/DFeReportFortes.h"
 #include "fiscal/layouts/DesenhoDANFe.h"
+#include "fiscal/layouts/DesenhoFormulario.h"
 #include "fiscal/nfe/ConversaoNFeItens.h"
 #include "fiscal/nfe/VUVeNFe.h"
 #include "platform/text/CheckDigits.h"

@@ -359,17 +359,18 @@ TRLBand* TRLReport::FindBand(const QString& name) const {
 
 class Montador {
  public:
-  explicit Montador(TRLReport& r) : r_(r) {
-    esquerda_ = MmParaPixels(r.MarginLeft);
-    topo_ = MmParaPixels(r.MarginTop);
-    fundoMargem_ = MmParaPixels(r.MarginBottom);
-    semQuebra_ = r.AlturaPagina != apFixa;
-  }
+  explicit Montador(TRLReport& r) : r_(r) {}
 
   std::vector<TRLPagina> montar() {
     bool imprimir = true;
     if (r_.BeforePrint) r_.BeforePrint(imprimir);
     if (!imprimir) return {};
+    // The report's hook may set the page up (the printouts apply their
+    // margin settings there): the page is measured after it.
+    esquerda_ = MmParaPixels(r_.MarginLeft);
+    topo_ = MmParaPixels(r_.MarginTop);
+    fundoMargem_ = MmParaPixels(r_.MarginBottom);
+    semQuebra_ = r_.AlturaPagina != apFixa;
     novaPagina();
     registros(r_.OnNeedData, [&] {
       for (const TRLReport::Item& i : r_.Itens) {
@@ -577,7 +578,6 @@ void preencherNumeros(TRLPagina& p) {
 
 TRLDocumento Preparar(TRLReport& relatorio) {
   TRLDocumento doc;
-  doc.titulo = relatorio.Title;
   int indice = 0;
   // A chain that comes back to a report already printed stops there.
   std::vector<TRLReport*> vistos;
@@ -591,6 +591,8 @@ TRLDocumento Preparar(TRLReport& relatorio) {
       doc.paginas.push_back(std::move(p));
     }
   }
+  // Read once laid out: the report's hook may have titled it.
+  doc.titulo = relatorio.Title;
   return doc;
 }
 

@@ -54,6 +54,32 @@ inline vvnNFe::TNFe DocumentoComItem() {
   return nfe;
 }
 
+// The issuer (a food distributor) and the recipient (a pizzeria) of the
+// fixture NF-e documents.
+inline void EmitenteEDestinatario(vvnNFe::TNFe& n) {
+  n.Emit.CNPJCPF = QStringLiteral("12345678000195");
+  n.Emit.xNome = QStringLiteral("DISTRIBUIDORA DE ALIMENTOS KESTROVA LTDA");
+  n.Emit.IE = QStringLiteral("111222333444");
+  n.Emit.EnderEmit.xLgr = QStringLiteral("RUA DAS FLORES");
+  n.Emit.EnderEmit.nro = QStringLiteral("100");
+  n.Emit.EnderEmit.xBairro = QStringLiteral("CENTRO");
+  n.Emit.EnderEmit.xMun = QStringLiteral("SAO PAULO");
+  n.Emit.EnderEmit.UF = QStringLiteral("SP");
+  n.Emit.EnderEmit.CEP = 1310100;
+  n.Emit.EnderEmit.fone = QStringLiteral("1133334444");
+  n.Emit.CRT = vvnNFe::crtRegimeNormal;
+  n.Dest.CNPJCPF = QStringLiteral("98765432000198");
+  n.Dest.xNome = QStringLiteral("PIZZARIA BELLA NAPOLI LTDA");
+  n.Dest.IE = QStringLiteral("555666777888");
+  n.Dest.EnderDest.xLgr = QStringLiteral("AV PAULISTA");
+  n.Dest.EnderDest.nro = QStringLiteral("1500");
+  n.Dest.EnderDest.xCpl = QStringLiteral("LOJA 2");
+  n.Dest.EnderDest.xBairro = QStringLiteral("BELA VISTA");
+  n.Dest.EnderDest.xMun = QStringLiteral("SAO PAULO");
+  n.Dest.EnderDest.UF = QStringLiteral("SP");
+  n.Dest.EnderDest.CEP = 1311200;
+}
+
 // An NF-e component holding documents as its document set will.
 class NFeComDocumentos : public vvnNFe::TVUVeNFe {
  public:

@@ -12,6 +12,7 @@
 
 #include "fiscal/nfe/NFe.h"
 #include "platform/report/Saidas.h"
+#include "apoio_danfe.h"
 #include "support/FerramentasTeste.h"
 
 namespace kvtest::danfe {
@@ -53,27 +54,7 @@ inline vvnNFe::TNFe Autorizada() {
   n.Ide.tpNF = dfe::tnSaida;
   n.Ide.tpEmis = dfe::teNormal;
   n.Ide.tpAmb = dfe::taProducao;
-  n.Emit.CNPJCPF = QStringLiteral("12345678000195");
-  n.Emit.xNome = QStringLiteral("DISTRIBUIDORA DE ALIMENTOS KESTROVA LTDA");
-  n.Emit.IE = QStringLiteral("111222333444");
-  n.Emit.EnderEmit.xLgr = QStringLiteral("RUA DAS FLORES");
-  n.Emit.EnderEmit.nro = QStringLiteral("100");
-  n.Emit.EnderEmit.xBairro = QStringLiteral("CENTRO");
-  n.Emit.EnderEmit.xMun = QStringLiteral("SAO PAULO");
-  n.Emit.EnderEmit.UF = QStringLiteral("SP");
-  n.Emit.EnderEmit.CEP = 1310100;
-  n.Emit.EnderEmit.fone = QStringLiteral("1133334444");
-  n.Emit.CRT = vvnNFe::crtRegimeNormal;
-  n.Dest.CNPJCPF = QStringLiteral("98765432000198");
-  n.Dest.xNome = QStringLiteral("PIZZARIA BELLA NAPOLI LTDA");
-  n.Dest.IE = QStringLiteral("555666777888");
-  n.Dest.EnderDest.xLgr = QStringLiteral("AV PAULISTA");
-  n.Dest.EnderDest.nro = QStringLiteral("1500");
-  n.Dest.EnderDest.xCpl = QStringLiteral("LOJA 2");
-  n.Dest.EnderDest.xBairro = QStringLiteral("BELA VISTA");
-  n.Dest.EnderDest.xMun = QStringLiteral("SAO PAULO");
-  n.Dest.EnderDest.UF = QStringLiteral("SP");
-  n.Dest.EnderDest.CEP = 1311200;
+  EmitenteEDestinatario(n);
   Item(n, QStringLiteral("101"), QStringLiteral("MUSSARELA PECA 4KG"), 2, 120.5);
   Item(n, QStringLiteral("102"), QStringLiteral("MOLHO DE TOMATE 3KG"), 5, 18.9);
   n.Total.ICMSTot.vProd = C(335.5);

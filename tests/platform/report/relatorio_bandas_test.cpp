@@ -181,6 +181,30 @@ TEST_F(RelatorioBandas, GanchosEscondemRedimensionamEMovemAntesDaMedida) {
   EXPECT_NEAR(d->rect.top(), 5 + 4 * alturaLinha, 0.01);
 }
 
+// The printouts apply their margin settings and title in the report's hook:
+// the page and the document take them on that very preparation, and again on the next.
+TEST_F(RelatorioBandas, MargensETituloDoGanchoDoRelatorioValemNaMesmaPreparacao) {
+  TRLReport r;
+  r.MarginTop = r.MarginBottom = r.MarginLeft = r.MarginRight = 10;
+  double margem = 0;
+  r.BeforePrint = [&](bool&) {
+    r.MarginLeft = r.MarginTop = margem;
+    r.Title = QStringLiteral("margem %1").arg(margem);
+  };
+  auto& b = r.AddBand(QStringLiteral("b"), btDetail, 20);
+  b.Add<TRLLabel>(QStringLiteral("l")).Caption = QStringLiteral("x");
+  for (double m : {25.0, 3.0}) {
+    SCOPED_TRACE(m);
+    margem = m;
+    const TRLDocumento doc = r.Prepare();
+    ASSERT_EQ(doc.paginas.size(), 1u);
+    EXPECT_EQ(doc.titulo, QStringLiteral("margem %1").arg(m));
+    ASSERT_FALSE(doc.paginas[0].elementos.empty());
+    EXPECT_NEAR(doc.paginas[0].elementos[0].rect.left(), MmParaPixels(m), 0.01);
+    EXPECT_NEAR(doc.paginas[0].elementos[0].rect.top(), MmParaPixels(m), 0.01);
+  }
+}
+
 TEST_F(RelatorioBandas, BandaSomenteNaPrimeiraPaginaERodapeAlinhadoAoFundo) {
   TRLReport r;
   r.MarginTop = r.MarginBottom = r.MarginLeft = r.MarginRight = 0;
