@@ -687,6 +687,16 @@ TEST_F(NFeIniTest, ChaveInvalidaEListasLongasDemaisRecusamAntesDeEscrever) {
        "A lista origComb do item 1 tem 100 entradas; o formulário INI numera no máximo 99. Nada foi gerado."},
       {"cem autorizados", moNFe, [](TNFe& d) { for (int i = 0; i < 98; ++i) d.autXML.New().CNPJCPF = kCpfOutro; },
        "A lista autXML tem 100 entradas; o formulário INI numera no máximo 99. Nada foi gerado."},
+      {"mil lacres no segundo volume", moNFe,
+       [](TNFe& d) {
+         TVolCollectionItem& v = d.Transp.Vol.New();
+         for (int i = 0; i < 1000; ++i) v.Lacres.New().nLacre = u8("L");
+       },
+       "A lista Lacre do volume 2 tem 1000 entradas; o formulário INI numera no máximo 999. Nada foi gerado."},
+      {"mil pagamentos", moNFe, [](TNFe& d) { for (int i = 0; i < 998; ++i) d.pag.New(); },
+       "A lista pag tem 1000 entradas; o formulário INI numera no máximo 999. Nada foi gerado."},
+      {"mil dias de cana", moNFe, [](TNFe& d) { for (int i = 0; i < 999; ++i) d.cana.fordia.New(); },
+       "A lista forDia tem 1000 entradas; o formulário INI numera no máximo 999. Nada foi gerado."},
   };
   for (const Caso& c : casos) {
     NotaFiscal& n = Nota([](TNFe& d) { PreencherNFeCompleta(d, 400); }, c.modelo);
