@@ -11,18 +11,6 @@ namespace {
 
 QString Item(const char* prefixo, int n) { return Numerada(Prefixo(prefixo), n, 3); }
 
-// A code read through one table and written through another (the ICMS
-// situation, whose reading table names the partition and repass variants).
-template <class T, class E, std::size_t N, std::size_t M2, class V, class... M>
-CampoIni<T> IniCodigoEscrita(std::initializer_list<const char*> chaves, const char* padrao, const char* escrita,
-                             const CodigoEnum<E> (&leitura)[N], const CodigoEnum<E> (&tabEscrita)[M2], V T::*primeiro,
-                             M... resto) {
-  CampoIni<T> c = IniCodigo<T>(chaves, padrao, escrita, leitura, primeiro, resto...);
-  const CodigoEnum<E>(*tab)[M2] = &tabEscrita;
-  c.escrever = [=](const T& t) { return dfe::EnumeradoToStr(ini_detalhe::Membro(t, primeiro, resto...), *tab); };
-  return c;
-}
-
 // Whether the section's CST is a code the table knows; only then are the
 // other keys of the section read.
 template <class E, std::size_t N>
@@ -50,7 +38,10 @@ const std::vector<CampoIni<TICMS>>& CamposICMS() {
   using I = TICMS;
   static const std::vector<CampoIni<I>> t = {
       IniCodigo<I>({"orig", "Origem"}, "0", "orig", dfe::tabOrigemMercadoria, &I::orig),
-      IniCodigoEscrita<I>({"CST"}, "00", "CST", dfe::tabCSTIcmsLeitura, dfe::tabCSTIcmsEscrita, &I::CST),
+      // Written as the reader knows it: the partition and repass variants
+      // keep their own codes ("10part", "41rep"), or they would come back as
+      // the plain situation and lose their group.
+      IniCodigo<I>({"CST"}, "00", "CST", dfe::tabCSTIcmsLeitura, &I::CST),
       IniCodigo<I>({"CSOSN"}, "", "CSOSN", dfe::tabCSOSNIcms, &I::CSOSN),
       IniCodigo<I>({"modBC", "Modalidade"}, "0", "modBC", tabDeterminacaoBaseIcms, &I::modBC),
       Ini<I>({"pRedBC", "PercentualReducao"}, "", "pRedBC", &I::pRedBC),
