@@ -71,8 +71,9 @@ void ConferirTamanhoLista(const QString& nomeLista, int quantidade, int largura)
 namespace ini_detalhe {
 
 void Converter(int& destino, const std::optional<QString>& lido, const QString& padrao, bool estrito) {
-  if (estrito && lido) {
-    destino = TextoParaInteiroEstrito(*lido);
+  // A strict key raises when it is absent as well: its group needs it.
+  if (estrito) {
+    destino = TextoParaInteiroEstrito(lido.value_or(QString()));
     return;
   }
   if (const auto v = ini::ParseInteger(lido.value_or(QString())))

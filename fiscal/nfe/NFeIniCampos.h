@@ -219,6 +219,73 @@ void EscreverCampos(ini::IniAbstrato& ini, const QString& secao, const std::vect
   }
 }
 
+// A numbered list: section prefix (the reader's pair, the
+// writer's name), the width of its own number, the reader's end test and the
+// writer's rule.
+enum class EscritaLista { Todas, AtePrimeiroVazio, PulaVazio };
+
+template <class E>
+struct ListaIni {
+  const char* nome;        // named when the list is too long
+  const char* leitura;     // the reader's section prefix
+  const char* alternativa; // the reader's second name, or null
+  const char* escrita;     // the writer's prefix
+  int largura;
+  std::function<bool(const SecaoIni&)> fim;
+  EscritaLista regra;
+  std::function<bool(const E&)> vazio;  // the entry the writer's rule looks at
+  std::vector<CampoIni<E>> campos;
+};
+
+inline std::function<bool(const SecaoIni&)> FimSe(std::initializer_list<const char*> chaves, bool fimEncerra) {
+  std::vector<const char*> v(chaves);
+  return [v, fimEncerra](const SecaoIni& s) {
+    const std::optional<QString> lido = s.Primeira(v);
+    return !lido || lido->isEmpty() || (fimEncerra && *lido == QLatin1String("FIM"));
+  };
+}
+
+// A single group is read when its leading key is present, non-empty and not "FIM".
+inline bool Presente(const SecaoIni& s, const char* chave) { return !s.Fim({chave}, true); }
+
+inline QString Prefixo(const char* p) { return QString::fromLatin1(p); }
+
+template <class E, class Lista>
+void LerLista(const ini::IniAbstrato& ini, const ListaIni<E>& d, const QString& sufixo, Lista& lista,
+              const ContextoIni& contexto, const std::function<void(E&, const QString&)>& depois = {}) {
+  for (int m = 1; m <= MaximoDaLargura(d.largura); ++m) {
+    const QString numero = sufixo + Numerada(QString(), m, d.largura);
+    const QString nome = d.alternativa ? SecaoPar(ini, Prefixo(d.leitura) + numero, Prefixo(d.alternativa) + numero)
+                                       : Prefixo(d.leitura) + numero;
+    const SecaoIni s{ini, nome};
+    if (d.fim(s)) break;
+    E& e = lista.New();
+    LerCampos(s, d.campos, e, ContextoIni{contexto.Configuracoes, m});
+    if (depois) depois(e, numero);
+  }
+}
+
+template <class E, class Lista>
+void EscreverLista(ini::IniAbstrato& ini, const ListaIni<E>& d, const QString& sufixo, const Lista& lista,
+                   const std::function<void(const E&, const QString&)>& depois = {}) {
+  int m = 0;
+  for (const E& e : lista) {
+    ++m;
+    const bool vazio = d.vazio && d.vazio(e);
+    if (vazio && d.regra == EscritaLista::AtePrimeiroVazio) break;
+    if (vazio && d.regra == EscritaLista::PulaVazio) continue;
+    const QString numero = sufixo + Numerada(QString(), m, d.largura);
+    EscreverCampos(ini, Prefixo(d.escrita) + numero, d.campos, e);
+    if (depois) depois(e, numero);
+  }
+}
+
+// Refuses a list longer than its numbering (ConferirTamanhoLista), named by `nome`.
+template <class E, class Lista>
+void ConferirListaIni(const ListaIni<E>& d, const Lista& lista, const QString& nome) {
+  ConferirTamanhoLista(nome, lista.Count(), d.largura);
+}
+
 // The groups the form reads and writes around the head and the items' own
 // sections: an item's tax sections (after its sub-groups), and the document's
 // closing groups (totals, transport, billing, payment and the rest). Each

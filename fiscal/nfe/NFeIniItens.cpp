@@ -10,71 +10,9 @@ namespace {
 using D = TDetCollectionItem;
 using P = TProd;
 
-// A numbered list of an item: section prefix (the reader's pair, the
-// writer's name), the width of its own number, the reader's end test and the
-// writer's rule.
-enum class EscritaLista { Todas, AtePrimeiroVazio, PulaVazio };
-
-template <class E>
-struct ListaIni {
-  const char* nome;        // named when the list is too long
-  const char* leitura;     // the reader's section prefix
-  const char* alternativa; // the reader's second name, or null
-  const char* escrita;     // the writer's prefix
-  int largura;
-  std::function<bool(const SecaoIni&)> fim;
-  EscritaLista regra;
-  std::function<bool(const E&)> vazio;  // the entry the writer's rule looks at
-  std::vector<CampoIni<E>> campos;
-};
-
-std::function<bool(const SecaoIni&)> FimSe(std::initializer_list<const char*> chaves, bool fimEncerra) {
-  std::vector<const char*> v(chaves);
-  return [v, fimEncerra](const SecaoIni& s) {
-    const std::optional<QString> lido = s.Primeira(v);
-    return !lido || lido->isEmpty() || (fimEncerra && *lido == QLatin1String("FIM"));
-  };
-}
-
-// A single group is read when its leading key is present, non-empty and not "FIM".
-bool Presente(const SecaoIni& s, const char* chave) { return !s.Fim({chave}, true); }
-
-QString Prefixo(const char* p) { return QString::fromLatin1(p); }
-
-template <class E, class Lista>
-void LerLista(const ini::IniAbstrato& ini, const ListaIni<E>& d, const QString& sufixo, Lista& lista,
-              const ContextoIni& contexto, const std::function<void(E&, const QString&)>& depois = {}) {
-  for (int m = 1; m <= MaximoDaLargura(d.largura); ++m) {
-    const QString numero = sufixo + Numerada(QString(), m, d.largura);
-    const QString nome = d.alternativa ? SecaoPar(ini, Prefixo(d.leitura) + numero, Prefixo(d.alternativa) + numero)
-                                       : Prefixo(d.leitura) + numero;
-    const SecaoIni s{ini, nome};
-    if (d.fim(s)) break;
-    E& e = lista.New();
-    LerCampos(s, d.campos, e, ContextoIni{contexto.Configuracoes, m});
-    if (depois) depois(e, numero);
-  }
-}
-
-template <class E, class Lista>
-void EscreverLista(ini::IniAbstrato& ini, const ListaIni<E>& d, const QString& sufixo, const Lista& lista,
-                   const std::function<void(const E&, const QString&)>& depois = {}) {
-  int m = 0;
-  for (const E& e : lista) {
-    ++m;
-    const bool vazio = d.vazio && d.vazio(e);
-    if (vazio && d.regra == EscritaLista::AtePrimeiroVazio) break;
-    if (vazio && d.regra == EscritaLista::PulaVazio) continue;
-    const QString numero = sufixo + Numerada(QString(), m, d.largura);
-    EscreverCampos(ini, Prefixo(d.escrita) + numero, d.campos, e);
-    if (depois) depois(e, numero);
-  }
-}
-
 template <class E, class Lista>
 void ConferirLista(const ListaIni<E>& d, const Lista& lista, int nItem) {
-  ConferirTamanhoLista(QStringLiteral("%1 do item %2").arg(QString::fromLatin1(d.nome)).arg(nItem), lista.Count(),
-                       d.largura);
+  ConferirListaIni(d, lista, QStringLiteral("%1 do item %2").arg(QString::fromLatin1(d.nome)).arg(nItem));
 }
 
 // ------------------------------------------------------------ the product

@@ -687,6 +687,16 @@ TEST_F(NFeIniTest, ChaveInvalidaEListasLongasDemaisRecusamAntesDeEscrever) {
        "A lista origComb do item 1 tem 100 entradas; o formulário INI numera no máximo 99. Nada foi gerado."},
       {"cem autorizados", moNFe, [](TNFe& d) { for (int i = 0; i < 98; ++i) d.autXML.New().CNPJCPF = kCpfOutro; },
        "A lista autXML tem 100 entradas; o formulário INI numera no máximo 99. Nada foi gerado."},
+      {"mil lacres no segundo volume", moNFe,
+       [](TNFe& d) {
+         TVolCollectionItem& v = d.Transp.Vol.New();
+         for (int i = 0; i < 1000; ++i) v.Lacres.New().nLacre = u8("L");
+       },
+       "A lista Lacre do volume 2 tem 1000 entradas; o formulário INI numera no máximo 999. Nada foi gerado."},
+      {"mil pagamentos", moNFe, [](TNFe& d) { for (int i = 0; i < 998; ++i) d.pag.New(); },
+       "A lista pag tem 1000 entradas; o formulário INI numera no máximo 999. Nada foi gerado."},
+      {"mil dias de cana", moNFe, [](TNFe& d) { for (int i = 0; i < 999; ++i) d.cana.fordia.New(); },
+       "A lista forDia tem 1000 entradas; o formulário INI numera no máximo 999. Nada foi gerado."},
   };
   for (const Caso& c : casos) {
     NotaFiscal& n = Nota([](TNFe& d) { PreencherNFeCompleta(d, 400); }, c.modelo);
@@ -802,14 +812,539 @@ TEST_F(NFeIniTest, OrdemDasSecoesDoItem) {
     i.pDevol = moeda(10);
     i.obsCont.xTexto = u8("C");
     i.obsFisco.xTexto = u8("F");
+    i.Imposto.IPI.cEnq = u8("999");
+    i.Imposto.II.vBc = moeda(1);
+    i.Imposto.PISST.vBc = moeda(1);
+    i.Imposto.COFINSST.vBC = moeda(1);
+    i.Imposto.ISSQN.vBC = moeda(1);
   });
   QStringList item;
-  for (const QString& s : Escrito(n.GerarNFeIni())->ReadSections())
+  for (const QString& s : Escrito(n.GerarNFeIni())->ReadSections()) {
+    if (s == QLatin1String("Total")) break;  // the closing groups follow the items
     if (s.contains(QLatin1String("001")) && !s.startsWith(QLatin1String("NFRef"))) item << s;
-  EXPECT_EQ(item, QStringList({"Produto001", "NVE001001", "NVE001002", "Rastro001001", "DI001001", "LADI001001001",
+  }
+  EXPECT_EQ(item.join(QLatin1Char(',')).toStdString(), QStringList({"Produto001", "NVE001001", "NVE001002", "Rastro001001", "DI001001", "LADI001001001",
                                "LADI001001002", "detExport001001", "impostoDevol001", "Veiculo001", "Medicamento001001",
                                "Arma001001", "Combustivel001", "origComb00101", "CIDE001", "encerrante001",
-                               "ICMSComb001", "gCred0011", "obsContItem001", "obsFiscoItem001"}));
+                               "ICMSComb001", "gCred0011", "ICMS001", "ICMSUFDEST001", "IPI001", "II001", "PIS001",
+                               "PISST001", "COFINS001", "COFINSST001", "ISSQN001", "obsContItem001", "obsFiscoItem001"}).join(QLatin1Char(',')).toStdString());
+}
+
+// ------------------------------------------------------------------ item taxes
+
+// One reading of one tax section: the text after the product, and what a
+// field of the item's taxes reads as (the model's initial value when the
+// section is skipped).
+struct LeituraImposto {
+  const char* nome;
+  std::initializer_list<const char*> secao;
+  std::function<QString(const TImposto&)> campo;
+  const char* esperado;
+};
+
+QString txt(const Currency& v) { return v.ToString(); }
+
+TEST_F(NFeIniTest, PresencaEChavesDasSecoesDeImposto) {
+  const LeituraImposto casos[] = {
+      // ICMS: CST, else CSOSN, opens it; the layout's name beats the old one.
+      {"ICMS só com CSOSN", {"[ICMS001]", "CSOSN=102", "Origem=2"},
+       [](const TImposto& i) { return dfe::CSOSNIcmsToStr(i.ICMS.CSOSN) + "/" + dfe::CSTIcmsToStr(i.ICMS.CST) + "/" +
+                                      dfe::OrigemMercadoriaToStr(i.ICMS.orig); },
+       "102/00/2"},
+      {"ICMS com CST FIM e sem CSOSN", {"[ICMS001]", "CST=FIM", "orig=2"},
+       [](const TImposto& i) { return dfe::OrigemMercadoriaToStr(i.ICMS.orig); }, "0"},
+      {"ICMS com CST e CSOSN vazios", {"[ICMS001]", "CST=", "CSOSN=", "vICMS=5"},
+       [](const TImposto& i) { return txt(i.ICMS.vICMS); }, "0"},
+      {"ICMS vICMS vence Valor", {"[ICMS001]", "CST=00", "Valor=1", "vICMS=2"},
+       [](const TImposto& i) { return txt(i.ICMS.vICMS); }, "2"},
+      {"ICMS Valor sem vICMS", {"[ICMS001]", "CST=00", "Valor=1"},
+       [](const TImposto& i) { return txt(i.ICMS.vICMS); }, "1"},
+      {"ICMS CST de partilha lido", {"[ICMS001]", "CST=10part", "vBCFCPSTRet=1", "ValorBaseFCPSTRes=9"},
+       [](const TImposto& i) { return QString::number(i.ICMS.CST == dfe::cstPart10) + "/" + txt(i.ICMS.vBCFCPSTRet); },
+       "1/1"},
+      // The shared ICMS under the writer's upper-case name is the reader's section.
+      {"ICMSUFDEST do escritor", {"[ICMSUFDEST001]", "vBCUFDest=100", "pFCPUFDest=2", "vICMSUFRemet=3"},
+       [](const TImposto& i) { return txt(i.ICMSUFDest.vBCUFDest) + "/" + txt(i.ICMSUFDest.pFCPUFDest) + "/" +
+                                      txt(i.ICMSUFDest.vICMSUFRemet); },
+       "100/2/3"},
+      {"ICMSUFDest sem base", {"[ICMSUFDest001]", "vBCUFDest=", "pFCPUFDest=2"},
+       [](const TImposto& i) { return txt(i.ICMSUFDest.pFCPUFDest); }, "0"},
+      // IPI, PIS and COFINS read the rest only under a known CST.
+      {"IPI completo", {"[IPI001]", "CST=50", "CodigoEnquadramento=999", "QuantidadeSelos=3", "Valor=4.5"},
+       [](const TImposto& i) { return CSTIPIToStr(i.IPI.CST) + "/" + i.IPI.cEnq + "/" +
+                                      QString::number(i.IPI.qSelo) + "/" + txt(i.IPI.vIPI); },
+       "50/999/3/4.5"},
+      {"IPI com CST desconhecido", {"[IPI001]", "CST=77", "cEnq=999", "vIPI=4.5"},
+       [](const TImposto& i) { return CSTIPIToStr(i.IPI.CST) + "/" + i.IPI.cEnq + "/" + txt(i.IPI.vIPI); }, "00//0"},
+      {"IPI sem CST", {"[IPI001]", "cEnq=999"}, [](const TImposto& i) { return i.IPI.cEnq; }, ""},
+      {"II pelo nome antigo", {"[II001]", "ValorBase=50", "ValorII=5", "vIOF=1"},
+       [](const TImposto& i) { return txt(i.II.vBc) + "/" + txt(i.II.vII) + "/" + txt(i.II.vIOF); }, "50/5/1"},
+      {"II com vBC FIM", {"[II001]", "vBC=FIM", "ValorBase=50", "vII=5"},
+       [](const TImposto& i) { return txt(i.II.vII); }, "0"},
+      {"PIS 01", {"[PIS001]", "CST=01", "ValorBase=100", "Aliquota=1.65", "vPIS=1.65"},
+       [](const TImposto& i) { return dfe::CstPisToStr(i.PIS.CST) + "/" + txt(i.PIS.vBC) + "/" + txt(i.PIS.pPIS) + "/" +
+                                      txt(i.PIS.vPIS); },
+       "01/100/1.65/1.65"},
+      {"PIS com CST desconhecido", {"[PIS001]", "CST=00", "vBC=100", "vPIS=1.65"},
+       [](const TImposto& i) { return dfe::CstPisToStr(i.PIS.CST) + "/" + txt(i.PIS.vBC); }, "01/0"},
+      {"COFINS 03 pelos nomes antigos", {"[COFINS001]", "CST=03", "Quantidade=10", "ValorAliquota=0.5", "Valor=5"},
+       [](const TImposto& i) { return dfe::CstCofinsToStr(i.COFINS.CST) + "/" + txt(i.COFINS.qBCProd) + "/" +
+                                      txt(i.COFINS.vAliqProd) + "/" + txt(i.COFINS.vCOFINS); },
+       "03/10/0.5/5"},
+      // The substitution groups: the old pair, else the layout's pair.
+      {"PISST só com Quantidade", {"[PISST001]", "Quantidade=3", "AliquotaValor=0.2"},
+       [](const TImposto& i) { return txt(i.PISST.qBCProd) + "/" + txt(i.PISST.vAliqProd); }, "3/0.2"},
+      {"PISST com pPis e sem as quatro", {"[PISST001]", "pPis=1.65", "vPIS=2"},
+       [](const TImposto& i) { return txt(i.PISST.pPis) + "/" + txt(i.PISST.vPIS); }, "0/0"},
+      {"PISST com ValorBase F cai para vBC", {"[PISST001]", "ValorBase=F", "vBC=40", "pPis=1"},
+       [](const TImposto& i) { return txt(i.PISST.vBc) + "/" + txt(i.PISST.pPis); }, "40/1"},
+      // "FIM" ends only as the whole joined text: with no Quantidade it is "FIMIM".
+      {"PISST com ValorBase FIM e sem Quantidade", {"[PISST001]", "ValorBase=FIM", "vBC=40"},
+       [](const TImposto& i) { return txt(i.PISST.vBc); }, "40"},
+      {"PISST com ValorBase F, Quantidade IM e o par novo ausente", {"[PISST001]", "ValorBase=F", "Quantidade=IM", "pPis=1"},
+       [](const TImposto& i) { return txt(i.PISST.pPis); }, "0"},
+      {"COFINSST pelo vBC", {"[COFINSST001]", "vBC=20", "AliquotaPerc=3", "ValorCOFINSST=0.6", "indSomaCOFINSST=1"},
+       [](const TImposto& i) { return txt(i.COFINSST.vBC) + "/" + txt(i.COFINSST.pCOFINS) + "/" +
+                                      txt(i.COFINSST.vCOFINS) + "/" + dfe::EnumeradoToStr(i.COFINSST.indSomaCOFINSST, tabIndSomaCOFINSST); },
+       "20/3/0.6/1"},
+      // The service tax: the old name of the base wins and a zero base is no tax.
+      {"ISSQN com vBC zero", {"[ISSQN001]", "vBC=0", "cMunFG=3550308", "vAliq=5"},
+       [](const TImposto& i) { return txt(i.ISSQN.vAliq); }, "0"},
+      {"ISSQN com ValorBase zero e vBC", {"[ISSQN001]", "ValorBase=0", "vBC=100", "cMunFG=3550308", "vAliq=5"},
+       [](const TImposto& i) { return txt(i.ISSQN.vAliq); }, "0"},
+      {"ISSQN lido", {"[ISSQN001]", "vBC=100", "Aliquota=5", "MunicipioFatoGerador=3550308", "CodigoServico=14.01"},
+       [](const TImposto& i) { return txt(i.ISSQN.vBC) + "/" + txt(i.ISSQN.vAliq) + "/" +
+                                      QString::number(i.ISSQN.cMunFG) + "/" + i.ISSQN.cListServ + "/" +
+                                      QString::number(i.ISSQN.cPais); },
+       "100/5/3550308/14.01/1058"},
+  };
+  for (const LeituraImposto& c : casos) {
+    QString ini = linhas({"[Produto001]", "cProd=1"});
+    for (const char* l : c.secao) ini += QString::fromUtf8(l) + QStringLiteral("\r\n");
+    const TNFe& n = Ler(ini);
+    ASSERT_EQ(n.Det.Count(), 1) << c.nome;
+    EXPECT_EQ(c.campo(n.Det.Items(0).Imposto), u8(c.esperado)) << c.nome;
+  }
+}
+
+// The keys of each tax section as the writer writes them (in order), and the
+// values that come back.
+TEST_F(NFeIniTest, ChavesEscritasDosImpostosEIdaEVolta) {
+  struct Caso {
+    const char* nome;
+    std::function<void(TImposto&)> preencher;
+    const char* secao;
+    QStringList chaves;  // empty: the section is not written
+    std::function<bool(const TImposto& escrito, const TImposto& lido)> volta;
+  };
+  const auto setPIS = [](dfe::TvvnCstPis cst) {
+    return [cst](TImposto& i) {
+      i.PIS.CST = cst;
+      i.PIS.vBC = moeda(100);
+      i.PIS.pPIS = moeda(1.65);
+      i.PIS.qBCProd = moeda(10);
+      i.PIS.vAliqProd = moeda(0.5);
+      i.PIS.vPIS = moeda(1.65);
+    };
+  };
+  const Caso casos[] = {
+      {"PIS 04 só com o CST", setPIS(dfe::pis04), "PIS001", {"CST"},
+       [](const TImposto&, const TImposto& l) {
+         TPIS e;
+         e.CST = dfe::pis04;
+         return l.PIS == e;
+       }},
+      {"PIS 99 com os cinco valores", setPIS(dfe::pis99), "PIS001",
+       {"CST", "vBC", "pPIS", "qBCProd", "vAliqProd", "vPIS"},
+       [](const TImposto& e, const TImposto& l) { return l.PIS == e.PIS; }},
+      {"PIS 02 pela alíquota", setPIS(dfe::pis02), "PIS001", {"CST", "vBC", "pPIS", "vPIS"},
+       [](const TImposto&, const TImposto& l) { return l.PIS.vBC == moeda(100) && l.PIS.qBCProd == Currency(); }},
+      {"PIS 03 pela quantidade", setPIS(dfe::pis03), "PIS001", {"CST", "qBCProd", "vAliqProd", "vPIS"},
+       [](const TImposto&, const TImposto& l) { return l.PIS.vBC == Currency() && l.PIS.qBCProd == moeda(10); }},
+      {"COFINS 99", [](TImposto& i) {
+         i.COFINS.CST = dfe::cof99;
+         i.COFINS.vBC = moeda(100);
+         i.COFINS.pCOFINS = moeda(7.6);
+         i.COFINS.qBCProd = moeda(2);
+         i.COFINS.vAliqProd = moeda(0.1);
+         i.COFINS.vCOFINS = moeda(7.6);
+       },
+       "COFINS001", {"CST", "vBC", "pCOFINS", "qBCProd", "vAliqProd", "vCOFINS"},
+       [](const TImposto& e, const TImposto& l) { return l.COFINS == e.COFINS; }},
+      {"IPI sem cEnq perdido", [](TImposto& i) {
+         i.IPI.cEnq.clear();
+         i.IPI.CST = ipi50;
+         i.IPI.vIPI = moeda(3);
+       },
+       "IPI001", {}, [](const TImposto&, const TImposto& l) { return l.IPI == TIPI(); }},
+      {"IPI com cEnq, cEnq logo após o CST", [](TImposto& i) {
+         i.IPI.CST = ipi50;
+         i.IPI.cEnq = u8("999");
+         i.IPI.clEnq = u8("A");
+         i.IPI.qSelo = 2;
+         i.IPI.vBC = moeda(10);
+         i.IPI.pIPI = moeda(5);
+         i.IPI.vIPI = moeda(0.5);
+       },
+       "IPI001", {"CST", "cEnq", "clEnq", "CNPJProd", "cSelo", "qSelo", "vBC", "qUnid", "vUnid", "pIPI", "vIPI"},
+       [](const TImposto& e, const TImposto& l) { return l.IPI == e.IPI; }},
+      {"II com base zero não escrito", [](TImposto& i) { i.II.vII = moeda(4); }, "II001", {},
+       [](const TImposto&, const TImposto& l) { return l.II == TII(); }},
+      {"II com base", [](TImposto& i) {
+         i.II.vBc = moeda(40);
+         i.II.vDespAdu = moeda(1);
+         i.II.vII = moeda(4);
+       },
+       "II001", {"vBc", "vDespAdu", "vII", "vIOF"}, [](const TImposto& e, const TImposto& l) { return l.II == e.II; }},
+      {"PISST zerado não escrito", [](TImposto& i) { i.PISST.vPIS = moeda(3); }, "PISST001", {},
+       [](const TImposto&, const TImposto& l) { return l.PISST == TPISST(); }},
+      {"PISST por quantidade, sem base, escrito", [](TImposto& i) {
+         i.PISST.qBCProd = moeda(3);
+         i.PISST.vAliqProd = moeda(0.2);
+         i.PISST.vPIS = moeda(0.6);
+       },
+       "PISST001", {"vBc", "pPis", "qBCProd", "vAliqProd", "vPIS", "indSomaPISST"},
+       [](const TImposto& e, const TImposto& l) { return l.PISST == e.PISST; }},
+      {"COFINSST com base", [](TImposto& i) {
+         i.COFINSST.vBC = moeda(20);
+         i.COFINSST.vCOFINS = moeda(1);
+         i.COFINSST.indSomaCOFINSST = iscCOFINSSTCompoe;
+       },
+       "COFINSST001", {"vBC", "pCOFINS", "qBCProd", "vAliqProd", "vCOFINS", "indSomaCOFINSST"},
+       [](const TImposto& e, const TImposto& l) { return l.COFINSST == e.COFINSST; }},
+      {"ISSQN sem indISSRet", [](TImposto& i) {
+         i.ISSQN.vBC = moeda(100);
+         i.ISSQN.vAliq = moeda(5);
+         i.ISSQN.cMunFG = 3550308;
+         i.ISSQN.cPais = 1058;
+         i.ISSQN.indISSRet = iirNao;
+         i.ISSQN.indISS = iiExigivel;
+       },
+       "ISSQN001",
+       {"vBC", "vAliq", "vISSQN", "cMunFG", "cListServ", "cSitTrib", "vDeducao", "vOutro", "vDescIncond", "vDescCond",
+        "vISSRet", "indISS", "cServico", "cMun", "cPais", "nProcesso", "indIncentivo"},
+       [](const TImposto& e, const TImposto& l) {
+         TISSQN x = e.ISSQN;
+         x.indISSRet = TISSQN().indISSRet;
+         return l.ISSQN == x;
+       }},
+      {"ICMS de partilha volta como partilha", [](TImposto& i) {
+         i.ICMS.CST = dfe::cstPart10;
+         i.ICMS.pBCOp = moeda(40);
+         i.ICMS.UFST = u8("RJ");
+       },
+       "ICMS001", {},
+       [](const TImposto& e, const TImposto& l) { return l.ICMS.CST == dfe::cstPart10 && l.ICMS == e.ICMS; }},
+      {"ICMS de repasse volta como repasse", [](TImposto& i) { i.ICMS.CST = dfe::cstRep60; }, "ICMS001", {},
+       [](const TImposto& e, const TImposto& l) { return l.ICMS.CST == dfe::cstRep60 && l.ICMS == e.ICMS; }},
+      // Written for every item, all values zero included.
+      {"ICMSUFDEST sempre", [](TImposto&) {}, "ICMSUFDEST001",
+       {"vBCUFDest", "vBCFCPUFDest", "pICMSUFDest", "pICMSInter", "pICMSInterPart", "vICMSUFDest", "vICMSUFRemet",
+        "pFCPUFDest", "vFCPUFDest"},
+       [](const TImposto&, const TImposto& l) { return l.ICMSUFDest == TICMSUFDest(); }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    NotaFiscal& n = Nota([&](TNFe& d) {
+      PreencherNFeCompleta(d, 400);
+      TImposto& i = d.Det.Items(0).Imposto;
+      i.IPI = TIPI();
+      i.II = TII();
+      i.PISST = TPISST();
+      i.COFINSST = TCOFINSST();
+      i.ISSQN = TISSQN();
+      c.preencher(i);
+    });
+    c.preencher(n.NFe().Det.Items(0).Imposto);  // over what generating the XML filled in
+    const QString texto = n.GerarNFeIni();
+    const auto ini = Escrito(texto);
+    if (QByteArray(c.secao) != "ICMS001") {  // the ICMS keys: all of them, always
+      EXPECT_EQ(ini->ReadSection(QString::fromLatin1(c.secao)), c.chaves);
+    }
+    for (const char* sempre : {"ICMS001", "PIS001", "COFINS001", "ICMSUFDEST001"})
+      EXPECT_TRUE(ini->SectionExists(QString::fromLatin1(sempre))) << sempre;
+    const TNFe& l = Ler(texto);
+    EXPECT_TRUE(c.volta(n.NFe().Det.Items(0).Imposto, l.Det.Items(0).Imposto));
+  }
+}
+
+// ------------------------------------------------------------------ closing groups
+
+struct LeituraFinal {
+  const char* nome;
+  std::initializer_list<const char*> texto;
+  std::function<QString(const TNFe&)> campo;
+  const char* esperado;
+};
+
+QString lista(const QStringList& l) { return l.join(QLatin1Char(',')); }
+
+TEST_F(NFeIniTest, LeituraDosGruposFinais) {
+  const LeituraFinal casos[] = {
+      {"totais pelos nomes longos só sem os curtos", {"[Total]", "ValorNota=10", "vNF=12", "BaseICMS=5", "ValorPIS=1"},
+       [](const TNFe& n) { return txt(n.Total.ICMSTot.vNF) + "/" + txt(n.Total.ICMSTot.vBC) + "/" +
+                                  txt(n.Total.ICMSTot.vPIS); },
+       "12/5/1"},
+      {"totais do serviço e retenções", {"[ISSQNtot]", "ValorServicos=20", "dCompet=31/05/2024", "cRegTrib=5",
+                                          "[retTrib]", "vIRRF=1.5"},
+       [](const TNFe& n) { return txt(n.Total.ISSQNtot.vServ) + "/" + data(n.Total.ISSQNtot.dCompet) + "/" +
+                                  dfe::RegTribISSQNToStr(n.Total.ISSQNtot.cRegTrib) + "/" + txt(n.Total.retTrib.vIRRF); },
+       "20/31/05/2024 00:00:00/5/1.5"},
+      {"transportador pelo nome antigo da seção", {"[transp]", "FretePorConta=1", "NomeRazao=TRANSP", "Placa=ABC1D23",
+                                                    "UFPlaca=SP", "CidadeCod=3550308", "Valor=12"},
+       [](const TNFe& n) { return ModalidadeFreteToStr(n.Transp.modFrete) + "/" + n.Transp.Transporta.xNome + "/" +
+                                  n.Transp.veicTransp.placa + "/" + n.Transp.veicTransp.UF + "/" +
+                                  QString::number(n.Transp.retTransp.cMunFG) + "/" + txt(n.Transp.retTransp.vICMSRet); },
+       "1/TRANSP/ABC1D23/SP/3550308/12"},
+      {"reboques até a placa FIM", {"[Reboque001]", "placa=AAA1111", "UF=MG", "[Reboque002]", "placa=FIM",
+                                    "[Reboque003]", "placa=CCC3333"},
+       [](const TNFe& n) {
+         QStringList l;
+         for (const auto& r : n.Transp.Reboque) l << r.placa + ":" + r.UF;
+         return lista(l);
+       },
+       "AAA1111:MG"},
+      {"volume só com peso bruto; um vazio encerra", {"[Volume001]", "PesoBruto=11.5", "[Volume002]", "esp=",
+                                                      "[Volume003]", "qVol=3"},
+       [](const TNFe& n) {
+         QStringList l;
+         for (const auto& v : n.Transp.Vol) l << txt(v.pesoB) + ":" + QString::number(v.qVol);
+         return lista(l);
+       },
+       "11.5:0"},
+      {"volume antigo com quantidade não inteira", {"[vol001]", "Quantidade=2.5", "Marca=BOA"},
+       [](const TNFe& n) { return QString::number(n.Transp.Vol.Items(0).qVol) + "/" + n.Transp.Vol.Items(0).marca; },
+       "0/BOA"},
+      {"lacres: lacres vence Lacre, cada um por si", {"[Volume001]", "qVol=1", "[lacres001001]", "nLacre=A",
+                                                      "[Lacre001001]", "nLacre=X", "[Lacre001002]", "nLacre=B",
+                                                      "[Lacre001003]", "nLacre=FIM", "[Lacre001004]", "nLacre=D"},
+       [](const TNFe& n) {
+         QStringList l;
+         for (const auto& s : n.Transp.Vol.Items(0).Lacres) l << s.nLacre;
+         return lista(l);
+       },
+       "A,B"},
+      {"fatura pelo Numero", {"[Fatura]", "Numero=F-1", "ValorLiquido=9"},
+       [](const TNFe& n) { return n.Cobr.Fat.nFat + "/" + txt(n.Cobr.Fat.vLiq); }, "F-1/9"},
+      {"Fatura presente esconde fat", {"[Fatura]", "vOrig=5", "[fat]", "nFat=F-2"},
+       [](const TNFe& n) { return n.Cobr.Fat.nFat + "/" + txt(n.Cobr.Fat.vOrig); }, "/5"},
+      {"duplicatas pelo Numero e nome antigo", {"[Duplicata001]", "Numero=001", "DataVencimento=30/06/2024",
+                                                "Valor=10", "[dup002]", "nDup=002", "[Duplicata003]", "nDup="},
+       [](const TNFe& n) {
+         QStringList l;
+         for (const auto& d : n.Cobr.Dup)
+           l << d.nDup + ":" + (d.dVenc == DataHora() ? u8("-") : data(d.dVenc).left(10)) + ":" + txt(d.vDup);
+         return lista(l);
+       },
+       "001:30/06/2024:10,002:-:0"},
+      {"troco: zero mantém, o último positivo vence", {"[pag001]", "tpag=01", "vPag=5", "vTroco=2", "[pag002]",
+                                                        "tpag=03", "vPag=8", "vTroco=0", "[pag003]", "tpag=04",
+                                                        "vTroco=3", "[pag004]", "tpag=05", "vTroco=0"},
+       [](const TNFe& n) {
+         QStringList l;
+         for (const auto& p : n.pag) l << FormaPagamentoToStr(p.tPag);
+         return lista(l) + "/" + txt(n.pag.vTroco);
+       },
+       "01,03,04,05/3"},
+      {"troco só zero", {"[pag001]", "tpag=01", "vTroco=0"}, [](const TNFe& n) { return txt(n.pag.vTroco); }, "0"},
+      {"pagamentos até tpag vazio", {"[pag001]", "tpag=03", "tBand=01", "tpIntegra=2", "dPag=31/05/2024",
+                                     "[pag002]", "tpag=", "[pag003]", "tpag=01"},
+       [](const TNFe& n) {
+         const TpagCollectionItem& p = n.pag.Items(0);
+         return QString::number(n.pag.Count()) + "/" + BandeiraCartaoToStr(p.tBand) + "/" +
+                dfe::tpIntegraToStr(p.tpIntegra) + "/" + data(p.dPag).left(10);
+       },
+       "1/01/2/31/05/2024"},
+      {"intermediador", {"[infIntermed]", "CNPJ=11222333000181", "idCadIntTran=loja"},
+       [](const TNFe& n) { return n.infIntermed.CNPJ + "/" + n.infIntermed.idCadIntTran; }, "11222333000181/loja"},
+      {"dados adicionais pelo nome antigo", {"[infAdic]", "Fisco=F", "Complemento=C"},
+       [](const TNFe& n) { return n.InfAdic.infAdFisco + "/" + n.InfAdic.infCpl; }, "F/C"},
+      {"observações: obsCont vence InfAdic, ObsFisco sem caixa", {"[obsCont001]", "Campo=a", "Texto=1", "[InfAdic001]",
+                                                                  "xCampo=x", "[InfAdic002]", "xCampo=b",
+                                                                  "[InfAdic003]", "xCampo=FIM", "[ObsFisco001]",
+                                                                  "xCampo=f", "xTexto=2"},
+       [](const TNFe& n) {
+         QStringList l;
+         for (const auto& o : n.InfAdic.obsCont) l << o.xCampo + ":" + o.xTexto;
+         for (const auto& o : n.InfAdic.obsFisco) l << "F" + o.xCampo + ":" + o.xTexto;
+         return lista(l);
+       },
+       "a:1,b:,Ff:2"},
+      {"processos", {"[procRef001]", "nProc=P1", "indProc=1", "tpAto=08", "[procRef002]", "nProc=P2", "[procRef003]"},
+       [](const TNFe& n) {
+         QStringList l;
+         for (const auto& p : n.InfAdic.procRef)
+           l << p.nProc + ":" + dfe::EnumeradoToStr(p.indProc, tabIndicadorProcesso) + ":" +
+                    dfe::EnumeradoToStr(p.tpAto, tabTpAto);
+         return lista(l);
+       },
+       "P1:1:08,P2:0:"},
+      {"exportação pela UF de saída", {"[exporta]", "UFSaidaPais=SP", "xLocExporta=SANTOS"},
+       [](const TNFe& n) { return n.exporta.UFSaidaPais + "/" + n.exporta.xLocExporta; }, "SP/SANTOS"},
+      {"exportação com UFembarq FIM", {"[exporta]", "UFembarq=FIM", "UFSaidaPais=SP", "xLocExporta=SANTOS"},
+       [](const TNFe& n) { return n.exporta.xLocExporta; }, ""},
+      {"compra só com o pedido", {"[compra]", "xPed=PED-2"},
+       [](const TNFe& n) { return n.compra.xNEmp + "/" + n.compra.xPed; }, "/PED-2"},
+      {"compra vazia", {"[compra]", "xNEmp=", "xPed=", "xCont="},
+       [](const TNFe& n) { return QString::number(n.compra == TCompra()); }, "1"},
+      {"cana até o primeiro dia ausente", {"[cana]", "safra=2024", "qTotMes=1.5", "[forDia001]", "dia=1", "qtde=1.5",
+                                            "[forDia002]", "qtde=2", "[forDia003]", "dia=3", "[deduc001]", "xDed=TAXA",
+                                            "vDed=1", "[deduc002]", "xDed=FIM"},
+       [](const TNFe& n) {
+         QStringList l;
+         for (const auto& d : n.cana.fordia) l << QString::number(d.dia) + ":" + txt(d.qtde);
+         for (const auto& d : n.cana.deduc) l << d.xDed + ":" + txt(d.vDed);
+         return n.cana.safra + "/" + QString::number(n.cana.qTotMes) + "/" + lista(l);
+       },
+       "2024/1.5/1:1.5,TAXA:1"},
+      {"responsável técnico presente", {"[infRespTec]", "CNPJ=11222333000181", "email=a@b.c"},
+       [](const TNFe& n) { return n.infRespTec.CNPJ + "/" + n.infRespTec.email + "/" + n.infRespTec.fone; },
+       "11222333000181/a@b.c/"},
+      {"protocolo nunca lido", {"[procNFe]", "nProt=135", "cStat=100", "xMotivo=Autorizado"},
+       [](const TNFe& n) { return n.procNFe.nProt + "/" + QString::number(n.procNFe.cStat); }, "/0"},
+  };
+  for (const LeituraFinal& c : casos) {
+    QString ini;
+    for (const char* l : c.texto) ini += QString::fromUtf8(l) + QStringLiteral("\r\n");
+    EXPECT_EQ(c.campo(Ler(ini)), u8(c.esperado)) << c.nome;
+  }
+}
+
+// The reader leaves a conditional group that is absent as it was.
+TEST_F(NFeIniTest, GruposAusentesFicamComoEstavam) {
+  TVUVeNFe& comp = Componente();
+  NotaFiscal& n = comp.NotasFiscais().Add();
+  n.NFe().infRespTec.xContato = u8("ANTES");
+  n.NFe().compra.xPed = u8("P");
+  n.NFe().exporta.UFembarq = u8("PR");
+  n.NFe().pag.vTroco = moeda(7);
+  n.LerArqIni(linhas({"[Produto001]", "cProd=1", "[pag001]", "tpag=01", "vTroco=0"}));
+  EXPECT_EQ(n.NFe().infRespTec.xContato, u8("ANTES"));
+  EXPECT_EQ(n.NFe().compra.xPed, u8("P"));
+  EXPECT_EQ(n.NFe().exporta.UFembarq, u8("PR"));
+  EXPECT_EQ(n.NFe().pag.vTroco, moeda(7));
+  n.LerArqIni(linhas({"[Produto001]", "cProd=1", "[infRespTec]", "fone=11"}));
+  EXPECT_EQ(n.NFe().infRespTec.xContato, QString());
+  EXPECT_EQ(n.NFe().infRespTec.fone, u8("11"));
+}
+
+TEST_F(NFeIniTest, ConversoesEstritasDoServicoEDaCana) {
+  const struct {
+    const char* nome;
+    QString ini;
+    const char* mensagem;  // nullptr: no error
+  } casos[] = {
+      {"cMunFG não inteiro", linhas({"[Produto001]", "cProd=1", "[ISSQN001]", "vBC=10", "cMunFG=SP"}),
+       "'SP' não é um valor inteiro válido"},
+      {"cMunFG ausente", linhas({"[Produto001]", "cProd=1", "[ISSQN001]", "ValorBase=10"}),
+       "'' não é um valor inteiro válido"},
+      {"MunicipioFatoGerador decimal", linhas({"[Produto001]", "cProd=1", "[ISSQN001]", "vBC=10",
+                                               "MunicipioFatoGerador=3550308.5"}),
+       "'3550308.5' não é um valor inteiro válido"},
+      {"cMunFG ausente num ISSQN sem base", linhas({"[Produto001]", "cProd=1", "[ISSQN001]", "vBC=0"}), nullptr},
+      {"dia não numérico", linhas({"[forDia001]", "dia=1", "[forDia002]", "dia=segunda"}),
+       "'segunda' não é um valor inteiro válido"},
+      {"dia FIM encerra sem erro", linhas({"[forDia001]", "dia=FIM"}), nullptr},
+      {"vencimento que não é data", linhas({"[Duplicata001]", "nDup=1", "dVenc=amanhã"}),
+       "'amanhã' não é uma data e hora válida"},
+  };
+  for (const auto& c : casos) {
+    TVUVeNFe& comp = Componente();
+    const QString m = mensagem([&] { comp.NotasFiscais().LoadFromIni(c.ini); });
+    ASSERT_EQ(comp.NotasFiscais().Count(), 1) << c.nome;
+    if (!c.mensagem) {
+      EXPECT_EQ(m, QString()) << c.nome;
+      EXPECT_FALSE(comp.NotasFiscais()[0].NFe().infNFe.ID.isEmpty()) << c.nome;
+      continue;
+    }
+    EXPECT_EQ(m, u8(c.mensagem)) << c.nome;
+    EXPECT_TRUE(comp.NotasFiscais()[0].NFe().infNFe.ID.isEmpty()) << c.nome;
+  }
+  // What was read before the error stays: the first day is there.
+  TVUVeNFe& comp = Componente();
+  mensagem([&] { comp.NotasFiscais().LoadFromIni(linhas({"[forDia001]", "dia=1", "[forDia002]", "dia=x"})); });
+  EXPECT_EQ(comp.NotasFiscais()[0].NFe().cana.fordia.Count(), 2);
+  EXPECT_EQ(comp.NotasFiscais()[0].NFe().cana.fordia.Items(0).dia, 1);
+}
+
+TEST_F(NFeIniTest, EscritaDosGruposFinais) {
+  struct Caso {
+    const char* nome;
+    std::function<void(TNFe&)> preencher;
+    std::function<void(const ini::IniMemoria&)> conferir;
+  };
+  const auto chaves = [](const ini::IniMemoria& i, const char* s) { return i.ReadSection(QString::fromLatin1(s)); };
+  const Caso casos[] = {
+      {"troco uma vez, na última seção de pagamento", [](TNFe&) {},
+       [&](const ini::IniMemoria& i) {
+         EXPECT_FALSE(chaves(i, "pag001").contains(u8("vTroco")));
+         EXPECT_EQ(chaves(i, "pag002").last(), u8("vTroco"));
+         EXPECT_EQ(i.ReadString(u8("pag002"), u8("vTroco"), QString()), u8("3"));
+         EXPECT_EQ(chaves(i, "pag001"), QStringList({"tPag", "xPag", "vPag", "dPag", "CNPJPag", "UFPag", "indPag",
+                                                      "tpIntegra", "CNPJ", "tBand", "cAut", "CNPJReceb", "idTermPag"}));
+       }},
+      {"sem pagamentos, sem troco", [](TNFe& d) { d.pag.Clear(); },
+       [&](const ini::IniMemoria& i) {
+         for (const QString& s : i.ReadSections()) EXPECT_FALSE(i.ValueExists(s, u8("vTroco"))) << s.toStdString();
+       }},
+      {"compra sem empenho não escrita", [](TNFe& d) { d.compra.xNEmp.clear(); },
+       [&](const ini::IniMemoria& i) { EXPECT_FALSE(i.SectionExists(u8("Compra"))); }},
+      {"exportação sem UF não escrita", [](TNFe& d) { d.exporta.UFSaidaPais.clear(); },
+       [&](const ini::IniMemoria& i) { EXPECT_FALSE(i.SectionExists(u8("Exporta"))); }},
+      {"volumes, lacres e observações pelos nomes do escritor", [](TNFe&) {},
+       [&](const ini::IniMemoria& i) {
+         EXPECT_EQ(chaves(i, "Volume001"), QStringList({"qVol", "esp", "marca", "nVol", "pesoL", "pesoB"}));
+         EXPECT_EQ(i.ReadString(u8("Lacre001002"), u8("nLacre"), QString()), u8("L0002"));
+         EXPECT_EQ(chaves(i, "InfAdic001"), QStringList({"xCampo", "xTexto"}));
+         EXPECT_EQ(chaves(i, "ObsFisco001"), QStringList({"xCampo", "xTexto"}));
+         EXPECT_EQ(i.ReadString(u8("Duplicata001"), u8("dVenc"), QString()), u8("30/06/2024"));
+         EXPECT_EQ(i.ReadString(u8("ISSQNtot"), u8("dCompet"), QString()), u8("31/05/2024 00:00:00"));
+       }},
+      {"responsável técnico sempre, vazio incluído", [](TNFe& d) { d.infRespTec = TinfRespTec(); },
+       [&](const ini::IniMemoria& i) {
+         EXPECT_EQ(chaves(i, "infRespTec"), QStringList({"CNPJ", "xContato", "email", "fone"}));
+       }},
+      {"protocolo do documento, por último", [](TNFe& d) {
+         d.procNFe.tpAmb = dfe::taHomologacao;
+         d.procNFe.nProt = u8("135240000012345");
+         d.procNFe.cStat = 100;
+         d.procNFe.dhRecbto = DataHora(2024, 5, 31, 14, 5, 20);
+       },
+       [&](const ini::IniMemoria& i) {
+         EXPECT_EQ(i.ReadSections().last(), u8("procNFe"));
+         EXPECT_EQ(chaves(i, "procNFe"),
+                   QStringList({"tpAmb", "verAplic", "chNFe", "dhRecbto", "nProt", "digVal", "cStat", "xMotivo"}));
+         EXPECT_EQ(i.ReadString(u8("procNFe"), u8("tpAmb"), QString()), u8("2"));
+         EXPECT_EQ(i.ReadString(u8("procNFe"), u8("dhRecbto"), QString()), u8("31/05/2024 14:05:20"));
+         EXPECT_EQ(i.ReadString(u8("procNFe"), u8("cStat"), QString()), u8("100"));
+       }},
+      {"protocolo de um documento não autorizado", [](TNFe&) {},
+       [&](const ini::IniMemoria& i) {
+         EXPECT_EQ(i.ReadString(u8("procNFe"), u8("cStat"), u8("x")), u8("0"));
+         EXPECT_EQ(i.ReadString(u8("procNFe"), u8("nProt"), u8("x")), QString());
+       }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    NotaFiscal& n = Nota([&](TNFe& d) {
+      PreencherNFeCompleta(d, 400);
+      c.preencher(d);
+    });
+    c.conferir(*Escrito(n.GerarNFeIni()));
+  }
+  // The closing sections in the form's order, the downloaders among them.
+  NotaFiscal& n = Nota([](TNFe& d) { PreencherNFeCompleta(d, 400); });
+  QStringList depois;
+  bool total = false;
+  for (const QString& s : Escrito(n.GerarNFeIni())->ReadSections()) {
+    total = total || s == QLatin1String("Total");
+    if (total) depois << s;
+  }
+  EXPECT_EQ(depois, QStringList({"Total", "ISSQNtot", "retTrib", "Transportador", "autXML01", "autXML02",
+                                 "Reboque001", "Volume001", "Lacre001001", "Lacre001002", "Fatura", "Duplicata001",
+                                 "pag001", "pag002", "infIntermed", "DadosAdicionais", "InfAdic001", "ObsFisco001",
+                                 "procRef001", "Exporta", "Compra", "cana", "forDia001", "deduc001", "infRespTec",
+                                 "procNFe"}));
 }
 
 // ------------------------------------------------------------------ round trip
@@ -903,6 +1438,22 @@ const std::vector<Diferenca>& Diferencas() {
              if (di.tpIntermedio == tiContaPropria) di.CNPJ.clear(), di.UFTerceiro.clear();
            }
        }},
+      {"compra sem nota de empenho não escrita",
+       [](TNFe& n) {
+         if (n.compra.xNEmp.isEmpty()) n.compra = TCompra();
+       }},
+      {"protocolo escrito e nunca lido",
+       [](TNFe& n) {
+         TProcNFe& p = n.procNFe;
+         p.tpAmb = TProcNFe().tpAmb;
+         p.verAplic.clear();
+         p.chNFe.clear();
+         p.dhRecbto = DataHora();
+         p.nProt.clear();
+         p.digVal.clear();
+         p.cStat = 0;
+         p.xMotivo.clear();
+       }},
       {"observação do item sem texto perdida",
        [](TNFe& n) {
          for (auto& d : n.Det) {
@@ -930,6 +1481,7 @@ TEST_F(NFeIniTest, IdaEVoltaDosDocumentosDoEscritor) {
     const char* nome;
     TvvnModeloDF modelo;
     std::function<void(TNFe&)> preencher;
+    const char* esquema = nullptr;  // the schema the XML generated again must pass
   };
   const auto comDetalhes = [](int versao) {
     return [versao](TNFe& d) {
@@ -969,8 +1521,17 @@ TEST_F(NFeIniTest, IdaEVoltaDosDocumentosDoEscritor) {
   };
   const Documento documentos[] = {
       {"NF-e completa 4.00", moNFe, [](TNFe& d) { PreencherNFeCompleta(d, 400); }},
+      // Without the ECF reference (its model is not carried back) the
+      // document read is a valid document again.
+      {"NF-e completa 4.00 sem cupom referenciado", moNFe,
+       [](TNFe& d) {
+         PreencherNFeCompleta(d, 400);
+         d.Ide.NFref.Delete(d.Ide.NFref.Count() - 1);
+       },
+       "nfe_v4.00.xsd"},
+      {"NF-e regime normal 4.00", moNFe, [](TNFe& d) { PreencherNFeRegimeNormal(d, 400); }, "nfe_v4.00.xsd"},
       {"NF-e completa 3.10", moNFe, [](TNFe& d) { PreencherNFeCompleta(d, 310); }},
-      {"NFC-e completa", moNFCe, [](TNFe& d) { PreencherNFCeCompleta(d); }},
+      {"NFC-e completa", moNFCe, [](TNFe& d) { PreencherNFCeCompleta(d); }, "nfe_v4.00.xsd"},
       {"NFC-e do restaurante", moNFCe, [](TNFe& d) { PreencherNFCeRestaurante(d); }},
       {"NF-e regime normal 4.00 com os detalhes do produto", moNFe, comDetalhes(400)},
       {"NF-e regime normal 3.10 com os detalhes do produto", moNFe, comDetalhes(310)},
@@ -986,6 +1547,10 @@ TEST_F(NFeIniTest, IdaEVoltaDosDocumentosDoEscritor) {
          d.Ide.dhCont = DataHora(2024, 5, 31, 13, 0, 0);
          d.Ide.xJust = u8("Sem conexão com a SEFAZ por mais de 15 minutos");
          d.Dest.idEstrangeiro = u8("AR123");
+         d.compra.xNEmp.clear();  // order and contract alone: not written
+         d.procNFe.nProt = u8("135240000012345");
+         d.procNFe.cStat = 100;
+         d.procNFe.xMotivo = u8("Autorizado o uso da NF-e");
          // A third reference with nothing the writer writes: the rest is lost.
          const TNFrefCollection refs = d.Ide.NFref;
          d.Ide.NFref.Clear();
@@ -1025,8 +1590,38 @@ TEST_F(NFeIniTest, IdaEVoltaDosDocumentosDoEscritor) {
       const TDetCollectionItem &a = e.Det.Items(i), &b = l.Det.Items(i);
       EXPECT_TRUE(a.Prod == b.Prod) << "item " << i + 1 << "\n" << diferencas.toStdString();
       EXPECT_TRUE(a.infAdProd == b.infAdProd && a.pDevol == b.pDevol && a.vIPIDevol == b.vIPIDevol &&
-                  a.obsCont == b.obsCont && a.obsFisco == b.obsFisco && a.Imposto.vTotTrib == b.Imposto.vTotTrib)
+                  a.obsCont == b.obsCont && a.obsFisco == b.obsFisco)
           << "item " << i + 1;
+      const TImposto &x = a.Imposto, &y = b.Imposto;
+      const std::pair<const char*, bool> grupos[] = {
+          {"vTotTrib", x.vTotTrib == y.vTotTrib}, {"ICMS", x.ICMS == y.ICMS},
+          {"ICMSUFDest", x.ICMSUFDest == y.ICMSUFDest}, {"IPI", x.IPI == y.IPI}, {"II", x.II == y.II},
+          {"PIS", x.PIS == y.PIS}, {"PISST", x.PISST == y.PISST}, {"COFINS", x.COFINS == y.COFINS},
+          {"COFINSST", x.COFINSST == y.COFINSST}, {"ISSQN", x.ISSQN == y.ISSQN}};
+      for (const auto& [grupo, igual] : grupos) EXPECT_TRUE(igual) << grupo << " do item " << i + 1;
+    }
+    EXPECT_TRUE(e.Total == l.Total) << diferencas.toStdString();
+    EXPECT_TRUE(e.Transp == l.Transp) << diferencas.toStdString();
+    EXPECT_TRUE(e.Cobr == l.Cobr) << diferencas.toStdString();
+    EXPECT_TRUE(e.pag == l.pag) << diferencas.toStdString();
+    EXPECT_TRUE(e.infIntermed == l.infIntermed) << diferencas.toStdString();
+    EXPECT_TRUE(e.InfAdic == l.InfAdic) << diferencas.toStdString();
+    EXPECT_TRUE(e.exporta == l.exporta) << diferencas.toStdString();
+    EXPECT_TRUE(e.compra == l.compra) << diferencas.toStdString();
+    EXPECT_TRUE(e.cana == l.cana) << diferencas.toStdString();
+    EXPECT_TRUE(e.procNFe.nProt == l.procNFe.nProt && e.procNFe.cStat == l.procNFe.cStat &&
+                e.procNFe.xMotivo == l.procNFe.xMotivo && e.procNFe.dhRecbto == l.procNFe.dhRecbto);
+    EXPECT_TRUE(e.infRespTec.CNPJ == l.infRespTec.CNPJ && e.infRespTec.xContato == l.infRespTec.xContato &&
+                e.infRespTec.email == l.infRespTec.email && e.infRespTec.fone == l.infRespTec.fone);
+    // The document read back is a valid document of its layout again.
+    if (doc.esquema) {
+      TNFe copia = l;
+      Escritor w(copia);
+      w.w.Opcoes.GerarTagAssinatura = dfe::taSempre;
+      EXPECT_TRUE(w.w.GerarXml()) << w.w.Gerador.ListaDeAlertas.join(QLatin1Char('\n')).toStdString();
+      const QString xml = w.w.Gerador.ArquivoFormatoXML;
+      EXPECT_EQ(ErrosEsquema(xml, QString::fromLatin1(doc.esquema)), QStringList());
+      EXPECT_EQ(ErrosXmllint(xml, QString::fromLatin1(doc.esquema)), QString());
     }
     // The key survives, so the text written again is the same where nothing was lost.
     EXPECT_EQ(l.infNFe.ID, original.NFe().infNFe.ID);
