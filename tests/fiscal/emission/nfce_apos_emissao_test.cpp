@@ -23,6 +23,8 @@
 #include "fiscal/nfe/apoio_nfe_https.h"
 #include "platform/app/Clock.h"
 #include "platform/app/Timers.h"
+#include "platform/report/RLReport.h"
+#include "platform/report/Saidas.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
 
@@ -49,7 +51,7 @@ class NFCeAposEmissaoTest : public kvtest::DbTest {
     QString texto = QString::fromUtf8(lerArquivo(kvtest::tabelaServicosNFe()));
     texto.replace(QStringLiteral("[NFCe_SP_H]"),
                   QStringLiteral("[NFCe_SP_H]\nNfeInutilizacao_4.00=https://sefaz.teste/sp-nfce/NFeInutilizacao4"));
-    const QString origem = pasta.filePath(QStringLiteral("origem.ini"));
+    origem = pasta.filePath(QStringLiteral("origem.ini"));
     QFile o(origem);
     ASSERT_TRUE(o.open(QIODevice::WriteOnly));
     o.write(texto.toUtf8());
@@ -144,7 +146,7 @@ class NFCeAposEmissaoTest : public kvtest::DbTest {
 
   QTemporaryDir pasta;
   SefazTeste sefaz;
-  QString tabela;
+  QString origem, tabela;
   AjusteNFCe anterior;
 };
 
@@ -311,9 +313,15 @@ TEST_F(NFCeCancelamentoTest, RegisteredCancellationIsWrittenAndFiledInItsMonth) 
   const QString chave = vendaAutorizada(70, 701);
   ScriptedDialogs d;
   d.allowAll();
+  std::vector<QString> impressos;
+  auto impressao = rpt::DefinirImpressaoRelatorio(
+      [&impressos](const rpt::TRLDocumento&, const rpt::TRLTrabalhoImpressao& t) { impressos.push_back(t.fila); });
   GerarNFCe g;
-  ASSERT_TRUE(g.Cancelar(70, 1, kJust, chave)) << g.codigoRet << " " << g.mensagem.toStdString();
+  const bool ok = g.Cancelar(70, 1, kJust, chave);
+  rpt::DefinirImpressaoRelatorio(std::move(impressao));
+  ASSERT_TRUE(ok) << g.codigoRet << " " << g.mensagem.toStdString();
   EXPECT_EQ(g.codigoRet, 135);
+  EXPECT_EQ(impressos.size(), 1u);  // the cancellation receipt
   const QByteArray evento = sefaz.ultimoEvento();
   EXPECT_TRUE(evento.contains("<tpEvento>110111</tpEvento>"));
   EXPECT_TRUE(evento.contains(("<chNFe>" + chave + "</chNFe>").toUtf8()));
@@ -349,7 +357,7 @@ TEST_F(NFCeCancelamentoTest, RefusedCancellationWritesNothing) {
 
 TEST_F(NFCeCancelamentoTest, WithoutServiceTheOperatorSeesTheError) {
   const QString chave = vendaAutorizada(72, 703);
-  const QString morta = kvtest::GravarTabelaServicosTeste(tabela, pasta.filePath(QStringLiteral("morta.ini")),
+  const QString morta = kvtest::GravarTabelaServicosTeste(origem, pasta.filePath(QStringLiteral("morta.ini")),
                                                           QStringLiteral("https://127.0.0.1:1"));
   const QString t = morta;
   AjusteNFCe normal = DefinirAjusteNFCe({});
