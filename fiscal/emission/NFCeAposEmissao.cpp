@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -497,15 +498,11 @@ void ImprimirNFCe::gravarPDF(const QString& caminho_pdf) {
     throw std::runtime_error("Não foi possível renomear o PDF para " + caminho_pdf.toStdString());
 }
 
-bool ImprimirNFCe::imprimir(const QString& path_xml, int& codigoRetorno, QString& Mensagem, bool imprimir_pdf,
-                            const QString& caminho_pdf) {
-  Mensagem.clear();
-  if (!carregar(path_xml, codigoRetorno, Mensagem)) return false;
+namespace {
+// A print or PDF run: 1 when it went, else -1 with the error's text.
+bool executarImpressao(const std::function<void()>& saida, int& codigoRetorno, QString& Mensagem) {
   try {
-    if (imprimir_pdf)
-      gravarPDF(caminho_pdf);
-    else
-      FVUVeNFe->DanfeFortes().ImprimirDANFE();
+    saida();
     codigoRetorno = 1;
     return true;
   } catch (const std::exception& e) {
@@ -514,18 +511,19 @@ bool ImprimirNFCe::imprimir(const QString& path_xml, int& codigoRetorno, QString
     return false;
   }
 }
+}  // namespace
+
+bool ImprimirNFCe::imprimir(const QString& path_xml, int& codigoRetorno, QString& Mensagem, bool imprimir_pdf,
+                            const QString& caminho_pdf) {
+  Mensagem.clear();
+  if (imprimir_pdf) return imprimirPDF(path_xml, caminho_pdf, codigoRetorno, Mensagem);
+  if (!carregar(path_xml, codigoRetorno, Mensagem)) return false;
+  return executarImpressao([this] { FVUVeNFe->DanfeFortes().ImprimirDANFE(); }, codigoRetorno, Mensagem);
+}
 
 bool ImprimirNFCe::imprimirPDF(const QString& pXML, const QString& pNomePdf, int& codigoRetorno, QString& Mensagem) {
   if (!carregar(pXML, codigoRetorno, Mensagem)) return false;
-  try {
-    gravarPDF(pNomePdf);
-    codigoRetorno = 1;
-    return true;
-  } catch (const std::exception& e) {
-    codigoRetorno = -1;
-    Mensagem = QString::fromUtf8(e.what());
-    return false;
-  }
+  return executarImpressao([this, &pNomePdf] { gravarPDF(pNomePdf); }, codigoRetorno, Mensagem);
 }
 
 namespace {
