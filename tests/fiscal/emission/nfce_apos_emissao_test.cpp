@@ -200,6 +200,11 @@ TEST_P(RecusaCorrigida, TheDocumentIsCorrectedAndSentAgain) {
     EXPECT_FALSE(lotes[0].contains(k.esperadoNoLote));
   }
   EXPECT_EQ(coluna(20, "nfce_contingencia_enviada"), QStringLiteral("true"));
+  // the sale keeps the authorised document of the attempt that went through
+  const QByteArray guardado = xmlVenda(20);
+  EXPECT_TRUE(guardado.contains("<nfeProc"));
+  EXPECT_TRUE(guardado.contains(k.esperadoNoLote));
+  EXPECT_TRUE(guardado.contains("<nProt>" + coluna(20, "ven_027").toUtf8() + "</nProt>"));
   EXPECT_EQ(arquivosDoPrograma(), "");
 }
 
