@@ -34,11 +34,6 @@ using dfe::Currency;
 
 namespace {
 
-PreparoNFCe& preparo() {
-  static PreparoNFCe p;
-  return p;
-}
-
 Currency moeda(double v) { return Currency::DeDouble(v); }
 
 int numeroOuZero(const QString& t) {
@@ -144,12 +139,6 @@ QString textoResultado(const vvnNFe::TProcNFe& p) {
 }
 
 }  // namespace
-
-PreparoNFCe DefinirPreparoNFCe(PreparoNFCe p) {
-  PreparoNFCe anterior = std::move(preparo());
-  preparo() = std::move(p);
-  return anterior;
-}
 
 QString GTINNFCe(const QString& ean) { return ean.size() == 13 ? ean : QStringLiteral("SEM GTIN"); }
 
@@ -485,7 +474,7 @@ ResultadoNFCe AutorizarNFCe::transmitir(bool em_contingencia, bool pModuloMesas,
     senha.fill(QChar(0));
     csc.fill(QChar(0));
   }
-  if (const PreparoNFCe& p = preparo()) p(nfce);
+  AplicarPreparoNFCe(nfce);
 
   const Numeracao numeracao = NumeracaoDoEmissor(pIdEmpEmissao);
   ResultadoNFCe r;
@@ -546,8 +535,7 @@ ResultadoNFCe AutorizarNFCe::transmitir(bool em_contingencia, bool pModuloMesas,
       const QString chave = n.NumID();
       bool autorizada = false;
       try {
-        nfce.Consultar();
-        autorizada = nfce.NotasFiscais().Count() > 0 && nfce.NotasFiscais().Items(0).Confirmada();
+        autorizada = ConsultarAutorizadaNFCe(nfce);
       } catch (const std::exception&) {
         autorizada = false;
       }

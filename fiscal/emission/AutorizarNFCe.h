@@ -147,11 +147,6 @@ class Connection;
 }
 int TomarNumeroNFCe(db::Connection& conexao, int empresa, const QString& terminal, int& serie);
 
-// The component an NFC-e operation uses, set up from this terminal's
-// settings; tests put their own preparation after the set-up (the service
-// table, trusted authority, schemas). Returns the previous preparation.
-using PreparoNFCe = std::function<void(TNFCe&)>;
-PreparoNFCe DefinirPreparoNFCe(PreparoNFCe preparo);
 
 // The NFC-e of a sale as GerarNFCe::Autorizar asks for it when no other
 // back-end is installed: read, built, sent, written back, printed.

@@ -52,6 +52,20 @@ class GerarNFCe {
   QString mensagem;   // of the last failure
 
   bool Autorizar(int pk_venda, int id_empresa, bool em_contingencia, bool modoDelivery, int pIdEmpEmissao);
+
+  // After issuing (NFCeAposEmissao.cpp): the resend of a document signed
+  // offline, cancellation, number-range voiding, reprint and PDF. Each makes
+  // its own TNFCe; results as Autorizar's (-1 a local failure, 999 no stored XML).
+  bool TransmitirContingencia(int id_venda, int id_empresa);
+  bool Cancelar(int pk_venda, int id_empresa, const QString& justificativa, const QString& pChaveAcesso);
+  bool Inutilizar(const QString& justificativa, int ano, int modelo, int serie, int numero_inicial, int numero_final,
+                  QString& pNomeXML);
+  bool Imprimir(int id_venda, int id_empresa, bool imprimir_pdf, const QString& caminho_pdf);
+  bool ImprimirPDF(int id_venda, int id_empresa, const QString& pPathPdf);
+
+ private:
+  int id_venda_ = 0;
+  int id_empresa_ = 0;
 };
 
 using AutorizadorNFCe = std::function<bool(const PedidoNFCe& pedido, int& codigoRet, QString& mensagem)>;

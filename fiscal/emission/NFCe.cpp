@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "fiscal/layouts/NFeDANFCeFortes.h"
+#include "fiscal/nfe/NotasFiscais.h"
 #include "platform/app/AppPaths.h"
 #include "platform/text/Format.h"
 #include "shell/DocumentoFiscalVenda.h"
@@ -192,4 +193,27 @@ void TNFCe::AplicarPerfilAutorizacao() {
   geral.setSSLXmlSignLib(dfe::xsMsXml);
   geral.Salvar = true;
   geral.VersaoQRCode = vvnNFe::veqr200;
+}
+
+namespace {
+PreparoNFCe& preparoInstalado() {
+  static PreparoNFCe p;
+  return p;
+}
+}  // namespace
+
+PreparoNFCe DefinirPreparoNFCe(PreparoNFCe preparo) {
+  PreparoNFCe anterior = std::move(preparoInstalado());
+  preparoInstalado() = std::move(preparo);
+  return anterior;
+}
+
+void AplicarPreparoNFCe(TNFCe& nfce) {
+  if (const PreparoNFCe& p = preparoInstalado()) p(nfce);
+}
+
+bool ConsultarAutorizadaNFCe(TNFCe& nfce) {
+  if (nfce.NotasFiscais().Count() == 0) return false;
+  nfce.Consultar();
+  return nfce.NotasFiscais().Count() > 0 && nfce.NotasFiscais().Items(0).Confirmada();
 }

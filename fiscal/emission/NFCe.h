@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The NF-e component set up for consumer receipts (NFC-e, model 65) from this
 // terminal's settings (configuracao.ini [GERAL]) and company 1's certificate.
 //
@@ -63,3 +64,15 @@ QString PastaNFCe(const QString& subpasta);
 // more is taken as milliseconds, less as seconds, below 0 as 0. A text that
 // is no whole number raises std::invalid_argument with the conversion's message.
 int TempoNFCeMilissegundos(const QString& texto, const QString& padrao);
+
+// Every NFC-e operation's component goes through this preparation after its
+// set-up (tests point it at their stand-in authority, service table and
+// schemas; empty: nothing). Returns the previous one.
+using PreparoNFCe = std::function<void(TNFCe&)>;
+PreparoNFCe DefinirPreparoNFCe(PreparoNFCe preparo);
+void AplicarPreparoNFCe(TNFCe& nfce);
+
+// Queries the protocol of the component's first document: true when the
+// authority holds it authorised (the document then carries its protocol).
+// Its failures raise.
+bool ConsultarAutorizadaNFCe(TNFCe& nfce);

@@ -58,6 +58,8 @@ class SefazTeste {
     QMap<QString, int> cStatChave;         // key -> protocol code (100 when absent)
     QMap<QString, QString> digValChave;    // key -> digest answered (the request's when absent)
     bool segurar = false;                  // authorises the batch, answers nothing within 1.5 s
+    // Refusals (code, reason) given in turn to the next documents, whatever their key.
+    QList<QPair<int, QByteArray>> recusas;
   };
   // What the protocol query answers for a key the authoriser holds.
   enum class Situacao { Conforme, CanceladaInfCanc, CanceladaEvento, Desconhecida };
@@ -69,6 +71,8 @@ class SefazTeste {
   void situacao(const QString& chave, Situacao s);
   // The enviNFe of the last batch, inflated when it came zipped.
   QByteArray ultimoLote() const;
+  // Every enviNFe received, in order (inflated).
+  QList<QByteArray> lotes() const;
   int consultasRecibo() const;
   // The protNFe the authoriser holds for a key (empty when none).
   QByteArray protocolo(const QString& chave) const;

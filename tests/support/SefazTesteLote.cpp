@@ -54,6 +54,7 @@ struct SefazTeste::Estado {
   QMap<QByteArray, QByteArray> lotes;     // nRec -> the protocols of the batch
   QMap<QByteArray, int> consultas;        // nRec -> receipt queries so far
   QByteArray ultimoLote;
+  QList<QByteArray> recebidos;
   int consultasRecibo = 0;
   int protocolos = 0;
   int recibos = 0;
@@ -70,6 +71,12 @@ struct SefazTeste::Estado {
       const QString chave = id.match(doc).captured(1);
       const QByteArray digest = grupo(doc.toUtf8(), "DigestValue");
       int cStat = cenario.cStatChave.value(chave, 100);
+      QByteArray texto;
+      if (!cenario.recusas.isEmpty()) {
+        const QPair<int, QByteArray> r = cenario.recusas.takeFirst();
+        cStat = r.first;
+        texto = r.second;
+      }
       if (autorizadas.contains(chave)) cStat = 204;
       QByteArray p = "<protNFe versao=\"4.00\"><infProt Id=\"ID";
       const QByteArray nProt = "1352600000" + QByteArray::number(++protocolos).rightJustified(5, '0');
@@ -77,7 +84,8 @@ struct SefazTeste::Estado {
            chave.toUtf8() + "</chNFe><dhRecbto>" + kDh + "</dhRecbto>";
       if (autoriza(cStat)) p += "<nProt>" + nProt + "</nProt>";
       p += "<digVal>" + cenario.digValChave.value(chave, QString::fromUtf8(digest)).toUtf8() + "</digVal><cStat>" +
-           QByteArray::number(cStat) + "</cStat><xMotivo>" + motivo(cStat) + "</xMotivo></infProt></protNFe>";
+           QByteArray::number(cStat) + "</cStat><xMotivo>" + (texto.isEmpty() ? motivo(cStat) : texto) +
+           "</xMotivo></infProt></protNFe>";
       if (autoriza(cStat)) autorizadas[chave] = p;
       prots += p;
     }
@@ -96,6 +104,7 @@ void SefazTeste::autorizacao(const QByteArray& envio, const QByteArray& recibo, 
     else dados = grupo(pedido.corpo, "nfeDadosMsg");
     std::lock_guard<std::mutex> l(e->lock);
     e->ultimoLote = dados;
+    e->recebidos.append(dados);
     const QByteArray prots = e->processar(dados);
     if (e->cenario.segurar) {
       RoteiroHttps r;
@@ -193,6 +202,12 @@ QByteArray SefazTeste::ultimoLote() const {
   if (!estado_) return {};
   std::lock_guard<std::mutex> l(estado_->lock);
   return estado_->ultimoLote;
+}
+
+QList<QByteArray> SefazTeste::lotes() const {
+  if (!estado_) return {};
+  std::lock_guard<std::mutex> l(estado_->lock);
+  return estado_->recebidos;
 }
 
 int SefazTeste::consultasRecibo() const {
