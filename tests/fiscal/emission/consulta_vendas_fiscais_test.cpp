@@ -1,0 +1,245 @@
+// The fiscal-document browser and the reprint list against the server: the
+// searches (one row per sale however many cash movements it has), the
+// states, the cancellation's refusals in their order, the half-done
+// cancellation taken up again, the kept contingency document, the
+// transmission of every pending contingency with its log, and the non-fiscal
+// switch.
+#include <gtest/gtest.h>
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "QtApp.h"
+#include "ScriptedDialogs.h"
+#include "TestDatabase.h"
+#include "fiscal/emission/OperacoesNFCe.h"
+#include "fiscal/emission/forms/TfrmConsVendaSAT.h"
+#include "fiscal/emission/forms/TfrmReimpressaoCupom.h"
+#include "platform/app/Clock.h"
+#include "platform/app/ServicoSistema.h"
+#include "platform/app/Timers.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Permissoes.h"
+#include "shell/Projeto.h"
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+class ConsultaVendasFiscaisTest : public kvtest::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    kvtest::ensureQApplication();
+    app::setClock([] { return QDateTime(QDate(2027, 4, 10), QTime(15, 30, 0)); });
+    app::setEspera([](int) {});
+    dialogos = std::make_unique<ScriptedDialogs>();
+    Projeto.iIDCaixa = 5;
+    conn().execScript(QStringLiteral(
+        "delete from caixaitem; delete from caixa; delete from encerravenda; delete from venda "
+        "  where ven_001 between 9000 and 9999;"
+        "delete from clientes where cli_001 = 77;"
+        "insert into clientes (cli_001, emp_001, cli_002) values (77, 1, 'MARIA');"
+        "insert into caixa (id_caixa, id_empresa, id_situacao) values (5, 1, 4), (4, 1, 3);"
+        "insert into venda (ven_001, emp_001, ven_024, sit_001, ven_037, ven_009, numero_cupom, ven_038, ven_034, "
+        "  tipofiscal, nfce_contingencia, nfce_contingencia_enviada, cli_001, xml_nfce) values "
+        "  (9001, 1, 'B', 1, '2027-04-10 09:00', 10, 101, 'K9001', null, 'NFCE', false, false, 77, 'x'), "
+        "  (9002, 1, 'M', 1, '2027-04-10 08:00', 20, 102, 'K9002', null, 'NFCE', true, false, null, '<NFe/>'), "
+        "  (9003, 1, 'D', 2, '2027-04-10 10:00', 30, 103, 'K9003', 'C9003', 'NFCE', false, false, null, null), "
+        "  (9004, 1, 'P', 1, '2027-04-10 11:00', 40, 104, 'K9004', null, 'SAT', false, false, null, null), "
+        "  (9005, 1, 'C', 1, '2027-04-09 11:00', 50, 105, 'K9005', null, 'NFCE', true, true, null, null), "
+        "  (9006, 1, 'B', 1, '2027-04-10 12:00', 60, 106, 'K9006', null, 'NFCE', false, false, null, null), "
+        "  (9007, 2, 'B', 1, '2027-04-10 12:00', 70, 107, 'K9007', null, 'NFCE', false, false, null, null), "
+        "  (9008, 1, 'B', 1, '2027-04-10 13:00', 80, 108, null, null, null, false, false, null, null), "
+        "  (9009, 1, 'M', 1, '2027-04-10 13:30', 90, 109, '', null, 'ECF', false, false, null, null), "
+        "  (9010, 1, 'B', 1, '2027-04-10 14:00', 15, 110, 'K9010', null, 'NFCE', true, false, null, '<NFe/>');"
+        // 9001 paid with three methods; 9006 in the closed session.
+        "insert into caixaitem (id_caixa, id_empresa, item, id_venda, valor) values "
+        "  (5, 1, 1, 9001, 4), (5, 1, 2, 9001, 3), (5, 1, 3, 9001, 3), (5, 1, 4, 9002, 20), (5, 1, 5, 9003, 30), "
+        "  (5, 1, 6, 9004, 40), (5, 1, 7, 9005, 50), (4, 1, 1, 9006, 60), (5, 1, 8, 9008, 80), (5, 1, 9, 9009, 90), "
+        "  (5, 1, 10, 9008, 1), (5, 1, 11, 9010, 15);"
+        "insert into encerravenda (enc_001, emp_001, ven_001, enc_002) values "
+        "  (1, 1, 9008, '2027-04-10 13:05'), (2, 1, 9009, '2027-04-10 13:35'), (3, 1, 9008, '2027-04-10 13:06');"));
+  }
+  void TearDown() override {
+    DefinirOperacoesNFCe({});
+    dialogos.reset();
+    app::resetEspera();
+    DbTest::TearDown();
+  }
+
+  static QList<int> linhas(db::DataSet& q) {
+    QList<int> l;
+    for (q.First(); !q.Eof(); q.Next()) l << q.FieldByName(QStringLiteral("id_venda")).AsInteger();
+    q.First();
+    return l;
+  }
+  std::unique_ptr<TfrmConsVendaSAT> browser() {
+    auto f = std::make_unique<TfrmConsVendaSAT>();
+    f->FormShow();
+    f->btPesquisarClick();
+    return f;
+  }
+  std::unique_ptr<ScriptedDialogs> dialogos;
+};
+
+TEST_F(ConsultaVendasFiscaisTest, SearchFiltersGiveTheirRowsOrderTotalAndCount) {
+  struct Caso {
+    const char* nome;
+    int situacao, tipo, tipoFiscal;
+    const char* cupom;
+    QList<int> vendas;
+    const char* total;
+  } casos[] = {
+      {"everything NFC-e, one row per sale", 0, 0, 1, "", {9002, 9001, 9003, 9006, 9010}, "Total R$ 135,00"},
+      {"issued", 1, 0, 1, "", {9001, 9006}, "Total R$ 70,00"},
+      {"cancelled", 2, 0, 1, "", {9003}, "Total R$ 30,00"},
+      {"in contingency", 3, 0, 1, "", {9002, 9010}, "Total R$ 35,00"},
+      {"tables", 0, 1, 1, "", {9002}, "Total R$ 20,00"},
+      {"coupon", 0, 0, 1, "101", {9001}, "Total R$ 10,00"},
+      {"SAT / MF-e", 0, 0, 0, "", {9004}, "Total R$ 40,00"},
+      {"nothing", 0, 4, 0, "", {}, "Total R$ 0,00"},
+  };
+  auto f = browser();
+  f->dtpDataInicial->setDateTime(QDateTime(QDate(2027, 4, 10), QTime(14, 0)));  // taken from 00:00
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    f->grupoSituacao->button(c.situacao)->setChecked(true);
+    f->grupoTipo->button(c.tipo)->setChecked(true);
+    f->grupoTipoFiscal->button(c.tipoFiscal)->setChecked(true);
+    f->edCupom->setText(QString::fromLatin1(c.cupom));
+    f->btPesquisarClick();
+    EXPECT_EQ(linhas(*f->qrVendasSAT), c.vendas);
+    EXPECT_EQ(f->LblTotal->text(), QString::fromLatin1(c.total));
+    EXPECT_EQ(f->LblQtdeVendas->text(), QStringLiteral("Total Vendas: ") + QString::number(c.vendas.size()));
+  }
+}
+
+TEST_F(ConsultaVendasFiscaisTest, RowsCarryTheirStateTypeAndCashSession) {
+  auto f = browser();
+  f->dtpDataInicial->setDate(QDate(2027, 4, 9));
+  f->btPesquisarClick();
+  struct Caso {
+    int venda, status;
+    const char* tipo;
+    int caixa;
+    const char* xml;
+  } casos[] = {
+      {9001, 2, "Balcão", 4, "TEM XML"}, {9002, 3, "Mesa", 4, "TEM XML"},  {9003, 5, "Delivery", 4, "SEM XML"},
+      {9005, 2, "Comanda", 4, "SEM XML"}, {9006, 2, "Balcão", 3, "SEM XML"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.venda);
+    ASSERT_TRUE(f->qrVendasSAT->Locate(QStringLiteral("id_venda"), c.venda));
+    EXPECT_EQ(f->qrVendasSAT->FieldByName(QStringLiteral("status_envio_sefaz")).AsInteger(), c.status);
+    EXPECT_EQ(f->qrVendasSAT->FieldByName(QStringLiteral("tipo_venda")).AsString(), u(c.tipo));
+    EXPECT_EQ(f->qrVendasSAT->FieldByName(QStringLiteral("situacao_caixa")).AsInteger(), c.caixa);
+    EXPECT_EQ(f->qrVendasSAT->FieldByName(QStringLiteral("status_xml")).AsString(), QString::fromLatin1(c.xml));
+  }
+  f->grupoTipoFiscal->button(0)->setChecked(true);
+  f->btPesquisarClick();
+  EXPECT_EQ(f->qrVendasSAT->FieldByName(QStringLiteral("tipo_venda")).AsString(), QStringLiteral("Outro"));
+}
+
+TEST_F(ConsultaVendasFiscaisTest, CancelRefusesInOrderBeforeAnyRightOrJustification) {
+  int pedidos = 0;
+  auto anterior = DefinirDialogoIdentificacao([&](QWidget*, const QString&, int& id) {
+    ++pedidos;
+    id = 0;
+    return false;
+  });
+  auto f = browser();
+  f->dtpDataInicial->setDate(QDate(2027, 4, 9));
+  struct Caso {
+    int venda;
+    const char* mensagem;
+  } casos[] = {
+      {9003, "Este cupom já foi cancelado!"},
+      {9006, "O caixa dessa venda não encontra-se aberto!"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.venda);
+    f->btPesquisarClick();
+    ASSERT_TRUE(f->qrVendasSAT->Locate(QStringLiteral("id_venda"), c.venda));
+    dialogos->expectMessage(QStringLiteral("Atenção"), u(c.mensagem));
+    f->btExcluirClick();
+  }
+  EXPECT_EQ(pedidos, 0);
+  DefinirDialogoIdentificacao(anterior);
+}
+
+TEST_F(ConsultaVendasFiscaisTest, TransmitAllLogsEachOutcomeAndOffersToOpenTheLog) {
+  QList<int> enviadas;
+  OperacoesNFCe ops;
+  ops.TransmitirContingencia = [&](int venda, int, int& codigo, QString& mensagem) {
+    enviadas << venda;
+    if (venda == 9010) {
+      codigo = 225;
+      mensagem = QStringLiteral("Rejeicao: falha no schema");
+      return false;
+    }
+    return true;
+  };
+  DefinirOperacoesNFCe(ops);
+  QStringList abertos;
+  auto abridor = app::DefinirAbridorArquivo([&](const QString& a) {
+    abertos << a;
+    return true;
+  });
+  auto f = browser();
+  ASSERT_TRUE(f->qrVendasSAT->Locate(QStringLiteral("id_venda"), 9002));
+  dialogos->expectQuestion(u("Confirma o envio desta NFCe em contingência à SEFAZ?")).answer(ui::Yes);
+  const QString log = QDir(programDir()).filePath(QStringLiteral("NFCe/NFCeContingencia/log_transmissao10_04_2027_15_30.txt"));
+  dialogos->expectQuestion(u("Erros ao transmitir NFCe's. Foi criado um arquivo  de log contendo os erros encontrados. "
+                             "Gostaria de abrir o arquivo a seguir?\r\n") + log)
+      .answer(ui::Yes);
+  f->btEnviarNFCEContingenciaClick();
+  EXPECT_EQ(enviadas, (QList<int>{9002, 9010}));
+  EXPECT_EQ(readFile(QStringLiteral("NFCe/NFCeContingencia/log_transmissao10_04_2027_15_30.txt")),
+            QByteArray("Venda 9002, Chave K9002 . OK!\nVenda 9010, Chave K9010 . Erro : Rejeicao: falha no schema\n"));
+  EXPECT_EQ(abertos, QStringList{log});
+  app::DefinirAbridorArquivo(abridor);
+}
+
+TEST_F(ConsultaVendasFiscaisTest, NonFiscalSwitchKeepsTheContingencyDocument) {
+  auto f = browser();
+  ASSERT_TRUE(f->qrVendasSAT->Locate(QStringLiteral("id_venda"), 9002));
+  dialogos->expectQuestion(u("Deseja realmente transformar esta venda EM CONTINGÊNCIA para NÃO FISCAL?")).answer(ui::Yes);
+  f->T1Click();
+  EXPECT_EQ(linhas(*f->qrVendasSAT), (QList<int>{9001, 9003, 9006, 9010}));
+  EXPECT_EQ(readFile(QStringLiteral("NFCe/NFCeContingencia/202704/K9002-nfe.xml")), QByteArray("<NFe/>"));
+  EXPECT_EQ(conn().exec(QStringLiteral("select count(*) from venda where ven_001 = 9002 and ven_038 is null "
+                                       "and xml_nfce is null and not nfce_contingencia"))
+                ->value(0, 0)
+                .toInt(),
+            1);
+}
+
+TEST_F(ConsultaVendasFiscaisTest, ReprintListHoldsTheSessionsSalesWithoutKeyOncePerSale) {
+  TfrmReimpressaoCupom f(nullptr, QStringLiteral("X"));
+  EXPECT_EQ(linhas(*f.qrVendas), (QList<int>{9008, 9009}));
+  ASSERT_TRUE(f.qrVendas->Locate(QStringLiteral("id_venda"), 9009));
+  EXPECT_EQ(f.qrVendas->FieldByName(QStringLiteral("tipo_venda")).AsString(), QStringLiteral("Mesa"));
+  struct Caso {
+    int situacao, tipo;
+    const char* numero;
+    QList<int> vendas;
+  } casos[] = {
+      {0, 0, "0", {9008, 9009}}, {0, 0, "abc", {9008, 9009}}, {0, 0, "9009", {9009}},
+      {0, 1, "", {9008}},        {0, 2, "", {9009}},          {2, 0, "", {}},
+  };
+  for (const auto& c : casos) {
+    f.CbbSituacao->setCurrentIndex(c.situacao);
+    f.cbbTipo->setCurrentIndex(c.tipo);
+    f.edtNroVenda->setText(QString::fromLatin1(c.numero));
+    f.btPesquisarClick();
+    EXPECT_EQ(linhas(*f.qrVendas), c.vendas) << c.numero;
+  }
+}
+
+}  // namespace
