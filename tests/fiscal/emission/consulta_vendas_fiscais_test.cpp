@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include "QtApp.h"
 #include "ScriptedDialogs.h"
@@ -24,6 +25,7 @@
 #include "platform/app/ServicoSistema.h"
 #include "platform/app/Timers.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Cancelamento.h"
 #include "shell/Permissoes.h"
 #include "shell/Projeto.h"
 
@@ -218,6 +220,120 @@ TEST_F(ConsultaVendasFiscaisTest, NonFiscalSwitchKeepsTheContingencyDocument) {
                 ->value(0, 0)
                 .toInt(),
             1);
+}
+
+// Cancelling with a supervisor who identifies, the justification typed and
+// the NFC-e cancellation recorded.
+class CancelamentoFiscalTest : public ConsultaVendasFiscaisTest {
+ protected:
+  void SetUp() override {
+    ConsultaVendasFiscaisTest::SetUp();
+    identificacao_ = DefinirDialogoIdentificacao([this](QWidget*, const QString& campo, int& id) {
+      direitos << campo;
+      id = 1;
+      return true;
+    });
+    servicos_ = DefinirServicosCancelamento({
+        .LiberarMesa = [](int, int) {},
+        .DialogoCancelarItem = [](double, double&, QString&) { return false; },
+        .ImprimirTicketVenda = [](int, const QString&, const QString&, double) {},
+        .ImprimirTicketItem = [](int, int, int, const QString&, const QString&, const QString&, double, double) {},
+        .AvisarLojaCancelamento = [](int) {},
+    });
+    OperacoesNFCe ops;
+    ops.Cancelar = [this](int venda, int, const QString& justificativa, const QString& chave, int& codigo,
+                          QString& mensagem) {
+      cancelamentos << QStringLiteral("%1|%2|%3").arg(venda).arg(justificativa, chave);
+      if (recusar) {
+        codigo = 573;
+        mensagem = QStringLiteral("Duplicidade de evento");
+        return false;
+      }
+      return true;
+    };
+    DefinirOperacoesNFCe(ops);
+    modal_ = kvtest::ModalScript::of<TfrmMemo>([this](TfrmMemo& m) {
+      m.Memo1->setPlainText(justificativa);
+      m.btConfirmaClick();
+      return m.Tag;
+    });
+  }
+  void TearDown() override {
+    modal_.reset();
+    DefinirServicosCancelamento(servicos_);
+    DefinirDialogoIdentificacao(identificacao_);
+    ConsultaVendasFiscaisTest::TearDown();
+  }
+  int situacao(int venda) {
+    return conn().exec(QStringLiteral("select sit_001 from venda where ven_001 = %1").arg(venda))->value(0, 0).toInt();
+  }
+  void cancelar(TfrmConsVendaSAT& f, int venda) {
+    f.btPesquisarClick();
+    ASSERT_TRUE(f.qrVendasSAT->Locate(QStringLiteral("id_venda"), venda));
+    f.btExcluirClick();
+  }
+
+  QStringList direitos, cancelamentos;
+  QString justificativa = QStringLiteral("cliente desistiu");
+  bool recusar = false;
+
+ private:
+  DialogoIdentificacao identificacao_;
+  ServicosCancelamento servicos_;
+  std::unique_ptr<kvtest::ModalScript> modal_;
+};
+
+TEST_F(CancelamentoFiscalTest, JustificationNeedsFifteenCharactersAfterTrimming) {
+  auto f = browser();
+  justificativa = QStringLiteral("  abcdefghijklmn  ");              // 14 after trimming
+  dialogos->expectMessage(QStringLiteral("Atenção"), u("É necessário uma justificativa com  mais 15 caracteres!"));
+  cancelar(*f, 9001);
+  EXPECT_TRUE(cancelamentos.isEmpty());
+  EXPECT_EQ(situacao(9001), 1);
+
+  justificativa = QStringLiteral("  abcdefghijklmno  ");  // 15
+  dialogos->allowAll();
+  cancelar(*f, 9001);
+  EXPECT_EQ(cancelamentos, QStringList{QStringLiteral("9001|abcdefghijklmno|K9001")});
+  EXPECT_EQ(situacao(9001), 2);
+  EXPECT_EQ(direitos, (QStringList{QStringLiteral("b_cancelamento_balcao"), QStringLiteral("b_cancelamento_balcao")}));
+}
+
+TEST_F(CancelamentoFiscalTest, RefusedNFCeCancellationLeavesTheSaleActive) {
+  auto f = browser();
+  justificativa = QStringLiteral("venda lancada em duplicidade");
+  recusar = true;
+  dialogos->expectMessage(QStringLiteral("Atenção"), u("Código erro NFCe: 573\r\nDuplicidade de evento"));
+  cancelar(*f, 9001);
+  EXPECT_EQ(situacao(9001), 1);
+}
+
+TEST_F(CancelamentoFiscalTest, HalfDoneCancellationIsFinishedWithoutTheGenerator) {
+  conn().exec(QStringLiteral("update venda set ven_034 = 'C9001' where ven_001 = 9001"));
+  auto f = browser();
+  justificativa = QStringLiteral("venda lancada em duplicidade");
+  dialogos->allowAll();
+  cancelar(*f, 9001);
+  EXPECT_TRUE(cancelamentos.isEmpty());
+  EXPECT_EQ(situacao(9001), 2);
+}
+
+TEST_F(CancelamentoFiscalTest, PendingContingencyIsCancelledAndItsDocumentKept) {
+  auto f = browser();
+  justificativa = QStringLiteral("venda lancada em duplicidade");
+  dialogos->allowAll();
+  cancelar(*f, 9010);
+  EXPECT_TRUE(cancelamentos.isEmpty());
+  EXPECT_EQ(situacao(9010), 2);
+  EXPECT_EQ(readFile(QStringLiteral("NFCe/NFCeContingencia/202704/K9010-nfe.xml")), QByteArray("<NFe/>"));
+}
+
+TEST_F(CancelamentoFiscalTest, UnknownSaleTypeIsRefusedBeforeTheRight) {
+  conn().exec(QStringLiteral("update venda set ven_024 = 'X' where ven_001 = 9001"));
+  auto f = browser();
+  dialogos->expectMessage(QStringLiteral("Atenção"), u("Sem permissão para cancelar esse tipo de venda!"));
+  cancelar(*f, 9001);
+  EXPECT_TRUE(direitos.isEmpty());
 }
 
 TEST_F(ConsultaVendasFiscaisTest, ReprintListHoldsTheSessionsSalesWithoutKeyOncePerSale) {
