@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "FechamentoReimpressaoSubstituto.h"
 #include "QtApp.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
@@ -25,7 +26,13 @@
 #include "platform/app/ServicoSistema.h"
 #include "platform/app/Timers.h"
 #include "platform/ui/Dialogs.h"
+#include "fiscal/emission/GeradoresFiscais.h"
 #include "shell/Cancelamento.h"
+#include "shell/Settings.h"
+#include "shell/forms/FormFactory.h"
+#include "shell/MenuServices.h"
+#include "shell/SqlHelpers.h"
+#include "shell/util_apoio.h"
 #include "shell/Permissoes.h"
 #include "shell/Projeto.h"
 
@@ -193,6 +200,7 @@ TEST_F(ConsultaVendasFiscaisTest, TransmitAllLogsEachOutcomeAndOffersToOpenTheLo
     abertos << a;
     return true;
   });
+  kvtest::SistemaFalso sistema;
   auto f = browser();
   ASSERT_TRUE(f->qrVendasSAT->Locate(QStringLiteral("id_venda"), 9002));
   dialogos->expectQuestion(u("Confirma o envio desta NFCe em contingência à SEFAZ?")).answer(ui::Yes);
@@ -205,6 +213,7 @@ TEST_F(ConsultaVendasFiscaisTest, TransmitAllLogsEachOutcomeAndOffersToOpenTheLo
   EXPECT_EQ(readFile(QStringLiteral("NFCe/NFCeContingencia/log_transmissao10_04_2027_15_30.txt")),
             QByteArray("Venda 9002, Chave K9002 . OK!\nVenda 9010, Chave K9010 . Erro : Rejeicao: falha no schema\n"));
   EXPECT_EQ(abertos, QStringList{log});
+  EXPECT_EQ(sistema.esperas, (QList<int>{300, 300, 300, 300}));  // before and after each document
   app::DefinirAbridorArquivo(abridor);
 }
 
@@ -297,6 +306,122 @@ TEST_F(CancelamentoFiscalTest, JustificationNeedsFifteenCharactersAfterTrimming)
   EXPECT_EQ(cancelamentos, QStringList{QStringLiteral("9001|abcdefghijklmno|K9001")});
   EXPECT_EQ(situacao(9001), 2);
   EXPECT_EQ(direitos, (QStringList{QStringLiteral("b_cancelamento_balcao"), QStringLiteral("b_cancelamento_balcao")}));
+}
+
+TEST_F(CancelamentoFiscalTest, TransmitAllWithACurrentRowThatIsNotPendingDoesNothing) {
+  auto f = browser();
+  ASSERT_TRUE(f->qrVendasSAT->Locate(QStringLiteral("id_venda"), 9001));
+  f->btEnviarNFCEContingenciaClick();  // no question: ScriptedDialogs fails on any
+  f->AdvGlowButton1Click();
+  EXPECT_TRUE(dialogos->shown().empty());
+}
+
+TEST_F(CancelamentoFiscalTest, PrintAndMailAreRefusedForCancelledDocuments) {
+  auto f = browser();
+  ASSERT_TRUE(f->qrVendasSAT->Locate(QStringLiteral("id_venda"), 9003));
+  dialogos->expectMessage(QStringLiteral("Atenção"), u("Não é possível reimprimir pois este cupom foi cancelado!"));
+  f->btImprimirClick();
+  dialogos->expectMessage(QStringLiteral("Atenção"), u("Não é possível enviar pois este cupom foi cancelado!"));
+  f->btEnviarEmailClick();
+  dialogos->expectMessage(QStringLiteral("Atenção"), u("Este cupom já foi cancelado!"));
+  f->btExcluirClick();
+  EXPECT_TRUE(direitos.isEmpty());
+}
+
+TEST_F(CancelamentoFiscalTest, MailMakesThePdfHandsItToTheMailFormAndRemovesIt) {
+  QStringList pdfs;
+  OperacoesNFCe ops;
+  ops.Imprimir = [&](int venda, int, bool pdf, const QString& caminho, int&, QString&) {
+    pdfs << QStringLiteral("%1|%2").arg(venda).arg(pdf);
+    QFile arquivo(caminho);
+    return pdf && arquivo.open(QIODevice::WriteOnly) && arquivo.write("%PDF") == 4;
+  };
+  DefinirOperacoesNFCe(ops);
+  QVariantList recebidos;
+  bool existia = false;
+  const QString pdf = QDir(programDir()).filePath(QStringLiteral("tmp/cupom.pdf"));
+  auto anterior = SubstituirFormulario(QStringLiteral("TfrmEnvioEmail"), [&](QWidget*, const QVariantList& args) {
+    recebidos = args;
+    existia = QFile::exists(pdf);
+    return std::make_unique<QDialog>();
+  });
+  kvtest::ModalScript modal([](QDialog&) { return 0; });
+  Projeto.sEmp = QStringLiteral("PIZZARIA BOA");
+  auto f = browser();
+  ASSERT_TRUE(f->qrVendasSAT->Locate(QStringLiteral("id_venda"), 9001));
+  f->btEnviarEmailClick();
+  EXPECT_EQ(pdfs, QStringList{QStringLiteral("9001|1")});
+  ASSERT_EQ(recebidos.size(), 5);
+  EXPECT_EQ(recebidos[1].toString(), QStringLiteral("Envio de cupom fiscal"));
+  EXPECT_EQ(recebidos[2].toString(),
+            u("PIZZARIA BOA\r\n\r\nSegue anexo o arquivo de cupom fiscal referente à venda 101\r\n\r\n"
+              "Mensagem automática, não responda a este email"));
+  EXPECT_EQ(recebidos[3].toString(), pdf);
+  EXPECT_TRUE(existia);
+  EXPECT_FALSE(QFile::exists(pdf));
+  SubstituirFormulario(QStringLiteral("TfrmEnvioEmail"), anterior);
+}
+
+TEST_F(CancelamentoFiscalTest, ReprintFormPrintsCancelsAndIssues) {
+  QStringList registro;
+  auto fechamento = SubstituirFormulario(QStringLiteral("TfrmPDVFechamento"), [&](QWidget*, const QVariantList& a) {
+    return std::make_unique<kvtest::FechamentoReimpressaoSubstituto>(&registro, a);
+  });
+  TfrmReimpressaoCupom f(nullptr, QStringLiteral("C"));
+  ASSERT_TRUE(f.qrVendas->Locate(QStringLiteral("id_venda"), 9008));
+  f.btImprimirClick();
+  EXPECT_EQ(registro, (QStringList{QStringLiteral("criado 9008 0 0"), QStringLiteral("ReimpressaoCupom 9008")}));
+
+  // The ECF sale is cancelled and the notice follows.
+  ASSERT_TRUE(f.qrVendas->Locate(QStringLiteral("id_venda"), 9009));
+  dialogos->allowAll();
+  f.btCancelarVendaClick();
+  EXPECT_EQ(situacao(9009), 2);
+  EXPECT_EQ(direitos, QStringList{QStringLiteral("b_cancelamento_mesa")});
+  bool aviso = false;
+  for (const auto& d : dialogos->shown())
+    if (d.text.startsWith(u("Esta venda foi emitida por meio de ECF."))) aviso = true;
+  EXPECT_TRUE(aviso);
+  ASSERT_TRUE(f.qrVendas->Locate(QStringLiteral("id_venda"), 9009));
+  dialogos->expectMessage(QStringLiteral("Atenção"), u("Não é possível reimprimir este cupom pois a venda foi cancelada!"));
+  f.btImprimirClick();
+  dialogos->expectMessage(QStringLiteral("Atenção"), u("Esta venda já foi cancelada!"));
+  f.btCancelarVendaClick();
+
+  // Issuing the NFC-e asks the customer (the sale has none) and the sale leaves the list.
+  QList<PedidoNFCe> pedidos;
+  auto autorizador = DefinirAutorizadorNFCe([&](const PedidoNFCe& p, int&, QString&) {
+    pedidos << p;
+    ExecutarSQLParametros(frmmenu().Conexao(), QStringLiteral("update venda set ven_038 = 'NOVA' where ven_001 = :v"),
+                          QVariant(p.pk_venda));
+    return true;
+  });
+  int clientes = 0;
+  auto cliente = SubstituirFormulario(QStringLiteral("TfrmPDVCliente"), [&](QWidget*, const QVariantList&) {
+    ++clientes;
+    auto d = std::make_unique<QDialog>();
+    d->setProperty("Tag", 1);
+    d->setProperty("id_cliente", 0);
+    d->setProperty("cpf", QStringLiteral("12345678909"));
+    d->setProperty("nome_cliente", QStringLiteral("JOAO"));
+    return d;
+  });
+  kvtest::ModalScript modal([](QDialog&) { return 0; });
+  f.btPesquisarClick();
+  ASSERT_TRUE(f.qrVendas->Locate(QStringLiteral("id_venda"), 9008));
+  f.btnEmitirNFCEClick();
+  EXPECT_EQ(clientes, 1);
+  ASSERT_EQ(pedidos.size(), 1);
+  EXPECT_EQ(pedidos[0].pk_venda, 9008);
+  EXPECT_FALSE(pedidos[0].em_contingencia);
+  EXPECT_EQ(linhas(*f.qrVendas), QList<int>{9009});
+  auto r = conn().exec(QStringLiteral("select cli_001, cpf_cliente, nome_cliente from venda where ven_001 = 9008"));
+  EXPECT_TRUE(r->value(0, 0).isNull());
+  EXPECT_EQ(r->value(0, 1).toString(), QStringLiteral("12345678909"));
+  EXPECT_EQ(r->value(0, 2).toString(), QStringLiteral("JOAO"));
+  DefinirAutorizadorNFCe(autorizador);
+  SubstituirFormulario(QStringLiteral("TfrmPDVCliente"), cliente);
+  SubstituirFormulario(QStringLiteral("TfrmPDVFechamento"), fechamento);
 }
 
 TEST_F(CancelamentoFiscalTest, RefusedNFCeCancellationLeavesTheSaleActive) {
