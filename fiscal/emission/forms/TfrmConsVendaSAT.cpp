@@ -18,6 +18,8 @@
 #include "fiscal/emission/GeradoresFiscais.h"
 #include "fiscal/emission/OperacoesNFCe.h"
 #include "fiscal/layouts/SATExtratoFortes.h"
+#include "fiscal/nfe/NotasFiscais.h"
+#include "fiscal/nfe/VUVeNFe.h"
 #include "fiscal/sat/CFe.h"
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
@@ -66,14 +68,6 @@ QString filtros(const FiltroConsVendaSAT& f, const QString& a) {
   return s;
 }
 
-QString direitoCancelamento(const QString& tipo) {
-  const QString t = tipo.toUpper();
-  if (t == QLatin1String("M") || t == QLatin1String("C")) return QStringLiteral("b_cancelamento_mesa");
-  if (t == QLatin1String("D")) return QStringLiteral("b_cancelamento_delivery");
-  if (t == QLatin1String("P")) return QStringLiteral("b_cancelamento_pdv");
-  if (t == QLatin1String("B")) return QStringLiteral("b_cancelamento_balcao");
-  return QString();
-}
 
 QRadioButton* opcao(QGroupBox* g, QButtonGroup* b, const QString& texto, int id) {
   auto* r = new QRadioButton(texto, g);
@@ -134,6 +128,15 @@ void ImprimirExtratoCFe(const QString& arquivo, const QString& pdf) {
 }
 
 }  // namespace
+
+QString DireitoCancelamentoVenda(const QString& tipo) {
+  const QString t = tipo.toUpper();
+  if (t == QLatin1String("M") || t == QLatin1String("C")) return QStringLiteral("b_cancelamento_mesa");
+  if (t == QLatin1String("D")) return QStringLiteral("b_cancelamento_delivery");
+  if (t == QLatin1String("P")) return QStringLiteral("b_cancelamento_pdv");
+  if (t == QLatin1String("B")) return QStringLiteral("b_cancelamento_balcao");
+  return QString();
+}
 
 TfrmConsVendaSAT::TfrmConsVendaSAT(QWidget* owner) : TfrmModelo(owner) {
   setCaption(QStringLiteral("Consulta de vendas Fiscais"));
@@ -417,7 +420,7 @@ void TfrmConsVendaSAT::btExcluirClick() {
     return aviso(QStringLiteral("Este cupom já foi cancelado!"));
   if (q.FieldByName(QStringLiteral("situacao_caixa")).AsInteger() != 4)
     return aviso(QStringLiteral("O caixa dessa venda não encontra-se aberto!"));
-  const QString direito = direitoCancelamento(q.FieldByName(QStringLiteral("ven_024")).AsString());
+  const QString direito = DireitoCancelamentoVenda(q.FieldByName(QStringLiteral("ven_024")).AsString());
   if (direito.isEmpty()) return aviso(QStringLiteral("Sem permissão para cancelar esse tipo de venda!"));
   int usuario = 0;
   if (!IdentificarUsuario(direito, usuario)) return;
@@ -492,8 +495,35 @@ void TfrmConsVendaSAT::btAlterarCPFClick() {
   if (!TemLinha()) return;
   if (qrVendasSAT->FieldByName(QStringLiteral("status_envio_sefaz")).AsInteger() != 3)
     return aviso(QStringLiteral("Opção disponibilizada somente para Contingências!"));
-  // The recipient change of a stored document is not available yet.
-  aviso(QStringLiteral("Opção não disponível nesta versão."));
+  const int venda = VendaAtual();
+  const QString arquivo = ExtrairXML(venda);
+  if (arquivo.isEmpty() || !QFileInfo::exists(arquivo)) return;
+  // Only to read, edit and write the document again: no web service is called.
+  auto nfe = dfe::Criar<vvnNFe::TVUVeNFe>();
+  nfe->Configuracoes().Geral().setModeloDF(vvnNFe::moNFCe);
+  nfe->Configuracoes().WebServices().setUF(QStringLiteral("SP"));
+  nfe->NotasFiscais().Clear();
+  if (!nfe->NotasFiscais().LoadFromFile(arquivo)) return;
+  vvnNFe::NotaFiscal& nota = nfe->NotasFiscais()[0];
+  auto f = CriarFormulario(QStringLiteral("TfrmTextoLivre"), this, {});
+  f->setProperty("Rotulo", QStringLiteral("Informe o CPF/CNPJ"));
+  f->setProperty("Texto", nota.NFe().Dest.CNPJCPF);
+  ExibirModal(*f);
+  const QString texto = f->property("Texto").toString().trimmed();
+  if (!Pergunta(txt::Format(QStringLiteral("Confirma alteração do CPF/CNPJ para [%s]?"), {texto}))) return;
+  nota.NFe().Dest.CNPJCPF = texto;
+  nota.GerarXML();
+  QFile saida(arquivo);
+  if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+  saida.write(nota.XMLOriginal().toUtf8());
+  saida.close();
+  QFile entrada(arquivo);
+  if (!entrada.open(QIODevice::ReadOnly)) return;
+  const QByteArray bytes = entrada.readAll();
+  entrada.close();
+  ExecutarSQLParametros(frmmenu().Conexao(), QStringLiteral("update venda set xml_nfce = :xml where ven_001 = :id"),
+                        {bytes, venda});
+  QFile::remove(arquivo);
 }
 
 void TfrmConsVendaSAT::AdvGlowButton1Click() {

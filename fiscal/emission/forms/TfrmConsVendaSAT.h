@@ -43,6 +43,10 @@ struct FiltroConsVendaSAT {
   int tipoFiscal = 1;  // 0 Sat / MFe, 1 NFCe
 };
 
+// The user right that cancelling a sale of this type (VEN_024, any case)
+// needs; empty for a type no right covers.
+QString DireitoCancelamentoVenda(const QString& tipo);
+
 class TfrmConsVendaSAT : public TfrmModelo {
   Q_OBJECT
  public:

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "fiscal/emission/GeradoresFiscais.h"
+#include "fiscal/emission/forms/TfrmConsVendaSAT.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Cancelamento.h"
 #include "shell/DocumentoFiscalVenda.h"
@@ -45,15 +46,6 @@ const QString kBase = QStringLiteral(
     "where (v.ven_038 is null or v.ven_038 = '') and v.emp_001 = :id_empresa "
     "  and exists (select 1 from caixaitem ci where ci.id_venda = v.ven_001 and ci.id_empresa = v.emp_001 "
     "    and ci.id_caixa = cx.id_caixa) ");
-
-QString direitoCancelamento(const QString& tipo) {
-  const QString t = tipo.toUpper();
-  if (t == QLatin1String("M") || t == QLatin1String("C")) return QStringLiteral("b_cancelamento_mesa");
-  if (t == QLatin1String("D")) return QStringLiteral("b_cancelamento_delivery");
-  if (t == QLatin1String("P")) return QStringLiteral("b_cancelamento_pdv");
-  if (t == QLatin1String("B")) return QStringLiteral("b_cancelamento_balcao");
-  return QString();
-}
 
 }  // namespace
 
@@ -175,7 +167,7 @@ void TfrmReimpressaoCupom::btCancelarVendaClick() {
         return aviso(QStringLiteral("Esta venda já foi cancelada!"));
       if (q.FieldByName(QStringLiteral("situacao_caixa")).AsInteger() != 4)
         return aviso(QStringLiteral("O caixa desta venda não encontra-se aberto!"));
-      const QString direito = direitoCancelamento(q.FieldByName(QStringLiteral("ven_024")).AsString());
+      const QString direito = DireitoCancelamentoVenda(q.FieldByName(QStringLiteral("ven_024")).AsString());
       if (direito.isEmpty()) return aviso(QStringLiteral("Sem permissão para cancelar esse tipo de venda!"));
       int usuario = 0;
       if (!IdentificarUsuario(direito, usuario)) return;

@@ -17,6 +17,7 @@
 
 #include "FechamentoReimpressaoSubstituto.h"
 #include "QtApp.h"
+#include "fiscal/nfe/apoio_nfe_completa.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 #include "fiscal/emission/OperacoesNFCe.h"
@@ -360,6 +361,60 @@ TEST_F(CancelamentoFiscalTest, MailMakesThePdfHandsItToTheMailFormAndRemovesIt) 
   EXPECT_TRUE(existia);
   EXPECT_FALSE(QFile::exists(pdf));
   SubstituirFormulario(QStringLiteral("TfrmEnvioEmail"), anterior);
+}
+
+TEST_F(CancelamentoFiscalTest, ChangingTheConsumerDocumentRewritesTheStoredXmlOnlyWhenConfirmed) {
+  vvnNFe::TNFe doc;
+  kvtest::PreencherNFCeCompleta(doc);
+  kvtest::Escritor e(doc);
+  e.w.GerarXml();
+  const QByteArray original = e.w.Gerador.ArquivoFormatoXML.toUtf8();
+  auto r0 = db::Query(&conn());
+  r0.SQL.setText(QStringLiteral("update venda set xml_nfce = :x where ven_001 = 9002"));
+  r0.setParams({original});
+  r0.ExecSQL();
+  QString mostrado;
+  auto anterior = SubstituirFormulario(QStringLiteral("TfrmTextoLivre"), [&](QWidget*, const QVariantList&) {
+    return std::make_unique<QDialog>();
+  });
+  kvtest::ModalScript modal([&](QDialog& d) {
+    mostrado = d.property("Rotulo").toString() + QLatin1Char('|') + d.property("Texto").toString();
+    d.setProperty("Texto", QStringLiteral("52998224725"));
+    return 1;
+  });
+  auto xml = [&] {
+    return conn().exec(QStringLiteral("select xml_nfce from venda where ven_001 = 9002"))->value(0, 0).toByteArray();
+  };
+  auto f = browser();
+  const QString pergunta = u("Confirma alteração do CPF/CNPJ para [52998224725]?");
+
+  ASSERT_TRUE(f->qrVendasSAT->Locate(QStringLiteral("id_venda"), 9002));
+  dialogos->expectQuestion(pergunta).answer(ui::No);
+  f->btAlterarCPFClick();
+  EXPECT_EQ(mostrado, QStringLiteral("Informe o CPF/CNPJ|") + kvtest::kCpfDestinatario);
+  EXPECT_EQ(xml(), original);
+
+  dialogos->expectQuestion(pergunta).answer(ui::Yes);
+  f->btAlterarCPFClick();
+  const QByteArray novo = xml();
+  EXPECT_NE(novo, original);
+  const int inicio = novo.indexOf("<dest>");
+  const QByteArray dest = novo.mid(inicio, novo.indexOf("</dest>") - inicio);
+  EXPECT_TRUE(dest.contains("<CPF>52998224725</CPF>")) << novo.constData();
+  EXPECT_FALSE(dest.contains(kvtest::kCpfDestinatario.toUtf8()));
+  EXPECT_FALSE(QFile::exists(QDir(programDir()).filePath(QStringLiteral("K9002.XML"))));
+
+  // Only pending contingencies; a document never stored changes nothing.
+  ASSERT_TRUE(f->qrVendasSAT->Locate(QStringLiteral("id_venda"), 9001));
+  dialogos->expectMessage(QStringLiteral("Atenção"), u("Opção disponibilizada somente para Contingências!"));
+  f->btAlterarCPFClick();
+  conn().exec(QStringLiteral("update venda set xml_nfce = null where ven_001 = 9010"));
+  f->btPesquisarClick();
+  ASSERT_TRUE(f->qrVendasSAT->Locate(QStringLiteral("id_venda"), 9010));
+  mostrado.clear();
+  f->btAlterarCPFClick();
+  EXPECT_TRUE(mostrado.isEmpty());
+  SubstituirFormulario(QStringLiteral("TfrmTextoLivre"), anterior);
 }
 
 TEST_F(CancelamentoFiscalTest, ReprintFormPrintsCancelsAndIssues) {
