@@ -417,6 +417,57 @@ TEST_F(CancelamentoFiscalTest, ChangingTheConsumerDocumentRewritesTheStoredXmlOn
   SubstituirFormulario(QStringLiteral("TfrmTextoLivre"), anterior);
 }
 
+TEST_F(CancelamentoFiscalTest, PrintGoesToTheGeneratorOfTheKind) {
+  QStringList impressoes;
+  OperacoesNFCe ops;
+  ops.Imprimir = [&](int venda, int, bool pdf, const QString& caminho, int& codigo, QString& mensagem) {
+    impressoes << QStringLiteral("%1|%2|%3").arg(venda).arg(pdf).arg(caminho);
+    codigo = 999;
+    mensagem = QStringLiteral("Impressora desligada");
+    return venda != 9010;
+  };
+  DefinirOperacoesNFCe(ops);
+  auto f = browser();
+  ASSERT_TRUE(f->qrVendasSAT->Locate(QStringLiteral("id_venda"), 9001));
+  f->btImprimirClick();
+  ASSERT_TRUE(f->qrVendasSAT->Locate(QStringLiteral("id_venda"), 9010));
+  dialogos->expectMessage(QStringLiteral("Atenção"), u("Código erro NFCe: 999\r\nImpressora desligada"));
+  f->btImprimirClick();
+  EXPECT_EQ(impressoes, (QStringList{QStringLiteral("9001|0|"), QStringLiteral("9010|0|")}));
+
+  // A CF-e without its stored XML.
+  f->grupoTipoFiscal->button(0)->setChecked(true);
+  f->btPesquisarClick();
+  ASSERT_TRUE(f->qrVendasSAT->Locate(QStringLiteral("id_venda"), 9004));
+  dialogos->expectMessage(QStringLiteral("Atenção"), u("Não foi possível encontrar o arquivo do CFe!"));
+  f->btImprimirClick();
+}
+
+TEST_F(CancelamentoFiscalTest, TransmitOneAsksSendsAndReports) {
+  QList<int> enviadas;
+  OperacoesNFCe ops;
+  ops.TransmitirContingencia = [&](int venda, int, int&, QString& mensagem) {
+    enviadas << venda;
+    mensagem = QStringLiteral("Rejeicao: duplicidade");
+    return venda == 9002;
+  };
+  DefinirOperacoesNFCe(ops);
+  auto f = browser();
+  const QString pergunta = u("Confirma o envio desta NFCe em contingência à SEFAZ?");
+  ASSERT_TRUE(f->qrVendasSAT->Locate(QStringLiteral("id_venda"), 9002));
+  dialogos->expectQuestion(pergunta).answer(ui::No);
+  f->AdvGlowButton1Click();
+  EXPECT_TRUE(enviadas.isEmpty());
+  dialogos->expectQuestion(pergunta).answer(ui::Yes);
+  dialogos->expectMessage(QStringLiteral("Atenção"), u("Nota enviada com sucesso!"));
+  f->AdvGlowButton1Click();
+  ASSERT_TRUE(f->qrVendasSAT->Locate(QStringLiteral("id_venda"), 9010));
+  dialogos->expectQuestion(pergunta).answer(ui::Yes);
+  dialogos->expectMessage(QStringLiteral("Atenção"), u("Erro no envio da NF 110. Rejeicao: duplicidade "));
+  f->AdvGlowButton1Click();
+  EXPECT_EQ(enviadas, (QList<int>{9002, 9010}));
+}
+
 TEST_F(CancelamentoFiscalTest, ReprintFormPrintsCancelsAndIssues) {
   QStringList registro;
   auto fechamento = SubstituirFormulario(QStringLiteral("TfrmPDVFechamento"), [&](QWidget*, const QVariantList& a) {
