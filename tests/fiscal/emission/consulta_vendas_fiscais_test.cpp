@@ -468,6 +468,24 @@ TEST_F(CancelamentoFiscalTest, TransmitOneAsksSendsAndReports) {
   EXPECT_EQ(enviadas, (QList<int>{9002, 9010}));
 }
 
+TEST_F(CancelamentoFiscalTest, TheRightFollowsTheSaleType) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"M", "b_cancelamento_mesa"},     {"c", "b_cancelamento_mesa"}, {"D", "b_cancelamento_delivery"},
+      {"P", "b_cancelamento_pdv"},      {"B", "b_cancelamento_balcao"},
+  };
+  justificativa = QStringLiteral("curta");  // stops at the justification, after the right
+  auto f = browser();
+  for (const auto& [tipo, direito] : casos) {
+    SCOPED_TRACE(tipo);
+    conn().exec(QStringLiteral("update venda set ven_024 = '%1' where ven_001 = 9001").arg(QLatin1String(tipo)));
+    direitos.clear();
+    dialogos->expectMessage(QStringLiteral("Atenção"), u("É necessário uma justificativa com  mais 15 caracteres!"));
+    cancelar(*f, 9001);
+    EXPECT_EQ(direitos, QStringList{QLatin1String(direito)});
+  }
+  EXPECT_TRUE(cancelamentos.isEmpty());
+}
+
 TEST_F(CancelamentoFiscalTest, ReprintFormPrintsCancelsAndIssues) {
   QStringList registro;
   auto fechamento = SubstituirFormulario(QStringLiteral("TfrmPDVFechamento"), [&](QWidget*, const QVariantList& a) {
