@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 
 #include "FechamentoReimpressaoSubstituto.h"
+#include "PdfTexto.h"
 #include "QtApp.h"
 #include "fiscal/nfe/apoio_nfe_completa.h"
 #include "ScriptedDialogs.h"
@@ -484,6 +485,31 @@ TEST_F(CancelamentoFiscalTest, TheRightFollowsTheSaleType) {
     EXPECT_EQ(direitos, QStringList{QLatin1String(direito)});
   }
   EXPECT_TRUE(cancelamentos.isEmpty());
+}
+
+TEST_F(CancelamentoFiscalTest, CFeMailIsThePdfOfTheStoredDocument) {
+  QFile xml(kvtest::pastaDadosTeste(QStringLiteral("tests/fiscal/sat/data")) + QStringLiteral("/normal_008_completo.xml"));
+  ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+  db::Query q(&conn());
+  q.SQL.setText(QStringLiteral("update venda set xml_nfce = :x where ven_001 = 9004"));
+  q.setParams({xml.readAll()});
+  q.ExecSQL();
+  QString texto;
+  const QString pdf = QDir(programDir()).filePath(QStringLiteral("tmp/cupom.pdf"));
+  auto anterior = SubstituirFormulario(QStringLiteral("TfrmEnvioEmail"), [&](QWidget*, const QVariantList& args) {
+    texto = kvtest::TextoPdf(args.value(3).toString());
+    return std::make_unique<QDialog>();
+  });
+  kvtest::ModalScript modal([](QDialog&) { return 0; });
+  auto f = browser();
+  f->grupoTipoFiscal->button(0)->setChecked(true);
+  f->btPesquisarClick();
+  ASSERT_TRUE(f->qrVendasSAT->Locate(QStringLiteral("id_venda"), 9004));
+  f->btEnviarEmailClick();
+  EXPECT_TRUE(texto.contains(QStringLiteral("Extrato"), Qt::CaseInsensitive)) << texto.toStdString();
+  EXPECT_FALSE(QFile::exists(pdf));
+  EXPECT_FALSE(QFile::exists(QDir(programDir()).filePath(QStringLiteral("K9004.XML"))));
+  SubstituirFormulario(QStringLiteral("TfrmEnvioEmail"), anterior);
 }
 
 TEST_F(CancelamentoFiscalTest, ReprintFormPrintsCancelsAndIssues) {
