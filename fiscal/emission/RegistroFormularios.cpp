@@ -2,7 +2,9 @@
 
 #include "fiscal/emission/forms/RegistroCadastrosFiscais.h"
 #include "fiscal/emission/forms/RegistroNotaSaida.h"
+#include "fiscal/emission/forms/TfrmConsVendaSAT.h"
 #include "fiscal/emission/forms/TfrmPDVMenuFiscalECF.h"
+#include "fiscal/emission/forms/TfrmReimpressaoCupom.h"
 #include "shell/forms/FormFactory.h"
 
 void RegistrarFormulariosEmissaoFiscal() {
@@ -10,6 +12,16 @@ void RegistrarFormulariosEmissaoFiscal() {
   RegistrarFormulario(QStringLiteral("TfrmPDVMenuFiscalECF"),
                       [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
                         return std::make_unique<TfrmPDVMenuFiscalECF>(owner);
+                      });
+  // (owner): the fiscal-document browser of the main menu and the checkout
+  RegistrarFormulario(QStringLiteral("TfrmConsVendaSAT"),
+                      [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmConsVendaSAT>(owner);
+                      });
+  // (owner, mode): the reprint and sale cancellation list
+  RegistrarFormulario(QStringLiteral("TfrmReimpressaoCupom"),
+                      [](QWidget* owner, const QVariantList& args) -> std::unique_ptr<QDialog> {
+                        return std::make_unique<TfrmReimpressaoCupom>(owner, args.value(0).toString());
                       });
   RegistrarFormulariosCadastrosFiscais();
   RegistrarFormulariosNotaSaida();
