@@ -11,28 +11,39 @@ OperacoesNFCe& operacoes() {
   return o;
 }
 
-bool recusar(int& codigoRet, QString& mensagem) {
-  codigoRet = -1;
-  mensagem = MensagemNFCeIndisponivel();
-  return false;
+// Without an installed back-end each operation runs the NFC-e emission's own
+// (GerarNFCe), reporting its code and message.
+bool resultado(GerarNFCe& g, bool ok, int& codigoRet, QString& mensagem) {
+  codigoRet = g.codigoRet;
+  mensagem = g.mensagem;
+  return ok;
 }
 
 }  // namespace
 
 OperacoesNFCe DefinirOperacoesNFCe(OperacoesNFCe novas) { return std::exchange(operacoes(), std::move(novas)); }
 
-bool CancelarNFCe(int idVenda, int idEmpresa, const QString& justificativa, const QString& chave, int& codigoRet,
+bool CancelarNFCeVenda(int idVenda, int idEmpresa, const QString& justificativa, const QString& chave, int& codigoRet,
                   QString& mensagem) {
-  if (!operacoes().Cancelar) return recusar(codigoRet, mensagem);
+  if (!operacoes().Cancelar) {
+    GerarNFCe g;
+    return resultado(g, g.Cancelar(idVenda, idEmpresa, justificativa, chave), codigoRet, mensagem);
+  }
   return operacoes().Cancelar(idVenda, idEmpresa, justificativa, chave, codigoRet, mensagem);
 }
 
-bool ImprimirNFCe(int idVenda, int idEmpresa, bool pdf, const QString& caminhoPdf, int& codigoRet, QString& mensagem) {
-  if (!operacoes().Imprimir) return recusar(codigoRet, mensagem);
+bool ImprimirNFCeVenda(int idVenda, int idEmpresa, bool pdf, const QString& caminhoPdf, int& codigoRet, QString& mensagem) {
+  if (!operacoes().Imprimir) {
+    GerarNFCe g;
+    return resultado(g, g.Imprimir(idVenda, idEmpresa, pdf, caminhoPdf), codigoRet, mensagem);
+  }
   return operacoes().Imprimir(idVenda, idEmpresa, pdf, caminhoPdf, codigoRet, mensagem);
 }
 
-bool TransmitirContingenciaNFCe(int idVenda, int idEmpresa, int& codigoRet, QString& mensagem) {
-  if (!operacoes().TransmitirContingencia) return recusar(codigoRet, mensagem);
+bool TransmitirContingenciaNFCeVenda(int idVenda, int idEmpresa, int& codigoRet, QString& mensagem) {
+  if (!operacoes().TransmitirContingencia) {
+    GerarNFCe g;
+    return resultado(g, g.TransmitirContingencia(idVenda, idEmpresa), codigoRet, mensagem);
+  }
   return operacoes().TransmitirContingencia(idVenda, idEmpresa, codigoRet, mensagem);
 }

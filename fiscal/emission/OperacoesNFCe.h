@@ -2,9 +2,8 @@
 // The operations on an NFC-e that already exists: cancel it with a
 // justification, print it again (or write it as a PDF) and send a document
 // signed in contingency to the authority. The screens that act on issued
-// documents call these routines; the NFC-e emission installs the back-ends
-// (DefinirOperacoesNFCe). A missing back-end refuses with codigoRet -1 and the
-// plain message of the default NFC-e back-end, so nothing is half done.
+// documents call these routines; without an installed back-end
+// (DefinirOperacoesNFCe, tests) they run GerarNFCe's operations.
 //
 // Each returns true on success; false with codigoRet and mensagem set. The
 // back-end writes the sale's fiscal columns itself (the cancellation key, the
@@ -25,7 +24,7 @@ struct OperacoesNFCe {
 // Installs the back-ends (an empty member: the refusal) and returns the previous ones.
 OperacoesNFCe DefinirOperacoesNFCe(OperacoesNFCe operacoes);
 
-bool CancelarNFCe(int idVenda, int idEmpresa, const QString& justificativa, const QString& chave, int& codigoRet,
+bool CancelarNFCeVenda(int idVenda, int idEmpresa, const QString& justificativa, const QString& chave, int& codigoRet,
                   QString& mensagem);
-bool ImprimirNFCe(int idVenda, int idEmpresa, bool pdf, const QString& caminhoPdf, int& codigoRet, QString& mensagem);
-bool TransmitirContingenciaNFCe(int idVenda, int idEmpresa, int& codigoRet, QString& mensagem);
+bool ImprimirNFCeVenda(int idVenda, int idEmpresa, bool pdf, const QString& caminhoPdf, int& codigoRet, QString& mensagem);
+bool TransmitirContingenciaNFCeVenda(int idVenda, int idEmpresa, int& codigoRet, QString& mensagem);

@@ -350,7 +350,7 @@ void TfrmConsVendaSAT::btImprimirClick() {
   if (tipo == QLatin1String("NFCE")) {
     int codigo = 0;
     QString mensagem;
-    if (!ImprimirNFCe(VendaAtual(), Projeto.iEmp, false, QString(), codigo, mensagem))
+    if (!ImprimirNFCeVenda(VendaAtual(), Projeto.iEmp, false, QString(), codigo, mensagem))
       aviso(erroGerador("Código erro NFCe: ", codigo, mensagem));
     return;
   }
@@ -381,7 +381,7 @@ void TfrmConsVendaSAT::btEnviarEmailClick() {
   if (tipo == QLatin1String("NFCE")) {
     int codigo = 0;
     QString mensagem;
-    ok = ImprimirNFCe(VendaAtual(), Projeto.iEmp, true, pdf, codigo, mensagem);
+    ok = ImprimirNFCeVenda(VendaAtual(), Projeto.iEmp, true, pdf, codigo, mensagem);
     if (!ok) aviso(QStringLiteral("Erro na impressão da NFCE: ") + mensagem);
   } else {
     const QString arquivo = ExtrairXML(VendaAtual());
@@ -453,7 +453,7 @@ void TfrmConsVendaSAT::btExcluirClick() {
       if (!fiscalJaCancelado) {
         int codigo = 0;
         QString mensagem;
-        if (!CancelarNFCe(venda, Projeto.iEmp, justificativa, chave, codigo, mensagem))
+        if (!CancelarNFCeVenda(venda, Projeto.iEmp, justificativa, chave, codigo, mensagem))
           return aviso(erroGerador("Código erro NFCe: ", codigo, mensagem));
       }
       cancelarVenda();
@@ -531,7 +531,7 @@ void TfrmConsVendaSAT::AdvGlowButton1Click() {
   if (!ui::Pergunta(kPerguntaEnvio)) return;
   int codigo = 0;
   QString mensagem;
-  if (TransmitirContingenciaNFCe(VendaAtual(), Projeto.iEmp, codigo, mensagem)) {
+  if (TransmitirContingenciaNFCeVenda(VendaAtual(), Projeto.iEmp, codigo, mensagem)) {
     ui::Informacao(QStringLiteral("Nota enviada com sucesso!"));
     Reabrir();
   } else {
@@ -557,7 +557,7 @@ bool TfrmConsVendaSAT::EnviaNFCeContingencia(db::DataSet& ds, int& qtde_notas, T
     QString mensagem;
     bool ok = false;
     try {
-      ok = TransmitirContingenciaNFCe(venda, Projeto.iEmp, codigo, mensagem);
+      ok = TransmitirContingenciaNFCeVenda(venda, Projeto.iEmp, codigo, mensagem);
     } catch (const ui::AbortException&) {
       throw;
     } catch (const std::exception& e) {
