@@ -63,3 +63,17 @@ QString PastaNFCe(const QString& subpasta);
 // more is taken as milliseconds, less as seconds, below 0 as 0. A text that
 // is no whole number raises std::invalid_argument with the conversion's message.
 int TempoNFCeMilissegundos(const QString& texto, const QString& padrao);
+
+// The web-service settings the NFC-e and the outgoing NF-e share (state,
+// environment of RGNFCETIPOAMB, viewing and saving, the three timing texts,
+// the proxy with its password through the secret module). Raises
+// std::invalid_argument for a timing text that is no whole number.
+void AplicarWebServicesTerminal(dfe::TWebServicesConf& ws);
+
+// The work folders the file settings point at.
+struct PastasTerminal {
+  QString logs, schemas, documentos, inutilizacao, eventos;
+};
+// The file settings both components use: everything saved, documents by the
+// month of their emission, no literal, CNPJ or model folder, events saved.
+void AplicarArquivosTerminal(vvnNFe::TArquivosConfNFe& arq, const PastasTerminal& pastas);
