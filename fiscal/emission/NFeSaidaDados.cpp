@@ -16,6 +16,14 @@ QString texto(db::Query& q, const char* campo) { return q.FieldByName(QLatin1Str
 double real(db::Query& q, const char* campo) { return q.FieldByName(QLatin1String(campo)).AsFloat(); }
 int inteiro(db::Query& q, const char* campo) { return q.FieldByName(QLatin1String(campo)).AsInteger(); }
 
+// The rows of one invoice's child table, by item.
+void abrirDaNota(db::Query& q, const QString& select, int idNota, int idEmpresa) {
+  q.SQL.setText(select + QStringLiteral(" where id_nota_saida = :id_nota_saida and id_empresa = :id_empresa order by item"));
+  q.ParamByName(QStringLiteral("id_nota_saida")).setAsInteger(idNota);
+  q.ParamByName(QStringLiteral("id_empresa")).setAsInteger(idEmpresa);
+  q.Open();
+}
+
 void lerNota(db::Connection& c, int idNota, int idEmpresa, NotaNFeSaida& n) {
   db::Query q(&c);
   q.SQL.setText(QStringLiteral(
@@ -206,23 +214,15 @@ DadosNFeSaida LerDadosNFeSaida(db::Connection& c, int idNota, int idEmpresa) {
   lerItens(c, idNota, idEmpresa, d.itens);
 
   db::Query r(&c);
-  r.SQL.setText(QStringLiteral(
-      "select tipo_doc, chave_nfe, numero_ecf, numero_cupom_ecf from nota_saida_doc_referenciado "
-      "where id_nota_saida = :id_nota_saida and id_empresa = :id_empresa order by item"));
-  r.ParamByName(QStringLiteral("id_nota_saida")).setAsInteger(idNota);
-  r.ParamByName(QStringLiteral("id_empresa")).setAsInteger(idEmpresa);
-  r.Open();
+  abrirDaNota(r, QStringLiteral("select tipo_doc, chave_nfe, numero_ecf, numero_cupom_ecf from nota_saida_doc_referenciado"),
+              idNota, idEmpresa);
   for (r.First(); !r.Eof(); r.Next())
     d.referencias.push_back({texto(r, "tipo_doc"), texto(r, "chave_nfe"), texto(r, "numero_ecf"),
                              texto(r, "numero_cupom_ecf")});
 
   db::Query u(&c);
-  u.SQL.setText(QStringLiteral(
-      "select numero_duplicata, valor, data_vencimento from nota_saida_duplicata "
-      "where id_nota_saida = :id_nota_saida and id_empresa = :id_empresa order by item"));
-  u.ParamByName(QStringLiteral("id_nota_saida")).setAsInteger(idNota);
-  u.ParamByName(QStringLiteral("id_empresa")).setAsInteger(idEmpresa);
-  u.Open();
+  abrirDaNota(u, QStringLiteral("select numero_duplicata, valor, data_vencimento from nota_saida_duplicata"), idNota,
+              idEmpresa);
   for (u.First(); !u.Eof(); u.Next())
     d.duplicatas.push_back(
         {texto(u, "numero_duplicata"), u.FieldByName(QStringLiteral("data_vencimento")).AsDate(), real(u, "valor")});

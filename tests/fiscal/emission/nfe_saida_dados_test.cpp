@@ -9,7 +9,14 @@
 #include <stdexcept>
 #include <vector>
 
+#include "SefazTeste.h"
+#include "ScriptedDialogs.h"
+#include "fiscal/emission/EnvioNFeSaida.h"
 #include "fiscal/emission/NFeSaidaDados.h"
+#include "fiscal/nfe/NotasFiscais.h"
+#include "fiscal/nfe/apoio_nfe_https.h"
+#include "fiscal/nfe/apoio_nfe_w.h"
+#include "platform/app/Timers.h"
 #include "fiscal/emission/nota_saida_apoio.h"
 #include "platform/db/Query.h"
 
@@ -152,6 +159,121 @@ TEST_F(NFeSaidaDadosTest, AFailingStockPostingLeavesTheInvoiceUnrecorded) {
   EXPECT_EQ(Decimal(QStringLiteral("select id_situacao from nota_saida where id_nota_saida = 7001")), 0);
   EXPECT_EQ(Decimal(QStringLiteral("select count(*) from nota_saida where id_nota_saida = 7001 and xml_nfe is null")), 1);
   EXPECT_EQ(Decimal(QStringLiteral("select id_situacao from orcamento where id_orcamento = 4402")), 0);
+}
+
+// The send against the SEFAZ stand-in (model 55, homologation in SP).
+class NFeSaidaEnvio : public NFeSaidaDadosTest {
+ protected:
+  void SetUp() override {
+    NFeSaidaDadosTest::SetUp();
+    app::setClock([] { return QDateTime(QDate(2026, 12, 19), QTime(10, 0, 0)); });
+    app::setEspera([](int) {});
+    sefaz.autorizacao("/sp/NFeAutorizacao4", "/sp/NFeRetAutorizacao4", "/sp/NFeConsultaProtocolo4");
+    tabela = GravarTabelaServicosTeste(tabelaServicosNFe(), pasta.filePath(QStringLiteral("servicos.ini")),
+                                       sefaz.endereco());
+    nfe = ComponenteHttps(false, tabela, pasta);
+    ExecutaSQLTexto(QStringLiteral(
+        "update empresas set emp_004 = '11222333000181', emp_005 = '111222333444', emp_002 = 'EMPRESA TESTE',"
+        " cep_004 = 'RUA A', emp_007 = '1', cep_003 = 'CENTRO', resptec_cnpj = '11444777000161',"
+        " resptec_email = 'suporte@kestrova.com.br', resptec_fone = '6733334444' where emp_001 = 1;"
+        "update clientes set cep_004 = 'RUA DO OUVIDOR', cli_008 = '20', situacao_ie = 'N' where cli_001 = 502;"
+        "update nota_saida set tipo_consumidor = 'SIM', id_orcamento = 4501 where id_nota_saida = 7001;"
+        "insert into orcamento (id_orcamento, id_empresa, id_cliente, id_usuario, id_situacao) values (4501, 1, 502, 1, 0);"));
+    opcoes.idEmpresa = 1;
+    opcoes.iAmbiente = 1;
+    opcoes.verProc = QStringLiteral("1.0.0.0");
+    opcoes.imprimir = false;
+    opcoes.lancarEstoque = [this](db::Connection&, int, const QString& m) { lancados.push_back(m); };
+  }
+  void TearDown() override {
+    nfe.reset();
+    app::resetEspera();
+    app::setClock({});
+    NFeSaidaDadosTest::TearDown();
+  }
+  QByteArray xmlGuardado() {
+    db::Query q(&conn());
+    q.SQL.setText(QStringLiteral("select xml_nfe from nota_saida where id_nota_saida = 7001"));
+    q.Open();
+    return q.FieldByName(QStringLiteral("xml_nfe")).AsBytes();
+  }
+
+  QTemporaryDir pasta;
+  SefazTeste sefaz;
+  QString tabela;
+  std::unique_ptr<vvnNFe::TVUVeNFe> nfe;
+  OpcoesEnvioNFeSaida opcoes;
+  std::vector<QString> lancados;
+};
+
+TEST_F(NFeSaidaEnvio, AnInterstateInvoiceIsAuthorisedValidatedSignedAndRecorded) {
+  {
+    ScriptedDialogs nada;
+    nada.allowAll();
+    ASSERT_TRUE(EnviarNFeSaida(*nfe, conn(), kNota, opcoes)) << nada.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(nada.shown().empty()) << nada.texts().join(QLatin1Char('|')).toStdString();
+  }
+  const QByteArray lote = sefaz.ultimoLote();
+  EXPECT_EQ(ErrosEsquema(QString::fromUtf8(lote), QStringLiteral("enviNFe_v4.00.xsd")), QStringList());
+  EXPECT_TRUE(lote.contains("<vICMSUFDest>10.00</vICMSUFDest>")) << lote.toStdString();
+  EXPECT_TRUE(lote.contains("<xPais>BRASIL</xPais>"));
+  EXPECT_TRUE(lote.contains("<tpAmb>2</tpAmb>"));
+  const QByteArray xml = xmlGuardado();
+  EXPECT_TRUE(xml.startsWith("<?xml") || xml.contains("<nfeProc"));
+  EXPECT_TRUE(xml.contains("<protNFe"));
+  EXPECT_EQ(ErrosXmlsec(QString::fromUtf8(xml), QStringLiteral("infNFe"),
+                        ServidorHttpsLocal::autoridade().certificado),
+            QString());
+  EXPECT_EQ(Decimal(QStringLiteral("select id_situacao from nota_saida where id_nota_saida = 7001")), 11);
+  EXPECT_EQ(Decimal(QStringLiteral("select length(chave_autorizacao) from nota_saida where id_nota_saida = 7001")), 44);
+  EXPECT_EQ(Decimal(QStringLiteral("select id_situacao from orcamento where id_orcamento = 4501")), 1);
+  EXPECT_EQ(lancados, std::vector<QString>{QStringLiteral("S")});
+  // sent once: a second send is refused before anything goes out
+  ScriptedDialogs d;
+  d.expectMessage(QStringLiteral("Atenção"),
+                  QStringLiteral("Esta nota já foi enviada à SEFAZ, não será possível refazer o envio!"));
+  EXPECT_FALSE(EnviarNFeSaida(*nfe, conn(), kNota, opcoes));
+}
+
+TEST_F(NFeSaidaEnvio, TheDuplicateAnswerOfALostAttemptRecordsTheProtocol) {
+  // the authority authorises the first attempt, but its answer never arrives
+  SefazTeste::CenarioLote perdida;
+  perdida.segurar = true;
+  sefaz.cenario(perdida);
+  {
+    ScriptedDialogs falha;
+    falha.expectMessage(QStringLiteral("Atenção")).containing(QStringLiteral("Erro ao transmitir NFe!"));
+    EXPECT_FALSE(EnviarNFeSaida(*nfe, conn(), kNota, opcoes));
+  }
+  EXPECT_EQ(Decimal(QStringLiteral("select id_situacao from nota_saida where id_nota_saida = 7001")), 0);
+  sefaz.cenario(SefazTeste::CenarioLote());
+  ScriptedDialogs d;
+  d.allowAll();
+  ASSERT_TRUE(EnviarNFeSaida(*nfe, conn(), kNota, opcoes)) << d.texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(d.shown().empty()) << d.texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(Decimal(QStringLiteral("select id_situacao from nota_saida where id_nota_saida = 7001")), 11);
+  EXPECT_TRUE(xmlGuardado().contains("<protNFe"));  // never an empty XML
+  EXPECT_EQ(Decimal(QStringLiteral("select id_situacao from orcamento where id_orcamento = 4501")), 1);
+}
+
+TEST_F(NFeSaidaEnvio, WithoutItemsNothingIsSent) {
+  ExecutaSQLTexto(QStringLiteral("delete from nota_saida_item where id_nota_saida = 7001;"));
+  ScriptedDialogs d;
+  d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("Esta nota não possui itens!"));
+  EXPECT_FALSE(EnviarNFeSaida(*nfe, conn(), kNota, opcoes));
+  EXPECT_TRUE(sefaz.ultimoLote().isEmpty());
+}
+
+TEST_F(NFeSaidaEnvio, MissingAddressDataIsListedAndNothingIsSent) {
+  ExecutaSQLTexto(QStringLiteral("update clientes set cli_008 = null, cep_003 = null where cli_001 = 502;"));
+  ScriptedDialogs d;
+  d.expectMessage(QStringLiteral("Atenção"),
+                  QStringLiteral("Dados de endereço do cliente inválidos ou insuficientes:\n"
+                                 "- Número não informado\n- Bairro não informado\n"));
+  d.expectMessage(QStringLiteral("Atenção")).containing(QStringLiteral("Erro ao gerar NFe! Detalhes do erro:\n"));
+  EXPECT_FALSE(EnviarNFeSaida(*nfe, conn(), kNota, opcoes));
+  EXPECT_TRUE(sefaz.ultimoLote().isEmpty());
+  EXPECT_EQ(Decimal(QStringLiteral("select id_situacao from nota_saida where id_nota_saida = 7001")), 0);
 }
 
 }  // namespace
