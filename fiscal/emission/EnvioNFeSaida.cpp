@@ -9,6 +9,7 @@
 #include "platform/app/Clock.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Settings.h"
 
 namespace {
 
@@ -96,6 +97,12 @@ bool EnviarNFeSaida(vvnNFe::TVUVeNFe& nfe, db::Connection& c, int idNota, const 
   dados.iFormaEmissao = o.iFormaEmissao;
   dados.verProc = o.verProc;
   dados.agora = app::agora();
+
+  // The technical responsible's code of this terminal (0 when it is no number).
+  bool idOk = false;
+  const int idCSRT = LerConfiguracaoTexto(QStringLiteral("RESPTEC_IDCSRT"), QString(), QString()).trimmed().toInt(&idOk);
+  nfe.Configuracoes().RespTec().setIdCSRT(idOk ? idCSRT : 0);
+  nfe.Configuracoes().RespTec().setCSRT(LerConfiguracaoTexto(QStringLiteral("RESPTEC_HASHCSRT"), QString(), QString()).trimmed());
 
   nfe.NotasFiscais().Clear();
   vvnNFe::NotaFiscal& n = nfe.NotasFiscais().Add();

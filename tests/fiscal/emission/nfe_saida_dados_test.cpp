@@ -228,6 +228,7 @@ TEST_F(NFeSaidaEnvio, AnInterstateInvoiceIsAuthorisedValidatedSignedAndRecorded)
   EXPECT_EQ(Decimal(QStringLiteral("select length(chave_autorizacao) from nota_saida where id_nota_saida = 7001")), 44);
   EXPECT_EQ(Decimal(QStringLiteral("select id_situacao from orcamento where id_orcamento = 4501")), 1);
   EXPECT_EQ(lancados, std::vector<QString>{QStringLiteral("S")});
+  EXPECT_EQ(nfe->Configuracoes().RespTec().IdCSRT(), 0);  // no setting: no code
   // sent once: a second send is refused before anything goes out
   ScriptedDialogs d;
   d.expectMessage(QStringLiteral("Atenção"),
@@ -254,6 +255,14 @@ TEST_F(NFeSaidaEnvio, TheDuplicateAnswerOfALostAttemptRecordsTheProtocol) {
   EXPECT_EQ(Decimal(QStringLiteral("select id_situacao from nota_saida where id_nota_saida = 7001")), 11);
   EXPECT_TRUE(xmlGuardado().contains("<protNFe"));  // never an empty XML
   EXPECT_EQ(Decimal(QStringLiteral("select id_situacao from orcamento where id_orcamento = 4501")), 1);
+}
+
+TEST_F(NFeSaidaEnvio, TheTechnicalResponsiblesCodeComesFromTheSettings) {
+  writeFile(QStringLiteral("configuracao.ini"), "[GERAL]\nRESPTEC_IDCSRT=7\nRESPTEC_HASHCSRT=  abc123  \n");
+  ASSERT_TRUE(EnviarNFeSaida(*nfe, conn(), kNota, opcoes));
+  EXPECT_EQ(nfe->Configuracoes().RespTec().IdCSRT(), 7);
+  EXPECT_EQ(nfe->Configuracoes().RespTec().CSRT(), QStringLiteral("abc123"));
+  EXPECT_TRUE(sefaz.ultimoLote().contains("<idCSRT>07</idCSRT><hashCSRT>"));
 }
 
 TEST_F(NFeSaidaEnvio, WithoutItemsNothingIsSent) {
