@@ -1,11 +1,19 @@
 #pragma once
-// The numeric code (cNF) of an NF-e or NFC-e this system issues.
+// The numeric code (cNF) of the access key of the documents this system
+// issues from an invoice or a sale, NF-e and NFC-e alike: the month and day
+// of issue (no leading zeros) followed by the document number, read as one
+// number. A code the key must not carry (0, repeated digits, ascending runs)
+// gets 123 added. The code has eight digits: a longer one keeps its last
+// eight, so the key stays 44 digits whatever the number (99999999 + 123
+// becomes 122).
 //
-// The code is the text of the month, the day and the document number, each
-// written without leading zeros, read as a whole number. A value that does not
-// fit the key's eight digits keeps its last eight (modulo 10^8). The values the
-// authorities refuse as too obvious (0, repeated digits, ascending runs) get 123
-// added (99999999 thus becomes 122: the code keeps its eight digits).
+//   CodigoNumericoDocumento(QDate(2026, 3, 5), 12)  // 3512
+#include <QDate>
 
-// mes 1..12, dia 1..31, numero the document number (nNF).
-int GerarCodigoNumerico(int mes, int dia, long long numero);
+// mes 1..12, dia 1..31, numero the document number (nNF); a negative number
+// raises std::invalid_argument.
+int GerarCodigoNumerico(int mes, int dia, qint64 numero);
+
+inline int CodigoNumericoDocumento(const QDate& emissao, qint64 numero) {
+  return GerarCodigoNumerico(emissao.month(), emissao.day(), numero);
+}

@@ -64,6 +64,42 @@ int TempoNFCeMilissegundos(const QString& valor, const QString& padrao) {
   return v >= 1000 ? v : v * 1000;
 }
 
+void AplicarWebServicesTerminal(dfe::TWebServicesConf& ws) {
+  ws.setUF(texto("CBNFCEUF"));
+  ws.Ambiente = inteiro("RGNFCETIPOAMB", 0) == 1 ? dfe::taHomologacao : dfe::taProducao;
+  ws.Visualizar = booleano("CKNCFEVISUALIZAR");
+  ws.Salvar = booleano("CKNCFESALVARSOAP");
+  ws.AjustaAguardaConsultaRet = booleano("CKNCFEAJUSTARAUT");
+  ws.AguardarConsultaRet =
+      static_cast<unsigned>(TempoNFCeMilissegundos(texto("EDNFCEAGUARDAR"), QStringLiteral("1000")));
+  ws.setIntervaloTentativas(
+      static_cast<unsigned>(TempoNFCeMilissegundos(texto("EDNFCEINTERVALO"), QStringLiteral("1000"))));
+  const QString tentativas = texto("EDNFCETENTATIVAS");
+  ws.setTentativas(inteiroDoTexto(tentativas.trimmed().isEmpty() ? QStringLiteral("5") : tentativas));
+  ws.setProxyHost(texto("EDNFCEPROXYHOST"));
+  ws.setProxyPort(texto("EDNFCEPROXYPORTA"));
+  ws.setProxyUser(texto("EDNFCEPROXYUSER"));
+  QString senhaProxy = LerSegredoConfiguracao(QStringLiteral("EDNFCEPROXYSENHA"));
+  ws.setProxyPass(senhaProxy);
+  senhaProxy.fill(QChar(0));
+  senhaProxy.clear();
+}
+
+void AplicarArquivosTerminal(vvnNFe::TArquivosConfNFe& arq, const PastasTerminal& pastas) {
+  arq.Salvar = true;
+  arq.setSepararPorMes(true);
+  arq.AdicionarLiteral = false;
+  arq.EmissaoPathNFe = true;
+  arq.SalvarEvento = true;
+  arq.SepararPorCNPJ = false;
+  arq.SepararPorModelo = false;
+  arq.setPathSalvar(pastas.logs);
+  arq.setPathSchemas(pastas.schemas);
+  arq.PathNFe = pastas.documentos;
+  arq.PathInu = pastas.inutilizacao;
+  arq.PathEvento = pastas.eventos;
+}
+
 QString TNFCe::JustificativaContingenciaPadrao() { return QStringLiteral("Problemas com a conexão de internet"); }
 
 TNFCe::TNFCe() : vvnNFe::TVUVeNFe(nullptr) {
@@ -131,41 +167,11 @@ TNFCe::TNFCe() : vvnNFe::TVUVeNFe(nullptr) {
   geral.setSSLXmlSignLib(provedorAssinatura(inteiro("CBNFCEXMLSIGNLIB", dfe::xsXmlSec)));
 
   // 5. Web services.
-  dfe::TWebServicesConf& ws = conf.WebServices();
-  ws.setUF(texto("CBNFCEUF"));
+  AplicarWebServicesTerminal(conf.WebServices());
   iAmbiente = inteiro("RGNFCETIPOAMB", 0);
-  ws.Ambiente = iAmbiente == 1 ? dfe::taHomologacao : dfe::taProducao;
-  ws.Visualizar = booleano("CKNCFEVISUALIZAR");
-  ws.Salvar = booleano("CKNCFESALVARSOAP");
-  ws.AjustaAguardaConsultaRet = booleano("CKNCFEAJUSTARAUT");
-  ws.AguardarConsultaRet =
-      static_cast<unsigned>(TempoNFCeMilissegundos(texto("EDNFCEAGUARDAR"), QStringLiteral("1000")));
-  ws.setIntervaloTentativas(
-      static_cast<unsigned>(TempoNFCeMilissegundos(texto("EDNFCEINTERVALO"), QStringLiteral("1000"))));
-  const QString tentativas = texto("EDNFCETENTATIVAS");
-  ws.setTentativas(inteiroDoTexto(tentativas.trimmed().isEmpty() ? QStringLiteral("5") : tentativas));
-  ws.setProxyHost(texto("EDNFCEPROXYHOST"));
-  ws.setProxyPort(texto("EDNFCEPROXYPORTA"));
-  ws.setProxyUser(texto("EDNFCEPROXYUSER"));
-  QString senhaProxy = LerSegredoConfiguracao(QStringLiteral("EDNFCEPROXYSENHA"));
-  ws.setProxyPass(senhaProxy);
-  senhaProxy.fill(QChar(0));
-  senhaProxy.clear();
 
   // 6. Files: documents by the year and month of their emission.
-  vvnNFe::TArquivosConfNFe& arq = conf.Arquivos();
-  arq.Salvar = true;
-  arq.setSepararPorMes(true);
-  arq.AdicionarLiteral = false;
-  arq.EmissaoPathNFe = true;
-  arq.SalvarEvento = true;
-  arq.SepararPorCNPJ = false;
-  arq.SepararPorModelo = false;
-  arq.setPathSalvar(pathLogs);
-  arq.setPathSchemas(pathSchemas);
-  arq.PathNFe = pathVenda;
-  arq.PathInu = pathInutilizacao;
-  arq.PathEvento = pathEvento;
+  AplicarArquivosTerminal(conf.Arquivos(), {pathLogs, pathSchemas, pathVenda, pathInutilizacao, pathEvento});
 
   // 7. Own fields.
   justificativa_contingencia = texto("EDNFCEJUSTIFICATIVACONTINGENCIA");

@@ -76,3 +76,16 @@ void AplicarPreparoNFCe(TNFCe& nfce);
 // authority holds it authorised (the document then carries its protocol).
 // Its failures raise.
 bool ConsultarAutorizadaNFCe(TNFCe& nfce);
+// The web-service settings the NFC-e and the outgoing NF-e share (state,
+// environment of RGNFCETIPOAMB, viewing and saving, the three timing texts,
+// the proxy with its password through the secret module). Raises
+// std::invalid_argument for a timing text that is no whole number.
+void AplicarWebServicesTerminal(dfe::TWebServicesConf& ws);
+
+// The work folders the file settings point at.
+struct PastasTerminal {
+  QString logs, schemas, documentos, inutilizacao, eventos;
+};
+// The file settings both components use: everything saved, documents by the
+// month of their emission, no literal, CNPJ or model folder, events saved.
+void AplicarArquivosTerminal(vvnNFe::TArquivosConfNFe& arq, const PastasTerminal& pastas);

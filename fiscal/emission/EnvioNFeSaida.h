@@ -1,0 +1,30 @@
+#pragma once
+// Sending one outgoing invoice to the authority and recording the answer.
+//
+// No transaction is open while the component signs, sends and polls; the
+// authorisation is recorded (AutorizaNFE) only once the answer holds a
+// protocol, and the DANFE is printed after that, so a printing failure never
+// undoes an authorised invoice. A failure after the authority authorised
+// (the record, the print) keeps the archived document. A send the authority
+// already holds (204, the duplicate of a timed-out attempt for the same key)
+// fetches the protocol and stores the nfeProc.
+#include <QString>
+
+#include "fiscal/emission/NFeSaidaDados.h"
+
+namespace vvnNFe {
+class TVUVeNFe;
+}
+
+struct OpcoesEnvioNFeSaida {
+  int idEmpresa = 0;
+  int iAmbiente = 0;
+  int iFormaEmissao = 0;
+  QString verProc;
+  bool imprimir = true;  // the DANFE of an authorised invoice
+  LancamentoEstoqueNFe lancarEstoque;
+};
+
+// True when the invoice ends authorised and recorded. Every refusal and
+// failure is shown with its message.
+bool EnviarNFeSaida(vvnNFe::TVUVeNFe& nfe, db::Connection& c, int idNota, const OpcoesEnvioNFeSaida& o);
