@@ -176,7 +176,8 @@ TEST(GeracaoNFeSaida, TheItemsValueIsTheGrossBeforeDiscountAndExpenses) {
   d.itens[0].valor_total = 90;
   d.itens[0].valor_desconto = 10;
   d.itens[0].valor_despesas = 5;
-  const TProd& p = gerar(d).Det.Items(0).Prod;
+  const TNFe nfe = gerar(d);
+  const TProd& p = nfe.Det.Items(0).Prod;
   EXPECT_EQ(p.vProd, C(95));
   EXPECT_EQ(p.vDesc, C(10));
   EXPECT_EQ(p.vOutro, C(5));
