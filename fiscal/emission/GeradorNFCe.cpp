@@ -93,19 +93,10 @@ const char* const kEmissora =
     "FROM empresas e LEFT OUTER JOIN cidades c ON c.cid_001 = e.cid_001 "
     "LEFT OUTER JOIN estados est ON est.est_001 = c.est_001 WHERE e.emp_001 = :EMPRESA";
 
-std::unique_ptr<db::Query> abrir(const QString& sql, int venda, int empresa) {
-  auto q = NovaQuery(ConexaoPrincipal());
-  q->SQL.setText(sql);
-  if (sql.contains(QLatin1String(":VENDA"))) q->ParamByName(QStringLiteral("VENDA")).setAsInteger(venda);
-  q->ParamByName(QStringLiteral("EMPRESA")).setAsInteger(empresa);
-  q->Open();
-  q->First();
-  return q;
-}
-
-QString campo(db::Query& q, const char* nome) { return q.FieldByName(QString::fromLatin1(nome)).AsString(); }
-double numero(db::Query& q, const char* nome) { return q.FieldByName(QString::fromLatin1(nome)).AsFloat(); }
-int inteiro(db::Query& q, const char* nome) { return q.FieldByName(QString::fromLatin1(nome)).AsInteger(); }
+constexpr auto abrir = &fiscalvenda::AbrirConsultaVenda;
+constexpr auto campo = &fiscalvenda::CampoTexto;
+constexpr auto numero = &fiscalvenda::CampoNumero;
+constexpr auto inteiro = &fiscalvenda::CampoInteiro;
 
 
 // The emitter's fields from a row holding them (the sale's header or the

@@ -89,13 +89,7 @@ const char* const kColunasCFe =
     "WHERE V.VEN_001 = :VENDA AND V.EMP_001 = :EMPRESA";
 
 std::unique_ptr<db::Query> abrirVenda(const char* sql, int venda, int empresa) {
-  auto q = NovaQuery(ConexaoPrincipal());
-  q->SQL.setText(QString::fromUtf8(sql));
-  q->ParamByName(QStringLiteral("VENDA")).setAsInteger(venda);
-  q->ParamByName(QStringLiteral("EMPRESA")).setAsInteger(empresa);
-  q->Open();
-  q->First();
-  return q;
+  return fiscalvenda::AbrirConsultaVenda(QString::fromUtf8(sql), venda, empresa);
 }
 
 // The four sale queries, each at its first row.
@@ -112,9 +106,9 @@ ConsultasVenda AbrirConsultasVenda(int venda, int empresa) {
   return c;
 }
 
-QString campo(db::Query& q, const char* nome) { return q.FieldByName(QString::fromLatin1(nome)).AsString(); }
-double numero(db::Query& q, const char* nome) { return q.FieldByName(QString::fromLatin1(nome)).AsFloat(); }
-int inteiro(db::Query& q, const char* nome) { return q.FieldByName(QString::fromLatin1(nome)).AsInteger(); }
+constexpr auto campo = &fiscalvenda::CampoTexto;
+constexpr auto numero = &fiscalvenda::CampoNumero;
+constexpr auto inteiro = &fiscalvenda::CampoInteiro;
 
 
 // What the device answered for an accepted sale.

@@ -13,6 +13,20 @@
 
 namespace fiscalvenda {
 
+std::unique_ptr<db::Query> AbrirConsultaVenda(const QString& sql, int venda, int empresa) {
+  auto q = NovaQuery(ConexaoPrincipal());
+  q->SQL.setText(sql);
+  if (sql.contains(QLatin1String(":VENDA"))) q->ParamByName(QStringLiteral("VENDA")).setAsInteger(venda);
+  q->ParamByName(QStringLiteral("EMPRESA")).setAsInteger(empresa);
+  q->Open();
+  q->First();
+  return q;
+}
+
+QString CampoTexto(db::Query& q, const char* nome) { return q.FieldByName(QString::fromLatin1(nome)).AsString(); }
+double CampoNumero(db::Query& q, const char* nome) { return q.FieldByName(QString::fromLatin1(nome)).AsFloat(); }
+int CampoInteiro(db::Query& q, const char* nome) { return q.FieldByName(QString::fromLatin1(nome)).AsInteger(); }
+
 void GravarImpostosItens(db::Connection& c, const QList<ImpostosItem>& linhas, int venda, int empresa) {
   static const char* const tipos[] = {"integer", "integer", "integer", "double precision", "double precision",
                                       "integer", "double precision", "double precision", "integer",
@@ -70,10 +84,10 @@ QString TextoRecebiveis(db::Query& q) {
   QString t = QStringLiteral("Documento    Vencimento    Valor;");
   const QString ponto = QStringLiteral(".");
   for (q.First(); !q.Eof(); q.Next()) {
-    t += AlinharTexto(q.FieldByName(QStringLiteral("documento")).AsString(), QStringLiteral("E"), 16, ponto);
+    t += AlinharTexto(CampoTexto(q, "documento"), QStringLiteral("E"), 16, ponto);
     t += AlinharTexto(q.FieldByName(QStringLiteral("data_vencimento")).AsDate().toString(QStringLiteral("dd/MM/yyyy")),
                       QStringLiteral("E"), 16, ponto);
-    t += QStringLiteral("R$ ") + txt::FormatFloat(QStringLiteral("0.00"), q.FieldByName(QStringLiteral("valor")).AsFloat()) +
+    t += QStringLiteral("R$ ") + txt::FormatFloat(QStringLiteral("0.00"), CampoNumero(q, "valor")) +
          QStringLiteral(";");
   }
   return t + QStringLiteral(" ;");

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 namespace db {
 class Connection;
@@ -34,6 +35,15 @@ void GravarCodigosPagamento(db::Connection& c, const QList<CodigoPagamento>& pag
 // The sale's receivables as the additional information lists them ("Documento
 // Vencimento Valor;" and one line each, dots as fill); empty without any.
 QString TextoRecebiveis(db::Query& q);
+
+// A statement about the sale opened on the main connection and placed at its
+// first row: :VENDA (when the text names it) and :EMPRESA bound.
+std::unique_ptr<db::Query> AbrirConsultaVenda(const QString& sql, int venda, int empresa);
+
+// A column of the current row by its name.
+QString CampoTexto(db::Query& q, const char* nome);
+double CampoNumero(db::Query& q, const char* nome);
+int CampoInteiro(db::Query& q, const char* nome);
 
 // A code an enumeration has no text for is stored as none.
 inline QVariant CodigoOuNulo(const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); }

@@ -11,6 +11,14 @@
 
 namespace vvnLayouts::desenho {
 
+// The font roles both A4 layouts keep in their controls' tags (each layout
+// adds its own).
+constexpr int kTagItem = 705;
+constexpr int kTagDadosAdicionais = 20;
+constexpr int kTagTitulo = 10;
+constexpr int kTagBloco = 30;
+constexpr int kTagRazaoSocial = 4;
+
 inline rpt::TRLFont Fonte(double pixels, bool negrito = false, const QString& nome = QStringLiteral("Arial")) {
   return FontePorPixels(pixels, negrito, nome);
 }

@@ -15,14 +15,9 @@ using namespace desenho;
 
 namespace {
 
-// Font roles kept in the controls' tags.
+// This layout's own font roles in the controls' tags (the shared ones are DesenhoDANFe.h's).
 constexpr int kTagDado = 70;
 constexpr int kTagLocal = 703;
-constexpr int kTagItem = 705;
-constexpr int kTagDadosAdicionais = 20;
-constexpr int kTagTitulo = 10;
-constexpr int kTagBloco = 30;
-constexpr int kTagRazaoSocial = 4;
 constexpr int kTagEndereco = 3;
 constexpr int kTagCanhoto = 1;
 

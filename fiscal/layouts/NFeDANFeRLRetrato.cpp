@@ -22,14 +22,9 @@ using namespace desenho;
 
 namespace {
 
-// Font roles kept in the controls' tags.
+// This layout's own font roles in the controls' tags (the shared ones are DesenhoDANFe.h's).
 constexpr int kTagValor = 703;
 constexpr int kTagConsulta = 704;
-constexpr int kTagItem = 705;
-constexpr int kTagDadosAdicionais = 20;
-constexpr int kTagTitulo = 10;
-constexpr int kTagBloco = 30;
-constexpr int kTagRazaoSocial = 4;
 constexpr int kTagRecebemos = 1;
 
 constexpr double kLargura = 740;  // the frames across the page, inside the margins
