@@ -1,0 +1,66 @@
+#pragma once
+// The point-of-sale screen for form tests: a 1366x768 offscreen screen and the
+// check that a form fits it with every button reachable.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSize>
+#include <QStringList>
+#include <cstdlib>
+
+#include "QtApp.h"
+
+namespace kvtest {
+
+inline const QSize kTelaCaixa(1366, 768);
+
+// Before the application exists: the offscreen screen takes the size of a
+// common point-of-sale monitor (a file of this process: the cases run at once).
+inline void TelaDoCaixa() {
+  if (QApplication::instance()) return;
+  const QString arquivo =
+      QDir::temp().filePath(QStringLiteral("kestrova-tela-1366-%1.json").arg(QCoreApplication::applicationPid()));
+  QFile f(arquivo);
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    f.write(R"({"screens": [{"name": "caixa", "x": 0, "y": 0, "width": 1366, "height": 768,
+                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+  f.close();
+  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + arquivo.toStdString()).c_str(), 1);
+  ensureQApplication();
+  QFile::remove(arquivo);  // read when the application was made
+}
+
+// Every visible button of the form: shown, on screen, and what a click at its centre reaches.
+inline void ConferirBotoesNaTela(QWidget& janela, const QStringList& obrigatorios) {
+  QApplication::processEvents();
+  const QRect tela = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_TRUE(tela.contains(janela.frameGeometry())) << "window " << janela.frameGeometry().width() << "x"
+                                                     << janela.frameGeometry().height();
+  QStringList vistos;
+  for (QAbstractButton* b : janela.findChildren<QAbstractButton*>()) {
+    if (!b->isVisibleTo(&janela) || b->text().trimmed().isEmpty()) continue;
+    SCOPED_TRACE(b->text().toStdString());
+    // One in a scrolled panel is reached by scrolling to it.
+    for (QWidget* w = b->parentWidget(); w && w != &janela; w = w->parentWidget())
+      if (auto* area = qobject_cast<QScrollArea*>(w)) {
+        area->ensureWidgetVisible(b);
+        QApplication::processEvents();
+        break;
+      }
+    const QRect global(b->mapToGlobal(QPoint(0, 0)), b->size());
+    EXPECT_TRUE(tela.contains(global)) << global.x() << "," << global.y() << " " << global.width();
+    const QPoint centro = global.center();
+    QWidget* alvo = QApplication::widgetAt(centro);
+    EXPECT_TRUE(alvo == b || (alvo && b->isAncestorOf(alvo))) << "covered or cut off";
+    vistos << b->text();
+  }
+  for (const QString& t : obrigatorios) EXPECT_TRUE(vistos.contains(t)) << t.toStdString() << " not visible";
+}
+
+}  // namespace kvtest

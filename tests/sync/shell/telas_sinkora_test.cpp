@@ -1,0 +1,60 @@
+// The companion's windows on the point-of-sale screen (1366x768, offscreen):
+// its main window and every form it registers that opens without a record fit
+// the screen, every button visible and reachable.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <memory>
+
+#include "ScriptedDialogs.h"
+#include "TelaCaixa.h"
+#include "apoio_sinkora.h"
+#include "shell/forms/FormFactory.h"
+#include "sync/shell/RegistroFormulariosSinkora.h"
+#include "sync/shell/TfrmPrincipal.h"
+
+namespace {
+
+class TelasSinkora : public kvtest::SinkoraTest {
+ protected:
+  void SetUp() override {
+    kvtest::TelaDoCaixa();
+    kvtest::SinkoraTest::SetUp();
+    if (QGuiApplication::primaryScreen()->geometry().size() != kvtest::kTelaCaixa)
+      GTEST_SKIP() << "the screen of this process was made before the test (run it alone, as CTest does)";
+    DefinirRegistroFormularios(RegistrarFormulariosSinkora);
+    RegistrarFormulariosSinkora();
+    dialogos.allowAll();
+  }
+  ScriptedDialogs dialogos;
+};
+
+TEST_F(TelasSinkora, TheMainWindowFitsTheScreen) {
+  TfrmPrincipal janela(conn());
+  janela.show();
+  kvtest::ConferirBotoesNaTela(janela, {});
+}
+
+TEST_F(TelasSinkora, EveryRegisteredFormThatOpensWithoutARecordFitsTheScreen) {
+  kvtest::ModalScript outras([](QDialog&) { return 0; });  // what a form opens on its own is closed
+  int abertos = 0;
+  for (const QString& nome : FormulariosRegistrados()) {
+    SCOPED_TRACE(nome.toStdString());
+    std::unique_ptr<QDialog> f;
+    try {
+      f = CriarFormulario(nome, nullptr);
+    } catch (const std::exception&) {
+      continue;
+    }
+    if (!f) continue;
+    f->show();
+    kvtest::ConferirBotoesNaTela(*f, {});
+    f->hide();
+    ++abertos;
+  }
+  EXPECT_GE(abertos, 2);  // the printer list and the synchronisation settings
+}
+
+}  // namespace
