@@ -12,6 +12,7 @@
 #include "TelaCaixa.h"
 #include "apoio_sinkora.h"
 #include "shell/forms/FormFactory.h"
+#include "sync/shell/DataBase.h"
 #include "sync/shell/RegistroFormulariosSinkora.h"
 #include "sync/shell/TfrmPrincipal.h"
 
@@ -19,6 +20,11 @@ namespace {
 
 class TelasSinkora : public kvtest::SinkoraTest {
  protected:
+  // The companion's own tables, as its start adds them.
+  static void SetUpTestSuite() {
+    kvtest::SinkoraTest::SetUpTestSuite();
+    TDataBase(*database().connect()).ExecutarQuerys();
+  }
   void SetUp() override {
     kvtest::TelaDoCaixa();
     kvtest::SinkoraTest::SetUp();
