@@ -95,4 +95,34 @@ void CalcularCOFINS(const QString&, Fixo4 pr_Aliq, Fixo4 pr_ValorProd, Fixo4& pr
   calcularContribuicao(pr_Aliq, pr_ValorProd, pr_BaseCalc, pr_Valor);
 }
 
+bool CfopRemessaAmostra(const QString& cfop) {
+  return cfop == QLatin1String("1917") || cfop == QLatin1String("2917");
+}
+
+ValoresLinhaNotaSaida CalcularLinhaNotaSaida(const LinhaNotaSaida& l) {
+  auto digitos = [](int v, int n) { return QStringLiteral("%1").arg(v, n, 10, QLatin1Char('0')); };
+  ValoresLinhaNotaSaida r;
+  r.valor_subtotal = l.quantidade * l.valor_unitario;
+  const double bruto = l.quantidade * l.valor_unitario + l.valor_despesas;
+  r.valor_desconto_perc = bruto > 0 ? l.valor_desconto / bruto * 100.0 : 100.0;
+  const double v = l.quantidade * l.valor_unitario - l.valor_desconto + l.valor_despesas;
+  r.valor_total = v;
+  if (!l.efetuar_calculos) return r;
+  r.impostos = true;
+  const QString codigo = l.regime == 3 ? digitos(l.cst, 2) : digitos(l.csosn, 3);
+  const Fixo4 valor = Fixo4::DeDouble(v);
+  Fixo4 icms, basePis, pis, baseCofins, cofins;
+  CalcularICMS(codigo, Fixo4::DeDouble(l.icms_aliq), valor, Fixo4::DeDouble(l.icms_aliq_reducao), icms);
+  CalcularPIS(digitos(l.cst_pis, 2), Fixo4::DeDouble(l.pis_aliq), valor, basePis, pis);
+  CalcularCOFINS(digitos(l.cst_cofins, 2), Fixo4::DeDouble(l.cofins_aliq), valor, baseCofins, cofins);
+  r.valor_base_icms = v;
+  r.valor_icms = icms.ToDouble();
+  if (CfopRemessaAmostra(l.cfop)) r.valor_base_icms = r.valor_icms = 0.0;
+  r.valor_base_pis_cofins = baseCofins.ToDouble();
+  r.valor_pis = pis.ToDouble();
+  r.valor_cofins = cofins.ToDouble();
+  return r;
+}
+
 }  // namespace nfsaida
+
