@@ -522,7 +522,7 @@ ImportacaoOrcamento GravarImportacaoOrcamento(db::Connection& c, int idOrcamento
   if (cfopNota.isEmpty()) cfopNota = QStringLiteral("5102");
 
   QVariantList cabecalho{Projeto.iEmp, campo("id_cliente").AsInteger(), Projeto.iUsuario, numero, 6, cfopNota, serie};
-  for (int i = 0; i < 20; ++i) cabecalho << 0;  // valor_icms .. transp_modalidade
+  for (int i = 0; i < 19; ++i) cabecalho << 0;  // valor_icms .. transp_modalidade
   cabecalho << idOrcamento;
   auto inserida = AbrirConsulta(
       c,
@@ -549,7 +549,11 @@ ImportacaoOrcamento GravarImportacaoOrcamento(db::Connection& c, int idOrcamento
     if (cfop.isEmpty()) cfop = cfopNota;
     QVariantList v{idNota, Projeto.iEmp, item, campo("id_material").AsInteger(), campo("cst").Value(), cfop,
                    campo("quantidade").AsFloat(), campo("valor_unitario").AsFloat()};
-    for (int i = 0; i < 17; ++i) v << 0;  // valor_total .. valor_ipi
+    // valor_total .. valor_ipi are zero but for the rates: the line keeps its
+    // product's ICMS and IPI rates, so its taxes are calculated from them.
+    v << 0 << 0 << 0 << false << campo("icms_aliq").AsFloat();
+    for (int i = 0; i < 9; ++i) v << 0;  // icms_aliq_reducao .. tipo_ipi
+    v << campo("ipi_aliq").AsFloat() << 0 << 0;
     v << 4 << campo("ncm").Value() << 0 << 0 << campo("unidade").Value() << campo("csosn").Value() << 0
       << 0 << 0 << campo("cofins_aliq").AsFloat() << campo("pis_aliq").AsFloat() << campo("pis_codigo_saida").Value()
       << campo("cof_codigo_saida").Value() << campo("cest").Value() << campo("valor_desconto").AsFloat()

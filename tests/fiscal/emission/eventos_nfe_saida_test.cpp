@@ -141,6 +141,7 @@ class EventosNFeSaidaTest : public DbTest {
   SefazTeste sefaz;
   QString tabela;
   TNFeSaida nfe;
+  FilaCaptura fila;  // the printouts never reach a printer
 };
 
 // ---------------------------------------------------------------- cancellation
@@ -149,8 +150,7 @@ TEST_F(EventosNFeSaidaTest, ARegisteredCancellationIsFiledRecordedPrintedAndRetu
   autorizar();
   ASSERT_EQ(estoque(), 34);  // 2 + 1 left on the authorisation
   const QString c = chave();
-  Justificativa j(QStringLiteral("   Cliente desistiu.   "));  // 15 characters once trimmed
-  FilaCaptura fila;
+  Justificativa j(QStringLiteral("   Cliente desisti   "));  // 15 characters once trimmed
   ScriptedDialogs d;
   nfesaida::CancelarNFeSaida(acao());
   EXPECT_TRUE(d.shown().empty()) << d.texts().join(QLatin1Char('|')).toStdString();
@@ -159,7 +159,7 @@ TEST_F(EventosNFeSaidaTest, ARegisteredCancellationIsFiledRecordedPrintedAndRetu
   const QByteArray pedido = sefaz.ultimoEvento();
   EXPECT_TRUE(pedido.contains("<tpEvento>110111</tpEvento>")) << pedido.toStdString();
   EXPECT_TRUE(pedido.contains(("<chNFe>" + c + "</chNFe>").toUtf8()));
-  EXPECT_TRUE(pedido.contains("<xJust>Cliente desistiu.</xJust>"));
+  EXPECT_TRUE(pedido.contains("<xJust>Cliente desisti</xJust>"));
   EXPECT_TRUE(pedido.contains("<nProt>"));
 
   EXPECT_EQ(Inteiro(QStringLiteral("select id_situacao from nota_saida where id_nota_saida = 7001")), 2);
@@ -238,7 +238,7 @@ TEST_F(EventosNFeSaidaTest, ARefusedCancellationShowsCodeAndReasonAndWritesNothi
 
 TEST_F(EventosNFeSaidaTest, AJustificationOneCharacterShortIsRefusedBeforeAnythingIsSent) {
   autorizar();
-  Justificativa j(QStringLiteral("  Cliente desisti  "));  // 14 once trimmed
+  Justificativa j(QStringLiteral("  Cliente desist  "));  // 14 once trimmed
   ScriptedDialogs d;
   d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("É necessário uma justificativa com  mais 15 caracteres!"));
   nfesaida::CancelarNFeSaida(acao());
@@ -354,7 +354,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EventosNFeSaidaTest, TheSecondCorrectionLetterGoesWithSequenceTwoAndReplacesTheText) {
   autorizar();
-  FilaCaptura fila;
   {
     Justificativa j(QStringLiteral("Peso bruto correto 12,5 kg"));
     ScriptedDialogs d;

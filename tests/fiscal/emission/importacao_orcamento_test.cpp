@@ -88,7 +88,7 @@ TEST_F(ImportacaoOrcamentoTest, AQuoteBecomesAnInvoiceWithItsLinesTaxesAndNumber
 
   auto n = AbrirConsulta(QStringLiteral("select * from nota_saida where id_nota_saida = :id"), {id});
   ASSERT_FALSE(n->IsEmpty());
-  auto cab = [&n](const char* c) { return n->FieldByName(QLatin1String(c)); };
+  auto cab = [&n](const char* c) -> db::Field& { return n->FieldByName(QLatin1String(c)); };
   EXPECT_EQ(cab("numero").AsInteger(), 42);
   EXPECT_EQ(cab("serie").AsInteger(), 3);
   EXPECT_EQ(cab("modelo_especie").AsInteger(), 6);
@@ -111,7 +111,7 @@ TEST_F(ImportacaoOrcamentoTest, AQuoteBecomesAnInvoiceWithItsLinesTaxesAndNumber
                                         " order by item"),
                          {id});
   ASSERT_EQ(i->RecordCount(), 2);
-  auto lin = [&i](const char* c) { return i->FieldByName(QLatin1String(c)); };
+  auto lin = [&i](const char* c) -> db::Field& { return i->FieldByName(QLatin1String(c)); };
   EXPECT_EQ(lin("item").AsInteger(), 1);
   EXPECT_EQ(lin("id_material").AsInteger(), kProduto);
   EXPECT_EQ(lin("cfop").AsString(), QStringLiteral("5102"));  // the product's own
