@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/db/DataSet.h"
+
 namespace nfsaida {
 
 namespace {
@@ -97,6 +99,28 @@ void CalcularCOFINS(const QString&, Fixo4 pr_Aliq, Fixo4 pr_ValorProd, Fixo4& pr
 
 bool CfopRemessaAmostra(const QString& cfop) {
   return cfop == QLatin1String("1917") || cfop == QLatin1String("2917");
+}
+
+LinhaNotaSaida LerLinhaNotaSaida(db::DataSet& q, int regime) {
+  auto num = [&q](const char* c) { return q.FieldByName(QLatin1String(c)).AsFloat(); };
+  auto inteiro = [&q](const char* c) { return static_cast<int>(q.FieldByName(QLatin1String(c)).AsInteger()); };
+  LinhaNotaSaida l;
+  l.regime = regime;
+  l.cst = inteiro("cst");
+  l.csosn = inteiro("csosn");
+  l.cst_pis = inteiro("cst_pis");
+  l.cst_cofins = inteiro("cst_cofins");
+  l.quantidade = num("quantidade");
+  l.valor_unitario = num("valor_unitario");
+  l.valor_desconto = num("valor_desconto");
+  l.valor_despesas = num("valor_despesas");
+  l.icms_aliq = num("icms_aliq");
+  l.icms_aliq_reducao = num("icms_aliq_reducao");
+  l.pis_aliq = num("pis_aliq");
+  l.cofins_aliq = num("cofins_aliq");
+  l.cfop = q.FieldByName(QStringLiteral("cfop")).AsString();
+  l.efetuar_calculos = q.FieldByName(QStringLiteral("efetuar_calculos")).AsBoolean();
+  return l;
 }
 
 ValoresLinhaNotaSaida CalcularLinhaNotaSaida(const LinhaNotaSaida& l) {

@@ -10,6 +10,10 @@
 #include <QString>
 #include <cstdint>
 
+namespace db {
+class DataSet;
+}
+
 namespace nfsaida {
 
 struct Fixo4 {
@@ -54,5 +58,8 @@ struct ValoresLinhaNotaSaida {
   double valor_base_icms = 0, valor_icms = 0, valor_base_pis_cofins = 0, valor_pis = 0, valor_cofins = 0;
 };
 ValoresLinhaNotaSaida CalcularLinhaNotaSaida(const LinhaNotaSaida& l);
+// The line of the current record of a data set holding nota_saida_item's
+// columns of those names.
+LinhaNotaSaida LerLinhaNotaSaida(db::DataSet& q, int regime);
 
 }  // namespace nfsaida

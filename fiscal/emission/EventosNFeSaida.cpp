@@ -392,25 +392,7 @@ void recalcularItem(db::Connection& c, int idNota, int item, int regime) {
                                         " where id_nota_saida = :id and id_empresa = :emp and item = :item"),
                          {idNota, Projeto.iEmp, item});
   if (q->IsEmpty()) return;
-  auto num = [&q](const char* campo) { return q->FieldByName(QLatin1String(campo)).AsFloat(); };
-  auto inteiro = [&q](const char* campo) { return q->FieldByName(QLatin1String(campo)).AsInteger(); };
-  nfsaida::LinhaNotaSaida l;
-  l.regime = regime;
-  l.cst = inteiro("cst");
-  l.csosn = inteiro("csosn");
-  l.cst_pis = inteiro("cst_pis");
-  l.cst_cofins = inteiro("cst_cofins");
-  l.quantidade = num("quantidade");
-  l.valor_unitario = num("valor_unitario");
-  l.valor_desconto = num("valor_desconto");
-  l.valor_despesas = num("valor_despesas");
-  l.icms_aliq = num("icms_aliq");
-  l.icms_aliq_reducao = num("icms_aliq_reducao");
-  l.pis_aliq = num("pis_aliq");
-  l.cofins_aliq = num("cofins_aliq");
-  l.cfop = q->FieldByName(QStringLiteral("cfop")).AsString();
-  l.efetuar_calculos = q->FieldByName(QStringLiteral("efetuar_calculos")).AsBoolean();
-  const nfsaida::ValoresLinhaNotaSaida r = nfsaida::CalcularLinhaNotaSaida(l);
+  const nfsaida::ValoresLinhaNotaSaida r = nfsaida::CalcularLinhaNotaSaida(nfsaida::LerLinhaNotaSaida(*q, regime));
   if (r.impostos)
     ExecutarSQLParametros(c,
                           QStringLiteral("update nota_saida_item set valor_total = :total, valor_base_icms = :base_icms,"

@@ -358,23 +358,7 @@ void TfrmDetalheNotaSaidaItem::qrCadastroCalcFields() {
   definir(QStringLiteral("valor_subtotal"), num("quantidade") * num("valor_unitario"));
   ++calculos_executados;
 
-  nfsaida::LinhaNotaSaida l;
-  l.regime = regime_empresa;
-  l.cst = q.FieldByName(QStringLiteral("cst")).AsInteger();
-  l.csosn = q.FieldByName(QStringLiteral("csosn")).AsInteger();
-  l.cst_pis = q.FieldByName(QStringLiteral("cst_pis")).AsInteger();
-  l.cst_cofins = q.FieldByName(QStringLiteral("cst_cofins")).AsInteger();
-  l.quantidade = num("quantidade");
-  l.valor_unitario = num("valor_unitario");
-  l.valor_desconto = num("valor_desconto");
-  l.valor_despesas = num("valor_despesas");
-  l.icms_aliq = num("icms_aliq");
-  l.icms_aliq_reducao = num("icms_aliq_reducao");
-  l.pis_aliq = num("pis_aliq");
-  l.cofins_aliq = num("cofins_aliq");
-  l.cfop = q.FieldByName(QStringLiteral("cfop")).AsString();
-  l.efetuar_calculos = q.FieldByName(QStringLiteral("efetuar_calculos")).AsBoolean();
-  const nfsaida::ValoresLinhaNotaSaida r = nfsaida::CalcularLinhaNotaSaida(l);
+  const nfsaida::ValoresLinhaNotaSaida r = nfsaida::CalcularLinhaNotaSaida(nfsaida::LerLinhaNotaSaida(q, regime_empresa));
   if (r.impostos) {
     definir(QStringLiteral("valor_base_icms"), r.valor_base_icms);
     definir(QStringLiteral("valor_base_pis_cofins"), r.valor_base_pis_cofins);

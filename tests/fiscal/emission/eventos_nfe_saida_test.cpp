@@ -96,18 +96,21 @@ class EventosNFeSaidaTest : public DbTest {
 
   AcaoNFe acao(bool configOk = true, int idNota = kNota) { return AcaoNFe{nullptr, nfe, conn(), configOk, idNota}; }
 
-  // Sends the invoice; its stock leaves through the real posting. The
-  // archive holds the document under its month of emission.
-  void autorizar() {
+  // The send as the form makes it; the stock leaves through the real posting.
+  static OpcoesEnvioNFeSaida opcoesEnvio() {
     OpcoesEnvioNFeSaida o;
     o.idEmpresa = 1;
     o.iAmbiente = 1;
     o.verProc = QStringLiteral("1.0.0.0");
     o.imprimir = false;
     o.lancarEstoque = nfesaida::LancarEstoqueNFeSaida;
+    return o;
+  }
+  // Sends the invoice. The archive holds the document under its month of emission.
+  void autorizar() {
     ScriptedDialogs d;
     d.allowAll();
-    ASSERT_TRUE(EnviarNFeSaida(nfe.NFe(), conn(), kNota, o)) << d.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(EnviarNFeSaida(nfe.NFe(), conn(), kNota, opcoesEnvio())) << d.texts().join(QLatin1Char('|')).toStdString();
     ExecutaSQLTexto(QStringLiteral("update nota_saida set data_emissao = date '2026-12-19' where id_nota_saida = 7001;"));
   }
   QString chave() {
@@ -251,15 +254,9 @@ TEST_F(EventosNFeSaidaTest, AnInvoiceWhoseAnswerWasLostIsCancelledWhenTheAuthori
   perdida.segurar = true;
   sefaz.cenario(perdida);
   {
-    OpcoesEnvioNFeSaida o;
-    o.idEmpresa = 1;
-    o.iAmbiente = 1;
-    o.verProc = QStringLiteral("1.0.0.0");
-    o.imprimir = false;
-    o.lancarEstoque = nfesaida::LancarEstoqueNFeSaida;
     ScriptedDialogs falha;
     falha.allowAll();
-    ASSERT_FALSE(EnviarNFeSaida(nfe.NFe(), conn(), kNota, o));
+    ASSERT_FALSE(EnviarNFeSaida(nfe.NFe(), conn(), kNota, opcoesEnvio()));
   }
   sefaz.cenario(SefazTeste::CenarioLote());
   ASSERT_EQ(Inteiro(QStringLiteral("select id_situacao from nota_saida where id_nota_saida = 7001")), 0);
