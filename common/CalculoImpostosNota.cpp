@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/db/DataSet.h"
+
 namespace nfsaida {
 
 namespace {
@@ -95,4 +97,56 @@ void CalcularCOFINS(const QString&, Fixo4 pr_Aliq, Fixo4 pr_ValorProd, Fixo4& pr
   calcularContribuicao(pr_Aliq, pr_ValorProd, pr_BaseCalc, pr_Valor);
 }
 
+bool CfopRemessaAmostra(const QString& cfop) {
+  return cfop == QLatin1String("1917") || cfop == QLatin1String("2917");
+}
+
+LinhaNotaSaida LerLinhaNotaSaida(db::DataSet& q, int regime) {
+  auto num = [&q](const char* c) { return q.FieldByName(QLatin1String(c)).AsFloat(); };
+  auto inteiro = [&q](const char* c) { return static_cast<int>(q.FieldByName(QLatin1String(c)).AsInteger()); };
+  LinhaNotaSaida l;
+  l.regime = regime;
+  l.cst = inteiro("cst");
+  l.csosn = inteiro("csosn");
+  l.cst_pis = inteiro("cst_pis");
+  l.cst_cofins = inteiro("cst_cofins");
+  l.quantidade = num("quantidade");
+  l.valor_unitario = num("valor_unitario");
+  l.valor_desconto = num("valor_desconto");
+  l.valor_despesas = num("valor_despesas");
+  l.icms_aliq = num("icms_aliq");
+  l.icms_aliq_reducao = num("icms_aliq_reducao");
+  l.pis_aliq = num("pis_aliq");
+  l.cofins_aliq = num("cofins_aliq");
+  l.cfop = q.FieldByName(QStringLiteral("cfop")).AsString();
+  l.efetuar_calculos = q.FieldByName(QStringLiteral("efetuar_calculos")).AsBoolean();
+  return l;
+}
+
+ValoresLinhaNotaSaida CalcularLinhaNotaSaida(const LinhaNotaSaida& l) {
+  auto digitos = [](int v, int n) { return QStringLiteral("%1").arg(v, n, 10, QLatin1Char('0')); };
+  ValoresLinhaNotaSaida r;
+  r.valor_subtotal = l.quantidade * l.valor_unitario;
+  const double bruto = l.quantidade * l.valor_unitario + l.valor_despesas;
+  r.valor_desconto_perc = bruto > 0 ? l.valor_desconto / bruto * 100.0 : 100.0;
+  const double v = l.quantidade * l.valor_unitario - l.valor_desconto + l.valor_despesas;
+  r.valor_total = v;
+  if (!l.efetuar_calculos) return r;
+  r.impostos = true;
+  const QString codigo = l.regime == 3 ? digitos(l.cst, 2) : digitos(l.csosn, 3);
+  const Fixo4 valor = Fixo4::DeDouble(v);
+  Fixo4 icms, basePis, pis, baseCofins, cofins;
+  CalcularICMS(codigo, Fixo4::DeDouble(l.icms_aliq), valor, Fixo4::DeDouble(l.icms_aliq_reducao), icms);
+  CalcularPIS(digitos(l.cst_pis, 2), Fixo4::DeDouble(l.pis_aliq), valor, basePis, pis);
+  CalcularCOFINS(digitos(l.cst_cofins, 2), Fixo4::DeDouble(l.cofins_aliq), valor, baseCofins, cofins);
+  r.valor_base_icms = v;
+  r.valor_icms = icms.ToDouble();
+  if (CfopRemessaAmostra(l.cfop)) r.valor_base_icms = r.valor_icms = 0.0;
+  r.valor_base_pis_cofins = baseCofins.ToDouble();
+  r.valor_pis = pis.ToDouble();
+  r.valor_cofins = cofins.ToDouble();
+  return r;
+}
+
 }  // namespace nfsaida
+

@@ -92,26 +92,29 @@ void AplicarTotais(db::DataSet& q, const TotaisNota& t) {
   por("valor_total", t.valor_total);
 }
 
-TotaisNota GravarTotaisNotaEntrada(db::Connection& c, int id_nota, int id_empresa) {
+TotaisNota GravarTotaisNota(db::Connection& c, const QString& nota, int id_nota, int id_empresa) {
+  conferirNota(nota);
   auto h = AbrirConsulta(c,
                          QStringLiteral("select coalesce(valor_frete, 0.0) as frete, coalesce(valor_seguro, 0.0) as seguro,"
-                                        " coalesce(valor_produtos, 0.0) as produtos from nota_entrada"
-                                        " where id_nota_entrada = :id and id_empresa = :emp"),
+                                        " coalesce(valor_produtos, 0.0) as produtos from %1"
+                                        " where id_%1 = :id and id_empresa = :emp")
+                             .arg(nota),
                          {id_nota, id_empresa});
   if (h->IsEmpty()) return {};
   const double frete = h->FieldByName(QStringLiteral("frete")).AsFloat();
   const double seguro = h->FieldByName(QStringLiteral("seguro")).AsFloat();
-  std::vector<ItemNota> itens = LerItensNotaEntrada(c, id_nota, id_empresa);
+  std::vector<ItemNota> itens = LerItensNota(c, nota, id_nota, id_empresa);
   if (RateiaFreteSeguro(frete, seguro, h->FieldByName(QStringLiteral("produtos")).AsFloat(), itens))
-    GravarRateioItens(c, QStringLiteral("nota_entrada"), id_nota, id_empresa, itens);
+    GravarRateioItens(c, nota, id_nota, id_empresa, itens);
   const TotaisNota t = AtualizaTotalNota(frete, seguro, itens);
   ExecutarSQLParametros(
       c,
-      QStringLiteral("update nota_entrada set valor_base_icms = :base_icms, valor_icms = :icms,"
+      QStringLiteral("update %1 set valor_base_icms = :base_icms, valor_icms = :icms,"
                      " valor_base_icms_sub = :base_sub, valor_icms_sub = :icms_sub, valor_produtos = :produtos,"
                      " valor_desconto = :desconto, valor_despesas = :despesas, valor_ipi = :ipi, valor_pis = :pis,"
                      " valor_cofins = :cofins, valor_icms_retido = :retido, valor_total = :total"
-                     " where id_nota_entrada = :id and id_empresa = :emp"),
+                     " where id_%1 = :id and id_empresa = :emp")
+          .arg(nota),
       {t.valor_base_icms, t.valor_icms, t.valor_base_icms_sub, t.valor_icms_sub, t.valor_produtos, t.valor_desconto,
        t.valor_despesas, t.valor_ipi, t.valor_pis, t.valor_cofins, t.valor_icms_retido, t.valor_total, id_nota,
        id_empresa});

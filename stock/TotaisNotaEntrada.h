@@ -33,8 +33,12 @@ void GravarRateioItens(db::Connection& c, const QString& nota, int id_nota, int 
 void AplicarTotais(db::DataSet& cabecalho, const TotaisNota& t);
 
 // Spreads freight and insurance over the items and writes the shares and the
-// header totals. Returns the totals written.
-TotaisNota GravarTotaisNotaEntrada(db::Connection& c, int id_nota, int id_empresa);
+// header totals of the invoice in `nota` ("nota_entrada" or "nota_saida").
+// Returns the totals written.
+TotaisNota GravarTotaisNota(db::Connection& c, const QString& nota, int id_nota, int id_empresa);
+inline TotaisNota GravarTotaisNotaEntrada(db::Connection& c, int id_nota, int id_empresa) {
+  return GravarTotaisNota(c, QStringLiteral("nota_entrada"), id_nota, id_empresa);
+}
 
 // Numbers the rows of one child table of the invoice 1..n again, in item
 // order, after a removal: every item is raised by 10000 first, so no number

@@ -33,6 +33,19 @@ void EnviarEmailNFeSaida(const AcaoNFe& a);    // "Email"
 // "Importar Orçamento": the new invoice's id, 0 when nothing was imported.
 int ImportarOrcamentoNFeSaida(QWidget* dono, db::Connection& c);
 
+// The import itself, without the search and the boxes: the quote's lines
+// become a new invoice in state 0 with its taxes and totals calculated as the
+// editors calculate them and its total brought to the quote's, all in one
+// transaction under the company's invoice-numbering lock (the number is
+// taken there, the id comes from the insert). `cfopPadrao` is the invoice's
+// CFOP and that of lines whose product has none. A quote without lines gives
+// id 0; one an invoice already refers to gives id 0 and that invoice's number.
+struct ImportacaoOrcamento {
+  int idNota = 0;
+  QString notaExistente;
+};
+ImportacaoOrcamento GravarImportacaoOrcamento(db::Connection& c, int idOrcamento, const QString& cfopPadrao);
+
 // Posts the invoice's items to stock: movement "S" an exit, "E" an entry.
 // Fits LancamentoEstoqueNFe, the stock step of AutorizaNFE.
 void LancarEstoqueNFeSaida(db::Connection& c, int idNota, const QString& movimento);

@@ -1,5 +1,7 @@
 #include "fiscal/emission/NFCe.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <stdexcept>
 
 #include "fiscal/layouts/NFeDANFCeFortes.h"
@@ -222,4 +224,18 @@ bool ConsultarAutorizadaNFCe(TNFCe& nfce) {
   if (nfce.NotasFiscais().Count() == 0) return false;
   nfce.Consultar();
   return nfce.NotasFiscais().Count() > 0 && nfce.NotasFiscais().Items(0).Confirmada();
+}
+
+QString ArquivarEventoNoMes(const vvnNFe::TRetInfEvento& registro, const QString& pasta) {
+  const QString salvo = registro.NomeArquivo;
+  if (salvo.isEmpty() || !QFile::exists(salvo)) return {};
+  QString destino = pasta;
+  if (!destino.endsWith(QLatin1Char('/'))) destino += QLatin1Char('/');
+  destino += registro.dhRegEvento.Formatar(QStringLiteral("yyyyMM"));
+  GarantirDiretorio(destino);
+  destino += QLatin1Char('/') + QFileInfo(salvo).fileName();
+  if (QFile::exists(destino)) QFile::remove(destino);
+  if (!QFile::copy(salvo, destino)) return {};
+  QFile::remove(salvo);
+  return destino;
 }

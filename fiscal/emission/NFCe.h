@@ -19,6 +19,7 @@
 #include <QString>
 #include <memory>
 
+#include "fiscal/nfe/EventoNFe.h"
 #include "fiscal/nfe/VUVeNFe.h"
 
 namespace vvnLayouts {
@@ -89,3 +90,9 @@ struct PastasTerminal {
 // The file settings both components use: everything saved, documents by the
 // month of their emission, no literal, CNPJ or model folder, events saved.
 void AplicarArquivosTerminal(vvnNFe::TArquivosConfNFe& arq, const PastasTerminal& pastas);
+
+// Files a registered event's saved procEventoNFe under `pasta`/yyyymm of its
+// registration time (created when missing): copied there under its own name,
+// then the saved file removed. The filed name; empty when the component saved
+// no file or the copy failed (the saved file then stays where it is).
+QString ArquivarEventoNoMes(const vvnNFe::TRetInfEvento& registro, const QString& pasta);

@@ -359,18 +359,8 @@ bool CancelarNFCe::transmitir(const QString& path_xml, const QString& justificat
     }
     const vvnNFe::TRetInfEvento& r = nfce.EventoNFe().Evento().Items(0).RetInfEvento;
     Chave = r.nProt;
-    if (!r.NomeArquivo.isEmpty() && QFile::exists(r.NomeArquivo)) {
-      QString pasta = nfce.path_cancelamento;
-      if (!pasta.endsWith(QLatin1Char('/'))) pasta += QLatin1Char('/');
-      pasta += r.dhRegEvento.Formatar(QStringLiteral("yyyyMM"));
-      GarantirDiretorio(pasta);
-      const QString destino = pasta + QLatin1Char('/') + QFileInfo(r.NomeArquivo).fileName();
-      apagar(destino);
-      if (QFile::copy(r.NomeArquivo, destino)) {
-        QFile::remove(r.NomeArquivo);
-        FCaminhoXMLCanc = destino;
-      }
-    }
+    const QString arquivado = ArquivarEventoNoMes(r, nfce.path_cancelamento);
+    if (!arquivado.isEmpty()) FCaminhoXMLCanc = arquivado;
   }
   return codigoRetorno == 135;
 }

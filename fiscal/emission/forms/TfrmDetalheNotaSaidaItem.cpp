@@ -43,10 +43,6 @@ QString sqlUpdate() {
       .arg(s.join(QStringLiteral(", ")));
 }
 
-bool cfopRemessaAmostra(const QString& cfop) { return cfop == QLatin1String("1917") || cfop == QLatin1String("2917"); }
-
-QString doisDigitos(const db::Field& f) { return QStringLiteral("%1").arg(f.AsInteger(), 2, 10, QLatin1Char('0')); }
-
 }  // namespace
 
 TfrmDetalheNotaSaidaItem::TfrmDetalheNotaSaidaItem(QWidget* owner, int id_nota, int id_tabela)
@@ -341,7 +337,7 @@ void TfrmDetalheNotaSaidaItem::cfopChange() {
     return;
   }
   qrCadastro->FieldByName(QStringLiteral("cfop_descricao")).setAsString(descricao);
-  if (cfopRemessaAmostra(f.AsString())) {
+  if (nfsaida::CfopRemessaAmostra(f.AsString())) {
     qrCadastro->FieldByName(QStringLiteral("cst")).setAsInteger(40);
     qrCadastro->FieldByName(QStringLiteral("csosn")).setAsInteger(400);
   }
@@ -362,33 +358,16 @@ void TfrmDetalheNotaSaidaItem::qrCadastroCalcFields() {
   definir(QStringLiteral("valor_subtotal"), num("quantidade") * num("valor_unitario"));
   ++calculos_executados;
 
-  const double bruto = num("quantidade") * num("valor_unitario") + num("valor_despesas");
-  const double perc = bruto > 0 ? num("valor_desconto") / bruto * 100.0 : 100.0;
-  const QString codigo = regime_empresa == 3
-                             ? doisDigitos(q.FieldByName(QStringLiteral("cst")))
-                             : QStringLiteral("%1").arg(q.FieldByName(QStringLiteral("csosn")).AsInteger(), 3, 10, QLatin1Char('0'));
-  const double v = num("quantidade") * num("valor_unitario") - num("valor_desconto") + num("valor_despesas");
-
-  if (q.FieldByName(QStringLiteral("efetuar_calculos")).AsBoolean()) {
-    using nfsaida::Fixo4;
-    const Fixo4 valor = Fixo4::DeDouble(v);
-    Fixo4 icms, basePis, pis, baseCofins, cofins;
-    nfsaida::CalcularICMS(codigo, Fixo4::DeDouble(num("icms_aliq")), valor, Fixo4::DeDouble(num("icms_aliq_reducao")), icms);
-    nfsaida::CalcularPIS(doisDigitos(q.FieldByName(QStringLiteral("cst_pis"))), Fixo4::DeDouble(num("pis_aliq")), valor,
-                         basePis, pis);
-    nfsaida::CalcularCOFINS(doisDigitos(q.FieldByName(QStringLiteral("cst_cofins"))), Fixo4::DeDouble(num("cofins_aliq")),
-                            valor, baseCofins, cofins);
-    double baseIcms = v;
-    double valorIcms = icms.ToDouble();
-    if (cfopRemessaAmostra(q.FieldByName(QStringLiteral("cfop")).AsString())) baseIcms = valorIcms = 0.0;
-    definir(QStringLiteral("valor_base_icms"), baseIcms);
-    definir(QStringLiteral("valor_base_pis_cofins"), baseCofins.ToDouble());
-    definir(QStringLiteral("valor_icms"), valorIcms);
-    definir(QStringLiteral("valor_pis"), pis.ToDouble());
-    definir(QStringLiteral("valor_cofins"), cofins.ToDouble());
+  const nfsaida::ValoresLinhaNotaSaida r = nfsaida::CalcularLinhaNotaSaida(nfsaida::LerLinhaNotaSaida(q, regime_empresa));
+  if (r.impostos) {
+    definir(QStringLiteral("valor_base_icms"), r.valor_base_icms);
+    definir(QStringLiteral("valor_base_pis_cofins"), r.valor_base_pis_cofins);
+    definir(QStringLiteral("valor_icms"), r.valor_icms);
+    definir(QStringLiteral("valor_pis"), r.valor_pis);
+    definir(QStringLiteral("valor_cofins"), r.valor_cofins);
   }
-  definir(QStringLiteral("valor_desconto_perc"), perc);
-  definir(QStringLiteral("valor_total"), v);
+  definir(QStringLiteral("valor_desconto_perc"), r.valor_desconto_perc);
+  definir(QStringLiteral("valor_total"), r.valor_total);
 }
 
 void TfrmDetalheNotaSaidaItem::qrCadastroBeforePost() {
