@@ -95,6 +95,14 @@ class ConsultaVendasFiscaisTest : public kvtest::DbTest {
     q.First();
     return l;
   }
+  // A complete CF-e of the test data stored as the sale's XML.
+  bool guardarCFe(int venda) {
+    QFile xml(kvtest::pastaDadosTeste(QStringLiteral("tests/fiscal/sat/data")) +
+              QStringLiteral("/normal_008_completo.xml"));
+    if (!xml.open(QIODevice::ReadOnly)) return false;
+    return ExecutarSQLParametros(conn(), QStringLiteral("update venda set xml_nfce = :x where ven_001 = :v"),
+                                 {xml.readAll(), venda}) == 1;
+  }
   std::unique_ptr<TfrmConsVendaSAT> browser() {
     auto f = std::make_unique<TfrmConsVendaSAT>();
     f->FormShow();
@@ -493,12 +501,7 @@ TEST_F(CancelamentoFiscalTest, TheRightFollowsTheSaleType) {
 }
 
 TEST_F(CancelamentoFiscalTest, CFeMailIsThePdfOfTheStoredDocument) {
-  QFile xml(kvtest::pastaDadosTeste(QStringLiteral("tests/fiscal/sat/data")) + QStringLiteral("/normal_008_completo.xml"));
-  ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
-  db::Query q(&conn());
-  q.SQL.setText(QStringLiteral("update venda set xml_nfce = :x where ven_001 = 9004"));
-  q.setParams({xml.readAll()});
-  q.ExecSQL();
+  ASSERT_TRUE(guardarCFe(9004));
   QString texto;
   const QString pdf = QDir(programDir()).filePath(QStringLiteral("tmp/cupom.pdf"));
   auto anterior = SubstituirFormulario(QStringLiteral("TfrmEnvioEmail"), [&](QWidget*, const QVariantList& args) {
@@ -645,12 +648,7 @@ namespace {
 // ---------------------------------------------------------------- the CF-e on paper
 
 TEST_F(ConsultaVendasFiscaisTest, CFePrintShowsThePreviewThenThePrintDialogWithTheReceiptsMarginsAndLines) {
-  QFile xml(kvtest::pastaDadosTeste(QStringLiteral("tests/fiscal/sat/data")) + QStringLiteral("/normal_008_completo.xml"));
-  ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
-  db::Query q(&conn());
-  q.SQL.setText(QStringLiteral("update venda set xml_nfce = :x where ven_001 = 9004"));
-  q.setParams({xml.readAll()});
-  q.ExecSQL();
+  ASSERT_TRUE(guardarCFe(9004));
   GravarConfiguracaoTexto(QStringLiteral("CAMIMPCAIXA"), QStringLiteral("CAIXA-FRENTE"));
   Projeto.sSiteDevSistema = QStringLiteral("www.kestrova.test");
   Projeto.sInfoDevSistema1 = QStringLiteral("Kestrova PDV");
