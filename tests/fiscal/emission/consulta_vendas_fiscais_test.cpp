@@ -19,6 +19,7 @@
 
 #include "EcfTefDuplo.h"
 #include "FechamentoReimpressaoSubstituto.h"
+#include "apoio_cancelamento_venda.h"
 #include "apoio_sat_emissao.h"
 #include "PdfTexto.h"
 #include "QtApp.h"
@@ -32,6 +33,7 @@
 #include "platform/app/ServicoSistema.h"
 #include "platform/app/Timers.h"
 #include "platform/report/Saidas.h"
+#include "platform/text/Cp1252.h"
 #include "platform/ui/Dialogs.h"
 #include "fiscal/emission/GeradoresFiscais.h"
 #include "shell/Cancelamento.h"
@@ -239,6 +241,10 @@ TEST_F(ConsultaVendasFiscaisTest, NonFiscalSwitchKeepsTheContingencyDocument) {
   f->T1Click();
   EXPECT_EQ(linhas(*f->qrVendasSAT), (QList<int>{9001, 9003, 9006, 9010}));
   EXPECT_EQ(readFile(QStringLiteral("NFCe/NFCeContingencia/202704/K9002-nfe.xml")), QByteArray("<NFe/>"));
+  // The day's log names the kept document's key and the change.
+  const QString log = txt::FromCp1252(readFile(QStringLiteral("Logs/2027/04.Abril/10/ZandriFood.log")));
+  EXPECT_TRUE(log.contains(QStringLiteral("chave [K9002]"))) << log.toStdString();
+  EXPECT_TRUE(log.contains(u("transformou VENDA/NOTA [9002/102] em NÃO FISCAL."))) << log.toStdString();
   EXPECT_EQ(conn().exec(QStringLiteral("select count(*) from venda where ven_001 = 9002 and ven_038 is null "
                                        "and xml_nfce is null and not nfce_contingencia"))
                 ->value(0, 0)
@@ -248,26 +254,15 @@ TEST_F(ConsultaVendasFiscaisTest, NonFiscalSwitchKeepsTheContingencyDocument) {
 
 // Cancelling with a supervisor who identifies, the justification typed and
 // the NFC-e cancellation recorded.
-class CancelamentoFiscalTest : public ConsultaVendasFiscaisTest {
+class CancelamentoFiscalTest : public ConsultaVendasFiscaisTest, protected kvtest::CancelamentoVendaAssistido {
  protected:
   void SetUp() override {
     ConsultaVendasFiscaisTest::SetUp();
-    identificacao_ = DefinirDialogoIdentificacao([this](QWidget*, const QString& campo, int& id) {
-      direitos << campo;
-      id = 1;
-      return true;
-    });
-    servicos_ = DefinirServicosCancelamento({
-        .LiberarMesa = [](int, int) {},
-        .DialogoCancelarItem = [](double, double&, QString&) { return false; },
-        .ImprimirTicketVenda = [](int, const QString&, const QString&, double) {},
-        .ImprimirTicketItem = [](int, int, int, const QString&, const QString&, const QString&, double, double) {},
-        .AvisarLojaCancelamento = [](int) {},
-    });
+    IniciarCancelamento();
     OperacoesNFCe ops;
-    ops.Cancelar = [this](int venda, int, const QString& justificativa, const QString& chave, int& codigo,
+    ops.Cancelar = [this](int venda, int, const QString& texto, const QString& chave, int& codigo,
                           QString& mensagem) {
-      cancelamentos << QStringLiteral("%1|%2|%3").arg(venda).arg(justificativa, chave);
+      cancelamentos << QStringLiteral("%1|%2|%3").arg(venda).arg(texto, chave);
       if (recusar) {
         codigo = 573;
         mensagem = QStringLiteral("Duplicidade de evento");
@@ -276,16 +271,9 @@ class CancelamentoFiscalTest : public ConsultaVendasFiscaisTest {
       return true;
     };
     DefinirOperacoesNFCe(ops);
-    modal_ = kvtest::ModalScript::of<TfrmMemo>([this](TfrmMemo& m) {
-      m.Memo1->setPlainText(justificativa);
-      m.btConfirmaClick();
-      return m.Tag;
-    });
   }
   void TearDown() override {
-    modal_.reset();
-    DefinirServicosCancelamento(servicos_);
-    DefinirDialogoIdentificacao(identificacao_);
+    EncerrarCancelamento();
     ConsultaVendasFiscaisTest::TearDown();
   }
   int situacao(int venda) {
@@ -297,14 +285,8 @@ class CancelamentoFiscalTest : public ConsultaVendasFiscaisTest {
     f.btExcluirClick();
   }
 
-  QStringList direitos, cancelamentos;
-  QString justificativa = QStringLiteral("cliente desistiu");
+  QStringList cancelamentos;
   bool recusar = false;
-
- private:
-  DialogoIdentificacao identificacao_;
-  ServicosCancelamento servicos_;
-  std::unique_ptr<kvtest::ModalScript> modal_;
 };
 
 TEST_F(CancelamentoFiscalTest, JustificationNeedsFifteenCharactersAfterTrimming) {
