@@ -2,8 +2,8 @@
 // A sale cancellation with its questions answered, for the tests of the
 // screens that cancel sales: the identification of user 1 for whatever right
 // is asked (recorded in `direitos`), the justification dialog confirmed with
-// `justificativa`, and the cancellation's services (table, tickets, web store)
-// as stand-ins that do nothing.
+// `justificativa`, and the cancellation's services that do nothing
+// (ServicosCancelamentoMudos).
 //
 // A fixture derives from it besides its database fixture and calls
 // IniciarCancelamento in its SetUp and EncerrarCancelamento in its TearDown.
@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "QtApp.h"
+#include "VendaMesaFixture.h"
 #include "shell/Cancelamento.h"
 #include "shell/Permissoes.h"
 
@@ -29,7 +30,7 @@ class CancelamentoVendaAssistido {
       id = 1;
       return true;
     });
-    servicos_ = DefinirServicosCancelamento(ServicosSubstitutos());
+    servicos_ = DefinirServicosCancelamento(ServicosCancelamentoMudos());
     modal_ = ModalScript::of<TfrmMemo>([this](TfrmMemo& m) {
       m.Memo1->setPlainText(justificativa);
       m.btConfirmaClick();
@@ -40,17 +41,6 @@ class CancelamentoVendaAssistido {
     modal_.reset();
     DefinirServicosCancelamento(servicos_);
     DefinirDialogoIdentificacao(identificacao_);
-  }
-
-  // The cancellation's services, each doing nothing.
-  static ServicosCancelamento ServicosSubstitutos() {
-    return {
-        .LiberarMesa = [](int, int) {},
-        .DialogoCancelarItem = [](double, double&, QString&) { return false; },
-        .ImprimirTicketVenda = [](int, const QString&, const QString&, double) {},
-        .ImprimirTicketItem = [](int, int, int, const QString&, const QString&, const QString&, double, double) {},
-        .AvisarLojaCancelamento = [](int) {},
-    };
   }
 
   QStringList direitos;
