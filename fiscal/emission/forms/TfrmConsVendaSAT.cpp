@@ -178,7 +178,15 @@ TfrmConsVendaSAT::TfrmConsVendaSAT(QWidget* owner) : TfrmModelo(owner) {
   cxGrid2DBTableView1->setDataSource(dsVendasSAT);
   {
     dbui::DBGridModel* m = cxGrid2DBTableView1->gridModel();
-    m->addColumn(QStringLiteral("status_envio_sefaz"), QStringLiteral("Status"));
+    // The state as the image of the main form's list it stands for, with a
+    // word for the operator while the grid draws no images.
+    m->addColumn(QStringLiteral("status_envio_sefaz"), QStringLiteral("Status")).ImageItems = {
+        {QStringLiteral("ECF"), 11, 1},
+        {QStringLiteral("Transmitida"), 12, 2},
+        {QStringLiteral("Contingência"), 13, 3},
+        {QString(), 14, 4},
+        {QStringLiteral("Cancelada"), 9, 5},
+    };
     m->addColumn(QStringLiteral("id_venda"), QStringLiteral("Venda"));
     m->addColumn(QStringLiteral("data_emissao"), QStringLiteral("Dt. Emissão")).DisplayFormat =
         QStringLiteral("dd/mm/yy hh:nn");

@@ -155,13 +155,16 @@ TEST_F(ConsultaVendasFiscaisTest, RowsCarryTheirStateTypeAndCashSession) {
     const char* tipo;
     int caixa;
     const char* xml;
+    const char* estado;  // the status cell
   } casos[] = {
-      {9001, 2, "Balcão", 4, "TEM XML"}, {9002, 3, "Mesa", 4, "TEM XML"},  {9003, 5, "Delivery", 4, "SEM XML"},
-      {9005, 2, "Comanda", 4, "SEM XML"}, {9006, 2, "Balcão", 3, "SEM XML"},
+      {9001, 2, "Balcão", 4, "TEM XML", "Transmitida"},   {9002, 3, "Mesa", 4, "TEM XML", "Contingência"},
+      {9003, 5, "Delivery", 4, "SEM XML", "Cancelada"},   {9005, 2, "Comanda", 4, "SEM XML", "Transmitida"},
+      {9006, 2, "Balcão", 3, "SEM XML", "Transmitida"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.venda);
     ASSERT_TRUE(f->qrVendasSAT->Locate(QStringLiteral("id_venda"), c.venda));
+    EXPECT_EQ(f->cxGrid2DBTableView1->gridModel()->cellText(f->qrVendasSAT->RecNo() - 1, 0), u(c.estado));
     EXPECT_EQ(f->qrVendasSAT->FieldByName(QStringLiteral("status_envio_sefaz")).AsInteger(), c.status);
     EXPECT_EQ(f->qrVendasSAT->FieldByName(QStringLiteral("tipo_venda")).AsString(), u(c.tipo));
     EXPECT_EQ(f->qrVendasSAT->FieldByName(QStringLiteral("situacao_caixa")).AsInteger(), c.caixa);
