@@ -267,20 +267,28 @@ void AutorizarCFe::gerarJson() {
   objJson = std::move(j);
 }
 
+void AjustarMargensExtratoCFe(vvnSAT::TVUVeSATExtratoClass& extrato) {
+  extrato.MargemSuperior = 2;
+  extrato.MargemInferior = 20;
+  extrato.MargemEsquerda = 0;
+  extrato.MargemDireita = 2;
+}
+
+void AjustarExtratoCFeVenda(vvnSAT::TVUVeSATExtratoClass& extrato) {
+  AjustarMargensExtratoCFe(extrato);
+  extrato.ImprimeQRCode = true;
+  extrato.MsgAppQRCode.clear();
+  extrato.Site = Projeto.sSiteDevSistema;
+  extrato.Sistema = Projeto.sInfoDevSistema1;
+  extrato.Impressora = impressoraCaixa();
+}
+
 void AutorizarCFe::PrepararImpressao() {
   if (!FExtrato) return;
   FVuveSAT->setExtrato(FExtrato.get());
-  FExtrato->MargemSuperior = 2;
-  FExtrato->MargemInferior = 20;
-  FExtrato->MargemEsquerda = 0;
-  FExtrato->MargemDireita = 2;
+  AjustarExtratoCFeVenda(*FExtrato);
   FExtrato->MostraPreview = false;
   FExtrato->MostraSetup = false;
-  FExtrato->ImprimeQRCode = true;
-  FExtrato->MsgAppQRCode.clear();
-  FExtrato->Site = Projeto.sSiteDevSistema;
-  FExtrato->Sistema = Projeto.sInfoDevSistema1;
-  FExtrato->Impressora = impressoraCaixa();
 }
 
 bool AutorizarCFe::transmitir(int& numeroSessao, int& codigoRetorno, QString& Mensagem, QString& Chave,

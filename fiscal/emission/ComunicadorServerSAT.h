@@ -48,6 +48,13 @@ using FabricaExtratoCFePOS = std::function<std::unique_ptr<vvnSAT::TVUVeSATExtra
 // receipt fails with "Nenhum componente "VUVeSATExtrato" associado".
 void DefinirExtratosCFe(FabricaExtratoCFe relatorio, FabricaExtratoCFePOS pos);
 
+// The paper of a sale's report-layer receipt: margins top 2, bottom 20, left
+// 0 and right 2 mm.
+void AjustarMargensExtratoCFe(vvnSAT::TVUVeSATExtratoClass& extrato);
+// Those margins, the QR code with the state's app hint, the developer's site
+// and system lines, and the cashier's Windows printer (CAMIMPCAIXA).
+void AjustarExtratoCFeVenda(vvnSAT::TVUVeSATExtratoClass& extrato);
+
 // The message when the cashier's POS printer cannot be set up.
 QString MensagemImpressoraCaixaIndisponivel();
 

@@ -383,7 +383,8 @@ class TRLReport {
   TRLDocumento Prepare();
   // Print: the print dialog first when PrintDialog (false: cancelled).
   bool Print();
-  // The modal preview (through the dialog service); its print button prints.
+  // The modal preview (through the dialog service); its print button prints,
+  // through the print dialog when PrintDialog.
   void Preview();
 
   struct Item {

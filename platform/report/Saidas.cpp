@@ -537,8 +537,11 @@ void TRLPrinterWrapper::DefinirConsultaDuplex(std::function<bool(const QString&)
   consultaDuplex() = std::move(consulta);
 }
 
-bool TRLReport::Print() {
-  const TRLDocumento doc = Prepare();
+namespace {
+// The print of laid-out pages: the print dialog first when asked for
+// (cancelled: nothing printed, false).
+bool imprimirPreparado(const TRLDocumento& doc, const TRLPrinterWrapper& Printer, bool PrintDialog,
+                       const QString& Title) {
   TRLPrinterWrapper impressora = Printer;
   if (PrintDialog) {
     ui::PrintSetupRequest q;
@@ -553,6 +556,9 @@ bool TRLReport::Print() {
   ImprimirDocumento(doc, impressora);
   return true;
 }
+}  // namespace
+
+bool TRLReport::Print() { return imprimirPreparado(Prepare(), Printer, PrintDialog, Title); }
 
 void TRLReport::Preview() {
   const TRLDocumento doc = Prepare();
@@ -563,7 +569,7 @@ void TRLReport::Preview() {
     return i >= 0 && i < static_cast<int>(doc.paginas.size()) ? ImagemDaPagina(doc.paginas[static_cast<size_t>(i)], escala)
                                                              : QImage();
   };
-  if (ui::dialogs().preview(q) == ui::Ok) ImprimirDocumento(doc, Printer);
+  if (ui::dialogs().preview(q) == ui::Ok) imprimirPreparado(doc, Printer, PrintDialog, Title);
 }
 
 }  // namespace rpt

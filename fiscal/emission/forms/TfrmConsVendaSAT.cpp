@@ -12,8 +12,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
+#include "fiscal/emission/ComunicadorServerSAT.h"
 #include "fiscal/emission/GeradorECF.h"
 #include "fiscal/emission/GeradoresFiscais.h"
 #include "fiscal/emission/OperacoesNFCe.h"
@@ -21,6 +23,7 @@
 #include "fiscal/nfe/NotasFiscais.h"
 #include "fiscal/nfe/VUVeNFe.h"
 #include "fiscal/sat/CFe.h"
+#include "fiscal/sat/VUVeSAT.h"
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
 #include "platform/app/ServicoSistema.h"
@@ -109,22 +112,24 @@ void GuardarDocumentoContingencia(int idVenda, const QDateTime& emissao, const Q
                   0);
 }
 
-// The CF-e receipt of the file: on the receipt printer, or as the PDF given.
+// The CF-e receipt of the file through a SAT component of its own: on paper
+// (the preview, then the print dialog), or as the PDF file given.
 void ImprimirExtratoCFe(const QString& arquivo, const QString& pdf) {
-  vvnCFe::TCFe cfe;
-  if (!cfe.LoadFromFile(arquivo)) return;
+  vvnSAT::TVUVeSAT sat;
   vvnSAT::TVUVeSATExtratoFortes extrato;
   extrato.LarguraBobina = 280;
   if (pdf.isEmpty()) {
-    extrato.Impressora = CaminhoImpressora(QStringLiteral("CAIXA"));
-    extrato.ImprimeQRCode = true;
-    extrato.MsgAppQRCode = QString();
-    extrato.ImprimirExtrato(&cfe);
-    return;
+    AjustarExtratoCFeVenda(extrato);
+    extrato.MostraPreview = true;
+    extrato.MostraSetup = true;
+  } else {
+    AjustarMargensExtratoCFe(extrato);
+    extrato.Filtro = vvnSAT::fiPDF;
+    extrato.setPathPDF(pdf);
   }
-  QFile saida(pdf);
-  if (!saida.open(QIODevice::WriteOnly)) return;
-  extrato.ImprimirExtrato(&saida, &cfe);
+  sat.setExtrato(&extrato);
+  if (!sat.CFe.LoadFromFile(arquivo)) return;
+  sat.ImprimirExtrato();
 }
 
 }  // namespace
@@ -173,7 +178,15 @@ TfrmConsVendaSAT::TfrmConsVendaSAT(QWidget* owner) : TfrmModelo(owner) {
   cxGrid2DBTableView1->setDataSource(dsVendasSAT);
   {
     dbui::DBGridModel* m = cxGrid2DBTableView1->gridModel();
-    m->addColumn(QStringLiteral("status_envio_sefaz"), QStringLiteral("Status"));
+    // The state as the image of the main form's list it stands for, with a
+    // word for the operator while the grid draws no images.
+    m->addColumn(QStringLiteral("status_envio_sefaz"), QStringLiteral("Status")).ImageItems = {
+        {QStringLiteral("ECF"), 11, 1},
+        {QStringLiteral("Transmitida"), 12, 2},
+        {QStringLiteral("Contingência"), 13, 3},
+        {QString(), 14, 4},
+        {QStringLiteral("Cancelada"), 9, 5},
+    };
     m->addColumn(QStringLiteral("id_venda"), QStringLiteral("Venda"));
     m->addColumn(QStringLiteral("data_emissao"), QStringLiteral("Dt. Emissão")).DisplayFormat =
         QStringLiteral("dd/mm/yy hh:nn");
@@ -358,8 +371,8 @@ void TfrmConsVendaSAT::btImprimirClick() {
     const QString arquivo = ExtrairXML(VendaAtual());
     if (arquivo.isEmpty() || !QFileInfo::exists(arquivo))
       return aviso(QStringLiteral("Não foi possível encontrar o arquivo do CFe!"));
+    const auto apagar = qScopeGuard([&arquivo] { QFile::remove(arquivo); });
     ImprimirExtratoCFe(arquivo, QString());
-    QFile::remove(arquivo);
     return;
   }
   aviso(QStringLiteral("Opção disponível apenas para SAT, NFCE ou MFE!"));
@@ -386,8 +399,10 @@ void TfrmConsVendaSAT::btEnviarEmailClick() {
   } else {
     const QString arquivo = ExtrairXML(VendaAtual());
     if (arquivo.isEmpty()) return aviso(QStringLiteral("Não foi possível encontrar o arquivo do CFe!"));
-    ImprimirExtratoCFe(arquivo, pdf);
-    QFile::remove(arquivo);
+    {
+      const auto apagar = qScopeGuard([&arquivo] { QFile::remove(arquivo); });
+      ImprimirExtratoCFe(arquivo, pdf);
+    }
     ok = QFileInfo::exists(pdf);
     if (!ok) aviso(QStringLiteral("Não foi possível encontrar o arquivo do CFe!"));
   }

@@ -11,6 +11,7 @@
 #include "QtApp.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
+#include "apoio_sat_emissao.h"
 #include "fiscal/emission/Comunicador.h"
 #include "fiscal/emission/ComunicadorServerSAT.h"
 #include "fiscal/emission/extrato_cfe_teste.h"
@@ -37,75 +38,26 @@ namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
 Currency c(double v) { return Currency::DeDouble(v); }
 
-const char* const kCodigo = "COD-ATIV-9182";
-const char* const kAssinatura = "SGR-SWH-assinatura-7731";
+using kvtest::kAssinaturaSWHSAT;
+using kvtest::kCodigoAtivacaoSAT;
+const char* const kCodigo = kCodigoAtivacaoSAT;
+const char* const kAssinatura = kAssinaturaSWHSAT;
 
-using kvtest::ExtratoRelatorioTeste;
-
-// The cancellation receipt as tag text on the POS printer it was given.
-class ExtratoPOSTeste : public vvnSAT::TVUVeSATExtratoClass {
- public:
-  explicit ExtratoPOSTeste(dev::PosPrinter& p) : p_(p) {}
-  void ImprimirExtratoCancelamento(vvnCFe::TCFe* ACFe, vvnCFe::TCFeCanc* ACFeCanc) override {
-    TVUVeSATExtratoClass::ImprimirExtratoCancelamento(ACFe, ACFeCanc);
-    p_.Imprimir(QStringLiteral("<n>CANCELAMENTO</n> ") + CFeCanc->infCFe.ID + QStringLiteral(" VENDA ") +
-                CFe->infCFe.ID + QStringLiteral("\r\n"));
-  }
-
- private:
-  dev::PosPrinter& p_;
-};
-
-struct Trabalho {
-  QString titulo, fila;
-};
-
-class ComunicadorSATTest : public kvtest::DbTest {
+class ComunicadorSATTest : public kvtest::DbTest, protected kvtest::AmbienteSATTeste {
  protected:
   void SetUp() override {
     DbTest::SetUp();
     kvtest::ensureQApplication();
     dialogos = std::make_unique<ScriptedDialogs>();
-    vvnSAT::RegistrarDocumentosSATPadrao();
-    sat = std::make_unique<kvtest::BibliotecaSATTeste>(QStringLiteral(KV_SAT_TESTE));
-    relogio(QDateTime(QDate(2026, 12, 16), QTime(10, 30, 0)));
-    sat->Cenario("codigo_ativacao", kCodigo);
-    auto& cfg = ConfiguracaoSAT();
-    cfg = vvnSAT::ConfiguracaoSATProcesso{};
-    cfg.CaminhoSistema = programDir() + QLatin1Char('/');
-    cfg.SATCaminhoDLL = QStringLiteral(KV_SAT_TESTE);
-    cfg.SATCodigoAtivacao = u(kCodigo);
-    cfg.SATAssinaturaSWH = u(kAssinatura);
-    cfg.SATCNPJSwHouse = QStringLiteral("16716114000172");
-    cfg.SATVersaoLayout = QStringLiteral("0,08");
-    cfg.PastaLogVuve = programDir() + QStringLiteral("/Log/LogVuve/");
-    QDir().mkpath(cfg.PastaLogVuve);
-    conn().execScript(
-        u("update empresas set emp_004 = '11222333000181', emp_005 = '111111111111', emp_006 = '123' where emp_001 = 1"));
-    DefinirExtratosCFe([this] { return std::make_unique<ExtratoRelatorioTeste>(falharImpressao); },
-                       [](dev::PosPrinter& p) { return std::make_unique<ExtratoPOSTeste>(p); });
-    anterior = rpt::DefinirImpressaoRelatorio(
-        [this](const rpt::TRLDocumento& d, const rpt::TRLTrabalhoImpressao& t) { fila.push_back({d.titulo, t.fila}); });
-    imprimir = std::make_unique<imptest::ImpressoraDeTeste>();
-    imptest::SecaoImpressora(QStringLiteral("CAIXA"), 48);
-    GravarConfiguracaoTexto(QStringLiteral("CAMIMPCAIXA"), QStringLiteral("CAIXA-FRENTE"));
+    IniciarSAT(programDir(), conn(), QDateTime(QDate(2026, 12, 16), QTime(10, 30, 0)));
   }
   void TearDown() override {
-    imprimir.reset();
-    rpt::DefinirImpressaoRelatorio(anterior);
-    DefinirExtratosCFe({}, {});
-    ConfiguracaoSAT() = vvnSAT::ConfiguracaoSATProcesso{};
-    sat.reset();
+    EncerrarSAT();
     dialogos.reset();
     app::setClock({});
     DbTest::TearDown();
   }
 
-  // The computer's and the device's clock.
-  void relogio(const QDateTime& agora) {
-    app::setClock([agora] { return agora; });
-    if (sat) sat->Cenario("data_hora", agora.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1());
-  }
   QString titulo() const { return frmmenu().TituloAplicacao(); }
   QString arquivo(const QString& relativo) const { return programDir() + QLatin1Char('/') + relativo; }
   bool existe(const QString& relativo) const { return QFile::exists(arquivo(relativo)); }
@@ -118,44 +70,6 @@ class ComunicadorSATTest : public kvtest::DbTest {
     return f.open(QIODevice::ReadOnly) ? txt::FromCp1252(f.readAll()) : QString();
   }
 
-  static ProdutoCFe produto() {
-    ProdutoCFe p;
-    p.codigo = QStringLiteral("101");
-    p.descricao = QStringLiteral("X-BURGER");
-    p.NCM = QStringLiteral("21069090");
-    p.CFOP = QStringLiteral("5102");
-    p.unidade = QStringLiteral("UN");
-    p.quantidade = c(2);
-    p.unitario = c(7.75);
-    p.arredTrunc = QStringLiteral("A");
-    p.ICMS_Origem = QStringLiteral("0");
-    p.ICMS_CSTCSOSN = QStringLiteral("102");
-    p.PIS_CST = QStringLiteral("49");
-    p.COFINS_CST = QStringLiteral("49");
-    return p;
-  }
-  static void preencher(AutorizarCFe& v) {
-    v.addGeral(1, QStringLiteral("H"), QString());
-    v.addEmitente(QStringLiteral("11.222.333/0001-81"), QStringLiteral("111.111.111.111"), QString(), 1);
-    v.addProduto(produto());
-    v.addFormasPagto(1, c(15.5), 0);
-    v.addTotais({}, {}, {}, c(15.5));
-  }
-
-  struct Venda {
-    bool ok = false;
-    int sessao = 0, codigo = 0, numero = 0;
-    QString mensagem, chave, serie, xml, tipo;
-    QDateTime emissao;
-  };
-  Venda vender(bool imprimirNota = true) {
-    AutorizarCFe v;
-    preencher(v);
-    v.imprimirNota = imprimirNota;
-    Venda r;
-    r.ok = v.transmitir(r.sessao, r.codigo, r.mensagem, r.chave, r.serie, r.numero, r.emissao, r.xml, r.tipo);
-    return r;
-  }
   struct Cancelamento {
     bool ok = false;
     int sessao = 0, codigo = 0;
@@ -169,12 +83,7 @@ class ComunicadorSATTest : public kvtest::DbTest {
     return r;
   }
 
-  bool falharImpressao = false;
-  std::vector<Trabalho> fila;
-  rpt::ImpressaoRelatorio anterior;
   std::unique_ptr<ScriptedDialogs> dialogos;
-  std::unique_ptr<kvtest::BibliotecaSATTeste> sat;
-  std::unique_ptr<imptest::ImpressoraDeTeste> imprimir;
 };
 
 // The log as written, the changing parts of the answers taken out.

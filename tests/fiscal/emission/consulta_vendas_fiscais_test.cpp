@@ -14,8 +14,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <algorithm>
 
+#include "EcfTefDuplo.h"
 #include "FechamentoReimpressaoSubstituto.h"
+#include "apoio_cancelamento_venda.h"
+#include "apoio_sat_emissao.h"
 #include "PdfTexto.h"
 #include "QtApp.h"
 #include "fiscal/nfe/apoio_nfe_completa.h"
@@ -27,6 +32,8 @@
 #include "platform/app/Clock.h"
 #include "platform/app/ServicoSistema.h"
 #include "platform/app/Timers.h"
+#include "platform/report/Saidas.h"
+#include "platform/text/Cp1252.h"
 #include "platform/ui/Dialogs.h"
 #include "fiscal/emission/GeradoresFiscais.h"
 #include "shell/Cancelamento.h"
@@ -90,6 +97,14 @@ class ConsultaVendasFiscaisTest : public kvtest::DbTest {
     q.First();
     return l;
   }
+  // A complete CF-e of the test data stored as the sale's XML.
+  bool guardarCFe(int venda) {
+    QFile xml(kvtest::pastaDadosTeste(QStringLiteral("tests/fiscal/sat/data")) +
+              QStringLiteral("/normal_008_completo.xml"));
+    if (!xml.open(QIODevice::ReadOnly)) return false;
+    return ExecutarSQLParametros(conn(), QStringLiteral("update venda set xml_nfce = :x where ven_001 = :v"),
+                                 {xml.readAll(), venda}) == 1;
+  }
   std::unique_ptr<TfrmConsVendaSAT> browser() {
     auto f = std::make_unique<TfrmConsVendaSAT>();
     f->FormShow();
@@ -140,13 +155,16 @@ TEST_F(ConsultaVendasFiscaisTest, RowsCarryTheirStateTypeAndCashSession) {
     const char* tipo;
     int caixa;
     const char* xml;
+    const char* estado;  // the status cell
   } casos[] = {
-      {9001, 2, "Balcão", 4, "TEM XML"}, {9002, 3, "Mesa", 4, "TEM XML"},  {9003, 5, "Delivery", 4, "SEM XML"},
-      {9005, 2, "Comanda", 4, "SEM XML"}, {9006, 2, "Balcão", 3, "SEM XML"},
+      {9001, 2, "Balcão", 4, "TEM XML", "Transmitida"},   {9002, 3, "Mesa", 4, "TEM XML", "Contingência"},
+      {9003, 5, "Delivery", 4, "SEM XML", "Cancelada"},   {9005, 2, "Comanda", 4, "SEM XML", "Transmitida"},
+      {9006, 2, "Balcão", 3, "SEM XML", "Transmitida"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.venda);
     ASSERT_TRUE(f->qrVendasSAT->Locate(QStringLiteral("id_venda"), c.venda));
+    EXPECT_EQ(f->cxGrid2DBTableView1->gridModel()->cellText(f->qrVendasSAT->RecNo() - 1, 0), u(c.estado));
     EXPECT_EQ(f->qrVendasSAT->FieldByName(QStringLiteral("status_envio_sefaz")).AsInteger(), c.status);
     EXPECT_EQ(f->qrVendasSAT->FieldByName(QStringLiteral("tipo_venda")).AsString(), u(c.tipo));
     EXPECT_EQ(f->qrVendasSAT->FieldByName(QStringLiteral("situacao_caixa")).AsInteger(), c.caixa);
@@ -226,6 +244,10 @@ TEST_F(ConsultaVendasFiscaisTest, NonFiscalSwitchKeepsTheContingencyDocument) {
   f->T1Click();
   EXPECT_EQ(linhas(*f->qrVendasSAT), (QList<int>{9001, 9003, 9006, 9010}));
   EXPECT_EQ(readFile(QStringLiteral("NFCe/NFCeContingencia/202704/K9002-nfe.xml")), QByteArray("<NFe/>"));
+  // The day's log names the kept document's key and the change.
+  const QString log = txt::FromCp1252(readFile(QStringLiteral("Logs/2027/04.Abril/10/ZandriFood.log")));
+  EXPECT_TRUE(log.contains(QStringLiteral("chave [K9002]"))) << log.toStdString();
+  EXPECT_TRUE(log.contains(u("transformou VENDA/NOTA [9002/102] em NÃO FISCAL."))) << log.toStdString();
   EXPECT_EQ(conn().exec(QStringLiteral("select count(*) from venda where ven_001 = 9002 and ven_038 is null "
                                        "and xml_nfce is null and not nfce_contingencia"))
                 ->value(0, 0)
@@ -235,26 +257,15 @@ TEST_F(ConsultaVendasFiscaisTest, NonFiscalSwitchKeepsTheContingencyDocument) {
 
 // Cancelling with a supervisor who identifies, the justification typed and
 // the NFC-e cancellation recorded.
-class CancelamentoFiscalTest : public ConsultaVendasFiscaisTest {
+class CancelamentoFiscalTest : public ConsultaVendasFiscaisTest, protected kvtest::CancelamentoVendaAssistido {
  protected:
   void SetUp() override {
     ConsultaVendasFiscaisTest::SetUp();
-    identificacao_ = DefinirDialogoIdentificacao([this](QWidget*, const QString& campo, int& id) {
-      direitos << campo;
-      id = 1;
-      return true;
-    });
-    servicos_ = DefinirServicosCancelamento({
-        .LiberarMesa = [](int, int) {},
-        .DialogoCancelarItem = [](double, double&, QString&) { return false; },
-        .ImprimirTicketVenda = [](int, const QString&, const QString&, double) {},
-        .ImprimirTicketItem = [](int, int, int, const QString&, const QString&, const QString&, double, double) {},
-        .AvisarLojaCancelamento = [](int) {},
-    });
+    IniciarCancelamento();
     OperacoesNFCe ops;
-    ops.Cancelar = [this](int venda, int, const QString& justificativa, const QString& chave, int& codigo,
+    ops.Cancelar = [this](int venda, int, const QString& texto, const QString& chave, int& codigo,
                           QString& mensagem) {
-      cancelamentos << QStringLiteral("%1|%2|%3").arg(venda).arg(justificativa, chave);
+      cancelamentos << QStringLiteral("%1|%2|%3").arg(venda).arg(texto, chave);
       if (recusar) {
         codigo = 573;
         mensagem = QStringLiteral("Duplicidade de evento");
@@ -263,16 +274,9 @@ class CancelamentoFiscalTest : public ConsultaVendasFiscaisTest {
       return true;
     };
     DefinirOperacoesNFCe(ops);
-    modal_ = kvtest::ModalScript::of<TfrmMemo>([this](TfrmMemo& m) {
-      m.Memo1->setPlainText(justificativa);
-      m.btConfirmaClick();
-      return m.Tag;
-    });
   }
   void TearDown() override {
-    modal_.reset();
-    DefinirServicosCancelamento(servicos_);
-    DefinirDialogoIdentificacao(identificacao_);
+    EncerrarCancelamento();
     ConsultaVendasFiscaisTest::TearDown();
   }
   int situacao(int venda) {
@@ -284,14 +288,8 @@ class CancelamentoFiscalTest : public ConsultaVendasFiscaisTest {
     f.btExcluirClick();
   }
 
-  QStringList direitos, cancelamentos;
-  QString justificativa = QStringLiteral("cliente desistiu");
+  QStringList cancelamentos;
   bool recusar = false;
-
- private:
-  DialogoIdentificacao identificacao_;
-  ServicosCancelamento servicos_;
-  std::unique_ptr<kvtest::ModalScript> modal_;
 };
 
 TEST_F(CancelamentoFiscalTest, JustificationNeedsFifteenCharactersAfterTrimming) {
@@ -488,12 +486,7 @@ TEST_F(CancelamentoFiscalTest, TheRightFollowsTheSaleType) {
 }
 
 TEST_F(CancelamentoFiscalTest, CFeMailIsThePdfOfTheStoredDocument) {
-  QFile xml(kvtest::pastaDadosTeste(QStringLiteral("tests/fiscal/sat/data")) + QStringLiteral("/normal_008_completo.xml"));
-  ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
-  db::Query q(&conn());
-  q.SQL.setText(QStringLiteral("update venda set xml_nfce = :x where ven_001 = 9004"));
-  q.setParams({xml.readAll()});
-  q.ExecSQL();
+  ASSERT_TRUE(guardarCFe(9004));
   QString texto;
   const QString pdf = QDir(programDir()).filePath(QStringLiteral("tmp/cupom.pdf"));
   auto anterior = SubstituirFormulario(QStringLiteral("TfrmEnvioEmail"), [&](QWidget*, const QVariantList& args) {
@@ -631,6 +624,286 @@ TEST_F(ConsultaVendasFiscaisTest, ReprintListHoldsTheSessionsSalesWithoutKeyOnce
     f.btPesquisarClick();
     EXPECT_EQ(linhas(*f.qrVendas), c.vendas) << c.numero;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the CF-e on paper
+
+TEST_F(ConsultaVendasFiscaisTest, CFePrintShowsThePreviewThenThePrintDialogWithTheReceiptsMarginsAndLines) {
+  ASSERT_TRUE(guardarCFe(9004));
+  GravarConfiguracaoTexto(QStringLiteral("CAMIMPCAIXA"), QStringLiteral("CAIXA-FRENTE"));
+  Projeto.sSiteDevSistema = QStringLiteral("www.kestrova.test");
+  Projeto.sInfoDevSistema1 = QStringLiteral("Kestrova PDV");
+  std::vector<std::pair<rpt::TRLDocumento, rpt::TRLTrabalhoImpressao>> trabalhos;
+  auto anterior = rpt::DefinirImpressaoRelatorio(
+      [&](const rpt::TRLDocumento& d, const rpt::TRLTrabalhoImpressao& t) { trabalhos.emplace_back(d, t); });
+  auto f = browser();
+  f->grupoTipoFiscal->button(0)->setChecked(true);
+  f->btPesquisarClick();
+  ASSERT_TRUE(f->qrVendasSAT->Locate(QStringLiteral("id_venda"), 9004));
+
+  // Closing the preview prints nothing; its print button goes through the print dialog.
+  dialogos->expectPreview();
+  f->btImprimirClick();
+  EXPECT_TRUE(trabalhos.empty());
+  dialogos->expectPreview().answer(ui::Ok);
+  dialogos->expectPrintSetup().answer(QStringLiteral("OUTRA-TERMICA"));
+  f->btImprimirClick();
+  rpt::DefinirImpressaoRelatorio(std::move(anterior));
+  ASSERT_EQ(trabalhos.size(), 1u);
+  const auto mostrados = dialogos->shown();
+  ASSERT_EQ(mostrados.size(), 3u);
+  EXPECT_EQ(mostrados[2].kind, ScriptedDialogs::Kind::PrintSetup);
+  EXPECT_EQ(mostrados[2].text, QStringLiteral("CAIXA-FRENTE"));  // the cashier's printer proposed
+  EXPECT_EQ(trabalhos[0].second.fila, QStringLiteral("OUTRA-TERMICA"));
+  const rpt::TRLDocumento& doc = trabalhos[0].first;
+  EXPECT_TRUE(doc.titulo.startsWith(QStringLiteral("CFe-"))) << doc.titulo.toStdString();
+  ASSERT_EQ(doc.paginas.size(), 1u);
+  const rpt::TRLPagina& pagina = doc.paginas[0];
+  QStringList textos;
+  double esquerda = pagina.largura, fundo = 0;
+  for (const rpt::TRLElemento& e : pagina.elementos) {
+    if (e.tipo == rpt::TRLElemento::Texto) textos << e.texto;
+    esquerda = std::min(esquerda, e.rect.left());
+    fundo = std::max(fundo, e.rect.bottom());
+  }
+  const QString todos = textos.join(QLatin1Char('\n'));
+  EXPECT_TRUE(todos.contains(QStringLiteral("www.kestrova.test"))) << todos.toStdString();
+  EXPECT_TRUE(todos.contains(QStringLiteral("Kestrova PDV"))) << todos.toStdString();
+  // 280 pixels wide, nothing to the left, 20 mm below the content.
+  EXPECT_NEAR(pagina.largura, 280, 4);
+  EXPECT_LT(esquerda, 1.0);
+  EXPECT_GE(pagina.altura - fundo, rpt::MmParaPixels(20) - 1);
+  EXPECT_FALSE(QFile::exists(QDir(programDir()).filePath(QStringLiteral("K9004.XML"))));
+}
+
+// ---------------------------------------------------------------- CF-e and ECF cancellations
+
+// The CF-e branch against the test SAT library, the ECF's against the printer
+// double. ECF coupons and MF-e documents are never listed by the kind filter,
+// so their rows come from the search's own statement without it.
+class CancelamentoSATECFTest : public CancelamentoFiscalTest, protected kvtest::AmbienteSATTeste {
+ protected:
+  void SetUp() override {
+    CancelamentoFiscalTest::SetUp();
+    IniciarSAT(programDir(), conn(), QDateTime(QDate(2027, 4, 10), QTime(15, 30, 0)));
+    justificativa = QStringLiteral("venda lancada em duplicidade");
+  }
+  void TearDown() override {
+    EncerrarSAT();
+    CancelamentoFiscalTest::TearDown();
+  }
+
+  // Sale `venda` of the open session, its CF-e accepted by the device (its last).
+  Venda venderNoSAT(const QString& tipo, int venda = 9020) {
+    const Venda v = vender(false);
+    EXPECT_TRUE(v.ok) << v.mensagem.toStdString();
+    ExecutarSQLParametros(conn(),
+                          QStringLiteral("insert into venda (ven_001, emp_001, ven_024, sit_001, ven_037, ven_009, "
+                                         "numero_cupom, ven_038, tipofiscal, xml_nfce) values "
+                                         "(:venda, 1, 'B', 1, :emissao, 15.5, :numero, :chave, :tipo, :xml)"),
+                          {venda, v.emissao, v.numero, v.chave, tipo, v.xml.toUtf8()});
+    ExecutarSQLParametros(conn(),
+                          QStringLiteral("insert into caixaitem (id_caixa, id_empresa, item, id_venda, valor) "
+                                         "select 5, 1, coalesce(max(item), 0) + 1, :venda, 15.5 from caixaitem "
+                                         "where id_caixa = 5 and id_empresa = 1"),
+                          QVariant(venda));
+    ExecutarSQLParametros(conn(),
+                          QStringLiteral("insert into encerravenda (enc_001, emp_001, ven_001, enc_002) "
+                                         "values (:enc, 1, :venda, :emissao)"),
+                          {venda - 9000, venda, v.emissao});
+    return v;
+  }
+  void listarTodosOsTipos(TfrmConsVendaSAT& f) {
+    auto pesquisa = TfrmConsVendaSAT::Pesquisar(conn(), f.Filtro(), 1);
+    auto q = std::make_shared<db::Query>(&frmmenu().Conexao());
+    q->SQL.setText(pesquisa->SQL.Text().remove(QRegularExpression(QStringLiteral(" and (v|vda)\\.tipofiscal = '\\w+'"))));
+    for (const char* p : {"ini", "fim", "emp"})
+      q->ParamByName(QLatin1String(p)).setValue(pesquisa->ParamByName(QLatin1String(p)).Value());
+    q->Open();
+    f.qrVendasSAT = q;
+    f.dsVendasSAT->setDataSet(q);
+  }
+  void cancelarQualquerTipo(TfrmConsVendaSAT& f, int venda) {
+    listarTodosOsTipos(f);
+    ASSERT_TRUE(f.qrVendasSAT->Locate(QStringLiteral("id_venda"), venda));
+    f.btExcluirClick();
+  }
+  QString coluna(const char* sql) { return conn().exec(QString::fromUtf8(sql))->value(0, 0).toString(); }
+};
+
+TEST_F(CancelamentoSATECFTest, CFeCancellationGoesToTheDeviceThenCancelsTheSale) {
+  auto f = browser();
+  const std::pair<const char*, int> casos[] = {{"SAT", 9020}, {"MFE", 9021}};
+  for (const auto& [tipo, venda] : casos) {
+    SCOPED_TRACE(tipo);
+    const Venda v = venderNoSAT(QString::fromLatin1(tipo), venda);
+    imprimir->cap->bytes.clear();
+    direitos.clear();
+    dialogos->expectMessage(QStringLiteral("Atenção"), QStringLiteral("Venda cancelada com sucesso!"));
+    cancelarQualquerTipo(*f, venda);
+    EXPECT_EQ(sat->UltimaChamada().value(0), QStringLiteral("CancelarUltimaVenda"));
+    const QString canc =
+        conn().exec(QStringLiteral("select ven_034 from venda where ven_001 = %1").arg(venda))->value(0, 0).toString();
+    EXPECT_EQ(canc.size(), 44) << canc.toStdString();
+    EXPECT_NE(canc, v.chave);
+    EXPECT_EQ(situacao(venda), 2);
+    EXPECT_EQ(direitos, QStringList{QStringLiteral("b_cancelamento_balcao")});
+    EXPECT_TRUE(QString::fromLatin1(imprimir->cap->bytes).contains(QStringLiteral("CANCELAMENTO")));
+  }
+  EXPECT_TRUE(cancelamentos.isEmpty());  // never the NFC-e's
+  // The CF-e is listed cancelled now.
+  f->grupoTipoFiscal->button(0)->setChecked(true);
+  f->btPesquisarClick();
+  ASSERT_TRUE(f->qrVendasSAT->Locate(QStringLiteral("id_venda"), 9020));
+  EXPECT_EQ(f->qrVendasSAT->FieldByName(QStringLiteral("status_envio_sefaz")).AsInteger(), 5);
+}
+
+TEST_F(CancelamentoSATECFTest, RefusedCFeCancellationShowsTheDevicesCodeAndKeepsTheSale) {
+  venderNoSAT(QStringLiteral("SAT"));
+  vender(false);  // another sale is now the device's last
+  auto f = browser();
+  f->grupoTipoFiscal->button(0)->setChecked(true);
+  dialogos->expectMessage(QStringLiteral("Atenção")).containing(QStringLiteral("Código erro SAT/MFE: 7002\r\n"));
+  cancelar(*f, 9020);
+  EXPECT_EQ(situacao(9020), 1);
+  EXPECT_TRUE(coluna("select ven_034 from venda where ven_001 = 9020").isEmpty());
+}
+
+TEST_F(CancelamentoSATECFTest, HalfDoneCFeCancellationIsFinishedWithoutTheDevice) {
+  venderNoSAT(QStringLiteral("SAT"));
+  auto f = browser();
+  f->grupoTipoFiscal->button(0)->setChecked(true);
+  // The document is cancelled, then the sale cancellation fails.
+  auto completos = DefinirServicosCancelamento({});
+  dialogos->expectMessage(QStringLiteral("Atenção"))
+      .containing(QStringLiteral("serviço de cancelamento não instalado"));
+  cancelar(*f, 9020);
+  EXPECT_EQ(coluna("select ven_034 from venda where ven_001 = 9020").size(), 44);
+  EXPECT_EQ(situacao(9020), 1);
+
+  // Taken up again: the sale is cancelled, the device is not asked (it would refuse).
+  DefinirServicosCancelamento(completos);
+  const int chamadas = sat->Chamadas();
+  dialogos->expectMessage(QStringLiteral("Atenção"), QStringLiteral("Venda cancelada com sucesso!"));
+  cancelar(*f, 9020);
+  EXPECT_EQ(sat->Chamadas(), chamadas);
+  EXPECT_EQ(situacao(9020), 2);
+  dialogos->expectMessage(QStringLiteral("Atenção"), u("Este cupom já foi cancelado!"));
+  cancelar(*f, 9020);
+}
+
+TEST_F(CancelamentoSATECFTest, ECFCouponIsCancelledOnlyWhenItIsThePrintersLast) {
+  kvtest::InstalarDuplosEcfTef duplos;
+  struct Caso {
+    const char* nome;
+    int coo;
+    const char* aviso;  // null: cancelled
+  } casos[] = {
+      {"an older coupon", 200,
+       "Não é possível cancelar pois o ECF permite apenas o cancelamento do último cupom emitido, porém, esta venda "
+       "não foi o último movimento no ECF."},
+      {"the printer's last coupon", 109, nullptr},
+  };
+  auto f = browser();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    duplos.comandosEcf.clear();
+    duplos.prepararEcf = [&](kvtest::EcfDuplo& e) { e.coo = c.coo; };
+    direitos.clear();
+    if (c.aviso)
+      dialogos->expectMessage(QStringLiteral("Atenção"), u(c.aviso));
+    else
+      dialogos->expectMessage(QStringLiteral("Atenção"), QStringLiteral("Venda cancelada com sucesso!"));
+    cancelarQualquerTipo(*f, 9009);
+    EXPECT_EQ(direitos, QStringList{QStringLiteral("b_cancelamento_mesa")});
+    EXPECT_EQ(duplos.comandosEcf.join(' ').contains(QStringLiteral("CancelaCupom")), c.aviso == nullptr);
+    EXPECT_EQ(situacao(9009), c.aviso ? 1 : 2);
+    EXPECT_EQ(coluna("select coalesce(ven_034, '') from venda where ven_001 = 9009"),
+              c.aviso ? QString() : QStringLiteral("109"));
+  }
+  EXPECT_TRUE(cancelamentos.isEmpty());
+}
+
+// ---------------------------------------------------------------- the reprint form
+
+TEST_F(CancelamentoFiscalTest, ReprintFormCancellationRefusesBeforeAnythingIsWritten) {
+  struct Caso {
+    const char* nome;
+    const char* preparo;  // SQL run before the list is read again
+    const char* texto;    // the justification typed
+    const char* mensagem;
+    QStringList direitos;
+    const char* antes = nullptr;  // the justification dialog's own refusal
+  } casos[] = {
+      {"cash session closed", "update caixa set id_situacao = 3 where id_caixa = 5", "cliente desistiu",
+       "O caixa desta venda não encontra-se aberto!", {}},
+      {"a type no right covers", "update venda set ven_024 = 'X' where ven_001 = 9008", "cliente desistiu",
+       "Sem permissão para cancelar esse tipo de venda!", {}},
+      {"no justification", "select 1", "   ", "É necessário uma justificativa!", {"b_cancelamento_balcao"},
+       "É necessário informar uma justificativa."},
+  };
+  TfrmReimpressaoCupom f(nullptr, QStringLiteral("C"));
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    conn().execScript(QStringLiteral("update caixa set id_situacao = 4 where id_caixa = 5;"
+                                     "update venda set ven_024 = 'B' where ven_001 = 9008;") +
+                      QString::fromUtf8(c.preparo));
+    justificativa = QString::fromUtf8(c.texto);
+    direitos.clear();
+    f.btPesquisarClick();
+    ASSERT_TRUE(f.qrVendas->Locate(QStringLiteral("id_venda"), 9008));
+    if (c.antes) dialogos->expectMessage(QStringLiteral("Atenção"), u(c.antes));
+    dialogos->expectMessage(QStringLiteral("Atenção"), u(c.mensagem));
+    f.btCancelarVendaClick();
+    EXPECT_EQ(direitos, c.direitos);
+    EXPECT_EQ(situacao(9008), 1);
+  }
+  // A failure inside the cancellation is reported with its text; nothing is cancelled.
+  conn().execScript(QStringLiteral("update venda set ven_024 = 'B' where ven_001 = 9008"));
+  justificativa = QStringLiteral("cliente desistiu");
+  auto completos = DefinirServicosCancelamento({});
+  f.btPesquisarClick();
+  ASSERT_TRUE(f.qrVendas->Locate(QStringLiteral("id_venda"), 9008));
+  dialogos->expectMessage(QStringLiteral("Atenção"))
+      .containing(u("Ocorreu um erro no cancelamento da venda, refaça o processo novamente. Detalhe: serviço de "
+                    "cancelamento não instalado"));
+  f.btCancelarVendaClick();
+  DefinirServicosCancelamento(completos);
+  EXPECT_EQ(situacao(9008), 1);
+}
+
+TEST_F(CancelamentoFiscalTest, ReprintFormIssuesTheNFCeWithoutAskingASaleThatHasItsCustomer) {
+  conn().execScript(QStringLiteral("update venda set cli_001 = 77 where ven_001 = 9008"));
+  QList<PedidoNFCe> pedidos;
+  auto autorizador = DefinirAutorizadorNFCe([&](const PedidoNFCe& p, int& codigo, QString& mensagem) {
+    pedidos << p;
+    codigo = 539;
+    mensagem = QStringLiteral("Rejeicao: duplicidade de NF-e");
+    return false;
+  });
+  int clientes = 0;
+  auto cliente = SubstituirFormulario(QStringLiteral("TfrmPDVCliente"), [&](QWidget*, const QVariantList&) {
+    ++clientes;
+    return std::make_unique<QDialog>();
+  });
+  TfrmReimpressaoCupom f(nullptr, QStringLiteral("C"));
+  ASSERT_TRUE(f.qrVendas->Locate(QStringLiteral("id_venda"), 9008));
+  dialogos->expectQuestion(QStringLiteral("Deseja Imprimir NFCe?")).answer(ui::No);
+  dialogos->expectMessage(QStringLiteral("Atenção"), u("Código erro NFCe: 539\r\nRejeicao: duplicidade de NF-e"));
+  f.btnEmitirNFCEClick();
+  EXPECT_EQ(clientes, 0);
+  ASSERT_EQ(pedidos.size(), 1);
+  EXPECT_FALSE(pedidos[0].imprimirNota);
+  EXPECT_EQ(pedidos[0].id_empresa, 1);
+  // A refused document leaves the sale non-fiscal, in the list, with its customer.
+  EXPECT_EQ(linhas(*f.qrVendas), (QList<int>{9008, 9009}));
+  EXPECT_EQ(conn().exec(QStringLiteral("select cli_001 from venda where ven_001 = 9008"))->value(0, 0).toInt(), 77);
+  DefinirAutorizadorNFCe(autorizador);
+  SubstituirFormulario(QStringLiteral("TfrmPDVCliente"), cliente);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // voiding of a range, the reprint and the PDF.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,7 +16,11 @@
 #include "SefazTeste.h"
 #include "ServidorTlsLocal.h"
 #include "TestDatabase.h"
+#include "apoio_cancelamento_venda.h"
 #include "fiscal/emission/GeradoresFiscais.h"
+#include "fiscal/emission/forms/TfrmConsVendaSAT.h"
+#include "platform/app/ServicoSistema.h"
+#include "shell/forms/FormFactory.h"
 #include "fiscal/emission/NFCe.h"
 #include "fiscal/emission/NFCeAposEmissao.h"
 #include "fiscal/layouts/NFeDANFCeFortes.h"
@@ -475,6 +480,129 @@ TEST_F(NFCeAposEmissaoTest, WithoutStoredXmlPrintingAndPdfReportTheirCodes) {
   EXPECT_FALSE(ruim.ImprimirPDF(90, 1, programDir() + QLatin1Char('/')));
   EXPECT_EQ(ruim.codigoRet, -1);
   EXPECT_TRUE(ruim.mensagem.startsWith(QStringLiteral("Erro ao abrir o arquivo XML! Caminho: ")));
+}
+
+// ---------------------------------------------------------------- through the fiscal-document browser
+
+// The browser's NFC-e actions on the generator itself, against the SEFAZ
+// stand-in; the sales are paid in the open cash session of today.
+class NavegadorNFCeTest : public NFCeCancelamentoTest, protected kvtest::CancelamentoVendaAssistido {
+ protected:
+  void SetUp() override {
+    NFCeCancelamentoTest::SetUp();
+    IniciarCancelamento();
+    justificativa = kJust;
+    dialogos = std::make_unique<ScriptedDialogs>();
+    impressao_ = rpt::DefinirImpressaoRelatorio(
+        [this](const rpt::TRLDocumento& d, const rpt::TRLTrabalhoImpressao&) { impressos << d.titulo; });
+    conn().execScript(QStringLiteral(
+        "delete from caixaitem; delete from caixa; insert into caixa (id_caixa, id_empresa, id_situacao) values (5, 1, 4)"));
+  }
+  void TearDown() override {
+    rpt::DefinirImpressaoRelatorio(std::move(impressao_));
+    dialogos.reset();
+    EncerrarCancelamento();
+    NFCeCancelamentoTest::TearDown();
+  }
+  // Issued this morning (one second apart, in sale order) and paid in the open session.
+  void noCaixa(int venda) {
+    ExecutarSQLParametros(conn(), QStringLiteral("update venda set ven_037 = :D where ven_001 = :V"),
+                          {QDateTime(QDate(2026, 12, 19), QTime(9, 0).addSecs(venda)), venda});
+    ExecutarSQLParametros(conn(),
+                          QStringLiteral("insert into caixaitem (id_caixa, id_empresa, item, id_venda, valor) "
+                                         "values (5, 1, :I, :V, 10)"),
+                          {venda, venda});
+  }
+  std::unique_ptr<TfrmConsVendaSAT> navegador(int atual) {
+    auto f = std::make_unique<TfrmConsVendaSAT>();
+    f->FormShow();
+    f->btPesquisarClick();
+    EXPECT_TRUE(f->qrVendasSAT->Locate(QStringLiteral("id_venda"), atual));
+    return f;
+  }
+  int estado(TfrmConsVendaSAT& f, int venda) {
+    return f.qrVendasSAT->Locate(QStringLiteral("id_venda"), venda)
+               ? f.qrVendasSAT->FieldByName(QStringLiteral("status_envio_sefaz")).AsInteger()
+               : -1;
+  }
+
+  std::unique_ptr<ScriptedDialogs> dialogos;
+  QStringList impressos;
+
+ private:
+  rpt::ImpressaoRelatorio impressao_;
+};
+
+TEST_F(NavegadorNFCeTest, CancelSendsTheEventThenCancelsTheSale) {
+  const QString chave = vendaAutorizada(80, 801);
+  noCaixa(80);
+  auto f = navegador(80);
+  EXPECT_EQ(estado(*f, 80), 2);
+  dialogos->allowAll();
+  f->btExcluirClick();
+  const QByteArray evento = sefaz.ultimoEvento();
+  EXPECT_TRUE(evento.contains(("<chNFe>" + chave + "</chNFe>").toUtf8())) << evento.toStdString();
+  EXPECT_TRUE(evento.contains(kJust.toUtf8()));
+  EXPECT_FALSE(coluna(80, "ven_034").isEmpty());
+  EXPECT_EQ(coluna(80, "sit_001"), QStringLiteral("2"));
+  EXPECT_EQ(direitos, QStringList{QStringLiteral("b_cancelamento_balcao")});
+  EXPECT_TRUE(dialogos->texts().contains(QStringLiteral("Venda cancelada com sucesso!")))
+      << dialogos->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(impressos.size(), 1) << "the cancellation receipt";
+  EXPECT_EQ(estado(*f, 80), 5);
+  EXPECT_EQ(arquivosDoPrograma(), "");
+}
+
+TEST_F(NavegadorNFCeTest, PrintShowsThePreviewAndMailAttachesTheReceiptsPdf) {
+  vendaAutorizada(81, 811);
+  noCaixa(81);
+  auto f = navegador(81);
+  dialogos->expectPreview().answer(ui::Ok);
+  f->btImprimirClick();
+  EXPECT_EQ(impressos.size(), 1);
+
+  QByteArray anexo;
+  auto anterior = SubstituirFormulario(QStringLiteral("TfrmEnvioEmail"), [&](QWidget*, const QVariantList& a) {
+    anexo = lerArquivo(a.value(3).toString());
+    return std::make_unique<QDialog>();
+  });
+  kvtest::ModalScript modal([](QDialog&) { return 0; });
+  f->btEnviarEmailClick();
+  SubstituirFormulario(QStringLiteral("TfrmEnvioEmail"), anterior);
+  EXPECT_TRUE(anexo.startsWith("%PDF"));
+  EXPECT_FALSE(QFile::exists(programDir() + QStringLiteral("/tmp/cupom.pdf")));
+  EXPECT_EQ(arquivosDoPrograma(), "");
+}
+
+TEST_F(NavegadorNFCeTest, TransmitAllSendsEachPendingDocumentAndLogsTheRefusedOne) {
+  const QString recusada = vendaContingencia(90, 901);
+  const QString aceita = vendaContingencia(91, 902);
+  noCaixa(90);
+  noCaixa(91);
+  SefazTeste::CenarioLote cen;
+  cen.recusas.append(qMakePair(999, QByteArray("Rejeicao: CFOP invalido sem item")));
+  sefaz.cenario(cen);
+  QStringList abertos;
+  auto abridor = app::DefinirAbridorArquivo([&](const QString& a) {
+    abertos << a;
+    return true;
+  });
+  auto f = navegador(90);
+  const QString log = programDir() + QStringLiteral("/NFCe/NFCeContingencia/log_transmissao19_12_2026_10_00.txt");
+  dialogos->expectQuestion(QString::fromUtf8("Confirma o envio desta NFCe em contingência à SEFAZ?")).answer(ui::Yes);
+  dialogos->expectQuestion().containing(QStringLiteral("Erros ao transmitir NFCe's.")).answer(ui::No);
+  f->btEnviarNFCEContingenciaClick();
+  app::DefinirAbridorArquivo(abridor);
+  EXPECT_TRUE(abertos.isEmpty());
+  const QStringList linhas = QString::fromUtf8(lerArquivo(log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(linhas.size(), 2) << log.toStdString();
+  EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("Venda 90, Chave %1 . Erro : ").arg(recusada))) << linhas[0].toStdString();
+  EXPECT_TRUE(linhas[0].contains(QStringLiteral("CFOP invalido sem item")));
+  EXPECT_EQ(linhas[1], QStringLiteral("Venda 91, Chave %1 . OK!").arg(aceita));
+  EXPECT_EQ(coluna(90, "nfce_contingencia_enviada"), QStringLiteral("false"));
+  EXPECT_EQ(coluna(91, "nfce_contingencia_enviada"), QStringLiteral("true"));
+  EXPECT_EQ(estado(*f, 90), 3);
+  EXPECT_NE(estado(*f, 91), 3) << "no longer pending";
 }
 
 }  // namespace

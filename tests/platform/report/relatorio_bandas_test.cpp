@@ -505,6 +505,19 @@ TEST_F(RelatorioBandas, ImpressaoNaFilaComCopiasSemDuplexEDialogo) {
   ASSERT_EQ(d.shown().size(), 4u);
   EXPECT_EQ(d.shown()[2].kind, ScriptedDialogs::Kind::Preview);
   EXPECT_EQ(d.shown()[2].text, QStringLiteral("1"));
+  // With the print dialog asked for, the preview's print button goes through it.
+  a.r.PrintDialog = true;
+  d.expectPreview().answer(ui::Ok);
+  d.expectPrintSetup().answer(QStringLiteral("OUTRA"));
+  a.linha = 0;
+  a.r.Preview();
+  ASSERT_EQ(cap.trabalhos.size(), 4u);
+  EXPECT_EQ(cap.trabalhos[3].fila, QStringLiteral("OUTRA"));
+  d.expectPreview().answer(ui::Ok);
+  d.expectPrintSetup().cancel();
+  a.linha = 0;
+  a.r.Preview();
+  EXPECT_EQ(cap.trabalhos.size(), 4u);
   EXPECT_EQ(FilaDaImpressora(QString()), QString());
   EXPECT_EQ(FilaDaImpressora(QStringLiteral(" EPSON ")), QStringLiteral("EPSON"));
 }

@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "FechamentoFixture.h"
+#include "fiscal/emission/forms/TfrmReimpressaoCupom.h"
 #include "platform/app/AppPaths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Format.h"
@@ -683,6 +684,27 @@ TEST_F(PdvCupomTest, AReprintShowsTheAmountsHandedOverTheTotalChangeOnce) {
   EXPECT_EQ(o.variacao_relatorio, 2);
   EXPECT_EQ(o.numero_vias, 1);
   EXPECT_EQ(o.impressora, u("CAIXA"));
+}
+
+// The reprint list of the cash session reaches the registered closing form
+// hidden and prints the sale's receipt again on the cashier printer.
+TEST_F(PdvCupomTest, TheReprintListPrintsTheSaleAgainThroughTheHiddenClosing) {
+  conn().execScript(
+      u("update venda set sit_001 = 1, numero_cupom = 41 where ven_001 = 700;"
+        "insert into encerravenda (enc_001, emp_001, ven_001, enc_002, enc_003, sit_001)"
+        "  values (1, 1, 700, '2026-05-10 19:30', 90, 1);"
+        "insert into encerravendaitem (emp_001, enc_001, ite_001, ite_003, id_formapgto, troco_dinheiro)"
+        "  values (1, 1, 1, 90, 1, 0);"
+        "insert into caixaitem (id_caixa, id_empresa, item, id_venda, valor) values (5, 1, 1, 700, 90);"));
+  TfrmReimpressaoCupom lista(nullptr, u("C"));
+  ASSERT_TRUE(lista.qrVendas->Locate(u("id_venda"), 700));
+  ScriptedDialogs d;  // no dialog
+  lista.btImprimirClick();
+  const QStringList cupons = imp.textos(QStringLiteral("CAIXA"));
+  ASSERT_EQ(cupons.size(), 1);
+  EXPECT_TRUE(cupons[0].contains(u("Cupom: 41"))) << cupons[0].toStdString();
+  EXPECT_TRUE(cupons[0].contains(u("DINHEIRO")));
+  EXPECT_TRUE(cupons[0].contains(u("90,00")));
 }
 
 TEST_F(PdvCupomTest, ASaleWithoutClosingRowsPrintsAnEmptyPaymentList) {
