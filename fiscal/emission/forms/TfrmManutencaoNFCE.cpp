@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 
+#include "fiscal/emission/forms/TfrmConsVendaSAT.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
@@ -10,32 +11,14 @@
 
 namespace {
 
-// The sale's row as the fiscal-document browser lists it, with its XML. The
-// cash session's situation is the one of the sale's latest cash movement, so
-// a sale paid with several methods is one row.
-const char* const kSqlVenda =
-    "select v.ven_001 as id_venda, v.emp_001 as id_empresa, cast(v.ven_037 as date) as data_emissao, "
-    "  cast(v.ven_037 as time) as hora_emissao, v.ven_009 as valor, "
-    "  (coalesce(v.ven_034, '') <> '' or v.sit_001 = 2) as sat_cancelado, "
-    "  cast(case v.ven_024 when 'M' then 'Mesa' when 'B' then 'Balcão' when 'C' then 'Comanda' "
-    "    when 'D' then 'Delivery' else 'Outro' end as varchar(20)) as tipo_venda, "
-    "  c.cli_002 as nome_cliente, v.ven_034 as chave_cancelamento, v.ven_024, cx.id_situacao as situacao_caixa, "
-    "  v.tipofiscal, "
-    "  case when v.sit_001 = 2 then 5 when v.tipofiscal = 'ECF' then 1 when v.tipofiscal in ('SAT', 'MFE') then 2 "
-    "    when v.tipofiscal = 'NFCE' and not coalesce(v.nfce_contingencia, false) then 2 "
-    "    when v.tipofiscal = 'NFCE' and coalesce(v.nfce_contingencia_enviada, false) then 2 "
-    "    when v.tipofiscal = 'NFCE' then 3 end as status_envio_sefaz, "
-    "  coalesce(v.nfce_contingencia, false) as nfce_contingencia, "
-    "  coalesce(v.nfce_contingencia_enviada, false) as nfce_contingencia_enviada, "
-    "  case when v.xml_nfce is not null then 'TEM XML' else 'SEM XML' end as status_xml, "
-    "  cast(v.numero_cupom as varchar(20)) as nro_cupom, v.ven_038 as chave_acesso, v.empresa_emissao, v.xml_nfce "
-    "from venda v "
-    "left join clientes c on c.cli_001 = v.cli_001 and c.emp_001 = v.emp_001 "
-    "left join lateral (select x.id_situacao from caixaitem ci "
-    "    join caixa x on x.id_caixa = ci.id_caixa and x.id_empresa = ci.id_empresa "
-    "    where ci.id_venda = v.ven_001 and ci.id_empresa = v.emp_001 "
-    "    order by ci.id_caixa desc, ci.item desc limit 1) cx on true "
-    "where v.ven_001 = :id and v.emp_001 = :emp";
+// The sale's row as the fiscal-document browser lists it, the emission date
+// and time apart, with its XML.
+QString sqlVenda() {
+  return QStringLiteral("select %1, v.xml_nfce from venda v %2 where v.ven_001 = :id and v.emp_001 = :emp")
+      .arg(ColunasVendaFiscal(QStringLiteral("cast(v.ven_037 as date) as data_emissao, "
+                                             "cast(v.ven_037 as time) as hora_emissao")),
+           JuncoesVendaFiscal());
+}
 
 // The edited fields that stand for a VENDA column of their own (the emission
 // date and time together make VEN_037).
@@ -55,9 +38,10 @@ const struct {
 };
 
 // Computed or joined: shown, never written.
-const char* const kSomenteLeitura[] = {"id_venda",           "id_empresa", "sat_cancelado", "tipo_venda",
-                                       "nome_cliente",       "situacao_caixa", "status_envio_sefaz",
-                                       "status_xml",         "nro_cupom"};
+const char* const kSomenteLeitura[] = {"id_venda",       "id_empresa",         "sat_cancelado",
+                                       "situacao_venda", "tipo_venda",         "nome_cliente",
+                                       "situacao_caixa", "status_envio_sefaz", "status_xml",
+                                       "nro_cupom"};
 
 bool mudou(db::Field& f) { return f.Value() != f.OldValue(); }
 
@@ -69,7 +53,7 @@ TfrmManutencaoNFCE::TfrmManutencaoNFCE(QWidget* owner, int id_venda)
   setCaption(QStringLiteral("Manutenção NFC-e"));
   setTitulo(QStringLiteral("Manutenção de XML"));
   resize(900, 640);
-  qrVendasSAT->SQL.setText(QString::fromUtf8(kSqlVenda));
+  qrVendasSAT->SQL.setText(sqlVenda());
   dsVendasSAT = new dbui::DataSource(qrVendasSAT, this);
   dsVendasSAT->setAutoEdit(false);
 

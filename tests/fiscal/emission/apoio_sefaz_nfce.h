@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 
 #include "SefazTeste.h"
-#include "ServidorTlsLocal.h"
 #include "fiscal/emission/NFCe.h"
 #include "fiscal/emission/NFCeAposEmissao.h"
 #include "fiscal/nfe/apoio_nfe_https.h"
@@ -35,23 +34,8 @@ class SefazNFCeLocal {
     EXPECT_FALSE(tabela.isEmpty());
     const QString t = tabela;
     anterior_ = DefinirPreparoNFCe([t](TNFCe& n) {
-      auto& c = n.Configuracoes();
-      c.Geral().setSSLLib(dfe::libOpenSSL);
-      c.Geral().setModeloDF(vvnNFe::moNFCe);
-      c.Geral().setVersaoDF(vvnNFe::ve400);
-      c.Geral().setIdCSC(QStringLiteral("1"));
-      c.Geral().setCSC(kCSCTesteHttps);
-      c.Arquivos().setIniServicos(t);
-      c.Arquivos().setPathSchemas(pastaSchemasNFe());
-      c.WebServices().setUF(QStringLiteral("SP"));
-      c.WebServices().Ambiente = dfe::taHomologacao;
-      c.WebServices().setTimeOut(3000);
-      c.WebServices().TimeZoneConf().setModoDeteccao(dfe::tzManual);
-      c.WebServices().TimeZoneConf().setTimeZoneStr(QStringLiteral("-03:00"));
-      QFile pfx(ServidorHttpsLocal::certificadoCliente().pfx);
-      c.Certificados().setDadosPFX(pfx.open(QIODevice::ReadOnly) ? pfx.readAll() : QByteArray());
-      c.Certificados().setSenha(ServidorHttpsLocal::senhaCliente());
-      n.SSL().setArquivoCA(ServidorHttpsLocal::autoridade().certificado);
+      ConfigurarComponenteHttps(n, true, t);
+      n.Configuracoes().Geral().setVersaoDF(vvnNFe::ve400);
     });
   }
   ~SefazNFCeLocal() { DefinirPreparoNFCe(anterior_); }

@@ -16,22 +16,16 @@ namespace kvtest {
 
 inline const QString kCSCTesteHttps = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
 
-// A fresh component for NF-e or NFC-e reading the given service table.
-inline std::unique_ptr<vvnNFe::TVUVeNFe> ComponenteHttps(bool modeloNFCe, const QString& tabela,
-                                                         const QTemporaryDir& pasta) {
-  auto nfe = dfe::Criar<vvnNFe::TVUVeNFe>();
-  auto& c = nfe->Configuracoes();
+// Points a component at the SEFAZ stand-in: the given service table, the test
+// schemas, homologation in SP, the test client certificate and authority.
+inline void ConfigurarComponenteHttps(vvnNFe::TVUVeNFe& nfe, bool modeloNFCe, const QString& tabela) {
+  auto& c = nfe.Configuracoes();
   c.Geral().setSSLLib(dfe::libOpenSSL);
   c.Geral().setModeloDF(modeloNFCe ? vvnNFe::moNFCe : vvnNFe::moNFe);
   c.Geral().setIdCSC(QStringLiteral("1"));
   c.Geral().setCSC(kCSCTesteHttps);
-  c.Geral().Salvar = false;
   c.Arquivos().setIniServicos(tabela);
   c.Arquivos().setPathSchemas(pastaSchemasNFe());
-  c.Arquivos().setPathSalvar(pasta.filePath(QStringLiteral("salvar")));
-  c.Arquivos().PathNFe = pasta.filePath(QStringLiteral("docs"));
-  c.Arquivos().PathEvento = pasta.filePath(QStringLiteral("eventos"));
-  c.Arquivos().Salvar = true;
   c.WebServices().setUF(QStringLiteral("SP"));
   c.WebServices().Ambiente = dfe::taHomologacao;
   c.WebServices().setTimeOut(3000);
@@ -40,7 +34,20 @@ inline std::unique_ptr<vvnNFe::TVUVeNFe> ComponenteHttps(bool modeloNFCe, const 
   QFile pfx(ServidorHttpsLocal::certificadoCliente().pfx);
   c.Certificados().setDadosPFX(pfx.open(QIODevice::ReadOnly) ? pfx.readAll() : QByteArray());
   c.Certificados().setSenha(ServidorHttpsLocal::senhaCliente());
-  nfe->SSL().setArquivoCA(ServidorHttpsLocal::autoridade().certificado);
+  nfe.SSL().setArquivoCA(ServidorHttpsLocal::autoridade().certificado);
+}
+
+// A fresh component for NF-e or NFC-e reading the given service table, its files saved in the folder.
+inline std::unique_ptr<vvnNFe::TVUVeNFe> ComponenteHttps(bool modeloNFCe, const QString& tabela,
+                                                         const QTemporaryDir& pasta) {
+  auto nfe = dfe::Criar<vvnNFe::TVUVeNFe>();
+  ConfigurarComponenteHttps(*nfe, modeloNFCe, tabela);
+  auto& c = nfe->Configuracoes();
+  c.Geral().Salvar = false;
+  c.Arquivos().setPathSalvar(pasta.filePath(QStringLiteral("salvar")));
+  c.Arquivos().PathNFe = pasta.filePath(QStringLiteral("docs"));
+  c.Arquivos().PathEvento = pasta.filePath(QStringLiteral("eventos"));
+  c.Arquivos().Salvar = true;
   return nfe;
 }
 
