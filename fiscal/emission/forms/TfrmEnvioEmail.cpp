@@ -155,7 +155,7 @@ TfrmEnvioEmail::TfrmEnvioEmail(QWidget* sender, const QString& destinatario, con
   cdsAnexos->CreateDataSet();
   cdsAnexos->FieldByName(QStringLiteral("caminho")).DisplayLabel = QStringLiteral("Caminho do arquivo");
   // The tiles follow the table whenever it rests (after each post and delete).
-  cdsAnexos->addListener([this](db::DataSet& d, db::DataEvent e, int) {
+  ouvinte_ = cdsAnexos->addListener([this](db::DataSet& d, db::DataEvent e, int) {
     if (e != db::DataEvent::FieldChanged && e != db::DataEvent::Scrolled && d.State() == db::DataSetState::Browse)
       DBCtrlGrid1PaintPanel();
   });
@@ -163,7 +163,8 @@ TfrmEnvioEmail::TfrmEnvioEmail(QWidget* sender, const QString& destinatario, con
   DBCtrlGrid1PaintPanel();
 }
 
-TfrmEnvioEmail::~TfrmEnvioEmail() = default;
+// The table may outlive the form in whoever shares it: its tiles go with the form.
+TfrmEnvioEmail::~TfrmEnvioEmail() { cdsAnexos->removeListener(ouvinte_); }
 
 void TfrmEnvioEmail::FormShow() {
   TfrmModelo::FormShow();

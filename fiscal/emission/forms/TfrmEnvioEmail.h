@@ -80,6 +80,7 @@ class TfrmEnvioEmail : public TfrmModelo {
   void AtualizarMenu();
 
   bool habilita_anexo = false;
+  int ouvinte_ = 0;
   QWidget* grade_ = nullptr;
   QGridLayout* paineisLayout_ = nullptr;
   QVector<PainelAnexo> paineis_;
