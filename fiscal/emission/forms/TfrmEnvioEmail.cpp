@@ -1,6 +1,7 @@
 #include "fiscal/emission/forms/TfrmEnvioEmail.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -79,6 +80,14 @@ QString depoisDoUltimo(const QString& texto, const QStringList& separadores) {
   int pos = -1;
   for (const QString& s : separadores) pos = std::max(pos, static_cast<int>(texto.lastIndexOf(s)));
   return texto.mid(pos + 1).trimmed();
+}
+
+// The name as the tile shows it: wrapped at its spaces, a word wider than the
+// tile shortened in its middle (the tile's tip has the whole path).
+QString nomeNoPainel(const QString& nome, const QFontMetrics& fm) {
+  QStringList palavras = nome.split(QLatin1Char(' '));
+  for (QString& p : palavras) p = fm.elidedText(p, Qt::ElideMiddle, kLarguraPainel - 10);
+  return palavras.join(QLatin1Char(' '));
 }
 
 }  // namespace
@@ -244,7 +253,8 @@ void TfrmEnvioEmail::DBCtrlGrid1PaintPanel() {
       const QVariant extensao = cdsAnexos->valueAt(i, cdsAnexos->FieldByName(QStringLiteral("extensao")).Index());
       p.imagem = ImagemDaExtensao(extensao.toString());
       p.lbNome->setText(
-          cdsAnexos->valueAt(i, cdsAnexos->FieldByName(QStringLiteral("nome_arquivo")).Index()).toString());
+          nomeNoPainel(cdsAnexos->valueAt(i, cdsAnexos->FieldByName(QStringLiteral("nome_arquivo")).Index()).toString(),
+                       p.lbNome->fontMetrics()));
       p.lbNome->setToolTip(cdsAnexos->valueAt(i, cdsAnexos->FieldByName(QStringLiteral("caminho")).Index()).toString());
       // The remove picture only where removing is allowed.
       p.imgRemover->setVisible(habilita_anexo);

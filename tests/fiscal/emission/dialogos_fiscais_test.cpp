@@ -8,9 +8,10 @@
 // nothing).
 #include <gtest/gtest.h>
 
+#include <QButtonGroup>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
-#include <QKeyEvent>
 
 #include "QtApp.h"
 #include "ScriptedDialogs.h"
@@ -19,6 +20,7 @@
 #include "apoio_sefaz_nfce.h"
 #include "fiscal/emission/OperacoesNFCe.h"
 #include "fiscal/emission/RegistroFormularios.h"
+#include "fiscal/emission/forms/TfrmConsVendaSAT.h"
 #include "fiscal/emission/forms/TfrmEnvioEmail.h"
 #include "fiscal/emission/forms/TfrmInutilizacaoNFCe.h"
 #include "fiscal/emission/forms/TfrmManutencaoNFCE.h"
@@ -582,6 +584,30 @@ TEST_F(ManutencaoNFCeTest, CancelAndTheCloseImageDropTheEdit) {
     f.reset();
     EXPECT_EQ(vendas(), antes) << como;
   }
+}
+
+TEST_F(ManutencaoNFCeTest, TheBrowserOpensTheRealDialogsForItsSale) {
+  TfrmConsVendaSAT browser;
+  browser.FormShow();
+  browser.dtpDataInicial->setDateTime(QDateTime(QDate(2026, 12, 18), QTime(0, 0)));
+  browser.dtpDataFinal->setDateTime(QDateTime(QDate(2026, 12, 18), QTime(0, 0)));
+  browser.grupoTipoFiscal->button(1)->setChecked(true);
+  browser.btPesquisarClick();
+  ASSERT_EQ(browser.qrVendasSAT->FieldByName(QStringLiteral("id_venda")).AsInteger(), 9100);
+  QStringList vistos;
+  auto manutencao = kvtest::ModalScript::of<TfrmManutencaoNFCE>([&](TfrmManutencaoNFCE& m) {
+    vistos << m.edCodVenda->text() + QLatin1Char('|') + m.edChaveAcesso->text();
+    m.btCancelarClick();
+    return m.result();
+  });
+  browser.btManutencaoClick();
+  auto inutilizacao = kvtest::ModalScript::of<TfrmInutilizacaoNFCe>([&](TfrmInutilizacaoNFCe& i) {
+    vistos << i.edModelo->text() + QLatin1Char('|') + i.edSerie->text();
+    i.btCancelaClick();
+    return i.result();
+  });
+  browser.btInutilizacaoNFCeClick();
+  EXPECT_EQ(vistos, (QStringList{QStringLiteral("9100|K9100"), QStringLiteral("65|3")}));
 }
 
 }  // namespace
