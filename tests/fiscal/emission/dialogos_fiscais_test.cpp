@@ -15,6 +15,7 @@
 
 #include "QtApp.h"
 #include "ScriptedDialogs.h"
+#include "ContaEmailTeste.h"
 #include "ServidorTlsLocal.h"
 #include "TestDatabase.h"
 #include "apoio_sefaz_nfce.h"
@@ -386,12 +387,8 @@ TEST_F(EnvioEmailTest, ClosingAsksOnlyWhenSomethingWasTyped) {
 }
 
 TEST_F(EnvioEmailTest, SendRefusesAnEmptyRecipientThenDeliversTheAttachmentsInTableOrder) {
-  kvtest::ServidorSmtpsLocal servidor("loja@exemplo.com.br", "Senh@Forte1");
-  GravarContaEmail({.remetente = "loja@exemplo.com.br",
-                    .host = "127.0.0.1",
-                    .porta = servidor.porta(),
-                    .senha = "Senh@Forte1",
-                    .caFile = kvtest::ServidorTlsLocal::caFile()});
+  kvtest::ServidorSmtpsLocal servidor(kvtest::kRemetenteEmailTeste, kvtest::kSenhaEmailTeste);
+  kvtest::GravarContaEmailLocal(servidor);
   auto f = email({QStringLiteral("   "), QStringLiteral("  Cupom fiscal da venda  "), QStringLiteral("Segue o cupom"),
                   QStringList{arquivo("DANFE.PDF"), arquivo("cupom.xml")}, true});
   f->AdicionarAnexo(arquivo("notas.Zip"));
