@@ -47,3 +47,14 @@ bool TransmitirContingenciaNFCeVenda(int idVenda, int idEmpresa, int& codigoRet,
   }
   return operacoes().TransmitirContingencia(idVenda, idEmpresa, codigoRet, mensagem);
 }
+
+bool InutilizarNumeracaoNFCe(const QString& justificativa, int ano, int modelo, int serie, int numeroInicial,
+                             int numeroFinal, QString& pNomeXML, int& codigoRet, QString& mensagem) {
+  if (!operacoes().Inutilizar) {
+    GerarNFCe g;
+    return resultado(g, g.Inutilizar(justificativa, ano, modelo, serie, numeroInicial, numeroFinal, pNomeXML),
+                     codigoRet, mensagem);
+  }
+  return operacoes().Inutilizar(justificativa, ano, modelo, serie, numeroInicial, numeroFinal, pNomeXML, codigoRet,
+                                mensagem);
+}

@@ -1,9 +1,10 @@
 #pragma once
 // The operations on an NFC-e that already exists: cancel it with a
 // justification, print it again (or write it as a PDF) and send a document
-// signed in contingency to the authority. The screens that act on issued
-// documents call these routines; without an installed back-end
-// (DefinirOperacoesNFCe, tests) they run GerarNFCe's operations.
+// signed in contingency to the authority; and the voiding of a range of
+// numbers never issued. The screens that act on issued documents call these
+// routines; without an installed back-end (DefinirOperacoesNFCe, tests) they
+// run GerarNFCe's operations.
 //
 // Each returns true on success; false with codigoRet and mensagem set. The
 // back-end writes the sale's fiscal columns itself (the cancellation key, the
@@ -19,6 +20,10 @@ struct OperacoesNFCe {
                      QString& mensagem)>
       Imprimir;
   std::function<bool(int idVenda, int idEmpresa, int& codigoRet, QString& mensagem)> TransmitirContingencia;
+  // pNomeXML: the authority's answer file when the range was voided.
+  std::function<bool(const QString& justificativa, int ano, int modelo, int serie, int numeroInicial, int numeroFinal,
+                     QString& pNomeXML, int& codigoRet, QString& mensagem)>
+      Inutilizar;
 };
 
 // Installs the back-ends (an empty member: the refusal) and returns the previous ones.
@@ -28,3 +33,5 @@ bool CancelarNFCeVenda(int idVenda, int idEmpresa, const QString& justificativa,
                   QString& mensagem);
 bool ImprimirNFCeVenda(int idVenda, int idEmpresa, bool pdf, const QString& caminhoPdf, int& codigoRet, QString& mensagem);
 bool TransmitirContingenciaNFCeVenda(int idVenda, int idEmpresa, int& codigoRet, QString& mensagem);
+bool InutilizarNumeracaoNFCe(const QString& justificativa, int ano, int modelo, int serie, int numeroInicial,
+                             int numeroFinal, QString& pNomeXML, int& codigoRet, QString& mensagem);

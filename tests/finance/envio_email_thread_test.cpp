@@ -10,6 +10,7 @@
 
 #include "QtApp.h"
 #include "ScriptedDialogs.h"
+#include "ContaEmailTeste.h"
 #include "ServidorTlsLocal.h"
 #include "TestDatabase.h"
 #include "finance/TEnvioEmailThread.h"
@@ -44,12 +45,8 @@ class EnvioEmailThreadTest : public kvtest::ProgramDirTest {
 };
 
 TEST_F(EnvioEmailThreadTest, TheMailCarriesThePdfWhichIsDeletedAfterwards) {
-  kvtest::ServidorSmtpsLocal servidor("loja@exemplo.com.br", "Senh@Forte1");
-  GravarContaEmail({.remetente = "loja@exemplo.com.br",
-                    .host = "127.0.0.1",
-                    .porta = servidor.porta(),
-                    .senha = "Senh@Forte1",
-                    .caFile = kvtest::ServidorTlsLocal::caFile()});
+  kvtest::ServidorSmtpsLocal servidor(kvtest::kRemetenteEmailTeste, kvtest::kSenhaEmailTeste);
+  kvtest::GravarContaEmailLocal(servidor);
   ScriptedDialogs d;  // nothing may be shown
   ASSERT_TRUE(executar(true));
   const auto m = servidor.mensagens();

@@ -5,7 +5,9 @@
 // emitter authorising, refusing or raising, and one online-menu import pass.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <stdexcept>
 
 #include "QtApp.h"
@@ -155,6 +157,27 @@ TEST_F(ListaVendasTest, FreeTextDialogClosesEveryWayAndKeepsItsText) {
     EXPECT_TRUE(t.Fechado()) << c.como;
     EXPECT_EQ(t.property("Texto").toString(), QStringLiteral("123")) << c.como;
     EXPECT_EQ(t.LblTexto->text(), QStringLiteral("Informe o CPF/CNPJ"));
+  }
+}
+
+TEST_F(ListaVendasTest, FreeTextDialogFocusesItsEditAndTheEditsEnterAndEscClose) {
+  for (const int tecla : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Escape)}) {
+    auto f = CriarFormulario(QStringLiteral("TfrmTextoLivre"), nullptr);
+    auto& t = dynamic_cast<TfrmTextoLivre&>(*f);
+    t.setProperty("Texto", QStringLiteral("12345678909"));
+    kvtest::ModalScript modal([&](QDialog& d) {
+      auto& texto = dynamic_cast<TfrmTextoLivre&>(d);
+      EXPECT_EQ(texto.focusWidget(), texto.edtTexto) << tecla;
+      texto.edtTexto->setText(QStringLiteral("98765432100"));
+      // Typed into the edit: the form's key preview takes it first.
+      QKeyEvent ev(QEvent::KeyPress, tecla, Qt::NoModifier);
+      QApplication::sendEvent(texto.edtTexto, &ev);
+      EXPECT_TRUE(texto.Fechado()) << tecla;
+      return texto.result();
+    });
+    ExibirModal(t);
+    EXPECT_EQ(modal.shown(), QStringList{QStringLiteral("TfrmTextoLivre")});
+    EXPECT_EQ(t.property("Texto").toString(), QStringLiteral("98765432100")) << tecla;
   }
 }
 

@@ -268,39 +268,48 @@ FiltroConsVendaSAT TfrmConsVendaSAT::Filtro() const {
   return f;
 }
 
-std::unique_ptr<db::Query> TfrmConsVendaSAT::Pesquisar(db::Connection& c, const FiltroConsVendaSAT& f, int idEmpresa) {
-  auto q = std::make_unique<db::Query>(&c);
+QString ColunasVendaFiscal(const QString& colunasEmissao) {
+  return QStringLiteral(
+             "v.ven_001 as id_venda, v.emp_001 as id_empresa, %1, "
+             "  v.ven_009 as valor, (coalesce(v.ven_034, '') <> '' or v.sit_001 = 2) as sat_cancelado, "
+             "  v.sit_001 as situacao_venda, "
+             "  cast(case v.ven_024 when 'M' then 'Mesa' when 'B' then 'Balcão' when 'C' then 'Comanda' "
+             "    when 'D' then 'Delivery' else 'Outro' end as varchar(20)) as tipo_venda, "
+             "  c.cli_002 as nome_cliente, v.ven_034 as chave_cancelamento, v.ven_024, cx.id_situacao as situacao_caixa, "
+             "  v.tipofiscal, "
+             "  case when v.sit_001 = 2 then 5 when v.tipofiscal = 'ECF' then 1 when v.tipofiscal in ('SAT', 'MFE') then 2 "
+             "    when v.tipofiscal = 'NFCE' and not coalesce(v.nfce_contingencia, false) then 2 "
+             "    when v.tipofiscal = 'NFCE' and coalesce(v.nfce_contingencia_enviada, false) then 2 "
+             "    when v.tipofiscal = 'NFCE' then 3 end as status_envio_sefaz, "
+             "  coalesce(v.nfce_contingencia, false) as nfce_contingencia, "
+             "  coalesce(v.nfce_contingencia_enviada, false) as nfce_contingencia_enviada, "
+             "  case when v.xml_nfce is not null then 'TEM XML' else 'SEM XML' end as status_xml, "
+             "  cast(v.numero_cupom as varchar(20)) as nro_cupom, v.ven_038 as chave_acesso, v.empresa_emissao")
+      .arg(colunasEmissao);
+}
+
+QString JuncoesVendaFiscal() {
   // One row per sale: the cash session comes from the sale's latest cash
   // movement, not from a join over every movement.
+  return QStringLiteral(
+      "left join clientes c on c.cli_001 = v.cli_001 and c.emp_001 = v.emp_001 "
+      "left join lateral (select x.id_situacao from caixaitem ci "
+      "    join caixa x on x.id_caixa = ci.id_caixa and x.id_empresa = ci.id_empresa "
+      "    where ci.id_venda = v.ven_001 and ci.id_empresa = v.emp_001 "
+      "    order by ci.id_caixa desc, ci.item desc limit 1) cx on true");
+}
+
+std::unique_ptr<db::Query> TfrmConsVendaSAT::Pesquisar(db::Connection& c, const FiltroConsVendaSAT& f, int idEmpresa) {
+  auto q = std::make_unique<db::Query>(&c);
   q->SQL.setText(
-      QStringLiteral(
-          "select v.ven_001 as id_venda, v.emp_001 as id_empresa, v.ven_037 as data_emissao, v.ven_037 as hora_emissao, "
-          "  v.ven_009 as valor, (coalesce(v.ven_034, '') <> '' or v.sit_001 = 2) as sat_cancelado, "
-          "  v.sit_001 as situacao_venda, "
-          "  cast(case v.ven_024 when 'M' then 'Mesa' when 'B' then 'Balcão' when 'C' then 'Comanda' "
-          "    when 'D' then 'Delivery' else 'Outro' end as varchar(20)) as tipo_venda, "
-          "  c.cli_002 as nome_cliente, v.ven_034 as chave_cancelamento, v.ven_024, cx.id_situacao as situacao_caixa, "
-          "  v.tipofiscal, "
-          "  case when v.sit_001 = 2 then 5 when v.tipofiscal = 'ECF' then 1 when v.tipofiscal in ('SAT', 'MFE') then 2 "
-          "    when v.tipofiscal = 'NFCE' and not coalesce(v.nfce_contingencia, false) then 2 "
-          "    when v.tipofiscal = 'NFCE' and coalesce(v.nfce_contingencia_enviada, false) then 2 "
-          "    when v.tipofiscal = 'NFCE' then 3 end as status_envio_sefaz, "
-          "  coalesce(v.nfce_contingencia, false) as nfce_contingencia, "
-          "  coalesce(v.nfce_contingencia_enviada, false) as nfce_contingencia_enviada, "
-          "  case when v.xml_nfce is not null then 'TEM XML' else 'SEM XML' end as status_xml, "
-          "  cast(v.numero_cupom as varchar(20)) as nro_cupom, v.ven_038 as chave_acesso, v.empresa_emissao, "
-          "  v.justificativa_contingencia, "
-          "  (select coalesce(sum(vda.ven_009), 0) from venda vda where vda.ven_038 is not null "
-          "     and vda.ven_037 between :ini and :fim and vda.emp_001 = :emp %2) as totalgeral "
-          "from venda v "
-          "left join clientes c on c.cli_001 = v.cli_001 and c.emp_001 = v.emp_001 "
-          "left join lateral (select x.id_situacao from caixaitem ci "
-          "    join caixa x on x.id_caixa = ci.id_caixa and x.id_empresa = ci.id_empresa "
-          "    where ci.id_venda = v.ven_001 and ci.id_empresa = v.emp_001 "
-          "    order by ci.id_caixa desc, ci.item desc limit 1) cx on true "
-          "where v.ven_038 is not null and v.ven_037 between :ini and :fim and v.emp_001 = :emp %1 "
-          "order by v.ven_037, v.ven_001")
-          .arg(filtros(f, QStringLiteral("v")), filtros(f, QStringLiteral("vda"))));
+      QStringLiteral("select %1, v.justificativa_contingencia, "
+                     "  (select coalesce(sum(vda.ven_009), 0) from venda vda where vda.ven_038 is not null "
+                     "     and vda.ven_037 between :ini and :fim and vda.emp_001 = :emp %3) as totalgeral "
+                     "from venda v %2 "
+                     "where v.ven_038 is not null and v.ven_037 between :ini and :fim and v.emp_001 = :emp %4 "
+                     "order by v.ven_037, v.ven_001")
+          .arg(ColunasVendaFiscal(QStringLiteral("v.ven_037 as data_emissao, v.ven_037 as hora_emissao")),
+               JuncoesVendaFiscal(), filtros(f, QStringLiteral("vda")), filtros(f, QStringLiteral("v"))));
   q->ParamByName(QStringLiteral("ini")).setAsDateTime(QDateTime(f.inicio.date(), QTime(0, 0)));
   q->ParamByName(QStringLiteral("fim")).setAsDateTime(QDateTime(f.fim.date(), QTime(23, 59, 59, 999)));
   q->ParamByName(QStringLiteral("emp")).setAsInteger(idEmpresa);

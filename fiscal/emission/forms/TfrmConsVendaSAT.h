@@ -47,6 +47,13 @@ struct FiltroConsVendaSAT {
 // needs; empty for a type no right covers.
 QString DireitoCancelamentoVenda(const QString& tipo);
 
+// The columns of a sale's fiscal row as the list shows them, the emission
+// date and time given by the caller (VENDA as v, its customer as c and the
+// situation of its latest cash session as cx); and the joins that give c and
+// cx, one row per sale however many cash movements it has.
+QString ColunasVendaFiscal(const QString& colunasEmissao);
+QString JuncoesVendaFiscal();
+
 class TfrmConsVendaSAT : public TfrmModelo {
   Q_OBJECT
  public:

@@ -15,6 +15,7 @@
 #include "PdfTexto.h"
 #include "platform/ui/Dialogs.h"
 #include "ScriptedDialogs.h"
+#include "ContaEmailTeste.h"
 #include "ServidorTlsLocal.h"
 #include "shell/Caixa.h"
 #include "shell/Email.h"
@@ -308,12 +309,8 @@ TEST_F(CaixaFechamento, AfterTheCommitTheReportsAndTheEmailRunAndNeverUndoTheClo
   // the summary PDF is written (no owner phone: not sent, so it stays); the
   // e-mail thread sends the session PDF and deletes it; the closing is done.
   {
-    kvtest::ServidorSmtpsLocal smtp("loja@exemplo.com.br", "Senh@Forte1");
-    GravarContaEmail({.remetente = "loja@exemplo.com.br",
-                      .host = "127.0.0.1",
-                      .porta = smtp.porta(),
-                      .senha = "Senh@Forte1",
-                      .caFile = kvtest::ServidorTlsLocal::caFile()});
+    kvtest::ServidorSmtpsLocal smtp(kvtest::kRemetenteEmailTeste, kvtest::kSenhaEmailTeste);
+    kvtest::GravarContaEmailLocal(smtp);
     conn().execScript(QStringLiteral("delete from EVENTOS_WHATS; "
                                      "update empresas set telefone_proprietario = null where emp_001 = 1;"));
     captura->jobs.clear();

@@ -23,6 +23,7 @@
 #include "shell/Settings.h"
 #include "shell/forms/FormFactory.h"
 #include "support/PdfTexto.h"
+#include "support/ContaEmailTeste.h"
 #include "support/ServidorTlsLocal.h"
 
 namespace {
@@ -306,12 +307,8 @@ TEST_F(ExportacaoContabilTest, TheArchivesHoldEachFolderAtTheRootAndTheTwoIssued
 
 TEST_F(ExportacaoContabilTest, TheAccountantReceivesBothArchivesAndTheBodyAndTheRecipientIsSaved) {
   mesCompleto();
-  kvtest::ServidorSmtpsLocal servidor("loja@exemplo.com.br", "Senh@Forte1");
-  GravarContaEmail({.remetente = "loja@exemplo.com.br",
-                    .host = "127.0.0.1",
-                    .porta = servidor.porta(),
-                    .senha = "Senh@Forte1",
-                    .caFile = kvtest::ServidorTlsLocal::caFile()});
+  kvtest::ServidorSmtpsLocal servidor(kvtest::kRemetenteEmailTeste, kvtest::kSenhaEmailTeste);
+  kvtest::GravarContaEmailLocal(servidor);
   TExportacaoContabil e;
   novembro(e);
   e.FSomenteGerar = false;
@@ -499,12 +496,8 @@ TEST_F(EnvioCFeTest, AnEmptyRecipientStopsBeforeWritingAndGerarWritesWithoutSend
   EXPECT_EQ(LerConfiguracaoTexto(QStringLiteral("EDEMAILENVIOCFE"), QString(), QString()), QString());
 
   // "Gerar / Enviar" then sends, with the screen's subject and message.
-  kvtest::ServidorSmtpsLocal servidor("loja@exemplo.com.br", "Senh@Forte1");
-  GravarContaEmail({.remetente = "loja@exemplo.com.br",
-                    .host = "127.0.0.1",
-                    .porta = servidor.porta(),
-                    .senha = "Senh@Forte1",
-                    .caFile = kvtest::ServidorTlsLocal::caFile()});
+  kvtest::ServidorSmtpsLocal servidor(kvtest::kRemetenteEmailTeste, kvtest::kSenhaEmailTeste);
+  kvtest::GravarContaEmailLocal(servidor);
   f.edDestinatario->setText(QStringLiteral("contador@exemplo.com.br"));
   f.meMensagem->setPlainText(QStringLiteral("Obrigado."));
   f.btEnviarClick();

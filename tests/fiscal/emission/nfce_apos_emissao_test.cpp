@@ -17,6 +17,7 @@
 #include "ServidorTlsLocal.h"
 #include "TestDatabase.h"
 #include "apoio_cancelamento_venda.h"
+#include "apoio_sefaz_nfce.h"
 #include "fiscal/emission/GeradoresFiscais.h"
 #include "fiscal/emission/forms/TfrmConsVendaSAT.h"
 #include "platform/app/ServicoSistema.h"
@@ -52,45 +53,12 @@ class NFCeAposEmissaoTest : public kvtest::DbTest {
     app::setEspera([](int) {});
     sefaz.autorizacao("/sp-nfce/NFeAutorizacao4", "/sp-nfce/NFeRetAutorizacao4", "/sp-nfce/NFeConsultaProtocolo4");
     sefaz.evento("/sp-nfce/NFeRecepcaoEvento4");
-    // the voiding address beside the others of the state
-    QString texto = QString::fromUtf8(lerArquivo(kvtest::tabelaServicosNFe()));
-    texto.replace(QStringLiteral("[NFCe_SP_H]"),
-                  QStringLiteral("[NFCe_SP_H]\nNfeInutilizacao_4.00=https://sefaz.teste/sp-nfce/NFeInutilizacao4"));
-    origem = pasta.filePath(QStringLiteral("origem.ini"));
-    QFile o(origem);
-    ASSERT_TRUE(o.open(QIODevice::WriteOnly));
-    o.write(texto.toUtf8());
-    o.close();
-    tabela = kvtest::GravarTabelaServicosTeste(origem, pasta.filePath(QStringLiteral("servicos.ini")),
-                                               sefaz.endereco());
     ASSERT_FALSE(tabela.isEmpty());
-    const QString t = tabela;
-    const QString docs = pasta.filePath(QStringLiteral("docs"));
-    anterior = DefinirPreparoNFCe([t, docs](TNFCe& n) {
-      auto& c = n.Configuracoes();
-      c.Geral().setSSLLib(dfe::libOpenSSL);
-      c.Geral().setModeloDF(vvnNFe::moNFCe);
-      c.Geral().setVersaoDF(vvnNFe::ve400);
-      c.Geral().setIdCSC(QStringLiteral("1"));
-      c.Geral().setCSC(kvtest::kCSCTesteHttps);
-      c.Arquivos().setIniServicos(t);
-      c.Arquivos().setPathSchemas(kvtest::pastaSchemasNFe());
-      c.WebServices().setUF(QStringLiteral("SP"));
-      c.WebServices().Ambiente = dfe::taHomologacao;
-      c.WebServices().setTimeOut(3000);
-      c.WebServices().TimeZoneConf().setModoDeteccao(dfe::tzManual);
-      c.WebServices().TimeZoneConf().setTimeZoneStr(QStringLiteral("-03:00"));
-      QFile pfx(kvtest::ServidorHttpsLocal::certificadoCliente().pfx);
-      c.Certificados().setDadosPFX(pfx.open(QIODevice::ReadOnly) ? pfx.readAll() : QByteArray());
-      c.Certificados().setSenha(kvtest::ServidorHttpsLocal::senhaCliente());
-      n.SSL().setArquivoCA(kvtest::ServidorHttpsLocal::autoridade().certificado);
-    });
     conn().execScript(QStringLiteral(
         "insert into materiais (mat_001, emp_001, cfop_consumidor, ncm, cso_codigo) values (77, 1, '5403', "
         "'22021000', 103) on conflict do nothing;"));
   }
   void TearDown() override {
-    DefinirPreparoNFCe(anterior);
     app::resetEspera();
     app::setClock({});
     DbTest::TearDown();
@@ -149,10 +117,10 @@ class NFCeAposEmissaoTest : public kvtest::DbTest {
         .toStdString();
   }
 
-  QTemporaryDir pasta;
-  SefazTeste sefaz;
-  QString origem, tabela;
-  PreparoNFCe anterior;
+  kvtest::SefazNFCeLocal local;
+  QTemporaryDir& pasta = local.pasta;
+  SefazTeste& sefaz = local.sefaz;
+  QString &origem = local.origem, &tabela = local.tabela;
 };
 
 TEST_F(NFCeAposEmissaoTest, ContingencyDocumentResentAtOnceBecomesTheAuthorisedSale) {

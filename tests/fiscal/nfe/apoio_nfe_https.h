@@ -16,21 +16,16 @@ namespace kvtest {
 
 inline const QString kCSCTesteHttps = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
 
-// Points a component for NF-e or NFC-e at the given service table.
-inline void ConfigurarComponenteHttps(vvnNFe::TVUVeNFe& nfe, bool modeloNFCe, const QString& tabela,
-                                      const QTemporaryDir& pasta) {
+// Points a component at the SEFAZ stand-in: the given service table, the test
+// schemas, homologation in SP, the test client certificate and authority.
+inline void ConfigurarComponenteHttps(vvnNFe::TVUVeNFe& nfe, bool modeloNFCe, const QString& tabela) {
   auto& c = nfe.Configuracoes();
   c.Geral().setSSLLib(dfe::libOpenSSL);
   c.Geral().setModeloDF(modeloNFCe ? vvnNFe::moNFCe : vvnNFe::moNFe);
   c.Geral().setIdCSC(QStringLiteral("1"));
   c.Geral().setCSC(kCSCTesteHttps);
-  c.Geral().Salvar = false;
   c.Arquivos().setIniServicos(tabela);
   c.Arquivos().setPathSchemas(pastaSchemasNFe());
-  c.Arquivos().setPathSalvar(pasta.filePath(QStringLiteral("salvar")));
-  c.Arquivos().PathNFe = pasta.filePath(QStringLiteral("docs"));
-  c.Arquivos().PathEvento = pasta.filePath(QStringLiteral("eventos"));
-  c.Arquivos().Salvar = true;
   c.WebServices().setUF(QStringLiteral("SP"));
   c.WebServices().Ambiente = dfe::taHomologacao;
   c.WebServices().setTimeOut(3000);
@@ -42,7 +37,19 @@ inline void ConfigurarComponenteHttps(vvnNFe::TVUVeNFe& nfe, bool modeloNFCe, co
   nfe.SSL().setArquivoCA(ServidorHttpsLocal::autoridade().certificado);
 }
 
-// A fresh component for NF-e or NFC-e reading the given service table.
+// The same, with the component's files saved in the folder.
+inline void ConfigurarComponenteHttps(vvnNFe::TVUVeNFe& nfe, bool modeloNFCe, const QString& tabela,
+                                      const QTemporaryDir& pasta) {
+  ConfigurarComponenteHttps(nfe, modeloNFCe, tabela);
+  auto& c = nfe.Configuracoes();
+  c.Geral().Salvar = false;
+  c.Arquivos().setPathSalvar(pasta.filePath(QStringLiteral("salvar")));
+  c.Arquivos().PathNFe = pasta.filePath(QStringLiteral("docs"));
+  c.Arquivos().PathEvento = pasta.filePath(QStringLiteral("eventos"));
+  c.Arquivos().Salvar = true;
+}
+
+// A fresh component for NF-e or NFC-e reading the given service table, its files saved in the folder.
 inline std::unique_ptr<vvnNFe::TVUVeNFe> ComponenteHttps(bool modeloNFCe, const QString& tabela,
                                                          const QTemporaryDir& pasta) {
   auto nfe = dfe::Criar<vvnNFe::TVUVeNFe>();

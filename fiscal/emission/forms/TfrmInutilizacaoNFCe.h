@@ -1,0 +1,42 @@
+#pragma once
+// "Inutilizacao de NFe / NFCe": voids a range of NFC-e (model 65) or NF-e
+// (model 55) numbers that were never issued, with the state authority, and
+// records the voiding in NFCE_INUTILIZACAO.
+//
+// The document kind comes from the caller: "NFCE" gives the company's NFC-e
+// series and model 65, any other text its NF-e series and model 55. The year
+// is this computer's. A range the authority refuses because one of its
+// numbers was already used counts as settled: it is recorded without the
+// answer's XML and the form stays open. After a refusal or a failure the
+// typed values stay for the operator to correct and confirm again.
+#include <QLineEdit>
+
+#include "platform/db/Query.h"
+#include "shell/forms/TfrmModelo.h"
+
+class TfrmInutilizacaoNFCe : public TfrmModelo {
+  Q_OBJECT
+ public:
+  TfrmInutilizacaoNFCe(QWidget* sender, const QString& tipo_nota);
+  ~TfrmInutilizacaoNFCe() override;
+
+  QLineEdit* edAno;
+  QLineEdit* edModelo;  // read-only
+  QLineEdit* edSerie;
+  QLineEdit* edNroInicial;
+  QLineEdit* edNroFinal;
+  QLineEdit* edJustificativa;
+  TBotaoPainel* btCancela;
+  TBotaoPainel* btConfirma;
+  std::unique_ptr<db::Query> qrAux;
+
+  void FormShow() override;
+  void btCancelaClick() { Close(); }
+  void btConfirmaClick();
+
+ private:
+  // Checks the fields in their order; false after the refusal's message (the field focused).
+  bool Validar();
+  // The NFCE_INUTILIZACAO row of the typed range, with the answer file's bytes when it exists.
+  void GravarInutilizacao(const QString& arquivoXml);
+};
