@@ -86,4 +86,48 @@ inline int Inteiro(const QString& sql, const QVariantList& valores = {}) {
   return v;
 }
 
+// The invoice kNota to Rio de Janeiro (interstate, with the pair's sharing
+// rates): two items, an ECF reference, two duplicates and a carrier; the
+// company in São Paulo under the normal regime.
+inline void PrepararNotaInterestadual() {
+  ExecutaSQLTexto(QStringLiteral(
+      "delete from cidades where cid_001 in (8801, 8802); delete from estados where est_001 in (8801, 8802);"
+      "insert into estados (est_001, est_003) values (8801, 'SP'), (8802, 'RJ');"
+      "insert into cidades (cid_001, cid_002, cid_003, est_001) values (8801, 'São Paulo', '3.550.308', 8801),"
+      " (8802, 'Rio de Janeiro', '3304557', 8802);"
+      "update empresas set cid_001 = 8801, cep_002 = '01310-100', crt_codigo = 3, resptec_cnpj = '99888777000166',"
+      " resptec_contato = 'Suporte', aliqmunicipalpadrao = 1, aliqestadualpadrao = 2, aliqfednacionalpadrao = 3"
+      " where emp_001 = 1;"
+      "update clientes set cid_001 = 8802, cep_003 = 'CENTRO', cep_002 = '20040-000', situacao_ie = 'C'"
+      " where cli_001 = 502;"
+      "update materiais set orm_codigo = 0 where mat_001 = 901;"
+      "delete from ibpt where ncm = '22030000';"
+      "insert into ibpt (ncm, aliqmunicipal, aliqestadual, aliqfednacional) values ('22030000', 0, 10, 20);"
+      "delete from icms_partilha where uf_empresa = 'SP';"
+      "insert into icms_partilha values ('SP', 'RJ', 20, 12, 2);"));
+  InserirNota(kNota, kClienteRJ, QStringLiteral("6102"), 0);
+  InserirItem(kNota, 1, 2, 50);
+  InserirItem(kNota, 2, 1, 10, 0, 1, 0.5);
+  ExecutarSQLParametros(QStringLiteral("update nota_saida_item set ncm = '99999999' where id_nota_saida = :n and item = 2"),
+                        QVariantList{kNota});
+  ExecutaSQLTexto(QStringLiteral(
+      "update nota_saida set numero_fatura = 'F1', id_transportador = 601, ind_pag = 4 where id_nota_saida = 7001;"
+      "insert into nota_saida_doc_referenciado (id_nota_saida, id_empresa, item, tipo_doc, numero_ecf,"
+      " numero_cupom_ecf, id_situacao) values (7001, 1, 1, 'ECF', 3, 1234, 4);"
+      "insert into nota_saida_duplicata (id_nota_saida, id_empresa, item, numero_duplicata, valor, data_vencimento,"
+      " id_situacao) values (7001, 1, 2, '002', 40, date '2027-02-01', 4), (7001, 1, 1, '001', 70,"
+      " date '2027-01-01', 4);"));
+}
+
+// The company, customer and quote the send to the SEFAZ stand-in needs.
+inline void PrepararEmpresaEnvioNFe() {
+  ExecutaSQLTexto(QStringLiteral(
+      "update empresas set emp_004 = '11222333000181', emp_005 = '111222333444', emp_002 = 'EMPRESA TESTE',"
+      " cep_004 = 'RUA A', emp_007 = '1', cep_003 = 'CENTRO', resptec_cnpj = '11444777000161',"
+      " resptec_email = 'suporte@kestrova.com.br', resptec_fone = '6733334444' where emp_001 = 1;"
+      "update clientes set cep_004 = 'RUA DO OUVIDOR', cli_008 = '20', situacao_ie = 'N' where cli_001 = 502;"
+      "update nota_saida set tipo_consumidor = 'SIM', id_orcamento = 4501 where id_nota_saida = 7001;"
+      "insert into orcamento (id_orcamento, id_empresa, id_cliente, id_usuario, id_situacao) values (4501, 1, 502, 1, 0);"));
+}
+
 }  // namespace kvtest

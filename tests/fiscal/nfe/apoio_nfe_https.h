@@ -16,11 +16,11 @@ namespace kvtest {
 
 inline const QString kCSCTesteHttps = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
 
-// A fresh component for NF-e or NFC-e reading the given service table.
-inline std::unique_ptr<vvnNFe::TVUVeNFe> ComponenteHttps(bool modeloNFCe, const QString& tabela,
-                                                         const QTemporaryDir& pasta) {
-  auto nfe = dfe::Criar<vvnNFe::TVUVeNFe>();
-  auto& c = nfe->Configuracoes();
+// A component (a fresh one, or one a form set up) pointed at the stand-in:
+// NF-e or NFC-e reading the given service table.
+inline void ConfigurarComponenteHttps(vvnNFe::TVUVeNFe& nfe, bool modeloNFCe, const QString& tabela,
+                                      const QTemporaryDir& pasta) {
+  auto& c = nfe.Configuracoes();
   c.Geral().setSSLLib(dfe::libOpenSSL);
   c.Geral().setModeloDF(modeloNFCe ? vvnNFe::moNFCe : vvnNFe::moNFe);
   c.Geral().setIdCSC(QStringLiteral("1"));
@@ -40,7 +40,13 @@ inline std::unique_ptr<vvnNFe::TVUVeNFe> ComponenteHttps(bool modeloNFCe, const 
   QFile pfx(ServidorHttpsLocal::certificadoCliente().pfx);
   c.Certificados().setDadosPFX(pfx.open(QIODevice::ReadOnly) ? pfx.readAll() : QByteArray());
   c.Certificados().setSenha(ServidorHttpsLocal::senhaCliente());
-  nfe->SSL().setArquivoCA(ServidorHttpsLocal::autoridade().certificado);
+  nfe.SSL().setArquivoCA(ServidorHttpsLocal::autoridade().certificado);
+}
+
+inline std::unique_ptr<vvnNFe::TVUVeNFe> ComponenteHttps(bool modeloNFCe, const QString& tabela,
+                                                         const QTemporaryDir& pasta) {
+  auto nfe = dfe::Criar<vvnNFe::TVUVeNFe>();
+  ConfigurarComponenteHttps(*nfe, modeloNFCe, tabela, pasta);
   return nfe;
 }
 
