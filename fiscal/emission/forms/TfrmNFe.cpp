@@ -94,12 +94,14 @@ TfrmNFe::TfrmNFe(QWidget* owner) : TfrmModelo(owner) {
   edCFOP->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), edCFOP));
   edCFOP->setMaximumWidth(70);
   btBuscaCFOP = new QPushButton(QStringLiteral("..."), PnlDados);
+  btBuscaCFOP->setFixedWidth(32);
   lbCFOP = new QLabel(PnlDados);
   lbCFOP->setMinimumWidth(180);
   edCliente = new QLineEdit(PnlDados);
   edCliente->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,10}")), edCliente));
   edCliente->setMaximumWidth(100);
   btBuscaCliente = new QPushButton(QStringLiteral("..."), PnlDados);
+  btBuscaCliente->setFixedWidth(32);
   lbCliente = new QLabel(PnlDados);
   lbCliente->setMinimumWidth(220);
   SpeedButton8 = new TBotaoPainel(QStringLiteral("Filtrar"), PnlDados);
@@ -118,9 +120,10 @@ TfrmNFe::TfrmNFe(QWidget* owner) : TfrmModelo(owner) {
   ColocarComRotulo(filtros, edDataFim, QStringLiteral("Fim"), 0, 2);
   ColocarComRotulo(filtros, cbSituacao, QStringLiteral("Situação"), 0, 3);
   ColocarComRotulo(filtros, cbFinalidade, QStringLiteral("Finalidade"), 0, 4);
-  ColocarComRotulo(filtros, linha(edCliente, btBuscaCliente, lbCliente), QStringLiteral("Cliente"), 2, 0, 3);
-  ColocarComRotulo(filtros, linha(edCFOP, btBuscaCFOP, lbCFOP), QStringLiteral("CFOP"), 2, 3, 2);
-  filtros->addWidget(SpeedButton8, 3, 5, Qt::AlignBottom);
+  ColocarComRotulo(filtros, linha(edCliente, btBuscaCliente, lbCliente), QStringLiteral("Cliente"), 1, 0, 3);
+  ColocarComRotulo(filtros, linha(edCFOP, btBuscaCFOP, lbCFOP), QStringLiteral("CFOP"), 1, 3, 2);
+  SpeedButton8->setMinimumWidth(120);
+  filtros->addWidget(SpeedButton8, 1, 5, Qt::AlignBottom | Qt::AlignLeft);
   filtros->setColumnStretch(5, 1);
 
   qrDadosEmpresa = std::make_shared<db::Query>(&ConexaoPrincipal());
