@@ -249,13 +249,7 @@ void TfrmNFe::btPesquisarClick() {
   f.cfop = edCFOP->text().trimmed();
   f.finalidade = FinalidadeDoFiltro(cbFinalidade->currentIndex());
   const CondicaoNotaSaida c = MontarFiltroNotaSaida(f);
-  qrNotaSaida->Close();
-  QStringList linhas = qrNotaSaida->SQL.lines();
-  linhas[i_where] = c.where;
-  qrNotaSaida->SQL.setText(linhas.join(QLatin1Char('\n')));
-  for (auto it = c.parametros.cbegin(); it != c.parametros.cend(); ++it)
-    qrNotaSaida->ParamByName(it.key()).setValue(it.value());
-  qrNotaSaida->Open();
+  AbrirComFiltro(*qrNotaSaida, i_where, c.where, c.parametros);
 }
 
 void TfrmNFe::edCFOPExit() {

@@ -178,6 +178,10 @@ TEST_F(NFeFormularioTest, TheLookupsShowTheCustomerAndTheCfop) {
   f.edCFOP->setText(QStringLiteral("0000"));
   f.edCFOPExit();
   EXPECT_EQ(f.lbCFOP->text(), QString());
+  int tecla = Qt::Key_Escape;  // Escape closes the form
+  f.FormKeyDown(tecla, Qt::NoModifier);
+  EXPECT_EQ(tecla, 0);
+  EXPECT_TRUE(f.Fechado());
 }
 
 // ----------------------------------------------------------------- deletion
