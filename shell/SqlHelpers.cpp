@@ -55,6 +55,15 @@ bool AbrirSQL(db::Query& query, const QString& sql, const QVariantList& valores)
   return !query.IsEmpty();
 }
 
+void AbrirComFiltro(db::Query& query, int linha, const QString& filtro, const QVariantMap& parametros) {
+  query.Close();
+  QStringList linhas = query.SQL.lines();
+  linhas[linha] = filtro;
+  query.SQL.setText(linhas.join(QLatin1Char('\n')));
+  for (auto it = parametros.cbegin(); it != parametros.cend(); ++it) query.ParamByName(it.key()).setValue(it.value());
+  query.Open();
+}
+
 std::unique_ptr<db::Query> AbrirConsulta(db::Connection& conexao, const QString& sql, const QVariantList& valores) {
   auto q = NovaQuery(conexao);
   AbrirSQL(*q, sql, valores);

@@ -31,6 +31,10 @@ void DefinirSQL(db::Query& query, const QString& sql);
 bool AbrirSQL(db::Query& query, const QString& sql);
 // The same with the statement's parameters given their values by position.
 bool AbrirSQL(db::Query& query, const QString& sql, const QVariantList& valores);
+// A list query whose one line is reserved for its filter: closes it, puts
+// the filter text in that line (its number in SQL.lines()), gives the
+// filter's named parameters their values and opens it again.
+void AbrirComFiltro(db::Query& query, int linha, const QString& filtro, const QVariantMap& parametros);
 // A new query, opened with the SQL text and the values of its parameters (possibly empty).
 std::unique_ptr<db::Query> AbrirConsulta(db::Connection& conexao, const QString& sql, const QVariantList& valores);
 std::unique_ptr<db::Query> AbrirConsulta(const QString& sql, const QVariantList& valores);

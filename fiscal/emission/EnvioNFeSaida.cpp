@@ -1,8 +1,10 @@
 #include "fiscal/emission/EnvioNFeSaida.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <exception>
 
+#include "fiscal/nfe/NFe.h"
 #include "fiscal/nfe/NotasFiscais.h"
 #include "fiscal/nfe/VUVeNFe.h"
 #include "fiscal/nfe/WebServicesNFe.h"
@@ -69,6 +71,15 @@ void guardarAssinado(db::Connection& c, int idNota, int idEmpresa, const QByteAr
 
 }  // namespace
 
+void AdicionarContadorBahia(vvnNFe::TNFe& nfe) {
+  if (nfe.Emit.EnderEmit.UF.trimmed().toUpper() != QLatin1String("BA")) return;
+  QString documento = LerConfiguracaoTexto(QStringLiteral("CONTADOR_CPF"), QString(), QString());
+  documento.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+  // An empty downloader would make the document invalid: none without the setting.
+  if (documento.isEmpty()) return;
+  nfe.autXML.New().CNPJCPF = documento;
+}
+
 bool EnviarNFeSaida(vvnNFe::TVUVeNFe& nfe, db::Connection& c, int idNota, const OpcoesEnvioNFeSaida& o) {
   db::Query q(&c);
   q.SQL.setText(QStringLiteral(
@@ -109,6 +120,7 @@ bool EnviarNFeSaida(vvnNFe::TVUVeNFe& nfe, db::Connection& c, int idNota, const 
   try {
     GerarDocumentoNFeSaida(n.NFe(), dados,
                            [&c](const QString& a, const QString& b) { return LerPartilhaICMS(c, a, b); });
+    AdicionarContadorBahia(n.NFe());
     n.GerarXML();
   } catch (const std::exception& e) {
     ui::Aviso(QStringLiteral("Erro ao gerar NFe! Detalhes do erro:\n") + mensagem(e));

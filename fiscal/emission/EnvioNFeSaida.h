@@ -14,6 +14,7 @@
 
 namespace vvnNFe {
 class TVUVeNFe;
+struct TNFe;
 }
 
 struct OpcoesEnvioNFeSaida {
@@ -24,6 +25,10 @@ struct OpcoesEnvioNFeSaida {
   bool imprimir = true;  // the DANFE of an authorised invoice
   LancamentoEstoqueNFe lancarEstoque;
 };
+
+// An emitter in Bahia names the accountant of the setting CONTADOR_CPF as an
+// authorised downloader of the document (autXML); none without the setting.
+void AdicionarContadorBahia(vvnNFe::TNFe& nfe);
 
 // True when the invoice ends authorised and recorded. Every refusal and
 // failure is shown with its message.

@@ -150,12 +150,7 @@ void TfrmControleNotaFiscalEntrada::btFiltrarClick() {
   f.situacao = cbSituacao->currentIndex() - 1;
   if (cfop_filtro > 0) f.cfop = edCfop->text().trimmed();
   const CondicaoNotaEntrada c = MontarFiltroNotaEntrada(f);
-  QStringList linhas = qrNotas->SQL.lines();
-  linhas[i_where] = c.where;
-  qrNotas->Close();
-  qrNotas->SQL.setText(linhas.join(QLatin1Char('\n')));
-  for (auto it = c.parametros.cbegin(); it != c.parametros.cend(); ++it) qrNotas->ParamByName(it.key()).setValue(it.value());
-  qrNotas->Open();
+  AbrirComFiltro(*qrNotas, i_where, c.where, c.parametros);
 }
 
 void TfrmControleNotaFiscalEntrada::edFornecedorExit() {

@@ -310,6 +310,18 @@ TEST_F(Telas1366, TheReportAndRegisterFormsOpenByNameAndFitTheScreen) {
   }
 }
 
+// The outgoing NF-e list of the menu's "NFe": filters, list and every button.
+TEST_F(Telas1366, TheOutgoingNFeListShowsEveryButton) {
+  auto f = CriarFormulario(QStringLiteral("TfrmNFe"), nullptr);
+  f->show();
+  ConferirBotoes(*f, {QStringLiteral("Filtrar"), QStringLiteral("Incluir"), QStringLiteral("Alterar"),
+                      QStringLiteral("Excluir"), QStringLiteral("Enviar"), QStringLiteral("Imprimir"),
+                      QStringLiteral("Cancelar"), QStringLiteral("Relatório"), QStringLiteral("Opções"),
+                      QStringLiteral("Sair")});
+  Guardar(*f, "nfe-saida-1366.png");
+  f->hide();
+}
+
 // The supplier NF-e import's item review opens only over an import form.
 TEST_F(Telas1366, TheImportItemReviewFitsTheScreen) {
   conn().exec(QStringLiteral("update usuarios set b_acesso_nfe = true, sit_001 = 4 where usu_001 = 10"));

@@ -3,6 +3,7 @@
 #include "fiscal/emission/forms/TfrmDetalheNotaSaida.h"
 #include "fiscal/emission/forms/TfrmDetalheNotaSaidaItem.h"
 #include "fiscal/emission/forms/TfrmDetalheNotaSaidaLinhas.h"
+#include "fiscal/emission/forms/TfrmNFe.h"
 #include "shell/forms/FormFactory.h"
 
 namespace {
@@ -19,4 +20,8 @@ void RegistrarFormulariosNotaSaida() {
   registrar<TfrmDetalheNotaSaidaItem>("TfrmDetalheNotaSaidaItem");
   registrar<TfrmDetalheNotaSaidaDocReferenciado>("TfrmDetalheNotaSaidaDocReferenciado");
   registrar<TfrmDetalheNotaSaidaDuplicata>("TfrmDetalheNotaSaidaDuplicata");
+  // (no owner): the main menu's "NFe"
+  RegistrarFormulario(QStringLiteral("TfrmNFe"), [](QWidget* owner, const QVariantList&) -> std::unique_ptr<QDialog> {
+    return std::make_unique<TfrmNFe>(owner);
+  });
 }
