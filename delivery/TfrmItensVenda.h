@@ -158,7 +158,7 @@ class TfrmItensVenda : public TfrmModelo {
   // Closing: with unsaved changes, "Esta venda não foi salva, gostaria de
   // salvá-la?" (Yes confirms and closes whatever the outcome, No discards,
   // Cancel stays).
-  void cxImage1Click();
+  void cxImage1Click() override;
   // Discard: the changes since opening undone (delivery/PedidoDelivery.h), then closed.
   void btCancelarClick();
 

@@ -13,9 +13,6 @@ TfrmComposicaoTouch::TfrmComposicaoTouch(QWidget* owner, const QString& caption,
     : TfrmDialogoVenda(owner) {
   setCaption(caption);
   resize(1000, 680);
-  // The close image cancels, as "Cancelar" does (the stock goes back).
-  disconnect(cxImage1, nullptr, this, nullptr);
-  connect(cxImage1, &TImagemFechar::clicked, this, [this] { executar([this] { btCancelarClick(); }); });
 
   auto* dados = new QHBoxLayout(PnlDados);
   dados->setContentsMargins(8, 6, 8, 6);

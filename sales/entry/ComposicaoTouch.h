@@ -62,6 +62,8 @@ class TfrmComposicaoTouch : public TfrmDialogoVenda {
 
   void btConfirmaClick() override { btConfirmarClick(); }
   void btCancelaClick() override { btCancelarClick(); }
+  // The close image cancels, as "Cancelar" does (the stock goes back).
+  void cxImage1Click() override { btCancelarClick(); }
   void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
   void reject() override;
 

@@ -43,8 +43,6 @@ QString reais(double v) { return S("R$ ") + txt::FormatFloat(S("###,###,##0.00")
 TfrmPacoteNovo::TfrmPacoteNovo(QWidget* owner) : TfrmDialogoVenda(owner), cdsItens(Selecao.cdsItens) {
   setCaption(QStringLiteral("Pacote"));
   setProperty("cdsItens", QVariant::fromValue<db::DataSet*>(cdsItens.get()));
-  disconnect(cxImage1, nullptr, this, nullptr);
-  connect(cxImage1, &TImagemFechar::clicked, this, [this] { executar([this] { btCancelaClick(); }); });
 
   auto* dados = new QVBoxLayout(PnlDados);
   dados->setContentsMargins(8, 6, 8, 6);

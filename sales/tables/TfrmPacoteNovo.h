@@ -69,6 +69,7 @@ class TfrmPacoteNovo : public TfrmDialogoVenda {
   void imgDeleteonclick(int nroItem);
   void btConfirmaClick() override;
   void btCancelaClick() override;
+  void cxImage1Click() override { btCancelaClick(); }
   void sScrollBox1MouseWheel(int notches);
   void reject() override;
 

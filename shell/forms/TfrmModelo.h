@@ -38,7 +38,8 @@ class TfrmModelo : public QDialog {
   void setTitulo(const QString& titulo);
 
   virtual void FormShow();
-  void cxImage1Click();
+  // The close image; a form that must ask or undo something first overrides it.
+  virtual void cxImage1Click();
   virtual void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift);
   virtual void FormKeyPress(int& Key);
   virtual void FormKeyUp(int& Key, Qt::KeyboardModifiers Shift);

@@ -288,5 +288,14 @@ TEST_F(SalvarPedidoTest, TheCloseQuestionConfirmsDiscardsOrStays) {
   }
 }
 
+// The title strip's close image runs the form's own closing, question included.
+TEST_F(SalvarPedidoTest, TheCloseImageAsksBeforeClosingAnUnsavedOrder) {
+  auto f = novoPedido(1, 0);
+  dialogos->expectQuestion(QStringLiteral("Esta venda não foi salva, gostaria de salvá-la?")).answer(ui::Cancel);
+  emit f->cxImage1->clicked();
+  EXPECT_FALSE(f->Fechado());
+  EXPECT_EQ(inteiro(QStringLiteral("select sit_001 from venda where ven_001 = %1").arg(f->IdVenda())), 0);
+}
+
 }  // namespace
 }  // namespace kvtest

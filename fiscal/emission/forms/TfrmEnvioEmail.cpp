@@ -149,10 +149,6 @@ TfrmEnvioEmail::TfrmEnvioEmail(QWidget* sender, const QString& destinatario, con
   btCancelar = adicionarBotao(QStringLiteral("Cancelar"), [this] { btCancelarClick(); });
   btAdicionarAnexo = adicionarBotao(QStringLiteral("Anexar"), [this] { btAdicionarAnexoClick(); });
 
-  // The close image asks as the other ways of closing do.
-  disconnect(cxImage1, &TImagemFechar::clicked, this, nullptr);
-  connect(cxImage1, &TImagemFechar::clicked, this, [this] { executar([this] { cxImage1Click(); }); });
-
   edDestinatario->setText(destinatario);
   edAssunto->setText(assunto);
   meMensagem->setPlainText(mensagem);

@@ -61,7 +61,7 @@ class TfrmEnvioEmail : public TfrmModelo {
   void btAdicionarAnexoClick();
   void btConfirmaClick();
   void btCancelarClick();
-  void cxImage1Click();
+  void cxImage1Click() override;
   // "Remover anexo" and the remove picture: the current attachment.
   void Removeranexo1Click();
   void imgRemoverClick() { Removeranexo1Click(); }
