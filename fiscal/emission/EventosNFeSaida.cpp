@@ -172,11 +172,6 @@ QString chaveDoXml(const QByteArray& xml) {
   return m.hasMatch() ? m.captured(1) : QString();
 }
 
-bool autorizadaNaSefaz(vvnNFe::TVUVeNFe& nfe, const QString& chave) {
-  nfe.Consultar(chave);
-  return nfe.WebServices().Consulta().cStat() == 100;
-}
-
 // Records a registered cancellation: state, event id, stock and history in
 // one transaction. Only an invoice recorded authorised (11) had its stock
 // moved, so only then it is returned.
@@ -226,7 +221,7 @@ void CancelarNFeSaida(const AcaoNFe& a) {
   const QString chave = !nota->chave.isEmpty() || situacao != 0 ? nota->chave : chaveDoXml(nota->xml);
   if (!chave.isEmpty()) {
     try {
-      if (autorizadaNaSefaz(nfe, chave) && situacao == 0) situacao = 11;
+      if (NFeAutorizadaNaSefaz(nfe, chave) && situacao == 0) situacao = 11;
     } catch (const std::exception& e) {
       ui::Aviso(mensagem(e));
       return;
@@ -618,6 +613,11 @@ void LancarEstoqueNFeSaida(db::Connection& c, int idNota, const QString& movimen
     RegistrarHistoricoEstoque(c, tipo, QStringLiteral("NFE"), material, quantidade, 0, 0, -1, -1, -1, QString());
   }
   tx.commit();
+}
+
+bool NFeAutorizadaNaSefaz(vvnNFe::TVUVeNFe& nfe, const QString& chave) {
+  nfe.Consultar(chave);
+  return nfe.WebServices().Consulta().cStat() == 100;
 }
 
 }  // namespace nfesaida

@@ -15,6 +15,9 @@ class TNFeSaida;
 namespace db {
 class Connection;
 }
+namespace vvnNFe {
+class TVUVeNFe;
+}
 
 namespace nfesaida {
 
@@ -49,5 +52,9 @@ ImportacaoOrcamento GravarImportacaoOrcamento(db::Connection& c, int idOrcamento
 // Posts the invoice's items to stock: movement "S" an exit, "E" an entry.
 // Fits LancamentoEstoqueNFe, the stock step of AutorizaNFE.
 void LancarEstoqueNFeSaida(db::Connection& c, int idNota, const QString& movimento);
+
+// The authority's protocol query for the key: true when it answers 100
+// (authorised). The component's failure raises.
+bool NFeAutorizadaNaSefaz(vvnNFe::TVUVeNFe& nfe, const QString& chave);
 
 }  // namespace nfesaida

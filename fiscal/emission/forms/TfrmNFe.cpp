@@ -385,10 +385,7 @@ void TfrmNFe::SpeedButton7Click() {
 }
 
 bool TfrmNFe::verificaNFeAutorizada(const QString& pChave) {
-  vvnNFe::TNFeConsulta& consulta = VUVeNFe1().WebServices().Consulta();
-  consulta.setNFeChave(pChave);
-  consulta.Executar();
-  return consulta.cStat() == 100;
+  return nfesaida::NFeAutorizadaNaSefaz(VUVeNFe1(), pChave);
 }
 
 void TfrmNFe::LancarEstoque(const QString& Movimento) {
