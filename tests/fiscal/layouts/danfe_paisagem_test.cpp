@@ -59,13 +59,7 @@ void MuitosItens(TNFe& n) {
     Item(n, QString::number(300 + i), QStringLiteral("INSUMO DE COZINHA NUMERO %1").arg(i + 1), 1 + i % 4, 4.5);
 }
 
-void Nada(TVUVeNFeDANFeRL&) {}
-
-struct Caso {
-  const char* nome;
-  std::function<void(TNFe&)> documento;
-  std::function<void(TVUVeNFeDANFeRL&)> ajustes = Nada;
-};
+using Caso = kvtest::danfe::CasoDanfe;
 
 const std::vector<Caso>& Casos() {
   static const std::vector<Caso> casos = {
@@ -164,12 +158,8 @@ TEST_P(DANFePaisagemLocalidades, DocumentosIguaisAoOuroPaginaAPagina) {
   for (const Caso& c : Casos()) {
     SCOPED_TRACE(c.nome);
     TNFe n = Autorizada();
-    c.documento(n);
     TVUVeNFeDANFeRL d;
-    DANFePaisagem::Padrao(d);
-    c.ajustes(d);
-    d.setPathPDF(pastaPdf + QLatin1Char('/'));
-    d.ImprimirDANFEPDF(&n);
+    kvtest::danfe::ImprimirCasoPdf(c, n, d, DANFePaisagem::Padrao, pastaPdf);
     ASSERT_TRUE(QFileInfo(d.ArquivoPDF()).isFile()) << d.ArquivoPDF().toStdString();
     // Blanks collapsed: the rotated texts spread pdftotext's columns across the page.
     QFile pdf(d.ArquivoPDF());

@@ -46,13 +46,7 @@ using kvtest::danfe::Elemento;
 using kvtest::danfe::Item;
 using kvtest::danfe::kChave;
 
-void Nada(TVUVeNFeDANFeRL&) {}
-
-struct Caso {
-  const char* nome;
-  std::function<void(TNFe&)> documento;
-  std::function<void(TVUVeNFeDANFeRL&)> ajustes = Nada;
-};
+using Caso = kvtest::danfe::CasoDanfe;
 
 void MuitosItens(TNFe& n) {
   for (int i = 0; i < 90; ++i)
@@ -176,12 +170,8 @@ TEST_F(DANFeRetrato, DocumentosIguaisAoOuroPaginaAPagina) {
   for (const Caso& c : Casos()) {
     SCOPED_TRACE(c.nome);
     TNFe n = Autorizada();
-    c.documento(n);
     TVUVeNFeDANFeRL d;
-    Padrao(d);
-    c.ajustes(d);
-    d.setPathPDF(pastaPdf + QLatin1Char('/'));
-    d.ImprimirDANFEPDF(&n);
+    kvtest::danfe::ImprimirCasoPdf(c, n, d, Padrao, pastaPdf);
     ASSERT_TRUE(QFileInfo(d.ArquivoPDF()).isFile()) << d.ArquivoPDF().toStdString();
     kvtest::ConferirReferencia(kvtest::TextoPdf(d.ArquivoPDF()), Pasta(), QString::fromLatin1(c.nome));
   }

@@ -9,13 +9,36 @@
 #include <QString>
 #include <QStringList>
 #include <cmath>
+#include <functional>
 
+#include "fiscal/layouts/NFeDANFeRL.h"
 #include "fiscal/nfe/NFe.h"
 #include "platform/report/Saidas.h"
 #include "apoio_danfe.h"
 #include "support/FerramentasTeste.h"
 
 namespace kvtest::danfe {
+
+inline void SemAjustes(vvnLayouts::TVUVeNFeDANFeRL&) {}
+
+// A golden case of the A4 and simplified DANFE: its name (the golden file's),
+// what it changes in the authorised document and in the component's options.
+struct CasoDanfe {
+  const char* nome;
+  std::function<void(vvnNFe::TNFe&)> documento;
+  std::function<void(vvnLayouts::TVUVeNFeDANFeRL&)> ajustes = SemAjustes;
+};
+
+// Prints the case to PDF in the folder: the document `n` with the case's
+// changes, through the component `d` set up by `padrao` and then by the case.
+inline void ImprimirCasoPdf(const CasoDanfe& c, vvnNFe::TNFe& n, vvnLayouts::TVUVeNFeDANFeRL& d,
+                            void (*padrao)(vvnLayouts::TVUVeNFeDANFeRL&), const QString& pastaPdf) {
+  c.documento(n);
+  padrao(d);
+  c.ajustes(d);
+  d.setPathPDF(pastaPdf + QLatin1Char('/'));
+  d.ImprimirDANFEPDF(&n);
+}
 
 inline dfe::Currency C(double v) { return dfe::Currency::DeDouble(v); }
 
