@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
+#include <vector>
 
 #include "fiscal/layouts/NFeDANFeRL.h"
 #include "fiscal/nfe/NFe.h"
@@ -122,6 +124,30 @@ inline QByteArray LerSimbolo(const rpt::TRLPagina& p, const QString& origem) {
   const QImage pagina = rpt::ImagemDaPagina(p, escala);
   const QRectF r = e->rect.adjusted(-20, -8, 20, 8);
   return kvtest::DecodificarSimbolo(pagina.copy(QRectF(r.topLeft() * escala, r.size() * escala).toRect()));
+}
+
+// A change to the component's options with the controls page 1 then shows and
+// those it leaves out.
+struct AjusteDanfe {
+  const char* nome;
+  std::function<void(vvnLayouts::TVUVeNFeDANFeRL&)> ajustar;
+  std::vector<const char*> presentes;
+  std::vector<const char*> ausentes;
+};
+
+// Lays the authorised document out once for each change, through a component
+// set up by `padrao` and then by the change, and looks for the controls on page 1.
+inline void ConferirAjustes(const std::vector<AjusteDanfe>& casos, void (*padrao)(vvnLayouts::TVUVeNFeDANFeRL&)) {
+  for (const AjusteDanfe& c : casos) {
+    SCOPED_TRACE(c.nome);
+    vvnNFe::TNFe n = Autorizada();
+    vvnLayouts::TVUVeNFeDANFeRL d;
+    padrao(d);
+    c.ajustar(d);
+    const rpt::TRLDocumento doc = d.PrepararDocumento(n);
+    for (const char* p : c.presentes) EXPECT_NE(Elemento(doc.paginas[0], QString::fromLatin1(p)), nullptr) << p;
+    for (const char* a : c.ausentes) EXPECT_EQ(Elemento(doc.paginas[0], QString::fromLatin1(a)), nullptr) << a;
+  }
 }
 
 }  // namespace kvtest::danfe
