@@ -345,22 +345,10 @@ TEST_F(Telas1366, TheImportItemReviewFitsTheScreen) {
 // record: the window fits the screen and no button of it is cut off or covered.
 // A form that cannot open without its record (it raises) is left to its own tests.
 TEST_F(Telas1366, EveryRegisteredFormThatOpensWithoutARecordFitsTheScreen) {
-  kvtest::ModalScript outras([](QDialog&) { return 0; });  // what a form opens on its own is closed
-  int abertos = 0;
-  for (const QString& nome : FormulariosRegistrados()) {
-    SCOPED_TRACE(nome.toStdString());
-    std::unique_ptr<QDialog> f;
-    try {
-      f = CriarFormulario(nome, nullptr);
-    } catch (const std::exception&) {
-      continue;
-    }
-    if (!f) continue;
-    f->show();
-    if (f->windowState() & Qt::WindowMaximized) f->move(0, 0);
-    ConferirBotoes(*f, {});
-    f->hide();
-    ++abertos;
-  }
+  const int abertos = kvtest::ConferirFormulariosRegistrados([](QDialog& f) {
+    // A form registered to open maximised takes the whole screen (the offscreen platform keeps its place).
+    if (f.windowState() & Qt::WindowMaximized) f.move(0, 0);
+    ConferirBotoes(f, {});
+  });
   EXPECT_GT(abertos, 0);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ServidorHttpLocal.h"
+#include "apoio_importacao_ifood.h"
 #include "SubstitutoIFood.h"
 #include "common/ClienteIFood.h"
 #include "common/IFoodConfig.h"
@@ -38,15 +39,7 @@ inline nlohmann::json PedidoMerchantBase(const std::string& id) {
        {{"deliveredBy", "MERCHANT"},
         {"mode", "DEFAULT"},
         {"deliveryDateTime", "2026-12-19T13:50:00Z"},
-        {"deliveryAddress",
-         {{"streetName", "Rua B"},
-          {"streetNumber", "20"},
-          {"neighborhood", "Centro"},
-          {"postalCode", "60000000"},
-          {"city", "Fortaleza"},
-          {"state", "CE"},
-          {"complement", "ap 3"},
-          {"reference", "praça"}}}}},
+        {"deliveryAddress", EnderecoEntregaIFood()}}},
       {"items", json::array({{{"id", "it-pizza"},
                               {"name", "Pizza Grande"},
                               {"externalCode", ""},
@@ -68,20 +61,7 @@ inline nlohmann::json PedidoMerchantBase(const std::string& id) {
 // an hour after `agora`, automatic acceptance off.
 inline void PrepararImportacaoMerchant(db::Connection& c, SubstitutoIFood& ifood, ServidorHttpLocal& cep,
                                        const QDateTime& agora) {
-  c.execScript(QStringLiteral(
-      "drop trigger if exists t_falha on vendaitem; drop trigger if exists t_falha on venda_pag_antecipado;"
-      "drop trigger if exists t_falha on venda;"
-      "delete from venda; delete from vendaitem; delete from venda_pag_antecipado;"
-      "delete from materiais where id_integracao is not null; delete from clientes where cli_001 > 0;"
-      "update pgtos_ifood set id_forma = null;"
-      "update pgtos_ifood set id_forma = 71 where code = 'CASH';"
-      "update pgtos_ifood set id_forma = 72 where code = 'IFOOD_CREDIT';"
-      "update pgtos_ifood set id_forma = 73 where code = 'IFOOD_ONLINE';"
-      "insert into cidades (cid_001, cid_002, cid_003) values (9101, 'FORTALEZA DE TESTE', '23.044.00')"
-      " on conflict do nothing"));
-  cep.rota("GET", "/ws/60000000/json/", 200, R"({"cep":"60000-000","ibge":"2304400"})");
-  GravarConfiguracaoTexto(QStringLiteral("URL_CONSULTA_VIACEP"), cep.endereco());
-  GravarGeralBoolean(QStringLiteral("INTEGRACAO_ACEITA_AUTOMATICO"), false);
+  PrepararTabelasImportacaoIFood(c, cep, QStringLiteral("IFOOD_CREDIT"));
   GravarCredencialIFood(false, {ifood.base(), "c1d2e3f4-0000-1111-2222-333344445555", "segredo"});
   ExecutarSQLParametros(c,
                         "UPDATE EMPRESAS SET IFOOD_VERSAO = 'merchant', IFOOD_MERCHANTID = 'loja-42', IFOOD_TOKEN = :T,"

@@ -59,7 +59,7 @@ struct Cabecalho {
   const char* observacao;
 };
 
-class MerchantImportacaoTest : public kvtest::DbTest {
+class MerchantImportacaoTest : public kvtest::ImportacaoIFoodTest {
  protected:
   void SetUp() override {
     DbTest::SetUp();
@@ -75,13 +75,6 @@ class MerchantImportacaoTest : public kvtest::DbTest {
     DbTest::TearDown();
   }
 
-  int inteiro(const QString& sql) {
-    int n = 0;
-    BuscarInteiro(conn(), n, sql);
-    return n;
-  }
-  QVariant valor(const QString& sql) { return conn().exec(sql)->value(0, 0); }
-
   // Reads the order as the cycle does and imports it.
   bool importar(TMerchantIfood& m, const json& j, bool confirmado = false) {
     pedido = TMerchantPedido::FromJsonString(QString::fromStdString(j.dump()));
@@ -89,8 +82,6 @@ class MerchantImportacaoTest : public kvtest::DbTest {
     m.confirmado = confirmado;
     return m.Integrar();
   }
-
-  QList<Pagamento> pagamentos(const QString& id) { return kvtest::PagamentosPedidoImportado(conn(), id); }
 
   struct Linha {
     QString descricao;
@@ -111,16 +102,6 @@ class MerchantImportacaoTest : public kvtest::DbTest {
                  q->value(i, 3).toDouble(), q->value(i, 4).toString(), q->value(i, 5).toInt()};
     return r;
   }
-
-  QString pastaDia() const { return programDir() + "/Pedidos/19-12-2026"; }
-  void arquivoPedido(const QString& nome) {
-    QDir().mkpath(pastaDia());
-    QFile f(pastaDia() + "/" + nome + ".txt");
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("{}\r\n");
-  }
-
-  void falharEm(const QString& tabela) { kvtest::FalharAoInserirEm(conn(), tabela); }
 
   kvtest::SubstitutoIFood ifood;
   kvtest::ServidorHttpLocal cep;

@@ -16,6 +16,7 @@
 #include "ServidorHttpLocal.h"
 #include "SubstitutoPosAPI.h"
 #include "TestDatabase.h"
+#include "apoio_importacao_ifood.h"
 #include "common/FuncoesIFood.h"
 #include "common/IntegracaoPedido.h"
 #include "common/PosAPIIFood.h"
@@ -48,15 +49,7 @@ json pedidoBase(const std::string& ref) {
       {"merchant", {{"id", "loja-42"}, {"name", "Pizzaria Teste"}, {"address", {{"postalCode", "60111000"}}}}},
       {"customer",
        {{"id", "987654"}, {"name", "Maria Souza"}, {"phone", "0800 123"}, {"taxPayerIdentificationNumber", "12345678909"}}},
-      {"deliveryAddress",
-       {{"streetName", "Rua B"},
-        {"streetNumber", "20"},
-        {"neighborhood", "Centro"},
-        {"postalCode", "60000000"},
-        {"city", "Fortaleza"},
-        {"state", "CE"},
-        {"complement", "ap 3"},
-        {"reference", "praça"}}},
+      {"deliveryAddress", kvtest::EnderecoEntregaIFood()},
       {"deliveryMethod", {{"mode", "DELIVERY"}, {"deliveredBy", "MERCHANT"}}},
       {"items", json::array({{{"id", "it-1"},
                               {"externalId", "ext-pizza"},
@@ -96,7 +89,7 @@ struct Linha {
   int tipo;
 };
 
-class PosAPITest : public kvtest::DbTest {
+class PosAPITest : public kvtest::ImportacaoIFoodTest {
  protected:
   void SetUp() override {
     DbTest::SetUp();
@@ -106,20 +99,7 @@ class PosAPITest : public kvtest::DbTest {
     DefinirSinkLog([this](const QString& msg, const QString& area) {
       if (area.isEmpty()) logGeral << msg;
     });
-    conn().execScript(QStringLiteral(
-        "drop trigger if exists t_falha on vendaitem; drop trigger if exists t_falha on venda_pag_antecipado;"
-        "drop trigger if exists t_falha on venda;"
-        "delete from venda; delete from vendaitem; delete from venda_pag_antecipado;"
-        "delete from materiais where id_integracao is not null; delete from clientes where cli_001 > 0;"
-        "update pgtos_ifood set id_forma = null;"
-        "update pgtos_ifood set id_forma = 71 where code = 'CASH';"
-        "update pgtos_ifood set id_forma = 72 where code = 'VIS';"
-        "update pgtos_ifood set id_forma = 73 where code = 'IFOOD_ONLINE';"
-        "insert into cidades (cid_001, cid_002, cid_003) values (9101, 'FORTALEZA DE TESTE', '23.044.00')"
-        " on conflict do nothing"));
-    cep.rota("GET", "/ws/60000000/json/", 200, R"({"cep":"60000-000","ibge":"2304400"})");
-    GravarConfiguracaoTexto(QStringLiteral("URL_CONSULTA_VIACEP"), cep.endereco());
-    GravarGeralBoolean(QStringLiteral("INTEGRACAO_ACEITA_AUTOMATICO"), false);
+    kvtest::PrepararTabelasImportacaoIFood(conn(), cep, QStringLiteral("VIS"));
     configurar(kAgora.addSecs(3600), ifood.base());
     naoIdentificada = inteiro("SELECT FOR_001 FROM FORMAPGTO WHERE FOR_002 = 'NAO IDENTIFICADA' ORDER BY FOR_001");
     QFile::remove(programDir() + "/Ifood.txt");
@@ -143,20 +123,11 @@ class PosAPITest : public kvtest::DbTest {
                                          seg::GuardarSegredo("token-valido"), validade));
   }
 
-  int inteiro(const QString& sql) {
-    int n = 0;
-    BuscarInteiro(conn(), n, sql);
-    return n;
-  }
-  QVariant valor(const QString& sql) { return conn().exec(sql)->value(0, 0); }
-
   bool importar(TPosAPIIFood& p, const json& j) {
     pedido = TPosAPIPedido::FromJsonString(QString::fromStdString(j.dump()));
     p.Pedido = pedido.get();
     return p.Integrar();
   }
-
-  QList<Pagamento> pagamentos(const QString& id) { return kvtest::PagamentosPedidoImportado(conn(), id); }
 
   QList<Linha> linhas(const QString& ref) {
     QList<Linha> r;
@@ -186,16 +157,6 @@ class PosAPITest : public kvtest::DbTest {
       EXPECT_EQ(gravado[i].tipo, esperado[i].tipo);
     }
   }
-
-  QString pastaDia() const { return programDir() + "/Pedidos/19-12-2026"; }
-  void arquivoPedido(const QString& nome) {
-    QDir().mkpath(pastaDia());
-    QFile f(pastaDia() + "/" + nome + ".txt");
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("{}\r\n");
-  }
-
-  void falharEm(const QString& tabela) { kvtest::FalharAoInserirEm(conn(), tabela); }
 
   kvtest::SubstitutoPosAPI ifood;
   kvtest::ServidorHttpLocal cep;

@@ -1,10 +1,12 @@
 #pragma once
-// The point-of-sale screen for form tests: a 1366x768 offscreen screen and the
-// check that a form fits it with every button reachable.
+// The point-of-sale screen for form tests: a 1366x768 offscreen screen, the
+// check that a form fits it with every button reachable, and the same check
+// over every form a program registers.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -13,8 +15,12 @@
 #include <QSize>
 #include <QStringList>
 #include <cstdlib>
+#include <exception>
+#include <functional>
+#include <memory>
 
 #include "QtApp.h"
+#include "shell/forms/FormFactory.h"
 
 namespace kvtest {
 
@@ -61,6 +67,30 @@ inline void ConferirBotoesNaTela(QWidget& janela, const QStringList& obrigatorio
     vistos << b->text();
   }
   for (const QString& t : obrigatorios) EXPECT_TRUE(vistos.contains(t)) << t.toStdString() << " not visible";
+}
+
+// Every form the factory knows, opened as the menu opens it when it needs no
+// record, shown and checked by `conferir`, then hidden. A form that cannot open
+// without its record (it raises or gives none) is left to its own tests; what a
+// form opens on its own is closed. Returns how many opened.
+inline int ConferirFormulariosRegistrados(const std::function<void(QDialog&)>& conferir) {
+  ModalScript outras([](QDialog&) { return 0; });
+  int abertos = 0;
+  for (const QString& nome : FormulariosRegistrados()) {
+    SCOPED_TRACE(nome.toStdString());
+    std::unique_ptr<QDialog> f;
+    try {
+      f = CriarFormulario(nome, nullptr);
+    } catch (const std::exception&) {
+      continue;
+    }
+    if (!f) continue;
+    f->show();
+    conferir(*f);
+    f->hide();
+    ++abertos;
+  }
+  return abertos;
 }
 
 }  // namespace kvtest

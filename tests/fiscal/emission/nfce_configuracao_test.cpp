@@ -16,6 +16,7 @@
 
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
+#include "apoio_configuracao_nfe.h"
 #include "fiscal/emission/NFCe.h"
 #include "fiscal/layouts/NFeDANFCeFortes.h"
 #include "fiscal/nfe/NotasFiscais.h"
@@ -44,8 +45,7 @@ class NFCeConfiguracaoTest : public kvtest::DbTest {
 
   // configuracao.ini [GERAL] with these lines (and nothing else).
   void configuracao(const QStringList& linhas) {
-    escrever(QStringLiteral("configuracao.ini"),
-             (QStringLiteral("[GERAL]\n") + linhas.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    escrever(QStringLiteral("configuracao.ini"), kvtest::ConfiguracaoGeralIni(linhas));
   }
   void escrever(const QString& relativo, const QByteArray& bytes) { writeFile(relativo, bytes); }
   // The message of what the set-up raises; empty when it passes.
@@ -119,13 +119,7 @@ TEST_F(NFCeConfiguracaoTest, EveryKeyOfTheTableIsReadBackFromTheComponent) {
   EXPECT_EQ(c.WebServices().ProxyUser(), QStringLiteral("caixa"));
   EXPECT_EQ(c.WebServices().ProxyPass(), QStringLiteral("proxy-s3nha"));  // deciphered
 
-  EXPECT_TRUE(c.Arquivos().Salvar);
-  EXPECT_TRUE(c.Arquivos().SepararPorMes());
-  EXPECT_FALSE(c.Arquivos().AdicionarLiteral);
-  EXPECT_TRUE(c.Arquivos().EmissaoPathNFe);
-  EXPECT_TRUE(c.Arquivos().SalvarEvento);
-  EXPECT_FALSE(c.Arquivos().SepararPorCNPJ);
-  EXPECT_FALSE(c.Arquivos().SepararPorModelo);
+  kvtest::ConferirArquivosFixosNFe(c);
 
   EXPECT_EQ(nfce.justificativa_contingencia, QStringLiteral("Sefaz fora do ar desde cedo"));
   EXPECT_EQ(nfce.numero_vias_impressao, 2);

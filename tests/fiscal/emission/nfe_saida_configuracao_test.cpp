@@ -13,6 +13,7 @@
 #include "CertificadoTeste.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
+#include "apoio_configuracao_nfe.h"
 #include "fiscal/emission/NFeSaida.h"
 #include "fiscal/layouts/NFeDANFeRL.h"
 #include "platform/app/Clock.h"
@@ -31,8 +32,7 @@ class NFeSaidaConfiguracaoTest : public kvtest::ProgramDirTest {
     ProgramDirTest::TearDown();
   }
   void configuracao(const QStringList& linhas) {
-    writeFile(QStringLiteral("configuracao.ini"),
-              (QStringLiteral("[GERAL]\n") + linhas.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    writeFile(QStringLiteral("configuracao.ini"), kvtest::ConfiguracaoGeralIni(linhas));
   }
 };
 
@@ -112,13 +112,7 @@ TEST_F(NFeSaidaConfiguracaoTest, EveryKeyIsReadBackFromTheComponents) {
   EXPECT_EQ(c.WebServices().ProxyPass(), QStringLiteral("proxy-s3nha"));
   EXPECT_EQ(c.RespTec().IdCSRT(), 0);
 
-  EXPECT_TRUE(c.Arquivos().Salvar);
-  EXPECT_TRUE(c.Arquivos().SepararPorMes());
-  EXPECT_FALSE(c.Arquivos().AdicionarLiteral);
-  EXPECT_TRUE(c.Arquivos().EmissaoPathNFe);
-  EXPECT_TRUE(c.Arquivos().SalvarEvento);
-  EXPECT_FALSE(c.Arquivos().SepararPorCNPJ);
-  EXPECT_FALSE(c.Arquivos().SepararPorModelo);
+  kvtest::ConferirArquivosFixosNFe(c);
   const QString nfeDir = programDir() + QStringLiteral("/NFe/");
   EXPECT_EQ(c.Arquivos().PathNFe, nfeDir + QStringLiteral("NFeVenda/"));
   EXPECT_EQ(c.Arquivos().PathInu, nfeDir + QStringLiteral("NFeInutilizacao/"));

@@ -59,13 +59,7 @@ void MuitosItens(TNFe& n) {
     Item(n, QString::number(300 + i), QStringLiteral("INSUMO DE COZINHA NUMERO %1").arg(i + 1), 1 + i % 4, 4.5);
 }
 
-void Nada(TVUVeNFeDANFeRL&) {}
-
-struct Caso {
-  const char* nome;
-  std::function<void(TNFe&)> documento;
-  std::function<void(TVUVeNFeDANFeRL&)> ajustes = Nada;
-};
+using Caso = kvtest::danfe::CasoDanfe;
 
 const std::vector<Caso>& Casos() {
   static const std::vector<Caso> casos = {
@@ -164,12 +158,8 @@ TEST_P(DANFePaisagemLocalidades, DocumentosIguaisAoOuroPaginaAPagina) {
   for (const Caso& c : Casos()) {
     SCOPED_TRACE(c.nome);
     TNFe n = Autorizada();
-    c.documento(n);
     TVUVeNFeDANFeRL d;
-    DANFePaisagem::Padrao(d);
-    c.ajustes(d);
-    d.setPathPDF(pastaPdf + QLatin1Char('/'));
-    d.ImprimirDANFEPDF(&n);
+    kvtest::danfe::ImprimirCasoPdf(c, n, d, DANFePaisagem::Padrao, pastaPdf);
     ASSERT_TRUE(QFileInfo(d.ArquivoPDF()).isFile()) << d.ArquivoPDF().toStdString();
     // Blanks collapsed: the rotated texts spread pdftotext's columns across the page.
     QFile pdf(d.ArquivoPDF());
@@ -439,12 +429,7 @@ TEST_F(DANFePaisagem, FormularioContinuoLogoMarcaDaguaEDadosAdicionaisQueCrescem
   img.fill(Qt::darkBlue);
   const QString imagem = QDir(programDir()).filePath(QStringLiteral("logo.png"));
   ASSERT_TRUE(img.save(imagem));
-  struct Ajuste {
-    const char* nome;
-    std::function<void(TVUVeNFeDANFeRL&)> ajustar;
-    std::vector<const char*> presentes;
-    std::vector<const char*> ausentes;
-  };
+  using Ajuste = kvtest::danfe::AjusteDanfe;
   const std::vector<Ajuste> casos = {
       {"padrao", [](TVUVeNFeDANFeRL&) {}, {"rllDANFE", "rlmEmitente", "rllChave", "rliCanhoto", "rliDivisao"},
        {"rliLogo", "rliMarcaDagua"}},
@@ -463,16 +448,7 @@ TEST_F(DANFePaisagem, FormularioContinuoLogoMarcaDaguaEDadosAdicionaisQueCrescem
       {"marca_dagua_ausente", [&](TVUVeNFeDANFeRL& d) { d.MarcadAgua = imagem + QStringLiteral(".nao"); }, {},
        {"rliMarcaDagua"}},
   };
-  for (const Ajuste& c : casos) {
-    SCOPED_TRACE(c.nome);
-    TNFe n = Autorizada();
-    TVUVeNFeDANFeRL d;
-    Padrao(d);
-    c.ajustar(d);
-    const rpt::TRLDocumento doc = d.PrepararDocumento(n);
-    for (const char* p : c.presentes) EXPECT_NE(Elemento(doc.paginas[0], QString::fromLatin1(p)), nullptr) << p;
-    for (const char* a : c.ausentes) EXPECT_EQ(Elemento(doc.paginas[0], QString::fromLatin1(a)), nullptr) << a;
-  }
+  kvtest::danfe::ConferirAjustes(casos, Padrao);
 
   // The watermark: 427 pixels from the top on page 1, 300 from page 2 on,
   // centred on the item band, which is wider on page 2.

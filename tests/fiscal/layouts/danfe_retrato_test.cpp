@@ -46,13 +46,7 @@ using kvtest::danfe::Elemento;
 using kvtest::danfe::Item;
 using kvtest::danfe::kChave;
 
-void Nada(TVUVeNFeDANFeRL&) {}
-
-struct Caso {
-  const char* nome;
-  std::function<void(TNFe&)> documento;
-  std::function<void(TVUVeNFeDANFeRL&)> ajustes = Nada;
-};
+using Caso = kvtest::danfe::CasoDanfe;
 
 void MuitosItens(TNFe& n) {
   for (int i = 0; i < 90; ++i)
@@ -176,12 +170,8 @@ TEST_F(DANFeRetrato, DocumentosIguaisAoOuroPaginaAPagina) {
   for (const Caso& c : Casos()) {
     SCOPED_TRACE(c.nome);
     TNFe n = Autorizada();
-    c.documento(n);
     TVUVeNFeDANFeRL d;
-    Padrao(d);
-    c.ajustes(d);
-    d.setPathPDF(pastaPdf + QLatin1Char('/'));
-    d.ImprimirDANFEPDF(&n);
+    kvtest::danfe::ImprimirCasoPdf(c, n, d, Padrao, pastaPdf);
     ASSERT_TRUE(QFileInfo(d.ArquivoPDF()).isFile()) << d.ArquivoPDF().toStdString();
     kvtest::ConferirReferencia(kvtest::TextoPdf(d.ArquivoPDF()), Pasta(), QString::fromLatin1(c.nome));
   }
@@ -545,12 +535,7 @@ TEST_F(DANFeRetrato, FormularioContinuoLogoEMarcaDagua) {
   img.fill(Qt::darkBlue);
   const QString imagem = QDir(programDir()).filePath(QStringLiteral("logo.png"));
   ASSERT_TRUE(img.save(imagem));
-  struct Ajuste {
-    const char* nome;
-    std::function<void(TVUVeNFeDANFeRL&)> ajustar;
-    std::vector<const char*> presentes;
-    std::vector<const char*> ausentes;
-  };
+  using Ajuste = kvtest::danfe::AjusteDanfe;
   const std::vector<Ajuste> casos = {
       {"padrao", [](TVUVeNFeDANFeRL&) {}, {"rllDANFE", "rlmEmitente", "rllChave"}, {"rliLogo", "rliMarcaDagua"}},
       {"formulario_continuo", [](TVUVeNFeDANFeRL& d) { d.FormularioContinuo = true; },
@@ -566,16 +551,7 @@ TEST_F(DANFeRetrato, FormularioContinuoLogoEMarcaDagua) {
       {"marca_dagua_ausente", [&](TVUVeNFeDANFeRL& d) { d.MarcadAgua = imagem + QStringLiteral(".nao"); }, {},
        {"rliMarcaDagua"}},
   };
-  for (const Ajuste& c : casos) {
-    SCOPED_TRACE(c.nome);
-    TNFe n = Autorizada();
-    TVUVeNFeDANFeRL d;
-    Padrao(d);
-    c.ajustar(d);
-    const rpt::TRLDocumento doc = d.PrepararDocumento(n);
-    for (const char* p : c.presentes) EXPECT_NE(Elemento(doc.paginas[0], QString::fromLatin1(p)), nullptr) << p;
-    for (const char* a : c.ausentes) EXPECT_EQ(Elemento(doc.paginas[0], QString::fromLatin1(a)), nullptr) << a;
-  }
+  kvtest::danfe::ConferirAjustes(casos, Padrao);
 
   // The watermark: on page 1 halfway between the item titles and the
   // additional data; from page 2 on, 300 pixels from the top of the page.

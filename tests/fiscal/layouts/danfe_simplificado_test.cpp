@@ -39,13 +39,7 @@ void Duplicatas(TNFe& n, int quantas) {
   }
 }
 
-void Nada(TVUVeNFeDANFeRL&) {}
-
-struct Caso {
-  const char* nome;
-  std::function<void(TNFe&)> documento;
-  std::function<void(TVUVeNFeDANFeRL&)> ajustes = Nada;
-};
+using Caso = kvtest::danfe::CasoDanfe;
 
 const std::vector<Caso>& Casos() {
   static const std::vector<Caso> casos = {
@@ -130,12 +124,8 @@ TEST_P(DANFeSimplificado, DocumentosIguaisAoOuro) {
   for (const Caso& c : Casos()) {
     SCOPED_TRACE(c.nome);
     TNFe n = Autorizada();
-    c.documento(n);
     TVUVeNFeDANFeRL d;
-    Padrao(d);
-    c.ajustes(d);
-    d.setPathPDF(pastaPdf + QLatin1Char('/'));
-    d.ImprimirDANFEPDF(&n);
+    kvtest::danfe::ImprimirCasoPdf(c, n, d, Padrao, pastaPdf);
     ASSERT_TRUE(QFileInfo(d.ArquivoPDF()).isFile());
     const QString info = kvtest::InfoPdf(d.ArquivoPDF());
     EXPECT_TRUE(info.contains(QStringLiteral("255 x 1417 pts"))) << info.toStdString();  // 90 x 500 mm

@@ -9,13 +9,38 @@
 #include <QString>
 #include <QStringList>
 #include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
 
+#include "fiscal/layouts/NFeDANFeRL.h"
 #include "fiscal/nfe/NFe.h"
 #include "platform/report/Saidas.h"
 #include "apoio_danfe.h"
 #include "support/FerramentasTeste.h"
 
 namespace kvtest::danfe {
+
+inline void SemAjustes(vvnLayouts::TVUVeNFeDANFeRL&) {}
+
+// A golden case of the A4 and simplified DANFE: its name (the golden file's),
+// what it changes in the authorised document and in the component's options.
+struct CasoDanfe {
+  const char* nome;
+  std::function<void(vvnNFe::TNFe&)> documento;
+  std::function<void(vvnLayouts::TVUVeNFeDANFeRL&)> ajustes = SemAjustes;
+};
+
+// Prints the case to PDF in the folder: the document `n` with the case's
+// changes, through the component `d` set up by `padrao` and then by the case.
+inline void ImprimirCasoPdf(const CasoDanfe& c, vvnNFe::TNFe& n, vvnLayouts::TVUVeNFeDANFeRL& d,
+                            void (*padrao)(vvnLayouts::TVUVeNFeDANFeRL&), const QString& pastaPdf) {
+  c.documento(n);
+  padrao(d);
+  c.ajustes(d);
+  d.setPathPDF(pastaPdf + QLatin1Char('/'));
+  d.ImprimirDANFEPDF(&n);
+}
 
 inline dfe::Currency C(double v) { return dfe::Currency::DeDouble(v); }
 
@@ -99,6 +124,30 @@ inline QByteArray LerSimbolo(const rpt::TRLPagina& p, const QString& origem) {
   const QImage pagina = rpt::ImagemDaPagina(p, escala);
   const QRectF r = e->rect.adjusted(-20, -8, 20, 8);
   return kvtest::DecodificarSimbolo(pagina.copy(QRectF(r.topLeft() * escala, r.size() * escala).toRect()));
+}
+
+// A change to the component's options with the controls page 1 then shows and
+// those it leaves out.
+struct AjusteDanfe {
+  const char* nome;
+  std::function<void(vvnLayouts::TVUVeNFeDANFeRL&)> ajustar;
+  std::vector<const char*> presentes;
+  std::vector<const char*> ausentes;
+};
+
+// Lays the authorised document out once for each change, through a component
+// set up by `padrao` and then by the change, and looks for the controls on page 1.
+inline void ConferirAjustes(const std::vector<AjusteDanfe>& casos, void (*padrao)(vvnLayouts::TVUVeNFeDANFeRL&)) {
+  for (const AjusteDanfe& c : casos) {
+    SCOPED_TRACE(c.nome);
+    vvnNFe::TNFe n = Autorizada();
+    vvnLayouts::TVUVeNFeDANFeRL d;
+    padrao(d);
+    c.ajustar(d);
+    const rpt::TRLDocumento doc = d.PrepararDocumento(n);
+    for (const char* p : c.presentes) EXPECT_NE(Elemento(doc.paginas[0], QString::fromLatin1(p)), nullptr) << p;
+    for (const char* a : c.ausentes) EXPECT_EQ(Elemento(doc.paginas[0], QString::fromLatin1(a)), nullptr) << a;
+  }
 }
 
 }  // namespace kvtest::danfe

@@ -3,14 +3,20 @@
 // HTTPS: the stand-in's service table, the test schemas, homologation in SP,
 // the test client certificate and authority, files saved in a temporary
 // folder; and the whole documents they send.
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
 
+#include "SefazTeste.h"
 #include "ServidorTlsLocal.h"
 #include "apoio_nfe_completa.h"
 #include "apoio_nfe_servicos.h"
 #include "fiscal/nfe/NotasFiscais.h"
 #include "fiscal/nfe/VUVeNFe.h"
+#include "platform/app/Clock.h"
+#include "platform/app/Timers.h"
 
 namespace kvtest {
 
@@ -71,5 +77,38 @@ inline vvnNFe::NotaFiscal& NovaNotaHttps(vvnNFe::TVUVeNFe& nfe, bool modeloNFCe,
   n.NFe().Ide.cNF = 10000000 + numero;
   return n;
 }
+
+// The fixture of the tests that send through a component to two SEFAZ
+// stand-ins, one for NF-e and one for NFC-e. The test's SetUp fixes the clock
+// and the waits and gives each stand-in its routes before it calls
+// `gravarTabelas`: the service tables name the stand-ins' addresses, so they
+// can only be written once both listen.
+class ComponenteHttpsTest : public ::testing::Test {
+ protected:
+  // Writes both stand-ins' service tables in the folder and makes an NF-e component.
+  void gravarTabelas() {
+    tabela = GravarTabelaServicosTeste(tabelaServicosNFe(), pasta.filePath(QStringLiteral("servicos.ini")),
+                                       sefaz.endereco());
+    tabelaNFCe = GravarTabelaServicosTeste(tabelaServicosNFe(), pasta.filePath(QStringLiteral("servicos-nfce.ini")),
+                                           nfce.endereco());
+    ASSERT_FALSE(tabela.isEmpty());
+    componente(false);
+  }
+  void TearDown() override {
+    nfe.reset();
+    app::resetEspera();
+    app::setClock({});
+  }
+
+  // A fresh component for NF-e or NFC-e, talking to its stand-in.
+  void componente(bool modeloNFCe) { nfe = ComponenteHttps(modeloNFCe, modeloNFCe ? tabelaNFCe : tabela, pasta); }
+  vvnNFe::NotaFiscal& nova(bool modeloNFCe, int numero) { return NovaNotaHttps(*nfe, modeloNFCe, numero); }
+
+  QTemporaryDir pasta;
+  SefazTeste sefaz;
+  SefazTeste nfce;
+  QString tabela, tabelaNFCe;
+  std::unique_ptr<vvnNFe::TVUVeNFe> nfe;
+};
 
 }  // namespace kvtest

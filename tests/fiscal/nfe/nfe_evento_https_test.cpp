@@ -69,7 +69,7 @@ QString xmlsecErros(const QString& xml) {
   return kvtest::ErrosXmlsec(xml, QStringLiteral("infEvento"), kvtest::ServidorHttpsLocal::autoridade().certificado);
 }
 
-class EventoHttps : public ::testing::Test {
+class EventoHttps : public kvtest::ComponenteHttpsTest {
  protected:
   void SetUp() override {
     app::setClock([] { return QDateTime(QDate(2026, 12, 19), QTime(10, 0, 0)); });
@@ -81,21 +81,8 @@ class EventoHttps : public ::testing::Test {
     nfce.autorizacao("/sp-nfce/NFeAutorizacao4", "/sp-nfce/NFeRetAutorizacao4", "/sp-nfce/NFeConsultaProtocolo4");
     nfce.evento("/sp-nfce/NFeRecepcaoEvento4");
     nfce.evento("/sp-nfce/EventoEPEC");
-    tabela = kvtest::GravarTabelaServicosTeste(kvtest::tabelaServicosNFe(), pasta.filePath(QStringLiteral("servicos.ini")),
-                                               sefaz.endereco());
-    tabelaNFCe = kvtest::GravarTabelaServicosTeste(kvtest::tabelaServicosNFe(),
-                                                   pasta.filePath(QStringLiteral("servicos-nfce.ini")), nfce.endereco());
-    ASSERT_FALSE(tabela.isEmpty());
-    componente(false);
+    gravarTabelas();
   }
-  void TearDown() override {
-    nfe.reset();
-    app::resetEspera();
-    app::setClock({});
-  }
-
-  void componente(bool modeloNFCe) { nfe = kvtest::ComponenteHttps(modeloNFCe, modeloNFCe ? tabelaNFCe : tabela, pasta); }
-  NotaFiscal& nova(bool modeloNFCe, int numero) { return kvtest::NovaNotaHttps(*nfe, modeloNFCe, numero); }
 
   // An event of the batch with the details its type needs to pass the schemas.
   TInfEvento& evento(dfe::TvvnTpEvento tipo, const QString& chave = kChave, int seq = 1) {
@@ -117,12 +104,6 @@ class EventoHttps : public ::testing::Test {
   }
 
   static QString caminhoDe(const kvtest::PedidoHttps& p) { return QString::fromUtf8(p.caminho); }
-
-  QTemporaryDir pasta;
-  SefazTeste sefaz;
-  SefazTeste nfce;
-  QString tabela, tabelaNFCe;
-  std::unique_ptr<TVUVeNFe> nfe;
 };
 
 TEST_F(EventoHttps, CancelamentoDeNFCeAutorizadaConsultaEnviaEGuardaOProcEvento) {

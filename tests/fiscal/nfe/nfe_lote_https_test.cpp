@@ -49,35 +49,16 @@ QStringList arquivosEm(const QString& pasta, const QString& filtro) {
   return r;
 }
 
-class LoteHttps : public ::testing::Test {
+class LoteHttps : public kvtest::ComponenteHttpsTest {
  protected:
   void SetUp() override {
     app::setClock([] { return QDateTime(QDate(2026, 12, 19), QTime(10, 0, 0)); });
     app::setEspera([this](int ms) { esperas.push_back(ms); });
     sefaz.autorizacao("/sp/NFeAutorizacao4", "/sp/NFeRetAutorizacao4", "/sp/NFeConsultaProtocolo4");
     nfce.autorizacao("/sp-nfce/NFeAutorizacao4", "/sp-nfce/NFeRetAutorizacao4", "/sp-nfce/NFeConsultaProtocolo4");
-    tabela = kvtest::GravarTabelaServicosTeste(kvtest::tabelaServicosNFe(), pasta.filePath(QStringLiteral("servicos.ini")),
-                                               sefaz.endereco());
-    tabelaNFCe = kvtest::GravarTabelaServicosTeste(kvtest::tabelaServicosNFe(),
-                                                   pasta.filePath(QStringLiteral("servicos-nfce.ini")), nfce.endereco());
-    ASSERT_FALSE(tabela.isEmpty());
-    componente(false);
-  }
-  void TearDown() override {
-    nfe.reset();
-    app::resetEspera();
-    app::setClock({});
+    gravarTabelas();
   }
 
-  // A fresh component for NF-e or NFC-e, talking to its stand-in.
-  void componente(bool modeloNFCe) { nfe = kvtest::ComponenteHttps(modeloNFCe, modeloNFCe ? tabelaNFCe : tabela, pasta); }
-  NotaFiscal& nova(bool modeloNFCe, int numero) { return kvtest::NovaNotaHttps(*nfe, modeloNFCe, numero); }
-
-  QTemporaryDir pasta;
-  SefazTeste sefaz;
-  SefazTeste nfce;
-  QString tabela, tabelaNFCe;
-  std::unique_ptr<TVUVeNFe> nfe;
   std::vector<int> esperas;
 };
 

@@ -44,22 +44,7 @@ TEST_F(TelasSinkora, TheMainWindowFitsTheScreen) {
 }
 
 TEST_F(TelasSinkora, EveryRegisteredFormThatOpensWithoutARecordFitsTheScreen) {
-  kvtest::ModalScript outras([](QDialog&) { return 0; });  // what a form opens on its own is closed
-  int abertos = 0;
-  for (const QString& nome : FormulariosRegistrados()) {
-    SCOPED_TRACE(nome.toStdString());
-    std::unique_ptr<QDialog> f;
-    try {
-      f = CriarFormulario(nome, nullptr);
-    } catch (const std::exception&) {
-      continue;
-    }
-    if (!f) continue;
-    f->show();
-    kvtest::ConferirBotoesNaTela(*f, {});
-    f->hide();
-    ++abertos;
-  }
+  const int abertos = kvtest::ConferirFormulariosRegistrados([](QDialog& f) { kvtest::ConferirBotoesNaTela(f, {}); });
   EXPECT_GE(abertos, 2);  // the printer list and the synchronisation settings
 }
 
