@@ -41,18 +41,12 @@ namespace {
 
 using kvtest::danfe::Autorizada;
 using kvtest::danfe::C;
+using kvtest::danfe::Caso;
 using kvtest::danfe::Despejo;
 using kvtest::danfe::Elemento;
 using kvtest::danfe::Item;
 using kvtest::danfe::kChave;
 
-void Nada(TVUVeNFeDANFeRL&) {}
-
-struct Caso {
-  const char* nome;
-  std::function<void(TNFe&)> documento;
-  std::function<void(TVUVeNFeDANFeRL&)> ajustes = Nada;
-};
 
 void MuitosItens(TNFe& n) {
   for (int i = 0; i < 90; ++i)
@@ -160,12 +154,7 @@ class DANFeRetrato : public kvtest::ProgramDirTest {
     pastaPdf = QDir(programDir()).filePath(QStringLiteral("pdf"));
   }
 
-  static void Padrao(TVUVeNFeDANFeRL& d) {
-    d.MostraPreview = false;
-    d.MostraStatus = false;
-    d.Sistema = QStringLiteral("Kestrova");
-    d.MargemSuperior = d.MargemInferior = d.MargemEsquerda = d.MargemDireita = 7;
-  }
+  static void Padrao(TVUVeNFeDANFeRL& d) { kvtest::danfe::PadraoA4(d); }
 
   static QString Pasta() { return kvtest::PastaDadosTeste(QStringLiteral("tests/fiscal/layouts/data/danfe")); }
 
@@ -175,15 +164,9 @@ class DANFeRetrato : public kvtest::ProgramDirTest {
 TEST_F(DANFeRetrato, DocumentosIguaisAoOuroPaginaAPagina) {
   for (const Caso& c : Casos()) {
     SCOPED_TRACE(c.nome);
-    TNFe n = Autorizada();
-    c.documento(n);
-    TVUVeNFeDANFeRL d;
-    Padrao(d);
-    c.ajustes(d);
-    d.setPathPDF(pastaPdf + QLatin1Char('/'));
-    d.ImprimirDANFEPDF(&n);
-    ASSERT_TRUE(QFileInfo(d.ArquivoPDF()).isFile()) << d.ArquivoPDF().toStdString();
-    kvtest::ConferirReferencia(kvtest::TextoPdf(d.ArquivoPDF()), Pasta(), QString::fromLatin1(c.nome));
+    const QString arquivo = kvtest::danfe::ImprimirCasoPDF(c, Padrao, pastaPdf);
+    ASSERT_TRUE(QFileInfo(arquivo).isFile()) << arquivo.toStdString();
+    kvtest::ConferirReferencia(kvtest::TextoPdf(arquivo), Pasta(), QString::fromLatin1(c.nome));
   }
 }
 
@@ -432,23 +415,7 @@ TEST_F(DANFeRetrato, QuadrosDeDuplicatasEVolumes) {
 }
 
 TEST_F(DANFeRetrato, CodigosDeBarrasLidosDeVolta) {
-  for (bool fsda : {false, true}) {
-    SCOPED_TRACE(fsda ? "fsda" : "chave");
-    TNFe n = Autorizada();
-    if (fsda) {
-      n.Ide.tpEmis = dfe::teFSDA;
-      n.procNFe = vvnNFe::TProcNFe();
-    }
-    TVUVeNFeDANFeRL d;
-    Padrao(d);
-    const rpt::TRLDocumento doc = d.PrepararDocumento(n);
-    const rpt::TRLPagina& p = doc.paginas.at(0);
-    auto ler = [&](const QString& origem) { return kvtest::danfe::LerSimbolo(p, origem); };
-    EXPECT_EQ(ler(QStringLiteral("rlbCodigoBarras")), kChave.toLatin1());
-    if (fsda) {
-      EXPECT_EQ(ler(QStringLiteral("rlbCodigoBarrasFS_DA")), vvnNFe::TVUVeNFe::GerarChaveContingencia(n).toLatin1());
-    }
-  }
+  kvtest::danfe::ConferirCodigosDeBarrasDaChave(Padrao);
 }
 
 TEST_F(DANFeRetrato, FontesPorPapelENarrowingDoPDF) {
@@ -545,13 +512,7 @@ TEST_F(DANFeRetrato, FormularioContinuoLogoEMarcaDagua) {
   img.fill(Qt::darkBlue);
   const QString imagem = QDir(programDir()).filePath(QStringLiteral("logo.png"));
   ASSERT_TRUE(img.save(imagem));
-  struct Ajuste {
-    const char* nome;
-    std::function<void(TVUVeNFeDANFeRL&)> ajustar;
-    std::vector<const char*> presentes;
-    std::vector<const char*> ausentes;
-  };
-  const std::vector<Ajuste> casos = {
+  const std::vector<kvtest::danfe::Presenca> casos = {
       {"padrao", [](TVUVeNFeDANFeRL&) {}, {"rllDANFE", "rlmEmitente", "rllChave"}, {"rliLogo", "rliMarcaDagua"}},
       {"formulario_continuo", [](TVUVeNFeDANFeRL& d) { d.FormularioContinuo = true; },
        {"rllNatOperacao", "rllChaveAcesso", "rllNumNF1"}, {"rllDANFE", "rlmEmitente", "rllChave", "rliCanhoto", "rliDivisao"}},
@@ -566,16 +527,7 @@ TEST_F(DANFeRetrato, FormularioContinuoLogoEMarcaDagua) {
       {"marca_dagua_ausente", [&](TVUVeNFeDANFeRL& d) { d.MarcadAgua = imagem + QStringLiteral(".nao"); }, {},
        {"rliMarcaDagua"}},
   };
-  for (const Ajuste& c : casos) {
-    SCOPED_TRACE(c.nome);
-    TNFe n = Autorizada();
-    TVUVeNFeDANFeRL d;
-    Padrao(d);
-    c.ajustar(d);
-    const rpt::TRLDocumento doc = d.PrepararDocumento(n);
-    for (const char* p : c.presentes) EXPECT_NE(Elemento(doc.paginas[0], QString::fromLatin1(p)), nullptr) << p;
-    for (const char* a : c.ausentes) EXPECT_EQ(Elemento(doc.paginas[0], QString::fromLatin1(a)), nullptr) << a;
-  }
+  kvtest::danfe::ConferirPresencas(casos, Padrao);
 
   // The watermark: on page 1 halfway between the item titles and the
   // additional data; from page 2 on, 300 pixels from the top of the page.

@@ -9,7 +9,10 @@
 #include <QString>
 #include <QStringList>
 #include <cmath>
+#include <functional>
+#include <vector>
 
+#include "fiscal/layouts/NFeDANFeRL.h"
 #include "fiscal/nfe/NFe.h"
 #include "platform/report/Saidas.h"
 #include "apoio_danfe.h"
@@ -75,6 +78,49 @@ inline vvnNFe::TNFe Autorizada() {
   return n;
 }
 
+// That many duplicates numbered from "001", due on that day of the months
+// from January on, the first of that value and each next one unit more.
+inline void AdicionarDuplicatas(vvnNFe::TNFe& n, int quantas, int dia, double primeiro) {
+  for (int i = 0; i < quantas; ++i) {
+    auto& d = n.Cobr.Dup.Add();
+    d.nDup = QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+    d.dVenc = dfe::DataHora(2027, 1 + i % 12, dia);
+    d.vDup = C(primeiro + i);
+  }
+}
+
+inline void Nada(vvnLayouts::TVUVeNFeDANFeRL&) {}
+
+// The A4 printouts' test settings: no preview or progress, the system line
+// filled, 7 mm margins all round.
+inline void PadraoA4(vvnLayouts::TVUVeNFeDANFeRL& d) {
+  d.MostraPreview = false;
+  d.MostraStatus = false;
+  d.Sistema = QStringLiteral("Kestrova");
+  d.MargemSuperior = d.MargemInferior = d.MargemEsquerda = d.MargemDireita = 7;
+}
+
+// A golden case: its name (the golden file's too), what it changes in the
+// fixture NF-e and what in the printout's settings.
+struct Caso {
+  const char* nome;
+  std::function<void(vvnNFe::TNFe&)> documento;
+  std::function<void(vvnLayouts::TVUVeNFeDANFeRL&)> ajustes = Nada;
+};
+
+// The case's fixture NF-e to a PDF in that folder, the printout set up by
+// `padrao` and then by the case; the file it wrote (empty: none).
+inline QString ImprimirCasoPDF(const Caso& c, void (*padrao)(vvnLayouts::TVUVeNFeDANFeRL&), const QString& pasta) {
+  vvnNFe::TNFe n = Autorizada();
+  c.documento(n);
+  vvnLayouts::TVUVeNFeDANFeRL d;
+  padrao(d);
+  c.ajustes(d);
+  d.setPathPDF(pasta + QLatin1Char('/'));
+  d.ImprimirDANFEPDF(&n);
+  return d.ArquivoPDF();
+}
+
 // The dump lines of the named controls (a regular expression on the name), with the page lines.
 inline QString Despejo(const rpt::TRLDocumento& doc, const QString& nomes) {
   const QRegularExpression re(QStringLiteral("^[A-Z] \\S+ \\S+ (%1)( |$)").arg(nomes));
@@ -99,6 +145,49 @@ inline QByteArray LerSimbolo(const rpt::TRLPagina& p, const QString& origem) {
   const QImage pagina = rpt::ImagemDaPagina(p, escala);
   const QRectF r = e->rect.adjusted(-20, -8, 20, 8);
   return kvtest::DecodificarSimbolo(pagina.copy(QRectF(r.topLeft() * escala, r.size() * escala).toRect()));
+}
+
+// A setting and the controls page 1 of the fixture NF-e shows and leaves out under it.
+struct Presenca {
+  const char* nome;
+  std::function<void(vvnLayouts::TVUVeNFeDANFeRL&)> ajustar;
+  std::vector<const char*> presentes;
+  std::vector<const char*> ausentes;
+};
+
+inline void ConferirPresencas(const std::vector<Presenca>& casos, void (*padrao)(vvnLayouts::TVUVeNFeDANFeRL&)) {
+  for (const Presenca& c : casos) {
+    SCOPED_TRACE(c.nome);
+    vvnNFe::TNFe n = Autorizada();
+    vvnLayouts::TVUVeNFeDANFeRL d;
+    padrao(d);
+    c.ajustar(d);
+    const rpt::TRLDocumento doc = d.PrepararDocumento(n);
+    for (const char* p : c.presentes) EXPECT_NE(Elemento(doc.paginas[0], QString::fromLatin1(p)), nullptr) << p;
+    for (const char* a : c.ausentes) EXPECT_EQ(Elemento(doc.paginas[0], QString::fromLatin1(a)), nullptr) << a;
+  }
+}
+
+// The key's bar code read back from page 1, and the contingency code's for
+// an FS-DA document.
+inline void ConferirCodigosDeBarrasDaChave(void (*padrao)(vvnLayouts::TVUVeNFeDANFeRL&)) {
+  for (bool fsda : {false, true}) {
+    SCOPED_TRACE(fsda ? "fsda" : "chave");
+    vvnNFe::TNFe n = Autorizada();
+    if (fsda) {
+      n.Ide.tpEmis = dfe::teFSDA;
+      n.procNFe = vvnNFe::TProcNFe();
+    }
+    vvnLayouts::TVUVeNFeDANFeRL d;
+    padrao(d);
+    const rpt::TRLDocumento doc = d.PrepararDocumento(n);
+    const rpt::TRLPagina& p = doc.paginas.at(0);
+    auto ler = [&](const QString& origem) { return LerSimbolo(p, origem); };
+    EXPECT_EQ(ler(QStringLiteral("rlbCodigoBarras")), kChave.toLatin1());
+    if (fsda) {
+      EXPECT_EQ(ler(QStringLiteral("rlbCodigoBarrasFS_DA")), vvnNFe::TVUVeNFe::GerarChaveContingencia(n).toLatin1());
+    }
+  }
 }
 
 }  // namespace kvtest::danfe
