@@ -929,26 +929,10 @@ void TfrlDANFeRLPaisagem::PreencherItemPaisagem() {
   rot("CST")->Caption = dfe::OrigemMercadoriaToStr(it.Imposto.ICMS.orig) +
                         c.ManterCst(n.Emit.CRT, it.Imposto.ICMS.CSOSN, it.Imposto.ICMS.CST);
   rot("CFOP")->Caption = p.CFOP;
-  switch (c.ImprimeValor) {
-    case iuTributavel:
-      rot("Unidade")->Caption = p.uTrib;
-      rot("Quantidade")->Caption = c.FormatarQuantidade(p.qTrib.ToDouble(), true);
-      rot("ValorUnitario")->Caption = c.FormatarValorUnitario(p.vUnTrib);
-      break;
-    case iuComercialETributavel:
-      if (p.uCom != p.uTrib) {
-        rot("Unidade")->Caption = c.ManterUnidades(p.uCom, p.uTrib);
-        rot("Quantidade")->Caption = c.ManterQuantidades(p.qCom.ToDouble(), p.qTrib.ToDouble());
-        rot("ValorUnitario")->Caption = c.ManterValoresUnitarios(p.vUnCom, p.vUnTrib);
-        break;
-      }
-      [[fallthrough]];
-    case iuComercial:
-      rot("Unidade")->Caption = p.uCom;
-      rot("Quantidade")->Caption = c.FormatarQuantidade(p.qCom.ToDouble(), true);
-      rot("ValorUnitario")->Caption = c.FormatarValorUnitario(p.vUnCom);
-      break;
-  }
+  const TextosUnidade u = TextosUnidadeItem(c, p);
+  rot("Unidade")->Caption = u.unidade;
+  rot("Quantidade")->Caption = u.quantidade;
+  rot("ValorUnitario")->Caption = u.valorUnitario;
   const double desconto = c.ManterVDesc(p.vDesc.ToDouble(), p.vUnCom, p.qCom.ToDouble());
   if (c.ImprimeTotalLiquido) {
     rot("ValorTotal")->Caption = FormatarValor(desconto);

@@ -1305,6 +1305,32 @@ QString TfrlDANFeRLRetrato::TituloDescricaoProduto(double ALargura) {
   return ALargura <= 128 ? QString(t).replace(QStringLiteral(" / "), QStringLiteral(" /\n")) : t;
 }
 
+TfrlDANFeRLRetrato::TextosUnidade TfrlDANFeRLRetrato::TextosUnidadeItem(const TVUVeNFeDANFeRL& c,
+                                                                         const vvnNFe::TProd& p) {
+  TextosUnidade u;
+  switch (c.ImprimeValor) {
+    case iuTributavel:
+      u.unidade = p.uTrib;
+      u.quantidade = c.FormatarQuantidade(p.qTrib.ToDouble(), true);
+      u.valorUnitario = c.FormatarValorUnitario(p.vUnTrib);
+      break;
+    case iuComercialETributavel:
+      if (p.uCom != p.uTrib) {
+        u.unidade = c.ManterUnidades(p.uCom, p.uTrib);
+        u.quantidade = c.ManterQuantidades(p.qCom.ToDouble(), p.qTrib.ToDouble());
+        u.valorUnitario = c.ManterValoresUnitarios(p.vUnCom, p.vUnTrib);
+        break;
+      }
+      [[fallthrough]];
+    case iuComercial:
+      u.unidade = p.uCom;
+      u.quantidade = c.FormatarQuantidade(p.qCom.ToDouble(), true);
+      u.valorUnitario = c.FormatarValorUnitario(p.vUnCom);
+      break;
+  }
+  return u;
+}
+
 void TfrlDANFeRLRetrato::PreencherItem() {
   const TNFe& n = *fpNFe;
   const TVUVeNFeDANFeRL& c = *fpDANFe;
@@ -1321,26 +1347,10 @@ void TfrlDANFeRLRetrato::PreencherItem() {
                                 : dfe::OrigemMercadoriaToStr(it.Imposto.ICMS.orig) +
                                       c.ManterCst(n.Emit.CRT, it.Imposto.ICMS.CSOSN, it.Imposto.ICMS.CST);
   rot("CFOP")->Caption = p.CFOP;
-  switch (c.ImprimeValor) {
-    case iuTributavel:
-      memo("Unidade")->SetText(p.uTrib);
-      memo("Quantidade")->SetText(c.FormatarQuantidade(p.qTrib.ToDouble(), true));
-      memo("ValorUnitario")->SetText(c.FormatarValorUnitario(p.vUnTrib));
-      break;
-    case iuComercialETributavel:
-      if (p.uCom != p.uTrib) {
-        memo("Unidade")->SetText(c.ManterUnidades(p.uCom, p.uTrib));
-        memo("Quantidade")->SetText(c.ManterQuantidades(p.qCom.ToDouble(), p.qTrib.ToDouble()));
-        memo("ValorUnitario")->SetText(c.ManterValoresUnitarios(p.vUnCom, p.vUnTrib));
-        break;
-      }
-      [[fallthrough]];
-    case iuComercial:
-      memo("Unidade")->SetText(p.uCom);
-      memo("Quantidade")->SetText(c.FormatarQuantidade(p.qCom.ToDouble(), true));
-      memo("ValorUnitario")->SetText(c.FormatarValorUnitario(p.vUnCom));
-      break;
-  }
+  const TextosUnidade u = TextosUnidadeItem(c, p);
+  memo("Unidade")->SetText(u.unidade);
+  memo("Quantidade")->SetText(u.quantidade);
+  memo("ValorUnitario")->SetText(u.valorUnitario);
   rot("ValorTotal")->Caption = Money(p.vProd);
   rot("Desconto")->Caption = Money(p.vDesc);
   rot("BaseICMS")->Caption = Money(it.Imposto.ICMS.vBC);

@@ -228,6 +228,12 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   // Their titles by the width they get.
   static void TitulosPorLargura(rpt::TRLMemo& AQuantidade, double ALargQtd, rpt::TRLMemo& AUnitario, double ALargUnit,
                                 rpt::TRLMemo& ATotal, double ALargTotal);
+  // An item's unit, quantity and unit value as the setting picks them
+  // (commercial, taxable, or both where the units differ).
+  struct TextosUnidade {
+    QString unidade, quantidade, valorUnitario;
+  };
+  static TextosUnidade TextosUnidadeItem(const TVUVeNFeDANFeRL& c, const vvnNFe::TProd& p);
   // The code and description titles by their width (two lines when narrow).
   static QString TituloCodigoProduto(double ALargura);
   static QString TituloDescricaoProduto(double ALargura);
