@@ -249,18 +249,12 @@ void TfrlDANFeRLPaisagem::DesenharEmitente() {
   LigarGradeEmitente(g);
 
   rlbEmitente->BeforePrint = [this](bool&) {
-    ++fPagina;
     // The key's bar code drawn over the status label.
     auto& cs = rlbEmitente->Controls;
     auto it = std::find_if(cs.begin(), cs.end(), [&](const auto& c) { return c.get() == rlbCodigoBarras; });
     if (it != cs.end()) std::rotate(it, it + 1, cs.end());
-    if (fPagina > 1) {
-      rlbISSQN->Visible = false;
-      rlbDadosAdicionais->Visible = false;
-      rlbCabecalhoItens->Height = 35;
-      rlbCabecalhoItens->Visible = fpQuantItens > 0;
-      rllTituloItens->Caption = QStringLiteral("CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS");
-    }
+    // The item titles without the page-1 room above them.
+    if (AplicarRegrasDaPagina()) rlbCabecalhoItens->Height = 35;
   };
 }
 

@@ -464,15 +464,17 @@ void TfrlDANFeRLRetrato::DesenharEmitente() {
 
   // Page rules: from page 2 on the blocks of the first page stay off and the
   // item titles say they continue.
-  rlbEmitente->BeforePrint = [this](bool&) {
-    ++fPagina;
-    if (fPagina > 1) {
-      rlbISSQN->Visible = false;
-      rlbDadosAdicionais->Visible = false;
-      rlbCabecalhoItens->Visible = fpQuantItens > 0;
-      rllTituloItens->Caption = QStringLiteral("CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS");
-    }
-  };
+  rlbEmitente->BeforePrint = [this](bool&) { AplicarRegrasDaPagina(); };
+}
+
+bool TfrlDANFeRLRetrato::AplicarRegrasDaPagina() {
+  ++fPagina;
+  if (fPagina <= 1) return false;
+  rlbISSQN->Visible = false;
+  rlbDadosAdicionais->Visible = false;
+  rlbCabecalhoItens->Visible = fpQuantItens > 0;
+  rllTituloItens->Caption = QStringLiteral("CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS");
+  return true;
 }
 
 // The watermark sits in the item titles' band: on page 1 its middle halfway

@@ -213,6 +213,10 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   void OcultarPreImpressos();
   void DesenharInformacoesItem(double ALargura);
   void PrepararInformacoesItem(bool& PrintIt);
+  // The emitter band's hook, at every page: counts it and from page 2 on
+  // leaves the page-1 blocks off and titles the items as continued; whether
+  // it is such a later page.
+  bool AplicarRegrasDaPagina();
   // Shows or hides the consultation lines together (the layouts have two or three).
   void MostrarConsulta(bool AVisivel);
   // From the page's top to the item titles' band on the page printing now
