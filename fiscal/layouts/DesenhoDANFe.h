@@ -34,6 +34,29 @@ inline rpt::TRLLabel& Rotulo(rpt::TRLBand& b, const QString& nome, const QString
   return Texto(b, nome, texto, esq, topo, f, tag, a, largura);
 }
 
+// The font of a label or memo (its alignment into `a` when asked); null
+// for any other control, which the font settings pass over.
+inline rpt::TRLFont* FonteDe(rpt::TRLCustomControl* c, rpt::TRLAlignment* a = nullptr) {
+  if (auto* l = dynamic_cast<rpt::TRLLabel*>(c)) {
+    if (a) *a = l->Alignment;
+    return &l->Font;
+  }
+  if (auto* m = dynamic_cast<rpt::TRLMemo*>(c)) {
+    if (a) *a = m->Alignment;
+    return &m->Font;
+  }
+  return nullptr;
+}
+
+// An item column of either layout: its id (the controls' names end in it),
+// its title, its default left edge and its values' alignment.
+struct ColunaItem {
+  const char* id;
+  const char* titulo;
+  double esquerda;
+  rpt::TRLAlignment alinhamento;
+};
+
 // The additional-data block's captions, memos, test message and footer lines.
 // Both layouts draw them alike; only the geometry differs. Each caption
 // stands over its memo at the same left edge.

@@ -36,25 +36,7 @@ rpt::TRLDraw& Faixa(rpt::TRLBand& b, const QString& nome, double esq, double top
   return d;
 }
 
-rpt::TRLFont* FonteDe(rpt::TRLCustomControl* c, rpt::TRLAlignment* a = nullptr) {
-  if (auto* l = dynamic_cast<rpt::TRLLabel*>(c)) {
-    if (a) *a = l->Alignment;
-    return &l->Font;
-  }
-  if (auto* m = dynamic_cast<rpt::TRLMemo*>(c)) {
-    if (a) *a = m->Alignment;
-    return &m->Font;
-  }
-  return nullptr;
-}
-
-// Item columns right of the description: id, title, left edge in the group, alignment.
-struct ColunaItem {
-  const char* id;
-  const char* titulo;
-  double esquerda;
-  rpt::TRLAlignment alinhamento;
-};
+// Item columns right of the description, left edges in the group.
 const ColunaItem kColunas[] = {
     {"NCM", "NCM / SH", 0, rpt::taCenter},
     {"CST", "CST", 48, rpt::taCenter},

@@ -135,13 +135,7 @@ void TfrlDANFeRLRetrato::LigarGradeEmitente(Grade& g) {
 }
 
 // Item columns: their ids, titles and default left edges.
-struct ColunaItemDesenho {
-  const char* id;
-  const char* titulo;
-  double esquerda;
-  rpt::TRLAlignment alinhamento;
-};
-const ColunaItemDesenho kColunasItens[] = {
+const ColunaItem kColunasItens[] = {
     {"Codigo", "CÓDIGO DO PRODUTO / SERVIÇO", 3, rpt::taLeftJustify},
     {"Descricao", "DESCRIÇÃO DO PRODUTO / SERVIÇO", 56, rpt::taLeftJustify},
     {"NCM", "NCM / SH", 244, rpt::taCenter},
@@ -1373,15 +1367,8 @@ void TfrlDANFeRLRetrato::AplicarFontes() {
   for (const auto& item : RLNFe.Itens) {
     if (!item.banda) continue;
     for (const auto& ctl : item.banda->Controls) {
-      rpt::TRLFont* fonte = nullptr;
       rpt::TRLAlignment alinhamento = rpt::taLeftJustify;
-      if (auto* l = dynamic_cast<rpt::TRLLabel*>(ctl.get())) {
-        fonte = &l->Font;
-        alinhamento = l->Alignment;
-      } else if (auto* m = dynamic_cast<rpt::TRLMemo*>(ctl.get())) {
-        fonte = &m->Font;
-        alinhamento = m->Alignment;
-      }
+      rpt::TRLFont* fonte = FonteDe(ctl.get(), &alinhamento);
       if (!fonte) continue;
       const int tag = ctl->Tag;
       if (tag == kTagValor) {
