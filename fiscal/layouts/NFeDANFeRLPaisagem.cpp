@@ -36,25 +36,7 @@ rpt::TRLDraw& Faixa(rpt::TRLBand& b, const QString& nome, double esq, double top
   return d;
 }
 
-rpt::TRLFont* FonteDe(rpt::TRLCustomControl* c, rpt::TRLAlignment* a = nullptr) {
-  if (auto* l = dynamic_cast<rpt::TRLLabel*>(c)) {
-    if (a) *a = l->Alignment;
-    return &l->Font;
-  }
-  if (auto* m = dynamic_cast<rpt::TRLMemo*>(c)) {
-    if (a) *a = m->Alignment;
-    return &m->Font;
-  }
-  return nullptr;
-}
-
-// Item columns right of the description: id, title, left edge in the group, alignment.
-struct ColunaItem {
-  const char* id;
-  const char* titulo;
-  double esquerda;
-  rpt::TRLAlignment alinhamento;
-};
+// Item columns right of the description, left edges in the group.
 const ColunaItem kColunas[] = {
     {"NCM", "NCM / SH", 0, rpt::taCenter},
     {"CST", "CST", 48, rpt::taCenter},
@@ -246,26 +228,15 @@ void TfrlDANFeRLPaisagem::DesenharEmitente() {
   g.Adicionar("rltInscricaoEstadual", "rllInscricaoEstadual", QStringLiteral("INSCRIÇÃO ESTADUAL"), 1, 0, 332);
   g.Adicionar("rltInscrEstSubst", "rllInscrEstSubst", QStringLiteral("INSCRIÇÃO ESTADUAL DO SUBST. TRIB."), 1, 332, 664);
   g.Adicionar("rltCNPJ", "rllCNPJ", QStringLiteral("CNPJ"), 1, 664, kQuadro);
-  rllDadosVariaveis3_Descricao = g.Achar(QStringLiteral("rllDadosVariaveis3"))->titulo;
-  rllDadosVariaveis3 = g.Achar(QStringLiteral("rllDadosVariaveis3"))->valor;
-  rllNatOperacao = g.Achar(QStringLiteral("rllNatOperacao"))->valor;
-  rllInscricaoEstadual = g.Achar(QStringLiteral("rllInscricaoEstadual"))->valor;
-  rllInscrEstSubst = g.Achar(QStringLiteral("rllInscrEstSubst"))->valor;
-  rllCNPJ = g.Achar(QStringLiteral("rllCNPJ"))->valor;
+  LigarGradeEmitente(g);
 
   rlbEmitente->BeforePrint = [this](bool&) {
-    ++fPagina;
     // The key's bar code drawn over the status label.
     auto& cs = rlbEmitente->Controls;
     auto it = std::find_if(cs.begin(), cs.end(), [&](const auto& c) { return c.get() == rlbCodigoBarras; });
     if (it != cs.end()) std::rotate(it, it + 1, cs.end());
-    if (fPagina > 1) {
-      rlbISSQN->Visible = false;
-      rlbDadosAdicionais->Visible = false;
-      rlbCabecalhoItens->Height = 35;
-      rlbCabecalhoItens->Visible = fpQuantItens > 0;
-      rllTituloItens->Caption = QStringLiteral("CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS");
-    }
+    // The item titles without the page-1 room above them.
+    if (AplicarRegrasDaPagina()) rlbCabecalhoItens->Height = 35;
   };
 }
 
@@ -538,12 +509,8 @@ void TfrlDANFeRLPaisagem::DesenharItens() {
 
   rlbContinuacaoInformacoesComplementares =
       &RLNFe.AddBand(QStringLiteral("rlbContinuacaoInformacoesComplementares"), rpt::btSummary, 40);
-  auto& s = *rlbContinuacaoInformacoesComplementares;
-  Rotulo(s, QStringLiteral("rllContinuacao"), QStringLiteral("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"), 0, 4,
-         Fonte(8, true), kTagBloco);
-  Quadro(s, QStringLiteral("rliContinuacao"), 0, 16, kQuadro, 20);
-  rlmContinuacaoDadosAdicionais = &Memo(s, QStringLiteral("rlmContinuacaoDadosAdicionais"), 3, 18, 683, 14,
-                                        Fonte(9, false, QStringLiteral("Times New Roman")), kTagDadosAdicionais);
+  rlmContinuacaoDadosAdicionais =
+      &DesenharContinuacaoDadosAdicionais(*rlbContinuacaoInformacoesComplementares, kQuadro, 683);
 }
 
 void TfrlDANFeRLPaisagem::DesenharRodape() {
@@ -575,22 +542,19 @@ void TfrlDANFeRLPaisagem::DesenharRodape() {
     t->Top = 1;
     t->Height = 105 - 3;
   }
-  Rotulo(b, QStringLiteral("rltInfComplementares"), QStringLiteral("INFORMAÇÕES COMPLEMENTARES"), 35, 1, Fonte(7),
-         kTagTitulo);
-  Rotulo(b, QStringLiteral("rltReservadoFisco"), QStringLiteral("RESERVADO AO FISCO"), 727, 1, Fonte(7), kTagTitulo);
-  const rpt::TRLFont fonteDados = Fonte(9, false, QStringLiteral("Times New Roman"));
-  rlmDadosAdicionais = &Memo(b, QStringLiteral("rlmDadosAdicionais"), 35, 11, 683, 92, fonteDados, kTagDadosAdicionais);
-  rlmDadosAdicionais->AutoSize = false;
-  rlmDadosAdicionaisAuxiliar =
-      &Memo(b, QStringLiteral("rlmDadosAdicionaisAuxiliar"), 35, 11, 683, 92, fonteDados, kTagDadosAdicionais);
-  rlmDadosAdicionaisAuxiliar->Visible = false;
-  rlmReservadoFisco = &Memo(b, QStringLiteral("rlmReservadoFisco"), 727, 11, 262, 92, fonteDados, kTagDadosAdicionais);
-  rlmReservadoFisco->AutoSize = false;
-  rllMsgTeste = &Rotulo(b, QStringLiteral("rllMsgTeste"), QString(), 0, 42, Fonte(19, true), 0, rpt::taCenter, kQuadro);
-  rllMsgTeste->Font.Color = QColor(0xA0, 0xA0, 0xA0);
-  rllMsgTeste->Visible = false;
-  rllUsuario = &Rotulo(b, QStringLiteral("rllUsuario"), QString(), 0, 107, Fonte(7), 0);
-  rllSistema = &Rotulo(b, QStringLiteral("rllSistema"), QString(), 597, 107, Fonte(7), 0, rpt::taRightJustify, 400);
+  LigarCamposDadosAdicionais(DesenharCamposDadosAdicionais(b, {.topoTitulos = 1,
+                                                                  .topoMemos = 11,
+                                                                  .alturaMemos = 92,
+                                                                  .esquerdaComplementares = 35,
+                                                                  .larguraComplementares = 683,
+                                                                  .esquerdaFisco = 727,
+                                                                  .larguraFisco = 262,
+                                                                  .topoMsgTeste = 42,
+                                                                  .pixelsMsgTeste = 19,
+                                                                  .larguraMsgTeste = kQuadro,
+                                                                  .topoRodape = 107,
+                                                                  .esquerdaSistema = 597,
+                                                                  .larguraSistema = 400}));
   // The last thing page 1 prints: from here on the blocks take the stub's room.
   rlbDadosAdicionais->BeforePrint = [this](bool&) { AlargarSemCanhoto(); };
 }
@@ -683,13 +647,7 @@ void TfrlDANFeRLPaisagem::PrepararRelatorio() {
     rlmEndereco->Width = rlmEmitente->Width;
   }
   CarregarMarcaDagua();
-  if (c.ExibeResumoCanhoto) {
-    rllResumo->Caption = ResumoCanhoto();
-    rllResumo->Visible = true;
-  } else {
-    rllResumo->Visible = false;
-  }
-  const double linhaCanhoto = rllResumo->Visible ? 25 : 15;
+  const double linhaCanhoto = MostrarResumoCanhoto() ? 25 : 15;
   rliCanhoto2->Left = linhaCanhoto;
   rliCanhoto3->Left = linhaCanhoto;
   rliCanhoto3->Width = kLarguraCanhoto - linhaCanhoto;
@@ -705,15 +663,7 @@ void TfrlDANFeRLPaisagem::PrepararRelatorio() {
   // 6. stub side
   PosicionarCanhoto();
   // 8. continuous forms: what is pre-printed stays off
-  if (c.FormularioContinuo) {
-    for (const char* nome : {"rllNFe", "rllRecebemosDe", "rllResumo", "rllDataRecebimento", "rllIdentificacao",
-                             "rliCanhoto", "rliCanhotoCruz", "rliCanhoto2", "rliCanhoto3", "rliDivisao",
-                             "rliTipoEntrada", "rllDANFE", "rllDocumento1", "rllDocumento2", "rllTipoEntrada",
-                             "rllTipoSaida", "rllTituloEmitente", "rliLogo", "rlmEmitente", "rlmEndereco",
-                             "rliEmitente", "rllChave"})
-      if (auto* ctl = Controle(QString::fromLatin1(nome))) ctl->Visible = false;
-    for (rpt::TRLDraw* l : fLinhasChave) l->Visible = false;
-  }
+  if (c.FormularioContinuo) OcultarPreImpressos();
   // 9. expanded logo
   if (c.ExpandeLogoMarca) {
     rlmEmitente->Visible = false;
@@ -788,23 +738,11 @@ void TfrlDANFeRLPaisagem::PreencherImpostos() {
   PreencherValoresImpostos();
   const auto& t = fpNFe->Total.ICMSTot;
   const bool tributos = t.vTotTrib > dfe::Currency() && fpDANFe->ImprimeTributos == trbNormal;
-  Grade* g = GradeDaBanda(rlbImposto);
-  const char* ids[] = {"rllBaseICMS", "rllValorICMS", "rllBaseICMSST", "rllValorICMSST", "rllTotalTributos"};
   const double com[] = {kColunaTitulo, 182, 334, 486, 638, 789};
   const double sem[] = {kColunaTitulo, 219, 409, 599, 789, 789};
-  const double* b = tributos ? com : sem;
-  for (int k = 0; k < 5; ++k) {
-    Celula* c = g->Achar(QString::fromLatin1(ids[k]));
-    c->esquerda = b[k];
-    c->direita = b[k + 1];
-    c->titulo->Left = c->esquerda + 3;
-    c->valor->Left = c->esquerda + 7;
-    c->valor->Width = std::max(4.0, c->direita - c->esquerda - 17);
-    if (c->divisor) c->divisor->Left = c->esquerda;
-  }
-  Celula* trib = g->Achar(QStringLiteral("rllTotalTributos"));
-  trib->titulo->Visible = trib->valor->Visible = tributos;
-  if (trib->divisor) trib->divisor->Visible = tributos;
+  ColocarCelulasImpostos(*GradeDaBanda(rlbImposto),
+                         {"rllBaseICMS", "rllValorICMS", "rllBaseICMSST", "rllValorICMSST", "rllTotalTributos"},
+                         tributos ? com : sem, tributos);
 }
 
 // A block of slots: the short title for one row, the frame and its lines by
@@ -912,14 +850,7 @@ void TfrlDANFeRLPaisagem::AjustarColunasItens() {
     colocar("ValorTotal", 247, totLarg);
     colocar("Desconto", 295, 349 - 295 - 2);
   } else {
-    const double inicio = 128, fim = 349;
-    const double cada = LarguraRepartida(inicio, fim);
-    qtdLarg = vunLarg = cada;
-    colocar("Quantidade", inicio, cada);
-    colocar("ValorUnitario", inicio + cada + 4, cada);
-    const double totEsq = inicio + 2 * (cada + 4);
-    totLarg = fim - totEsq;
-    colocar("ValorTotal", totEsq, totLarg);
+    RepartirValores(128, 349, colocar, qtdLarg, vunLarg, totLarg);
   }
   auto memo = [&](const char* id) { return static_cast<rpt::TRLMemo*>(Controle(QStringLiteral("rlsTit") + id)); };
   TitulosPorLargura(*memo("Quantidade"), qtdLarg, *memo("ValorUnitario"), vunLarg, *memo("ValorTotal"), totLarg);
@@ -974,26 +905,10 @@ void TfrlDANFeRLPaisagem::PreencherItemPaisagem() {
   rot("CST")->Caption = dfe::OrigemMercadoriaToStr(it.Imposto.ICMS.orig) +
                         c.ManterCst(n.Emit.CRT, it.Imposto.ICMS.CSOSN, it.Imposto.ICMS.CST);
   rot("CFOP")->Caption = p.CFOP;
-  switch (c.ImprimeValor) {
-    case iuTributavel:
-      rot("Unidade")->Caption = p.uTrib;
-      rot("Quantidade")->Caption = c.FormatarQuantidade(p.qTrib.ToDouble(), true);
-      rot("ValorUnitario")->Caption = c.FormatarValorUnitario(p.vUnTrib);
-      break;
-    case iuComercialETributavel:
-      if (p.uCom != p.uTrib) {
-        rot("Unidade")->Caption = c.ManterUnidades(p.uCom, p.uTrib);
-        rot("Quantidade")->Caption = c.ManterQuantidades(p.qCom.ToDouble(), p.qTrib.ToDouble());
-        rot("ValorUnitario")->Caption = c.ManterValoresUnitarios(p.vUnCom, p.vUnTrib);
-        break;
-      }
-      [[fallthrough]];
-    case iuComercial:
-      rot("Unidade")->Caption = p.uCom;
-      rot("Quantidade")->Caption = c.FormatarQuantidade(p.qCom.ToDouble(), true);
-      rot("ValorUnitario")->Caption = c.FormatarValorUnitario(p.vUnCom);
-      break;
-  }
+  const TextosUnidade u = TextosUnidadeItem(c, p);
+  rot("Unidade")->Caption = u.unidade;
+  rot("Quantidade")->Caption = u.quantidade;
+  rot("ValorUnitario")->Caption = u.valorUnitario;
   const double desconto = c.ManterVDesc(p.vDesc.ToDouble(), p.vUnCom, p.qCom.ToDouble());
   if (c.ImprimeTotalLiquido) {
     rot("ValorTotal")->Caption = FormatarValor(desconto);
@@ -1010,18 +925,7 @@ void TfrlDANFeRLPaisagem::PreencherItemPaisagem() {
   rot("AliqICMS")->Caption = FormatarValor(it.Imposto.ICMS.pICMS);
   rot("AliqIPI")->Caption = FormatarValor(it.Imposto.IPI.pIPI);
   // Every value at the row's top; the row as high as its tallest text.
-  const double base = AlturaLinhaItem();
-  double alt = base;
-  for (const auto& ctl : rlbItens->Controls)
-    if (ctl->Cresce()) alt = std::max(alt, ctl->Top + ctl->AlturaMedida());
-  for (const auto& ctl : rlbItens->Controls) {
-    auto* d = dynamic_cast<rpt::TRLDraw*>(ctl.get());
-    if (!d) continue;
-    if (d->Name == QStringLiteral("rliItemBase"))
-      d->Top = alt;
-    else
-      d->Height = alt;
-  }
+  const double alt = EstenderLinhaItem(*rlbItens, AlturaLinhaItem(), 0);
   // The even items on the highlight colour.
   const bool fundo = c.AlternaCoresProdutos && (i % 2) == 1;
   rlbItens->FindControl(QStringLiteral("rlsFundoItemEsquerdo"))->Visible = fundo;
@@ -1099,22 +1003,14 @@ void TfrlDANFeRLPaisagem::PosicionarCanhoto() {
 }
 
 void TfrlDANFeRLPaisagem::ExpandirDadosAdicionais() {
-  auto& b = *rlbDadosAdicionais;
-  rlmDadosAdicionais->AutoSize = true;
-  const double alt = std::max(rlmDadosAdicionais->Height, rlmDadosAdicionais->AlturaMedida());
-  rlmDadosAdicionais->AutoSize = false;
-  rlmDadosAdicionais->Height = alt;
-  auto* q = b.FindControl(QStringLiteral("rliDadosAdicionais"));
-  q->Height = rlmDadosAdicionais->Top + alt + 2 - q->Top;
-  b.FindControl(QStringLiteral("rliDadosAdicionais1"))->Height = q->Height;
-  b.FindControl(QStringLiteral("rliDadosAdicionaisTitulo"))->Height = q->Height;
+  const rpt::TRLCustomControl& q = CrescerDadosAdicionais(2);
+  // The title column and its rotated title follow the frame.
+  rlbDadosAdicionais->FindControl(QStringLiteral("rliDadosAdicionaisTitulo"))->Height = q.Height;
   rllTituloDadosAdicionais2->Caption = QStringLiteral("ADIC.");
   for (rpt::TRLLabel* t : {rllTituloDadosAdicionais1, rllTituloDadosAdicionais2}) {
-    t->Top = q->Top + 2;
-    t->Height = q->Height - 4;
+    t->Top = q.Top + 2;
+    t->Height = q.Height - 4;
   }
-  rllUsuario->Top = rllSistema->Top = q->Top + q->Height + 2;
-  b.Height = rllUsuario->Top + rllUsuario->Height + 2;
 }
 
 }  // namespace vvnLayouts

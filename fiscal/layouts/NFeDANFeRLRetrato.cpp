@@ -125,14 +125,17 @@ rpt::TRLLabel* TfrlDANFeRLRetrato::Valor(const QString& ANome) const {
   return dynamic_cast<rpt::TRLLabel*>(Controle(ANome));
 }
 
+void TfrlDANFeRLRetrato::LigarGradeEmitente(Grade& g) {
+  rllDadosVariaveis3_Descricao = g.Achar(QStringLiteral("rllDadosVariaveis3"))->titulo;
+  rllDadosVariaveis3 = g.Achar(QStringLiteral("rllDadosVariaveis3"))->valor;
+  rllNatOperacao = g.Achar(QStringLiteral("rllNatOperacao"))->valor;
+  rllInscricaoEstadual = g.Achar(QStringLiteral("rllInscricaoEstadual"))->valor;
+  rllInscrEstSubst = g.Achar(QStringLiteral("rllInscrEstSubst"))->valor;
+  rllCNPJ = g.Achar(QStringLiteral("rllCNPJ"))->valor;
+}
+
 // Item columns: their ids, titles and default left edges.
-struct ColunaItemDesenho {
-  const char* id;
-  const char* titulo;
-  double esquerda;
-  rpt::TRLAlignment alinhamento;
-};
-const ColunaItemDesenho kColunasItens[] = {
+const ColunaItem kColunasItens[] = {
     {"Codigo", "CÓDIGO DO PRODUTO / SERVIÇO", 3, rpt::taLeftJustify},
     {"Descricao", "DESCRIÇÃO DO PRODUTO / SERVIÇO", 56, rpt::taLeftJustify},
     {"NCM", "NCM / SH", 244, rpt::taCenter},
@@ -451,24 +454,21 @@ void TfrlDANFeRLRetrato::DesenharEmitente() {
   g.Adicionar("rltInscrEstSubst", "rllInscrEstSubst", QStringLiteral("INSCRIÇÃO ESTADUAL DO SUBST. TRIB."), 1, 247,
               494);
   g.Adicionar("rltCNPJ", "rllCNPJ", QStringLiteral("CNPJ / CPF"), 1, 494, kLargura);
-  rllDadosVariaveis3_Descricao = g.Achar(QStringLiteral("rllDadosVariaveis3"))->titulo;
-  rllDadosVariaveis3 = g.Achar(QStringLiteral("rllDadosVariaveis3"))->valor;
-  rllNatOperacao = g.Achar(QStringLiteral("rllNatOperacao"))->valor;
-  rllInscricaoEstadual = g.Achar(QStringLiteral("rllInscricaoEstadual"))->valor;
-  rllInscrEstSubst = g.Achar(QStringLiteral("rllInscrEstSubst"))->valor;
-  rllCNPJ = g.Achar(QStringLiteral("rllCNPJ"))->valor;
+  LigarGradeEmitente(g);
 
   // Page rules: from page 2 on the blocks of the first page stay off and the
   // item titles say they continue.
-  rlbEmitente->BeforePrint = [this](bool&) {
-    ++fPagina;
-    if (fPagina > 1) {
-      rlbISSQN->Visible = false;
-      rlbDadosAdicionais->Visible = false;
-      rlbCabecalhoItens->Visible = fpQuantItens > 0;
-      rllTituloItens->Caption = QStringLiteral("CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS");
-    }
-  };
+  rlbEmitente->BeforePrint = [this](bool&) { AplicarRegrasDaPagina(); };
+}
+
+bool TfrlDANFeRLRetrato::AplicarRegrasDaPagina() {
+  ++fPagina;
+  if (fPagina <= 1) return false;
+  rlbISSQN->Visible = false;
+  rlbDadosAdicionais->Visible = false;
+  rlbCabecalhoItens->Visible = fpQuantItens > 0;
+  rllTituloItens->Caption = QStringLiteral("CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS");
+  return true;
 }
 
 // The watermark sits in the item titles' band: on page 1 its middle halfway
@@ -567,12 +567,8 @@ void TfrlDANFeRLRetrato::DesenharItens() {
 
   rlbContinuacaoInformacoesComplementares =
       &RLNFe.AddBand(QStringLiteral("rlbContinuacaoInformacoesComplementares"), rpt::btSummary, 40);
-  auto& s = *rlbContinuacaoInformacoesComplementares;
-  Rotulo(s, QStringLiteral("rllContinuacao"), QStringLiteral("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"), 0, 4,
-         Fonte(8, true), kTagBloco);
-  Quadro(s, QStringLiteral("rliContinuacao"), 0, 16, kLargura, 20);
-  rlmContinuacaoDadosAdicionais = &Memo(s, QStringLiteral("rlmContinuacaoDadosAdicionais"), 3, 18, 673, 14,
-                                        Fonte(9, false, QStringLiteral("Times New Roman")), kTagDadosAdicionais);
+  rlmContinuacaoDadosAdicionais =
+      &DesenharContinuacaoDadosAdicionais(*rlbContinuacaoInformacoesComplementares, kLargura, 673);
 }
 
 void TfrlDANFeRLRetrato::DesenharRodape() {
@@ -595,22 +591,28 @@ void TfrlDANFeRLRetrato::DesenharRodape() {
   TituloBloco(b, QStringLiteral("rllTituloDadosAdicionais"), QStringLiteral("DADOS ADICIONAIS"));
   Quadro(b, QStringLiteral("rliDadosAdicionais"), 0, 11, kLargura, 134);
   Linha(b, QStringLiteral("rliDadosAdicionais1"), 465, 11, 465, 145);
-  Rotulo(b, QStringLiteral("rltInfComplementares"), QStringLiteral("INFORMAÇÕES COMPLEMENTARES"), 3, 12, Fonte(7),
-         kTagTitulo);
-  Rotulo(b, QStringLiteral("rltReservadoFisco"), QStringLiteral("RESERVADO AO FISCO"), 468, 12, Fonte(7), kTagTitulo);
-  const rpt::TRLFont fonteDados = Fonte(9, false, QStringLiteral("Times New Roman"));
-  rlmDadosAdicionais = &Memo(b, QStringLiteral("rlmDadosAdicionais"), 3, 22, 458, 120, fonteDados, kTagDadosAdicionais);
-  rlmDadosAdicionais->AutoSize = false;
-  rlmDadosAdicionaisAuxiliar =
-      &Memo(b, QStringLiteral("rlmDadosAdicionaisAuxiliar"), 3, 22, 458, 120, fonteDados, kTagDadosAdicionais);
-  rlmDadosAdicionaisAuxiliar->Visible = false;
-  rlmReservadoFisco = &Memo(b, QStringLiteral("rlmReservadoFisco"), 468, 22, 261, 120, fonteDados, kTagDadosAdicionais);
-  rlmReservadoFisco->AutoSize = false;
-  rllMsgTeste = &Rotulo(b, QStringLiteral("rllMsgTeste"), QString(), 0, 60, Fonte(18, true), 0, rpt::taCenter, kLargura);
-  rllMsgTeste->Font.Color = QColor(0xA0, 0xA0, 0xA0);
-  rllMsgTeste->Visible = false;
-  rllUsuario = &Rotulo(b, QStringLiteral("rllUsuario"), QString(), 0, 147, Fonte(7), 0);
-  rllSistema = &Rotulo(b, QStringLiteral("rllSistema"), QString(), 440, 147, Fonte(7), 0, rpt::taRightJustify, 300);
+  LigarCamposDadosAdicionais(DesenharCamposDadosAdicionais(b, {.topoTitulos = 12,
+                                                                  .topoMemos = 22,
+                                                                  .alturaMemos = 120,
+                                                                  .esquerdaComplementares = 3,
+                                                                  .larguraComplementares = 458,
+                                                                  .esquerdaFisco = 468,
+                                                                  .larguraFisco = 261,
+                                                                  .topoMsgTeste = 60,
+                                                                  .pixelsMsgTeste = 18,
+                                                                  .larguraMsgTeste = kLargura,
+                                                                  .topoRodape = 147,
+                                                                  .esquerdaSistema = 440,
+                                                                  .larguraSistema = 300}));
+}
+
+void TfrlDANFeRLRetrato::LigarCamposDadosAdicionais(const CamposDadosAdicionais& ACampos) {
+  rlmDadosAdicionais = ACampos.dados;
+  rlmDadosAdicionaisAuxiliar = ACampos.auxiliar;
+  rlmReservadoFisco = ACampos.fisco;
+  rllMsgTeste = ACampos.msgTeste;
+  rllUsuario = ACampos.usuario;
+  rllSistema = ACampos.sistema;
 }
 
 // The line of the item's additional information under its row, and the
@@ -686,11 +688,7 @@ void TfrlDANFeRLRetrato::PrepararRelatorio() {
   // 4. watermark
   CarregarMarcaDagua();
   // 5. stub summary
-  if (c.ExibeResumoCanhoto) {
-    rllResumo->Caption = ResumoCanhoto();
-    rllResumo->Visible = true;
-  } else {
-    rllResumo->Visible = false;
+  if (!MostrarResumoCanhoto()) {
     rliCanhoto1->Top = 15;
     rliCanhoto2->Top = 15;
     rliCanhoto2->Height = 35;
@@ -704,14 +702,7 @@ void TfrlDANFeRLRetrato::PrepararRelatorio() {
   // 8. item columns
   AjustarColunasItens();
   // 9. continuous forms: what is pre-printed stays off
-  if (c.FormularioContinuo) {
-    for (const char* nome : {"rliCanhoto", "rllRecebemosDe", "rllResumo", "rliCanhoto1", "rliCanhoto2", "rliCanhoto3",
-                             "rllDataRecebimento", "rllIdentificacao", "rllNFe", "rliDivisao", "rllDANFE",
-                             "rllDocumento1", "rllDocumento2", "rllTipoEntrada", "rllTipoSaida", "rliTipoEntrada",
-                             "rllTituloEmitente", "rliLogo", "rlmEmitente", "rlmEndereco", "rliEmitente", "rllChave"})
-      if (auto* ctl = Controle(QString::fromLatin1(nome))) ctl->Visible = false;
-    for (rpt::TRLDraw* l : fLinhasChave) l->Visible = false;
-  }
+  if (c.FormularioContinuo) OcultarPreImpressos();
   // 10. expanded logo
   if (c.ExpandeLogoMarca) {
     rlmEmitente->Visible = false;
@@ -1004,26 +995,50 @@ void TfrlDANFeRLRetrato::PreencherImpostos() {
     if (gr->banda == rlbImposto) g = gr.get();
   const double bordas[] = {112, 228, 344, 460, 600};
   const double semTrib[] = {112, 256, 400, 600, 600};
-  const double* b = tributos ? bordas : semTrib;
-  const char* ids[] = {"rllValorICMS", "rllBaseICMSST", "rllValorICMSST", "rllTotalTributos"};
-  for (int k = 0; k < 4; ++k) {
-    Celula* c = g->Achar(QString::fromLatin1(ids[k]));
-    c->esquerda = b[k];
-    c->direita = b[k + 1];
-    c->valor->Width = std::max(4.0, c->direita - c->esquerda - 17);
-    c->valor->Left = c->esquerda + 7;
-    c->titulo->Left = c->esquerda + 3;
-    if (c->divisor) c->divisor->Left = c->esquerda;
-  }
-  Celula* trib = g->Achar(QStringLiteral("rllTotalTributos"));
-  trib->titulo->Visible = trib->valor->Visible = tributos;
-  if (trib->divisor) trib->divisor->Visible = tributos;
+  Celula* trib = ColocarCelulasImpostos(*g, {"rllValorICMS", "rllBaseICMSST", "rllValorICMSST", "rllTotalTributos"},
+                                         tributos ? bordas : semTrib, tributos);
   for (Celula& c : g->celulas) {
     if (c.valor == trib->valor || !c.valor->Visible) continue;
     c.valor->Left = c.esquerda + 7;
     c.valor->Width = std::max(4.0, c.direita - c.esquerda - 17);
     c.titulo->Left = c.esquerda + 3;
   }
+}
+
+TfrlDANFeRLRetrato::Celula* TfrlDANFeRLRetrato::ColocarCelulasImpostos(Grade& g, std::initializer_list<const char*> AIds,
+                                                                       const double* ABordas, bool ATributos) {
+  int k = 0;
+  for (const char* id : AIds) {
+    Celula* c = g.Achar(QString::fromLatin1(id));
+    c->esquerda = ABordas[k];
+    c->direita = ABordas[k + 1];
+    c->valor->Width = std::max(4.0, c->direita - c->esquerda - 17);
+    c->valor->Left = c->esquerda + 7;
+    c->titulo->Left = c->esquerda + 3;
+    if (c->divisor) c->divisor->Left = c->esquerda;
+    ++k;
+  }
+  Celula* trib = g.Achar(QStringLiteral("rllTotalTributos"));
+  trib->titulo->Visible = trib->valor->Visible = ATributos;
+  if (trib->divisor) trib->divisor->Visible = ATributos;
+  return trib;
+}
+
+bool TfrlDANFeRLRetrato::MostrarResumoCanhoto() {
+  rllResumo->Visible = fpDANFe->ExibeResumoCanhoto;
+  if (rllResumo->Visible) rllResumo->Caption = ResumoCanhoto();
+  return rllResumo->Visible;
+}
+
+void TfrlDANFeRLRetrato::OcultarPreImpressos() {
+  // The names of both A4 layouts (the portrait's stub line rliCanhoto1, the
+  // landscape's rliCanhotoCruz); a name a layout lacks is passed over.
+  for (const char* nome : {"rliCanhoto", "rllRecebemosDe", "rllResumo", "rliCanhoto1", "rliCanhotoCruz", "rliCanhoto2",
+                           "rliCanhoto3", "rllDataRecebimento", "rllIdentificacao", "rllNFe", "rliDivisao", "rllDANFE",
+                           "rllDocumento1", "rllDocumento2", "rllTipoEntrada", "rllTipoSaida", "rliTipoEntrada",
+                           "rllTituloEmitente", "rliLogo", "rlmEmitente", "rlmEndereco", "rliEmitente", "rllChave"})
+    if (auto* ctl = Controle(QString::fromLatin1(nome))) ctl->Visible = false;
+  for (rpt::TRLDraw* l : fLinhasChave) l->Visible = false;
 }
 
 void TfrlDANFeRLRetrato::PreencherISSQN() {
@@ -1229,14 +1244,7 @@ void TfrlDANFeRLRetrato::AjustarColunasItens() {
     colocar("Desconto", 509, 45);
   } else {
     // 3. quantity, unit value and total share the discount's room
-    const double inicio = 359, fim = 554;
-    const double cada = LarguraRepartida(inicio, fim);
-    qtdLarg = vunLarg = cada;
-    colocar("Quantidade", inicio, cada);
-    colocar("ValorUnitario", inicio + cada + 4, cada);
-    const double totEsq = inicio + 2 * (cada + 4);
-    totLarg = fim - totEsq;
-    colocar("ValorTotal", totEsq, totLarg);
+    RepartirValores(359, 554, colocar, qtdLarg, vunLarg, totLarg);
   }
   // 4. titles by width
   TitulosPorLargura(*titulo("Quantidade"), qtdLarg, *titulo("ValorUnitario"), vunLarg, *titulo("ValorTotal"), totLarg);
@@ -1262,6 +1270,18 @@ double TfrlDANFeRLRetrato::LarguraRepartida(double AInicio, double AFim) {
   return std::round((AFim - AInicio - 12) / 3.0);
 }
 
+void TfrlDANFeRLRetrato::RepartirValores(double AInicio, double AFim,
+                                         const std::function<void(const char*, double, double)>& AColocar,
+                                         double& ALargQtd, double& ALargUnit, double& ALargTotal) {
+  const double cada = LarguraRepartida(AInicio, AFim);
+  ALargQtd = ALargUnit = cada;
+  AColocar("Quantidade", AInicio, cada);
+  AColocar("ValorUnitario", AInicio + cada + 4, cada);
+  const double totEsq = AInicio + 2 * (cada + 4);
+  ALargTotal = AFim - totEsq;
+  AColocar("ValorTotal", totEsq, ALargTotal);
+}
+
 void TfrlDANFeRLRetrato::TitulosPorLargura(rpt::TRLMemo& AQuantidade, double ALargQtd, rpt::TRLMemo& AUnitario,
                                            double ALargUnit, rpt::TRLMemo& ATotal, double ALargTotal) {
   AQuantidade.SetText(ALargQtd < 48 ? QStringLiteral("QUANT.") : QStringLiteral("QUANTIDADE"));
@@ -1281,6 +1301,32 @@ QString TfrlDANFeRLRetrato::TituloDescricaoProduto(double ALargura) {
   return ALargura <= 128 ? QString(t).replace(QStringLiteral(" / "), QStringLiteral(" /\n")) : t;
 }
 
+TfrlDANFeRLRetrato::TextosUnidade TfrlDANFeRLRetrato::TextosUnidadeItem(const TVUVeNFeDANFeRL& c,
+                                                                         const vvnNFe::TProd& p) {
+  TextosUnidade u;
+  switch (c.ImprimeValor) {
+    case iuTributavel:
+      u.unidade = p.uTrib;
+      u.quantidade = c.FormatarQuantidade(p.qTrib.ToDouble(), true);
+      u.valorUnitario = c.FormatarValorUnitario(p.vUnTrib);
+      break;
+    case iuComercialETributavel:
+      if (p.uCom != p.uTrib) {
+        u.unidade = c.ManterUnidades(p.uCom, p.uTrib);
+        u.quantidade = c.ManterQuantidades(p.qCom.ToDouble(), p.qTrib.ToDouble());
+        u.valorUnitario = c.ManterValoresUnitarios(p.vUnCom, p.vUnTrib);
+        break;
+      }
+      [[fallthrough]];
+    case iuComercial:
+      u.unidade = p.uCom;
+      u.quantidade = c.FormatarQuantidade(p.qCom.ToDouble(), true);
+      u.valorUnitario = c.FormatarValorUnitario(p.vUnCom);
+      break;
+  }
+  return u;
+}
+
 void TfrlDANFeRLRetrato::PreencherItem() {
   const TNFe& n = *fpNFe;
   const TVUVeNFeDANFeRL& c = *fpDANFe;
@@ -1297,26 +1343,10 @@ void TfrlDANFeRLRetrato::PreencherItem() {
                                 : dfe::OrigemMercadoriaToStr(it.Imposto.ICMS.orig) +
                                       c.ManterCst(n.Emit.CRT, it.Imposto.ICMS.CSOSN, it.Imposto.ICMS.CST);
   rot("CFOP")->Caption = p.CFOP;
-  switch (c.ImprimeValor) {
-    case iuTributavel:
-      memo("Unidade")->SetText(p.uTrib);
-      memo("Quantidade")->SetText(c.FormatarQuantidade(p.qTrib.ToDouble(), true));
-      memo("ValorUnitario")->SetText(c.FormatarValorUnitario(p.vUnTrib));
-      break;
-    case iuComercialETributavel:
-      if (p.uCom != p.uTrib) {
-        memo("Unidade")->SetText(c.ManterUnidades(p.uCom, p.uTrib));
-        memo("Quantidade")->SetText(c.ManterQuantidades(p.qCom.ToDouble(), p.qTrib.ToDouble()));
-        memo("ValorUnitario")->SetText(c.ManterValoresUnitarios(p.vUnCom, p.vUnTrib));
-        break;
-      }
-      [[fallthrough]];
-    case iuComercial:
-      memo("Unidade")->SetText(p.uCom);
-      memo("Quantidade")->SetText(c.FormatarQuantidade(p.qCom.ToDouble(), true));
-      memo("ValorUnitario")->SetText(c.FormatarValorUnitario(p.vUnCom));
-      break;
-  }
+  const TextosUnidade u = TextosUnidadeItem(c, p);
+  memo("Unidade")->SetText(u.unidade);
+  memo("Quantidade")->SetText(u.quantidade);
+  memo("ValorUnitario")->SetText(u.valorUnitario);
   rot("ValorTotal")->Caption = Money(p.vProd);
   rot("Desconto")->Caption = Money(p.vDesc);
   rot("BaseICMS")->Caption = Money(it.Imposto.ICMS.vBC);
@@ -1325,17 +1355,7 @@ void TfrlDANFeRLRetrato::PreencherItem() {
   rot("AliqICMS")->Caption = Money(it.Imposto.ICMS.pICMS);
   rot("AliqIPI")->Caption = Money(it.Imposto.IPI.pIPI);
   // The row is as high as its tallest text; the lines and the background follow.
-  double alt = c.EspacoEntreProdutos < 13 ? 12 : c.EspacoEntreProdutos;
-  for (const auto& ctl : rlbItens->Controls)
-    if (ctl->Cresce()) alt = std::max(alt, ctl->Top + ctl->AlturaMedida() + 1);
-  for (const auto& ctl : rlbItens->Controls) {
-    auto* d = dynamic_cast<rpt::TRLDraw*>(ctl.get());
-    if (!d) continue;
-    if (d->Name == QStringLiteral("rliItemBase"))
-      d->Top = alt;
-    else
-      d->Height = alt;
-  }
+  const double alt = EstenderLinhaItem(*rlbItens, c.EspacoEntreProdutos < 13 ? 12 : c.EspacoEntreProdutos, 1);
   auto* fundo = rlbItens->FindControl(QStringLiteral("rlsFundoItem"));
   fundo->Visible = c.AlternaCoresProdutos && (i % 2) == 1;
   rlbItens->Height = alt;
@@ -1347,15 +1367,8 @@ void TfrlDANFeRLRetrato::AplicarFontes() {
   for (const auto& item : RLNFe.Itens) {
     if (!item.banda) continue;
     for (const auto& ctl : item.banda->Controls) {
-      rpt::TRLFont* fonte = nullptr;
       rpt::TRLAlignment alinhamento = rpt::taLeftJustify;
-      if (auto* l = dynamic_cast<rpt::TRLLabel*>(ctl.get())) {
-        fonte = &l->Font;
-        alinhamento = l->Alignment;
-      } else if (auto* m = dynamic_cast<rpt::TRLMemo*>(ctl.get())) {
-        fonte = &m->Font;
-        alinhamento = m->Alignment;
-      }
+      rpt::TRLFont* fonte = FonteDe(ctl.get(), &alinhamento);
       if (!fonte) continue;
       const int tag = ctl->Tag;
       if (tag == kTagValor) {
@@ -1455,18 +1468,20 @@ void TfrlDANFeRLRetrato::AjustarContinuacao() {
   s.Height = q->Top + q->Height + 2;
 }
 
-void TfrlDANFeRLRetrato::ExpandirDadosAdicionais() {
+void TfrlDANFeRLRetrato::ExpandirDadosAdicionais() { CrescerDadosAdicionais(10); }
+
+rpt::TRLCustomControl& TfrlDANFeRLRetrato::CrescerDadosAdicionais(double AFolga) {
   auto& b = *rlbDadosAdicionais;
   rlmDadosAdicionais->AutoSize = true;
   const double alt = std::max(rlmDadosAdicionais->Height, rlmDadosAdicionais->AlturaMedida());
   rlmDadosAdicionais->AutoSize = false;
   rlmDadosAdicionais->Height = alt;
   auto* q = b.FindControl(QStringLiteral("rliDadosAdicionais"));
-  q->Height = rlmDadosAdicionais->Top + alt + 10 - q->Top;
-  auto* meio = b.FindControl(QStringLiteral("rliDadosAdicionais1"));
-  meio->Height = q->Height;
+  q->Height = rlmDadosAdicionais->Top + alt + AFolga - q->Top;
+  b.FindControl(QStringLiteral("rliDadosAdicionais1"))->Height = q->Height;
   rllUsuario->Top = rllSistema->Top = q->Top + q->Height + 2;
   b.Height = rllUsuario->Top + rllUsuario->Height + 2;
+  return *q;
 }
 
 void TfrlDANFeRLRetrato::PosicionarCanhoto() {

@@ -11,12 +11,18 @@
 // engine lays the pages out. What a test reads is the engine's text dump
 // (rpt::DespejoTexto) or the PDF's text.
 #include <QString>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
 #include "fiscal/layouts/NFeDANFeRL.h"
 
 namespace vvnLayouts {
+
+namespace desenho {
+struct CamposDadosAdicionais;
+}
 
 class TfrlDANFeRLRetrato : public TfrlDANFeRL {
  public:
@@ -183,13 +189,34 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   void PosicionarGrade(Grade& g);
   Grade* GradeDaBanda(const rpt::TRLBand* b) const;
   rpt::TRLLabel* Valor(const QString& ANome) const;
+  // The emitter grid's protocol caption and values, which the fill reads by name.
+  void LigarGradeEmitente(Grade& g);
+  // The additional-data controls both layouts draw (DesenhoDANFe.h) into this form's fields.
+  void LigarCamposDadosAdicionais(const desenho::CamposDadosAdicionais& ACampos);
+  // The additional-data memo grown to its text, its frame (AFolga below the
+  // text) and middle line with it, the footer lines under it; returns the frame.
+  rpt::TRLCustomControl& CrescerDadosAdicionais(double AFolga);
+  // The tax totals' cells placed between consecutive edges (one more edge
+  // than cells), the approximate taxes' cell shown only when they print;
+  // returns that cell.
+  Celula* ColocarCelulasImpostos(Grade& g, std::initializer_list<const char*> AIds, const double* ABordas,
+                                 bool ATributos);
   void CarregarMarcaDagua();
   // The system and user lines under the additional data.
   void PreencherLinhasRodape();
   // The stub's summary line: the setting's text, else emission, recipient and total.
   QString ResumoCanhoto() const;
+  // The summary line shown and filled when the setting asks for it; whether it shows.
+  bool MostrarResumoCanhoto();
+  // On continuous forms the stub, the frames and the emitter's and key's
+  // captions come pre-printed: those controls stay off.
+  void OcultarPreImpressos();
   void DesenharInformacoesItem(double ALargura);
   void PrepararInformacoesItem(bool& PrintIt);
+  // The emitter band's hook, at every page: counts it and from page 2 on
+  // leaves the page-1 blocks off and titles the items as continued; whether
+  // it is such a later page.
+  bool AplicarRegrasDaPagina();
   // Shows or hides the consultation lines together (the layouts have two or three).
   void MostrarConsulta(bool AVisivel);
   // From the page's top to the item titles' band on the page printing now
@@ -197,9 +224,20 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   double AlturaAcimaDosItens(double* ARodape = nullptr) const;
   // Quantity, unit value and total sharing the room of a missing discount column.
   static double LarguraRepartida(double AInicio, double AFim);
+  // Those three columns placed by AColocar (id, left edge, width) in that
+  // room, four pixels apart, the total taking what is left; their widths back.
+  static void RepartirValores(double AInicio, double AFim,
+                              const std::function<void(const char*, double, double)>& AColocar, double& ALargQtd,
+                              double& ALargUnit, double& ALargTotal);
   // Their titles by the width they get.
   static void TitulosPorLargura(rpt::TRLMemo& AQuantidade, double ALargQtd, rpt::TRLMemo& AUnitario, double ALargUnit,
                                 rpt::TRLMemo& ATotal, double ALargTotal);
+  // An item's unit, quantity and unit value as the setting picks them
+  // (commercial, taxable, or both where the units differ).
+  struct TextosUnidade {
+    QString unidade, quantidade, valorUnitario;
+  };
+  static TextosUnidade TextosUnidadeItem(const TVUVeNFeDANFeRL& c, const vvnNFe::TProd& p);
   // The code and description titles by their width (two lines when narrow).
   static QString TituloCodigoProduto(double ALargura);
   static QString TituloDescricaoProduto(double ALargura);

@@ -27,6 +27,7 @@
 
 using kvtest::danfe::Autorizada;
 using kvtest::danfe::C;
+using kvtest::danfe::Caso;
 using kvtest::danfe::Despejo;
 using kvtest::danfe::Elemento;
 using kvtest::danfe::Item;
@@ -37,14 +38,7 @@ using vvnNFe::TNFe;
 
 namespace {
 
-void Duplicatas(TNFe& n, int quantas) {
-  for (int i = 0; i < quantas; ++i) {
-    auto& d = n.Cobr.Dup.Add();
-    d.nDup = QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'));
-    d.dVenc = dfe::DataHora(2027, 1 + i % 12, 10);
-    d.vDup = C(100 + i);
-  }
-}
+void Duplicatas(TNFe& n, int quantas) { kvtest::danfe::AdicionarDuplicatas(n, quantas, 10, 100); }
 
 void Pagamentos(TNFe& n, int quantos) {
   for (int i = 0; i < quantos; ++i) {
@@ -59,7 +53,6 @@ void MuitosItens(TNFe& n) {
     Item(n, QString::number(300 + i), QStringLiteral("INSUMO DE COZINHA NUMERO %1").arg(i + 1), 1 + i % 4, 4.5);
 }
 
-using Caso = kvtest::danfe::CasoDanfe;
 
 const std::vector<Caso>& Casos() {
   static const std::vector<Caso> casos = {
@@ -119,10 +112,7 @@ const std::vector<Caso>& Casos() {
 class DANFePaisagem : public kvtest::ProgramDirTest {
  public:
   static void Padrao(TVUVeNFeDANFeRL& d) {
-    d.MostraPreview = false;
-    d.MostraStatus = false;
-    d.Sistema = QStringLiteral("Kestrova");
-    d.MargemSuperior = d.MargemInferior = d.MargemEsquerda = d.MargemDireita = 7;
+    kvtest::danfe::PadraoA4(d);
     d.SetTipoDANFE(dfe::tiPaisagem);
   }
 
@@ -157,12 +147,10 @@ TEST_P(DANFePaisagemLocalidades, DocumentosIguaisAoOuroPaginaAPagina) {
   const QString pastaPdf = QDir(programDir()).filePath(QStringLiteral("pdf"));
   for (const Caso& c : Casos()) {
     SCOPED_TRACE(c.nome);
-    TNFe n = Autorizada();
-    TVUVeNFeDANFeRL d;
-    kvtest::danfe::ImprimirCasoPdf(c, n, d, DANFePaisagem::Padrao, pastaPdf);
-    ASSERT_TRUE(QFileInfo(d.ArquivoPDF()).isFile()) << d.ArquivoPDF().toStdString();
+    const QString arquivo = kvtest::danfe::ImprimirCasoPDF(c, DANFePaisagem::Padrao, pastaPdf);
+    ASSERT_TRUE(QFileInfo(arquivo).isFile()) << arquivo.toStdString();
     // Blanks collapsed: the rotated texts spread pdftotext's columns across the page.
-    QFile pdf(d.ArquivoPDF());
+    QFile pdf(arquivo);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     kvtest::ConferirReferencia(kvtest::TextoPdfSimples(pdf.readAll()), DANFePaisagem::Pasta(), QString::fromLatin1(c.nome));
   }
@@ -402,22 +390,7 @@ TEST_F(DANFePaisagem, ColunasDeCodigoEANEDescontoPeloAjuste) {
 }
 
 TEST_F(DANFePaisagem, CodigoDeBarrasDaChaveLidoDeVolta) {
-  for (bool fsda : {false, true}) {
-    SCOPED_TRACE(fsda);
-    TNFe n = Autorizada();
-    if (fsda) {
-      n.Ide.tpEmis = dfe::teFSDA;
-      n.procNFe = vvnNFe::TProcNFe();
-    }
-    TVUVeNFeDANFeRL d;
-    Padrao(d);
-    const rpt::TRLPagina p = d.PrepararDocumento(n).paginas.at(0);
-    auto ler = [&](const QString& origem) { return kvtest::danfe::LerSimbolo(p, origem); };
-    EXPECT_EQ(ler(QStringLiteral("rlbCodigoBarras")), kChave.toLatin1());
-    if (fsda) {
-      EXPECT_EQ(ler(QStringLiteral("rlbCodigoBarrasFS_DA")), vvnNFe::TVUVeNFe::GerarChaveContingencia(n).toLatin1());
-    }
-  }
+  kvtest::danfe::ConferirCodigosDeBarrasDaChave(Padrao);
 }
 
 }  // namespace
@@ -429,8 +402,7 @@ TEST_F(DANFePaisagem, FormularioContinuoLogoMarcaDaguaEDadosAdicionaisQueCrescem
   img.fill(Qt::darkBlue);
   const QString imagem = QDir(programDir()).filePath(QStringLiteral("logo.png"));
   ASSERT_TRUE(img.save(imagem));
-  using Ajuste = kvtest::danfe::AjusteDanfe;
-  const std::vector<Ajuste> casos = {
+  const std::vector<kvtest::danfe::Presenca> casos = {
       {"padrao", [](TVUVeNFeDANFeRL&) {}, {"rllDANFE", "rlmEmitente", "rllChave", "rliCanhoto", "rliDivisao"},
        {"rliLogo", "rliMarcaDagua"}},
       // Continuous forms carry the stub's frame and texts pre-printed, but not its number and series.
@@ -448,7 +420,7 @@ TEST_F(DANFePaisagem, FormularioContinuoLogoMarcaDaguaEDadosAdicionaisQueCrescem
       {"marca_dagua_ausente", [&](TVUVeNFeDANFeRL& d) { d.MarcadAgua = imagem + QStringLiteral(".nao"); }, {},
        {"rliMarcaDagua"}},
   };
-  kvtest::danfe::ConferirAjustes(casos, Padrao);
+  kvtest::danfe::ConferirPresencas(casos, Padrao);
 
   // The watermark: 427 pixels from the top on page 1, 300 from page 2 on,
   // centred on the item band, which is wider on page 2.

@@ -41,12 +41,12 @@ namespace {
 
 using kvtest::danfe::Autorizada;
 using kvtest::danfe::C;
+using kvtest::danfe::Caso;
 using kvtest::danfe::Despejo;
 using kvtest::danfe::Elemento;
 using kvtest::danfe::Item;
 using kvtest::danfe::kChave;
 
-using Caso = kvtest::danfe::CasoDanfe;
 
 void MuitosItens(TNFe& n) {
   for (int i = 0; i < 90; ++i)
@@ -154,12 +154,7 @@ class DANFeRetrato : public kvtest::ProgramDirTest {
     pastaPdf = QDir(programDir()).filePath(QStringLiteral("pdf"));
   }
 
-  static void Padrao(TVUVeNFeDANFeRL& d) {
-    d.MostraPreview = false;
-    d.MostraStatus = false;
-    d.Sistema = QStringLiteral("Kestrova");
-    d.MargemSuperior = d.MargemInferior = d.MargemEsquerda = d.MargemDireita = 7;
-  }
+  static void Padrao(TVUVeNFeDANFeRL& d) { kvtest::danfe::PadraoA4(d); }
 
   static QString Pasta() { return kvtest::PastaDadosTeste(QStringLiteral("tests/fiscal/layouts/data/danfe")); }
 
@@ -169,11 +164,9 @@ class DANFeRetrato : public kvtest::ProgramDirTest {
 TEST_F(DANFeRetrato, DocumentosIguaisAoOuroPaginaAPagina) {
   for (const Caso& c : Casos()) {
     SCOPED_TRACE(c.nome);
-    TNFe n = Autorizada();
-    TVUVeNFeDANFeRL d;
-    kvtest::danfe::ImprimirCasoPdf(c, n, d, Padrao, pastaPdf);
-    ASSERT_TRUE(QFileInfo(d.ArquivoPDF()).isFile()) << d.ArquivoPDF().toStdString();
-    kvtest::ConferirReferencia(kvtest::TextoPdf(d.ArquivoPDF()), Pasta(), QString::fromLatin1(c.nome));
+    const QString arquivo = kvtest::danfe::ImprimirCasoPDF(c, Padrao, pastaPdf);
+    ASSERT_TRUE(QFileInfo(arquivo).isFile()) << arquivo.toStdString();
+    kvtest::ConferirReferencia(kvtest::TextoPdf(arquivo), Pasta(), QString::fromLatin1(c.nome));
   }
 }
 
@@ -422,23 +415,7 @@ TEST_F(DANFeRetrato, QuadrosDeDuplicatasEVolumes) {
 }
 
 TEST_F(DANFeRetrato, CodigosDeBarrasLidosDeVolta) {
-  for (bool fsda : {false, true}) {
-    SCOPED_TRACE(fsda ? "fsda" : "chave");
-    TNFe n = Autorizada();
-    if (fsda) {
-      n.Ide.tpEmis = dfe::teFSDA;
-      n.procNFe = vvnNFe::TProcNFe();
-    }
-    TVUVeNFeDANFeRL d;
-    Padrao(d);
-    const rpt::TRLDocumento doc = d.PrepararDocumento(n);
-    const rpt::TRLPagina& p = doc.paginas.at(0);
-    auto ler = [&](const QString& origem) { return kvtest::danfe::LerSimbolo(p, origem); };
-    EXPECT_EQ(ler(QStringLiteral("rlbCodigoBarras")), kChave.toLatin1());
-    if (fsda) {
-      EXPECT_EQ(ler(QStringLiteral("rlbCodigoBarrasFS_DA")), vvnNFe::TVUVeNFe::GerarChaveContingencia(n).toLatin1());
-    }
-  }
+  kvtest::danfe::ConferirCodigosDeBarrasDaChave(Padrao);
 }
 
 TEST_F(DANFeRetrato, FontesPorPapelENarrowingDoPDF) {
@@ -535,8 +512,7 @@ TEST_F(DANFeRetrato, FormularioContinuoLogoEMarcaDagua) {
   img.fill(Qt::darkBlue);
   const QString imagem = QDir(programDir()).filePath(QStringLiteral("logo.png"));
   ASSERT_TRUE(img.save(imagem));
-  using Ajuste = kvtest::danfe::AjusteDanfe;
-  const std::vector<Ajuste> casos = {
+  const std::vector<kvtest::danfe::Presenca> casos = {
       {"padrao", [](TVUVeNFeDANFeRL&) {}, {"rllDANFE", "rlmEmitente", "rllChave"}, {"rliLogo", "rliMarcaDagua"}},
       {"formulario_continuo", [](TVUVeNFeDANFeRL& d) { d.FormularioContinuo = true; },
        {"rllNatOperacao", "rllChaveAcesso", "rllNumNF1"}, {"rllDANFE", "rlmEmitente", "rllChave", "rliCanhoto", "rliDivisao"}},
@@ -551,7 +527,7 @@ TEST_F(DANFeRetrato, FormularioContinuoLogoEMarcaDagua) {
       {"marca_dagua_ausente", [&](TVUVeNFeDANFeRL& d) { d.MarcadAgua = imagem + QStringLiteral(".nao"); }, {},
        {"rliMarcaDagua"}},
   };
-  kvtest::danfe::ConferirAjustes(casos, Padrao);
+  kvtest::danfe::ConferirPresencas(casos, Padrao);
 
   // The watermark: on page 1 halfway between the item titles and the
   // additional data; from page 2 on, 300 pixels from the top of the page.

@@ -23,6 +23,7 @@
 
 using kvtest::danfe::Autorizada;
 using kvtest::danfe::C;
+using kvtest::danfe::Caso;
 using kvtest::danfe::kChave;
 using vvnLayouts::TfrlDANFeRLSimplificado;
 using vvnLayouts::TVUVeNFeDANFeRL;
@@ -30,16 +31,8 @@ using vvnNFe::TNFe;
 
 namespace {
 
-void Duplicatas(TNFe& n, int quantas) {
-  for (int i = 0; i < quantas; ++i) {
-    auto& d = n.Cobr.Dup.Add();
-    d.nDup = QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'));
-    d.dVenc = dfe::DataHora(2027, 1 + i % 12, 5);
-    d.vDup = C(1000.5 + i);
-  }
-}
+void Duplicatas(TNFe& n, int quantas) { kvtest::danfe::AdicionarDuplicatas(n, quantas, 5, 1000.5); }
 
-using Caso = kvtest::danfe::CasoDanfe;
 
 const std::vector<Caso>& Casos() {
   static const std::vector<Caso> casos = {
@@ -123,13 +116,11 @@ class DANFeSimplificado : public kvtest::LocalidadeDANFeTest {
 TEST_P(DANFeSimplificado, DocumentosIguaisAoOuro) {
   for (const Caso& c : Casos()) {
     SCOPED_TRACE(c.nome);
-    TNFe n = Autorizada();
-    TVUVeNFeDANFeRL d;
-    kvtest::danfe::ImprimirCasoPdf(c, n, d, Padrao, pastaPdf);
-    ASSERT_TRUE(QFileInfo(d.ArquivoPDF()).isFile());
-    const QString info = kvtest::InfoPdf(d.ArquivoPDF());
+    const QString arquivo = kvtest::danfe::ImprimirCasoPDF(c, Padrao, pastaPdf);
+    ASSERT_TRUE(QFileInfo(arquivo).isFile());
+    const QString info = kvtest::InfoPdf(arquivo);
     EXPECT_TRUE(info.contains(QStringLiteral("255 x 1417 pts"))) << info.toStdString();  // 90 x 500 mm
-    kvtest::ConferirReferencia(kvtest::TextoPdf(d.ArquivoPDF()), Pasta(), QString::fromLatin1(c.nome));
+    kvtest::ConferirReferencia(kvtest::TextoPdf(arquivo), Pasta(), QString::fromLatin1(c.nome));
   }
 }
 

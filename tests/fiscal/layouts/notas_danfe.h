@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <cmath>
 #include <functional>
-#include <gtest/gtest.h>
 #include <vector>
 
 #include "fiscal/layouts/NFeDANFeRL.h"
@@ -20,27 +19,6 @@
 #include "support/FerramentasTeste.h"
 
 namespace kvtest::danfe {
-
-inline void SemAjustes(vvnLayouts::TVUVeNFeDANFeRL&) {}
-
-// A golden case of the A4 and simplified DANFE: its name (the golden file's),
-// what it changes in the authorised document and in the component's options.
-struct CasoDanfe {
-  const char* nome;
-  std::function<void(vvnNFe::TNFe&)> documento;
-  std::function<void(vvnLayouts::TVUVeNFeDANFeRL&)> ajustes = SemAjustes;
-};
-
-// Prints the case to PDF in the folder: the document `n` with the case's
-// changes, through the component `d` set up by `padrao` and then by the case.
-inline void ImprimirCasoPdf(const CasoDanfe& c, vvnNFe::TNFe& n, vvnLayouts::TVUVeNFeDANFeRL& d,
-                            void (*padrao)(vvnLayouts::TVUVeNFeDANFeRL&), const QString& pastaPdf) {
-  c.documento(n);
-  padrao(d);
-  c.ajustes(d);
-  d.setPathPDF(pastaPdf + QLatin1Char('/'));
-  d.ImprimirDANFEPDF(&n);
-}
 
 inline dfe::Currency C(double v) { return dfe::Currency::DeDouble(v); }
 
@@ -100,6 +78,49 @@ inline vvnNFe::TNFe Autorizada() {
   return n;
 }
 
+// That many duplicates numbered from "001", due on that day of the months
+// from January on, the first of that value and each next one unit more.
+inline void AdicionarDuplicatas(vvnNFe::TNFe& n, int quantas, int dia, double primeiro) {
+  for (int i = 0; i < quantas; ++i) {
+    auto& d = n.Cobr.Dup.Add();
+    d.nDup = QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+    d.dVenc = dfe::DataHora(2027, 1 + i % 12, dia);
+    d.vDup = C(primeiro + i);
+  }
+}
+
+inline void Nada(vvnLayouts::TVUVeNFeDANFeRL&) {}
+
+// The A4 printouts' test settings: no preview or progress, the system line
+// filled, 7 mm margins all round.
+inline void PadraoA4(vvnLayouts::TVUVeNFeDANFeRL& d) {
+  d.MostraPreview = false;
+  d.MostraStatus = false;
+  d.Sistema = QStringLiteral("Kestrova");
+  d.MargemSuperior = d.MargemInferior = d.MargemEsquerda = d.MargemDireita = 7;
+}
+
+// A golden case: its name (the golden file's too), what it changes in the
+// fixture NF-e and what in the printout's settings.
+struct Caso {
+  const char* nome;
+  std::function<void(vvnNFe::TNFe&)> documento;
+  std::function<void(vvnLayouts::TVUVeNFeDANFeRL&)> ajustes = Nada;
+};
+
+// The case's fixture NF-e to a PDF in that folder, the printout set up by
+// `padrao` and then by the case; the file it wrote (empty: none).
+inline QString ImprimirCasoPDF(const Caso& c, void (*padrao)(vvnLayouts::TVUVeNFeDANFeRL&), const QString& pasta) {
+  vvnNFe::TNFe n = Autorizada();
+  c.documento(n);
+  vvnLayouts::TVUVeNFeDANFeRL d;
+  padrao(d);
+  c.ajustes(d);
+  d.setPathPDF(pasta + QLatin1Char('/'));
+  d.ImprimirDANFEPDF(&n);
+  return d.ArquivoPDF();
+}
+
 // The dump lines of the named controls (a regular expression on the name), with the page lines.
 inline QString Despejo(const rpt::TRLDocumento& doc, const QString& nomes) {
   const QRegularExpression re(QStringLiteral("^[A-Z] \\S+ \\S+ (%1)( |$)").arg(nomes));
@@ -126,19 +147,16 @@ inline QByteArray LerSimbolo(const rpt::TRLPagina& p, const QString& origem) {
   return kvtest::DecodificarSimbolo(pagina.copy(QRectF(r.topLeft() * escala, r.size() * escala).toRect()));
 }
 
-// A change to the component's options with the controls page 1 then shows and
-// those it leaves out.
-struct AjusteDanfe {
+// A setting and the controls page 1 of the fixture NF-e shows and leaves out under it.
+struct Presenca {
   const char* nome;
   std::function<void(vvnLayouts::TVUVeNFeDANFeRL&)> ajustar;
   std::vector<const char*> presentes;
   std::vector<const char*> ausentes;
 };
 
-// Lays the authorised document out once for each change, through a component
-// set up by `padrao` and then by the change, and looks for the controls on page 1.
-inline void ConferirAjustes(const std::vector<AjusteDanfe>& casos, void (*padrao)(vvnLayouts::TVUVeNFeDANFeRL&)) {
-  for (const AjusteDanfe& c : casos) {
+inline void ConferirPresencas(const std::vector<Presenca>& casos, void (*padrao)(vvnLayouts::TVUVeNFeDANFeRL&)) {
+  for (const Presenca& c : casos) {
     SCOPED_TRACE(c.nome);
     vvnNFe::TNFe n = Autorizada();
     vvnLayouts::TVUVeNFeDANFeRL d;
@@ -147,6 +165,28 @@ inline void ConferirAjustes(const std::vector<AjusteDanfe>& casos, void (*padrao
     const rpt::TRLDocumento doc = d.PrepararDocumento(n);
     for (const char* p : c.presentes) EXPECT_NE(Elemento(doc.paginas[0], QString::fromLatin1(p)), nullptr) << p;
     for (const char* a : c.ausentes) EXPECT_EQ(Elemento(doc.paginas[0], QString::fromLatin1(a)), nullptr) << a;
+  }
+}
+
+// The key's bar code read back from page 1, and the contingency code's for
+// an FS-DA document.
+inline void ConferirCodigosDeBarrasDaChave(void (*padrao)(vvnLayouts::TVUVeNFeDANFeRL&)) {
+  for (bool fsda : {false, true}) {
+    SCOPED_TRACE(fsda ? "fsda" : "chave");
+    vvnNFe::TNFe n = Autorizada();
+    if (fsda) {
+      n.Ide.tpEmis = dfe::teFSDA;
+      n.procNFe = vvnNFe::TProcNFe();
+    }
+    vvnLayouts::TVUVeNFeDANFeRL d;
+    padrao(d);
+    const rpt::TRLDocumento doc = d.PrepararDocumento(n);
+    const rpt::TRLPagina& p = doc.paginas.at(0);
+    auto ler = [&](const QString& origem) { return LerSimbolo(p, origem); };
+    EXPECT_EQ(ler(QStringLiteral("rlbCodigoBarras")), kChave.toLatin1());
+    if (fsda) {
+      EXPECT_EQ(ler(QStringLiteral("rlbCodigoBarrasFS_DA")), vvnNFe::TVUVeNFe::GerarChaveContingencia(n).toLatin1());
+    }
   }
 }
 
