@@ -11,6 +11,48 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
+
+uso() {
+  cat <<'FIM'
+uso: bash bench/run.sh [modo] [opções]
+Compila, sobe um PostgreSQL descartável (fsync ligado) e mede (bench/README.md).
+  (sem modo)     kv_bench: [--pares N] [--so linhas|select|insert|upgrade|vendidos|cfe] [--sem-preparar]
+  --operacoes    o caminho principal contra a reprodução das suas instruções: [--gtest_filter=...]
+  --ciclo-ifood  um ciclo iFood do companheiro com 20 pedidos: [--gtest_filter=...]
+  --assinatura   a assinatura da NFC-e (sem banco): [--vezes N] [--pares P]
+  --nfce         os passos da NFC-e de 30 itens (sem banco): [--vezes N]
+  --lote         um lote de NF-e até o recibo (sem banco): [--vezes N] [--documentos N]
+  --help         esta ajuda
+Variáveis: KV_SKIP_BUILD=1, KV_BENCH_PORT (56250), KV_BENCH_DIR (/tmp), KV_PARES, KV_BENCH_BIN.
+FIM
+}
+recusar() { echo "bench/run.sh: $1" >&2; uso >&2; exit 2; }
+modo=""
+case "${1:-}" in
+  -h | --help) uso; exit 0 ;;
+  --operacoes | --ciclo-ifood | --assinatura | --nfce | --lote) modo="$1" ;;
+esac
+# The options each mode's program takes (with a value: the name ends in =).
+case "$modo" in
+  "") aceitas="--pares= --so= --sem-preparar" ;;
+  --assinatura) aceitas="--vezes= --pares=" ;;
+  --nfce) aceitas="--vezes=" ;;
+  --lote) aceitas="--vezes= --documentos=" ;;
+  *) aceitas="" ;;
+esac
+args=("$@")
+[ -z "$modo" ] || args=("${args[@]:1}")
+for ((i = 0; i < ${#args[@]}; i++)); do
+  a="${args[$i]}"
+  if [ "$modo" = --operacoes ] || [ "$modo" = --ciclo-ifood ]; then
+    case "$a" in --gtest_*) continue ;; *) recusar "opção desconhecida para $modo: $a" ;; esac
+  fi
+  case " $aceitas " in
+    *" $a "*) ;;
+    *" $a= "*) [ $((i + 1)) -lt ${#args[@]} ] || recusar "falta o valor de $a"; i=$((i + 1)) ;;
+    *) recusar "opção desconhecida${modo:+ para $modo}: $a" ;;
+  esac
+done
 [ "${KV_SKIP_BUILD:-}" = 1 ] || bash scripts/build.sh
 if [ "${1:-}" = "--assinatura" ]; then
   shift

@@ -2,6 +2,18 @@
 # Installs every Debian package in scripts/packages.txt that is not installed yet.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+uso() {
+  cat <<'FIM'
+uso: bash scripts/install-deps.sh [--help]
+Instala (apt-get, com sudo quando não é root) os pacotes de scripts/packages.txt que faltam e gera
+a localidade pt_BR.UTF-8.
+FIM
+}
+case "${1:-}" in
+  "") ;;
+  -h | --help) uso; exit 0 ;;
+  *) echo "install-deps.sh: opção desconhecida: $1" >&2; uso >&2; exit 2 ;;
+esac
 mapfile -t wanted < <(grep -v '^\s*#' "$here/packages.txt" | sed '/^\s*$/d')
 missing=()
 for p in "${wanted[@]}"; do

@@ -3,7 +3,8 @@
 #   pg-cluster.sh init  DATADIR [PWFILE]   create it (trust when no password file is given)
 #   pg-cluster.sh start DATADIR PORT [fast|normal] [ADDRESSES]
 #                                          start it on 127.0.0.1:PORT (fast: no fsync, for tests),
-#                                          and also on ADDRESSES (comma-separated) when given
+#                                          and also on ADDRESSES (comma-separated) when given;
+#                                          JIT compilation off unless KV_PG_JIT=on
 #   pg-cluster.sh stop  DATADIR            stop it
 #   pg-cluster.sh reload DATADIR           make it read pg_hba.conf again
 #   pg-cluster.sh running DATADIR          exit 0 when it runs
@@ -36,7 +37,11 @@ ensure_os_user() {
   fi
 }
 
+uso() {
+  sed -n '2,/^# initdb/{/^# initdb/d;p}' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+}
 cmd="${1:-}"; shift || true
+case "$cmd" in -h | --help) uso; exit 0 ;; esac
 if [ -n "${1:-}" ]; then set -- "$(realpath -m -- "$1")" "${@:2}"; fi
 case "$cmd" in
   init)
@@ -71,6 +76,13 @@ case "$cmd" in
     sock="'${dir//\'/\'\\\'\'}'"
     if [ $(( $(printf %s "$dir" | wc -c) + 15 )) -gt 107 ]; then sock="''"; fi
     opts="-p $port -k $sock -c listen_addresses=$listen -c lc_messages=C"
+    # A till runs short statements: compiling them (JIT) costs more than it saves,
+    # and the reports' larger ones ran faster without it. KV_PG_JIT=on turns it on.
+    case "${KV_PG_JIT:-off}" in
+      on) opts="$opts -c jit=on" ;;
+      off) opts="$opts -c jit=off" ;;
+      *) echo "KV_PG_JIT deve ser on ou off: ${KV_PG_JIT}" >&2; exit 2 ;;
+    esac
     if [ "$mode" = fast ]; then
       opts="$opts -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300"
     fi
@@ -103,5 +115,5 @@ case "$cmd" in
     echo "$BIN"
     ;;
   *)
-    echo "uso: $0 init|start|stop|reload|running|bindir DATADIR ..." >&2; exit 2;;
+    echo "pg-cluster.sh: comando desconhecido: ${cmd:-(nenhum)}" >&2; uso >&2; exit 2;;
 esac

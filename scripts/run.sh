@@ -43,12 +43,32 @@ fail() {
   exit 1
 }
 
+uso() {
+  cat <<'FIM'
+uso: bash scripts/run.sh [--server <endereço>[:porta]] [-- argumentos do Kestrova]
+Instala o que falta, compila, sobe o banco local (criado na primeira vez) e inicia o Kestrova.
+  --server E[:P]  este computador é um terminal: usa o banco do computador E (porta P, 5433),
+                  pede a senha do papel do banco e a chave de instalação, e não sobe banco
+  --help          esta ajuda
+Variáveis: KV_PG_PORT, KV_PG_DATABASE (kestrova), KV_PG_OWNER (kestrova), KV_PG_LISTEN=<endereço>
+(abre o banco à rede local; local fecha), KV_PG_REDE=<rede/bits>, KV_CHAVE_INSTALACAO=<arquivo>,
+KV_BUILD_DIR, KV_SKIP_BUILD=1 (usa o que já está em build/bin).
+FIM
+}
 servidor=""
-if [ "${1:-}" = --server ]; then
-  [ -n "${2:-}" ] || fail "informe o servidor: bash scripts/run.sh --server <endereço>[:porta]"
-  servidor="$2"
-  shift 2
-fi
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -h | --help) uso; exit 0 ;;
+    --server)
+      [ -n "${2:-}" ] || fail "informe o servidor: bash scripts/run.sh --server <endereço>[:porta]"
+      servidor="$2"
+      shift 2
+      ;;
+    --) shift; break ;;
+    -*) echo "run.sh: opção desconhecida: $1" >&2; uso >&2; exit 2 ;;
+    *) break ;;
+  esac
+done
 
 if [ "${KV_SKIP_BUILD:-0}" != 1 ]; then
   bash scripts/install-deps.sh || fail "a instalação dos pacotes falhou"

@@ -6,8 +6,48 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
+
+uso() {
+  cat <<'FIM'
+uso: bash scripts/test.sh [--help]
+Instala o que falta, compila, sobe um PostgreSQL descartável numa porta privada, monta o banco
+modelo, roda todos os testes (CTest) e para o banco. No fim diz o tempo e a CPU da compilação e dos
+testes.
+Variáveis: KV_SANITIZE=1 (tudo com ASan e UBSan, em ./build-asan), KV_BUILD_DIR, KV_JOBS (tarefas
+paralelas da compilação e dos testes), KV_CTEST_ARGS (mais argumentos do ctest, ex.: "-R Caixa"),
+KV_TEST_PORT_BASE (primeira porta tentada, 25432), KV_TEMPOS (arquivo onde acrescentar os tempos).
+FIM
+}
+case "${1:-}" in
+  "") ;;
+  -h | --help) uso; exit 0 ;;
+  *) echo "test.sh: opção desconhecida: $1" >&2; uso >&2; exit 2 ;;
+esac
 bash scripts/install-deps.sh
-bash scripts/build.sh
+
+# What each step costs: its wall time and the CPU time of everything it ran
+# (this shell's children and theirs; the test cluster's server counted apart,
+# since it runs detached). KV_TEMPOS=<file> appends the figures there too.
+segundos_cpu_filhos() {
+  times | awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.1f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }'
+}
+agora() { date +%s.%N; }
+diferenca() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a - b }'; }
+# The server's own CPU and that of the backends it has reaped, from /proc.
+segundos_cpu_servidor() {
+  local pid
+  pid=$(head -n 1 "$1/postmaster.pid" 2>/dev/null) || { echo 0; return; }
+  awk -v tck="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); printf "%.1f", ($12 + $13 + $14 + $15) / tck }' "/proc/$pid/stat" 2>/dev/null || echo 0
+}
+perna="plain"
+if [ "${KV_SANITIZE:-0}" = 1 ]; then perna="sanitized"; fi
+jobs="$(bash scripts/build.sh --tarefas)"
+inicio=$(agora)
+cpu0=$(segundos_cpu_filhos)
+KV_JOBS="$jobs" bash scripts/build.sh
+compilacao_parede=$(diferenca "$(agora)" "$inicio")
+compilacao_cpu=$(diferenca "$(segundos_cpu_filhos)" "$cpu0")
+
 if [ "${KV_SANITIZE:-0}" = 1 ]; then
   build="${KV_BUILD_DIR:-$root/build-asan}"
   # A finding aborts the process with its report; leaks are reported too. The
@@ -27,6 +67,8 @@ while (echo >"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); don
 data="$(mktemp -d /tmp/kestrova-test-pg.XXXXXX)"
 cleanup() { bash scripts/pg-cluster.sh stop "$data"; rm -rf "$data"; }
 trap cleanup EXIT
+inicio=$(agora)
+cpu0=$(segundos_cpu_filhos)
 bash scripts/pg-cluster.sh init "$data"
 bash scripts/pg-cluster.sh start "$data" "$port" fast
 
@@ -34,4 +76,17 @@ export KV_SOURCE_DIR="$root" KV_TEST_PGHOST=127.0.0.1 KV_TEST_PGPORT="$port" KV_
 "$build/bin/kv_dbtool" --host 127.0.0.1 --port "$port" --user postgres \
   --create-template kv_template --base-schema "$root/db/base_schema.sql" --upgrade
 
-ctest --test-dir "$build" -j "${KV_JOBS:-$(nproc)}" --output-on-failure --timeout 300 ${KV_CTEST_ARGS:-}
+testes_jobs="${KV_JOBS:-$(nproc)}"
+set +e
+ctest --test-dir "$build" -j "$testes_jobs" --output-on-failure --timeout 300 ${KV_CTEST_ARGS:-}
+rc=$?
+set -e
+testes_parede=$(diferenca "$(agora)" "$inicio")
+testes_cpu=$(diferenca "$(segundos_cpu_filhos)" "$cpu0")
+servidor_cpu=$(segundos_cpu_servidor "$data")
+linha=$(printf '%s: compilação %.0f s (CPU %.0f s, %s tarefas); testes %.0f s (CPU %.0f s + servidor %.0f s, %s tarefas); %s núcleos, carga %s' \
+  "$perna" "$compilacao_parede" "$compilacao_cpu" "$jobs" "$testes_parede" "$testes_cpu" "$servidor_cpu" "$testes_jobs" \
+  "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)")
+echo "Tempos: $linha"
+if [ -n "${KV_TEMPOS:-}" ]; then echo "$linha" >>"$KV_TEMPOS"; fi
+exit "$rc"

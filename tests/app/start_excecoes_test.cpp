@@ -128,7 +128,7 @@ class ConexaoPerdidaTest : public InicioTest {
     auto admin = db::makeConnection(kvtest::TestDatabase::adminSettings());
     const QVariant pid(frmmenu().Conexao().backendPid());
     admin->exec(QStringLiteral("select pg_terminate_backend($1)"), {pid});
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 6000; ++i) {
       if (admin->exec(QStringLiteral("select 1 from pg_stat_activity where pid = $1"), {pid})->rows() == 0) return;
       QThread::msleep(10);
     }

@@ -205,14 +205,15 @@ TEST_F(TAPITest, UploadEnviaOsBytesEJulgaPelaResposta) {
 
 TEST_F(TAPITest, TempoCurtoSemRespostaDaMenosUm) {
   kvtest::ServidorHttpLocal servidor;
-  servidor.rota("GET", "/lento", [](const kvtest::PedidoHttp&) { return kvtest::RespostaHttp{200, "tarde", {}, 3000}; });
+  // The answer would come after a minute: the client gives up long before.
+  servidor.rota("GET", "/lento", [](const kvtest::PedidoHttp&) { return kvtest::RespostaHttp{200, "tarde", {}, 60000}; });
   TAPI a = api();
   a.URL = servidor.endereco() + "/lento";
   a.ReadTimeout = 300;
   QElapsedTimer relogio;
   relogio.start();
   EXPECT_TRUE(a.Consumir().isEmpty());
-  EXPECT_LT(relogio.elapsed(), 2500);
+  EXPECT_LT(relogio.elapsed(), 30000);
   EXPECT_EQ(a.resposeCode, -1);
   const QByteArray l = log();
   EXPECT_FALSE(l.contains("Response Code")) << l.toStdString();

@@ -6,6 +6,7 @@
 // a local iFood stand-in and prints production on the capture printer.
 #include <QCoreApplication>
 #include <QTimer>
+#include <atomic>
 
 #include "acoes_painel_apoio.h"
 #include "delivery/PedidoDelivery.h"
@@ -458,9 +459,13 @@ TEST_F(AceitePainelTest, ProductionFollowsTheQuestionSetting) {
 }
 
 TEST_F(AceitePainelTest, AnEventPostedDuringASlowAnswerIsProcessedWhileTheTimersStayStopped) {
-  servidor->rota("POST", "/ifood/order/v1.0/orders/IF-920/confirm", [](const PedidoHttp&) {
+  // iFood answers only once the check below has run in the wait (a minute at
+  // the most): however slow the machine, the check falls inside the wait.
+  std::atomic<bool> visto_pronto{false};
+  servidor->rota("POST", "/ifood/order/v1.0/orders/IF-920/confirm", [&](const PedidoHttp&) {
     RespostaHttp r{202, {}, {}};
-    r.atrasoMs = 400;
+    r.atrasoMs = 60000;
+    r.soltarQuando = [&] { return visto_pronto.load(); };
     return r;
   });
   conn().execScript(QStringLiteral("update empresas set ifood_ativo = true"));
@@ -470,14 +475,21 @@ TEST_F(AceitePainelTest, AnEventPostedDuringASlowAnswerIsProcessedWhileTheTimers
   QString visto;
   aoExibir[QStringLiteral("TfrmItensVenda")] = [&](QDialog& d) {
     dynamic_cast<TfrmItensVenda&>(d).btAceitarPedidoClick();
-    // Runs in the wait for iFood's answer: the request went out, nothing is confirmed yet.
-    QTimer::singleShot(100, qApp, [&] {
+    // Runs in the wait for iFood's answer, once the request has gone out:
+    // nothing is confirmed yet.
+    auto* vigia = new QTimer(qApp);
+    QObject::connect(vigia, &QTimer::timeout, qApp, [&, vigia] {
+      if (servidor->pedidos().empty()) return;
+      vigia->stop();
+      vigia->deleteLater();
       visto = QStringLiteral("%1|%2|%3")
                   .arg(servidor->pedidos().size())
                   .arg(valor(QStringLiteral("select confirmou_ifood from venda where ven_001 = 920")))
                   .arg(f->Timer1->Enabled() || f->TmrAtualizaPedidosIfood->Enabled() ? QStringLiteral("on")
                                                                                        : QStringLiteral("off"));
+      visto_pronto = true;
     });
+    vigia->start(10);
     return 0;
   };
   f->btAlterarClick();

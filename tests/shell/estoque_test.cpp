@@ -327,7 +327,7 @@ TEST_F(EstoqueTest, TwoTerminalsCreatingTheSameSectorRowMakeOneRow) {
   const int pid = conn().backendPid();
   std::thread terminal([this] { movimentar(9005, "E", 3, 7); });
   bool esperando = false;
-  for (int i = 0; i < 5000 && !esperando; ++i) {
+  for (int i = 0; i < 60000 && !esperando; ++i) {
     esperando = outra->exec(QStringLiteral("select count(*) from pg_locks where pid = $1 and not granted"), {pid})
                     ->value(0, 0)
                     .toInt() > 0;

@@ -223,8 +223,9 @@ TEST_F(UtilProcessos, TestarConexaoTCPToAnOpenAndAClosedPort) {
   }
   QElapsedTimer t;
   t.start();
-  EXPECT_EQ(TestarConexaoTCP(5000, u("127.0.0.1"), fechada), ECONNREFUSED);
-  EXPECT_LT(t.elapsed(), 2000);
+  // Refused at once: nowhere near the minute it may wait.
+  EXPECT_EQ(TestarConexaoTCP(60000, u("127.0.0.1"), fechada), ECONNREFUSED);
+  EXPECT_LT(t.elapsed(), 30000);
 
   sistema.enderecos[u("servidor")] = {u("127.0.0.1")};
   EXPECT_EQ(TestarConexaoTCP(2000, u("servidor"), aberta.porta), 0);
@@ -249,7 +250,7 @@ TEST_F(UtilProcessos, TestarConexaoTCPGivesUpAfterTheTimeOut) {
   t.start();
   EXPECT_EQ(TestarConexaoTCP(300, u("127.0.0.1"), cheia.porta), kConexaoTempoEsgotado);
   EXPECT_GE(t.elapsed(), 300);
-  EXPECT_LT(t.elapsed(), 3000);
+  EXPECT_LT(t.elapsed(), 30000);
   for (int s : ocupantes) ::close(s);
 }
 

@@ -162,7 +162,7 @@ TEST_F(VendaRotinas, ACompanionInsertMeanwhileWaitsAndTakesTheNextId) {
       }
     });
     // The companion's insert must wait for this transaction.
-    for (int i = 0; i < 500 && !esperou; ++i) {
+    for (int i = 0; i < 6000 && !esperou; ++i) {
       auto r = monitor->exec(QStringLiteral("select count(*) from pg_locks where pid = $1 and not granted"),
                              {QVariant(pidSinkora)});
       esperou = r->value(0, 0).toInt() > 0;

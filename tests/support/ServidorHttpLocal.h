@@ -75,6 +75,9 @@ struct RespostaHttp {
   QByteArray corpo;
   QList<QPair<QByteArray, QByteArray>> cabecalhos;
   int atrasoMs = 0;  // wait this long before answering (time-out cases)
+  // With a hold: answer as soon as this says so (the test has seen what it
+  // wanted to see while the client waited), however long the hold.
+  std::function<bool()> soltarQuando = {};
 };
 
 class ServidorHttpLocal {
@@ -174,6 +177,7 @@ class ServidorHttpLocal {
         if (tratador_) resposta = tratador_(pedido);
       }
       for (int esperado = 0; !parar_ && esperado < resposta.atrasoMs; esperado += 10) {
+        if (resposta.soltarQuando && resposta.soltarQuando()) break;
         pollfd fechado{s, POLLIN, 0};
         // A client that gave up closes its end: stop waiting for it.
         if (::poll(&fechado, 1, 10) > 0) {

@@ -40,7 +40,7 @@ std::vector<QByteArray> RodarTerminais(const QString& banco, const QString& test
     processos.push_back(std::move(p));
   }
   // Every terminal waits on the lock before it is released.
-  for (int i = 0; i < 2000; ++i) {
+  for (int i = 0; i < 12000; ++i) {
     auto r = largada->exec(QStringLiteral("select count(*) from pg_locks where locktype = 'advisory' and objid = $1 "
                                           "and not granted"),
                            {QVariant(kLargada)});

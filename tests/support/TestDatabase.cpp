@@ -157,7 +157,7 @@ QString ConcorrerComBloqueio(db::Connection& observador, db::Connection& bloquea
   bool bloqueou = false;
   QElapsedTimer espera;
   espera.start();
-  while (!bloqueou && !terminou && espera.elapsed() < 10000) {
+  while (!bloqueou && !terminou && espera.elapsed() < 60000) {
     auto r = observador.exec(QStringLiteral("select count(*) from pg_locks where not granted and pid = $1"),
                              {QVariant(bloqueada.backendPid())});
     bloqueou = r->value(0, 0).toInt() > 0;

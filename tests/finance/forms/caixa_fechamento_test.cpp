@@ -432,7 +432,7 @@ TEST_F(CaixaFechamento, TheClosingWaitsForAPostingInFlightAndCountsIt) {
                                .sClassificacao = QStringLiteral("S")});
   std::atomic<bool> esperou{false};
   std::thread liberar([&] {
-    QDeadlineTimer limite(10000);
+    QDeadlineTimer limite(60000);
     while (!limite.hasExpired()) {
       auto r = observador->exec(QStringLiteral("select count(*) from pg_locks where not granted and pid = $1"),
                                 {QVariant(conn().backendPid())});

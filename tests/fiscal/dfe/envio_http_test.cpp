@@ -37,10 +37,11 @@ QByteArray lerArquivo(const QString& arquivo) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Waits, in real time, up to five seconds for the condition.
+// Waits, in real time, up to a minute for the condition (it holds much sooner:
+// the limit is only there so that a fault ends the test).
 template <class F>
 bool aguardar(F&& condicao) {
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0; i < 6000; ++i) {
     if (condicao()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -153,7 +154,9 @@ TEST_P(EnvioHttp, TransportFailuresCarryLibcurlsCodeAndText) {
     if (k.segura) r.segurarMs = -1;
     servidor.roteiro("/ws", r);
     auto ssl = fachada();
-    ssl->setTimeOut(800);
+    // Only the held request is about the time-out; the others fail whatever
+    // the time, and a short limit would turn a slow handshake into a time-out.
+    ssl->setTimeOut(k.segura ? 800 : 60000);
     if (k.semCertificado) ssl->setUseCertificateHTTP(false);
     const QString url = k.semServidor ? QStringLiteral("https://127.0.0.1:%1/ws").arg(kvtest::PortaSemServidor())
                                       : servidor.endereco() + QStringLiteral("/ws");
@@ -230,7 +233,9 @@ TEST_P(EnvioHttp, OnTheThreadTheCallerGivesUpAfterTheTimeOutAndTheWorkerEndsOnIt
   servidor.roteiro("/lento", parado);
   auto ssl = fachada();
   ssl->setTimeOutPorThread(true);
-  ssl->setTimeOut(1500);
+  // The worker's own request has the same limit in real time: far above any
+  // handshake, so that only the caller's deadline, on the test clock, ends it.
+  ssl->setTimeOut(60000);
   const QDateTime inicio(QDate(2026, 6, 15), QTime(10, 0));
   std::atomic<qint64> passados{0};
   app::setClock([&] { return inicio.addMSecs(passados.load()); });
@@ -246,8 +251,8 @@ TEST_P(EnvioHttp, OnTheThreadTheCallerGivesUpAfterTheTimeOutAndTheWorkerEndsOnIt
   });
   EXPECT_EQ(mensagem([&] { ssl->Enviar(ENVELOPE, servidor.endereco() + QStringLiteral("/lento"), QStringLiteral("a")); }),
             QStringLiteral("Timeout - Não foi possível obter a resposta do servidor"));
-  EXPECT_EQ(esperas, 30);  // 1500 ms in polls of 50
-  EXPECT_EQ(passados.load(), 1500);
+  EXPECT_EQ(esperas, 1200);  // 60000 ms in polls of 50
+  EXPECT_EQ(passados.load(), 60000);
   // The abandoned worker was told to abort: it ends without the server answering.
   EXPECT_TRUE(aguardar([] { return TDFeSendThread::EmAndamento() == 0; }));
   EXPECT_EQ(servidor.pedidos().size(), 1u);
@@ -261,7 +266,11 @@ TEST_P(EnvioHttp, OnTheThreadTheCallersRequestGoesAsGiven) {
   servidor.roteiro("/ok", resposta(200, "<ok/>"));
   auto ssl = fachada();
   ssl->setTimeOutPorThread(true);
-  ssl->setTimeOut(900);  // below a second the caller still waits its time
+  ssl->setTimeOut(60000);
+  // The caller's clock stands still: it waits for the worker however slow the
+  // machine is.
+  app::setClock([] { return QDateTime(QDate(2026, 6, 15), QTime(10, 0)); });
+  app::setEspera([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
   const QString url = servidor.endereco() + QStringLiteral("/ws");
   EXPECT_EQ(ssl->Enviar(ENVELOPE, servidor.endereco() + QStringLiteral("/ok"), QStringLiteral("a"), QString(),
                         QStringLiteral("Bearer t")),

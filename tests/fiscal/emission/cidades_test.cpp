@@ -101,7 +101,7 @@ TEST_F(CidadesTest, TwoTerminalsSavingAtOnceGetTwoCodes) {
   outro->exec(QStringLiteral("insert into cidades (cid_001, cid_002, est_001) values (9, 'OUTRO TERMINAL', 35)"));
   std::atomic<bool> esperou{false};
   std::thread liberador([&] {
-    for (int i = 0; i < 500 && !esperou; ++i) {
+    for (int i = 0; i < 3000 && !esperou; ++i) {
       esperou = observador->exec(QStringLiteral("select 1 from pg_stat_activity where pid = $1 and wait_event_type = 'Lock'"),
                                  {pid})->rows() > 0;
       if (!esperou) std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -34,7 +34,7 @@ inline void ConfigurarComponenteHttps(vvnNFe::TVUVeNFe& nfe, bool modeloNFCe, co
   c.Arquivos().setPathSchemas(pastaSchemasNFe());
   c.WebServices().setUF(QStringLiteral("SP"));
   c.WebServices().Ambiente = dfe::taHomologacao;
-  c.WebServices().setTimeOut(3000);
+  c.WebServices().setTimeOut(30000);  // no case here waits for it: far above a loaded machine's handshake
   c.WebServices().TimeZoneConf().setModoDeteccao(dfe::tzManual);
   c.WebServices().TimeZoneConf().setTimeZoneStr(QStringLiteral("-03:00"));
   QFile pfx(ServidorHttpsLocal::certificadoCliente().pfx);

@@ -70,7 +70,7 @@ class ServicosSefazHttps : public ::testing::Test {
     c.Arquivos().Salvar = true;
     c.WebServices().setUF(uf);
     c.WebServices().Ambiente = dfe::taHomologacao;
-    c.WebServices().setTimeOut(3000);
+    c.WebServices().setTimeOut(30000);  // no case here waits for it: far above a loaded machine's handshake
     c.Certificados().setDadosPFX(LerArquivoTeste(ServidorHttpsLocal::certificadoCliente().pfx));
     c.Certificados().setSenha(ServidorHttpsLocal::senhaCliente());
     nfe->SSL().setArquivoCA(ServidorHttpsLocal::autoridade().certificado);

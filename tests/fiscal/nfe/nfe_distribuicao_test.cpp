@@ -386,7 +386,7 @@ class DistribuicaoHttps : public ::testing::Test {
     c.Arquivos().SalvarEvento = true;
     c.WebServices().setUF(u8("SP"));
     c.WebServices().Ambiente = dfe::taHomologacao;
-    c.WebServices().setTimeOut(3000);
+    c.WebServices().setTimeOut(30000);  // no case here waits for it: far above a loaded machine's handshake
     c.Certificados().setDadosPFX(kvtest::LerArquivoTeste(kvtest::ServidorHttpsLocal::certificadoCliente().pfx));
     c.Certificados().setSenha(kvtest::ServidorHttpsLocal::senhaCliente());
     nfe->SSL().setArquivoCA(kvtest::ServidorHttpsLocal::autoridade().certificado);

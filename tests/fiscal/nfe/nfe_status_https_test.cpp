@@ -31,7 +31,7 @@ class StatusHttps : public kvtest::NFeServicosFixture {
     ASSERT_FALSE(tabela.isEmpty());
     auto& c = nfe->Configuracoes();
     c.Arquivos().setIniServicos(tabela);
-    c.WebServices().setTimeOut(3000);
+    c.WebServices().setTimeOut(30000);  // no case here waits for it: far above a loaded machine's handshake
     if (comCertificado) {
       c.Certificados().setDadosPFX(lerArquivo(kvtest::ServidorHttpsLocal::certificadoCliente().pfx));
       c.Certificados().setSenha(kvtest::ServidorHttpsLocal::senhaCliente());

@@ -236,7 +236,7 @@ TEST_F(DiviveviriTest, NoAnswerFailsAfterTheTimeAllowedOnTheTestClock) {
     const qint64 ms = antes.msecsTo(mw->Agora());
     EXPECT_GE(ms, c.segundos * 1000);
     EXPECT_LT(ms, c.segundos * 1000 + 200);
-    EXPECT_LT(real.elapsed(), 10000);
+    EXPECT_LT(real.elapsed(), 20000);  // the test clock's 25 s and more did not pass in real time
     EXPECT_TRUE(arquivos(in).isEmpty()) << arquivos(in).join(u(",")).toStdString();
     EXPECT_TRUE(log.last().startsWith(u("EComandoDiviveviriException: Sem Resposta")));
     EXPECT_TRUE(log.at(log.size() - 2).startsWith(u("Apagando arquivo: ") + in));

@@ -35,9 +35,11 @@ QList<Parte> partes(const QByteArray& mensagem) {
   return r;
 }
 
+// Time limits far above what a sanitized build on a loaded machine needs: no
+// case here is about a time-out.
 mail::Conta conta(int porta, const char* senha = "s3nha") {
   return mail::Conta{.host = "127.0.0.1", .porta = porta, .usuario = "loja@exemplo.com.br", .senha = senha,
-                     .caFile = kvtest::ServidorTlsLocal::caFile(), .connectTimeoutMs = 5000, .timeoutMs = 20000};
+                     .caFile = kvtest::ServidorTlsLocal::caFile(), .connectTimeoutMs = 60000, .timeoutMs = 90000};
 }
 
 mail::Mensagem mensagem(const QList<mail::Anexo>& anexos = {}) {

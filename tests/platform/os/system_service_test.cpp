@@ -85,13 +85,13 @@ TEST(SystemService, StartsWithAnArgumentVectorAndEndsItsOwnChild) {
   os::LinuxSystemService s;
   ASSERT_TRUE(s.startDetached(programa, {u("30")}, pasta.path()));
   qint64 pid = 0;
-  for (int i = 0; i < 200 && !pid; ++i) {
+  for (int i = 0; i < 6000 && !pid; ++i) {
     pid = procurar(s, u("KvSonoDeTeste"));
     if (!pid) QThread::msleep(10);
   }
   ASSERT_NE(pid, 0);
   EXPECT_TRUE(s.terminate(pid));
-  for (int i = 0; i < 200 && procurar(s, u("KvSonoDeTeste")); ++i) QThread::msleep(10);
+  for (int i = 0; i < 6000 && procurar(s, u("KvSonoDeTeste")); ++i) QThread::msleep(10);
   EXPECT_EQ(procurar(s, u("KvSonoDeTeste")), 0);
 
   EXPECT_FALSE(s.terminate(0));  // never a process group

@@ -448,7 +448,7 @@ TEST_F(FechamentoTest, ClosingsWrittenAtTheSameMomentGetDistinctIdsAndReceiptNum
   };
   QElapsedTimer limite;
   limite.start();
-  while (!esperando() && limite.elapsed() < 10000) QThread::msleep(5);
+  while (!esperando() && limite.elapsed() < 60000) QThread::msleep(5);
   EXPECT_TRUE(esperando());
   EXPECT_EQ(encB.load(), 0);
   conn().Commit();

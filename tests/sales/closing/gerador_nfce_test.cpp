@@ -158,7 +158,7 @@ class GeradorNFCeTest : public FechamentoTest {
   QTemporaryDir pasta;
   SefazTeste sefaz;
   QString tabela;
-  int tempoLimite = 3000;
+  int tempoLimite = 30000;  // only the held answer's case waits for its own, shorter one
   bool falharImpressao = false;
   QStringList fila;
   PreparoNFCe anteriorPreparo;

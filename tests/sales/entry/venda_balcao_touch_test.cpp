@@ -773,7 +773,7 @@ TEST_F(BalcaoTouchTest, TwoTerminalsAddingToOneSaleGetDistinctNumbers) {
       txb.commit();
     });
     // B is waiting on the lock meanwhile.
-    for (int i = 0; i < 50 && inteiro(S("select count(*) from pg_locks where locktype = 'advisory' and not granted")) == 0;
+    for (int i = 0; i < 6000 && inteiro(S("select count(*) from pg_locks where locktype = 'advisory' and not granted")) == 0;
          ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(inteiro(S("select count(*) from pg_locks where locktype = 'advisory' and not granted")), 1);
