@@ -402,8 +402,10 @@ void ServidorHttpsLocal::sessao(ConexaoTls& c) {
     r = respostas_.value(pedido.metodo + ' ' + caminho, respostas_.value(caminho, r));
   }
   if (r.gerar) r = r.gerar(pedido);
-  for (int esperado = 0; !parar_ && (r.segurarMs < 0 || esperado < r.segurarMs); esperado += 20)
+  for (int esperado = 0; !parar_ && (r.segurarMs < 0 || esperado < r.segurarMs); esperado += 20) {
+    if (r.soltarQuando && r.soltarQuando()) break;
     if (c.fechadaPeloCliente(20)) return;
+  }
   if (r.fechar) return;
   QByteArray resposta = "HTTP/1.1 " + QByteArray::number(r.status) + " X\r\nContent-Length: " +
                         QByteArray::number(r.corpo.size()) + "\r\nConnection: close\r\n";

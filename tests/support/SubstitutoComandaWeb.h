@@ -44,6 +44,8 @@ class SubstitutoComandaWeb {
   void comando(const char* acao, long long id, int status = 204, int segurarMs = 0, bool fechar = false) {
     rotear("POST", "orders/" + QByteArray::number(id) + '/' + acao, {}, status, {}, segurarMs, fechar);
   }
+  // Held answers go as soon as this says so (set before the request comes).
+  void soltarSeguradosQuando(std::function<bool()> condicao) { soltar_ = std::move(condicao); }
 
   // The requests so far, with the path below the root (one slash, no query).
   struct Chamada {
@@ -71,9 +73,10 @@ class SubstitutoComandaWeb {
   void rotear(const QByteArray& metodo, const QByteArray& caminho, const QByteArray& corpo, int status,
               std::function<bool(const PedidoHttps&)> valido = {}, int segurarMs = 0, bool fechar = false) {
     RoteiroHttps r;
-    r.gerar = [=, chave = chave_](const PedidoHttps& p) {
+    r.gerar = [=, this, chave = chave_](const PedidoHttps& p) {
       RoteiroHttps a;
       a.segurarMs = segurarMs;
+      if (soltar_) a.soltarQuando = soltar_;
       a.fechar = fechar;
       a.cabecalhos = {{"Content-Type", "application/json"}};
       if (p.cabecalho("X-API-KEY") != chave) {
@@ -94,6 +97,7 @@ class SubstitutoComandaWeb {
 
   ServidorHttpsLocal servidor_;
   QByteArray chave_, raiz_;
+  std::function<bool()> soltar_;
 };
 
 }  // namespace kvtest

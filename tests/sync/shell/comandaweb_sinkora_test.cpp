@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -490,13 +491,20 @@ TEST_F(ComandaWebSinkoraTest, UmaConexaoPerdidaNoMeioDeixaOsRestantesPendentes) 
   enfileirar(2, "P", "42");
   enfileirar(3, "F", "43");
   parceiro_->comando("confirm", 41);
-  // While the second command is on its way, the executor's connection goes.
+  // While the second command is on its way, the executor's connection goes:
+  // the partner answers it only once the connection is gone.
   auto observador = database().connect();
-  parceiro_->comando("ready", 42, 204, 300);
+  std::atomic<bool> derrubada{false};
+  parceiro_->soltarSeguradosQuando([&] { return derrubada.load(); });
+  parceiro_->comando("ready", 42, 204, 60000);
   std::thread derrubar([&] {
-    for (int i = 0; i < 200 && parceiro_->linhas().filter(QStringLiteral("orders/42")).isEmpty(); ++i)
+    for (int i = 0; i < 6000 && parceiro_->linhas().filter(QStringLiteral("orders/42")).isEmpty(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     observador->exec(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+    for (int i = 0; i < 6000 && observador->exec(QStringLiteral("select 1 from pg_stat_activity where pid = %1").arg(pid))->rows() > 0;
+         ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    derrubada = true;
   });
   EXPECT_ANY_THROW(ExecutarEventosComandaWeb(*executor, nullptr));
   derrubar.join();
