@@ -20,6 +20,7 @@
 #include "TestDatabase.h"
 #include "common/IntegracaoPedido.h"
 #include "common/MerchantIfood.h"
+#include "common/PedidoCliente.h"
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
 #include "platform/ini/IniFile.h"
@@ -481,6 +482,28 @@ TEST_F(MerchantImportacaoTest, LongTextsAreCutToTheirColumns) {
                   " AND column_name = 'cli_012'")
                 .toInt());
   EXPECT_EQ(q->value(0, 2).toString(), QStringLiteral("CE"));
+
+  // A state that is neither a code nor a state's name: the customer stays,
+  // without a state.
+  json k = pedidoBase("longo-2");
+  k["customer"]["name"] = "Joao Sem Estado";
+  k["delivery"]["deliveryAddress"]["state"] = "Terra do Nunca";
+  ASSERT_TRUE(importar(m, k));
+  auto r = conn().exec("SELECT c.cli_002, coalesce(c.uf, '') FROM clientes c JOIN venda v ON v.cli_001 = c.cli_001"
+                       " WHERE v.pedido_ifood = 'longo-2'");
+  ASSERT_EQ(r->rows(), 1);
+  EXPECT_EQ(r->value(0, 0).toString(), QStringLiteral("JOAO SEM ESTADO"));
+  EXPECT_EQ(r->value(0, 1).toString(), QString());
+}
+
+TEST(SiglaUf, AStateByItsCodeOrItsName) {
+  const struct {
+    const char* estado;
+    const char* sigla;
+  } casos[] = {{"ce", "CE"}, {" SP ", "SP"}, {"Ceará", "CE"}, {"são paulo", "SP"}, {"Rio Grande do Sul", "RS"},
+               {"DISTRITO  FEDERAL", "DF"}, {"XX", ""}, {"Terra do Nunca", ""}, {"", ""}};
+  for (const auto& c : casos)
+    EXPECT_EQ(SiglaUf(QString::fromUtf8(c.estado)), QString::fromLatin1(c.sigla)) << c.estado;
 }
 
 // Products without the store's code are created once with iFood's id and
