@@ -107,6 +107,18 @@ class DescritorCampos {
     c->ler = [&membro](const nlohmann::json& v) { membro = v.is_boolean() && v.get<bool>(); };
     composto(nome, std::move(c));
   }
+  // An amount some senders give as a flag instead: a JSON number is the
+  // amount, a Boolean none (0); anything else raises as a wrong kind.
+  void valorOuFlag(const QString& nome, dfe::Currency& membro) {
+    auto c = std::make_shared<CampoComposto>();
+    c->escrever = [&membro] { return nlohmann::json(membro.ToDouble()); };
+    c->ler = [&membro, nome](const nlohmann::json& v) {
+      if (v.is_number()) membro = dfe::Currency::DeDouble(v.get<double>());
+      else if (v.is_boolean()) membro = dfe::Currency();
+      else throw ErroConversaoJson(("'" + nome + "' is not an amount").toStdString());
+    };
+    composto(nome, std::move(c));
+  }
   const QList<CampoObjeto>& campos() const { return campos_; }
 
  private:

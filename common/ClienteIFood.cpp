@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 
 #include "common/IntegracaoPedido.h"
 #include "platform/app/AppPaths.h"
@@ -386,4 +387,27 @@ TClienteIFood::FracaoSabor TClienteIFood::FracaoDoNome(const QString& nome) {
   if (inicio == QLatin1String("1/3")) return {3, dfe::Currency::DeBruto(3330)};
   if (inicio == QLatin1String("1/4")) return {4, dfe::Currency::DeBruto(2500)};
   return {};
+}
+
+std::vector<dfe::Currency> TClienteIFood::DescontoUmaVez(const std::vector<dfe::Currency>& valores,
+                                                         dfe::Currency desconto) {
+  std::vector<dfe::Currency> partes(valores.size());
+  if (valores.empty() || desconto == dfe::Currency()) return partes;
+  if (desconto < dfe::Currency()) {
+    partes.front() = desconto;
+    return partes;
+  }
+  for (size_t i = 0; i < valores.size(); ++i)
+    if (valores[i] >= desconto) {
+      partes[i] = desconto;
+      return partes;
+    }
+  dfe::Currency resta = desconto;
+  for (size_t i = 0; i < valores.size() && resta > dfe::Currency(); ++i) {
+    partes[i] = std::min(std::max(valores[i], dfe::Currency()), resta);
+    resta -= partes[i];
+  }
+  // What no payment could hold stays with the last one.
+  if (resta > dfe::Currency()) partes.back() += resta;
+  return partes;
 }

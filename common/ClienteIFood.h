@@ -30,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "common/IFoodConfig.h"
 #include "common/IFoodRegistros.h"
@@ -201,6 +202,12 @@ class TClienteIFood {
     dfe::Currency fracao;
   };
   static FracaoSabor FracaoDoNome(const QString& nome);
+  // What each payment gives up of an amount the sale does not charge (the
+  // delivery fee of an order iFood delivers), so that the payments add up to
+  // the sale: all of it from the first payment (by its value) that covers it,
+  // or, when none does, from each in order as far as it goes. A negative
+  // amount is added to the first payment.
+  static std::vector<dfe::Currency> DescontoUmaVez(const std::vector<dfe::Currency>& valores, dfe::Currency desconto);
 
   TIFoodConfig FConfiguracao;
   TAPI FAPI;

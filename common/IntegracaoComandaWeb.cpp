@@ -78,6 +78,7 @@ const Json& objeto(const Json& o, const char* nome) { return membro(o, nome, Jso
 struct Linha {
   QString descricao, codigo, itemId, obs;
   double quantidade = 0, valorUnitario = 0;
+  std::optional<double> total;  // a pizza's flavour: its share of the price
   int tipoProduto = 0;
   bool adicional = false;
   bool buscarNome = false;
@@ -120,6 +121,9 @@ std::vector<Linha> linhasDoPedido(const Json& pedido, const RegrasLinhas& regras
     if (regras.completas && nulo(l.itemId)) l.itemId = campo(item, "order_item_id");
     const double q = l.quantidade;
     linhas.push_back(l);
+    // The flavours of a pizza: their lines add up to its price to the cent.
+    std::vector<size_t> partes;
+    std::vector<double> precosPartes;
     for (const Json& opcao : listaObrigatoria(item, "options", regras.listasObrigatorias)) {
       if (!opcao.is_object()) continue;
       Linha o;
@@ -145,8 +149,14 @@ std::vector<Linha> linhasDoPedido(const Json& pedido, const RegrasLinhas& regras
         o.quantidade = n * q;
         o.valorUnitario = p;
       }
+      if (inicio == QLatin1String("1/2") || inicio == QLatin1String("1/3") || inicio == QLatin1String("1/4")) {
+        partes.push_back(linhas.size());
+        precosPartes.push_back(p * q);
+      }
       linhas.push_back(o);
     }
+    const std::vector<double> totais = TotaisDasPartes(precosPartes);
+    for (size_t i = 0; i < partes.size(); ++i) linhas[partes[i]].total = totais[i];
   }
   return linhas;
 }
@@ -523,6 +533,7 @@ TIntegracaoComandaWeb::Resultado TIntegracaoComandaWeb::gravar(const QString& id
         item.sit_001 = 4;
         item.Tipo_produto = l.tipoProduto;
         item.obs = l.obs;
+        item.valor_linha = l.total;
       };
       for (Linha& l : linhas) {
         preencher(l);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "common/LargurasColunas.h"
 #include "common/TSQL.h"
 #include "platform/app/AppPaths.h"
 #include "platform/db/Connection.h"
@@ -71,6 +72,7 @@ TIntegracaoPedido::Resultado TIntegracaoPedido::GravarPedidoCompleto(const std::
 ResultadoGravacaoPedido GravarPedidoUmaVez(db::Connection& conexao, const std::function<void()>& escrever,
                                            bool criarArquivoPedidos) {
   using Resultado = ResultadoGravacaoPedido;
+  LargurasColunas::Esquecer();  // the columns as they are now
   try {
     db::TransactionScope tx(conexao);
     escrever();
@@ -89,8 +91,10 @@ ResultadoGravacaoPedido GravarPedidoUmaVez(db::Connection& conexao, const std::f
 long long TIntegracaoPedido::LocalizaCaixa() {
   int caixa = 0;
   BuscarInteiro(conexao_, caixa,
-                QStringLiteral("select id_caixa from caixa where id_situacao = 4 order by id_caixa desc limit 1"));
-  return caixa > 0 ? caixa : 1;
+                QStringLiteral("select id_caixa from caixa where id_situacao = 4 and id_empresa = :EMP"
+                               " order by id_caixa desc limit 1"),
+                ArrayDeVariant(id_empresa));
+  return caixa > 0 ? caixa : 0;
 }
 
 bool TIntegracaoPedido::JaIntegrado(const db::Error& erro) {
@@ -107,6 +111,10 @@ long long TIntegracaoPedido::GravarPedido() {
     db::Query q(&conexao_);
     q.SQL.setText(sql.InserirVenda());
     auto p = [&](const char* nome, const QVariant& v) { q.ParamByName(QString::fromLatin1(nome)).setValue(v); };
+    // The channel's texts, cut to their columns (the order ids stay whole).
+    auto texto = [&](const char* nome, const QString& t) {
+      p(nome, LargurasColunas::Cortar(conexao_, QStringLiteral("venda"), QString::fromLatin1(nome), t));
+    };
     p("ID", novo);
     p("ID_EMPRESA", id_empresa);
     p("ID_CLIENTE", id_cliente);
@@ -119,18 +127,18 @@ long long TIntegracaoPedido::GravarPedido() {
     p("DATA_HORA", data_hora);
     p("DATA_HORA2", data_hora2);
     p("VEN_023", ven_023);
-    p("CPF_CLIENTE", cpf_cliente);
-    p("ID_CAIXA_ABERTURA", id_caixa_abertura);
+    texto("CPF_CLIENTE", cpf_cliente);
+    p("ID_CAIXA_ABERTURA", id_caixa_abertura > 0 ? QVariant(id_caixa_abertura) : QVariant());
     p("PEDIDO_IFOOD", pedido_ifood);
     p("DESCONTO", ArredondarMoeda4(desconto_total));
-    p("DESCONTO_IFOOD", desconto_ifood);
-    p("OBSERVACAO_IFOOD", observacao_ifood.left(200).toUpper());
+    texto("DESCONTO_IFOOD", desconto_ifood);
+    texto("OBSERVACAO_IFOOD", observacao_ifood.left(200).toUpper());
     p("DATA_AGENDAMENTO", data_agendamento.isValid() ? QVariant(data_agendamento.date()) : QVariant());
     p("HORA_AGENDAMENTO", hora_agendamento.isValid() ? QVariant(hora_agendamento.time()) : QVariant());
     p("B_TAXA_ENTREGA", b_taxa_entrega);
     p("IFOOD_STATUS", ifood_status);
     p("CANAL", canal);
-    p("ID_IFOOD_NOVO", id_ifood_novo);
+    texto("ID_IFOOD_NOVO", id_ifood_novo);
     p("RETIRADA_BALCAO", RETIRADA_BALCAO);
     p("TOTAL_DESCONTO_IFOOD", ArredondarMoeda4(total_desconto_ifood));
     p("TAXA_ADICIONAL_IFOOD", ArredondarMoeda4(TAXA_ADICIONAL_IFOOD));
@@ -138,8 +146,8 @@ long long TIntegracaoPedido::GravarPedido() {
     p("TROCO_NOVO", TROCO_NOVO);
     p("CONFIRMOU_IFOOD", confirmou_ifood);
     p("DELIVERYDATETIME", DeliveryDateTime.trimmed().isEmpty() ? QVariant() : QVariant(DeliveryDateTime));
-    p("MERCHANT_ID", Merchant_id);
-    p("NOME_LOJA", Nome_loja);
+    texto("MERCHANT_ID", Merchant_id);
+    texto("NOME_LOJA", Nome_loja);
     p("DESCONTO_TOTAL", desconto_total);
     p("VEN_025", ven_025 >= 1 ? QVariant(ven_025) : QVariant());
     p("CHAVE_INTEGRACAO", chave_integracao.isEmpty() ? QVariant() : QVariant(chave_integracao));

@@ -111,7 +111,9 @@ class TIntegracaoPedido {
   long long GetNewID();
   // The next running number of seq_venda_id (VEN_029).
   long long GetNewSequencia();
-  // The newest open cash session (state 4); 1 when there is none.
+  // The newest open cash session (state 4) of the order's company; 0 when it
+  // has none (the sale is written without a session: the closing posts its
+  // money into the session that takes it).
   long long LocalizaCaixa();
 
   using Resultado = ResultadoGravacaoPedido;

@@ -387,19 +387,30 @@ void TMerchantIfood::GerarPedidoItens(long long idVenda) {
     it.touch_pai = -1;
     it.item_fracionado = 0;
     gravar(item.get(), item->name, 0, item->item_nao_vinculado);
+    // iFood sends an option's quantity for the whole line (the line's
+    // totalPrice is its price plus optionsPrice): it is kept as sent. The
+    // flavours of a pizza are charged what iFood charges for them, so the
+    // parts add up to the pizza to the cent (a third's quantity is 0.333).
+    std::vector<double> precosPartes;
+    for (const auto& op : item->options)
+      if (op && FracaoDoNome(op->name).partes > 0)
+        precosPartes.push_back(((op->unitPrice + op->addition) * std::int64_t(op->quantity)).ToDouble());
+    const std::vector<double> totaisPartes = TotaisDasPartes(precosPartes);
+    size_t parte = 0;
     for (const auto& op : item->options) {
       if (!op) continue;
       it.ExternalCode = op->externalCode;
       it.ExternalId = op->id;
       it.item_id = op->id;
-      // A fraction of a pizza is charged as the whole flavour times its share.
+      // A fraction of a pizza is priced as the whole flavour, times its share.
       const Currency base = op->unitPrice + op->addition;
       const auto [partes, fracao] = FracaoDoNome(op->name);
       if (partes > 0) {
         it.quantidade = (fracao * op->quantity).ToDouble();
-        it.valor_unitario = (base * (std::int64_t(partes) * item->quantity)).ToDouble();
+        it.valor_unitario = (base * std::int64_t(partes)).ToDouble();
+        it.valor_linha = totaisPartes[parte++];
       } else {
-        it.quantidade = double(std::int64_t(op->quantity) * item->quantity);
+        it.quantidade = double(op->quantity);
         it.valor_unitario = base.ToDouble();
       }
       const bool filho = it.id_produto_Pai >= 1;
@@ -423,10 +434,18 @@ void TMerchantIfood::GerarPedidoPagamento(long long idVenda) {
   TPedidoPagamento& pg = FPedidoInsert->Pagamento;
   const bool ifoodEntrega = IfoodEntrega();
   const Currency taxa = Pedido->total ? Pedido->total->deliveryFee : Currency();
-  const Currency descontoTaxa = DescontoTaxaEntregaRestaurante();
+  // When iFood delivers, the sale charges no fee: the payments give it up
+  // once, less the store's share of a discount on it (which the sale's
+  // discount does not hold).
+  std::vector<const TMethods*> metodos;
+  std::vector<Currency> valores;
+  for (const auto& m : Pedido->payments->methods)
+    if (m) metodos.push_back(m.get()), valores.push_back(m->value);
+  const std::vector<Currency> semTaxa =
+      DescontoUmaVez(valores, ifoodEntrega ? taxa - DescontoTaxaEntregaRestaurante() : Currency());
   bool primeira = true;
-  for (const auto& m : Pedido->payments->methods) {
-    if (!m) continue;
+  for (size_t i = 0; i < metodos.size(); ++i) {
+    const TMethods* m = metodos[i];
     pg.id_venda = static_cast<int>(idVenda);
     pg.id_empresa = 1;
     const bool dinheiro = m->method.toUpper() == QLatin1String("CASH");
@@ -439,16 +458,12 @@ void TMerchantIfood::GerarPedidoPagamento(long long idVenda) {
       forma = FormaDoCodigo(c, QStringLiteral("IFOOD_") + m->method);
     if (forma <= 0) forma = FormaDoCodigo(c, QStringLiteral("NAO IDENTIFICADA"));
     pg.id_formapgto = forma;
-    Currency valor;
+    Currency valor = m->value;
     if (dinheiro && m->cash && m->cash->changeFor > Currency()) {
       AtualizarTrocoDaVenda(idVenda, m->cash->changeFor - m->value);
-      valor = ifoodEntrega ? m->cash->changeFor - taxa : m->cash->changeFor;
-    } else if (dinheiro) {
-      valor = ifoodEntrega ? m->value - taxa : m->value;
-    } else {
-      valor = ifoodEntrega ? descontoTaxa + m->value - taxa : m->value;
+      valor = m->cash->changeFor;
     }
-    pg.valor = valor.ToDouble();
+    pg.valor = (valor - semTaxa[i]).ToDouble();
     pg.valor_adicional = primeira ? somaTaxasAdicionais(*Pedido).ToDouble() : 0.0;
     primeira = false;
     pg.data_hora = app::agora();

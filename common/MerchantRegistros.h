@@ -80,15 +80,18 @@ class TMethods : public RegistroJson<TMethods> {
   }
 };
 
+// iFood sends what was paid online and what is still to pay as amounts
+// ("prepaid": 19.89, "pending": 0); each method row carries its own prepaid
+// flag. An older sender's Boolean reads as no amount.
 class TPayments : public RegistroJson<TPayments> {
  public:
   dfe::Currency pending;
-  bool prepaid = false;
+  dfe::Currency prepaid;
   std::vector<std::unique_ptr<TMethods>> methods;
 
   void DescreverCampos(DescritorCampos& d) override {
-    d.campo(QStringLiteral("pending"), pending);
-    d.campo(QStringLiteral("prepaid"), prepaid);
+    d.valorOuFlag(QStringLiteral("pending"), pending);
+    d.valorOuFlag(QStringLiteral("prepaid"), prepaid);
     d.campo(QStringLiteral("methods"), methods);
   }
 };

@@ -1,6 +1,9 @@
 #include "common/PedidoCliente.h"
 
+#include <QStringList>
+
 #include "common/ConsultaCep.h"
+#include "common/LargurasColunas.h"
 #include "common/TSQL.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
@@ -60,6 +63,34 @@ void TPedidoBuscarCodCidade::Executar(db::Connection& conexao) {
 
 // ------------------------------------------------------------------ customer
 
+QString SiglaUf(const QString& estado) {
+  static const QStringList siglas{
+      QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AP"), QStringLiteral("AM"), QStringLiteral("BA"),
+      QStringLiteral("CE"), QStringLiteral("DF"), QStringLiteral("ES"), QStringLiteral("GO"), QStringLiteral("MA"),
+      QStringLiteral("MT"), QStringLiteral("MS"), QStringLiteral("MG"), QStringLiteral("PA"), QStringLiteral("PB"),
+      QStringLiteral("PR"), QStringLiteral("PE"), QStringLiteral("PI"), QStringLiteral("RJ"), QStringLiteral("RN"),
+      QStringLiteral("RS"), QStringLiteral("RO"), QStringLiteral("RR"), QStringLiteral("SC"), QStringLiteral("SP"),
+      QStringLiteral("SE"), QStringLiteral("TO")};
+  // The names in the same order, upper case without accents.
+  static const QStringList nomes{
+      QStringLiteral("ACRE"),          QStringLiteral("ALAGOAS"),          QStringLiteral("AMAPA"),
+      QStringLiteral("AMAZONAS"),      QStringLiteral("BAHIA"),            QStringLiteral("CEARA"),
+      QStringLiteral("DISTRITO FEDERAL"), QStringLiteral("ESPIRITO SANTO"), QStringLiteral("GOIAS"),
+      QStringLiteral("MARANHAO"),      QStringLiteral("MATO GROSSO"),      QStringLiteral("MATO GROSSO DO SUL"),
+      QStringLiteral("MINAS GERAIS"),  QStringLiteral("PARA"),             QStringLiteral("PARAIBA"),
+      QStringLiteral("PARANA"),        QStringLiteral("PERNAMBUCO"),       QStringLiteral("PIAUI"),
+      QStringLiteral("RIO DE JANEIRO"), QStringLiteral("RIO GRANDE DO NORTE"), QStringLiteral("RIO GRANDE DO SUL"),
+      QStringLiteral("RONDONIA"),      QStringLiteral("RORAIMA"),          QStringLiteral("SANTA CATARINA"),
+      QStringLiteral("SAO PAULO"),     QStringLiteral("SERGIPE"),          QStringLiteral("TOCANTINS")};
+  const QString t = estado.trimmed().toUpper();
+  if (siglas.contains(t)) return t;
+  QString semAcento;
+  for (QChar ch : t.normalized(QString::NormalizationForm_D))
+    if (ch.category() != QChar::Mark_NonSpacing) semAcento += ch;
+  const qsizetype i = nomes.indexOf(semAcento.simplified());
+  return i >= 0 ? siglas[i] : QString();
+}
+
 void TPedidoCliente::Inicializar() {
   // Every property: a reused writer must not carry one customer's address or
   // phone into the next order.
@@ -110,33 +141,46 @@ long long TPedidoCliente::BuscarCliente(db::Connection& conexao) {
 
 void TPedidoCliente::gravar(db::Connection& conexao) {
   const TSQL sql;
+  // The channel's texts cut to their columns: a long name or address never
+  // costs the order its customer.
+  const auto cortar = [&](const char* coluna, const QString& t) {
+    return LargurasColunas::Cortar(conexao, QStringLiteral("clientes"), QString::fromLatin1(coluna), t);
+  };
+  const QString nomeCliente = cortar("cli_002", nome_fantasia.toUpper());
   id = 0;
   {
-    auto q = AbrirConsulta(conexao, sql.BuscarCliente(true), ArrayDeVariant(id_empresa, nome_fantasia.toUpper()));
+    auto q = AbrirConsulta(conexao, sql.BuscarCliente(true), ArrayDeVariant(id_empresa, nomeCliente));
     if (!q->IsEmpty()) id = q->FieldByName(QStringLiteral("ID")).AsInteger();
   }
   const bool comEndereco = TemEndereco();
+  const QString siglaUf = SiglaUf(uf);
+  if (comEndereco && siglaUf.isEmpty() && !uf.trimmed().isEmpty())
+    GravarLogDiario(QStringLiteral("TPedidoCliente.BuscarCliente: estado \"") + uf +
+                        QStringLiteral("\" não reconhecido; endereço gravado sem UF: ") + logradouro +
+                        QStringLiteral(", ") + numero + QStringLiteral(" - ") + bairro + QStringLiteral(" - ") +
+                        cidade_desc + QStringLiteral(" - CEP ") + cep,
+                    1);
   auto preencher = [&](db::Query& q, long long codigo) {
     auto p = [&](const char* nome, const QVariant& v) {
       if (q.FindParam(QString::fromLatin1(nome))) q.ParamByName(QString::fromLatin1(nome)).setValue(v);
     };
     p("id", codigo);
     p("id_empresa", id_empresa);
-    p("nome_fantasia", nome_fantasia.toUpper());
-    p("razao", razao.toUpper());
-    p("telefone", telefone);
-    p("CPF", cpf);
-    p("COMPLEMENTO", complemento.toUpper());
-    p("LOGRADOURO", logradouro.toUpper());
+    p("nome_fantasia", nomeCliente);
+    p("razao", cortar("cli_003", razao.toUpper()));
+    p("telefone", cortar("cli_012", telefone));
+    p("CPF", cortar("cli_004", cpf));
+    p("COMPLEMENTO", cortar("cli_009", complemento.toUpper()));
+    p("LOGRADOURO", cortar("cep_004", logradouro.toUpper()));
     p("ID_BAIRRO", id_bairro);
-    p("BAIRRO", bairro.toUpper());
+    p("BAIRRO", cortar("cep_003", bairro.toUpper()));
     p("ID_CIDADE", id_cidade);
-    p("CEP", cep);
-    p("CIDADE_DESC", cidade_desc.toUpper());
-    p("UF", uf.toUpper());
-    p("NUMERO", numero.toUpper());
+    p("CEP", cortar("cep_002", cep));
+    p("CIDADE_DESC", cortar("cidade_desc", cidade_desc.toUpper()));
+    p("UF", siglaUf);
+    p("NUMERO", cortar("cli_008", numero.toUpper()));
     p("ID_IFOOD", static_cast<int>(id_ifood));
-    p("REFERENCIA", referencia.toUpper());
+    p("REFERENCIA", cortar("cli_007", referencia.toUpper()));
     q.ExecSQL();
   };
   if (id > 0) {

@@ -35,6 +35,13 @@ class TPedidoBuscarCodCidade {
   int cidadeDoCep(db::Connection& conexao, const QString& cep);
 };
 
+// The two-letter code of a Brazilian state given by its code or its name (any
+// case, with or without accents: "ce", "Ceará"); empty when it is neither.
+QString SiglaUf(const QString& estado);
+
+// The customer's texts are cut to their columns; a state that is neither a
+// code nor a state's name is written empty, and the address is logged (daily
+// log) so that it can be placed by hand: the order keeps its customer.
 class TPedidoCliente {
  public:
   QString nome_fantasia, razao, telefone, cpf, logradouro, numero, complemento, bairro, cep, cidade_desc, uf,

@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "common/FuncoesIFood.h"
+#include "common/LargurasColunas.h"
 #include "common/TSQL.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
+#include "platform/text/Format.h"
 #include "shell/SqlHelpers.h"
 
 namespace {
@@ -20,6 +22,21 @@ QString semNulo(const QString& t) {
 }  // namespace
 
 double ArredondarMoeda4(double valor) { return std::round(valor * 10000.0) / 10000.0; }
+
+std::vector<double> TotaisDasPartes(const std::vector<double>& precos) {
+  std::vector<double> totais;
+  if (precos.empty()) return totais;
+  double soma = 0;
+  for (double p : precos) soma += p;
+  const double total = txt::ArredondarMoeda(soma);
+  double dados = 0;
+  for (size_t i = 0; i + 1 < precos.size(); ++i) {
+    totais.push_back(txt::ArredondarMoeda(precos[i]));
+    dados += totais.back();
+  }
+  totais.push_back(txt::ArredondarMoeda(total - dados));
+  return totais;
+}
 
 int TPedidoItem::buscar(bool pBuscarNome) {
   const TSQL sql;
@@ -37,7 +54,7 @@ int TPedidoItem::buscar(bool pBuscarNome) {
   if (pBuscarNome || (codigo.isEmpty() && integracao.isEmpty())) {
     // The name as the channel sends it, then as this writer stores the
     // products it creates (upper case, trimmed).
-    for (const QString& nome : {descricao, descricao.trimmed().toUpper()}) {
+    for (const QString& nome : {descricao, nomeProduto()}) {
       if (nome.isEmpty()) continue;
       q = AbrirConsulta(conexao_, sql.BuscarProdutoNome(), ArrayDeVariant(id_empresa, nome));
       if (!q->IsEmpty()) return q->FieldByName(QStringLiteral("ID")).AsInteger();
@@ -85,16 +102,23 @@ bool TPedidoItem::consistir(bool pBuscarNome) {
         q.SQL.setText(sql.InserirMaterial());
         q.ParamByName(QStringLiteral("ID")).setAsInteger(codigo);
         q.ParamByName(QStringLiteral("ID_EMPRESA")).setAsInteger(id_empresa);
-        q.ParamByName(QStringLiteral("DESCRICAO")).setAsString(descricao.trimmed().toUpper());
+        q.ParamByName(QStringLiteral("DESCRICAO")).setAsString(nomeProduto());
         q.ParamByName(QStringLiteral("CODIGO")).setAsString(QString::number(codigo));
         q.ParamByName(QStringLiteral("PRECO")).setAsCurrency(ArredondarMoeda4(valor_unitario));
         q.ParamByName(QStringLiteral("SETOR")).setAsInteger(setor);
-        q.ParamByName(QStringLiteral("INTEGRACAO")).setAsString(semNulo(item_id));
+        q.ParamByName(QStringLiteral("INTEGRACAO"))
+            .setAsString(LargurasColunas::Cortar(conexao_, QStringLiteral("materiais"), QStringLiteral("id_integracao"),
+                                                 semNulo(item_id)));
         q.ParamByName(QStringLiteral("CATEGORIA")).setAsInteger(categoria);
         q.ExecSQL();
       });
   log = QStringLiteral("TPedidoItem.ConsistirProdutos: Gravando %1 %2").arg(id_produto).arg(descricao);
   return true;
+}
+
+QString TPedidoItem::nomeProduto() const {
+  return LargurasColunas::Cortar(conexao_, QStringLiteral("materiais"), QStringLiteral("mat_003"),
+                                 descricao.trimmed().toUpper());
 }
 
 int TPedidoItem::GetIdProduto() {
@@ -124,8 +148,10 @@ void TPedidoItem::gravarLinha() {
   q.ParamByName(QStringLiteral("ID_PRODUTO")).setAsInteger(id_produto);
   q.ParamByName(QStringLiteral("QUANTIDADE")).setAsFloat(ArredondarMoeda4(quantidade));
   q.ParamByName(QStringLiteral("VALOR_UNITARIO")).setAsCurrency(ArredondarMoeda4(valor_unitario));
-  q.ParamByName(QStringLiteral("VALOR_TOTAL")).setAsCurrency(ArredondarMoeda4(valor_unitario * quantidade));
-  q.ParamByName(QStringLiteral("OBS")).setAsString(obs);
+  q.ParamByName(QStringLiteral("VALOR_TOTAL"))
+      .setAsCurrency(ArredondarMoeda4(valor_linha ? *valor_linha : valor_unitario * quantidade));
+  q.ParamByName(QStringLiteral("OBS"))
+      .setAsString(LargurasColunas::Cortar(conexao_, QStringLiteral("vendaitem"), QStringLiteral("ite_006"), obs));
   q.ParamByName(QStringLiteral("ITE_008")).setAsString(ite_008);
   q.ParamByName(QStringLiteral("ITE_011")).setAsString(ite_011);
   q.ParamByName(QStringLiteral("ITE_012")).setAsString(ite_012);
@@ -143,6 +169,11 @@ void TPedidoItem::gravarLinha() {
             .arg(valor_unitario)
             .arg(app::agora().toString(QStringLiteral("HH:mm:ss")));
   inicializar();
+}
+
+void TPedidoItem::inicializar() {
+  obs.clear();
+  valor_linha.reset();
 }
 
 bool TPedidoItem::ProdutoEhPacote() {

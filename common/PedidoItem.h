@@ -7,6 +7,8 @@
 // the order, and raises on a database error: an order is written whole or not
 // at all.
 #include <QString>
+#include <optional>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -20,6 +22,10 @@ class TPedidoItem {
   int id_empresa = 0, id_venda = 0, sequencia = 0;
   int id_produto = 0;
   double quantidade = 0, valor_unitario = 0, valor_total = 0, quantidade_impressao = 0;
+  // The line's total as the channel charges it (a pizza's flavour, whose
+  // quantity is rounded); none: valor_unitario x quantidade. Emptied after
+  // each write.
+  std::optional<double> valor_linha;
   QString obs;
   QString ite_008, ite_011, ite_012;
   int ite_013 = 0, sit_001 = 0;
@@ -44,11 +50,13 @@ class TPedidoItem {
   // empties item_id), or when the line has neither code nor id, by the name as
   // sent, then in upper case. The texts "null" count as empty. A product it
   // creates takes the fixed defaults, the category 'DESCONHECIDO' (0 without
-  // it) and the first stock sector (IdSetor).
+  // it) and the first stock sector (IdSetor); its name and the channel's id
+  // are cut to their columns (so are the line's notes when it is written).
   bool ConsistirProdutos(bool pBuscarNome = false);
   // ConsistirProdutos, then id_produto.
   int GetIdProduto();
-  // Writes the line (ITE_005 = valor_unitario x quantidade, to four decimals);
+  // Writes the line (ITE_005 = valor_linha, or valor_unitario x quantidade, to
+  // four decimals);
   // finds the product first when id_produto is 0 or below. obs is emptied
   // after it. A database error of this or ConsistirProdutos is kept in log,
   // written to the connector's log area (Dir) and raised: it ends the order.
@@ -59,10 +67,12 @@ class TPedidoItem {
   bool ProdutoEhPacote();
   int BuscaProdutoPai();
   bool TrabalhaComPacote();
-  void inicializar() { obs.clear(); }
+  void inicializar();
 
  private:
   int buscar(bool pBuscarNome);
+  // The name a product created for the line gets: upper case, cut to its column.
+  QString nomeProduto() const;
   bool consistir(bool pBuscarNome);
   void gravarLinha();
   // Keeps the step's error in log, writes it to the connector's log area (Dir)
@@ -73,3 +83,8 @@ class TPedidoItem {
 
 // Currency values keep four decimals.
 double ArredondarMoeda4(double valor);
+
+// The line totals of the flavours of one fractioned item, from the price of
+// each as the channel gives it: each to the cent, the last taking what is
+// left, so they add up to the item's price (their sum, to the cent).
+std::vector<double> TotaisDasPartes(const std::vector<double>& precos);

@@ -1,5 +1,6 @@
 #include "common/PedidoPagamento.h"
 
+#include "common/LargurasColunas.h"
 #include "common/PedidoItem.h"
 #include "common/TSQL.h"
 #include "platform/db/Query.h"
@@ -23,7 +24,9 @@ void TPedidoPagamento::GerarPagamento() {
   q.ParamByName(QStringLiteral("VALOR")).setAsCurrency(ArredondarMoeda4(valor));
   q.ParamByName(QStringLiteral("DATA_HORA")).setAsDateTime(data_hora);
   q.ParamByName(QStringLiteral("ID_SITUACAO")).setAsInteger(id_situacao);
-  q.ParamByName(QStringLiteral("CODE")).setAsString(code);
+  q.ParamByName(QStringLiteral("CODE"))
+      .setAsString(LargurasColunas::Cortar(conexao_, QStringLiteral("venda_pag_antecipado"), QStringLiteral("code_ifood"),
+                                           code));
   q.ParamByName(QStringLiteral("VINCULADA")).setAsBoolean(FormaVinculada);
   q.ParamByName(QStringLiteral("VALOR_ADICIONAL")).setAsCurrency(ArredondarMoeda4(valor_adicional));
   q.ExecSQL();

@@ -327,11 +327,15 @@ void TPosAPIIFood::GerarPedidoItens(long long idVenda) {
 void TPosAPIIFood::GerarPedidoPagamento(long long idVenda) {
   db::Connection& c = FConfiguracao.Conexao();
   TPedidoPagamento& pg = FPedidoInsert->Pagamento;
-  const Currency taxa = IfoodEntrega() ? Pedido->deliveryFee : Currency();
+  // When iFood delivers, the sale charges no fee: the payments give it up once.
+  std::vector<const TPayments*> lista;
+  std::vector<Currency> valores;
+  for (const auto& pagamento : Pedido->payments)
+    if (pagamento) lista.push_back(pagamento.get()), valores.push_back(pagamento->value);
+  const std::vector<Currency> semTaxa = DescontoUmaVez(valores, IfoodEntrega() ? Pedido->deliveryFee : Currency());
   bool primeira = true;
-  for (const auto& pagamento : Pedido->payments) {
-    if (!pagamento) continue;
-    const TPayments& m = *pagamento;
+  for (size_t i = 0; i < lista.size(); ++i) {
+    const TPayments& m = *lista[i];
     pg.id_venda = static_cast<int>(idVenda);
     pg.id_empresa = 1;
     pg.data_hora = app::agora();
@@ -345,7 +349,7 @@ void TPosAPIIFood::GerarPedidoPagamento(long long idVenda) {
     // asked) is the payment's value, never nothing.
     const bool dinheiro = m.name.toUpper() == QLatin1String("DINHEIRO");
     const Currency valor = dinheiro && m.changeFor > Currency() ? m.changeFor : m.value;
-    pg.valor = (valor - taxa).ToDouble();
+    pg.valor = (valor - semTaxa[i]).ToDouble();
     pg.valor_adicional = primeira && Pedido->additionalFees ? Pedido->additionalFees->total.ToDouble() : 0.0;
     primeira = false;
     pg.GerarPagamento();

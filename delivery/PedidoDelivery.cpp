@@ -146,6 +146,10 @@ bool TPedidoDelivery::Abrir(int idVenda) {
   n.status_desc = f().AsString();
   n.observacao = f().AsString();
   n.total_itens = TotalItensVenda(c_, idVenda) + BuscarTaxaAdicionalIfood(c_, idVenda);
+  // The percentage on the base the totals use (items and fee), so that the
+  // discount worked out from it again is the stored one.
+  const double base = n.total_itens + n.acrescimo;
+  n.desconto_percent = n.desconto > 0 && n.total_itens > 0 && base > 0 ? n.desconto / base * 100 : 0;
   r = n;
   return true;
 }
@@ -217,17 +221,30 @@ void TPedidoDelivery::Postar() {
   tx.commit();
 }
 
-void TPedidoDelivery::AtualizaTotalVenda(bool somenteVisualizar) {
+void TPedidoDelivery::AtualizaTotalVenda(bool somenteVisualizar) { atualizarTotal(somenteVisualizar, false); }
+
+void TPedidoDelivery::atualizarTotal(bool somenteVisualizar, bool itensMudaram) {
   const double itens = TotalItensVenda(c_, r.ven_001);
   const double taxaIfood = BuscarTaxaAdicionalIfood(c_, r.ven_001);
   const double descontoIfood = BuscarDescontoIfood(c_, r.ven_001);
   if (r.acrescimo < 0) r.acrescimo = 0;
   r.total_itens = itens + taxaIfood;
+  // A percentage discount follows the items: the percentage in force before
+  // the change, on the new items and the fee.
+  const bool descontoSegue = itensMudaram && editando_ && r.desconto > 0 && r.desconto_percent > 0;
+  if (descontoSegue) r.desconto = txt::ArredondarMoeda((r.total_itens + r.acrescimo) * r.desconto_percent / 100);
   const double total = r.acrescimo + itens + taxaIfood - r.desconto - descontoIfood;
   if (editando_) r.total_venda = total;
-  if (!somenteVisualizar)
-    ExecutarSQLParametros(c_, QStringLiteral("update venda set ven_009=:total where  emp_001=:emp and ven_001=:id_venda"),
-                          ArrayDeVariant(total, Projeto.iEmp, r.ven_001));
+  if (!somenteVisualizar) {
+    if (descontoSegue)
+      ExecutarSQLParametros(c_,
+                            QStringLiteral("update venda set ven_009 = :total, ven_007 = :desconto,"
+                                           " desconto_total = :desconto where emp_001 = :emp and ven_001 = :id_venda"),
+                            ArrayDeVariant(total, r.desconto, Projeto.iEmp, r.ven_001));
+    else
+      ExecutarSQLParametros(c_, QStringLiteral("update venda set ven_009=:total where  emp_001=:emp and ven_001=:id_venda"),
+                            ArrayDeVariant(total, Projeto.iEmp, r.ven_001));
+  }
   if (r.desconto > 0) r.desconto_percent = r.total_itens > 0 ? r.desconto / (r.total_itens + r.acrescimo) * 100 : 0;
 }
 
@@ -235,7 +252,7 @@ void TPedidoDelivery::AtualizaTotalVenda(bool somenteVisualizar) {
 
 void TPedidoDelivery::bloquearItens() { BloquearTabelaChave(c_, QStringLiteral("vendaitem"), r.ven_001); }
 
-void TPedidoDelivery::atualizarTotalNaTransacao() { AtualizaTotalVenda(false); }
+void TPedidoDelivery::atualizarTotalNaTransacao() { atualizarTotal(false, true); }
 
 int TPedidoDelivery::ProximoItem() {
   int maior = 0;

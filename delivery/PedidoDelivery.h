@@ -122,7 +122,10 @@ class TPedidoDelivery {
   void Postar();
 
   // The totals: items (with the iFood extra fee) in total_itens, the total in
-  // total_venda while editing, and, unless view-only, ven_009 rewritten.
+  // total_venda while editing, and, unless view-only, ven_009 rewritten. The
+  // item writes below run it with the items changed: a discount then keeps
+  // its percentage of the items and the fee (desconto_percent as it stood),
+  // written with the total (ven_007 and desconto_total).
   void AtualizaTotalVenda(bool somenteVisualizar);
 
   // ----- items (each one transaction under the item lock, then the total)
@@ -201,6 +204,7 @@ class TPedidoDelivery {
   void bloquearItens();
   int proximoGrupo();
   void atualizarTotalNaTransacao();
+  void atualizarTotal(bool somenteVisualizar, bool itensMudaram);
 };
 
 // Whether the sale's stock movements took anything (what left less what came

@@ -48,7 +48,8 @@ void TfrmControleDeliverySelecaoEntregador::CarregarEntregadores() {
                                "where sit_001 = 4 and b_funcao_entregador");
   QVariantList valores;
   if (!texto.isEmpty()) {
-    sql += QStringLiteral(" and strpos(remove_acentos(usu_002), :pesquisa) > 0");
+    // The typed text as the names are compared: without accents, upper case.
+    sql += QStringLiteral(" and strpos(remove_acentos(usu_002), remove_acentos(cast(:pesquisa as varchar))) > 0");
     valores << texto;
   }
   sql += QStringLiteral(" order by usu_002");

@@ -992,12 +992,19 @@ bool TfrmItensVenda::ValidaInsercaoProduto(const QString& texto, double quantida
     limparLookup();
     return false;
   }
-  if (Aplica70pc(bExigir70pc, lookup->b_exige_70pc_valor_unit, lookup->quantidade))
-    lookup->valor_unit = ValorUnitario70pc(lookup->valor_unit, lookup->valor_unit_ref, lookup->quantidade);
+  precoDaQuantidade();
   lbProduto->setText(lookup->descricao);
   edQuantidade->setText(txt::Format(QStringLiteral("%.3f"), {lookup->quantidade}));
   edValorUnit->setText(txt::FormatFloat(QStringLiteral("0.00"), lookup->valor_unit));
   return true;
+}
+
+// The 70 % rule works from the product's own price every time the quantity
+// changes, so a half raised to 0.7 or more costs the full price again.
+void TfrmItensVenda::precoDaQuantidade() {
+  if (!lookup || !bExigir70pc || !lookup->b_exige_70pc_valor_unit) return;
+  lookup->valor_unit =
+      ValorUnitarioMinimo(true, true, lookup->valor_unit_ref, lookup->valor_unit_ref, lookup->quantidade);
 }
 
 bool TfrmItensVenda::LerPesoBalanca() {
@@ -1025,8 +1032,8 @@ void TfrmItensVenda::VUVeBAL1LePeso(double Peso, const QByteArray&) {
 void TfrmItensVenda::edQuantidadeKeyEnter() {
   if (lookup) {
     lookup->quantidade = NumeroDigitado(edQuantidade->text(), 1);
-    if (Aplica70pc(bExigir70pc, lookup->b_exige_70pc_valor_unit, lookup->quantidade))
-      lookup->valor_unit = ValorUnitario70pc(lookup->valor_unit, lookup->valor_unit_ref, lookup->quantidade);
+    precoDaQuantidade();
+    edValorUnit->setText(txt::FormatFloat(QStringLiteral("0.00"), lookup->valor_unit));
   }
   if (edValorUnit->isEnabled()) {
     edValorUnit->setFocus();

@@ -220,6 +220,8 @@ class TfrmItensVenda : public TfrmModelo {
   ConsultasTaxaEntrega consultas() const;
   void abrirCliente();
   void mostrarTotais();
+  // The lookup's unit price for its quantity (the 70 % rule).
+  void precoDaQuantidade();
   void limparLookup();
   void naoDisponivel(const QString& funcao);
   // The delivery date and time of the entry form's fields, when shown, into the record.

@@ -612,14 +612,13 @@ bool TFechamentoVenda::Estado::verificarTrocoDelivery() {
 }
 
 bool TFechamentoVenda::Estado::verificarDelivery() {
-  // The amount received; a scheduled order with a payment may be paid in part,
-  // and the sale's total discount is forgiven before refusing.
-  if (venda.total_pago <= 0 || !venda.modo_encomenda) {
-    const auto curto = [&](double total) { return txt::Arredondar(venda.total_pago - total, 2) < -0.001; };
-    if (curto(venda.total) && curto(venda.total - BuscarDescontoTotalVenda(conexao(), venda.id_venda))) {
-      aviso(QStringLiteral("O valor recebido é inferior ao valor da venda!"));
-      return false;
-    }
+  // The amount received against the total, which is already net of the
+  // order's discount. Only a scheduled order being paid in advance (the
+  // payments-only confirm) may take a part of it; its closing asks for the rest.
+  const bool sinalEncomenda = opcoes.somente_verificar && venda.modo_encomenda && venda.total_pago > 0;
+  if (!sinalEncomenda && txt::Arredondar(venda.total_pago - venda.total, 2) < -0.001) {
+    aviso(QStringLiteral("O valor recebido é inferior ao valor da venda!"));
+    return false;
   }
   if (!verificarTrocoDelivery()) return false;
   if (passos.VerificarParcelas && !passos.VerificarParcelas()) return false;

@@ -906,21 +906,28 @@ void TfrmVendaBalcaoTouch::cxGrid2DBTableView1Column1PropertiesButtonClick() {
       db::TransactionScope tx(c);
       BloquearTabelaChave(c, S("vendaitem"), venda);
       const QString filtro = fracionado != 0 ? S("item_fracionado = :CHAVE") : S("ite_001 = :CHAVE");
-      cancelou = ExecutarSQLParametros(
-                     c,
-                     S("update vendaitem set sit_001 = 2, id_usuario_cancelamento = :USU,"
-                       " ite_006 = 'Cancelamento item  - Balcão Touch', data_cancelamento = :AGORA"
-                       " where emp_001 = :EMP and ven_001 = :VDA and sit_001 not in (0, 1, 2, 3) and ") +
-                         filtro,
-                     ArrayDeVariant(Projeto.iUsuario, app::agora(), Projeto.iEmp, venda,
-                                    fracionado != 0 ? fracionado : item)) > 0;
-      if (cancelou) {
-        if (fracionado == 0) RegistrarCancelamentoItem(venda, item, idMaterial, quantidade, total, justificativa);
+      auto cancelados = AbrirConsulta(
+          c,
+          S("update vendaitem set sit_001 = 2, id_usuario_cancelamento = :USU,"
+            " ite_006 = 'Cancelamento item  - Balcão Touch', data_cancelamento = :AGORA"
+            " where emp_001 = :EMP and ven_001 = :VDA and sit_001 not in (0, 1, 2, 3) and ") +
+              filtro +
+              S(" returning ite_001, coalesce(ite_002, 0),"
+                " (select m.mat_003 from materiais m where m.mat_001 = vendaitem.mat_001"
+                "  and m.emp_001 = vendaitem.emp_001)"),
+          ArrayDeVariant(Projeto.iUsuario, app::agora(), Projeto.iEmp, venda, fracionado != 0 ? fracionado : item));
+      cancelou = !cancelados->IsEmpty();
+      if (cancelou && fracionado == 0) RegistrarCancelamentoItem(venda, item, idMaterial, quantidade, total, justificativa);
+      // Every cancelled row gives its own stock back: each part of a fraction
+      // group took its own when it was sold.
+      for (cancelados->First(); !cancelados->Eof(); cancelados->Next()) {
+        const int cancelado = cancelados->Fields(0).AsInteger();
+        const QString nome = cancelado == item ? descricao : cancelados->Fields(2).AsString();
         EstornarEstoqueItemVenda(c, {.idVenda = venda,
-                                     .item = item,
-                                     .quantidade = quantidade,
+                                     .item = cancelado,
+                                     .quantidade = cancelado == item ? quantidade : cancelados->Fields(1).AsFloat(),
                                      .inteiro = true,
-                                     .observacao = (S("EXCLUSAO DE ITEM DA VENDA") + descricao).trimmed(),
+                                     .observacao = (S("EXCLUSAO DE ITEM DA VENDA") + nome).trimmed(),
                                      .modulo = S("CANCELAMENTO ITEM")});
       }
       tx.commit();

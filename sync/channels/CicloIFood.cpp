@@ -10,6 +10,7 @@
 #include "common/MerchantRegistros.h"
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
+#include "platform/db/Errors.h"
 
 namespace {
 
@@ -48,8 +49,54 @@ QString lerLinhasJuntas(const QString& caminho) {
 
 }  // namespace
 
-TCicloIFood::TCicloIFood(TIFoodConfig& config, TMerchantIfood& cliente, Entregador entregar)
-    : config_(config), cliente_(cliente), entregar_(std::move(entregar)) {}
+// ---------------------------------------------------------------- failed orders
+
+bool TPedidosComFalha::Falhou(const QString& id, const QString& numero, const QString& erro) {
+  Pedido& p = pedidos_[id];
+  p.id = id;
+  p.numero = numero;
+  p.erro = erro;
+  ++p.tentativas;
+  if (p.deLado || p.tentativas < kTentativas) return false;
+  p.deLado = true;
+  ordem_.removeAll(id);
+  ordem_.append(id);
+  if (AoMudar) AoMudar();
+  return true;
+}
+
+void TPedidosComFalha::Integrado(const QString& id) {
+  const auto achado = pedidos_.find(id);
+  if (achado == pedidos_.end()) return;
+  const bool estavaDeLado = achado->deLado;
+  pedidos_.erase(achado);
+  ordem_.removeAll(id);
+  if (estavaDeLado && AoMudar) AoMudar();
+}
+
+bool TPedidosComFalha::DeLado(const QString& id) const {
+  const auto achado = pedidos_.constFind(id);
+  return achado != pedidos_.constEnd() && achado->deLado;
+}
+
+QList<TPedidosComFalha::Pedido> TPedidosComFalha::PostosDeLado() const {
+  QList<Pedido> r;
+  for (const QString& id : ordem_) r << pedidos_.value(id);
+  return r;
+}
+
+bool TPedidosComFalha::TentarNovamente(const QString& id) {
+  if (!DeLado(id)) return false;
+  pedidos_.remove(id);
+  ordem_.removeAll(id);
+  if (AoMudar) AoMudar();
+  return true;
+}
+
+// ---------------------------------------------------------------- the cycle
+
+TCicloIFood::TCicloIFood(TIFoodConfig& config, TMerchantIfood& cliente, Entregador entregar, TPedidosComFalha* falhas)
+    : config_(config), cliente_(cliente), entregar_(std::move(entregar)), falhas_(falhas ? falhas : &falhasProprias_) {}
 
 void TCicloIFood::EntregarStatus() {
   if (!entregar_) return;
@@ -81,6 +128,8 @@ void TCicloIFood::PedidoIFoodVersaoMerchant() {
 
 void TCicloIFood::TratarEvento(const QString& codigo, const QString& codigoCurto, const QString& idEvento,
                                const QString& idPedido) {
+  // An order set aside waits for the operator; its events stay in the queue.
+  if (falhas_->DeLado(idPedido)) return;
   const QString texto = cliente_.BuscarPedido(idPedido);
   if (cliente_.UltimoStatus() != 200) return;
   std::unique_ptr<TMerchantPedido> lido;
@@ -97,15 +146,25 @@ void TCicloIFood::TratarEvento(const QString& codigo, const QString& codigoCurto
 
   if (codigo == QLatin1String("PLACED") || codigo == QLatin1String("CONFIRMED")) {
     if (!cliente_.VerificarPedidoIntegrado(idPedido)) {
-      cliente_.confirmado = codigo == QLatin1String("CONFIRMED");
-      bool integrado = cliente_.Integrar();
-      FFuncao.GravarArquivo((*pedido).displayId, texto, QStringLiteral("IFOOD"));
-      if (!integrado && codigo == QLatin1String("PLACED")) {
-        integrado = cliente_.Integrar();
-        if (!integrado) cliente_.Rejeitar(QStringLiteral("501"), cliente_.Justificativa);
+      try {
+        ImportarPedido(codigo, idEvento, idPedido, texto);
+      } catch (const db::ConnectionLost&) {
+        throw;
+      } catch (const std::exception& e) {
+        // Not acknowledged: a later pass tries the order again, the next
+        // events go on now.
+        const QString erro = QString::fromUtf8(e.what());
+        const QString numero = (*pedido).displayId;
+        if (falhas_->Falhou(idPedido, numero, erro))
+          TFuncoesIFood::GravarLog(QStringLiteral("Pedido %1 (%2) posto de lado após %3 tentativas: %4")
+                                       .arg(numero, idPedido)
+                                       .arg(TPedidosComFalha::kTentativas)
+                                       .arg(erro),
+                                   kAreaIFood);
+        return;
       }
-      if (integrado) cliente_.ACK(idEvento);
     } else {
+      falhas_->Integrado(idPedido);
       cliente_.ConfirmarNaBase(idPedido);
       cliente_.ACK(idEvento);
     }
@@ -118,6 +177,19 @@ void TCicloIFood::TratarEvento(const QString& codigo, const QString& codigoCurto
     cliente_.ACK(idEvento);
     TFuncoesIFood::GravarLog(codigoCurto + QLatin1Char(' ') + idEvento);
   }
+}
+
+void TCicloIFood::ImportarPedido(const QString& codigo, const QString& idEvento, const QString& idPedido,
+                                 const QString& texto) {
+  cliente_.confirmado = codigo == QLatin1String("CONFIRMED");
+  bool integrado = cliente_.Integrar();
+  if (cliente_.Pedido) FFuncao.GravarArquivo(cliente_.Pedido->displayId, texto, QStringLiteral("IFOOD"));
+  if (!integrado && codigo == QLatin1String("PLACED")) {
+    integrado = cliente_.Integrar();
+    if (!integrado) cliente_.Rejeitar(QStringLiteral("501"), cliente_.Justificativa);
+  }
+  falhas_->Integrado(idPedido);
+  if (integrado) cliente_.ACK(idEvento);
 }
 
 void TCicloIFood::VerificarPedido(bool pAux) {

@@ -13,11 +13,18 @@
 // sale cancelled by iFood and stay in the queue for an unknown one; every
 // other code is acknowledged and written to the general log.
 //
-// A database error (the order writer raises after its header, a mark) ends
-// the cycle: the events not acknowledged come back at the next poll, and the
-// order writer leaves nothing of a failed order behind.
+// An import that raises (the order writer leaves nothing of a failed order
+// behind) leaves its event unacknowledged and the cycle goes on with the next
+// events; the order is tried again at the next poll. After
+// TPedidosComFalha::kTentativas failed passes it is set aside (one line in
+// the IFOOD log names it): its events are passed over until the operator asks
+// for it again. A lost connection, or a database error outside the import (a
+// mark), ends the cycle: the events not acknowledged come back at the next poll.
 //
-// Runs on the companion's GUI thread only; it holds no state between cycles.
+// Runs on the companion's GUI thread only; what it keeps between cycles is the
+// record of failed orders it is given.
+#include <QList>
+#include <QMap>
 #include <QString>
 #include <functional>
 
@@ -25,6 +32,35 @@
 
 class TIFoodConfig;
 class TMerchantIfood;
+
+// The iFood orders whose import failed, kept by the companion's window for as
+// long as it runs (the orders stay in iFood's queue, so a restart only begins
+// their count again).
+class TPedidosComFalha {
+ public:
+  static constexpr int kTentativas = 3;
+  struct Pedido {
+    QString id, numero, erro;  // iFood's order id, its display number, the last error
+    int tentativas = 0;
+    bool deLado = false;
+  };
+  // One more failed import of the order; true when it is set aside now.
+  bool Falhou(const QString& id, const QString& numero, const QString& erro);
+  // The order was written (or is a sale already): forgotten.
+  void Integrado(const QString& id);
+  bool DeLado(const QString& id) const;
+  // The orders set aside, in the order they were.
+  QList<Pedido> PostosDeLado() const;
+  // The operator asks for the order again: it is taken at the next cycle with
+  // its tries begun anew. False when it was not set aside.
+  bool TentarNovamente(const QString& id);
+  // Called after every change of the orders set aside.
+  std::function<void()> AoMudar;
+
+ private:
+  QMap<QString, Pedido> pedidos_;
+  QList<QString> ordem_;  // ids in the order they were set aside
+};
 
 class TCicloIFood {
  public:
@@ -41,8 +77,10 @@ class TCicloIFood {
   static constexpr int kValidadeArquivoSegundos = 300;
 
   // config: the settings read at start (its Ativo is the switch); cliente: the
-  // companion's merchant client. Neither is owned.
-  TCicloIFood(TIFoodConfig& config, TMerchantIfood& cliente, Entregador entregar);
+  // companion's merchant client; falhas: the failed orders (none: the cycle
+  // object's own). None is owned.
+  TCicloIFood(TIFoodConfig& config, TMerchantIfood& cliente, Entregador entregar, TPedidosComFalha* falhas = nullptr);
+  TPedidosComFalha& Falhas() { return *falhas_; }
 
   // One cycle; nothing at all while iFood is switched off.
   void PedidoIFoodVersaoMerchant();
@@ -68,9 +106,14 @@ class TCicloIFood {
   // be read leaves the event as it is.
   void TratarEvento(const QString& codigo, const QString& codigoCurto, const QString& idEvento, const QString& idPedido);
   void EntregarStatus();
+  // The new order of the event through the client's import (a "PLACED" one
+  // tried twice, then refused); an import that raises counts as a failed pass.
+  void ImportarPedido(const QString& codigo, const QString& idEvento, const QString& idPedido, const QString& texto);
 
   TIFoodConfig& config_;
   TMerchantIfood& cliente_;
   Entregador entregar_;
+  TPedidosComFalha falhasProprias_;
+  TPedidosComFalha* falhas_;
   TFuncoesIFood FFuncao;
 };

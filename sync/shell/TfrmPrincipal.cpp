@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegion>
 #include <QScreen>
@@ -202,6 +203,29 @@ void TfrmPrincipal::montarTela() {
   pnlIfood->setVisible(false);
   pnlSite = painelLog("pnlSite", QStringLiteral("Sinkora"), memoLogSite, "memoLogSite");
   raiz->addWidget(pnlPrincipal, 1);
+
+  // The iFood orders set aside, with their errors and the retry.
+  pnlPedidosComFalha = new QFrame(this);
+  pnlPedidosComFalha->setObjectName(QStringLiteral("pnlPedidosComFalha"));
+  pnlPedidosComFalha->setStyleSheet(QStringLiteral("QFrame#pnlPedidosComFalha { background-color: #fff4e5; }"));
+  pnlPedidosComFalha->setFixedHeight(130);
+  auto* lf = new QVBoxLayout(pnlPedidosComFalha);
+  lf->setContentsMargins(12, 6, 12, 6);
+  auto* tf = new QLabel(QStringLiteral("Pedidos iFood com erro"), pnlPedidosComFalha);
+  tf->setStyleSheet(QStringLiteral("font-weight: bold;"));
+  lf->addWidget(tf);
+  auto* hf = new QHBoxLayout;
+  lstPedidosComFalha = new QListWidget(pnlPedidosComFalha);
+  lstPedidosComFalha->setObjectName(QStringLiteral("lstPedidosComFalha"));
+  hf->addWidget(lstPedidosComFalha, 1);
+  btnIntegrarNovamente = new QPushButton(QStringLiteral("Integrar novamente"), pnlPedidosComFalha);
+  btnIntegrarNovamente->setObjectName(QStringLiteral("btnIntegrarNovamente"));
+  connect(btnIntegrarNovamente, &QPushButton::clicked, this, [this] { btnIntegrarNovamenteClick(); });
+  hf->addWidget(btnIntegrarNovamente, 0, Qt::AlignTop);
+  lf->addLayout(hf);
+  raiz->addWidget(pnlPedidosComFalha);
+  pnlPedidosComFalha->setVisible(false);
+  FPedidosComFalha.AoMudar = [this] { MostrarPedidosComFalha(); };
 
   // Bottom bar.
   auto* rodape = new QFrame(this);
@@ -528,13 +552,36 @@ void TfrmPrincipal::TmrComandaWeb_EventosTimer() {
 namespace {
 
 TCicloIFood cicloIFood(TfrmPrincipal& j) {
-  return TCicloIFood(*j.FConfig, *j.FMerchantIntegracaoPedido,
-                     [&j](const QString& fonte, int esperaMs, std::function<void()> trabalho) {
-                       j.Fila().Entregar(fonte, esperaMs, std::move(trabalho));
-                     });
+  return TCicloIFood(
+      *j.FConfig, *j.FMerchantIntegracaoPedido,
+      [&j](const QString& fonte, int esperaMs, std::function<void()> trabalho) {
+        j.Fila().Entregar(fonte, esperaMs, std::move(trabalho));
+      },
+      &j.FPedidosComFalha);
 }
 
 }  // namespace
+
+void TfrmPrincipal::MostrarPedidosComFalha() {
+  const QString atual = lstPedidosComFalha->currentItem()
+                            ? lstPedidosComFalha->currentItem()->data(Qt::UserRole).toString()
+                            : QString();
+  lstPedidosComFalha->clear();
+  for (const TPedidosComFalha::Pedido& p : FPedidosComFalha.PostosDeLado()) {
+    auto* linha = new QListWidgetItem(QStringLiteral("Pedido %1 (%2): %3").arg(p.numero, p.id, p.erro),
+                                      lstPedidosComFalha);
+    linha->setData(Qt::UserRole, p.id);
+    if (p.id == atual) lstPedidosComFalha->setCurrentItem(linha);
+  }
+  if (!lstPedidosComFalha->currentItem() && lstPedidosComFalha->count() > 0) lstPedidosComFalha->setCurrentRow(0);
+  pnlPedidosComFalha->setVisible(lstPedidosComFalha->count() > 0);
+}
+
+void TfrmPrincipal::btnIntegrarNovamenteClick() {
+  QListWidgetItem* linha = lstPedidosComFalha->currentItem();
+  if (!linha || !FPedidosComFalha.TentarNovamente(linha->data(Qt::UserRole).toString())) return;
+  passoAutoDesligado(tmrIFoodSite, [this] { operacoesSinkora().PedidoIFoodVersaoMerchant(*this); });
+}
 
 void TfrmPrincipal::PedidoIFoodVersaoMerchant() {
   if (!FConfig || !FMerchantIntegracaoPedido) return;

@@ -24,9 +24,11 @@
 
 #include "common/BackupFtpConfig.h"
 #include "common/FuncoesIFood.h"
+#include "sync/channels/CicloIFood.h"
 
 class QFrame;
 class QLabel;
+class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class TConfigECommerce;
@@ -121,6 +123,13 @@ class TfrmPrincipal : public QWidget {
   void TesteIntegracaoIFood();
   void TesteMerchant(const QString& texto);
   static QString ArquivoTesteIFood();
+  // The iFood orders set aside after failing their import, each with its
+  // last error, listed under the logs ("Pedidos iFood com erro", shown only
+  // while there is one); "Integrar novamente" takes the chosen one again: a
+  // cycle runs as the next job of the window.
+  TPedidosComFalha FPedidosComFalha;
+  void btnIntegrarNovamenteClick();
+  void MostrarPedidosComFalha();
   // "Teste Eventos": one run of the online-menu events, then the menu hides.
   void TesteEnvento();
 
@@ -199,6 +208,9 @@ class TfrmPrincipal : public QWidget {
   QPushButton* SpeedButton114 = nullptr;
   QPushButton* btnCadastroImpressoraProducao = nullptr;
   QPushButton* btnIntegracao = nullptr;
+  QFrame* pnlPedidosComFalha = nullptr;
+  QListWidget* lstPedidosComFalha = nullptr;
+  QPushButton* btnIntegrarNovamente = nullptr;
 
   static constexpr const char* kCaptionRemover = "Remover Inicialização?";
   static constexpr const char* kCaptionIniciar = "Iniciar automaticamente?";

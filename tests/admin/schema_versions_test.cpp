@@ -39,6 +39,29 @@ TEST_F(SchemaVersoesTest, TemplateIsAtTheLastVersion) {
   EXPECT_FALSE(ExisteVersaoBanco(conn(), VERSAO_BANCO_ATUAL + 1));
 }
 
+// iFood's 36-character order ids fit without the companion's start; a wider
+// column or one without a length is left as it is.
+TEST_F(SchemaVersoesTest, TheChannelOrderIdHoldsAnIFoodOrderId) {
+  const QString largura = QStringLiteral(
+      "select coalesce(character_maximum_length, -1) from information_schema.columns where table_schema = 'public'"
+      " and table_name = 'venda' and column_name = 'pedido_ifood'");
+  EXPECT_EQ(inteiro(largura), 60);
+  const struct {
+    const char* tipo;
+    long long depois;
+  } casos[] = {{"varchar(20)", 60}, {"varchar(80)", 80}, {"text", -1}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tipo);
+    conn().exec(QStringLiteral("alter table venda alter column pedido_ifood type %1").arg(QLatin1String(c.tipo)));
+    reexecutar({141});
+    EXPECT_EQ(inteiro(largura), c.depois);
+  }
+  conn().exec(QStringLiteral("alter table venda alter column pedido_ifood type varchar(60)"));
+  conn().exec(QStringLiteral("insert into venda (ven_001, emp_001, pedido_ifood) values (990141, 1, $1)"),
+              {QStringLiteral("3f1b2c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d")});
+  EXPECT_EQ(valor(QStringLiteral("select pedido_ifood from venda where ven_001 = 990141")).toString().size(), 36);
+}
+
 TEST_F(SchemaVersoesTest, RemoveAcentos) {
   struct Caso {
     const char* entrada;

@@ -181,7 +181,7 @@ TEST_F(IntegracaoComandaWebTest, ADeliveryOrderBecomesAWholeSale) {
   EXPECT_EQ(v->value(0, 12).toString(), QStringLiteral("COMANDAWEB:101"));
   EXPECT_TRUE(v->isNull(0, 13));
   EXPECT_FALSE(v->value(0, 14).toBool());
-  EXPECT_EQ(v->value(0, 16).toInt(), 1);  // no open cash session
+  EXPECT_TRUE(v->isNull(0, 16));  // no open cash session: none
   EXPECT_FALSE(v->value(0, 17).toBool());
   EXPECT_GT(v->value(0, 18).toLongLong(), 0);
   const long long cliente = v->value(0, 15).toLongLong();
@@ -368,9 +368,47 @@ TEST_F(IntegracaoComandaWebTest, ThirdsAndQuartersOfAnItemOfQuantityTwo) {
   ASSERT_EQ(passar().importados, 1);
   auto l = conn().exec(QStringLiteral("select ite_002, ite_003, ite_005 from vendaitem order by ite_001"));
   ASSERT_EQ(l->rows(), 4);
-  const double esperado[][3] = {{2, 0, 0}, {0.666, 30, 19.98}, {0.5, 32, 16}, {6, 1.5, 9}};
+  // A flavour's line is its share of the price (0.666 x 30 would be 19.98).
+  const double esperado[][3] = {{2, 0, 0}, {0.666, 30, 20}, {0.5, 32, 16}, {6, 1.5, 9}};
   for (int i = 0; i < 4; ++i)
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(l->value(i, c).toDouble(), esperado[i][c], 1e-9) << i << "," << c;
+}
+
+// The flavours of a pizza add up to its price to the cent: the last one takes
+// what the others leave.
+TEST_F(IntegracaoComandaWebTest, TheThirdsOfAPizzaAddUpToItsPrice) {
+  const struct {
+    const char* precos;  // unit_price of each third
+    double linhas[3];
+  } casos[] = {{"15,15,15", {15, 15, 15}}, {"3.3333,3.3333,3.3334", {3.33, 3.33, 3.34}}};
+  int pedidoId = 1200;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.precos);
+    conn().exec(QStringLiteral("delete from vendaitem"));
+    const QStringList p = QString::fromLatin1(c.precos).split(u',');
+    QByteArray corpo = pedidoPadrao(++pedidoId);
+    const int ini = corpo.indexOf("\"items\":[") + 9;
+    corpo.replace(ini, corpo.indexOf("\"payments\"") - ini,
+                  QStringLiteral(R"({"status":"active","name":"Pizza","quantity":1,"unit_price":0,"external_code":"PZ",)"
+                                 R"("item_id":"PZ","options":[)"
+                                 R"({"name":"1/3 A","quantity":1,"unit_price":%1,"external_code":"A","option_id":"a"},)"
+                                 R"({"name":"1/3 B","quantity":1,"unit_price":%2,"external_code":"B","option_id":"b"},)"
+                                 R"({"name":"1/3 C","quantity":1,"unit_price":%3,"external_code":"C","option_id":"c"}]}],)")
+                      .arg(p[0], p[1], p[2])
+                      .toUtf8());
+    listar(QStringLiteral(R"([{"id":%1}])").arg(pedidoId).toUtf8());
+    pedido(pedidoId, corpo);
+    ASSERT_EQ(passar().importados, 1);
+    auto l = conn().exec(QStringLiteral("select ite_002, ite_005 from vendaitem where ite_001 > 1 order by ite_001"));
+    ASSERT_EQ(l->rows(), 3);
+    double soma = 0;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(l->value(i, 0).toDouble(), 0.333, 1e-9);
+      EXPECT_NEAR(l->value(i, 1).toDouble(), c.linhas[i], 1e-9) << i;
+      soma += l->value(i, 1).toDouble();
+    }
+    EXPECT_NEAR(soma, c.linhas[0] + c.linhas[1] + c.linhas[2], 1e-9);
+  }
 }
 
 // The writer on its own: what the header takes from its properties.

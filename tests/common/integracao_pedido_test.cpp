@@ -161,7 +161,9 @@ class IntegracaoPedidoTest : public kvtest::DbTest {
 // ------------------------------------------------------------------ header
 
 TEST_F(IntegracaoPedidoTest, TheHeaderOfEachConnectorsShapeWithAndWithoutSchedule) {
-  conn().exec(QStringLiteral("insert into caixa (id_caixa, id_empresa, id_situacao) values (700, 1, 4), (701, 1, 4), (702, 1, 2)"));
+  // 703 is open too, but in another company.
+  conn().exec(QStringLiteral("insert into caixa (id_caixa, id_empresa, id_situacao) values (700, 1, 4), (701, 1, 4),"
+                             " (702, 1, 2), (703, 2, 4)"));
   struct Caso {
     FormaConector forma;
     bool agendado;
@@ -195,7 +197,7 @@ TEST_F(IntegracaoPedidoTest, TheHeaderOfEachConnectorsShapeWithAndWithoutSchedul
     EXPECT_DOUBLE_EQ(r->value(0, 5).toDouble(), 2.0);
     EXPECT_DOUBLE_EQ(r->value(0, 6).toDouble(), 2.0);
     EXPECT_DOUBLE_EQ(r->value(0, 7).toDouble(), 3.5);
-    EXPECT_EQ(r->value(0, 8).toInt(), 701) << "the newest open cash session";
+    EXPECT_EQ(r->value(0, 8).toInt(), 701) << "the newest open cash session of the order's company";
     EXPECT_EQ(r->value(0, 9).toString(), QString(200, QLatin1Char('A')));
     EXPECT_EQ(r->value(0, 10).isNull(), !c.agendado);
     EXPECT_EQ(r->value(0, 11).isNull(), !c.agendado);
@@ -211,10 +213,15 @@ TEST_F(IntegracaoPedidoTest, TheHeaderOfEachConnectorsShapeWithAndWithoutSchedul
     EXPECT_TRUE(r->value(0, 16).isNull());
     EXPECT_EQ(r->value(0, 17).toInt(), 0);
   }
-  // No open cash session: 1.
-  conn().exec(QStringLiteral("update caixa set id_situacao = 2 where id_situacao = 4"));
+  // No open cash session of the company: the sale is written without one
+  // (the closing posts into the session that takes the money).
+  conn().exec(QStringLiteral("update caixa set id_situacao = 2 where id_situacao = 4 and id_empresa = 1"));
   TIntegracaoPedido w(conn());
-  EXPECT_EQ(w.LocalizaCaixa(), 1);
+  preencherCabecalho(w, kIFood, QStringLiteral("SEMCAIXA"));
+  EXPECT_EQ(w.LocalizaCaixa(), 0);
+  long long venda = 0;
+  ASSERT_EQ(w.GravarPedidoCompleto([&] { venda = w.GravarPedido(); }), TIntegracaoPedido::Resultado::Gravado);
+  EXPECT_TRUE(conn().exec(QStringLiteral("select id_caixa_abertura from venda where ven_001 = %1").arg(venda))->isNull(0, 0));
 }
 
 TEST_F(IntegracaoPedidoTest, InicializarClearsTheOrderButKeepsWhatConnectorsSetOnce) {

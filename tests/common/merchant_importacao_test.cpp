@@ -20,6 +20,7 @@
 #include "TestDatabase.h"
 #include "common/IntegracaoPedido.h"
 #include "common/MerchantIfood.h"
+#include "common/PedidoCliente.h"
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
 #include "platform/ini/IniFile.h"
@@ -185,6 +186,26 @@ TEST_F(MerchantImportacaoTest, EachShapeOfOrderGivesItsHeaderAndPaymentRows) {
        },
        {5, 45.99, 0, true, false, "0", 0, 0.99, 0, "0800 123, PGTO BANDEIRA: VISA OFFLINE "},
        {{kFormaCredito, 45.99, 0.99, "OFFLINE"}}},
+      // The fee comes off once, from the first payment that covers it, so the
+      // payments add up to the sale.
+      {"dois meios, iFood entrega: a taxa sai de um só",
+       [&](json& j) {
+         ifoodEntrega(j);
+         j["payments"]["methods"] = json::array(
+             {{{"method", "CREDIT"}, {"type", "OFFLINE"}, {"value", 20}, {"card", {{"brand", "VISA"}}}},
+              {{"method", "CASH"}, {"type", "OFFLINE"}, {"value", 25}}});
+       },
+       {0, 40, 0, false, true, "0", 0, 0, 0, "0800 123, PGTO BANDEIRA: VISA OFFLINE "},
+       {{kFormaCredito, 15, 0, "OFFLINE"}, {kFormaDinheiro, 25, 0, "OFFLINE"}}},
+      {"o primeiro meio não cobre a taxa",
+       [&](json& j) {
+         ifoodEntrega(j);
+         j["payments"]["methods"] = json::array(
+             {{{"method", "CASH"}, {"type", "OFFLINE"}, {"value", 3}},
+              {{"method", "CREDIT"}, {"type", "OFFLINE"}, {"value", 42}, {"card", {{"brand", "VISA"}}}}});
+       },
+       {0, 40, 0, false, true, "0", 0, 0, 0, "0800 123, PGTO BANDEIRA: VISA OFFLINE "},
+       {{kFormaDinheiro, 3, 0, "OFFLINE"}, {kFormaCredito, 37, 0, "OFFLINE"}}},
       {"dinheiro com troco, loja entrega",
        [](json& j) {
          j["total"]["orderAmount"] = 72.5;
@@ -357,13 +378,14 @@ TEST_F(MerchantImportacaoTest, FractionsAndOptionsGiveTheirLines) {
                                  opcao("op-ref", "Refri lata", 6, 2, 0, "REF")})}}});
   TMerchantIfood m(conn());
   ASSERT_TRUE(importar(m, j));
+  // An option's quantity is the whole line's, as iFood sends it.
   const QList<Linha> esperado{
       {"PIZZA MEIO A MEIO", 2, 0, 0, "sem cebola,Borda fina", 0},
-      {"1/2 CALABRESA", 0.5, 84, 42, "", 1},  // (20 + 1) x 2 x 2
-      {"1/2 MUSSARELA", 0.5, 72, 36, "", 1},
-      {"BORDA FINA", 2, 0, 0, "", 1},
+      {"1/2 CALABRESA", 0.5, 42, 21, "", 1},  // (20 + 1) x 2, half of it
+      {"1/2 MUSSARELA", 0.5, 36, 18, "", 1},
+      {"BORDA FINA", 1, 0, 0, "", 1},
       {"PIZZA TRES SABORES", 1, 0, 0, "", 0},
-      {"1/3 ATUM", 0.333, 90, 29.97, "", 1},  // 0.333, not a third
+      {"1/3 ATUM", 0.333, 90, 30, "", 1},  // 0.333 of the pizza, charged what iFood charges
       {"1/4 QUEIJO", 0.5, 32, 16, "", 1},
       {"REFRI LATA", 2, 6, 12, "", 1},
   };
@@ -380,6 +402,108 @@ TEST_F(MerchantImportacaoTest, FractionsAndOptionsGiveTheirLines) {
   }
   EXPECT_EQ(inteiro("SELECT COUNT(*) FROM vendaitem WHERE touch_pai IS NOT NULL OR item_fracionado <> 0"), 0);
   EXPECT_EQ(inteiro("SELECT COUNT(*) FROM vendaitem WHERE item_nao_vinculado"), 8);
+}
+
+// An order as the merchant API sends it: the amounts paid online and still
+// due in payments.prepaid and payments.pending (each method keeping its own
+// flag), and the options of a line priced for the whole line (the line's
+// totalPrice is its price plus optionsPrice).
+TEST_F(MerchantImportacaoTest, AnOrderInTheShapeTheMerchantApiSendsIsImported) {
+  const json j = json::parse(R"({
+    "id": "3f1b2c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d", "displayId": "7421", "orderType": "DELIVERY",
+    "orderTiming": "IMMEDIATE", "salesChannel": "IFOOD", "createdAt": "2026-12-19T12:58:03.123Z",
+    "merchant": {"id": "loja-42", "name": "Pizzaria Teste"},
+    "customer": {"id": "c9f1-uuid", "name": "Maria Souza", "documentNumber": "12345678909",
+                 "phone": {"number": "0800 123", "localizer": "4321"}},
+    "delivery": {"deliveredBy": "MERCHANT", "mode": "DEFAULT", "deliveryDateTime": "2026-12-19T13:50:00Z",
+                 "deliveryAddress": {"streetName": "Rua A", "streetNumber": "10", "neighborhood": "Centro",
+                                     "city": "Fortaleza", "state": "CE", "postalCode": "60000000",
+                                     "country": "BR", "complement": "", "reference": ""}},
+    "items": [{"index": 1, "id": "it-pao", "name": "Pao de queijo", "externalCode": "", "unit": "UN",
+               "quantity": 12, "unitPrice": 1.5, "price": 18.0, "optionsPrice": 1.69, "totalPrice": 19.69,
+               "options": [{"index": 1, "id": "op-req", "name": "Requeijao", "externalCode": "", "unit": "UN",
+                            "quantity": 1, "unitPrice": 1.69, "addition": 0, "price": 1.69}]}],
+    "total": {"subTotal": 19.69, "deliveryFee": 5.2, "benefits": 0, "orderAmount": 24.89, "additionalFees": 0},
+    "payments": {"prepaid": 19.89, "pending": 5,
+                 "methods": [{"method": "CREDIT", "type": "ONLINE", "currency": "BRL", "value": 19.89,
+                              "prepaid": true, "card": {"brand": "VISA"}},
+                             {"method": "CASH", "type": "OFFLINE", "currency": "BRL", "value": 5,
+                              "prepaid": false, "cash": {"changeFor": 0}}]}
+  })");
+  TMerchantIfood m(conn());
+  ASSERT_TRUE(importar(m, j));
+  EXPECT_EQ(pedido->payments->prepaid, dfe::Currency::DeDouble(19.89));
+  EXPECT_EQ(pedido->payments->pending, dfe::Currency::DeDouble(5));
+  ASSERT_EQ(pedido->payments->methods.size(), 2u);
+  EXPECT_TRUE(pedido->payments->methods[0]->prepaid);
+  EXPECT_FALSE(pedido->payments->methods[1]->prepaid);
+  const QString id = QStringLiteral("3f1b2c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d");
+  const QList<Linha> gravado = linhas(id);
+  ASSERT_EQ(gravado.size(), 2);
+  EXPECT_DOUBLE_EQ(gravado[0].total, 18);
+  EXPECT_DOUBLE_EQ(gravado[1].quantidade, 1);
+  EXPECT_DOUBLE_EQ(gravado[1].total, 1.69);  // not 12 x 1.69
+  // The sale, its lines and its payments agree: payments = items + fee - discount.
+  EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT ven_009 FROM venda WHERE pedido_ifood = '%1'").arg(id)).toDouble(),
+                   24.89);
+  EXPECT_EQ(pagamentos(id), (QList<Pagamento>{{kFormaOnline, 19.89, 0, "ONLINE"}, {kFormaDinheiro, 5, 0, "OFFLINE"}}));
+  // The older senders' Boolean still reads.
+  json k = j;
+  k["id"] = "antigo-1";
+  k["payments"]["prepaid"] = true;
+  k["payments"]["pending"] = false;
+  ASSERT_TRUE(importar(m, k));
+  EXPECT_EQ(pedido->payments->prepaid, dfe::Currency());
+  EXPECT_EQ(pagamentos("antigo-1").size(), 2);
+}
+
+// A channel text longer than its column is cut to it: the order is written,
+// with its product and customer.
+TEST_F(MerchantImportacaoTest, LongTextsAreCutToTheirColumns) {
+  json j = pedidoBase("longo-1");
+  const std::string nome(150, 'P');
+  j["items"][0]["name"] = nome;
+  j["items"][0]["observations"] = std::string(900, 'o');
+  j["customer"]["name"] = std::string(120, 'M');
+  j["customer"]["phone"]["number"] = std::string(60, '9');
+  j["delivery"]["deliveryAddress"]["state"] = "Ceará";
+  TMerchantIfood m(conn());
+  ASSERT_TRUE(importar(m, j));
+  const QList<Linha> gravado = linhas("longo-1");
+  ASSERT_EQ(gravado.size(), 1);
+  EXPECT_EQ(gravado[0].descricao, QString(100, QLatin1Char('P')));
+  EXPECT_EQ(gravado[0].obs.size(), 800);
+  auto q = conn().exec("SELECT c.cli_002, c.cli_012, c.uf FROM clientes c JOIN venda v ON v.cli_001 = c.cli_001"
+                       " WHERE v.pedido_ifood = 'longo-1'");
+  ASSERT_EQ(q->rows(), 1);
+  EXPECT_EQ(q->value(0, 0).toString(), QString(80, QLatin1Char('M')));
+  EXPECT_EQ(q->value(0, 1).toString().size(),
+            valor("SELECT character_maximum_length FROM information_schema.columns WHERE table_name = 'clientes'"
+                  " AND column_name = 'cli_012'")
+                .toInt());
+  EXPECT_EQ(q->value(0, 2).toString(), QStringLiteral("CE"));
+
+  // A state that is neither a code nor a state's name: the customer stays,
+  // without a state.
+  json k = pedidoBase("longo-2");
+  k["customer"]["name"] = "Joao Sem Estado";
+  k["delivery"]["deliveryAddress"]["state"] = "Terra do Nunca";
+  ASSERT_TRUE(importar(m, k));
+  auto r = conn().exec("SELECT c.cli_002, coalesce(c.uf, '') FROM clientes c JOIN venda v ON v.cli_001 = c.cli_001"
+                       " WHERE v.pedido_ifood = 'longo-2'");
+  ASSERT_EQ(r->rows(), 1);
+  EXPECT_EQ(r->value(0, 0).toString(), QStringLiteral("JOAO SEM ESTADO"));
+  EXPECT_EQ(r->value(0, 1).toString(), QString());
+}
+
+TEST(SiglaUf, AStateByItsCodeOrItsName) {
+  const struct {
+    const char* estado;
+    const char* sigla;
+  } casos[] = {{"ce", "CE"}, {" SP ", "SP"}, {"Ceará", "CE"}, {"são paulo", "SP"}, {"Rio Grande do Sul", "RS"},
+               {"DISTRITO  FEDERAL", "DF"}, {"XX", ""}, {"Terra do Nunca", ""}, {"", ""}};
+  for (const auto& c : casos)
+    EXPECT_EQ(SiglaUf(QString::fromUtf8(c.estado)), QString::fromLatin1(c.sigla)) << c.estado;
 }
 
 // Products without the store's code are created once with iFood's id and

@@ -323,6 +323,12 @@ TEST_F(PosAPITest, EachKindOfOrderGivesItsHeaderAndPaymentRows) {
       {"a delivery of the store", [](json&) {}, {5, 55, 0, true, false, 0}, {{kFormaCartao, 55, 0, "VIS"}}},
       {"delivered by iFood: total without the fee, the online payment less the fee", ifoodEntrega,
        {0, 50, 0, false, true, 0}, {{kFormaOnline, 50, 0, "IFOOD_ONLINE"}}},
+      {"delivered by iFood with two payments: the fee comes off once",
+       [&](json& j) {
+         ifoodEntrega(j);
+         j["payments"] = json::array({pagamento("CARTAO VISA", "VIS", 30), pagamento("CREDITO", "IFOOD_ONLINE", 25, 0, true)});
+       },
+       {0, 50, 0, false, true, 0}, {{kFormaCartao, 25, 0, "VIS"}, {kFormaOnline, 25, 0, "IFOOD_ONLINE"}}},
       {"take-away from the store", [](json& j) { j["deliveryMethod"]["mode"] = "TAKEOUT"; },
        {5, 55, 0, false, true, 0}, {{kFormaCartao, 55, 0, "VIS"}}},
       {"cash with change for 100 on 62",

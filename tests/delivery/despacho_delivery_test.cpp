@@ -141,7 +141,7 @@ TEST_F(DespachoDeliveryTest, AFailureOnTheWayLeavesNoOrderHalfDispatched) {
   conn().execScript(QStringLiteral("drop trigger falha_evento on eventos_comandaweb"));
 }
 
-TEST_F(DespachoDeliveryTest, TheSearchMatchesTheNameUpperCasedWithoutAccentsAsTyped) {
+TEST_F(DespachoDeliveryTest, TheSearchComparesTheTypedTextAndTheNamesUpperCasedWithoutAccents) {
   struct Caso {
     const char* texto;
     QStringList nomes;
@@ -151,7 +151,9 @@ TEST_F(DespachoDeliveryTest, TheSearchMatchesTheNameUpperCasedWithoutAccentsAsTy
       {"", {QStringLiteral("CARLOS"), QStringLiteral("JOSÉ"), QStringLiteral("JOÃO")}},  // active couriers only
       {"JO", {QStringLiteral("JOSÉ"), QStringLiteral("JOÃO")}},
       {"JOAO", {QStringLiteral("JOÃO")}},
-      {"jo", {}},
+      {"jo", {QStringLiteral("JOSÉ"), QStringLiteral("JOÃO")}},
+      {"joão", {QStringLiteral("JOÃO")}},
+      {"osé", {QStringLiteral("JOSÉ")}},
       {"' or 1=1 --", {}},
   };
   auto f = abrir(QStringLiteral("801"));

@@ -242,8 +242,10 @@ TEST_F(FechamentoDeliveryTest, PaymentsOnlyRefusalsWriteNothing) {
       {"a scheduled order with nothing paid", nullptr, [](auto&) {}, true, "O valor recebido é inferior ao valor da venda!"},
       {"change without cash", nullptr, [](auto& f) { pagar(f, kCredito, 70); }, false,
        "O valor recebido é superior ao valor da venda!"},
-      {"the order's total discount is forgiven",
-       "update venda set desconto_total = 5 where ven_001 = 800",
+      // 65 less the order's discount of 5 is 60: the discount is not taken off twice.
+      {"short by the order's discount", "update venda set ven_007 = 5, desconto_total = 5 where ven_001 = 800",
+       [](auto& f) { pagar(f, kCredito, 55); }, false, "O valor recebido é inferior ao valor da venda!"},
+      {"the total net of the order's discount", "update venda set ven_007 = 5, desconto_total = 5 where ven_001 = 800",
        [](auto& f) { pagar(f, kCredito, 60); }, false, nullptr},
       {"a customer on the credit bureau",
        "update clientes set id_situacao_spc = 4",
@@ -256,7 +258,7 @@ TEST_F(FechamentoDeliveryTest, PaymentsOnlyRefusalsWriteNothing) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    conn().execScript(u("update venda set desconto_total = 0, sit_001 = 8 where ven_001 = 800;"
+    conn().execScript(u("update venda set ven_007 = 0, desconto_total = 0, sit_001 = 8 where ven_001 = 800;"
                         "update clientes set id_situacao_spc = 1, limite_credito = 500;"
                         "delete from venda_pag_antecipado;"));
     if (c.preparo) conn().execScript(u(c.preparo));
@@ -470,6 +472,43 @@ INSTANTIATE_TEST_SUITE_P(Casos, FechamentoModoTest, ::testing::ValuesIn(kCasosFe
                          [](const ::testing::TestParamInfo<CasoFechamento>& i) {
                            return "caso" + std::to_string(i.index);
                          });
+
+// The closing takes the net total once too, and a scheduled order is paid in
+// full when it is finalised: only its advance may be a part.
+TEST_F(FechamentoDeliveryTest, TheClosingAsksForTheNetTotalAlsoOfAScheduledOrder) {
+  struct Caso {
+    const char* nome;
+    const char* preparo;
+    bool encomenda;
+    double pago;
+    bool fecha;
+  };
+  const Caso casos[] = {
+      {"short by the order's discount", "update venda set ven_007 = 5, desconto_total = 5 where ven_001 = 800", false,
+       55, false},
+      {"a scheduled order with its advance only", "update venda set sit_001 = 19 where ven_001 = 800", true, 20, false},
+      {"a scheduled order paid in full", "update venda set sit_001 = 19 where ven_001 = 800", true, 65, true},
+      {"the net total", "update venda set ven_007 = 5, desconto_total = 5 where ven_001 = 800", false, 60, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    conn().execScript(u("delete from encerravendaitem; delete from encerravenda; delete from caixaitem;"
+                        "update venda set ven_007 = 0, desconto_total = 0, ven_009 = 65, sit_001 = 8,"
+                        " finalizou_encomenda = false where ven_001 = 800;"));
+    conn().execScript(u(c.preparo));
+    const QString antes = retrato();
+    auto f = abrir(true);
+    f->ModoEncomenda = c.encomenda;
+    pagar(*f, kCredito, c.pago);
+    if (!c.fecha) dialogos->expectMessage(kAtencao, u("O valor recebido é inferior ao valor da venda!"));
+    f->btConfirmaClick();
+    EXPECT_EQ(f->FTag, c.fecha ? 1 : 0);
+    if (c.fecha)
+      EXPECT_EQ(s(itensEncerramento()), s(QStringLiteral("2:%1:0").arg(c.pago)));
+    else
+      EXPECT_EQ(s(retrato()), s(antes));
+  }
+}
 
 TEST_F(FechamentoDeliveryTest, OnAccountRunsTheCreditDialogUnshownAndWritesTheReceivables) {
   auto f = abrir(true);

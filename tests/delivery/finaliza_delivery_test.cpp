@@ -85,6 +85,26 @@ TEST_F(FinalizaDeliveryTest, TheCourierRule) {
   }
 }
 
+// A scheduled order's advance is a part of it: finalising asks for the rest.
+TEST_F(FinalizaDeliveryTest, AScheduledOrderIsNotFinalisedWithItsAdvanceAlone) {
+  pedido({.id = 840, .sit = 19, .entregador = 0});
+  antecipado(840, kCartao, 20);
+  auto f = abrir(840, 0, true);
+  dialogos->expectMessage(kAtencao, kConfirmar).answer(ui::Yes);
+  dialogos->expectMessage(kAtencao, QStringLiteral("O valor recebido é inferior ao valor da venda!"));
+  f->btConfirmaClick();
+  EXPECT_EQ(f->FTag, 0);
+  EXPECT_EQ(s(tempos(840)), "19|-|-");
+  EXPECT_EQ(s(itensEncerramento(840)), "");
+  // The rest paid: it closes (a desk order finalised in scheduled mode stays 19, marked finalised).
+  antecipado(840, kDinheiro, 45);
+  auto g = abrir(840, 0, true);
+  dialogos->expectMessage(kAtencao, kConfirmar).answer(ui::Yes);
+  g->btConfirmaClick();
+  EXPECT_EQ(g->FTag, 1);
+  EXPECT_EQ(s(itensEncerramento(840)), "2:20 1:45");
+}
+
 TEST_F(FinalizaDeliveryTest, TheExitTimeOfTheDispatchStaysTheCourierChangeIsPostedAndTheOrderMarked) {
   pedido({.id = 810, .sit = 6, .entregador = 30});
   antecipado(810, kCartao, 65);

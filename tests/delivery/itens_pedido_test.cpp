@@ -312,6 +312,62 @@ TEST_F(ItensPedidoTest, APartBelowSeventyPercentCostsSeventyPercentOfAWholeOne) 
             QStringLiteral("0.5|56|28|true"));
 }
 
+// The raise is worked out from the product's price whenever the quantity
+// changes: a half typed back to a whole costs the whole price again.
+TEST_F(ItensPedidoTest, TheSeventyPercentPriceFollowsTheQuantityTypedAfterIt) {
+  mercado();
+  GravarGeralBoolean(QStringLiteral("CKEXIGIR70PCVALORUNITDELIVERY"), true);
+  ExecutaSQLTexto(QStringLiteral("update materiais set b_exige_70pc_valor_unit = true where mat_001 = 9501"));
+  auto f = novoPedido(1, -1);
+  const struct {
+    const char* quantidade;
+    const char* gravado;  // ite_002|ite_003|ite_005|b_70pc_valor_unit
+  } casos[] = {
+      {"1", "1|40|40|false"},
+      {"0,6", "0.6|46.67|28|true"},
+      {"0,7", "0.7|40|28|false"},
+  };
+  int item = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.quantidade);
+    f->edCodigo->setText(QStringLiteral("0,5*789"));
+    f->edCodigoKeyEnter();
+    ASSERT_TRUE(f->lookup);
+    EXPECT_DOUBLE_EQ(f->lookup->valor_unit, 56);
+    f->edQuantidade->setText(QString::fromLatin1(c.quantidade));
+    f->edQuantidadeKeyEnter();
+    ++item;
+    EXPECT_EQ(linha(QStringLiteral("select ite_002, round(ite_003::numeric, 2)::float8, round(ite_005::numeric, 2)::float8,"
+                                   " b_70pc_valor_unit from vendaitem where ven_001 = %1 and ite_001 = %2")
+                        .arg(f->IdVenda())
+                        .arg(item)),
+              QString::fromLatin1(c.gravado));
+  }
+}
+
+// A percentage discount keeps its percentage of the items and the fee when
+// items are added or removed afterwards; the stored total follows.
+TEST_F(ItensPedidoTest, APercentageDiscountFollowsTheItemsAddedAfterIt) {
+  mercado();
+  auto f = novoPedido(1, 0);  // the customer's district fee: 7
+  ASSERT_TRUE(digitar(*f, QStringLiteral("789")));  // 40
+  const int v = f->IdVenda();
+  // 10 % of 47 given at the payments, as the closing stores it.
+  ExecutaSQLTexto(QStringLiteral("update venda set ven_007 = 4.70, desconto_total = 4.70, ven_009 = 42.30"
+                                 " where ven_001 = %1").arg(v));
+  f->Pedido().Reabrir();
+  EXPECT_NEAR(f->Pedido().r.desconto_percent, 10, 1e-9);
+  ASSERT_TRUE(digitar(*f, QStringLiteral("12")));  // 36
+  EXPECT_NEAR(f->Pedido().r.desconto, 8.30, 1e-9);  // 10 % of 83
+  EXPECT_EQ(linha(QStringLiteral("select round(ven_007::numeric, 2)::float8, round(desconto_total::numeric, 2)::float8,"
+                                 " round(ven_009::numeric, 2)::float8 from venda where ven_001 = %1")
+                      .arg(v)),
+            QStringLiteral("8.3|8.3|74.7"));
+  f->Pedido().Reabrir();
+  EXPECT_NEAR(f->Pedido().r.desconto, 8.30, 1e-9);
+  EXPECT_NEAR(f->Pedido().r.desconto_percent, 10, 1e-9);
+}
+
 TEST_F(ItensPedidoTest, ADeliveryPromotionOfTheCategoryTakesItsShare) {
   mercado();
   ExecutarSQLParametros(

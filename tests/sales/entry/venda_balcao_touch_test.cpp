@@ -24,6 +24,7 @@
 #include "sales/entry/TfrmObservacaoTouch.h"
 #include "sales/entry/TfrmVendaBalcaoTouch.h"
 #include "shell/MenuServices.h"
+#include "shell/Estoque.h"
 #include "shell/Projeto.h"
 #include "shell/VendaRotinas.h"
 
@@ -498,7 +499,7 @@ TEST_F(BalcaoTouchTest, CancellingAnItemWithTheRightOrBySupervisor) {
   f->cdsVenda.Fechar();
 }
 
-TEST_F(BalcaoTouchTest, CancellingAPartOfAFractionGroupCancelsTheGroupWithoutATicket) {
+TEST_F(BalcaoTouchTest, CancellingAPartOfAFractionGroupCancelsTheGroupAndReturnsEachPartsStock) {
   imptest::SecaoImpressora(S("COZINHA"), 48);
   frmmenu().GravaBoolean(S("IMPRIMIR_CANCELAMENTOS"), true);
   imptest::Impressoras imp;
@@ -509,6 +510,15 @@ TEST_F(BalcaoTouchTest, CancellingAPartOfAFractionGroupCancelsTheGroupWithoutATi
   item({.venda = v, .item = 2, .produto = 9403, .qtde = 0.5, .preco = 10});
   item({.venda = v, .item = 3, .produto = 9404, .qtde = 0.5, .preco = 12});
   ExecutarSQL(S("update vendaitem set item_fracionado = 7 where ven_001 = %1 and ite_001 in (2, 3)").arg(v));
+  for (const auto& [ite, produto] : {std::pair{2, 9403}, std::pair{3, 9404}})
+    LancarMovimentoEstoque(frmmenu().Conexao(), {.idMaterial = produto,
+                                                 .sTipoMovimento = S("S"),
+                                                 .dQuantidade = 0.5,
+                                                 .idVenda = v,
+                                                 .idVendaItem = ite,
+                                                 .idSetor = 1});
+  ASSERT_DOUBLE_EQ(quantidadeSetor(9403, 1), 99.5);
+  ASSERT_DOUBLE_EQ(quantidadeSetor(9404, 1), 99.5);
   f->AbrirItensVenda();
   ASSERT_TRUE(f->qrItens->Locate(S("nro_item"), 2));
   dialogos->expectQuestion(S("Este item faz parte de uma composição (item fracionado), todos os itens serão removidos. "
@@ -519,9 +529,14 @@ TEST_F(BalcaoTouchTest, CancellingAPartOfAFractionGroupCancelsTheGroupWithoutATi
                     " where ven_001 = %1")
                     .arg(v)),
             S("1:4 2:2 3:2"));
-  // The clicked part's stock comes back; no ticket, no audit row.
-  EXPECT_DOUBLE_EQ(quantidadeSetor(9403, 1), 100.5);
+  // Each part's stock comes back, once; no ticket, no audit row.
+  EXPECT_DOUBLE_EQ(quantidadeSetor(9403, 1), 100);
   EXPECT_DOUBLE_EQ(quantidadeSetor(9404, 1), 100);
+  EXPECT_EQ(valor(S("select string_agg(id_vendaitem || ':' || quantidade || ':' || observacao, ' ' order by"
+                    " id_vendaitem) from movimentoestoque where id_venda = %1 and tipo_movimento = 'E'")
+                      .arg(v)),
+            S("2:0.5:EXCLUSAO DE ITEM DA VENDA") + valor(S("select mat_003 from materiais where mat_001 = 9403")) +
+                S(" 3:0.5:EXCLUSAO DE ITEM DA VENDA") + valor(S("select mat_003 from materiais where mat_001 = 9404")));
   EXPECT_TRUE(imp.jobs.isEmpty());
   EXPECT_EQ(inteiro(S("select count(*) from cancelamentos_item")), 0);
   EXPECT_EQ(f->qrItens->RecordCount(), 1);

@@ -361,26 +361,69 @@ TEST_F(CicloIFoodTest, APlacedOrderRefusedOnceIsImportedAtItsSecondTryAConfirmed
   }
 }
 
-TEST_F(CicloIFoodTest, AnImportFailingAfterItsHeaderEndsTheCycleAndLeavesNothing) {
+// An order whose import keeps failing stops nothing: the next events go on,
+// the order is tried again at the next polls and, after a few tries, set
+// aside with one line in the connector's log, until it is asked for again.
+TEST_F(CicloIFoodTest, AnOrderThatKeepsFailingIsSetAsideAndTheOthersStillArrive) {
   servir("l-1");
   servir("l-2");
   evento(QStringLiteral("e-l1"), "PLACED", QStringLiteral("l-1"));
   evento(QStringLiteral("e-l2"), "PLACED", QStringLiteral("l-2"));
-  arquivoDia(QStringLiteral("Dvelho.txt"), R"({"id":"v","displayId":"Dvelho","createdAt":"2026-12-19T11:00:00Z"})");
+  // The lines of l-1's sale fail, and only those.
+  conn().execScript(QStringLiteral(
+      "create or replace function falhar_teste() returns trigger language plpgsql as $$ begin"
+      " if exists (select 1 from venda v where v.ven_001 = NEW.ven_001 and v.pedido_ifood = 'l-1') then"
+      "   raise exception 'falha injetada'; end if; return NEW; end $$;"
+      "create trigger t_falha before insert on vendaitem for each row execute function falhar_teste();"));
+  ciclo().PedidoIFoodVersaoMerchant();
+  EXPECT_EQ(marcas(QStringLiteral("l-1")), QStringLiteral("sem venda"));
+  EXPECT_EQ(inteiro("SELECT count(*) FROM vendaitem i JOIN venda v ON v.ven_001 = i.ven_001 WHERE v.pedido_ifood = 'l-2'"),
+            1);
+  EXPECT_EQ(ifood.eventosPendentes(), (QStringList{"e-l1"}));
+  EXPECT_TRUE(ifood.pedidosAcao(QStringLiteral("l-1"), "requestCancellation").empty());
+  EXPECT_TRUE(ciclo().Falhas().PostosDeLado().isEmpty());
+
+  for (int passe = 2; passe <= TPedidosComFalha::kTentativas; ++passe) ciclo().PedidoIFoodVersaoMerchant();
+  const int buscasAntes = buscas(QStringLiteral("l-1"));
+  EXPECT_EQ(buscasAntes, TPedidosComFalha::kTentativas);
+  const QList<TPedidosComFalha::Pedido> deLado = ciclo().Falhas().PostosDeLado();
+  ASSERT_EQ(deLado.size(), 1);
+  EXPECT_EQ(deLado[0].id, QStringLiteral("l-1"));
+  EXPECT_EQ(deLado[0].numero, QStringLiteral("Dl-1"));
+  EXPECT_TRUE(deLado[0].erro.contains(QStringLiteral("falha injetada")));
+  const QStringList log = linhasLog(QStringLiteral("IFOOD"));
+  EXPECT_EQ(log.filter(QStringLiteral("posto de lado")).size(), 1);
+  EXPECT_EQ(log.filter(QStringLiteral("Pedido Dl-1 (l-1) posto de lado após 3 tentativas: ")).size(), 1);
+
+  // Set aside: its event waits, the order is not fetched again.
+  ciclo().PedidoIFoodVersaoMerchant();
+  EXPECT_EQ(buscas(QStringLiteral("l-1")), buscasAntes);
+  EXPECT_EQ(ifood.eventosPendentes(), (QStringList{"e-l1"}));
+
+  // Mended and asked for again: the next cycle imports it whole.
+  conn().execScript(QStringLiteral("drop trigger t_falha on vendaitem"));
+  EXPECT_TRUE(ciclo().Falhas().TentarNovamente(QStringLiteral("l-1")));
+  EXPECT_FALSE(ciclo().Falhas().TentarNovamente(QStringLiteral("l-1")));
+  ciclo().PedidoIFoodVersaoMerchant();
+  EXPECT_TRUE(ifood.eventosPendentes().isEmpty());
+  EXPECT_EQ(inteiro("SELECT count(*) FROM vendaitem i JOIN venda v ON v.ven_001 = i.ven_001 WHERE v.pedido_ifood = 'l-1'"),
+            1);
+  EXPECT_TRUE(ciclo().Falhas().PostosDeLado().isEmpty());
+}
+
+// The writer leaves nothing of an order whose lines failed; the next poll
+// brings the order back whole.
+TEST_F(CicloIFoodTest, AnImportFailingAfterItsHeaderLeavesNothingOfTheOrder) {
+  servir("l-3");
+  evento(QStringLiteral("e-l3"), "PLACED", QStringLiteral("l-3"));
   falharEm(QStringLiteral("vendaitem"));
   const QList<long long> antes = kvtest::LinhasPedidoImportado(conn());
-  EXPECT_ANY_THROW(ciclo().PedidoIFoodVersaoMerchant());
+  ciclo().PedidoIFoodVersaoMerchant();
   EXPECT_EQ(kvtest::LinhasPedidoImportado(conn()), antes);
-  EXPECT_EQ(ifood.eventosPendentes(), (QStringList{"e-l1", "e-l2"}));
-  EXPECT_EQ(buscas(QStringLiteral("l-2")), 0);
-  EXPECT_TRUE(ifood.pedidosAcao(QStringLiteral("l-1"), "requestCancellation").empty());
-  // The next poll brings the whole order back.
+  EXPECT_EQ(ifood.eventosPendentes(), (QStringList{"e-l3"}));
   conn().execScript(QStringLiteral("drop trigger t_falha on vendaitem"));
   ciclo().PedidoIFoodVersaoMerchant();
   EXPECT_TRUE(ifood.eventosPendentes().isEmpty());
-  EXPECT_EQ(inteiro("SELECT count(*) FROM vendaitem i JOIN venda v ON v.ven_001 = i.ven_001"
-                    " WHERE v.pedido_ifood IN ('l-1', 'l-2')"),
-            2);
 }
 
 TEST_F(CicloIFoodTest, WithoutEventsOrWithAFailedPollTheHousekeepingStillRuns) {

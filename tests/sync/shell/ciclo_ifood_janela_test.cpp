@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QFrame>
+#include <QListWidget>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <nlohmann/json.hpp>
 
@@ -209,3 +211,31 @@ TEST_F(CicloIFoodJanelaTest, TesteEventosLogsRunsTheOnlineMenuEventsOnceAndHides
 }
 
 }  // namespace
+
+// The orders set aside are listed with their errors; "Integrar novamente"
+// runs a cycle at once that takes the chosen one again.
+TEST_F(CicloIFoodJanelaTest, AnOrderSetAsideIsShownAndTakenAgainOnRequest) {
+  servir("n-9");
+  ifood.adicionarEvento(QStringLiteral("loja-42"), QStringLiteral("e-9"), QStringLiteral("PLACED"), QStringLiteral("n-9"));
+  TfrmPrincipal j(conn());
+  ASSERT_TRUE(ExecutarProtegido([&] { j.FormCreate(); }));
+  EXPECT_FALSE(j.pnlPedidosComFalha->isVisibleTo(&j));
+  for (int i = 0; i < TPedidosComFalha::kTentativas; ++i)
+    j.FPedidosComFalha.Falhou(QStringLiteral("n-9"), QStringLiteral("Dn-9"), QStringLiteral("valor muito longo"));
+  EXPECT_TRUE(j.pnlPedidosComFalha->isVisibleTo(&j));
+  ASSERT_EQ(j.lstPedidosComFalha->count(), 1);
+  EXPECT_EQ(j.lstPedidosComFalha->item(0)->text(), QStringLiteral("Pedido Dn-9 (n-9): valor muito longo"));
+  // The timer's cycle passes it over.
+  EXPECT_TRUE(j.tmrIFoodSite->Disparar());
+  j.Fila().Processar();
+  EXPECT_EQ(vendas(QStringLiteral("n-9")), 0);
+  EXPECT_EQ(ifood.eventosPendentes(), (QStringList{"e-9"}));
+  // Asked for again: a cycle runs as the next job and imports it.
+  j.lstPedidosComFalha->setCurrentRow(0);
+  j.btnIntegrarNovamente->click();
+  EXPECT_FALSE(j.pnlPedidosComFalha->isVisibleTo(&j));
+  j.Fila().Processar();
+  EXPECT_EQ(vendas(QStringLiteral("n-9")), 1);
+  EXPECT_TRUE(ifood.eventosPendentes().isEmpty());
+  EXPECT_TRUE(j.tmrIFoodSite->Enabled());
+}
