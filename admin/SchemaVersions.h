@@ -102,5 +102,6 @@ void Versoes138(std::vector<Versao>& lista);
 void Versoes139(std::vector<Versao>& lista);
 void Versoes140(std::vector<Versao>& lista);
 void Versoes141(std::vector<Versao>& lista);
+void Versoes142(std::vector<Versao>& lista);
 
 }  // namespace versoes

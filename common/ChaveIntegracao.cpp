@@ -24,3 +24,8 @@ QString SqlIndiceChaveIntegracao() {
 QString CondicaoPedidoIntegrado() {
   return QStringLiteral("(CHAVE_INTEGRACAO = :CHAVE OR (CHAVE_INTEGRACAO IS NULL AND PEDIDO_IFOOD = :PEDIDO))");
 }
+
+QString SqlIndiceAceiteIntegracao() {
+  return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON public.venda (ven_001) WHERE %2 = 'P'")
+      .arg(QLatin1String(kIndiceAceiteIntegracao), QLatin1String(kColunaAceiteIntegracao));
+}

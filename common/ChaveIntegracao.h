@@ -27,3 +27,14 @@ inline constexpr const char* kColunaChaveIntegracao = "chave_integracao";
 inline constexpr const char* kTipoChaveIntegracao = "varchar(120)";
 inline constexpr const char* kIndiceChaveIntegracao = "idx_venda_chave_integracao";
 QString SqlIndiceChaveIntegracao();
+
+// The channel's acceptance of an imported order (common/IntegracaoPedido.h):
+// ACEITE_INTEGRACAO 'P' owed, 'A' taken by the channel, 'R' refused by it
+// (null: none owed), DATA_ACEITE_INTEGRACAO when the channel answered; a
+// partial index finds the owed ones. Both programs create them as they do the key.
+inline constexpr const char* kColunaAceiteIntegracao = "aceite_integracao";
+inline constexpr const char* kTipoAceiteIntegracao = "varchar(1)";
+inline constexpr const char* kColunaDataAceiteIntegracao = "data_aceite_integracao";
+inline constexpr const char* kTipoDataAceiteIntegracao = "timestamp";
+inline constexpr const char* kIndiceAceiteIntegracao = "idx_venda_aceite_pendente";
+QString SqlIndiceAceiteIntegracao();

@@ -160,7 +160,7 @@ bool TClienteIFood::MoverArquivoPedido(const QString& nome, const QString& subpa
 
 void TClienteIFood::CriarArqPedidos() { CriarArquivoPedidosNovos(); }
 
-bool TClienteIFood::ExecutarGravador(const TPedidoImportacaoIFood& pedido, const std::function<void()>& antesDeFinalizar) {
+bool TClienteIFood::ExecutarGravador(const TPedidoImportacaoIFood& pedido, const std::function<void()>& aposGravar) {
   TGravadorPedidoIFood& g = GravadorPedidoIFood();
   bool aceito = false;
   int idVenda = 0;
@@ -182,6 +182,10 @@ bool TClienteIFood::ExecutarGravador(const TPedidoImportacaoIFood& pedido, const
       if (idVenda < 0) throw CabecalhoRecusado{};
       g.GerarPedidoItens(pedido, idVenda);
       g.GerarPedidoPagamento(pedido, idVenda);
+      // The finished mark and, with automatic acceptance, the print flag and
+      // the acceptance owed: with the order, never after it.
+      MarcarPedidoImportado(FConfiguracao.Conexao(), idVenda,
+                            {.aceitaAutomatico = ConfigAceitaAutomaticamenteIntegracao(), .finalizou = true});
     });
   } catch (const CabecalhoRecusado&) {
     return false;
@@ -193,20 +197,25 @@ bool TClienteIFood::ExecutarGravador(const TPedidoImportacaoIFood& pedido, const
   }
   if (!aceito) return false;
   FIdVendaGravada = idVenda;
-  if (antesDeFinalizar) antesDeFinalizar();
-  ConfirmarPedidoIntegrado(idVenda);
+  if (aposGravar) aposGravar();
   return true;
 }
 
+RespostaAceite TClienteIFood::EnviarConfirmacao(const QString& reference) {
+  ConfimarPedido(reference);
+  return RespostaAceiteHttp(UltimoStatus());
+}
+
 void TClienteIFood::AceitarEArquivar(const QString& reference, const QString& nomeArquivo) {
-  if (FIdVendaGravada > 0 && ConfigAceitaAutomaticamenteIntegracao()) {
-    ConfimarPedido(reference);
-    ExecutarSQLParametros(FConfiguracao.Conexao(),
-                          QStringLiteral("UPDATE VENDA SET IMPRIMIR_AUTOMATICO = TRUE, CONFIRMOU_IFOOD = TRUE "
-                                         "WHERE VEN_001 = :ID"),
-                          ArrayDeVariant(FIdVendaGravada));
-  }
+  // The confirmation the sale owes (its flags went with it), sent and recorded.
+  if (FIdVendaGravada > 0)
+    EnviarAceitePendente(FConfiguracao.Conexao(), FIdVendaGravada, [&] { return EnviarConfirmacao(reference); });
   ArquivarIntegrado(nomeArquivo);
+}
+
+int TClienteIFood::EnviarAceitesPendentes() {
+  return ::EnviarAceitesPendentes(FConfiguracao.Conexao(), OrigemPedido::IFood,
+                                  [this](const QString& reference) { return EnviarConfirmacao(reference); });
 }
 
 void TClienteIFood::ArquivarIntegrado(const QString& nomeArquivo) {

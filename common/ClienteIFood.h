@@ -34,6 +34,7 @@
 
 #include "common/IFoodConfig.h"
 #include "common/IFoodRegistros.h"
+#include "common/IntegracaoPedido.h"
 #include "common/TAPI.h"
 #include "common/TSQL.h"
 #include "platform/money/Currency.h"
@@ -98,6 +99,10 @@ class TClienteIFood {
   // the order writer. False without an order.
   virtual bool Integrar() = 0;
 
+  // Sends every confirmation an imported iFood order still owes (a cycle
+  // that died after writing it, an unanswered call); answers how many were sent.
+  int EnviarAceitesPendentes();
+
   bool VerificarPedidoIntegrado(const QString& reference);
   // iFood confirmed the imported order: its sale's CONFIRMOU_IFOOD becomes
   // true. False (nothing written) when the order is no sale.
@@ -157,16 +162,20 @@ class TClienteIFood {
   QString Ocultar(const QString& texto) const;
   // The common end of Integrar: the order file into Integrados, the flag.
   void ArquivarIntegrado(const QString& nomeArquivo);
-  // The end of an import that wrote a sale: with automatic acceptance the
-  // order is confirmed at iFood and the sale flagged for printing; then
+  // The end of an import that wrote a sale: the confirmation it owes (with
+  // automatic acceptance) is sent at iFood and recorded; then
   // ArquivarIntegrado.
   void AceitarEArquivar(const QString& reference, const QString& nomeArquivo);
-  // The import steps through the order writer, in one transaction; false when
-  // its product check refuses, the header is refused (GerarPedido below 0:
-  // nothing of the order stays) or the order is already a sale
-  // (FJaIntegrado). FIdVendaGravada is the sale written. antesDeFinalizar
-  // (a channel call) runs after the commit, before the sale's finished mark.
-  bool ExecutarGravador(const TPedidoImportacaoIFood& pedido, const std::function<void()>& antesDeFinalizar = {});
+  // The import steps through the order writer, in one transaction that also
+  // holds the sale's finished mark and, with automatic acceptance, its print
+  // flag and the confirmation owed (MarcarPedidoImportado,
+  // common/IntegracaoPedido.h); false when its product check refuses, the
+  // header is refused (GerarPedido below 0: nothing of the order stays) or the
+  // order is already a sale (FJaIntegrado). FIdVendaGravada is the sale
+  // written. aposGravar (a channel call) runs after the commit.
+  bool ExecutarGravador(const TPedidoImportacaoIFood& pedido, const std::function<void()>& aposGravar = {});
+  // ConfimarPedido, its status as an acceptance's answer.
+  RespostaAceite EnviarConfirmacao(const QString& reference);
   // Moves <name>.txt of the day folder into its sub-folder under a name; false
   // when there was nothing to move or a name is unsafe.
   static bool MoverArquivoPedido(const QString& nome, const QString& subpasta, const QString& novoNome);

@@ -267,11 +267,21 @@ void TIntegracaoComandaWeb::AtualizarDesconto(long long IdVenda, double pVlrDesc
                         ArrayDeVariant(ArredondarMoeda4(pVlrDesconto), IdVenda));
 }
 
-void TIntegracaoComandaWeb::FlagImpressaoAuto(long long idVenda) {
-  if (idVenda <= 0) return;
-  ExecutarSQLParametros(conexao_,
-                        QStringLiteral("UPDATE VENDA SET IMPRIMIR_AUTOMATICO = TRUE, CONFIRMOU_IFOOD = TRUE WHERE VEN_001 = :VEN"),
-                        QVariant(idVenda));
+bool TIntegracaoComandaWeb::EnviarAceite(long long idVenda, long long idPedido) {
+  return EnviarAceitePendente(conexao_, idVenda, [&] {
+    AceitarPedido(idPedido);
+    return RespostaAceiteHttp(ultimoStatus_);
+  });
+}
+
+int TIntegracaoComandaWeb::EnviarAceitesPendentes() {
+  return ::EnviarAceitesPendentes(conexao_, OrigemPedido::ComandaWeb, [&](const QString& id) {
+    bool ok = false;
+    const long long pedido = id.toLongLong(&ok);
+    if (!ok) return RespostaAceite::Recusado;  // no id the partner could take
+    AceitarPedido(pedido);
+    return RespostaAceiteHttp(ultimoStatus_);
+  });
 }
 
 // ------------------------------------------------------------------ search window
@@ -369,6 +379,8 @@ void TIntegracaoComandaWeb::buscarPedidos() {
     return;
   }
   const QDateTime inicioPassagem = app::agora();
+  // What an earlier pass wrote but could not accept goes first.
+  EnviarAceitesPendentes();
   const http::Response r =
       enviar("GET", QStringLiteral("/orders?status[]=closed&updated_since=") + DataPesquisaIso(LerDataPesquisa()));
   if (r.status() != 200) return;
@@ -417,10 +429,8 @@ TIntegracaoComandaWeb::Resultado TIntegracaoComandaWeb::importar(long long idPed
   GravarPedido(QStringLiteral("Ped.") + id, r.body());
   long long idVenda = 0;
   const Resultado resultado = gravar(id, r.body(), false, idVenda);
-  if (resultado == Resultado::Importado && ConfigAceitaAutomaticamenteIntegracao()) {
-    AceitarPedido(idPedido);
-    FlagImpressaoAuto(idVenda);
-  }
+  // The acceptance the sale owes (written with it, flags included).
+  if (resultado == Resultado::Importado) EnviarAceite(idVenda, idPedido);
   return resultado;
 }
 
@@ -582,6 +592,9 @@ TIntegracaoComandaWeb::Resultado TIntegracaoComandaWeb::gravar(const QString& id
       for (const Json& d : descontosPedido)
         if (d.is_object()) descontos += valor(d, "total");
       if (descontos > 0) AtualizarDesconto(idVenda, descontos);
+      // With automatic acceptance: the print flag and the acceptance owed,
+      // in this transaction (the test import accepts nothing).
+      MarcarPedidoImportado(conexao_, idVenda, {.aceitaAutomatico = aceitaAutomatico && !teste});
     });
     if (resultado == TIntegracaoPedido::Resultado::JaIntegrado) {
       ExibirLog(QStringLiteral("Pedido ") + id + QStringLiteral(" já integrado."));

@@ -11,8 +11,10 @@
 // One order is written whole or not at all, and once: its HTTP reads (the
 // order, the city of its postal code) and its order file come first, then
 // one transaction on the connection writes customer (a failure there leaves
-// the sale without customer), products, header, lines, payments and
-// discounts; acceptance and the print flag follow the commit. The sale carries
+// the sale without customer), products, header, lines, payments, discounts
+// and, with automatic acceptance, the print flag and the acceptance owed; the
+// acceptance is sent after the commit and recorded, and every pass first
+// sends the acceptances still owed (common/IntegracaoPedido.h). The sale carries
 // the key COMANDAWEB:<id> (common/ChaveIntegracao.h): an order another
 // connection or program wrote first is rolled back and counted as already
 // imported, and is not accepted again. A failed order is logged (memo and
@@ -104,6 +106,10 @@ class TIntegracaoComandaWeb {
   };
   const Passagem& UltimaPassagem() const { return passagem_; }
 
+  // Sends every acceptance an imported order of the online menu still owes
+  // (each pass does it first); answers how many were sent.
+  int EnviarAceitesPendentes();
+
   // Status commands: POST without body to <root>/orders/<id>/<action>; true on 200 or 204.
   bool AceitarPedido(long long pIdPedido);
   bool PedidoPronto(long long pIdPedido);
@@ -167,7 +173,8 @@ class TIntegracaoComandaWeb {
   void buscarPedidos();
   bool sinkora() const { return politica_.programa == PoliticaPesquisaComandaWeb::Programa::Sinkora; }
   void ExibirLog(const QString& texto);
-  void FlagImpressaoAuto(long long idVenda);
+  // The acceptance the sale owes, sent and recorded (EnviarAceitePendente).
+  bool EnviarAceite(long long idVenda, long long idPedido);
 
   db::Connection& conexao_;
   PoliticaPesquisaComandaWeb politica_;

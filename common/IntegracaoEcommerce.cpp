@@ -328,6 +328,7 @@ void TIntegracaoEcommerce::Integrar() {
   FtemPedido = false;
   FPodeGravar = true;
   FPedidos = TECommercePedidos();
+  EnviarPendentes();
   BuscarPedidos();
   for (UECommerce_Pedidos::TItems& pedido : FPedidos.Items) {
     if (pedido.integrado != 0) continue;

@@ -137,7 +137,8 @@ class TIntegracaoEcommerce {
   // configuracao.ini [GERAL] INTEGRACAO_ACEITA_AUTOMATICO (default false).
   static bool ConfigAceitaAutomaticamenteIntegracao();
 
-  // One import pass: the new orders into Pedidos(), then the customer and the
+  // One import pass: what earlier passes still owe the store
+  // (EnviarPendentes), the new orders into Pedidos(), then the customer and the
   // lines of each order not yet integrated, then GravarPedidos when the pass
   // may write. "sem pedidos novos", "nao autorizado" and a list that cannot be
   // read are logged and end the pass without writing; lines that cannot be
@@ -183,6 +184,9 @@ class TIntegracaoEcommerce {
   // Writes the orders read into the database; Kestrova takes no orders from
   // the store, so it writes nothing (Sinkora's client does).
   virtual void GravarPedidos() {}
+  // Sends what the orders written by earlier passes still owe the store
+  // (Sinkora's client: their acceptance); nothing here.
+  virtual void EnviarPendentes() {}
   // The orders of the running pass, for the writer.
   TECommercePedidos& PedidosDoPasse() { return FPedidos; }
 

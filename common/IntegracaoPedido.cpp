@@ -1,6 +1,7 @@
 #include "common/IntegracaoPedido.h"
 
 #include <QFile>
+#include <stdexcept>
 
 #include "common/LargurasColunas.h"
 #include "common/TSQL.h"
@@ -86,6 +87,106 @@ ResultadoGravacaoPedido GravarPedidoUmaVez(db::Connection& conexao, const std::f
   // Kestrova's panel must never look for an order that is not committed.
   if (criarArquivoPedidos) CriarArquivoPedidosNovos();
   return Resultado::Gravado;
+}
+
+// ---------------------------------------------------------------- flags and acceptance
+
+void MarcarPedidoImportado(db::Connection& conexao, long long idVenda, const MarcasPedidoImportado& marcas) {
+  if (idVenda <= 0 || (!marcas.aceitaAutomatico && !marcas.finalizou)) return;
+  QStringList colunas;
+  if (marcas.finalizou) colunas << QStringLiteral("PEDIDO_INTEGRACAO_FINALIZOU = TRUE");
+  if (marcas.aceitaAutomatico)
+    colunas << QStringLiteral("IMPRIMIR_AUTOMATICO = TRUE") << QStringLiteral("CONFIRMOU_IFOOD = TRUE")
+            << QStringLiteral("%1 = 'P'").arg(QLatin1String(kColunaAceiteIntegracao));
+  ExecutarSQLParametros(conexao,
+                        QStringLiteral("UPDATE VENDA SET %1 WHERE VEN_001 = :VEN").arg(colunas.join(QStringLiteral(", "))),
+                        ArrayDeVariant(idVenda));
+}
+
+RespostaAceite RespostaAceiteHttp(int status) {
+  if (status >= 200 && status < 300) return RespostaAceite::Aceito;
+  if (status <= 0 || status == 408 || status == 429 || status >= 500) return RespostaAceite::SemResposta;
+  return RespostaAceite::Recusado;
+}
+
+namespace {
+
+// Owed and not cancelled, here or by iFood.
+const QString kAceiteDevido = QStringLiteral(
+    "%1 = 'P' AND COALESCE(SIT_001, 0) <> 2 AND NOT COALESCE(IFOOD_CANCELADO_AUTOMATICO, FALSE)")
+                                  .arg(QLatin1String(kColunaAceiteIntegracao));
+
+// The sale's acceptance lock, a session advisory lock on the connection: held
+// outside any transaction, over the channel's request; a lost connection
+// releases it.
+class CadeadoAceite {
+ public:
+  CadeadoAceite(db::Connection& c, long long idVenda) : c_(c), venda_(idVenda) {
+    obtido_ = c_.exec(QStringLiteral("SELECT pg_try_advisory_lock(hashtext($1), $2)"),
+                      {QVariant(kNome), QVariant(static_cast<int>(venda_))})
+                  ->value(0, 0)
+                  .toBool();
+  }
+  ~CadeadoAceite() {
+    if (!obtido_) return;
+    try {
+      c_.exec(QStringLiteral("SELECT pg_advisory_unlock(hashtext($1), $2)"),
+              {QVariant(kNome), QVariant(static_cast<int>(venda_))});
+    } catch (...) {
+      // A lost connection has released it already.
+    }
+  }
+  CadeadoAceite(const CadeadoAceite&) = delete;
+  CadeadoAceite& operator=(const CadeadoAceite&) = delete;
+  bool obtido() const { return obtido_; }
+
+ private:
+  static inline const QString kNome = QStringLiteral("VENDA.ACEITE_INTEGRACAO");
+  db::Connection& c_;
+  long long venda_;
+  bool obtido_ = false;
+};
+
+}  // namespace
+
+QVector<AceitePendente> AceitesPendentes(db::Connection& conexao, OrigemPedido origem) {
+  const QString prefixo = NomeOrigemPedido(origem) + QLatin1Char(':');
+  auto q = AbrirConsulta(conexao,
+                         QStringLiteral("SELECT VEN_001, SUBSTR(CHAVE_INTEGRACAO, :TAM) FROM VENDA WHERE ") + kAceiteDevido +
+                             QStringLiteral(" AND LEFT(CHAVE_INTEGRACAO, :TAMPREFIXO) = :PREFIXO ORDER BY VEN_001"),
+                         ArrayDeVariant(prefixo.size() + 1, prefixo.size(), prefixo));
+  QVector<AceitePendente> r;
+  for (; !q->Eof(); q->Next()) r.push_back({q->Fields(0).AsLargeInt(), q->Fields(1).AsString()});
+  return r;
+}
+
+bool EnviarAceitePendente(db::Connection& conexao, long long idVenda, const std::function<RespostaAceite()>& enviar) {
+  if (idVenda <= 0 || conexao.InTransaction())
+    throw std::logic_error("the acceptance of an imported order is sent after its commit");
+  const CadeadoAceite cadeado(conexao, idVenda);
+  if (!cadeado.obtido()) return false;  // another pass is sending it now
+  // Read under the lock: a pass that held it before has recorded its answer.
+  int devido = 0;
+  if (!BuscarInteiro(conexao, devido, QStringLiteral("SELECT 1 FROM VENDA WHERE VEN_001 = :VEN AND ") + kAceiteDevido,
+                     ArrayDeVariant(idVenda)))
+    return false;
+  const RespostaAceite resposta = enviar();
+  if (resposta == RespostaAceite::SemResposta) return true;  // still owed: the next pass sends it
+  ExecutarSQLParametros(conexao,
+                        QStringLiteral("UPDATE VENDA SET %1 = :RESPOSTA, %2 = LOCALTIMESTAMP WHERE VEN_001 = :VEN "
+                                       "AND %1 = 'P'")
+                            .arg(QLatin1String(kColunaAceiteIntegracao), QLatin1String(kColunaDataAceiteIntegracao)),
+                        ArrayDeVariant(resposta == RespostaAceite::Aceito ? QStringLiteral("A") : QStringLiteral("R"),
+                                       idVenda));
+  return true;
+}
+
+int EnviarAceitesPendentes(db::Connection& conexao, OrigemPedido origem,
+                           const std::function<RespostaAceite(const QString& idPedido)>& enviar) {
+  int enviados = 0;
+  for (const AceitePendente& p : AceitesPendentes(conexao, origem))
+    if (EnviarAceitePendente(conexao, p.idVenda, [&] { return enviar(p.idPedido); })) ++enviados;
+  return enviados;
 }
 
 long long TIntegracaoPedido::LocalizaCaixa() {

@@ -12,6 +12,7 @@
 // same order fail with a unique violation (JaIntegrado tells it apart).
 #include <QDateTime>
 #include <QString>
+#include <QVector>
 #include <functional>
 #include <memory>
 
@@ -42,6 +43,58 @@ enum class ResultadoGravacaoPedido { Gravado, JaIntegrado };
 // a Gravado answer too: no transaction waits on the network.
 ResultadoGravacaoPedido GravarPedidoUmaVez(db::Connection& conexao, const std::function<void()>& escrever,
                                            bool criarArquivoPedidos = false);
+
+// ----- the flags of an imported order and the channel's acceptance
+//
+// An order is written with every flag it needs, in its own transaction: the
+// connector runs MarcarPedidoImportado last inside it. With automatic
+// acceptance (configuracao.ini [GERAL] INTEGRACAO_ACEITA_AUTOMATICO) that is
+// the print flag IMPRIMIR_AUTOMATICO, CONFIRMOU_IFOOD and the acceptance owed
+// to the channel (ACEITE_INTEGRACAO 'P', common/ChaveIntegracao.h), so the
+// order the kitchen prints and the acceptance the customer hears of commit
+// together, or not at all.
+//
+// After the commit the connector sends the acceptance through
+// EnviarAceitePendente, which records how the channel answered: 'A' taken,
+// 'R' refused (neither is sent again); without an answer the acceptance stays
+// owed. Each pass of a connector first sends what its channel is still owed
+// (EnviarAceitesPendentes): a pass that died after its commit, a channel that
+// did not answer. The send holds the sale's acceptance lock (a session
+// advisory lock) from the read of the owed mark to its record, so two passes
+// or the two programs never send one acceptance twice; a sale cancelled
+// meanwhile (state 2, or cancelled by iFood) is not accepted.
+//
+// No record can commit together with the channel's answer: a pass whose
+// connection dies after the channel took the acceptance and before its record
+// committed leaves it owed, and the next pass sends it once more.
+struct MarcasPedidoImportado {
+  bool aceitaAutomatico = false;  // print flag, CONFIRMOU_IFOOD, acceptance owed
+  bool finalizou = false;         // PEDIDO_INTEGRACAO_FINALIZOU (iFood, web store)
+};
+void MarcarPedidoImportado(db::Connection& conexao, long long idVenda, const MarcasPedidoImportado& marcas);
+
+// How a channel answered an acceptance.
+enum class RespostaAceite { Aceito, Recusado, SemResposta };
+// An HTTP status as such an answer: 2xx taken; none (0 or below), 408, 429 and
+// 5xx no answer; any other refused.
+RespostaAceite RespostaAceiteHttp(int status);
+
+// The channel order ids (the part of the key after "<origin>:") and sale ids
+// whose acceptance the origin still owes, oldest sale first.
+struct AceitePendente {
+  long long idVenda = 0;
+  QString idPedido;
+};
+QVector<AceitePendente> AceitesPendentes(db::Connection& conexao, OrigemPedido origem);
+// Sends the sale's acceptance when it is still owed and no other pass is
+// sending it: `enviar` talks to the channel (no transaction is open) and its
+// answer is recorded. True when it was sent. Database errors raise (the lock
+// goes with the connection).
+bool EnviarAceitePendente(db::Connection& conexao, long long idVenda, const std::function<RespostaAceite()>& enviar);
+// Every acceptance the origin owes, oldest first (EnviarAceitePendente with
+// the order id); answers how many were sent.
+int EnviarAceitesPendentes(db::Connection& conexao, OrigemPedido origem,
+                           const std::function<RespostaAceite(const QString& idPedido)>& enviar);
 
 // (Re)writes the flag file Ifood.txt in the program folder, with which the
 // connectors tell Kestrova's delivery panel that new orders were written. Call

@@ -146,8 +146,8 @@ bool TPosAPIIFood::Integrar() {
   if (Pedido->items.empty() || !Pedido->items.front())
     throw std::runtime_error(("Pedido do iFood sem itens: " + Pedido->shortReference).toStdString());
   if (Pedido->items.front()->name == QLatin1String("Sem itens selecionados")) return true;
-  // iFood hears of the integration after the commit, before the sale is
-  // marked finished; a sale that was not written is not reported.
+  // iFood hears of the integration after the commit; a sale that was not
+  // written is not reported.
   if (!ExecutarGravador({.pos = Pedido, .cliente = this}, [this] { ConfirmarIntegracao(Pedido->reference); }))
     return FJaIntegrado;
   AceitarEArquivar(Pedido->reference, Pedido->shortReference);

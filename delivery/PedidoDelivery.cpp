@@ -15,6 +15,7 @@
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
 #include "shell/Utilidades.h"
+#include "sales/tables/PedidoTouch.h"
 
 namespace {
 
@@ -250,7 +251,25 @@ void TPedidoDelivery::atualizarTotal(bool somenteVisualizar, bool itensMudaram) 
 
 // ----------------------------------------------------------------- items
 
-void TPedidoDelivery::bloquearItens() { BloquearTabelaChave(c_, QStringLiteral("vendaitem"), r.ven_001); }
+void TPedidoDelivery::bloquearItens(bool emTransitoPermitido) {
+  // The sale's row lock first, the one a closing takes: an item written here
+  // and a closing on another terminal follow each other, and the closing
+  // either sees the item (and refuses the contents it was shown) or this write
+  // finds the sale closed. A dispatched order takes no new items. Then the
+  // item numbers' lock, in the order the acceptance takes the two.
+  int situacao = -1;
+  if (!BuscarInteiro(c_, situacao,
+                     QStringLiteral("select coalesce(sit_001, 0) from venda where ven_001 = :venda and emp_001 = :empresa "
+                                    "for no key update"),
+                     ArrayDeVariant(r.ven_001, Projeto.iEmp)) ||
+      situacao == 1 || situacao == 2 || situacao == 3)
+    throw VendaNaoAbertaErro();
+  if (situacao == 6 && !emTransitoPermitido) throw PedidoEmTransito();
+  BloquearTabelaChave(c_, QStringLiteral("vendaitem"), r.ven_001);
+}
+
+PedidoEmTransito::PedidoEmTransito() : std::runtime_error(Mensagem().toStdString()) {}
+QString PedidoEmTransito::Mensagem() { return QStringLiteral("Não é permitida alteração de pedidos EM TRANSITO!"); }
 
 void TPedidoDelivery::atualizarTotalNaTransacao() { atualizarTotal(false, true); }
 
@@ -366,7 +385,7 @@ int TPedidoDelivery::InserirFracionado(db::DataSet& partes) {
 
 void TPedidoDelivery::RemoverGrupoFracionado(int itemFracionado) {
   db::TransactionScope tx(c_);
-  bloquearItens();
+  bloquearItens(true);  // an item of a dispatched order may still be removed
   auto q = AbrirConsulta(c_,
                          QStringLiteral("select vi.ite_001, vi.mat_001, vi.ite_002, vi.ite_005, m.mat_003 from vendaitem vi"
                                         " left join materiais m on m.mat_001 = vi.mat_001 and m.emp_001 = vi.emp_001"
@@ -654,7 +673,7 @@ TPedidoDelivery::ResultadoAceite TPedidoDelivery::AceitarPedidoOnline() {
                            ArrayDeVariant(venda, Projeto.iEmp));
     if (s->Eof() || QList<int>{1, 2, 3}.contains(s->Fields(0).AsInteger())) return ResultadoAceite::VendaNaoAberta;
   }
-  bloquearItens();
+  bloquearItens(true);
   if (PossuiItensNaoVinculados()) return ResultadoAceite::ItensNaoVinculados;
   // What the sale's movements have taken of each product so far, whichever
   // item or screen they name.
@@ -710,7 +729,7 @@ TPedidoDelivery::ResultadoAceite TPedidoDelivery::AceitarPedidoOnline() {
 
 void TPedidoDelivery::VincularProduto(int item, int produto) {
   db::TransactionScope tx(c_);
-  bloquearItens();
+  bloquearItens(true);
   auto q = AbrirConsulta(c_,
                          QStringLiteral("select mat_001 from vendaitem where ven_001 = :venda and emp_001 = :empresa"
                                         " and ite_001 = :item"),

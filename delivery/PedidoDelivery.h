@@ -15,6 +15,10 @@
 //   is one transaction under the sale's item lock (BloquearTabelaChave
 //   "vendaitem"), which numbers the items, ending with the stored total; a
 //   second terminal adding items meanwhile waits and never repeats a number.
+//   The same transaction holds the sale's row lock, which a closing takes
+//   too, and finds the sale open (VendaNaoAbertaErro, sales/tables/PedidoTouch.h,
+//   otherwise); an order dispatched to a courier takes no new items
+//   (PedidoEmTransito) and may only lose a fraction group.
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -26,6 +30,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DataSet.h"
 #include "shell/VendaRotinas.h"
+
+// An item would be added to an order dispatched to a courier (state 6).
+class PedidoEmTransito : public std::runtime_error {
+ public:
+  PedidoEmTransito();
+  static QString Mensagem();
+};
 
 // The order's row is being written by another terminal.
 class PedidoDeliveryBloqueado : public std::runtime_error {
@@ -201,7 +212,7 @@ class TPedidoDelivery {
   int marcaComposicao_ = -1;    // last movimento_estoque_composicao id at opening
   void estornarEstoqueDesdeAbertura();
   void marcarSalvo(bool salvo, bool agendar);
-  void bloquearItens();
+  void bloquearItens(bool emTransitoPermitido = false);
   int proximoGrupo();
   void atualizarTotalNaTransacao();
   void atualizarTotal(bool somenteVisualizar, bool itensMudaram);

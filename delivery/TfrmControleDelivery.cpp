@@ -1106,7 +1106,12 @@ void TfrmControleDelivery::abrirPedidoAtual(bool visualizar) {
 
 void TfrmControleDelivery::btAlterarClick() {
   if (!atual("ID_VENDA").isValid()) return;
-  if (atual("SIT_001").toInt() == 6) {
+  // The state as stored now: another terminal may have dispatched the order
+  // since the list was read.
+  int situacao = atual("SIT_001").toInt();
+  BuscarInteiro(situacao, QStringLiteral("select coalesce(sit_001, 0) from venda where ven_001 = :venda and emp_001 = :emp"),
+                ArrayDeVariant(atual("ID_VENDA").toInt(), Projeto.iEmp));
+  if (situacao == 6) {
     ui::Aviso(QStringLiteral("Não é permitida alteração de pedidos EM TRANSITO!"));
     return;
   }

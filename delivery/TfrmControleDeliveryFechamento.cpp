@@ -281,6 +281,7 @@ void TfrmControleDeliveryFechamento::confirmar() {
   vf.id_entregador = id_entregador;
   vf.nome_entregador = nome_entregador;
   vf.id_empresa_emissao = id_empresa_emissao;
+  vf.conteudo = v.conteudo;
 
   OpcoesFechamento o;
   o.nfce_contingencia = v.nfce_contingencia;

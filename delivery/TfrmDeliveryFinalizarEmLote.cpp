@@ -199,9 +199,17 @@ void TfrmDeliveryFinalizarEmLote::mostrarTotais() {
 void TfrmDeliveryFinalizarEmLote::CarregaPedidosEntregador() {
   CdsPedidos->EmptyDataSet();
   CdsPgtos->EmptyDataSet();
+  conteudos_.clear();
   TotalPedidos = TotalPgtos = 0.0;
   const int entregador = cbEntregador->currentData().toInt();
   if (entregador > 0) {
+    // The list in one snapshot: each order's value and the contents its
+    // closing will compare are the same moment's, so an order another
+    // terminal changes after this read is refused, never paid at this value.
+    db::Connection& c = ConexaoPrincipal();
+    const bool propria = !c.InTransaction();
+    db::TransactionScope instantaneo(c);
+    if (propria) c.exec(QStringLiteral("set transaction isolation level repeatable read, read only"));
     auto q = AbrirConsulta(
         QStringLiteral("select v.ven_001 as id_venda, c.cli_002 as nome_cliente, v.ven_004 as data_hora, "
                        "coalesce(v.ven_008, 0) as acrescimo, coalesce(v.ven_007, 0) as desconto, "
@@ -212,6 +220,7 @@ void TfrmDeliveryFinalizarEmLote::CarregaPedidosEntregador() {
         ArrayDeVariant(Projeto.iEmp, entregador));
     for (; !q->Eof(); q->Next()) {
       const int id = q->Fields(0).AsInteger();
+      conteudos_.insert(id, LerConteudoVenda(c, Projeto.iEmp, id));
       // The items with the delivery fee, less the discounts (the iFood one included).
       const double valor = centavos(TotalItensVenda(id) + q->Fields(3).AsFloat() - q->Fields(4).AsFloat() -
                                     q->Fields(5).AsFloat());
@@ -226,6 +235,7 @@ void TfrmDeliveryFinalizarEmLote::CarregaPedidosEntregador() {
       TotalPedidos = centavos(TotalPedidos + valor);
       somarPagamentos(id);
     }
+    instantaneo.commit();
   }
   CdsPedidos->First();
   CdsPgtos->First();
@@ -314,6 +324,9 @@ void TfrmDeliveryFinalizarEmLote::FinalizarLote() {
       venda.nro_venda = p.id;  // the receivables say "Venda <sale id>"
       venda.tipo_venda = QStringLiteral("D");
       venda.total = p.valor;
+      // The value is the one listed: the closing refuses the order when it
+      // changed on another terminal since.
+      if (conteudos_.contains(p.id)) venda.conteudo = conteudos_.value(p.id);
       if (!q->IsEmpty()) {
         venda.acrescimos = q->Fields(0).AsFloat();
         venda.descontos = q->Fields(1).AsFloat();
@@ -341,7 +354,7 @@ void TfrmDeliveryFinalizarEmLote::FinalizarLote() {
       if (r.situacao != SituacaoFechamento::Fechada) {
         if (r.pagamentosExcedemValor) {
           excedidas << QString::number(p.id);
-        } else if (!r.vendaNaoAberta) {
+        } else if (!r.vendaNaoAberta && !r.conteudoAlterado) {
           // The credit dialog was not confirmed (or the closing was refused):
           // the batch stops here, this order as it was.
           interrompido = true;

@@ -7,19 +7,24 @@
 // FinalizarLote closes each ticked order, in list order, in its own
 // transaction through the closing procedure's batch variant
 // (VarianteFechamento::DeliveryLote in sales/closing/FechamentoVenda.h): no
-// fiscal document, nothing printed. An order whose other payments exceed its
-// value is not closed and is named in one message at the end; a credit dialog
-// not confirmed stops the batch there, that order untouched and the orders
-// after it neither closed nor marked. Every other listed order (closed, not
-// ticked or refused for its amounts) is marked for upload.
+// fiscal document, nothing printed. Each order is closed at the value listed
+// for the contents read with it (one snapshot for the whole list): an order
+// another terminal changed since is refused with the closing's message naming
+// it, and the batch goes on. An order whose other payments exceed its value is
+// not closed and is named in one message at the end; a credit dialog not
+// confirmed stops the batch there, that order untouched and the orders after
+// it neither closed nor marked. Every other listed order (closed, not ticked,
+// changed elsewhere or refused for its amounts) is marked for upload.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <memory>
 
 #include "platform/db/MemTable.h"
 #include "platform/ui/db/DBGrid.h"
 #include "platform/ui/db/DataSource.h"
+#include "sales/closing/FechamentoVenda.h"
 #include "shell/forms/TfrmModelo.h"
 
 class TfrmDeliveryFinalizarEmLote : public TfrmModelo {
@@ -67,6 +72,8 @@ class TfrmDeliveryFinalizarEmLote : public TfrmModelo {
   void SelecionarEntregador(int id_usuario);
 
  private:
+  // What each listed order held when the list was read (by sale id).
+  QHash<int, ConteudoVenda> conteudos_;
   void carregarEntregadores();
   void somarPagamentos(int idVenda);
   void mostrarTotais();

@@ -60,6 +60,7 @@ TVendaDelivery::TVendaDelivery(int id_venda) : FIdVenda(id_venda), id_empresa(Pr
   lista.ValorDevido = [this] { return Valor(QStringLiteral("valor_total_venda")); };
   lerConfiguracoes();
   if (id_venda <= 0) return;
+  conteudo = LerConteudoVenda(ConexaoPrincipal(), id_empresa, id_venda);
   abrirVenda(id_venda, true);
   lista.ContarFormasPagamento();
   lista.carregaPagamentosBotoes();

@@ -24,6 +24,7 @@
 
 #include "platform/db/MemTable.h"
 #include "sales/closing/ConjuntosCupom.h"
+#include "sales/closing/FechamentoVenda.h"
 #include "sales/closing/ListaPagamentos.h"
 
 // ImprimirRelatorio's arguments by name.
@@ -60,6 +61,9 @@ class TVendaDelivery {
 
   int FIdVenda = 0;
   int id_empresa = 0;
+  // The sale's contents as they were read, before its amounts: the closing
+  // refuses the sale when another terminal changed them since.
+  ConteudoVenda conteudo;
 
   // One row: id_venda, nro_venda, tipo_venda, valor_venda, valor_tx, desconto,
   // desconto_percent, total_pago, valor_restante, valor_troco,

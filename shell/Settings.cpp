@@ -174,7 +174,12 @@ void GravarConfiguracaoBoolean(const QString& sChave, bool bValor, const QString
 }
 
 void GravarOpcaoImprimir(const QString& sChave, bool bValor) {
-  configuracao().WriteBool(QStringLiteral("IMPRIMIR"), sChave, bValor);
+  // Every closing stores its tick: the file is rewritten (and synced) only
+  // when the tick changed, a missing or unreadable value counting as changed.
+  Arquivo arquivo = configuracao();
+  const QString secao = QStringLiteral("IMPRIMIR");
+  if (arquivo.ReadBool(secao, sChave, !bValor) == bValor) return;
+  arquivo.WriteBool(secao, sChave, bValor);
 }
 
 // ---------------------------------------------------------------- config.ini

@@ -46,6 +46,8 @@ void GravarConfiguracaoDecimal(const QString& sChave, double dValor, const QStri
 void GravarConfiguracaoBoolean(const QString& sChave, bool bValor, const QString& sArquivoXML = QString());
 
 // ----- print choices, configuracao.ini [IMPRIMIR]
+// Written only when the stored value differs (or is missing): the closings
+// store the tick on every confirm and close.
 void GravarOpcaoImprimir(const QString& sChave, bool bValor);
 
 // ----- config.ini

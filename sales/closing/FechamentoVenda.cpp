@@ -1665,6 +1665,7 @@ ResultadoFechamento TFechamentoVenda::Estado::executar() {
       return recusada();
     }
     if (!conteudoAlterado) return vendaFechada();
+    resultado.conteudoAlterado = true;
     aviso(QStringLiteral("A venda %1 foi alterada em outro terminal depois que o fechamento foi aberto (itens, total, "
                          "desconto ou taxa de serviço). Nada foi gravado: feche esta tela e abra o fechamento "
                          "novamente para conferir os valores.")

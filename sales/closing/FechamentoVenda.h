@@ -153,9 +153,12 @@ struct VendaFechamento {
   double perc_comissao_vendedor = 0.0;
   int id_orcamento = 0;
   double saldo_devolucao = 0.0;
-  // What the form read when it loaded the sale (LerConteudoVenda). Given,
-  // transaction 1 compares it with the sale as it is then; the table variant
-  // also compares the total, discount and service fee the form pays for.
+  // What the form read when it loaded the sale (LerConteudoVenda), read
+  // before the amounts it shows, so a change after that read is never paid
+  // for unseen. Given, transaction 1 compares it with the sale as it is then;
+  // the table variant also compares the total, discount and service fee the
+  // form pays for. Every closing form gives it: the table, counter, checkout,
+  // delivery and batch closings.
   std::optional<ConteudoVenda> conteudo;
   // Delivery form: a scheduled order (ModoEncomenda), the sale's channel
   // (0 desk, 1 iFood, 2 web), its courier and the company that issues its
@@ -232,6 +235,9 @@ struct ResultadoFechamento {
   // message shown), the sale was no longer open (its message shown).
   bool pagamentosExcedemValor = false;
   bool vendaNaoAberta = false;
+  // Refused because the sale changed on another terminal after the form read
+  // it (VendaFechamento::conteudo; its message, naming the sale, shown).
+  bool conteudoAlterado = false;
 };
 
 class TFechamentoVenda {

@@ -436,6 +436,7 @@ void TfrmPDVFechamento::confirmar() {
   vf.perc_comissao_vendedor = v.Valor(QStringLiteral("PERC_COMISSAO_VENDEDOR"));
   vf.id_orcamento = v.Inteiro(QStringLiteral("id_orcamento"));
   vf.saldo_devolucao = devolucao ? valorLinha(1) : 0.0;
+  vf.conteudo = v.conteudo;
 
   OpcoesFechamento o;
   o.emite_fiscal = true;

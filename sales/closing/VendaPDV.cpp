@@ -90,6 +90,7 @@ TVendaPDV::TVendaPDV(int id_venda, bool modo_devolucao, double devolucao)
 }
 
 void TVendaPDV::carregarVenda(int id_venda) {
+  conteudo = LerConteudoVenda(ConexaoPrincipal(), Projeto.iEmp, id_venda);
   auto q = registro_venda::AbrirVenda(QString::fromLatin1(kSqlVenda), id_venda);
   registro_venda::Copiar(cdsVenda, *q,
                          {QStringLiteral("valor_tx"), QStringLiteral("couvert_m"), QStringLiteral("couvert_f"),

@@ -33,6 +33,7 @@
 #include "platform/db/MemTable.h"
 #include "printing/CupomVenda.h"
 #include "sales/closing/ConjuntosCupom.h"
+#include "sales/closing/FechamentoVenda.h"
 #include "sales/closing/ListaPagamentos.h"
 
 // The sale of the open keyboard checkout screen (its ven_001; 0 when none is
@@ -74,6 +75,9 @@ class TVendaPDV {
   // couvert_f, valor_pag1..3, cod_pag1..3, total_pago, valor_restante,
   // valor_troco, valor_total_venda, data_atual.
   db::MemTable cdsVenda;
+  // The sale's contents as they were read, before the record: the closing
+  // refuses the sale when another terminal changed them since.
+  ConteudoVenda conteudo;
   // The payment list the receipt prints (cdsParcelasPagamentos).
   TListaPagamentos lista;
   db::MemTable& cdsParcelasPagamentos() { return lista.cdsParcelasPagamentos; }

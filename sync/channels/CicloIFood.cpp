@@ -109,6 +109,8 @@ void TCicloIFood::EntregarStatus() {
 void TCicloIFood::PedidoIFoodVersaoMerchant() {
   if (!config_.Ativo) return;
   EntregarStatus();
+  // The confirmations an earlier cycle wrote but did not get through.
+  cliente_.EnviarAceitesPendentes();
 
   const QString resposta = cliente_.Polling();
   if (cliente_.UltimoStatus() == 200 && !resposta.trimmed().isEmpty()) {

@@ -1,8 +1,9 @@
 #pragma once
 // The companion's iFood order cycle: what each tick of the 30 s iFood timer
 // does. It hands the three status jobs over (they run 5 s later, after the
-// cycle, as jobs of their own), polls iFood's event queue, handles each event
-// in order and acknowledges it, and files away old order files.
+// cycle, as jobs of their own), sends the confirmations imported orders still
+// owe (common/IntegracaoPedido.h), polls iFood's event queue, handles each
+// event in order and acknowledges it, and files away old order files.
 //
 // Per event: the order is fetched by id (an answer that is not 200 or cannot
 // be read leaves the event unacknowledged for the next poll); a new order of

@@ -221,11 +221,17 @@ void TDataBase::CriarCamposTabelaVenda() {
                              {"DELIVERYDATETIME", "varchar(30)", nullptr},
                              {"NOME_LOJA", "varchar(50)", nullptr},
                              {"MERCHANT_ID", "varchar(50)", nullptr},
-                             {kColunaChaveIntegracao, kTipoChaveIntegracao, nullptr}});
+                             {kColunaChaveIntegracao, kTipoChaveIntegracao, nullptr},
+                             {kColunaAceiteIntegracao, kTipoAceiteIntegracao, nullptr},
+                             {kColunaDataAceiteIntegracao, kTipoDataAceiteIntegracao, nullptr}});
   AlargarCampo("venda", "observacao_ifood", 250);
   if (!indices_.contains(QLatin1String(kIndiceChaveIntegracao))) {
     RodaExec(SqlIndiceChaveIntegracao());
     indices_.insert(QLatin1String(kIndiceChaveIntegracao));
+  }
+  if (!indices_.contains(QLatin1String(kIndiceAceiteIntegracao))) {
+    RodaExec(SqlIndiceAceiteIntegracao());
+    indices_.insert(QLatin1String(kIndiceAceiteIntegracao));
   }
 }
 

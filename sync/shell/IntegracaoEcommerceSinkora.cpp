@@ -262,11 +262,9 @@ void TIntegracaoEcommerceSinkora::GravarPedido(UECommerce_Pedidos::TItems pedido
     ExibirLog(QStringLiteral("Gerando pagamento ID ") + QString::number(pedido.formaPagamento) +
               QStringLiteral(" valor ") + txt::FloatToStr(pedido.total));
 
-    // Kestrova shows the order once it is complete: in this transaction it is.
-    db::Query q(&conexao_);
-    q.SQL.setText(QStringLiteral("UPDATE VENDA SET pedido_integracao_finalizou = true WHERE VEN_001 = :VEN_001"));
-    q.ParamByName(QStringLiteral("VEN_001")).setValue(idVenda);
-    q.ExecSQL();
+    // Kestrova shows the order once it is complete: in this transaction it
+    // is, with the print flag and the acceptance it owes.
+    MarcarPedidoImportado(conexao_, idVenda, {.aceitaAutomatico = aceitaAutomatico, .finalizou = true});
   });
 
   if (resultado == TIntegracaoPedido::Resultado::JaIntegrado) {
@@ -277,12 +275,19 @@ void TIntegracaoEcommerceSinkora::GravarPedido(UECommerce_Pedidos::TItems pedido
   StatusIntegrado(pedido.idPedido);
   StatusClienteIntegrado(pedido.idPedido);
   ExibirLog(QString());
-  if (aceitaAutomatico) {
-    StatusEmPreparo(pedido.idPedido);
-    db::Query q(&conexao_);
-    q.SQL.setText(
-        QStringLiteral("UPDATE VENDA SET IMPRIMIR_AUTOMATICO = TRUE, CONFIRMOU_IFOOD = TRUE WHERE VEN_001 = :VEN_001"));
-    q.ParamByName(QStringLiteral("VEN_001")).setValue(idVenda);
-    q.ExecSQL();
-  }
+  EnviarAceitePendente(conexao_, idVenda, [&] { return EmPreparo(pedido.idPedido); });
+}
+
+RespostaAceite TIntegracaoEcommerceSinkora::EmPreparo(qint64 idPedido) {
+  if (StatusEmPreparo(idPedido)) return RespostaAceite::Aceito;
+  // An answer that is no number is no answer (a failed request reads so too).
+  return FResponse < 0 ? RespostaAceite::SemResposta : RespostaAceite::Recusado;
+}
+
+void TIntegracaoEcommerceSinkora::EnviarPendentes() {
+  ::EnviarAceitesPendentes(conexao_, OrigemPedido::Ecommerce, [this](const QString& id) {
+    bool ok = false;
+    const qint64 pedido = id.toLongLong(&ok);
+    return ok ? EmPreparo(pedido) : RespostaAceite::Recusado;
+  });
 }

@@ -6,10 +6,12 @@
 // ECOMMERCE:<idPedido>, in one transaction per order: an order is written
 // whole or not at all, and an order polled again is never a second sale.
 //
+// With automatic acceptance (configuracao.ini [GERAL]
+// INTEGRACAO_ACEITA_AUTOMATICO) the sale is written with its print flag for
+// Kestrova and the acceptance it owes the store (common/IntegracaoPedido.h).
 // After an order's commit the store is told that the order and its customer
-// were taken in; with automatic acceptance (configuracao.ini [GERAL]
-// INTEGRACAO_ACEITA_AUTOMATICO) it is also told "in preparation" and the sale
-// is flagged for Kestrova's automatic printing.
+// were taken in and, when owed, "in preparation" (recorded); each pass first
+// tells the store of the acceptances earlier passes still owe.
 //
 // With a job runner every order is a job of its own (posted in list order),
 // so the window's other work runs between two orders; without one (tests,
@@ -21,6 +23,7 @@
 #include <memory>
 
 #include "common/IntegracaoEcommerce.h"
+#include "common/IntegracaoPedido.h"
 
 class TFilaTrabalhos;
 
@@ -49,8 +52,11 @@ class TIntegracaoEcommerceSinkora : public TIntegracaoEcommerce {
 
  protected:
   void GravarPedidos() override;
+  void EnviarPendentes() override;
 
  private:
+  // "In preparation" as an acceptance's answer.
+  RespostaAceite EmPreparo(qint64 idPedido);
   // Writes one order (the checks, the transaction, the reports after it).
   void GravarPedido(UECommerce_Pedidos::TItems pedido);
 

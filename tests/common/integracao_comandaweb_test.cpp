@@ -12,6 +12,7 @@
 #include <atomic>
 #include <thread>
 
+#include "MorteNaInstrucao.h"
 #include "PedidoImportadoTeste.h"
 #include "QtApp.h"
 #include "ServidorHttpLocal.h"
@@ -320,21 +321,111 @@ TEST_F(IntegracaoComandaWebTest, AutomaticAcceptanceConfirmsAndFlagsForPrinting)
   struct Caso {
     long long id;
     int status;
-  } casos[] = {{401, 204}, {402, 500}};  // flagged even when the confirmation fails
+    const char* aceite;  // as recorded after the pass
+  } casos[] = {{401, 204, "A"}, {402, 500, "P"}, {403, 409, "R"}, {404, 200, "A"}};  // flagged whatever it answered
+  const auto confirmacoes = [&](long long id) {
+    return servidor_->pedidos("POST", kRaiz + "/orders/" + QByteArray::number(id) + "/confirm").size();
+  };
   for (const Caso& c : casos) {
     servidor_->rota("POST", kRaiz + "/orders/" + QByteArray::number(c.id) + "/confirm", c.status, "");
     listar(QByteArray(R"([{"id":)") + QByteArray::number(c.id) + "}]");
     pedido(c.id, pedidoPadrao(c.id));
     passar();
-    EXPECT_EQ(servidor_->pedidos("POST", kRaiz + "/orders/" + QByteArray::number(c.id) + "/confirm").size(), 1u);
-    auto v = conn().exec(QStringLiteral("select imprimir_automatico, confirmou_ifood from venda where pedido_ifood = '%1'").arg(c.id));
-    ASSERT_EQ(v->rows(), 1);
-    EXPECT_TRUE(v->value(0, 0).toBool()) << c.id;
-    EXPECT_TRUE(v->value(0, 1).toBool()) << c.id;
+    EXPECT_EQ(confirmacoes(c.id), 1u) << c.id;
+    EXPECT_EQ(kvtest::EstadoPedidoImportado(conn(), QStringLiteral("COMANDAWEB:%1").arg(c.id)),
+              QStringLiteral("impressao:1 confirmado:1 aceite:%1 itens:5 pagamentos:1").arg(QLatin1String(c.aceite)))
+        << c.id;
   }
   const auto confirmacao = servidor_->pedidos("POST", kRaiz + "/orders/401/confirm");
   EXPECT_EQ(confirmacao[0].cabecalho("X-API-KEY"), QByteArray("chave-123"));
+  // The unanswered one is sent again by every later pass until the partner
+  // takes it (the passes of 403 and 404 did), the refused one never.
+  EXPECT_EQ(confirmacoes(402), 3u);
+  servidor_->rota("POST", kRaiz + "/orders/402/confirm", 204, "");
+  passar();
+  EXPECT_EQ(confirmacoes(402), 4u);
+  EXPECT_EQ(confirmacoes(403), 1u);
+  EXPECT_EQ(um(QStringLiteral("select aceite_integracao || ':' || (data_aceite_integracao is not null) from venda "
+                              "where chave_integracao = 'COMANDAWEB:402'")),
+            QStringLiteral("A:true"));
+  passar();
+  EXPECT_EQ(confirmacoes(402), 4u);
+  // Without automatic acceptance nothing is owed and nothing is flagged.
+  GravarGeralBoolean(QStringLiteral("INTEGRACAO_ACEITA_AUTOMATICO"), false);
+  listar(R"([{"id":405}])");
+  pedido(405, pedidoPadrao(405));
+  passar();
+  EXPECT_EQ(confirmacoes(405), 0u);
+  EXPECT_EQ(kvtest::EstadoPedidoImportado(conn(), QStringLiteral("COMANDAWEB:405")),
+            QStringLiteral("impressao:0 confirmado:0 aceite:- itens:5 pagamentos:1"));
 }
+
+TEST_F(IntegracaoComandaWebTest, AnAcceptanceAnotherPassIsSendingIsNotSentTwice) {
+  GravarGeralBoolean(QStringLiteral("INTEGRACAO_ACEITA_AUTOMATICO"), true);
+  listar(R"([{"id":411}])");
+  pedido(411, pedidoPadrao(411));
+  servidor_->rota("POST", kRaiz + "/orders/411/confirm", 500, "");
+  passar();  // written and owed: the partner did not take it
+  const long long venda = contar(QStringLiteral("select ven_001 from venda where chave_integracao = 'COMANDAWEB:411'"));
+  servidor_->rota("POST", kRaiz + "/orders/411/confirm", 204, "");
+  // The other program holds the sale's acceptance lock (it is sending it now).
+  auto outro = database().connect();
+  outro->exec(QStringLiteral("select pg_advisory_lock(hashtext('VENDA.ACEITE_INTEGRACAO'), $1)"),
+              {QVariant(static_cast<int>(venda))});
+  TIntegracaoComandaWeb cliente(conn());
+  EXPECT_EQ(cliente.EnviarAceitesPendentes(), 0);
+  EXPECT_EQ(servidor_->pedidos("POST", kRaiz + "/orders/411/confirm").size(), 1u);
+  // It recorded the answer before letting go: nothing is left to send.
+  outro->exec(QStringLiteral("update venda set aceite_integracao = 'A' where ven_001 = $1"), {QVariant(venda)});
+  outro.reset();
+  EXPECT_EQ(cliente.EnviarAceitesPendentes(), 0);
+  EXPECT_EQ(servidor_->pedidos("POST", kRaiz + "/orders/411/confirm").size(), 1u);
+  // A sale cancelled while the acceptance was owed is never accepted.
+  conn().exec(QStringLiteral("update venda set aceite_integracao = 'P', sit_001 = 2 where ven_001 = $1"), {QVariant(venda)});
+  EXPECT_EQ(cliente.EnviarAceitesPendentes(), 0);
+  EXPECT_EQ(servidor_->pedidos("POST", kRaiz + "/orders/411/confirm").size(), 1u);
+}
+
+// A pass whose connection dies at each statement of the order and its
+// acceptance: the database holds nothing of the order or all of it with its
+// flags, and the next pass finishes it with one acceptance, once.
+class ComandaWebMorteTest : public IntegracaoComandaWebTest,
+                            public ::testing::WithParamInterface<kvtest::PontoMortePedido> {};
+
+TEST_P(ComandaWebMorteTest, TheNextPassFinishesTheOrderOnce) {
+  const kvtest::PontoMortePedido& ponto = GetParam();
+  GravarGeralBoolean(QStringLiteral("INTEGRACAO_ACEITA_AUTOMATICO"), true);
+  listar(R"([{"id":921}])");
+  pedido(921, pedidoPadrao(921));
+  servidor_->rota("POST", kRaiz + "/orders/921/confirm", 204, "");
+  const auto aceites = [&] { return servidor_->pedidos("POST", kRaiz + "/orders/921/confirm").size(); };
+  const QString chave = QStringLiteral("COMANDAWEB:921");
+  const QString inteiro = QStringLiteral("impressao:1 confirmado:1 aceite:%1 itens:5 pagamentos:1");
+  const auto antes = linhasGravadas();
+  {
+    auto vitima = database().connect();
+    kvtest::MorteNaInstrucao morte(*vitima, database().connect(), QString::fromLatin1(ponto.padrao));
+    EXPECT_ANY_THROW(passar(vitima.get()));
+    ASSERT_TRUE(morte.morreu()) << "no statement matched";
+  }
+  if (ponto.gravado) {
+    EXPECT_EQ(kvtest::EstadoPedidoImportado(conn(), chave), inteiro.arg(QLatin1Char('P')));
+  } else {
+    EXPECT_EQ(kvtest::EstadoPedidoImportado(conn(), chave), QStringLiteral("nada"));
+    EXPECT_EQ(linhasGravadas(), antes) << "customer and products go back with the order";
+  }
+  const std::size_t ouvidos = ponto.aceiteOuvido ? 1 : 0;
+  EXPECT_EQ(aceites(), ouvidos);
+
+  EXPECT_EQ(passar().falhas, 0);
+  EXPECT_EQ(kvtest::EstadoPedidoImportado(conn(), chave), inteiro.arg(QLatin1Char('A')));
+  EXPECT_EQ(aceites(), ouvidos + 1) << "the next pass sends the acceptance once";
+  passar();
+  EXPECT_EQ(aceites(), ouvidos + 1) << "and no later pass sends it again";
+  EXPECT_EQ(kvtest::EstadoPedidoImportado(conn(), chave), inteiro.arg(QLatin1Char('A')));
+}
+INSTANTIATE_TEST_SUITE_P(Pontos, ComandaWebMorteTest, ::testing::ValuesIn(kvtest::kPontosMortePedido),
+                         kvtest::NomePontoMorte);
 
 TEST_F(IntegracaoComandaWebTest, StatusCommandsTakeOnly200And204) {
   QPlainTextEdit memo;

@@ -397,6 +397,7 @@ TEST_F(AcoesPainelTest, ChangeAndViewOpenTheEntryInTheirModes) {
     bool visualizar;   // F7 instead of F6
     QString recusa;    // empty: the entry opens
     bool somenteVer;   // visualizar_somente of the entry
+    bool despachadoEmOutro = false;  // another terminal dispatched it after the list was read
   } casos[] = {
       {"change", 0, 901, false, QString(), false},
       {"view", 0, 901, true, QString(), true},
@@ -404,6 +405,8 @@ TEST_F(AcoesPainelTest, ChangeAndViewOpenTheEntryInTheirModes) {
       {"in transit, viewed", 2, 900, true, QString(), true},
       {"finalised scheduled order: only viewed", 3, 903, false, QString(), true},
       {"ifood awaiting acceptance", 0, 904, false, QString(), false},
+      {"dispatched meanwhile on another terminal", 0, 901, false,
+       QStringLiteral("Não é permitida alteração de pedidos EM TRANSITO!"), false, true},
   };
   conn().execScript(QStringLiteral("update venda set confirmou_ifood = false, id_ifood_novo = '77' where ven_001 = 904"));
   for (const Caso& c : casos) {
@@ -412,9 +415,12 @@ TEST_F(AcoesPainelTest, ChangeAndViewOpenTheEntryInTheirModes) {
     auto f = abrirPainel();
     QRadioButton* abas[] = {f->rbProducao, f->rbRetirada, f->rbEntrega, f->rbEncomendas};
     irPara(*f, abas[c.aba], c.venda);
+    if (c.despachadoEmOutro)
+      database().connect()->exec(QStringLiteral("update venda set sit_001 = 6 where ven_001 = $1"), {QVariant(c.venda)});
     if (!c.recusa.isEmpty()) dialogos->expectMessage(QStringLiteral("Atenção"), c.recusa);
     int k = c.visualizar ? Qt::Key_F7 : Qt::Key_F6;
     f->FormKeyDown(k, Qt::NoModifier);
+    if (c.despachadoEmOutro) conn().exec(QStringLiteral("update venda set sit_001 = 8 where ven_001 = $1"), {QVariant(c.venda)});
     if (!c.recusa.isEmpty()) {
       EXPECT_TRUE(abertos.empty());
       continue;

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "../printing/impressoras_teste.h"
+#include "delivery/PedidoDelivery.h"
 #include "delivery/TfrmControleDeliveryFechamento.h"
+#include "sales/tables/PedidoTouch.h"
 #include "delivery/VendaDelivery.h"
 #include "itens_venda_apoio.h"
 #include "sales/closing/AreaBotoesPagamento.h"
@@ -508,6 +510,45 @@ TEST_F(FechamentoDeliveryTest, TheClosingAsksForTheNetTotalAlsoOfAScheduledOrder
     else
       EXPECT_EQ(s(retrato()), s(antes));
   }
+}
+
+TEST_F(FechamentoDeliveryTest, AnItemAnotherTerminalAddsWhileTheClosingIsOpenRefusesIt) {
+  auto f = abrir(true);
+  pagar(*f, kDinheiro, 65);
+  // The order's entry form on another terminal adds a 10,00 soft drink.
+  auto outra = database().connect();
+  {
+    TPedidoDelivery entrada(*outra);
+    ASSERT_TRUE(entrada.Abrir(800));
+    entrada.InserirItemCodigo({.id_material = 9502, .quantidade = 1, .valor_unit = 10, .valor_total = 10});
+  }
+  const QString antes = retrato();
+  dialogos->expectMessage(kAtencao, u("A venda 800 foi alterada em outro terminal depois que o fechamento foi aberto "
+                                      "(itens, total, desconto ou taxa de serviço). Nada foi gravado: feche esta tela e "
+                                      "abra o fechamento novamente para conferir os valores."));
+  f->btConfirmaClick();
+  EXPECT_NE(f->FTag, 1);
+  EXPECT_FALSE(f->Fechado());
+  EXPECT_EQ(s(retrato()), s(antes));
+  // Opened again, the closing pays for the whole order.
+  auto g = abrir(true);
+  pagar(*g, kDinheiro, 75);
+  g->btConfirmaClick();
+  EXPECT_EQ(g->FTag, 1);
+  EXPECT_EQ(s(itensEncerramento()), "1:75:0");
+  EXPECT_EQ(s(movimentos()), "1:75:");
+  // A dispatched order takes no item from the other terminal at all.
+  pedido(801, 1, 6, 5, 65);
+  itemPedido({.venda = 801, .item = 1, .produto = 9501, .qtde = 1, .preco = 40});
+  TPedidoDelivery entrada(*outra);
+  ASSERT_TRUE(entrada.Abrir(801));
+  EXPECT_THROW(entrada.InserirItemCodigo({.id_material = 9502, .quantidade = 1, .valor_unit = 10, .valor_total = 10}),
+               PedidoEmTransito);
+  EXPECT_EQ(valor(u("select count(*) || ':' || sum(ite_005) from vendaitem where ven_001 = 801")), u("1:40"));
+  // Nor one of a closed order.
+  conn().execScript(u("update venda set sit_001 = 1 where ven_001 = 801"));
+  EXPECT_THROW(entrada.InserirItemCodigo({.id_material = 9502, .quantidade = 1, .valor_unit = 10, .valor_total = 10}),
+               VendaNaoAbertaErro);
 }
 
 TEST_F(FechamentoDeliveryTest, OnAccountRunsTheCreditDialogUnshownAndWritesTheReceivables) {

@@ -5,6 +5,7 @@
 // item numbers per order; a re-run replacing an earlier closing; unticked
 // orders only marked for upload; the online-menu 'F' row; the closing's own id
 // when another terminal's closing lands at the same moment.
+#include "delivery/PedidoDelivery.h"
 #include "delivery/TfrmDeliveryFinalizarEmLote.h"
 #include "finalizacao_apoio.h"
 #include "shell/forms/FormFactory.h"
@@ -188,6 +189,62 @@ TEST_F(LoteDeliveryTest, EachOrderNumbersItsItemsAndOnlyTickedOrdersClose) {
   EXPECT_EQ(s(eventos()), "F:CW-852:false");
   EXPECT_EQ(lista(QStringLiteral("select string_agg(ven_001 || ':' || enc_001, ' ' order by enc_001) from encerravenda")),
             QStringLiteral("851:1 852:2"));
+}
+
+TEST_F(LoteDeliveryTest, AnOrderChangedOnAnotherTerminalAfterTheListIsRefusedAndTheOthersClose) {
+  pedido({.id = 851, .minutos = 50});
+  antecipado(851, kDinheiro, 65);
+  // A half-and-half pizza more (2 x 12.50) on the second order.
+  pedido({.id = 852, .minutos = 40});
+  itemPedido({.venda = 852, .item = 3, .produto = 9501, .qtde = 0.5, .preco = 25, .fracionado = 1});
+  itemPedido({.venda = 852, .item = 4, .produto = 9502, .qtde = 0.5, .preco = 25, .fracionado = 1});
+  conn().execScript(QStringLiteral("update venda set ven_009 = 90 where ven_001 = 852"));
+  antecipado(852, kDinheiro, 90);
+  pedido({.id = 853, .minutos = 30});
+  antecipado(853, kCartao, 40);
+  antecipado(853, kDinheiro, 25);
+  auto f = abrir();
+  ASSERT_EQ(s(listados(*f)), "851:65 852:90 853:65");
+
+  // Meanwhile another terminal opens the orders in its entry form: a dispatched
+  // order takes no new item, but its pizza may go.
+  auto outra = database().connect();
+  {
+    TPedidoDelivery entrada(*outra);
+    ASSERT_TRUE(entrada.Abrir(851));
+    EXPECT_THROW(entrada.InserirItemCodigo({.id_material = 9502, .quantidade = 1, .valor_unit = 10, .valor_total = 10}),
+                 PedidoEmTransito);
+    ASSERT_TRUE(entrada.Abrir(852));
+    entrada.RemoverGrupoFracionado(1);
+  }
+  EXPECT_EQ(valor(QStringLiteral("select count(*) from vendaitem where ven_001 = 851")), QStringLiteral("2"));
+  EXPECT_EQ(valor(QStringLiteral("select ven_009 from venda where ven_001 = 852")), QStringLiteral("65"));
+
+  dialogos->expectMessage(kAtencao, QStringLiteral("A venda 852 foi alterada em outro terminal depois que o fechamento "
+                                                   "foi aberto (itens, total, desconto ou taxa de serviço). Nada foi "
+                                                   "gravado: feche esta tela e abra o fechamento novamente para conferir "
+                                                   "os valores."));
+  f->FinalizarLote();
+  EXPECT_TRUE(f->Fechado());
+  EXPECT_EQ(s(estado(851)), "1|-1|21:30|0");
+  EXPECT_EQ(s(estado(852)), "6|0|-|0");  // not closed, marked for upload as every listed order
+  EXPECT_EQ(s(estado(853)), "1|-1|21:30|0");
+  EXPECT_EQ(s(itens(852)), "");
+  EXPECT_EQ(s(movimentos(852)), "");
+  // The money of every closed order is its payments: header, rows and movements.
+  EXPECT_EQ(lista(QStringLiteral(
+                "select string_agg(e.ven_001 || ':' || e.enc_003 || ':' ||"
+                " (select sum(i.ite_003) from encerravendaitem i where i.enc_001 = e.enc_001 and i.emp_001 = e.emp_001)"
+                " || ':' || (select sum(c.valor) from caixaitem c where c.id_venda = e.ven_001)"
+                " || ':' || (select sum(p.valor) from venda_pag_antecipado p where p.id_venda = e.ven_001),"
+                " ' ' order by e.ven_001) from encerravenda e")),
+            QStringLiteral("851:65:65:65:65 853:65:65:65:65"));
+  // Listed again, the order closes at what it holds now.
+  auto g = abrir();
+  ASSERT_EQ(s(listados(*g)), "852:65");
+  g->FinalizarLote();
+  EXPECT_EQ(s(estado(852)), "1|-1|21:30|0");
+  EXPECT_EQ(s(itens(852)), "1/1:1:65:0");
 }
 
 TEST_F(LoteDeliveryTest, NothingTickedOrTheQuestionDeclinedWritesNothing) {

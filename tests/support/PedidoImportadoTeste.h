@@ -2,7 +2,10 @@
 // What the tests of imported orders share: the rows an import writes, counted
 // (sales, their lines and payments, products, customers), so a test can tell
 // that a failed or repeated order left nothing behind.
+#include <gtest/gtest.h>
+
 #include <QList>
+#include <QVariant>
 #include <QString>
 #include <ostream>
 #include <string>
@@ -51,5 +54,49 @@ inline void FalharAoInserirEm(db::Connection& c, const QString& tabela) {
                               "falhar_teste();")
                    .arg(tabela));
 }
+
+// The sale of an imported order (by its key) as the kill-point tests compare
+// it: print flag and CONFIRMOU_IFOOD (1/0), the acceptance (P owed, A taken, R
+// refused, - none), its lines and payments; "nada" when there is no sale.
+inline QString EstadoPedidoImportado(db::Connection& c, const QString& chave) {
+  auto q = c.exec(QStringLiteral("SELECT COALESCE(v.imprimir_automatico, false), COALESCE(v.confirmou_ifood, false), "
+                                 "COALESCE(v.aceite_integracao, '-'), "
+                                 "(SELECT count(*) FROM vendaitem i WHERE i.ven_001 = v.ven_001), "
+                                 "(SELECT count(*) FROM venda_pag_antecipado p WHERE p.id_venda = v.ven_001) "
+                                 "FROM venda v WHERE v.chave_integracao = $1"),
+                  {QVariant(chave)});
+  if (q->rows() == 0) return QStringLiteral("nada");
+  if (q->rows() > 1) return QStringLiteral("%1 vendas").arg(q->rows());
+  return QStringLiteral("impressao:%1 confirmado:%2 aceite:%3 itens:%4 pagamentos:%5")
+      .arg(q->value(0, 0).toBool() ? 1 : 0)
+      .arg(q->value(0, 1).toBool() ? 1 : 0)
+      .arg(q->value(0, 2).toString())
+      .arg(q->value(0, 3).toLongLong())
+      .arg(q->value(0, 4).toLongLong());
+}
+
+// Where the kill-point tests of the imported-order writers cut a connection
+// (MorteNaInstrucao.h): the sale's insert, a line, a payment and the flags,
+// all inside the order's transaction; then the read of the owed acceptance
+// just before it is sent, and its record just after the channel took it.
+struct PontoMortePedido {
+  const char* id;           // the case's name in the test list
+  const char* nome;
+  const char* padrao;       // the statement's text (case ignored)
+  bool gravado;             // the order had committed when the connection died
+  bool aceiteOuvido;        // the channel had taken the acceptance by then
+};
+inline void PrintTo(const PontoMortePedido& p, std::ostream* os) { *os << p.nome; }
+inline std::string NomePontoMorte(const ::testing::TestParamInfo<PontoMortePedido>& i) { return i.param.id; }
+inline constexpr PontoMortePedido kPontosMortePedido[] = {
+    {"Venda", "a venda", R"(^INSERT INTO VENDA \()", false, false},
+    {"Item", "um item", R"(^INSERT INTO VENDAITEM \()", false, false},
+    {"Pagamento", "um pagamento", R"(^INSERT INTO venda_pag_antecipado \()", false, false},
+    {"Marcas", "as marcas", R"(^UPDATE VENDA SET .*IMPRIMIR_AUTOMATICO = TRUE)", false, false},
+    {"AceiteAntesDeEnviado", "o aceite, antes de enviado", R"(^SELECT 1 FROM VENDA WHERE VEN_001 = \$1 AND aceite_integracao = 'P')", true,
+     false},
+    {"AceiteAoSerRegistrado", "o aceite, ao ser registrado", R"(SET aceite_integracao = \$1, data_aceite_integracao = LOCALTIMESTAMP)", true,
+     true},
+};
 
 }  // namespace kvtest

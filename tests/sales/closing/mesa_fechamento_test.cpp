@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <sys/stat.h>
 
 #include "FechamentoFixture.h"
 #include "platform/ini/IniFile.h"
@@ -322,6 +323,42 @@ TEST_F(MesaFechamentoTest, FourConfirmsWithoutFiscalDocumentAndTheTickIsStoredOn
   g->FormKeyDown(esc, Qt::NoModifier);
   EXPECT_EQ(g->Tag, 0);
   EXPECT_TRUE(LerImprimirFechamentoMesaBalcao());
+}
+
+TEST_F(MesaFechamentoTest, TheSettingsFileIsRewrittenOnlyWhenTheTickChanged) {
+  // Every write of the file replaces it (a new file renamed over the old one):
+  // its identity on disk tells whether a closing wrote it.
+  const auto identidade = [] {
+    struct stat st {};
+    return ::stat(ArquivoConfiguracao().toLocal8Bit().constData(), &st) == 0 ? st.st_ino : ino_t{0};
+  };
+  const ino_t antes = identidade();
+  ASSERT_NE(antes, ino_t{0});
+  auto f = abrir();
+  pagarNaTela(*f, kDinheiro, 90);
+  f->ckImprimirCupom->setChecked(false);  // as stored
+  f->btConfirmaClick();
+  ASSERT_EQ(f->Tag, 1);
+  f->Close();
+  EXPECT_EQ(identidade(), antes) << "the closing and the close kept the stored tick: nothing to write";
+
+  // Another sale closed with the tick changed: written, and read back.
+  conn().execScript(u("update venda set sit_001 = 8 where ven_001 = 700; delete from encerravendaitem; "
+                      "delete from encerravenda; delete from caixaitem;"));
+  auto g = abrir();
+  pagarNaTela(*g, kDinheiro, 90);
+  g->ckImprimirCupom->setChecked(true);
+  {
+    ScriptedDialogs d;  // the receipt may not reach a printer here
+    d.allowAll();
+    g->btConfirmaClick();
+  }
+  ASSERT_EQ(g->Tag, 1);
+  const ino_t depois = identidade();
+  EXPECT_NE(depois, antes);
+  EXPECT_TRUE(LerImprimirFechamentoMesaBalcao());
+  g->Close();
+  EXPECT_EQ(identidade(), depois) << "closing the form stores the same tick again: no second write";
 }
 
 // ----------------------------------------------------------------- end to end, with the receipt

@@ -86,6 +86,39 @@ class PdvFechamentoTest : public FechamentoTest {
   std::unique_ptr<NFCeTeste> nfce;
 };
 
+// ----------------------------------------------------------------- two terminals
+
+TEST_F(PdvFechamentoTest, AnItemAnotherTerminalChangesWhileTheClosingIsOpenRefusesIt) {
+  auto f = abrir();
+  pagarLinha(*f, 1, kDinheiro, 90);
+  // Another terminal raises the quantity of the last item and the sale's total.
+  auto outra = database().connect();
+  outra->execScript(u("update vendaitem set ite_002 = 4, ite_005 = 40 where ven_001 = 700 and ite_001 = 3;"
+                      "select fn_calcula_total_venda(700, 1);"));
+  const QString antes = retratoPDV();
+  {
+    ScriptedDialogs d;
+    d.expectMessage(kAtencao, u("A venda 31 foi alterada em outro terminal depois que o fechamento foi aberto (itens, "
+                                "total, desconto ou taxa de serviço). Nada foi gravado: feche esta tela e abra o "
+                                "fechamento novamente para conferir os valores."));
+    f->btConfirmarClick();
+  }
+  EXPECT_NE(f->Tag, 1);
+  EXPECT_TRUE(nfce->pedidos.empty()) << "no document for a sale it would not have paid";
+  EXPECT_EQ(retratoPDV(), antes);
+  // Opened again, the closing pays the sale as it is now.
+  nfce->respostas = {autoriza()};
+  auto g = abrir();
+  pagarLinha(*g, 1, kDinheiro, 110);
+  {
+    ScriptedDialogs d;
+    g->btConfirmarClick();
+  }
+  EXPECT_EQ(g->Tag, 1);
+  EXPECT_EQ(texto(u("select enc_003 || ':' || (select sum(ite_003) from encerravendaitem) from encerravenda")),
+            u("110:110"));
+}
+
 // ----------------------------------------------------------------- creation
 
 struct CasoCriacao {

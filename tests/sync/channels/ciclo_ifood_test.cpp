@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/MerchantTeste.h"
+#include "MorteNaInstrucao.h"
 #include "PedidoImportadoTeste.h"
 #include "QtApp.h"
 #include "TestDatabase.h"
@@ -62,11 +63,13 @@ class CicloIFoodTest : public kvtest::DbTest {
     DbTest::TearDown();
   }
 
-  // The window's objects, read at its start.
-  void criar() {
+  // The window's objects, read at its start (on the connection given, the
+  // suite's by default).
+  void criar(db::Connection* c = nullptr) {
+    db::Connection& conexao = c ? *c : conn();
     ciclo_.reset();
-    config_ = std::make_unique<TIFoodConfig>(conn(), QString::fromLatin1(TIFoodConfig::kVersaoMerchant));
-    cliente_ = std::make_unique<TMerchantIfood>(conn());
+    config_ = std::make_unique<TIFoodConfig>(conexao, QString::fromLatin1(TIFoodConfig::kVersaoMerchant));
+    cliente_ = std::make_unique<TMerchantIfood>(conexao);
     ciclo_ = std::make_unique<TCicloIFood>(*config_, *cliente_,
                                            [this](const QString& f, int ms, std::function<void()> t) {
                                              entregas.push_back({f, ms, std::move(t)});
@@ -196,6 +199,54 @@ TEST_F(CicloIFoodTest, APlacedOrderBecomesASaleWithItsFilesAndIsAcknowledged) {
     EXPECT_EQ(fontes, (QStringList{"BuscarDespacho", "BuscarProntoPraRetirar", "BuscarVendasCanceladas"}));
   }
 }
+
+// A cycle whose connection dies at each statement of an order's import and
+// its confirmation: the database holds nothing of the order or all of it with
+// its flags, the event waits in the queue, and the next cycle finishes the
+// order with one confirmation, once.
+class CicloIFoodMorteTest : public CicloIFoodTest, public ::testing::WithParamInterface<kvtest::PontoMortePedido> {};
+
+TEST_P(CicloIFoodMorteTest, TheNextCycleFinishesTheOrderOnce) {
+  const kvtest::PontoMortePedido& ponto = GetParam();
+  GravarGeralBoolean(QStringLiteral("INTEGRACAO_ACEITA_AUTOMATICO"), true);
+  const QString id = QStringLiteral("p-morte");
+  servir(id.toStdString());
+  evento(QStringLiteral("e-morte"), "PLACED", id);
+  const QString chave = QStringLiteral("IFOOD:") + id;
+  const QString inteiro = QStringLiteral("impressao:1 confirmado:1 aceite:%1 itens:1 pagamentos:1");
+  const auto confirmacoes = [&] { return ifood.pedidosAcao(id, "confirm").size(); };
+  const auto antes = kvtest::LinhasPedidoImportado(conn());
+  {
+    auto vitima = database().connect();
+    criar(vitima.get());
+    {
+      kvtest::MorteNaInstrucao morte(*vitima, database().connect(), QString::fromLatin1(ponto.padrao));
+      EXPECT_ANY_THROW(ciclo().PedidoIFoodVersaoMerchant());
+      ASSERT_TRUE(morte.morreu()) << "no statement matched";
+    }
+    criar();  // the window's objects on a live connection again
+  }
+  if (ponto.gravado) {
+    EXPECT_EQ(kvtest::EstadoPedidoImportado(conn(), chave), inteiro.arg(QLatin1Char('P')));
+  } else {
+    EXPECT_EQ(kvtest::EstadoPedidoImportado(conn(), chave), QStringLiteral("nada"));
+    EXPECT_EQ(kvtest::LinhasPedidoImportado(conn()), antes) << "customer and products go back with the order";
+  }
+  EXPECT_EQ(ifood.eventosPendentes(), QStringList{QStringLiteral("e-morte")});
+  const std::size_t ouvidas = ponto.aceiteOuvido ? 1 : 0;
+  EXPECT_EQ(confirmacoes(), ouvidas);
+
+  ciclo().PedidoIFoodVersaoMerchant();
+  EXPECT_EQ(kvtest::EstadoPedidoImportado(conn(), chave), inteiro.arg(QLatin1Char('A')));
+  EXPECT_EQ(confirmacoes(), ouvidas + 1) << "the next cycle confirms the order once";
+  EXPECT_TRUE(ifood.eventosPendentes().isEmpty());
+  evento(QStringLiteral("e-morte-2"), "CONFIRMED", id);
+  ciclo().PedidoIFoodVersaoMerchant();
+  EXPECT_EQ(confirmacoes(), ouvidas + 1) << "and no later cycle confirms it again";
+  EXPECT_EQ(kvtest::EstadoPedidoImportado(conn(), chave), inteiro.arg(QLatin1Char('A')));
+}
+INSTANTIATE_TEST_SUITE_P(Pontos, CicloIFoodMorteTest, ::testing::ValuesIn(kvtest::kPontosMortePedido),
+                         kvtest::NomePontoMorte);
 
 TEST_F(CicloIFoodTest, TheHandedOverStatusJobsTellIFoodWhenTheyRun) {
   vendaConhecida(501, QStringLiteral("s-1"));

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "MorteNaInstrucao.h"
+#include "PedidoImportadoTeste.h"
 #include "QtApp.h"
 #include "ServidorTlsLocal.h"
 #include "apoio_loja.h"
@@ -92,12 +94,13 @@ class EcommerceSinkoraTest : public kvtest::DbTest {
     for (const QByteArray& p : pedidos) lista += (lista.size() > 1 ? "," : "") + p;
     responder("_pedidosNovos.php", lista + "]");
   }
-  // One import pass, each order a job of the runner, which then runs them.
-  QStringList passar() {
+  // One import pass, each order a job of the runner, which then runs them
+  // (on the connection given, the suite's by default).
+  QStringList passar(db::Connection* c = nullptr) {
     TFilaTrabalhos fila;
     QStringList erros;
     fila.setTratadorErro([&erros](const QString& m) { erros << m; });
-    TIntegracaoEcommerceSinkora cliente(conn(), &fila);
+    TIntegracaoEcommerceSinkora cliente(c ? *c : conn(), &fila);
     cliente.Fmemo = [this](const QString& l) { log_ << l; };
     cliente.Integrar();
     fila.Processar();
@@ -407,6 +410,67 @@ TEST_F(EcommerceSinkoraTest, AutomaticAcceptanceReportsPreparationAndFlagsPrinti
     }
   }
 }
+
+TEST_F(EcommerceSinkoraTest, AnUnansweredPreparationIsSentByTheNextPassAndARefusalIsNot) {
+  GravarGeralBoolean(QStringLiteral("INTEGRACAO_ACEITA_AUTOMATICO"), true);
+  struct Caso {
+    long long id;
+    const char* resposta;  // what the store answers to "in preparation"
+    const char* aceite;
+    int depois;  // reports of preparation after a second pass
+  } casos[] = {{1401, "2", "A", 1}, {1402, "nao autorizado", "P", 2}, {1403, "5", "R", 1}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.id);
+    responder("_mudancaStatus.php", c.resposta);
+    listar({pedidoJson(c.id)});
+    ASSERT_TRUE(passar().isEmpty());
+    const QString chave = QStringLiteral("ECOMMERCE:%1").arg(c.id);
+    EXPECT_EQ(kvtest::EstadoPedidoImportado(conn(), chave),
+              QStringLiteral("impressao:1 confirmado:1 aceite:%1 itens:3 pagamentos:1").arg(QLatin1String(c.aceite)));
+    responder("_mudancaStatus.php", "2");
+    listar({});
+    ASSERT_TRUE(passar().isEmpty());
+    EXPECT_EQ(chamadas("_mudancaStatus").filter(QStringLiteral("idPedido=%1&situacao=2").arg(c.id)).size(), c.depois);
+  }
+}
+
+// A pass whose connection dies at each statement of an order and its
+// acceptance: the database holds nothing of the order or all of it with its
+// flags, and the next pass finishes it with one report of preparation, once.
+class EcommerceMorteTest : public EcommerceSinkoraTest, public ::testing::WithParamInterface<kvtest::PontoMortePedido> {};
+
+TEST_P(EcommerceMorteTest, TheNextPassFinishesTheOrderOnce) {
+  const kvtest::PontoMortePedido& ponto = GetParam();
+  GravarGeralBoolean(QStringLiteral("INTEGRACAO_ACEITA_AUTOMATICO"), true);
+  listar({pedidoJson(1501)});
+  const QString chave = QStringLiteral("ECOMMERCE:1501");
+  const QString inteiro = QStringLiteral("impressao:1 confirmado:1 aceite:%1 itens:3 pagamentos:1");
+  const auto preparos = [&] { return chamadas("_mudancaStatus").filter(QStringLiteral("idPedido=1501&situacao=2")).size(); };
+  const auto antes = kvtest::LinhasPedidoImportado(conn());
+  {
+    auto vitima = database().connect();
+    kvtest::MorteNaInstrucao morte(*vitima, database().connect(), QString::fromLatin1(ponto.padrao));
+    EXPECT_FALSE(passar(vitima.get()).isEmpty()) << "the order's job ends with the lost connection";
+    ASSERT_TRUE(morte.morreu()) << "no statement matched";
+  }
+  if (ponto.gravado) {
+    EXPECT_EQ(kvtest::EstadoPedidoImportado(conn(), chave), inteiro.arg(QLatin1Char('P')));
+  } else {
+    EXPECT_EQ(kvtest::EstadoPedidoImportado(conn(), chave), QStringLiteral("nada"));
+    EXPECT_EQ(kvtest::LinhasPedidoImportado(conn()), antes) << "customer and products go back with the order";
+  }
+  const qsizetype ouvidos = ponto.aceiteOuvido ? 1 : 0;
+  EXPECT_EQ(preparos(), ouvidos);
+
+  EXPECT_TRUE(passar().isEmpty());
+  EXPECT_EQ(kvtest::EstadoPedidoImportado(conn(), chave), inteiro.arg(QLatin1Char('A')));
+  EXPECT_EQ(preparos(), ouvidos + 1) << "the next pass reports it once";
+  EXPECT_TRUE(passar().isEmpty());
+  EXPECT_EQ(preparos(), ouvidos + 1) << "and no later pass again";
+  EXPECT_EQ(contar(QStringLiteral("select count(*) from venda where chave_integracao = 'ECOMMERCE:1501'")), 1);
+}
+INSTANTIATE_TEST_SUITE_P(Pontos, EcommerceMorteTest, ::testing::ValuesIn(kvtest::kPontosMortePedido),
+                         kvtest::NomePontoMorte);
 
 TEST_F(EcommerceSinkoraTest, AnOrderPolledAgainIsOneSale) {
   listar({pedidoJson(1101)});
