@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Estoque.h"
 #include "shell/MenuServices.h"
@@ -162,7 +163,7 @@ void TfrmDetalheComposicao::SetorChange() {
                                " where id_composicao = :COMP and id_setor = :SETOR and id_empresa = :EMP"),
                 QVariantList{qrCadastro->FieldByName(QStringLiteral("id_composicao")).AsInteger(),
                  qrCadastro->FieldByName(QStringLiteral("id_setor")).AsInteger(), Projeto.iEmp});
-  edEstoqueSetor->setText(QString::number(quantidade, 'f', 3));
+  edEstoqueSetor->setText(txt::FormatFloat(QStringLiteral("0.000"), quantidade));
 }
 
 bool TfrmDetalheComposicao::RegistroEmUso() {

@@ -16,6 +16,7 @@
 
 #include <QEventLoop>
 #include <QThread>
+#include <utility>
 
 #include "common/ClienteIFood.h"
 #include "delivery/BuscaClienteDelivery.h"
@@ -283,8 +284,12 @@ void TfrmControleDelivery::montarTela() {
   cxGridDelivery->setObjectName(QStringLiteral("cxGridDelivery"));
   cxGridDelivery->setDataSource(dsDelivery);
   auto* m = cxGridDelivery->gridModel();
-  m->addColumn(QStringLiteral("SELECAO"), QString()).Width = 28;
-  m->addColumn(QStringLiteral("STATUS_RETIRADA"), QString()).Width = 14;
+  // The tick box and the colour stripe carry no header text.
+  for (auto [campo, largura] : {std::pair{"SELECAO", 28}, std::pair{"STATUS_RETIRADA", 14}}) {
+    dbui::DBGridColumn& c = m->addColumn(QString::fromLatin1(campo));
+    c.Width = largura;
+    c.NoCaption = true;
+  }
   m->addColumn(QStringLiteral("ID_VENDA"), QStringLiteral("Venda"));
   m->addColumn(QStringLiteral("TELEFONE1"), QStringLiteral("Telefone"));
   m->addColumn(QStringLiteral("DATA_AGENDAMENTO"), QStringLiteral("Data")).DisplayFormat = QStringLiteral("dd/mm/yyyy");
@@ -669,7 +674,7 @@ void TfrmControleDelivery::ExibirDetalhesPedido() {
     new QTreeWidgetItem(
         tvItens, {qrItensPedido->FieldByName(QStringLiteral("item")).AsString(),
                   qrItensPedido->FieldByName(QStringLiteral("produto")).AsString(),
-                  QString::number(qrItensPedido->FieldByName(QStringLiteral("total")).AsFloat(), 'f', 2)});
+                  txt::FormatFloat(QStringLiteral("#,##0.00"), qrItensPedido->FieldByName(QStringLiteral("total")).AsFloat())});
     const QString obs = qrItensPedido->FieldByName(QStringLiteral("observacao")).AsString();
     if (!obs.isEmpty()) new QTreeWidgetItem(tvItens, {QString(), obs});
   }
