@@ -356,6 +356,11 @@ void TfrmControleDelivery::montarTela() {
   tvItens = new QTreeWidget(PnlDados);
   tvItens->setHeaderLabels({QStringLiteral("Item"), QStringLiteral("Produto"), QStringLiteral("Total")});
   tvItens->setRootIsDecorated(false);
+  // The product takes the width; the number and the money their own.
+  tvItens->header()->setStretchLastSection(false);
+  tvItens->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  tvItens->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+  tvItens->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
   lateral->addWidget(tvItens, 2);
   auto* dsPagamentos = new dbui::DataSource(qrPagamentosPedido, this);
   cxGridPagamentos = new dbui::DBGrid(PnlDados);
@@ -671,10 +676,11 @@ void TfrmControleDelivery::ExibirDetalhesPedido() {
                           " order by i.ite_001"),
            ArrayDeVariant(idVenda, Projeto.iEmp));
   for (qrItensPedido->First(); !qrItensPedido->Eof(); qrItensPedido->Next()) {
-    new QTreeWidgetItem(
+    auto* linha = new QTreeWidgetItem(
         tvItens, {qrItensPedido->FieldByName(QStringLiteral("item")).AsString(),
                   qrItensPedido->FieldByName(QStringLiteral("produto")).AsString(),
                   txt::FormatFloat(QStringLiteral("#,##0.00"), qrItensPedido->FieldByName(QStringLiteral("total")).AsFloat())});
+    linha->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     const QString obs = qrItensPedido->FieldByName(QStringLiteral("observacao")).AsString();
     if (!obs.isEmpty()) new QTreeWidgetItem(tvItens, {QString(), obs});
   }
