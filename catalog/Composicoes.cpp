@@ -144,7 +144,7 @@ void TfrmDetalheComposicao::qrCadastroNewRecord() {
 void TfrmDetalheComposicao::qrCadastroAfterOpen() {
   qrCadastro->FieldByName(QStringLiteral("id_setor")).OnChange = [this](db::Field&) { SetorChange(); };
   const db::Field& estoque = qrCadastro->FieldByName(QStringLiteral("estoque"));
-  edEstoqueSetor->setText(QString::number(estoque.IsNull() ? 0.0 : estoque.AsFloat(), 'f', 3));
+  edEstoqueSetor->setText(txt::FormatFloat(QStringLiteral("0.000"), estoque.IsNull() ? 0.0 : estoque.AsFloat()));
 }
 
 void TfrmDetalheComposicao::qrCadastroBeforePost() {

@@ -240,7 +240,7 @@ TEST_F(RegistrosVendaTest, SellingAProductMovesItsIngredientsStockOnly) {
   lista.btPesquisarClick();
   EXPECT_EQ(lista.qrConsulta->RecordCount(), 1);
   TfrmDetalheComposicao f(nullptr, 5);
-  EXPECT_EQ(f.edEstoqueSetor->text(), QStringLiteral("9.500"));
+  EXPECT_EQ(f.edEstoqueSetor->text(), QStringLiteral("9,500"));
 }
 
 TEST_F(RegistrosVendaTest, SavingANewCostRecomputesTheProductsWhenTheCompanyAsks) {
