@@ -62,6 +62,7 @@ class CamposValorMenu : public kvtest::VendaMesaFixture {
       EXPECT_TRUE(e->commit());
       EXPECT_DOUBLE_EQ(e->Value(), 100.0);
       EXPECT_EQ(e->text(), e->decimals() == 3 ? QStringLiteral("100,000") : QStringLiteral("100,00"));
+      std::printf("[campo] %s.%s\n", f.metaObject()->className(), qPrintable(e->objectName()));
       ++campos;
     }
     for (dbui::DBCurrencyEdit* e : f.findChildren<dbui::DBCurrencyEdit*>()) {
@@ -71,6 +72,7 @@ class CamposValorMenu : public kvtest::VendaMesaFixture {
       if (!e->typeText(QStringLiteral("100,00"))) continue;
       e->commit();
       EXPECT_DOUBLE_EQ(e->field()->AsFloat(), 100.0);
+      std::printf("[campo] %s.%s\n", f.metaObject()->className(), qPrintable(e->objectName()));
       ++campos;
     }
     ++formularios;
