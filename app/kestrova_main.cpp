@@ -4,12 +4,14 @@
 #include "fiscal/sat/ConfiguracaoSAT.h"
 #include "fiscal/sat/DocumentosSATPadrao.h"
 #include "platform/app/Clock.h"
+#include "platform/app/Localidade.h"
 #include "shell/MenuServices.h"
 #include "shell/Utilidades.h"
 
 int main(int argc, char** argv) {
   app::fixarZonaLocal();  // before any thread: one reading of the zone file
   AplicacaoKestrova app(argc, argv);
+  app::fixarLocalidadeBrasileira();
   QCoreApplication::setApplicationName(QStringLiteral("Kestrova"));
   QCoreApplication::setApplicationVersion(VersaoProgramaAtual());
   // The program ends only through the main window's exit question, a failed

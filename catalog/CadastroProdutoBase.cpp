@@ -53,9 +53,9 @@ TfrmCadastroProdutoBase::TfrmCadastroProdutoBase(QWidget* owner, RamoProduto ram
   edQtdeAtacado = editar(QStringLiteral("qtdeatacado"));
   edCusto = editarNumero(QStringLiteral("mat_012"));
   edLucro = editarNumero(QStringLiteral("mat_018"));
-  edValorVenda = editarNumero(QStringLiteral("mat_008"));
-  edValorPrazo = editar(QStringLiteral("valor_tabela2"));
-  edValorAtacado = editarNumero(QStringLiteral("valor_atacado"));
+  edValorVenda = editarValor(QStringLiteral("mat_008"));
+  edValorPrazo = editarValor(QStringLiteral("valor_tabela2"));
+  edValorAtacado = editarValor(QStringLiteral("valor_atacado"));
   edNcm = editar(QStringLiteral("ncm"));
   edCest = editar(QStringLiteral("cest"));
   edIcms = editarNumero(QStringLiteral("icms"));
@@ -127,6 +127,13 @@ dbui::DBEdit* TfrmCadastroProdutoBase::editarMaiusculas(const QString& campo) {
 
 dbui::DBEdit* TfrmCadastroProdutoBase::editarNumero(const QString& campo, dbui::DataSource* fonte) {
   auto* e = editar(campo, fonte);
+  semMenos_.insert(e);
+  return e;
+}
+
+dbui::DBEdit* TfrmCadastroProdutoBase::editarValor(const QString& campo) {
+  auto* e = new dbui::DBCurrencyEdit(dsDetalhe, campo);
+  e->setObjectName(QStringLiteral("ed_") + campo);
   semMenos_.insert(e);
   return e;
 }

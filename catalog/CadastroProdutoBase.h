@@ -111,6 +111,8 @@ class TfrmCadastroProdutoBase : public TfrmModelo, public TRegistroProduto {
   dbui::DBEdit* editarMaiusculas(const QString& campo);
   // A numeric edit in which the minus key is ignored.
   dbui::DBEdit* editarNumero(const QString& campo, dbui::DataSource* fonte = nullptr);
+  // A money edit (no minus): shows and reads amounts as "1.234,56".
+  dbui::DBEdit* editarValor(const QString& campo);
   dbui::DBLookupComboBox* lista(const QString& campo, const std::shared_ptr<db::Query>& consulta);
   dbui::DBCheckBox* marcar(const QString& campo, const QString& texto);
   QPushButton* botao(const QString& texto, QWidget* pai, void (TfrmCadastroProdutoBase::*acao)());

@@ -1,8 +1,10 @@
 #include "catalog/Clientes.h"
 
+#include <QCompleter>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QRegularExpressionValidator>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 #include "catalog/ApoioCadastros.h"
@@ -89,6 +91,51 @@ QWidget* comBotao(QWidget* edit, QPushButton*& botao, const QString& texto, QPus
   }
   return caixa;
 }
+
+// The district field: the code of a district, or the name of a registered
+// district of the company, offered while it is typed and turned into its code.
+// A name that is not registered is said so and the field keeps what it had.
+class TEditBairro : public dbui::DBEdit {
+ public:
+  TEditBairro() : nomes_(new QStringListModel(this)) {
+    setPlaceholderText(QStringLiteral("Código ou nome"));
+    auto* c = new QCompleter(nomes_, this);
+    c->setCaseSensitivity(Qt::CaseInsensitive);
+    c->setFilterMode(Qt::MatchContains);
+    setCompleter(c);
+  }
+  // The names offered: the company's active districts.
+  void carregarNomes() {
+    QStringList lista;
+    auto q = AbrirConsulta(
+        QStringLiteral("select bai_002 from bairro where emp_001 = :empresa and sit_001 = 4 order by bai_002"),
+        {Projeto.iEmp});
+    for (q->First(); !q->Eof(); q->Next()) lista << q->Fields(0).AsString();
+    nomes_->setStringList(lista);
+  }
+
+ protected:
+  void writeTyped(db::Field& f, const QString& typed) override {
+    const QString nome = typed.trimmed();
+    int codigo = 0;
+    if (nome.isEmpty() || txt::TryStrToInt(nome, codigo)) {
+      DBEdit::writeTyped(f, typed);
+      return;
+    }
+    auto q = AbrirConsulta(QStringLiteral("select bai_001 from bairro where emp_001 = :empresa and sit_001 = 4"
+                                          " and upper(bai_002) = upper(:nome) order by bai_001 limit 1"),
+                           {Projeto.iEmp, nome});
+    if (q->IsEmpty()) {
+      ui::Aviso(QStringLiteral("O bairro '%1' não está cadastrado. Escolha um bairro da lista ou inclua-o pelo botão +.")
+                    .arg(nome));
+      ui::Abort();
+    }
+    f.setAsInteger(q->Fields(0).AsInteger());
+  }
+
+ private:
+  QStringListModel* nomes_;
+};
 
 // '.', ' ', '-' and '/' left out, as the documents are compared.
 QString semPontuacao(const QString& documento) {
@@ -270,7 +317,9 @@ void TfrmDetalheCliente::montarDados(QWidget* pagina) {
   edReferencia = ligado(new DBEdit, dsCadastro, "cli_007");
   ColocarComRotulo(g, edReferencia, QStringLiteral("Referência"), l, 2, 2);
   ++l;
-  edBairro = ligado(new DBEdit, dsCadastro, "bai_001");
+  auto* bairro = ligado(new TEditBairro, dsCadastro, "bai_001");
+  bairro->carregarNomes();
+  edBairro = bairro;
   ColocarComRotulo(g, comBotao(edBairro, btBuscaBairro, QStringLiteral("..."), &btIncluirBairro, QStringLiteral("+")),
           QStringLiteral("Bairro"), l, 0);
   btIncluirBairro->setToolTip(QStringLiteral("Incluir bairro"));
@@ -731,6 +780,7 @@ void TfrmDetalheCliente::btIncluirBairroClick() {
     auto f = CriarFormulario(QStringLiteral("TfrmDetalheBairro"), this, {0});
     ExibirModal(*f);
   }
+  static_cast<TEditBairro*>(edBairro)->carregarNomes();
   btBuscaBairroClick();
 }
 
@@ -809,11 +859,8 @@ TfrmDetalheClienteMovimentoConta::TfrmDetalheClienteMovimentoConta(QWidget* owne
   setCaption(QStringLiteral("Cliente - Movimento de Conta"));
   resize(420, 240);
   auto* g = new QGridLayout(PnlDados);
-  edValor = new QLineEdit(PnlDados);
+  edValor = new TCampoValor(PnlDados, 0, 999999999999.99);
   edValor->setObjectName(QStringLiteral("edValor"));
-  // Two decimals, never negative.
-  edValor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,12}([,.]\\d{0,2})?$")),
-                                                        edValor));
   edObservacao = new QLineEdit(PnlDados);
   edObservacao->setObjectName(QStringLiteral("edObservacao"));
   edObservacao->setMaxLength(200);
@@ -852,8 +899,8 @@ void TfrmDetalheClienteMovimentoConta::FormKeyDown(int& Key, Qt::KeyboardModifie
 }
 
 void TfrmDetalheClienteMovimentoConta::btConfirmaClick() {
-  double valor = 0;
-  if (!txt::TryStrToFloat(edValor->text(), valor) || txt::ArredondarMoeda(valor) <= 0) {
+  double valor = edValor->Value();
+  if (txt::ArredondarMoeda(valor) <= 0) {
     ui::Aviso(QStringLiteral("Valor inválido!"));
     edValor->setFocus();
     return;

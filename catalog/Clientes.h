@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "common/ConsultaCep.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/db/DBGrid.h"
 #include "shell/forms/TfrmModeloCadastroSimples.h"
 #include "shell/forms/TfrmModeloConsultaTabelaUnica.h"
@@ -58,7 +59,7 @@ class TfrmDetalheCliente : public TfrmModeloCadastroSimples {
   dbui::DBEdit* edNumero;
   dbui::DBEdit* edComplemento;
   dbui::DBEdit* edReferencia;
-  dbui::DBEdit* edBairro;        // district code
+  dbui::DBEdit* edBairro;        // district code, or a registered district typed by name
   QPushButton* btBuscaBairro;
   QPushButton* btIncluirBairro;
   QPushButton* btEditarBairro;
@@ -165,7 +166,7 @@ class TfrmDetalheClienteMovimentoConta : public TfrmModelo {
 
   QString FMovimento;  // "C" or "D"
   int FIdCliente;
-  QLineEdit* edValor;
+  TCampoValor* edValor;  // two decimals, never negative
   QLineEdit* edObservacao;
   QRadioButton* rbDebito;
   QRadioButton* rbCredito;

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Estoque.h"
 #include "shell/MenuServices.h"
@@ -143,7 +144,7 @@ void TfrmDetalheComposicao::qrCadastroNewRecord() {
 void TfrmDetalheComposicao::qrCadastroAfterOpen() {
   qrCadastro->FieldByName(QStringLiteral("id_setor")).OnChange = [this](db::Field&) { SetorChange(); };
   const db::Field& estoque = qrCadastro->FieldByName(QStringLiteral("estoque"));
-  edEstoqueSetor->setText(QString::number(estoque.IsNull() ? 0.0 : estoque.AsFloat(), 'f', 3));
+  edEstoqueSetor->setText(txt::FormatFloat(QStringLiteral("0.000"), estoque.IsNull() ? 0.0 : estoque.AsFloat()));
 }
 
 void TfrmDetalheComposicao::qrCadastroBeforePost() {
@@ -162,7 +163,7 @@ void TfrmDetalheComposicao::SetorChange() {
                                " where id_composicao = :COMP and id_setor = :SETOR and id_empresa = :EMP"),
                 QVariantList{qrCadastro->FieldByName(QStringLiteral("id_composicao")).AsInteger(),
                  qrCadastro->FieldByName(QStringLiteral("id_setor")).AsInteger(), Projeto.iEmp});
-  edEstoqueSetor->setText(QString::number(quantidade, 'f', 3));
+  edEstoqueSetor->setText(txt::FormatFloat(QStringLiteral("0.000"), quantidade));
 }
 
 bool TfrmDetalheComposicao::RegistroEmUso() {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
@@ -42,10 +43,9 @@ TfrmCopiaProduto::TfrmCopiaProduto(QWidget* owner, int id_material) : TfrmModelo
   edDescricao->setValidator(ValidadorMaiusculas(edDescricao));
   edDescricao->setMaxLength(100);
   auto numero = [this](int casas) {
-    auto* e = new QDoubleSpinBox(PnlDados);
+    auto* e = new TCampoValor(PnlDados);
     e->setDecimals(casas);
     e->setRange(0, 999999999.0);
-    e->setButtonSymbols(QAbstractSpinBox::NoButtons);
     return e;
   };
   edValorVenda = numero(2);

@@ -12,12 +12,12 @@
 // under the table-and-key lock, and the row, its technical sheet (the source's
 // materiais_composicao rows) and its stock row in the source's sector are
 // written in one transaction: a failure leaves no product.
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <memory>
 
 #include "catalog/RegistroProduto.h"
+#include "platform/ui/CampoValor.h"
 #include "shell/forms/TfrmModelo.h"
 
 class TfrmCopiaProduto : public TfrmModelo {
@@ -32,9 +32,9 @@ class TfrmCopiaProduto : public TfrmModelo {
 
   QLineEdit* edCodigo;
   QLineEdit* edDescricao;       // upper case
-  QDoubleSpinBox* edValorVenda;  // not below 0
-  QDoubleSpinBox* edValorCusto;  // hidden
-  QDoubleSpinBox* edQtdeEstoque;
+  TCampoValor* edValorVenda;  // not below 0
+  TCampoValor* edValorCusto;  // hidden
+  TCampoValor* edQtdeEstoque;
 
   // The id of the product written by the last confirmation (0 before).
   int IdProdutoGerado = 0;

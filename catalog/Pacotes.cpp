@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
@@ -77,7 +78,7 @@ TfrmPacote::TfrmPacote(QWidget* owner) : TfrmCadastroItensProduto(owner) {
   auto* direita = new QWidget(PnlDados);
   auto* gd = new QGridLayout(direita);
   gd->setContentsMargins(0, 0, 0, 0);
-  edtPrecoItem = new QDoubleSpinBox(direita);
+  edtPrecoItem = new TCampoValor(direita);
   edtPrecoItem->setDecimals(2);
   edtPrecoItem->setRange(0, 999999999.0);
   edtQtdeMinProd = criarQuantidade(direita);

@@ -12,7 +12,6 @@
 // A copy and a delete each run in one transaction; a new package takes its id
 // from its own insert. Items need a package loaded and a product looked up.
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +19,7 @@
 #include <memory>
 
 #include "catalog/ApoioPacotesKits.h"
+#include "platform/ui/CampoValor.h"
 
 class TfrmPacote : public TfrmCadastroItensProduto {
   Q_OBJECT
@@ -49,7 +49,7 @@ class TfrmPacote : public TfrmCadastroItensProduto {
   std::shared_ptr<db::Query> QryItens;
   dbui::DataSource* dsItens;
   dbui::DBGrid* DBGridItens;
-  QDoubleSpinBox* edtPrecoItem;
+  TCampoValor* edtPrecoItem;
   QLabel* lblQtdeMinProd;
   QLabel* lblQtdeMaxProd;
   QSpinBox* edtQtdeMinProd;

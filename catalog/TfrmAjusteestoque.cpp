@@ -9,6 +9,7 @@
 
 #include "catalog/FerramentasProduto.h"
 #include "platform/app/Clock.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/db/Acao.h"
 #include "shell/Estoque.h"
@@ -79,10 +80,9 @@ TfrmAjusteestoque::TfrmAjusteestoque(QWidget* owner) : TfrmModelo(owner) {
   auto* item = new QGridLayout();
   raiz->addLayout(item);
   QWidget* produto = NovaLinhaProduto(PnlDados, edCodProduto, btPesquisarProduto, lbNomeProduto);
-  edQuantidade = new QDoubleSpinBox(PnlDados);
+  edQuantidade = new TCampoValor(PnlDados);
   edQuantidade->setDecimals(2);
   edQuantidade->setRange(0, 9999999);
-  edQuantidade->setButtonSymbols(QAbstractSpinBox::NoButtons);
   btInserir = new QPushButton(QStringLiteral("Inserir"), PnlDados);
   ColocarComRotulo(item, produto, QStringLiteral("Produto"), 0, 0);
   ColocarComRotulo(item, edQuantidade, QStringLiteral("Quantidade"), 0, 1);

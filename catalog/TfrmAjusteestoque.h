@@ -10,7 +10,6 @@
 // current row.
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,10 +19,10 @@
 
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/db/DBGrid.h"
 #include "platform/ui/db/DataSource.h"
 #include "shell/forms/TfrmModelo.h"
-
 
 class TfrmAjusteestoque : public TfrmModelo {
   Q_OBJECT
@@ -46,7 +45,7 @@ class TfrmAjusteestoque : public TfrmModelo {
   QLineEdit* edCodProduto;
   QPushButton* btPesquisarProduto;
   QLabel* lbNomeProduto;
-  QDoubleSpinBox* edQuantidade;
+  TCampoValor* edQuantidade;
   QPushButton* btInserir;
   dbui::DBGrid* cxGrid;
   TBotaoPainel* btNovo;      // "Novo [F2]"

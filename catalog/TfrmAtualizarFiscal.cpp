@@ -8,6 +8,7 @@
 #include "catalog/FerramentasProduto.h"
 #include "catalog/RegistroProduto.h"
 #include "catalog/TfrmConsultarProdutos.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
@@ -51,10 +52,9 @@ TfrmAtualizarFiscal::TfrmAtualizarFiscal(QWidget* owner) : TfrmModelo(owner) {
     return c;
   };
   auto taxa = [this] {
-    auto* e = new QDoubleSpinBox(PnlDados);
+    auto* e = new TCampoValor(PnlDados);
     e->setDecimals(2);
     e->setRange(0, 100);
-    e->setButtonSymbols(QAbstractSpinBox::NoButtons);
     return e;
   };
   auto digitos = [this](int tamanho) { return NovoCampoDigitos(PnlDados, tamanho); };

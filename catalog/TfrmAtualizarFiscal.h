@@ -7,12 +7,12 @@
 // when typed; "(Nenhum)" or an empty field leaves the column as it is) into
 // every listed product of the session company, all of them or none.
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <memory>
 
 #include "platform/db/Query.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/db/DBGrid.h"
 #include "platform/ui/db/DataSource.h"
 #include "shell/forms/TfrmModelo.h"
@@ -33,9 +33,9 @@ class TfrmAtualizarFiscal : public TfrmModelo {
   QComboBox* cbCstPis;
   QComboBox* cbCstCofins;
   QComboBox* cbCfop;
-  QDoubleSpinBox* edAliqIcms;
-  QDoubleSpinBox* edAliqPis;
-  QDoubleSpinBox* edAliqCofins;
+  TCampoValor* edAliqIcms;
+  TCampoValor* edAliqPis;
+  TCampoValor* edAliqCofins;
   QLineEdit* edNcm;   // digits only
   QLineEdit* edCest;  // digits only
   TBotaoPainel* btConfirmar;

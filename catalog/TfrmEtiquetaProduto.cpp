@@ -13,6 +13,7 @@
 #include "catalog/TfrmVisualizaEtiqueta.h"
 #include "platform/app/AppPaths.h"
 #include "platform/text/Format.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/db/Acao.h"
 #include "shell/MenuServices.h"
@@ -53,10 +54,9 @@ TfrmEtiquetaProduto::TfrmEtiquetaProduto(QWidget* owner) : TfrmModelo(owner) {
   QWidget* produto = NovaLinhaProduto(PnlDados, edCodProduto, btPesquisarProduto, lbNomeProduto);
   edCopias = new QLineEdit(QStringLiteral("1"), PnlDados);
   edCopias->setValidator(new QIntValidator(1, 1000, edCopias));
-  edtPreco = new QDoubleSpinBox(PnlDados);
+  edtPreco = new TCampoValor(PnlDados);
   edtPreco->setDecimals(2);
   edtPreco->setRange(0, 999999999.0);
-  edtPreco->setButtonSymbols(QAbstractSpinBox::NoButtons);
   btInserir = new TBotaoPainel(QStringLiteral("Inserir"), PnlDados);
   ColocarComRotulo(topo, produto, QStringLiteral("Produto:"), 0, 0);
   ColocarComRotulo(topo, edCopias, QStringLiteral("Qtde"), 0, 1);

@@ -6,7 +6,6 @@
 // the program folder (catalog/LayoutEtiqueta.h) and gets the labels as a PDF in
 // the preview (TfrmVisualizaEtiqueta), from which they go to a printer.
 // "Editar" opens the chosen template in the system's editor.
-#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +15,7 @@
 
 #include "catalog/LayoutEtiqueta.h"
 #include "platform/db/MemTable.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/db/DBGrid.h"
 #include "platform/ui/db/DataSource.h"
 #include "shell/forms/TfrmModelo.h"
@@ -36,7 +36,7 @@ class TfrmEtiquetaProduto : public TfrmModelo {
   QPushButton* btPesquisarProduto;
   QLabel* lbNomeProduto;
   QLineEdit* edCopias;     // whole number, 1 to 1000
-  QDoubleSpinBox* edtPreco;
+  TCampoValor* edtPreco;
   TBotaoPainel* btInserir;
   dbui::DBGrid* cxGrid;
   QGroupBox* gbFormato;    // " Formato de Etiqueta "

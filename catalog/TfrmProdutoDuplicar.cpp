@@ -1,6 +1,7 @@
 #include "catalog/TfrmProdutoDuplicar.h"
 
 #include "platform/app/Clock.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/VendaRotinas.h"
 
@@ -8,16 +9,15 @@ TfrmProdutoDuplicar::TfrmProdutoDuplicar(QWidget* owner, int id_material) : Tfrm
   setCaption(QStringLiteral("Duplicar Produto"));
   resize(520, 280);
   auto oculto = [this] {
-    auto* e = new QDoubleSpinBox(PnlDados);
+    auto* e = new TCampoValor(PnlDados);
     e->setRange(0, 999999999.0);
     e->setDecimals(2);
     e->hide();
     return e;
   };
-  edValorVenda2 = new QDoubleSpinBox(PnlDados);
+  edValorVenda2 = new TCampoValor(PnlDados);
   edValorVenda2->setDecimals(2);
   edValorVenda2->setRange(0, 999999999.0);
-  edValorVenda2->setButtonSymbols(QAbstractSpinBox::NoButtons);
   edValorporcentagem = oculto();
   edValoratacado = oculto();
   edQtdeEstoque->hide();

@@ -13,9 +13,9 @@ class TfrmProdutoDuplicar : public TfrmCopiaProduto {
   // id_material: the product copied.
   TfrmProdutoDuplicar(QWidget* owner, int id_material);
 
-  QDoubleSpinBox* edValorVenda2;       // "Valor a prazo", shops only
-  QDoubleSpinBox* edValorporcentagem;  // hidden margin, 0
-  QDoubleSpinBox* edValoratacado;      // hidden wholesale price, 0
+  TCampoValor* edValorVenda2;       // "Valor a prazo", shops only
+  TCampoValor* edValorporcentagem;  // hidden margin, 0
+  TCampoValor* edValoratacado;      // hidden wholesale price, 0
   TBotaoPainel* btConfirmar;
   TBotaoPainel* btCancelar;
 

@@ -7,6 +7,7 @@
 
 #include "catalog/FerramentasProduto.h"
 #include "platform/text/Format.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
@@ -81,17 +82,16 @@ TfrmProdutoReajustePreco::TfrmProdutoReajustePreco(QWidget* owner) : TfrmModelo(
                             QStringLiteral("Preço de venda a prazo com base no preço de custo"),
                             QStringLiteral("Preço de custo mantendo margem para venda")});
   cbTipoReajuste->setCurrentIndex(0);
-  edAjuste = new QDoubleSpinBox(PnlDados);
+  edAjuste = new TCampoValor(PnlDados);
   edAjuste->setDecimals(2);
   edAjuste->setRange(0, 1000);
-  edAjuste->setSuffix(QStringLiteral(" %"));
   btPesquisar = new TBotaoPainel(QStringLiteral("Pesquisar"), PnlDados);
 
   ColocarComRotulo(filtros, produto, QStringLiteral("Produto:"), 0, 0, 2);
   ColocarComRotulo(filtros, cbCategoria, QStringLiteral("Categoria:"), 0, 2);
   ColocarComRotulo(filtros, ckSomenteAtivos, QString(), 0, 3);
   ColocarComRotulo(filtros, cbTipoReajuste, QStringLiteral("Tipo de ajuste:"), 1, 0, 2);
-  ColocarComRotulo(filtros, edAjuste, QStringLiteral("Ajuste:"), 1, 2);
+  ColocarComRotulo(filtros, edAjuste, QStringLiteral("Ajuste (%):"), 1, 2);
   ColocarComRotulo(filtros, btPesquisar, QString(), 1, 3);
   filtros->setColumnStretch(1, 1);
 

@@ -8,7 +8,6 @@
 // transaction). New values are money: two decimals, halves to the even digit.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +15,7 @@
 
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/db/DBControls.h"
 #include "platform/ui/db/DBGrid.h"
 #include "platform/ui/db/DataSource.h"
@@ -52,7 +52,7 @@ class TfrmProdutoReajustePreco : public TfrmModelo {
   QComboBox* cbCategoria;        // "(TODAS)" first
   QCheckBox* ckSomenteAtivos;
   QComboBox* cbTipoReajuste;
-  QDoubleSpinBox* edAjuste;      // percent, 0 to 1000
+  TCampoValor* edAjuste;      // percent, 0 to 1000
   TBotaoPainel* btPesquisar;
   dbui::DBGrid* cxGrid;
   dbui::DBEdit* edMargem;

@@ -41,7 +41,7 @@ void InformarImpressao(bool impresso) {
     ui::Aviso(kFalhaImpressao);
 }
 
-double lerValor(const QLineEdit& edit) { return txt::ArredondarMoeda(txt::StrToFloatDef(edit.text().trimmed(), 0)); }
+double lerValor(const TCampoValor& edit) { return txt::ArredondarMoeda(edit.Value()); }
 
 }  // namespace
 
@@ -116,7 +116,7 @@ TfrmValeInserir::TfrmValeInserir(QWidget* owner) : TfrmModelo(owner) {
   g->setContentsMargins(10, 8, 10, 8);
   cbUsuario = new QComboBox(PnlDados);
   cbUsuario->setObjectName(QStringLiteral("cbUsuario"));
-  edValor = new QLineEdit(PnlDados);
+  edValor = new TCampoValor(PnlDados);
   edValor->setObjectName(QStringLiteral("edValor"));
   edMotivo = new QLineEdit(PnlDados);
   edMotivo->setObjectName(QStringLiteral("edMotivo"));
@@ -209,7 +209,7 @@ TfrmVales::TfrmVales(QWidget* owner) : TfrmModelo(owner) {
   dtFinal->setCalendarPopup(true);
   cbUsuario = new QComboBox(PnlDados);
   cbUsuario->setObjectName(QStringLiteral("cbUsuario"));
-  edValor = new QLineEdit(PnlDados);
+  edValor = new TCampoValor(PnlDados);
   edValor->setObjectName(QStringLiteral("edValor"));
   cbStatus = new QComboBox(PnlDados);
   cbStatus->setObjectName(QStringLiteral("cbStatus"));

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/db/Query.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/db/DBGrid.h"
 #include "platform/ui/db/DataSource.h"
 #include "shell/forms/TfrmModelo.h"
@@ -61,7 +62,7 @@ class TfrmValeInserir : public TfrmModelo {
   explicit TfrmValeInserir(QWidget* owner = nullptr);
 
   QComboBox* cbUsuario;   // employee
-  QLineEdit* edValor;     // amount
+  TCampoValor* edValor;   // amount
   QLineEdit* edMotivo;    // "Motivo"
   TBotaoPainel* btConfirmar;
   TBotaoPainel* btCancelar;
@@ -87,7 +88,7 @@ class TfrmVales : public TfrmModelo {
   QDateEdit* dtInicial;
   QDateEdit* dtFinal;
   QComboBox* cbUsuario;   // employee filter (none: every employee)
-  QLineEdit* edValor;     // amount filter (0: any amount)
+  TCampoValor* edValor;   // amount filter (0: any amount)
   QComboBox* cbStatus;    // "TODOS", "PAGO", "BAIXADO", "EXCLUIDO"
   TBotaoPainel* btFiltrar;
   dbui::DBGrid* gridVales;

@@ -16,6 +16,7 @@
 
 #include <QEventLoop>
 #include <QThread>
+#include <utility>
 
 #include "common/ClienteIFood.h"
 #include "delivery/BuscaClienteDelivery.h"
@@ -283,8 +284,12 @@ void TfrmControleDelivery::montarTela() {
   cxGridDelivery->setObjectName(QStringLiteral("cxGridDelivery"));
   cxGridDelivery->setDataSource(dsDelivery);
   auto* m = cxGridDelivery->gridModel();
-  m->addColumn(QStringLiteral("SELECAO"), QString()).Width = 28;
-  m->addColumn(QStringLiteral("STATUS_RETIRADA"), QString()).Width = 14;
+  // The tick box and the colour stripe carry no header text.
+  for (auto [campo, largura] : {std::pair{"SELECAO", 28}, std::pair{"STATUS_RETIRADA", 14}}) {
+    dbui::DBGridColumn& c = m->addColumn(QString::fromLatin1(campo));
+    c.Width = largura;
+    c.NoCaption = true;
+  }
   m->addColumn(QStringLiteral("ID_VENDA"), QStringLiteral("Venda"));
   m->addColumn(QStringLiteral("TELEFONE1"), QStringLiteral("Telefone"));
   m->addColumn(QStringLiteral("DATA_AGENDAMENTO"), QStringLiteral("Data")).DisplayFormat = QStringLiteral("dd/mm/yyyy");
@@ -351,6 +356,11 @@ void TfrmControleDelivery::montarTela() {
   tvItens = new QTreeWidget(PnlDados);
   tvItens->setHeaderLabels({QStringLiteral("Item"), QStringLiteral("Produto"), QStringLiteral("Total")});
   tvItens->setRootIsDecorated(false);
+  // The product takes the width; the number and the money their own.
+  tvItens->header()->setStretchLastSection(false);
+  tvItens->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  tvItens->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+  tvItens->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
   lateral->addWidget(tvItens, 2);
   auto* dsPagamentos = new dbui::DataSource(qrPagamentosPedido, this);
   cxGridPagamentos = new dbui::DBGrid(PnlDados);
@@ -666,10 +676,11 @@ void TfrmControleDelivery::ExibirDetalhesPedido() {
                           " order by i.ite_001"),
            ArrayDeVariant(idVenda, Projeto.iEmp));
   for (qrItensPedido->First(); !qrItensPedido->Eof(); qrItensPedido->Next()) {
-    new QTreeWidgetItem(
+    auto* linha = new QTreeWidgetItem(
         tvItens, {qrItensPedido->FieldByName(QStringLiteral("item")).AsString(),
                   qrItensPedido->FieldByName(QStringLiteral("produto")).AsString(),
-                  QString::number(qrItensPedido->FieldByName(QStringLiteral("total")).AsFloat(), 'f', 2)});
+                  txt::FormatFloat(QStringLiteral("#,##0.00"), qrItensPedido->FieldByName(QStringLiteral("total")).AsFloat())});
+    linha->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     const QString obs = qrItensPedido->FieldByName(QStringLiteral("observacao")).AsString();
     if (!obs.isEmpty()) new QTreeWidgetItem(tvItens, {QString(), obs});
   }

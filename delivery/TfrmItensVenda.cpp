@@ -129,6 +129,20 @@ TfrmItensVenda::TfrmItensVenda(QWidget* sender, int id_venda_, int id_cliente_, 
   dsItens = new dbui::DataSource(qrItens, this);
   cxGridItens = new dbui::DBGrid(PnlDados);
   cxGridItens->setDataSource(dsItens);
+  {
+    auto* m = cxGridItens->gridModel();
+    const QString dinheiro = QStringLiteral("#,##0.00");
+    m->addColumn(QStringLiteral("ordem_item"), QStringLiteral("Item")).Width = 50;
+    m->addColumn(QStringLiteral("descricao_item"), QStringLiteral("Produto"));
+    m->addColumn(QStringLiteral("qtdevenda"), QStringLiteral("Qtde")).DisplayFormat = QStringLiteral("0.000");
+    m->addColumn(QStringLiteral("vlrvenda"), QStringLiteral("Valor Unit.")).DisplayFormat = dinheiro;
+    m->addColumn(QStringLiteral("acrescimo"), QStringLiteral("Taxa")).DisplayFormat = dinheiro;
+    m->addColumn(QStringLiteral("valor_desconto"), QStringLiteral("Desconto")).DisplayFormat = dinheiro;
+    m->addColumn(QStringLiteral("valor_total"), QStringLiteral("Total")).DisplayFormat = dinheiro;
+    for (int i = 0; i < m->ColumnCount(); ++i)
+      if (m->Columns(i).FieldName != QLatin1String("descricao_item")) m->Columns(i).FitToContent = true;
+    m->columnsChanged();
+  }
   // An item the import could not match to a product is drawn in red.
   cxGridItens->gridModel()->OnGetRowStyle = [this](int row) -> std::optional<dbui::RowStyle> {
     if (!cxGridItens->gridModel()->value(row, QStringLiteral("item_nao_vinculado")).toBool()) return std::nullopt;
@@ -146,6 +160,8 @@ TfrmItensVenda::TfrmItensVenda(QWidget* sender, int id_venda_, int id_cliente_, 
   dsDetalhes = new dbui::DataSource(cdsDetalhes, this);
   cxGridDetalhes = new dbui::DBGrid(PnlDados);
   cxGridDetalhes->setDataSource(dsDetalhes);
+  cxGridDetalhes->gridModel()->addColumn(QStringLiteral("linha"), QStringLiteral("Observações e opcionais"));
+  cxGridDetalhes->gridModel()->columnsChanged();
   v->addWidget(cxGridDetalhes, 1);
   cdsObservacoes = std::make_shared<db::MemTable>();
   cdsObservacoes->addField(QStringLiteral("nro_item"), db::FieldType::Integer);

@@ -7,6 +7,7 @@
 
 #include "catalog/Fornecedores.h"
 #include "platform/app/Clock.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/db/Acao.h"
 #include "shell/Estoque.h"
@@ -39,11 +40,11 @@ TfrmMovimentoEstoque::TfrmMovimentoEstoque(QWidget* owner, int id, const QString
   edCodigo = new QLineEdit(PnlDados);
   btInserirItem = new TBotaoPainel(QStringLiteral("Inserir item [F2]"), PnlDados);
   lbNomeProduto = new QLabel(PnlDados);
-  edQuantidade = new QDoubleSpinBox(PnlDados);
+  edQuantidade = new TCampoValor(PnlDados);
   edQuantidade->setDecimals(3);
   edQuantidade->setRange(0, 999999999.0);
   edQuantidade->setValue(1);
-  edPrecoCusto = new QDoubleSpinBox(PnlDados);
+  edPrecoCusto = new TCampoValor(PnlDados);
   edPrecoCusto->setDecimals(2);
   edPrecoCusto->setRange(0, 999999999.0);  // no minus
   rbEntrada = new QRadioButton(QStringLiteral("ENTRADA"), PnlDados);

@@ -10,13 +10,13 @@
 // b_alteracao_estoque the user sees "Acesso negado para o usuário <name>!" and
 // no form is created.
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "platform/ui/CampoValor.h"
 #include "shell/forms/TfrmModelo.h"
 
 class TfrmMovimentoEstoque : public TfrmModelo {
@@ -35,8 +35,8 @@ class TfrmMovimentoEstoque : public TfrmModelo {
   QLineEdit* edCodigo;
   QPushButton* btInserirItem;  // "Inserir item [F2]"
   QLabel* lbNomeProduto;
-  QDoubleSpinBox* edQuantidade;
-  QDoubleSpinBox* edPrecoCusto;
+  TCampoValor* edQuantidade;
+  TCampoValor* edPrecoCusto;
   QRadioButton* rbEntrada;  // "ENTRADA"
   QRadioButton* rbSaida;    // "SAÍDA"
   QLabel* lbObservacao;

@@ -1,7 +1,6 @@
 #include "finance/forms/TfrmCaixaAberturaFechamento.h"
 
 #include <QDir>
-#include <QDoubleSpinBox>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,19 +18,20 @@
 #include "platform/db/Query.h"
 #include "platform/devices/PosPrinterTags.h"
 #include "platform/text/Format.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/db/DBControls.h"
 #include "platform/ui/db/DBGrid.h"
 #include "platform/ui/db/DataSource.h"
-#include "shell/DailyLog.h"
-#include "shell/Caixa.h"
 #include "printing/MenuImpressao.h"
+#include "shell/Caixa.h"
+#include "shell/DailyLog.h"
+#include "shell/LayoutTexto.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/SessaoCaixa.h"
 #include "shell/Settings.h"
 #include "shell/SqlHelpers.h"
-#include "shell/LayoutTexto.h"
 #include "shell/Utilidades.h"
 #include "shell/forms/FormFactory.h"
 
@@ -59,12 +59,11 @@ Especie especieDoCodigo(int sfi) {
   }
 }
 
-QDoubleSpinBox* novoValor(QWidget* pai, const QString& nome, bool negativo) {
-  auto* e = new QDoubleSpinBox(pai);
+TCampoValor* novoValor(QWidget* pai, const QString& nome, bool negativo) {
+  auto* e = new TCampoValor(pai);
   e->setObjectName(nome);
   e->setDecimals(2);
   e->setRange(negativo ? -1e12 : 0.0, 1e12);
-  e->setButtonSymbols(QAbstractSpinBox::NoButtons);
   e->setAlignment(Qt::AlignRight);
   e->setVisible(false);
   return e;
@@ -393,7 +392,7 @@ void TfrmCaixaAberturaFechamento::SomarValoresInformados() {
     const Especie e = especieDoCodigo(cds.valueAt(i, fSfi).toInt());
     if (e != Especie::Nenhuma) v[static_cast<int>(e)] += cds.valueAt(i, fTotal).toDouble();
   }
-  QDoubleSpinBox* campos[8] = {edValorDinheiro, edValorCartao, edValorDebito, edValorCheque,
+  TCampoValor* campos[8] = {edValorDinheiro, edValorCartao, edValorDebito, edValorCheque,
                                edValorOutros, edValorTransferencias, edValorOnline, edValorFiadoNovo};
   for (int i = 0; i < 8; ++i) campos[i]->setValue(txt::ArredondarMoeda(v[i]));
 }
@@ -604,7 +603,7 @@ void TfrmCaixaAberturaFechamento::confirmarFechamento(bool correcao) {
   const struct {
     const char* campo;
     const char* log;
-    QDoubleSpinBox* atual;
+    TCampoValor* atual;
     double anterior;
   } valores[] = {
       {"valor_informado_dinheiro", "DINHEIRO", edValorDinheiro, edValorDinheiroAnterior},

@@ -22,7 +22,7 @@
 #include "platform/db/MemTable.h"
 #include "shell/forms/TfrmModelo.h"
 
-class QDoubleSpinBox;
+class TCampoValor;
 class QLabel;
 class TfrmCaixaStatus;
 namespace db {
@@ -64,14 +64,14 @@ class TfrmCaixaAberturaFechamento : public TfrmModelo {
   QLabel* lbUsuarioData = nullptr;   // "USUÁRIO: <name> - DATA: <dd/mm/yyyy hh:nn>"
   QLabel* lbEntrada = nullptr;       // "Entrada:"
   // The counted amounts, one per payment kind; only Dinheiro is shown (mode A).
-  QDoubleSpinBox* edValorDinheiro = nullptr;
-  QDoubleSpinBox* edValorCartao = nullptr;
-  QDoubleSpinBox* edValorDebito = nullptr;
-  QDoubleSpinBox* edValorCheque = nullptr;
-  QDoubleSpinBox* edValorOutros = nullptr;
-  QDoubleSpinBox* edValorTransferencias = nullptr;
-  QDoubleSpinBox* edValorOnline = nullptr;
-  QDoubleSpinBox* edValorFiadoNovo = nullptr;
+  TCampoValor* edValorDinheiro = nullptr;
+  TCampoValor* edValorCartao = nullptr;
+  TCampoValor* edValorDebito = nullptr;
+  TCampoValor* edValorCheque = nullptr;
+  TCampoValor* edValorOutros = nullptr;
+  TCampoValor* edValorTransferencias = nullptr;
+  TCampoValor* edValorOnline = nullptr;
+  TCampoValor* edValorFiadoNovo = nullptr;
   // The closing grid: one row per payment method, its total typed in edTotalForma.
   std::shared_ptr<db::MemTable> cdsMovimentosForma;
   dbui::DataSource* dsMovimentosForma = nullptr;

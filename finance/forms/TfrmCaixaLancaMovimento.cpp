@@ -1,7 +1,6 @@
 #include "finance/forms/TfrmCaixaLancaMovimento.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,6 +18,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/db/Acao.h"
 #include "printing/ImpressoraPOS.h"
@@ -87,11 +87,10 @@ TfrmCaixaLancaMovimento::TfrmCaixaLancaMovimento(QWidget* sender, const QString&
   tipos->addWidget(rbSuprimento);
   gbTipo->setEnabled(false);
 
-  edValor = new QDoubleSpinBox(this);
+  edValor = new TCampoValor(this);
   edValor->setObjectName(QStringLiteral("edValor"));
   edValor->setDecimals(2);
   edValor->setRange(0.0, 999999999.99);
-  edValor->setButtonSymbols(QAbstractSpinBox::NoButtons);
   edValor->setAlignment(Qt::AlignRight);
   edObservacao = new QLineEdit(this);
   edObservacao->setObjectName(QStringLiteral("edObservacao"));

@@ -18,7 +18,7 @@
 #include <QStringList>
 
 class QComboBox;
-class QDoubleSpinBox;
+class TCampoValor;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -38,7 +38,7 @@ class TfrmCaixaLancaMovimento : public QDialog {
   QString tipomovimento;     // as the form was opened: "S" withdrawal, otherwise supply
 
   // ----- controls
-  QDoubleSpinBox* edValor = nullptr;       // two decimals, from 0
+  TCampoValor* edValor = nullptr;       // two decimals, from 0
   QLineEdit* edObservacao = nullptr;
   QRadioButton* rbSangria = nullptr;       // kind, index 0
   QRadioButton* rbSuprimento = nullptr;    // kind, index 1

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -13,6 +12,7 @@
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/text/Format.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/db/DBGrid.h"
 #include "shell/MenuServices.h"
@@ -44,10 +44,9 @@ TfrmContasPagarInclusao::TfrmContasPagarInclusao(QWidget* sender, int id_usuario
   edNota->setValidator(SoDigitos(edNota, 9));
   edDescricao = new QLineEdit(PnlDados);
   edDescricao->setMaxLength(150);
-  edValor = new QDoubleSpinBox(PnlDados);
+  edValor = new TCampoValor(PnlDados);
   edValor->setDecimals(2);
   edValor->setRange(0.0, 999999999.99);
-  edValor->setButtonSymbols(QAbstractSpinBox::NoButtons);
   cbTipo = new QComboBox(PnlDados);
   cbTipo->addItems(TiposDocumento());
   cbTipo->setCurrentIndex(0);

@@ -19,7 +19,7 @@
 
 class QComboBox;
 class QDateEdit;
-class QDoubleSpinBox;
+class TCampoValor;
 class QLineEdit;
 class QSpinBox;
 namespace db {
@@ -45,7 +45,7 @@ class TfrmContasPagarInclusao : public TfrmModelo {
   QLabel* lbNomeConta;
   QLineEdit* edNota;  // "N° Doc"
   QLineEdit* edDescricao;
-  QDoubleSpinBox* edValor;
+  TCampoValor* edValor;
   QComboBox* cbTipo;
   QDateEdit* edVencimento;
   QComboBox* cbDividir;  // "", "Dividir", "Repetir"

@@ -1,7 +1,6 @@
 #include "finance/forms/TfrmContasPagarPagamento.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,6 +11,7 @@
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/text/Format.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/db/DBControls.h"
 #include "platform/ui/db/DBGrid.h"
@@ -21,8 +21,8 @@
 #include "shell/Projeto.h"
 #include "shell/SessaoCaixa.h"
 #include "shell/SqlHelpers.h"
-#include "shell/forms/TfrmBuscaRegistro.h"
 #include "shell/forms/FormFactory.h"
+#include "shell/forms/TfrmBuscaRegistro.h"
 #include "shell/forms/TfrmModeloCadastroSimples.h"
 
 namespace {
@@ -118,10 +118,9 @@ TfrmContasPagarPagamento::TfrmContasPagarPagamento(QWidget* sender, const QVecto
   btBuscaContaCorrente = new TBotaoPainel(QStringLiteral("..."), PnlDados);
   lbContaCorrente = new QLabel(PnlDados);
   auto valor = [this] {
-    auto* e = new QDoubleSpinBox(PnlDados);
+    auto* e = new TCampoValor(PnlDados);
     e->setDecimals(2);
     e->setRange(0.0, 999999999.99);
-    e->setButtonSymbols(QAbstractSpinBox::NoButtons);
     return e;
   };
   edValorBanco = valor();
@@ -267,7 +266,7 @@ void TfrmContasPagarPagamento::rbOrigemClick() {
   btBuscaContaCorrente->setEnabled(banco);
   edValorCaixa->setEnabled(!banco);
   cbFormaPagamento->setEnabled(!banco);
-  QDoubleSpinBox* ativo = banco ? edValorBanco : edValorCaixa;
+  TCampoValor* ativo = banco ? edValorBanco : edValorCaixa;
   (banco ? edValorCaixa : edValorBanco)->setValue(0);
   if (ativo->value() <= 0) ativo->setValue(TotalValorPago());
 }

@@ -18,7 +18,7 @@
 #include "shell/forms/TfrmModelo.h"
 
 class QComboBox;
-class QDoubleSpinBox;
+class TCampoValor;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
@@ -49,8 +49,8 @@ class TfrmContasPagarPagamento : public TfrmModelo {
   QLineEdit* edCodContaCorrente;
   TBotaoPainel* btBuscaContaCorrente;
   QLabel* lbContaCorrente;
-  QDoubleSpinBox* edValorBanco;
-  QDoubleSpinBox* edValorCaixa;
+  TCampoValor* edValorBanco;
+  TCampoValor* edValorCaixa;
   QComboBox* cbFormaPagamento;
   QPlainTextEdit* mmObservacao;
   QLabel* lbTotais;

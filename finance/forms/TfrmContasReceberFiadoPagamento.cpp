@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPlainTextEdit>
@@ -14,6 +13,7 @@
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/text/Format.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/Dialogs.h"
 #include "printing/ImpressoraPOS.h"
 #include "shell/Caixa.h"
@@ -117,10 +117,9 @@ TfrmContasReceberFiadoPagamento::TfrmContasReceberFiadoPagamento(QWidget* sender
   lbTotais->setObjectName(QStringLiteral("lbTotais"));
 
   auto* gbDados = new QGroupBox(QStringLiteral("Dados do pagamento"), PnlDados);
-  edValorPagamento = new QDoubleSpinBox(gbDados);
+  edValorPagamento = new TCampoValor(gbDados);
   edValorPagamento->setDecimals(2);
   edValorPagamento->setRange(0.0, 999999999.99);
-  edValorPagamento->setButtonSymbols(QAbstractSpinBox::NoButtons);
   ckCaixa = new QCheckBox(QStringLiteral("Caixa"), gbDados);
   ckCaixa->setChecked(true);
   cbFormaPagamento = new QComboBox(gbDados);

@@ -27,7 +27,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
+class TCampoValor;
 class QPlainTextEdit;
 namespace db {
 class Connection;
@@ -48,7 +48,7 @@ class TfrmContasReceberFiadoPagamento : public TfrmModelo {
   dbui::DBEdit* edTaxaJuros;
   dbui::DBEdit* edPagamento;
   QLabel* lbTotais;  // the sums of the columns
-  QDoubleSpinBox* edValorPagamento;
+  TCampoValor* edValorPagamento;
   QCheckBox* ckCaixa;
   QComboBox* cbFormaPagamento;  // for_002, data for_001
   QPlainTextEdit* mmObservacao;

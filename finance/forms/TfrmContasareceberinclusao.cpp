@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -14,6 +13,7 @@
 #include "finance/forms/ApoioReceber.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
@@ -46,10 +46,9 @@ TfrmContasareceberinclusao::TfrmContasareceberinclusao(QWidget* owner) : TfrmMod
   edNota->setValidator(SoDigitos(edNota, 9));
   edDescricao = new QLineEdit(PnlDados);
   edDescricao->setMaxLength(150);
-  edValor = new QDoubleSpinBox(PnlDados);
+  edValor = new TCampoValor(PnlDados);
   edValor->setDecimals(2);
   edValor->setRange(0.0, 999999999.99);
-  edValor->setButtonSymbols(QAbstractSpinBox::NoButtons);
   edQtdParcelas = new QSpinBox(PnlDados);
   edQtdParcelas->setRange(1, 99);
   edQtdParcelas->setValue(1);

@@ -18,7 +18,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QDoubleSpinBox;
+class TCampoValor;
 class QLineEdit;
 class QSpinBox;
 namespace db {
@@ -37,7 +37,7 @@ class TfrmContasareceberinclusao : public TfrmModelo {
   QLabel* lbNomeCliente;
   QLineEdit* edNota;
   QLineEdit* edDescricao;
-  QDoubleSpinBox* edValor;
+  TCampoValor* edValor;
   QSpinBox* edQtdParcelas;
   QLineEdit* edCodConta;
   TBotaoPainel* btBuscaConta;

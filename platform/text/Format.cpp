@@ -2,6 +2,7 @@
 
 #include <QMetaType>
 #include <QRegularExpression>
+#include <QStringList>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -767,6 +768,69 @@ bool TryStrToFloat(const QString& text, double& out) {
 double StrToFloatDef(const QString& text, double def) {
   double v;
   return TryStrToFloat(text, v) ? v : def;
+}
+
+namespace {
+
+// "1.234.567": digits grouped by points in threes after a first group of one to three.
+bool gruposDeMilhar(const QStringList& grupos) {
+  for (qsizetype i = 0; i < grupos.size(); ++i) {
+    const qsizetype n = grupos[i].size();
+    if (i == 0 ? (n < 1 || n > 3) : n != 3) return false;
+  }
+  return true;
+}
+
+bool soDigitos(const QString& t) {
+  for (const QChar c : t)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  return true;
+}
+
+}  // namespace
+
+bool TryLerValorDigitado(const QString& text, double& out, int& casas) {
+  QString t = text.trimmed();
+  bool negativo = false;
+  auto sinal = [&] {
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
+      negativo = t.startsWith(QLatin1Char('-'));
+      t = t.mid(1).trimmed();
+      return true;
+    }
+    return false;
+  };
+  const bool comSinal = sinal();
+  if (t.startsWith(QLatin1String("R$"), Qt::CaseInsensitive)) t = t.mid(2).trimmed();
+  if (!comSinal) sinal();
+  QString inteira = t, fracao;
+  if (const qsizetype virgula = t.indexOf(QLatin1Char(',')); virgula >= 0) {
+    inteira = t.left(virgula);
+    fracao = t.mid(virgula + 1);
+    if (inteira.contains(QLatin1Char('.'))) {
+      if (!gruposDeMilhar(inteira.split(QLatin1Char('.')))) return false;
+      inteira.remove(QLatin1Char('.'));
+    }
+  } else if (t.contains(QLatin1Char('.'))) {
+    const QStringList grupos = t.split(QLatin1Char('.'));
+    if (gruposDeMilhar(grupos)) {
+      inteira = grupos.join(QString());
+    } else if (grupos.size() == 2) {
+      inteira = grupos[0];
+      fracao = grupos[1];
+    } else {
+      return false;
+    }
+  }
+  if ((inteira.isEmpty() && fracao.isEmpty()) || !soDigitos(inteira) || !soDigitos(fracao)) return false;
+  const std::string s = (inteira.isEmpty() ? QStringLiteral("0") : inteira).toStdString() + '.' +
+                        (fracao.isEmpty() ? QStringLiteral("0") : fracao).toStdString();
+  double v = 0;
+  const auto res = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (res.ec != std::errc() || res.ptr != s.data() + s.size()) return false;
+  out = v == 0 ? 0.0 : (negativo ? -v : v);
+  casas = static_cast<int>(fracao.size());
+  return true;
 }
 
 bool TryStrToInt(const QString& text, int& out) {

@@ -38,6 +38,12 @@ QString FloatToStr(double value);
 // " 2 ", "-3,25"). No thousands separators. Empty or bad text gives false.
 bool TryStrToFloat(const QString& text, double& out);
 double StrToFloatDef(const QString& text, double def);
+// Reads an amount or a quantity as people type it in Brazil: the comma is the
+// decimal mark and points group the thousands ("1.234,56", "1234,56", "100,00",
+// "100", "-3,5", "R$ 10,00", "1.234"); without a comma a single point followed
+// by other than three digits is the point of a numeric keypad ("10.5"). False
+// for anything else (empty text too), with `casas` the decimals typed.
+bool TryLerValorDigitado(const QString& text, double& out, int& casas);
 bool TryStrToInt(const QString& text, int& out);  // decimal, optional sign, surrounding blanks
 int StrToIntDef(const QString& text, int def);
 

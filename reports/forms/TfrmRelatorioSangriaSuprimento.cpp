@@ -67,7 +67,7 @@ TfrmRelatorioSangriaSuprimento::TfrmRelatorioSangriaSuprimento(QWidget* owner, T
   edCaixa->setMaximumWidth(90);
   lkUsuario = new rel::TLookupLista(PnlDados);
   lkUsuario->setObjectName(QStringLiteral("lkUsuario"));
-  edValor = new QLineEdit(PnlDados);
+  edValor = new TCampoValor(PnlDados);
   edValor->setObjectName(QStringLiteral("edValor"));
   edValor->setAlignment(Qt::AlignRight);
   edValor->setMaximumWidth(110);
@@ -134,9 +134,9 @@ QString TfrmRelatorioSangriaSuprimento::NomeTabela(TTipoOperacao tipo) {
 
 double TfrmRelatorioSangriaSuprimento::ValorDigitado() const {
   const QString t = edValor->text().trimmed();
-  if (t.isEmpty()) return 0;
   double v = 0;
-  if (!txt::TryStrToFloat(t, v) || !std::isfinite(v)) {
+  QString motivo;
+  if (!ui::LerValorDigitado(t, ui::FormatoValor{}, v, motivo)) {
     ui::Aviso(QStringLiteral("Valor inválido: %1").arg(t));
     ui::Abort();
   }

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QVector>
 
+#include "platform/ui/CampoValor.h"
 #include "reports/SlipTexto.h"
 #include "reports/forms/TfrmRelatorioModelo.h"
 
@@ -40,7 +41,7 @@ class TfrmRelatorioSangriaSuprimento : public TfrmRelatorioModelo {
   QDateEdit* dtFim;
   QLineEdit* edCaixa;
   rel::TLookupLista* lkUsuario;
-  QLineEdit* edValor;
+  TCampoValor* edValor;
   QCheckBox* chkCancelados;
   QComboBox* cbTipo;
   QLabel* lbTotal;

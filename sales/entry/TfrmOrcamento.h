@@ -17,10 +17,10 @@
 #include <memory>
 
 #include "platform/db/Query.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/db/DBControls.h"
 #include "platform/ui/db/DBGrid.h"
 #include "platform/ui/db/DataSource.h"
-#include "sales/entry/CampoValor.h"
 #include "sales/entry/ImpressaoOrcamento.h"
 #include "shell/forms/TfrmModelo.h"
 

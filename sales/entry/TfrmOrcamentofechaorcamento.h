@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "platform/db/Query.h"
-#include "sales/entry/CampoValor.h"
+#include "platform/ui/CampoValor.h"
 #include "shell/forms/TfrmModelo.h"
 
 class TfrmOrcamentofechaorcamento : public TfrmModelo {

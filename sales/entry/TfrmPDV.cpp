@@ -105,7 +105,8 @@ ProdutoPDV lerProduto(db::Query& q) {
   return p;
 }
 
-QString tresCasas(double v) { return QString::number(v, 'f', 3); }
+// A quantity as the checkout shows it: three decimals after the comma ("1,000").
+QString tresCasas(double v) { return txt::FormatFloat(QStringLiteral("0.000"), v); }
 
 // The product query for the session company with the day's checkout promotion.
 QString sqlProduto(const QString& preco, const QString& condicao) {

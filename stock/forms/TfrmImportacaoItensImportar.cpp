@@ -52,7 +52,7 @@ TfrmImportacaoItensImportar::TfrmImportacaoItensImportar(QWidget* owner, TfrmCon
   btBuscaProduto = new QPushButton(QStringLiteral("..."), PnlDados);
   linha->addWidget(btBuscaProduto);
   linha->addWidget(new QLabel(QStringLiteral("Qtd. Caixa"), PnlDados));
-  edQtdCaixa = new QLineEdit(PnlDados);
+  edQtdCaixa = new TCampoValor(PnlDados, 0, 999999999.0, 3);
   edQtdCaixa->setMaximumWidth(90);
   linha->addWidget(edQtdCaixa);
   linha->addStretch(1);
@@ -62,9 +62,7 @@ TfrmImportacaoItensImportar::TfrmImportacaoItensImportar(QWidget* owner, TfrmCon
   connect(btBuscaProduto, &QPushButton::clicked, this, [this] { dbui::ExecutarAcao([this] { btBuscaProdutoClick(); }); });
   connect(edQtdCaixa, &QLineEdit::editingFinished, this, [this] {
     dbui::ExecutarAcao([this] {
-      bool ok = false;
-      const double v = edQtdCaixa->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-      if (!AlterarQtdCaixa(ok ? v : 0.0)) mostrarAtual();
+      if (!edQtdCaixa->commit() || !AlterarQtdCaixa(edQtdCaixa->Value())) mostrarAtual();
     });
   });
   ouvinte_ = imp_.cdsNotaEntradaItem->addListener([this](db::DataSet&, db::DataEvent e, int) {
@@ -75,7 +73,8 @@ TfrmImportacaoItensImportar::TfrmImportacaoItensImportar(QWidget* owner, TfrmCon
   grdParcelas = new dbui::DBGrid(PnlDados);
   grdParcelas->setDataSource(imp_.dsDuplicata);
   grdParcelas->gridModel()->addColumn(QStringLiteral("data_vencimento"), QStringLiteral("Vencimento"));
-  grdParcelas->gridModel()->addColumn(QStringLiteral("valor"), QStringLiteral("Valor"));
+  grdParcelas->gridModel()->addColumn(QStringLiteral("valor"), QStringLiteral("Valor")).DisplayFormat =
+      QStringLiteral("#,##0.00");
   grdParcelas->gridModel()->addColumn(QStringLiteral("numero_duplicata"), QStringLiteral("Duplicata"));
   grdParcelas->gridModel()->columnsChanged();
   raiz->addWidget(grdParcelas, 1);
@@ -92,11 +91,11 @@ void TfrmImportacaoItensImportar::mostrarAtual() {
   db::DataSet& it = *imp_.cdsNotaEntradaItem;
   if (it.IsEmpty()) {
     edCodRefInterno->clear();
-    edQtdCaixa->clear();
+    edQtdCaixa->setValue(0);
     return;
   }
   edCodRefInterno->setText(it.FieldByName(QStringLiteral("cod_ref_interno")).AsString());
-  edQtdCaixa->setText(it.FieldByName(QStringLiteral("qtde_caixa")).AsString());
+  edQtdCaixa->setValue(it.FieldByName(QStringLiteral("qtde_caixa")).AsFloat());
 }
 
 void TfrmImportacaoItensImportar::AlterarCodRefInterno(const QString& valor) {

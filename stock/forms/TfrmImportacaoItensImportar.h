@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/db/DBGrid.h"
 #include "shell/forms/TfrmModelo.h"
 
@@ -29,7 +30,7 @@ class TfrmImportacaoItensImportar : public TfrmModelo {
   dbui::DBGrid* grdParcelas;  // "Parcelas"
   QLineEdit* edCodRefInterno;  // the current item's reference, Enter resolves it
   QPushButton* btBuscaProduto;
-  QLineEdit* edQtdCaixa;       // "Qtd. Caixa" of the current item
+  TCampoValor* edQtdCaixa;     // "Qtd. Caixa" of the current item
   TBotaoPainel* btCadastrarNovo;  // "Cadastrar Novo Produto"
   TBotaoPainel* btSalvar;         // "Importar NFe"
   TBotaoPainel* btCancela;        // "Cancelar"

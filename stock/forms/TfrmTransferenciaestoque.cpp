@@ -7,6 +7,7 @@
 
 #include "catalog/FerramentasProduto.h"
 #include "platform/app/Clock.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/db/Acao.h"
 #include "printing/VisualizaRelatorioTexto.h"
@@ -121,10 +122,9 @@ TfrmTransferenciaestoque::TfrmTransferenciaestoque(QWidget* owner) : TfrmModelo(
   auto* item = new QHBoxLayout();
   raiz->addLayout(item);
   QWidget* linhaProduto = NovaLinhaProduto(tsTransferencia, edCodigo, btPesquisar, lbDescricao);
-  edQuantidade = new QDoubleSpinBox(tsTransferencia);
+  edQuantidade = new TCampoValor(tsTransferencia);
   edQuantidade->setDecimals(3);
   edQuantidade->setRange(0, 999999999.0);
-  edQuantidade->setButtonSymbols(QAbstractSpinBox::NoButtons);
   btInserir = new QPushButton(QStringLiteral("Inserir"), tsTransferencia);
   linhaProduto->setMinimumWidth(460);
   item->addWidget(comRotulo(tsTransferencia, QStringLiteral("CÓDIGO"), linhaProduto));

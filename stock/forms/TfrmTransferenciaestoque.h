@@ -12,7 +12,6 @@
 // Transferidos" lists past transfers of a sector and day with their items.
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +21,7 @@
 
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/db/DBGrid.h"
 #include "platform/ui/db/DataSource.h"
 #include "shell/forms/TfrmModelo.h"
@@ -53,7 +53,7 @@ class TfrmTransferenciaestoque : public TfrmModelo {
   QLineEdit* edCodigo;
   QPushButton* btPesquisar;
   QLabel* lbDescricao;
-  QDoubleSpinBox* edQuantidade;
+  TCampoValor* edQuantidade;
   QPushButton* btInserir;
   dbui::DBGrid* grdEstoqueOrigem;
   dbui::DBGrid* grdTransferencia;

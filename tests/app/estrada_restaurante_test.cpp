@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDoubleSpinBox>
+#include "platform/ui/CampoValor.h"
 #include <QLineEdit>
 
 #include "QtApp.h"

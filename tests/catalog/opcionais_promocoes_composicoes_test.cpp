@@ -191,11 +191,12 @@ TEST_F(RegistrosVendaTest, ANewIngredientTakesTheNextCodeAndItsDefaults) {
   EXPECT_TRUE(f.ckAtivo->isChecked());
   EXPECT_EQ(f.cbUnidade->count(), 3);  // "UN - UNIDADE" ...
   EXPECT_EQ(f.cbUnidade->itemText(2), QStringLiteral("UN - UNIDADE"));
-  // Choosing a sector shows the ingredient's stock there (a leftover row of code 5), 0 where it has none.
+  // Choosing a sector shows the ingredient's stock there (a leftover row of code 5), 0 where it has none,
+  // with the decimal comma.
   ASSERT_EQ(f.cbSetor->count(), 2);
   for (int i = 0; i < f.cbSetor->count(); ++i) {
     ASSERT_TRUE(f.cbSetor->choose(i));
-    EXPECT_EQ(f.edEstoqueSetor->text(), f.cbSetor->keyAt(i).toInt() == 1 ? QStringLiteral("8.000") : QStringLiteral("0.000"));
+    EXPECT_EQ(f.edEstoqueSetor->text(), f.cbSetor->keyAt(i).toInt() == 1 ? QStringLiteral("8,000") : QStringLiteral("0,000"));
   }
   q.FieldByName(QStringLiteral("descricao")).setAsString(QStringLiteral("FARINHA"));
   q.FieldByName(QStringLiteral("id_unidade")).setAsInteger(2);
@@ -239,7 +240,7 @@ TEST_F(RegistrosVendaTest, SellingAProductMovesItsIngredientsStockOnly) {
   lista.btPesquisarClick();
   EXPECT_EQ(lista.qrConsulta->RecordCount(), 1);
   TfrmDetalheComposicao f(nullptr, 5);
-  EXPECT_EQ(f.edEstoqueSetor->text(), QStringLiteral("9.500"));
+  EXPECT_EQ(f.edEstoqueSetor->text(), QStringLiteral("9,500"));
 }
 
 TEST_F(RegistrosVendaTest, SavingANewCostRecomputesTheProductsWhenTheCompanyAsks) {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "platform/app/Localidade.h"
+
 namespace kvtest {
 
 void ensureQApplication() {
@@ -13,6 +15,7 @@ void ensureQApplication() {
   static char* argv[] = {name, nullptr};
   static QApplication* app = new QApplication(argc, argv);
   (void)app;
+  app::fixarLocalidadeBrasileira();  // the application took the machine's locale for the C library
 }
 
 ModalScript::ModalScript(std::function<int(QDialog&)> handler) : ModalScript({}, std::move(handler)) {}

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSize>
@@ -91,6 +93,32 @@ inline int ConferirFormulariosRegistrados(const std::function<void(QDialog&)>& c
     ++abertos;
   }
   return abertos;
+}
+
+// The picture of a screen, at three quarters of its size in palette colours (a
+// few hundred kilobytes at most); with KV_GUARDAR_TELAS=<folder> it is written
+// there under `nome` (docs/screens of the checkout keeps the ones the README
+// and the notes show):
+//   KV_GUARDAR_TELAS=$PWD/docs/screens KV_CTEST_ARGS="-R Telas" bash scripts/test.sh
+inline void GuardarTela(QWidget& janela, const char* nome) {
+  QApplication::processEvents();
+  const QImage imagem =
+      janela.grab().toImage().scaled(janela.size() * 3 / 4, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  EXPECT_FALSE(imagem.isNull());
+  const char* pasta = std::getenv("KV_GUARDAR_TELAS");
+  if (!pasta || !*pasta || !QDir(QString::fromLocal8Bit(pasta)).exists()) return;
+  imagem.convertToFormat(QImage::Format_Indexed8)
+      .save(QString::fromLocal8Bit(pasta) + QLatin1Char('/') + QLatin1String(nome), "PNG");
+}
+
+// Types a text into a control key by key, as the keyboard does.
+inline void DigitarTexto(QWidget& controle, const QString& texto) {
+  for (const QChar c : texto) {
+    QKeyEvent baixo(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(&controle, &baixo);
+    QKeyEvent cima(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(&controle, &cima);
+  }
 }
 
 }  // namespace kvtest

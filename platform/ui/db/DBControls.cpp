@@ -3,8 +3,10 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <stdexcept>
 
 #include "platform/text/Format.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/db/Acao.h"
 
@@ -92,7 +94,7 @@ void DBEdit::commit() {
   const QString typed = text();
   pending_ = false;
   try {
-    writeText(*f, typed);
+    writeTyped(*f, typed);
   } catch (const ui::AbortException&) {
     // The field's own rule refused the value after storing (and maybe clearing) it.
     dataToControl();
@@ -106,6 +108,8 @@ void DBEdit::commit() {
 void DBEdit::commitQuietly() {
   ExecutarAcao([this] { commit(); });
 }
+
+void DBEdit::writeTyped(db::Field& f, const QString& typed) { writeText(f, typed); }
 
 void DBEdit::controlToData() { commit(); }
 
@@ -165,6 +169,17 @@ DBCurrencyEdit::DBCurrencyEdit(DataSource* source, const QString& fieldName, QWi
     : DBCurrencyEdit(parent) {
   setDataField(fieldName);
   setDataSource(source);
+}
+
+void DBCurrencyEdit::writeTyped(db::Field& f, const QString& typed) {
+  if (typed.trimmed().isEmpty()) {
+    f.Clear();
+    return;
+  }
+  double valor = 0;
+  QString motivo;
+  if (!ui::LerValorDigitado(typed, ui::FormatoValor{}, valor, motivo)) throw std::invalid_argument(motivo.toStdString());
+  f.setAsFloat(valor);
 }
 
 // ================================================================ DBComboBox

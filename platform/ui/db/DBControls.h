@@ -51,6 +51,8 @@ class DBEdit : public QLineEdit, public DataLink {
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  // Writes the typed text into the field (raises on a text it refuses).
+  virtual void writeTyped(db::Field& f, const QString& typed);
 
  private:
   void init();
@@ -64,12 +66,17 @@ class DBEdit : public QLineEdit, public DataLink {
   bool updating_ = false;
 };
 
-// Money edit: two decimals with thousands separators, right aligned.
+// Money edit: two decimals with thousands separators, right aligned; what is
+// typed is read as the money edit of the screens reads it (platform/ui/CampoValor.h):
+// "100,00" is one hundred, "1.234,56" one thousand and more.
 class DBCurrencyEdit : public DBEdit {
   Q_OBJECT
  public:
   explicit DBCurrencyEdit(QWidget* parent = nullptr);
   DBCurrencyEdit(DataSource* source, const QString& field, QWidget* parent = nullptr);
+
+ protected:
+  void writeTyped(db::Field& f, const QString& typed) override;
 };
 
 // Drop-down list of fixed items; the field receives the value of the chosen

@@ -212,6 +212,7 @@ QVariant DBGridModel::data(const QModelIndex& idx, int role) const {
 QVariant DBGridModel::headerData(int section, Qt::Orientation o, int role) const {
   if (o != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount()) return QVariant();
   const DBGridColumn& c = effectiveColumns()[static_cast<size_t>(section)];
+  if (c.NoCaption) return QString();
   if (!c.Caption.isEmpty()) return c.Caption;
   if (db::Field* f = columnField(section)) return f->displayLabel();
   return c.FieldName;

@@ -27,6 +27,7 @@ namespace dbui {
 struct DBGridColumn {
   QString FieldName;
   QString Caption;         // empty: the field's display label
+  bool NoCaption = false;  // a column without header text (a tick box, a colour stripe)
   bool Visible = true;
   int Width = 0;           // 0: the grid decides (fitted)
   int MinWidth = 0;

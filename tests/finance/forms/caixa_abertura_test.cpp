@@ -3,7 +3,7 @@
 // terminals opening at once.
 #include <gtest/gtest.h>
 
-#include <QDoubleSpinBox>
+#include "platform/ui/CampoValor.h"
 
 #include "../caixa_apoio.h"
 #include "finance/forms/TfrmCaixaAberturaFechamento.h"

@@ -6,7 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDoubleSpinBox>
+#include "platform/ui/CampoValor.h"
 #include <QFile>
 
 #include "../caixa_apoio.h"
@@ -89,7 +89,7 @@ class CaixaFechamento : public caixatest::CaixaTest {
   }
   static std::string valores(Form& f) {
     QStringList r;
-    for (QDoubleSpinBox* e : {f.edValorDinheiro, f.edValorCartao, f.edValorDebito, f.edValorCheque, f.edValorOutros,
+    for (TCampoValor* e : {f.edValorDinheiro, f.edValorCartao, f.edValorDebito, f.edValorCheque, f.edValorOutros,
                               f.edValorTransferencias, f.edValorOnline, f.edValorFiadoNovo})
       r << QString::number(e->value());
     return r.join(QLatin1Char(' ')).toStdString();

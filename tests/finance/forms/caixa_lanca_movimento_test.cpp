@@ -7,7 +7,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDoubleSpinBox>
+#include "platform/ui/CampoValor.h"
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateEdit>
-#include <QDoubleSpinBox>
+#include "platform/ui/CampoValor.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>

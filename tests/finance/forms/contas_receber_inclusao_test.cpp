@@ -7,7 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
+#include "platform/ui/CampoValor.h"
 #include <QLineEdit>
 #include <QSpinBox>
 

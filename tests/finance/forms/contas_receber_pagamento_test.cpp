@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
+#include "platform/ui/CampoValor.h"
 #include <QPlainTextEdit>
 #include <optional>
 
