@@ -160,9 +160,10 @@ TEST_F(RelatoriosEstoqueTest, EachListingGivesItsRows) {
     const char* campo;
     const char* linhas;
   } casos[] = {
-      // Every company and state, once per stock row, a product without stock once; unit, then code.
-      {0, -1, 0, "", "codigo", "789003 789004 789001 789002 789002 789005 789006 789007 889001"},
-      {0, 10, 0, "", "codigo", "789001 789002 789002 789007 889001"},
+      // The company's products of every state, once per stock row, a product
+      // without stock once; unit, then code.
+      {0, -1, 0, "", "codigo", "789003 789004 789001 789002 789002 789005 789006 789007"},
+      {0, 10, 0, "", "codigo", "789001 789002 789002 789007"},
       // The period takes midnight after the end day; kind and supplier filters.
       {1, -1, 0, "", "cod_material", "789001 789002 789002 789001"},
       {1, -1, 1, "", "cod_material", "789001 789002 789001"},
@@ -276,11 +277,20 @@ TEST_F(RelatoriosEstoqueTest, PrintPreviewsSpreadsheetSavesAndNoDataSaysSo) {
 TEST_F(RelatoriosEstoqueTest, InventoryTotalsAndFilters) {
   TfrmRelatorioInventario f;
   f.FormShow();
-  // The stock of each product's own sector; the inactive one left out.
-  EXPECT_EQ(coluna(*f.qrRelatorio, "estoque"), QStringLiteral("10 1 0 -2 4 10 4"));
-  EXPECT_EQ(f.lbTotalCusto->text(), QStringLiteral("Total Custo: R$ 46,20"));
-  EXPECT_EQ(f.lbTotalVenda->text(), QStringLiteral("Total Venda: R$ 125,00"));
-  EXPECT_EQ(f.lbTotalLucro->text(), QStringLiteral("Total Lucro: R$ 78,80"));
+  // The stock of each product's own sector; the inactive one and another
+  // company's left out.
+  EXPECT_EQ(coluna(*f.qrRelatorio, "estoque"), QStringLiteral("10 0 -2 4 10 4"));
+  EXPECT_EQ(f.lbTotalCusto->text(), QStringLiteral("Total Custo: R$ 45,20"));
+  EXPECT_EQ(f.lbTotalVenda->text(), QStringLiteral("Total Venda: R$ 122,00"));
+  EXPECT_EQ(f.lbTotalLucro->text(), QStringLiteral("Total Lucro: R$ 76,80"));
+  // The totals against an independent query of the company's active products.
+  auto t = conn().exec(QStringLiteral(
+      "select sum(coalesce(m.mat_012, 0) * coalesce(s.quantidade, 0)), sum(coalesce(m.mat_008, 0) * coalesce(s.quantidade, 0)) "
+      "  from materiais m left join setor_estoque_material s "
+      "    on s.id_material = m.mat_001 and s.id_empresa = m.emp_001 and s.id_setor = m.id_setor "
+      " where m.emp_001 = 1 and m.sit_001 = 4"));
+  EXPECT_NEAR(t->value(0, 0).toDouble(), 45.2, 1e-9);
+  EXPECT_NEAR(t->value(0, 1).toDouble(), 122.0, 1e-9);
   f.lkCategoria->setChave(11);
   f.btFiltrarClick();
   EXPECT_EQ(coluna(*f.qrRelatorio, "produto"), QStringLiteral("PRESUNTO QUEIJO"));
@@ -289,7 +299,7 @@ TEST_F(RelatoriosEstoqueTest, InventoryTotalsAndFilters) {
   EXPECT_EQ(f.lbTotalLucro->text(), QStringLiteral("Total Lucro: R$ 42,00"));
   f.btLimparCategoria->click();
   EXPECT_EQ(f.lkCategoria->Chave(), -1);
-  EXPECT_EQ(f.qrRelatorio->RecordCount(), 7);
+  EXPECT_EQ(f.qrRelatorio->RecordCount(), 6);
   f.lkProduto->setChave(507);
   f.btFiltrarClick();
   EXPECT_EQ(coluna(*f.qrRelatorio, "estoque"), QStringLiteral("0"));
@@ -301,8 +311,8 @@ TEST_F(RelatoriosEstoqueTest, InventoryTotalsAndFilters) {
 
 TEST_F(RelatoriosEstoqueTest, MinimumListCases) {
   TfrmRelatorioEstoqueMinimo f;
-  // Equal to its minimum, minimum 0 or none: out; negative stock, inactive, another company: in.
-  EXPECT_EQ(coluna(*f.qrRelatorio, "mat_003"), QStringLiteral("AGUA B INATIVO PAO D'AGUA GRANDE REFRIGERANTE"));
+  // Equal to its minimum, minimum 0 or none, another company's: out; negative stock, inactive: in.
+  EXPECT_EQ(coluna(*f.qrRelatorio, "mat_003"), QStringLiteral("INATIVO PAO D'AGUA GRANDE REFRIGERANTE"));
   const struct {
     const char* texto;
     int escolhido;
@@ -311,7 +321,7 @@ TEST_F(RelatoriosEstoqueTest, MinimumListCases) {
   } casos[] = {{"D'AGUA", -1, -1, "505"},          // a quote is only a quote
                {"REFRIGERANTE", -1, -1, ""},       // the word must stand between blanks
                {"789002", 502, -1, "502"},         // chosen in the search
-               {"", -1, 10, "501 502"},
+               {"", -1, 10, "502"},
                {"x' or '1'='1", -1, -1, ""}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.texto);
