@@ -72,7 +72,7 @@ QString TfrmRelatorioEstoque::SqlListagem(int indice) {
                                   "       case when me.valor_custo = 0.0 then m.mat_012 else me.valor_custo end as valor_custo,\n"
                                   "       case when me.valor_venda = 0.0 then m.mat_008 else me.valor_venda end as valor_venda"))
           .replace(QStringLiteral("[JUNTA_FORNECEDOR]"),
-                   QStringLiteral("  left join fornecedor frn on frn.id_fornecedor = me.id_fornecedor\n"));
+                   QStringLiteral("  left join fornecedor frn on frn.id_fornecedor = me.id_fornecedor and frn.id_empresa = me.id_empresa\n"));
     case EstoqueIngredientes:
       return QStringLiteral(
           "select c.id_composicao, c.descricao, uni.uni_003 as unidade, c.valor_custo,\n"

@@ -100,6 +100,16 @@ TEST_F(ListaVendasTest, PeriodStatesNumberAndIssuedToggleWithTheTotalOfEverySale
   // The total is the sum of the rows: 30 + 7 + 20 + 44 (105, not finished, and
   // 106, issued, are not listed and not counted).
   EXPECT_EQ(f.lbTotal->text(), QStringLiteral("Total: R$ 101,00"));
+  // The same figure from an independent query: the company's closed sales of
+  // the day without a document, each its live items, additions and iFood fee
+  // less its discount.
+  auto q = conn().exec(QStringLiteral(
+      "select sum((select coalesce(sum(i.ite_005), 0) from vendaitem i where i.ven_001 = v.ven_001 and i.emp_001 = v.emp_001 "
+      "              and i.sit_001 = 4) + coalesce(v.ven_008, 0) + coalesce(v.taxa_adicional_ifood, 0) "
+      "          - coalesce(nullif(v.desconto_total, 0), v.ven_007, 0)) "
+      "  from venda v where v.emp_001 = 1 and v.ven_004 >= '2026-12-19' and v.ven_004 < '2026-12-20' "
+      "   and (v.sit_001 in (1, 4) or (v.sit_001 = 19 and v.finalizou_encomenda)) and coalesce(v.ven_038, '') = ''"));
+  EXPECT_DOUBLE_EQ(q->value(0, 0).toDouble(), 101.0);
   // Items 40 + 5 + 2 - 3 (the cancelled item left out); a sale without addition keeps its items.
   EXPECT_EQ(f.cxGrid->gridModel()->cellText(3, 4), QStringLiteral("44,00"));
   EXPECT_EQ(f.cxGrid->gridModel()->cellText(2, 4), QStringLiteral("20,00"));
