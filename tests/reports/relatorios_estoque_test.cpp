@@ -347,6 +347,27 @@ TEST_F(RelatoriosEstoqueTest, InventoryTotalsAndFilters) {
       " where m.emp_001 = 1 and m.sit_001 = 4"));
   EXPECT_NEAR(t->value(0, 0).toDouble(), 45.2, 1e-9);
   EXPECT_NEAR(t->value(0, 1).toDouble(), 122.0, 1e-9);
+  {
+    // The printed list (it has no totals) carries each product's row of the same query.
+    const QString pdf = kvtest::TextoPdfSimples(rel::PdfDoRelatorio(f.MontarRelatorio()));
+    auto linhas = conn().exec(QStringLiteral(
+        "select m.mat_001, m.mat_003, coalesce(m.mat_012, 0) * coalesce(s.quantidade, 0), "
+        "       coalesce(m.mat_008, 0) * coalesce(s.quantidade, 0) "
+        "  from materiais m left join setor_estoque_material s "
+        "    on s.id_material = m.mat_001 and s.id_empresa = m.emp_001 and s.id_setor = m.id_setor "
+        " where m.emp_001 = 1 and m.sit_001 = 4"));
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    ASSERT_EQ(linhas->rows(), 6);
+    for (int i = 0; i < linhas->rows(); ++i) {
+      const QString esperado = linhas->value(i, 0).toString() + QLatin1Char(' ') + linhas->value(i, 1).toString();
+      const QString valores = br.toString(linhas->value(i, 2).toDouble(), 'f', 2) + QLatin1Char(' ') +
+                              br.toString(linhas->value(i, 3).toDouble(), 'f', 2);
+      const qsizetype em = pdf.indexOf(esperado);
+      ASSERT_GE(em, 0) << esperado.toStdString() << "\n" << pdf.toStdString();
+      EXPECT_TRUE(pdf.mid(em, pdf.indexOf(QLatin1Char('\n'), em) - em).endsWith(valores)) << esperado.toStdString();
+    }
+    EXPECT_FALSE(pdf.contains(QStringLiteral("889001"))) << pdf.toStdString();
+  }
   f.lkCategoria->setChave(11);
   f.btFiltrarClick();
   EXPECT_EQ(coluna(*f.qrRelatorio, "produto"), QStringLiteral("PRESUNTO QUEIJO"));

@@ -6,9 +6,11 @@
 // empty period.
 #include <gtest/gtest.h>
 
+#include "PdfTexto.h"
 #include "ScriptedDialogs.h"
 #include "RelatorioFixture.h"
 #include "platform/app/Clock.h"
+#include "reports/Saida.h"
 #include "reports/forms/TfrmRelatorioVendasAnual.h"
 #include "reports/forms/TfrmRelatorioVendasDiaria.h"
 
@@ -130,6 +132,10 @@ TEST_F(VendasPeriodoTest, TheDailyPrintModel) {
   EXPECT_EQ(t->textos()[0], (QStringList{"02/12/2026", "R$ 100,00", "R$ 33,33", "R$ 100,00"}));
   EXPECT_EQ(t->textos()[1], (QStringList{"03/12/2026", "R$ 60,00", "R$ 25,00", "R$ 50,00"}));
   EXPECT_EQ(r.primeiro<rel::BlocoCampos>()->valor(QStringLiteral("TOTAIS:")), QStringLiteral("R$ 150,00"));
+  // The printed A4 carries the same figures.
+  const QString pdf = kvtest::TextoPdfSimples(rel::PdfDoRelatorio(r));
+  for (const char* texto : {"R$ 100,00", "R$ 33,33", "R$ 60,00", "R$ 50,00", "R$ 150,00"})
+    EXPECT_TRUE(pdf.contains(QString::fromUtf8(texto))) << texto << "\n" << pdf.toStdString();
 }
 
 TEST_F(VendasPeriodoTest, MonthsInTheOrderOfTheirText) {
