@@ -33,6 +33,13 @@ class PlanoContasTest : public kvtest::DbTest {
                   QVariantList{descricao});
     return id;
   }
+  // Deletes the account, answering yes to the question.
+  static void excluirConfirmando(const QString& descricao) {
+    TfrmDetalheConta f(nullptr, idConta(descricao));
+    ScriptedDialogs d;
+    d.expectQuestion().containing(QStringLiteral("exclusão")).answer(ui::Yes);
+    f.btExcluirClick();
+  }
   // "Novo" on the list with the cursor on the parent; the record form gets the
   // description and is saved.
   static void novaSubConta(const QString& pai, const QString& descricao) {
@@ -179,12 +186,7 @@ TEST_F(PlanoContasTest, AnotherCompanysAccountIsNoParentAndNoUse) {
   // Another company's payable on an account of the same id does not keep it in use.
   ExecutaSQLTexto(QStringLiteral("insert into cpagar (id_empresa, id_fornecedor, id_conta, valor, id_situacao) "
                                  "select 2, 1, id_conta, 10, 4 from conta where descricao = 'LIVRE DAQUI'"));
-  {
-    TfrmDetalheConta f(nullptr, idConta(QStringLiteral("LIVRE DAQUI")));
-    ScriptedDialogs d;
-    d.expectQuestion().containing(QStringLiteral("exclusão")).answer(ui::Yes);
-    f.btExcluirClick();
-  }
+  excluirConfirmando(QStringLiteral("LIVRE DAQUI"));
   EXPECT_EQ(idConta(QStringLiteral("LIVRE DAQUI")), 0);
 }
 
@@ -193,12 +195,7 @@ TEST_F(PlanoContasTest, DeleteOrInactivate) {
                                  "('USADA', 1, 4)"));
   ExecutaSQLTexto(QStringLiteral("insert into cpagar (id_empresa, id_fornecedor, id_conta, valor, id_situacao) "
                                  "select 1, 1, id_conta, 10, 4 from conta where descricao = 'USADA'"));
-  {
-    TfrmDetalheConta f(nullptr, idConta(QStringLiteral("LIVRE")));
-    ScriptedDialogs d;
-    d.expectQuestion().containing(QStringLiteral("exclusão")).answer(ui::Yes);
-    f.btExcluirClick();
-  }
+  excluirConfirmando(QStringLiteral("LIVRE"));
   EXPECT_EQ(idConta(QStringLiteral("LIVRE")), 0);
   {
     TfrmDetalheConta f(nullptr, idConta(QStringLiteral("USADA")));
