@@ -3,7 +3,8 @@
 // closing would store (the receipts on account it keeps included), a closed
 // session's are never written (a reprint and the A4 summary leave the whole
 // CAIXA row as it was), and the sales figure, count and ticket of the closing
-// reports are what an independent query of the session's sales gives.
+// reports are what an independent query of the session's sales gives; the
+// sale list, the daily sales and the closing give one total for the day.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -20,6 +21,8 @@
 #include "reports/ConsultasRelatorioCaixa.h"
 #include "reports/Saida.h"
 #include "reports/forms/TfrmRelatorioCaixa.h"
+#include "reports/forms/TfrmRelatorioHistoricoVendasCliente.h"
+#include "reports/forms/TfrmRelatorioVendasDiaria.h"
 
 namespace {
 
@@ -151,6 +154,41 @@ TEST_F(RelatorioCaixaTotais, TheClosingReportsCountTheSessionsSalesWithEachFeeOn
       MontarRelatorioFechamentoCaixa(conn(), LerDadosFechamentoCaixa(conn(), figuras.sessao, figuras.totais))));
   EXPECT_TRUE(pdf.contains(QStringLiteral("Atendimentos: %1").arg(quantidade))) << pdf.toStdString();
   EXPECT_TRUE(pdf.contains(QStringLiteral("Ticket Médio: R$ %1").arg(ticket))) << pdf.toStdString();
+}
+
+// The session is the whole of the 18th's made sales: the sale list's footer,
+// the daily row and the closing's sales figure are one total, the one the
+// independent query gives, with one ticket.
+TEST_F(RelatorioCaixaTotais, OneDayGivesOneTotalInTheListTheDailySalesAndTheClosing) {
+  auto q = conn().exec(QString::fromUtf8(kVendasDaSessao));
+  const int quantidade = q->value(0, 0).toInt();
+  const double total = q->value(0, 1).toDouble();
+  const QString textoTotal = txt::Format(QStringLiteral("%.2f"), {total});
+
+  TfrmRelatorioHistoricoVendasCliente lista;
+  lista.dtInicio->setDate(QDate(2026, 12, 18));
+  lista.dtFim->setDate(QDate(2026, 12, 18));
+  lista.chkNotasEmitidas->setChecked(true);
+  lista.btFiltrarClick();
+  EXPECT_EQ(lista.lbVendas->text(), QStringLiteral("Vendas: %1").arg(quantidade));
+  EXPECT_EQ(lista.lbTotal->text(), QStringLiteral("Total: R$ ") + textoTotal);
+
+  TfrmRelatorioVendasDiaria diaria;
+  diaria.dtInicial->setDate(QDate(2026, 12, 18));
+  diaria.dtFinal->setDate(QDate(2026, 12, 18));
+  diaria.btFiltrarClick();
+  db::MemTable& dia = *diaria.cdsDados;
+  dia.First();
+  ASSERT_FALSE(dia.Eof());
+  EXPECT_NEAR(dia.FieldByName(QStringLiteral("totalvenda")).AsFloat(), total, 0.001);
+  EXPECT_EQ(dia.FieldByName(QStringLiteral("qtdevendas")).AsInteger(), quantidade);
+
+  const FigurasCaixa figuras = LerFigurasCaixa(conn(), 1, 7);
+  EXPECT_NEAR(figuras.vendas.totalVendas, total, 0.001);
+  EXPECT_EQ(figuras.vendas.quantidadeVendas, quantidade);
+  EXPECT_NEAR(dia.FieldByName(QStringLiteral("cortesia")).AsFloat(), figuras.vendas.cortesia, 0.001);
+  EXPECT_DOUBLE_EQ(dia.FieldByName(QStringLiteral("ticketmedio")).AsFloat(),
+                   TicketMedioCaixa(figuras.vendas.totalVendas - figuras.vendas.cortesia, figuras.vendas.quantidadeVendas));
 }
 
 }  // namespace
