@@ -95,6 +95,7 @@ std::vector<Versao> montar() {
   Versoes140(lista);
   Versoes141(lista);
   Versoes142(lista);
+  Versoes143(lista);
   // Every block ends with its VERSAO row unless it places the row itself.
   for (Versao& v : lista) {
     bool temRegistro = false;

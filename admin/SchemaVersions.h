@@ -103,5 +103,6 @@ void Versoes139(std::vector<Versao>& lista);
 void Versoes140(std::vector<Versao>& lista);
 void Versoes141(std::vector<Versao>& lista);
 void Versoes142(std::vector<Versao>& lista);
+void Versoes143(std::vector<Versao>& lista);
 
 }  // namespace versoes

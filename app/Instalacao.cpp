@@ -14,6 +14,7 @@
 #include "app/TimersMenu.h"
 #include "common/IntegracaoEcommerce.h"
 #include "delivery/VendaDelivery.h"
+#include "finance/ConsultasCaixa.h"
 #include "fiscal/emission/ComunicadorServerSAT.h"
 #include "fiscal/layouts/SATExtratoESCPOS.h"
 #include "fiscal/layouts/SATExtratoFortes.h"
@@ -26,6 +27,7 @@
 #include "printing/MenuImpressao.h"
 #include "printing/RelatorioRolo.h"
 #include "printing/TicketProducao.h"
+#include "reports/ConsultasRelatorioCaixa.h"
 #include "reports/EmissaoNFCe.h"
 #include "sales/closing/GeradoresFiscais.h"
 #include "sales/closing/TfrmCpfVenda.h"
@@ -122,6 +124,8 @@ void InstalarKestrova(QWidget* janela) {
     gerador.Antecipado = p.Antecipado;
     return gerador.Autorizar(p.venda, p.empresa, false, false, p.empresaEmissao);
   });
+  // The cash report keeps open sessions' stored totals with the closing's routine.
+  DefinirAtualizadorTotaisCaixa(AtualizarTotaisCaixaAberto);
   // The CF-e receipts the SAT requests print: the sale's on the report layer
   // (a printer queue or a receipt-printer sector), the cancellation's as tag
   // text on the sector's POS printer.

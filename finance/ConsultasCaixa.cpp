@@ -7,6 +7,7 @@
 #include "platform/text/Format.h"
 #include "shell/Caixa.h"
 #include "shell/Projeto.h"
+#include "shell/ValorVenda.h"
 
 namespace {
 
@@ -760,7 +761,17 @@ double TrocoEntregueCaixa(db::Connection& conexao, int idEmpresa, int idCaixa) {
 
 ValoresVendasCaixa LerValoresVendasCaixa(db::Connection& conexao, int idCaixa) {
   ValoresVendasCaixa v;
-  v.totalVendas = TotalVendasCaixa(conexao, idCaixa);
+  {
+    db::Query q(&conexao);
+    q.SQL.setText(QStringLiteral("select count(*), coalesce(sum(%1), 0) from venda v "
+                                 " where v.emp_001 = :emp and v.id_caixa_abertura = :id_caixa and %2")
+                      .arg(SqlValorVenda(), SqlVendaRealizada()));
+    q.ParamByName(QStringLiteral("id_caixa")).setAsInteger(idCaixa);
+    q.ParamByName(QStringLiteral("emp")).setAsInteger(Projeto.iEmp);
+    q.Open();
+    v.quantidadeVendas = q.Fields(0).AsInteger();
+    v.totalVendas = txt::ArredondarMoeda(q.Fields(1).AsFloat());
+  }
   v.cortesia = TotalRecebidoCodigo19Caixa(conexao, idCaixa);
   v.desconto = TotalDescontoCaixa(conexao, idCaixa);
   v.comissao = TotalComissaoCaixa(conexao, idCaixa);
@@ -770,6 +781,71 @@ ValoresVendasCaixa LerValoresVendasCaixa(db::Connection& conexao, int idCaixa) {
 }
 
 double TicketMedioCaixa(double totalVendasSemCortesia, int quantidadeVendas) {
-  if (quantidadeVendas <= 0) return 0.0;
-  return txt::ArredondarMoeda(totalVendasSemCortesia / quantidadeVendas);
+  return TicketMedio(totalVendasSemCortesia, quantidadeVendas);
+}
+
+TotaisArmazenadosCaixa TotaisDoFechamento(const TotaisFechamentoCaixa& t) {
+  TotaisArmazenadosCaixa a;
+  a.totalMesa = t.totalMesas;
+  a.totalBalcao = t.totalBalcao;
+  a.totalPdv = t.totalPdv;
+  a.totalDelivery = t.totalDelivery;
+  a.qtdeMesa = t.qtdeMesas;
+  a.qtdeBalcao = t.qtdeBalcao;
+  a.qtdePdv = t.qtdePdv;
+  a.qtdeDelivery = t.qtdeDelivery;
+  a.totalPc = t.totalPc;
+  a.totalIfood = t.totalIfood;
+  a.totalSite = t.totalSite;
+  a.qtdePc = t.qtdePc;
+  a.qtdeIfood = t.qtdeIfood;
+  a.qtdeSite = t.qtdeSite;
+  a.dinheiro = t.dinheiro;
+  a.cheque = t.cheque;
+  a.credito = t.credito;
+  a.debito = t.debito;
+  a.outra = t.outras;
+  a.fiado = t.conta;
+  a.transferencias = t.transferencias;
+  a.online = t.online;
+  a.suprimento = t.suprimentos;
+  a.retirada = t.sangrias;
+  return a;
+}
+
+FigurasCaixa LerFigurasCaixa(db::Connection& conexao, int idEmpresa, int idCaixa) {
+  FigurasCaixa f;
+  {
+    db::Query q(&conexao);
+    q.SQL.setText(SqlCaixa3());
+    q.ParamByName(QStringLiteral("id_empresa")).setAsInteger(idEmpresa);
+    q.ParamByName(QStringLiteral("id_caixa")).setAsInteger(idCaixa);
+    q.Open();
+    if (q.IsEmpty())
+      throw std::runtime_error(QStringLiteral("Caixa %1 não encontrado").arg(idCaixa).toStdString());
+    f.sessao = LerSessaoCaixaRelatorio(q);
+  }
+  f.aberto = !f.sessao.dataFechamento.isValid();
+  f.totais = f.aberto ? TotaisDoFechamento(CalcularTotaisFechamento(conexao, idEmpresa, idCaixa))
+                      : TotaisArmazenadosDoCaixa(conexao, idEmpresa, idCaixa);
+  f.vendas = LerValoresVendasCaixa(conexao, idCaixa);
+  f.vendas.produtos = TotalProdutosVendidosCaixa(conexao, idEmpresa, idCaixa);
+  f.vendas.trocoEntregue = TrocoEntregueCaixa(conexao, idEmpresa, idCaixa);
+  return f;
+}
+
+bool AtualizarTotaisCaixaAberto(db::Connection& conexao, int idEmpresa, int idCaixa) {
+  db::TransactionScope tx(conexao);
+  // The closing takes the same lock before it counts: a closing in flight is
+  // waited for, and then its session is found closed and left as it wrote it.
+  if (BloquearCaixaParaFechamento(conexao, idEmpresa, idCaixa) != 4) return false;
+  db::Query q(&conexao);
+  q.SQL.setText(QStringLiteral("select data_fechamento is null from caixa where id_caixa = :id_caixa and id_empresa = :emp"));
+  q.ParamByName(QStringLiteral("id_caixa")).setAsInteger(idCaixa);
+  q.ParamByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
+  q.Open();
+  if (q.IsEmpty() || !q.Fields(0).AsBoolean()) return false;
+  GravarTotaisFechamento(conexao, idEmpresa, idCaixa);
+  tx.commit();
+  return true;
 }

@@ -180,7 +180,11 @@ double TrocoEntregueCaixa(db::Connection& conexao, int idEmpresa, int idCaixa);
 // The sale figures of a session of the session company (Projeto.iEmp, whose
 // totals shell/Caixa.h reads).
 struct ValoresVendasCaixa {
-  double totalVendas = 0;       // TotalVendasCaixa
+  // The sales made in the session (id_caixa_abertura), each worth what
+  // shell/ValorVenda.h says, with the service and delivery fees once: the
+  // "Vendas" of every closing report, and the count its ticket divides by.
+  double totalVendas = 0;
+  int quantidadeVendas = 0;
   double cortesia = 0;          // TotalRecebidoCodigo19Caixa
   double desconto = 0;          // TotalDescontoCaixa
   double comissao = 0;          // TotalComissaoCaixa
@@ -190,5 +194,30 @@ struct ValoresVendasCaixa {
 ValoresVendasCaixa LerValoresVendasCaixa(db::Connection& conexao, int idCaixa);
 
 // The average ticket: (sales - courtesy) / the sales count, to the cent with
-// halves to even; 0.00 for a session without counted sales.
+// halves to even; 0.00 for a session without counted sales (TicketMedio).
 double TicketMedioCaixa(double totalVendasSemCortesia, int quantidadeVendas);
+
+// ----- the figures of one session, as every closing report shows them
+// The stored totals a closing would write now (CalcularTotaisFechamento), as
+// the reports read stored ones.
+TotaisArmazenadosCaixa TotaisDoFechamento(const TotaisFechamentoCaixa& t);
+
+// One session of a company: its row (qrCaixa3's columns), its totals and its
+// sales. A closed session's totals are the ones its closing stored; an open
+// session's are the closing's computation of now, the row locked only for that
+// read and nothing written. The closing slip, the closing summary and their
+// reprints read a session through this, so each shows the same figures.
+struct FigurasCaixa {
+  SessaoCaixaRelatorio sessao;
+  TotaisArmazenadosCaixa totais;
+  ValoresVendasCaixa vendas;
+  bool aberto = false;
+};
+// Raises std::runtime_error when the session does not exist.
+FigurasCaixa LerFigurasCaixa(db::Connection& conexao, int idEmpresa, int idCaixa);
+
+// Stores the closing's totals in a session that is still open (the one
+// routine the closing itself uses, GravarTotaisFechamento), in a transaction of
+// its own under the row's closing lock; a session that is closed (on another
+// terminal meanwhile too) or missing keeps its row as it is. True when written.
+bool AtualizarTotaisCaixaAberto(db::Connection& conexao, int idEmpresa, int idCaixa);

@@ -118,7 +118,7 @@ double totalPagamentos(const TotaisArmazenadosCaixa& a) {
 VariaveisFechamentoCaixa VariaveisDoFechamento(const DadosFechamentoCaixa& d) {
   VariaveisFechamentoCaixa v;
   const double total = totalPagamentos(d.armazenados);
-  const int atendimentos = d.armazenados.QuantidadeVendas();
+  const int atendimentos = d.vendas.quantidadeVendas;
   v.sProdutos = moeda(d.vendas.produtos);
   v.sTaxas = moeda(d.sessao.acrescimoVenda);
   v.sComissao = moeda(0);

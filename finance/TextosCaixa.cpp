@@ -86,9 +86,11 @@ QString detalhadoLargo(int colunas, const DadosRelatorioCaixa& d) {
            esquerda(textoHora(s.horaFechamento), 5)
     << tracos;
 
-  const int quantidade = a.QuantidadeVendas();
+  // The session's sales, each with its service or delivery fee once, less the
+  // courtesy: the same figure and count as the daily sales of that day.
+  const int quantidade = d.vendas.quantidadeVendas;
   t << QStringLiteral("           DETALHES") << tracos;
-  detalhe("Vendas:", moeda(d.vendas.totalVendas - d.vendas.cortesia + s.acrescimoVenda));
+  detalhe("Vendas:", moeda(d.vendas.totalVendas - d.vendas.cortesia));
   detalhe("Quantidade de Vendas:", contagem(quantidade));
   detalhe("Ticket Medio:", moeda(TicketMedioCaixa(d.vendas.totalVendas - d.vendas.cortesia, quantidade)));
   t << tracos << QStringLiteral("          INFORMATIVO") << tracos;

@@ -1,14 +1,16 @@
 #pragma once
-// The cash session report's queries and the recalculation of a session's
-// stored totals (CAIXA.TOTAL_* and QTDE_*), with the rules of this report:
-// they differ from the closing's own totals (finance/ConsultasCaixa.h), which
-// the closing writes once; this one keeps open sessions current.
+// The cash session report's queries, and the way it keeps an open session's
+// stored totals (CAIXA.TOTAL_* and QTDE_*) current: through the closing's own
+// routine (finance/ConsultasCaixa.h AtualizarTotaisCaixaAberto), which lives
+// above the reports, so the program installs it here (app/Instalacao.cpp). A
+// closed session's stored totals are the closing's and no report writes them.
 //
 // Every statement is scoped to one company (a session is id_caixa together
 // with id_empresa) and binds its values.
 #include <QDateTime>
 #include <QString>
 #include <QVector>
+#include <functional>
 
 namespace db {
 class Connection;
@@ -21,13 +23,13 @@ class Connection;
 // totals panel and the withdrawals and supplies report share it.
 QString CondicaoSituacaoMovimentoCaixa();
 
-// The stored totals of the session of the company Projeto.iEmp recomputed and
-// written into its CAIXA row (one UPDATE, in a short transaction of its own).
-// With somenteAberto the row is written only while the session is still open:
-// a closing on another terminal that got there first keeps its own totals
-// (the UPDATE waits for the closing's row lock and then finds it closed).
-void RecalcularTotaisCaixa(db::Connection& conexao, int idCaixa, bool somenteAberto = false);
-void RecalcularTotaisCaixa(int idCaixa);
+// Stores the closing's totals of a session that is still open; leaves a
+// closed or missing session alone. True when written. Without an installed
+// routine nothing is written.
+using AtualizadorTotaisCaixa = std::function<bool(db::Connection& conexao, int idEmpresa, int idCaixa)>;
+// Installs the routine and returns the previous one (empty: none).
+AtualizadorTotaisCaixa DefinirAtualizadorTotaisCaixa(AtualizadorTotaisCaixa atualizador);
+bool AtualizarTotaisCaixa(db::Connection& conexao, int idEmpresa, int idCaixa);
 
 // The sessions of the company still open that were opened from midnight five
 // days before `agora` to the end of its day, in the order of the server.

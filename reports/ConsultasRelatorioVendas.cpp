@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "reports/FormularioRelatorio.h"
+#include "shell/ValorVenda.h"
 
 namespace rel {
 
@@ -165,8 +166,7 @@ QString SqlTaxas(bool couvert, const FiltroVendas& f) {
           "       to_char(c.data_abertura, 'DD/MM/YYYY') as data, v.ven_001,\n"
           "       sum(") +
       medida +
-      QStringLiteral(
-          ") as total_acrescimo_venda, sum(v.ven_009) as total_venda\n") +
+      QStringLiteral(") as total_acrescimo_venda, sum(") + SqlValorVenda() + QStringLiteral(") as total_venda\n") +
       QLatin1String(kVendasComCaixa) +
       QStringLiteral(
           "  left join usuarios u on u.usu_001 = c.id_usuario\n"
@@ -321,16 +321,18 @@ QString SqlResumoFinanceiro() {
       "         where cp.id_situacao = 7 and cp.data_pagamento >= :dtini and cp.data_pagamento < :dtfim\n"
       "           and cp.id_empresa = :emp\n"
       "         group by 1) d\n"
-      "  full join (select date_trunc('day', v.ven_004) as dia, sum(v.ven_009) as total\n"
+      "  full join (select date_trunc('day', v.ven_004) as dia, sum([VALOR]) as total\n"
       "               from venda v\n"
-      "              where v.sit_001 = 1 and v.ven_004 >= :dtini and v.ven_004 < :dtfim and v.emp_001 = :emp\n"
+      "              where [REALIZADA] and v.ven_004 >= :dtini and v.ven_004 < :dtfim and v.emp_001 = :emp\n"
       "              group by 1) r on r.dia = d.dia\n"
       " cross join (select coalesce(sum(cp.valor_pago), 0.0) as total from cpagar cp\n"
       "              where cp.id_situacao = 7 and cp.data_pagamento >= :dtini and cp.data_pagamento < :dtfim\n"
       "                and cp.id_empresa = :emp) td\n"
-      " cross join (select coalesce(sum(v.ven_009), 0.0) as total from venda v\n"
-      "              where v.sit_001 = 1 and v.ven_004 >= :dtini and v.ven_004 < :dtfim and v.emp_001 = :emp) tr\n"
-      " order by 1");
+      " cross join (select coalesce(sum([VALOR]), 0.0) as total from venda v\n"
+      "              where [REALIZADA] and v.ven_004 >= :dtini and v.ven_004 < :dtfim and v.emp_001 = :emp) tr\n"
+      " order by 1")
+      .replace(QStringLiteral("[VALOR]"), SqlValorVenda())
+      .replace(QStringLiteral("[REALIZADA]"), SqlVendaRealizada());
 }
 
 QStringList LinhasSqlListaProdutos() {

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <limits>
 
 #include "platform/db/Query.h"
@@ -14,10 +15,32 @@
 namespace rel {
 
 namespace {
-const QString kColunasProduto = QStringLiteral(
-    " select mat_001 as id_material, mat_003 as descricao , id_setor,  mat_008 as valor_venda, mat_012 as valor_custo,"
-    " mat_018 as margem  from materiais ");
+int primeiroProduto(const QString& condicao, const QVariant& valor) {
+  db::Query q(&frmmenu().Conexao());
+  q.SQL.setText(QStringLiteral("select mat_001 from materiais where ") + condicao +
+                QStringLiteral(" and emp_001 = :emp order by mat_001 limit 1"));
+  q.setParams(valor, Projeto.iEmp);
+  q.Open();
+  return q.IsEmpty() ? -1 : q.Fields(0).AsInteger();
+}
 }  // namespace
+
+int LocalizarProduto(const QString& texto) {
+  const QString t = texto.trimmed();
+  if (t.isEmpty()) return -1;
+  static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
+  if (digitos.match(t).hasMatch()) {
+    const int porBarras = primeiroProduto(QStringLiteral("mat_004 = :texto"), t);
+    if (porBarras > 0) return porBarras;
+    bool cabe = false;
+    const long long codigo = t.toLongLong(&cabe);
+    if (cabe && codigo > 0 && codigo <= std::numeric_limits<int>::max()) {
+      const int porCodigo = primeiroProduto(QStringLiteral("mat_001 = :codigo"), static_cast<int>(codigo));
+      if (porCodigo > 0) return porCodigo;
+    }
+  }
+  return primeiroProduto(QStringLiteral("mat_003 like :padrao"), QStringLiteral("%") + t + QStringLiteral("%"));
+}
 
 TFiltroProduto::TFiltroProduto(QWidget* parent) : QObject(parent) {
   edCodProduto = new QLineEdit(parent);
@@ -39,25 +62,7 @@ bool TFiltroProduto::eventFilter(QObject* o, QEvent* e) {
   return QObject::eventFilter(o, e);
 }
 
-void TFiltroProduto::edCodProdutoExit() {
-  FIdProdutoLocalizado = -1;
-  const QString texto = edCodProduto->text().trimmed();
-  if (texto.isEmpty()) return;
-  bool numero = false;
-  const long long codigo = texto.toLongLong(&numero);
-  const bool cabe = numero && codigo >= std::numeric_limits<int>::min() && codigo <= std::numeric_limits<int>::max();
-  db::Query q(&frmmenu().Conexao());
-  if (cabe) {
-    q.SQL.setText(kColunasProduto + QStringLiteral(" where mat_004 = :texto and emp_001 = :emp order by mat_001 limit 1"));
-    q.setParams(texto, Projeto.iEmp);
-  } else {
-    q.SQL.setText(kColunasProduto +
-                  QStringLiteral(" where mat_003 like :padrao and emp_001 = :emp order by mat_001 limit 1"));
-    q.setParams(QStringLiteral("%") + texto + QStringLiteral("%"), Projeto.iEmp);
-  }
-  q.Open();
-  if (!q.IsEmpty()) FIdProdutoLocalizado = q.FieldByName(QStringLiteral("id_material")).AsInteger();
-}
+void TFiltroProduto::edCodProdutoExit() { FIdProdutoLocalizado = LocalizarProduto(edCodProduto->text()); }
 
 void TFiltroProduto::btPesquisaProdutoClick() {
   TfrmBuscaRegistro f(

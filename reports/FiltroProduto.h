@@ -1,10 +1,9 @@
 #pragma once
-// The product filter of the stock and sales reports: a code edit with a search
-// button. What the user typed is resolved to one product of the company
-// (IdProdutoLocalizado, -1 for none): a whole number is a barcode, anything
-// else a part of the name, the first product whose name contains it. When
-// nothing is found, the typed text still filters, as a word inside the name
-// (blanks around it), so a name no product has lists nothing.
+// The product lookup of every report, and the product filter of the stock and
+// sales reports: a code edit with a search button. What the user typed is
+// resolved to one product of the company (LocalizarProduto). When nothing is
+// found, the typed text still filters, as a word inside the name (blanks
+// around it), so a name no product has lists nothing.
 //
 //   rel::TFiltroProduto* filtro = new rel::TFiltroProduto(painel);
 //   filtro->LocalizarProduto();          // on leaving the edit and before each load
@@ -20,6 +19,13 @@
 class QPushButton;
 
 namespace rel {
+
+// The product of the session company that the typed text names, -1 when
+// none: text of digits only is tried as a barcode (mat_004, an EAN-13 too),
+// then as the product's code (mat_001, when it fits one), then as a part of
+// the name like any other text (mat_003: the first product, by code, whose
+// name contains it). Every value is bound.
+int LocalizarProduto(const QString& texto);
 
 class TFiltroProduto : public QObject {
   Q_OBJECT

@@ -28,10 +28,10 @@ LimitesDoPeriodo LimitesPeriodo(Periodo modo, const QDate& inicio, const QDate& 
       return {inicio, fim.addDays(1)};
     case Periodo::TextoHora:
       return {inicio.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"),
-              fim.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59")};
+              fim.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59.999999")};
     case Periodo::TextoDiaMes:
-      return {inicio.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') + horas.horaInicio + horas.sufixoInicio,
-              fim.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') + horas.horaFim + horas.sufixoFim};
+      return {inicio.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') + horas.horaInicio + QStringLiteral(":00"),
+              fim.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') + horas.horaFim + QStringLiteral(":59.999999")};
     case Periodo::DataHora:
       return {QDateTime(inicio, QTime(0, 0)), QDateTime(fim, QTime(23, 59, 59, 999))};
   }

@@ -41,14 +41,17 @@ namespace rel {
 
 // ----- period boundaries
 // The four ways the reports compare a sale's time with the chosen days. In
-// all of them the whole end day is in the period.
+// all of them the whole end day is in the period, and an end that names a
+// minute (23:59) takes in every instant of it (23:59:59.5 too): stored times
+// keep their fractions of a second.
 enum class Periodo {
   // The start day and the day after the end, as dates: compare with >= and <.
   FimExclusivo = 1,
-  // Texts "yyyy-MM-dd 00:00:00" and "yyyy-MM-dd 23:59:59".
+  // Texts "yyyy-MM-dd 00:00:00" and "yyyy-MM-dd 23:59:59.999999".
   TextoHora = 2,
-  // Texts "dd/MM/yyyy" + " " + a time field ("00:00" / "23:59" by default)
-  // + a suffix of each report's own (":00" / ":59", or none).
+  // Texts "dd/MM/yyyy" + " " + a time field ("00:00" / "23:59" by default):
+  // the start at the minute's first instant (":00"), the end at its last
+  // (":59.999999").
   TextoDiaMes = 3,
   // Date-times: the start at midnight, the end at the last millisecond of its day.
   DataHora = 4,
@@ -60,8 +63,6 @@ struct LimitesDoPeriodo {
 struct HorasPeriodo {
   QString horaInicio = QStringLiteral("00:00");
   QString horaFim = QStringLiteral("23:59");
-  QString sufixoInicio;
-  QString sufixoFim;
 };
 LimitesDoPeriodo LimitesPeriodo(Periodo modo, const QDate& inicio, const QDate& fim,
                                 const HorasPeriodo& horas = HorasPeriodo());

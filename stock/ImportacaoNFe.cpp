@@ -27,37 +27,37 @@ QString CepOitoDigitos(int cep) {
   return QStringLiteral("%1").arg(cep, 8, 10, QLatin1Char('0'));
 }
 
-int CstIcmsDoCodigo(const QString& codigo) {
+std::optional<int> CstIcmsDoCodigo(const QString& codigo) {
   bool ok = false;
   const int v = numero(codigo, ok);
-  if (!ok) return 0;
+  if (!ok) return std::nullopt;
   switch (v) {
     case 0: case 10: case 20: case 30: case 40: case 41: case 45:
     case 50: case 51: case 60: case 70: case 80: case 81: case 90:
       return v;
     default:
-      return 0;
+      return std::nullopt;
   }
 }
 
-int CsosnDoCodigo(const QString& codigo) {
+std::optional<int> CsosnDoCodigo(const QString& codigo) {
   bool ok = false;
   const int v = numero(codigo, ok);
-  if (!ok) return 101;
+  if (!ok) return std::nullopt;
   switch (v) {
-    case 102: case 103: case 201: case 202: case 203: case 300: case 400: case 500: case 900:
+    case 101: case 102: case 103: case 201: case 202: case 203: case 300: case 400: case 500: case 900:
       return v;
     default:
-      return 101;
+      return std::nullopt;
   }
 }
 
-int CstPisCofinsDoCodigo(const QString& codigo) {
+std::optional<int> CstPisCofinsDoCodigo(const QString& codigo) {
   bool ok = false;
   const int v = numero(codigo, ok);
-  if (!ok) return 0;
+  if (!ok) return std::nullopt;
   if (dentro(v, 1, 9) || dentro(v, 49, 56) || dentro(v, 60, 67) || dentro(v, 70, 75) || v == 98 || v == 99) return v;
-  return 0;
+  return std::nullopt;
 }
 
 double CustoUnitario(bool incluirImpostos, double valorUnitario, double valorIpi, double valorIcmsSt,

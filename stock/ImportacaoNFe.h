@@ -15,15 +15,18 @@ bool EhCodigoBarras(const QString& codigo);
 // 0 or no code gives an empty text.
 QString CepOitoDigitos(int cep);
 
+// The document's tax codes the invoice keeps. A code outside the known ones
+// (or none) is no code: it stays empty for the user to choose in the review,
+// never becomes "00" or another code the document did not give, and is never
+// written into a product the import creates.
 // The ICMS situation under the normal regime: 00, 10, 20, 30, 40, 41, 45,
-// 50, 51, 60, 70, 80, 81 and 90 are their own value, anything else 0.
-int CstIcmsDoCodigo(const QString& codigo);
-// The CSOSN under the simple regimes: 102, 103, 201, 202, 203, 300, 400, 500
-// and 900 are their own value; 101, empty and anything else give 101.
-int CsosnDoCodigo(const QString& codigo);
-// PIS and COFINS: 01 to 09, 49 to 56, 60 to 67, 70 to 75, 98 and 99 are their
-// own value, anything else 0.
-int CstPisCofinsDoCodigo(const QString& codigo);
+// 50, 51, 60, 70, 80, 81 and 90.
+std::optional<int> CstIcmsDoCodigo(const QString& codigo);
+// The CSOSN under the simple regimes: 101, 102, 103, 201, 202, 203, 300, 400,
+// 500 and 900.
+std::optional<int> CsosnDoCodigo(const QString& codigo);
+// PIS and COFINS: 01 to 09, 49 to 56, 60 to 67, 70 to 75, 98 and 99.
+std::optional<int> CstPisCofinsDoCodigo(const QString& codigo);
 
 // The unit cost: with the switch, unit price plus IPI and ICMS ST per unit,
 // rounded to cents; without it the unit price as it stands.

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <stdexcept>
+#include <tuple>
 
 #include "admin/forms/TfrmSenhaConfig.h"
 #include "platform/db/Query.h"
@@ -201,6 +202,7 @@ void LancarEstoque(db::Connection& conexao, const QVector<ItemLancamentoNota>& i
                    int idUsuario, int idNota, int idSetor) {
   if (itens.isEmpty()) return;
   const int usuario = idUsuario > 0 ? idUsuario : Projeto.iUsuario;
+  const bool entrada = tipoMovimento.toUpper() == QLatin1String("E");
   auto historico = NovaQuery(conexao);
   DefinirSQL(*historico, SqlHistoricoEstoque(static_cast<int>(itens.size())));
   int linha = 0;
@@ -209,19 +211,22 @@ void LancarEstoque(db::Connection& conexao, const QVector<ItemLancamentoNota>& i
     const QString tipo = ehProduto(item.tipoItem) ? QStringLiteral("M") : QStringLiteral("C");
     LancarMovimentoEstoque(conexao, {.idMaterial = item.idProduto,
                                      .sTipoMovimento = tipoMovimento,
-                                     .sObservacao = QStringLiteral("Nota: %1").arg(idNota),
+                                     .sObservacao = (entrada ? QStringLiteral("Nota: %1")
+                                                             : QStringLiteral("Exclusão da nota: %1"))
+                                                        .arg(idNota),
                                      .dQuantidade = item.quantidade,
                                      .sTipo = tipo,
                                      .bMovimentarComposicao = false,
                                      .idFornecedor = item.idFornecedor,
-                                     .dValorCusto = item.valorUnitario,
+                                     // A cost on the movement is also the product's new cost: only an entry sets it.
+                                     .dValorCusto = entrada ? item.valorUnitario : 0.0,
                                      .dValorVenda = item.valorVenda,
                                      .bAtualizarPrecoVenda = false,
-                                     .idSetor = idSetor,
+                                     .idSetor = item.idSetor > 0 ? item.idSetor : idSetor,
                                      .idNotaEntrada = idNota,
                                      .idUsuario = usuario});
     ValoresHistoricoEstoque(*historico, linha++,
-                            {.sTipo = QStringLiteral("ENTRADA"),
+                            {.sTipo = entrada ? QStringLiteral("ENTRADA") : QStringLiteral("SAIDA"),
                              .sModulo = QStringLiteral("NOTA ENTRADA"),
                              .idProduto = item.idProduto,
                              .dQuantidade = item.quantidade,
@@ -340,6 +345,32 @@ bool LancarNotaEntrada(db::Connection& conexao, int idNota, int idUsuario, int i
 
 namespace {
 
+// The entry movements the invoice's posting wrote, products then ingredients,
+// each with the sector, supplier, cost and price it entered with.
+QVector<ItemLancamentoNota> entradasDaNota(db::Connection& c, int idNota) {
+  QVector<ItemLancamentoNota> itens;
+  for (const auto& [tabela, chave, tipo] : {std::tuple{"movimentoestoque", "id_material", "M"},
+                                            std::tuple{"movimento_estoque_composicao", "id_composicao", "C"}}) {
+    auto q = AbrirConsulta(c,
+                           QStringLiteral("select %1, coalesce(quantidade, 0), coalesce(id_fornecedor, 0), "
+                                          "  coalesce(valor_custo, 0), coalesce(valor_venda, 0), coalesce(id_setor, 0) "
+                                          "from %2 where id_nota_entrada = :id and id_empresa = :emp "
+                                          "  and tipo_movimento = 'E' order by data, %1")
+                               .arg(QLatin1String(chave), QLatin1String(tabela)),
+                           {idNota, Projeto.iEmp});
+    for (; !q->Eof(); q->Next())
+      itens.push_back({.idNota = idNota,
+                       .idProduto = q->Fields(0).AsInteger(),
+                       .quantidade = q->Fields(1).AsFloat(),
+                       .idFornecedor = q->Fields(2).AsInteger(),
+                       .tipoItem = QString::fromLatin1(tipo),
+                       .valorUnitario = q->Fields(3).AsFloat(),
+                       .valorVenda = q->Fields(4).AsFloat(),
+                       .idSetor = q->Fields(5).AsInteger()});
+  }
+  return itens;
+}
+
 bool excluirNaTransacao(db::Connection& conexao, int idNota, int idSetor, bool& paga) {
   db::TransactionScope tx(conexao);
   CabecalhoNota cab;
@@ -361,25 +392,9 @@ bool excluirNaTransacao(db::Connection& conexao, int idNota, int idSetor, bool& 
       paga = true;
       return false;
     }
-    // Every item posting entered goes back out of the table it entered.
-    const QVariantList chave{idNota, Projeto.iEmp, idSetor};
-    ExecutarSQLParametros(conexao,
-                          QStringLiteral("update setor_estoque_material s set quantidade = s.quantidade - i.qtde from ("
-                                         "  select id_material, sum(coalesce(quantidade, 0)) as qtde from nota_entrada_item "
-                                         "  where id_nota_entrada = :id and id_empresa = :emp and id_situacao = 4 "
-                                         "    and %1 group by id_material) i "
-                                         "where s.id_material = i.id_material and s.id_setor = :setor and s.id_empresa = :emp")
-                              .arg(QLatin1String(kItemProduto)),
-                          chave);
-    ExecutarSQLParametros(conexao,
-                          QStringLiteral("update setor_estoque_composicao s set quantidade = s.quantidade - i.qtde from ("
-                                         "  select id_composicao, sum(coalesce(quantidade, 0)) as qtde from nota_entrada_item "
-                                         "  where id_nota_entrada = :id and id_empresa = :emp and id_situacao = 4 "
-                                         "    and not %1 group by id_composicao) i "
-                                         "where s.id_composicao = i.id_composicao and s.id_setor = :setor "
-                                         "  and s.id_empresa = :emp")
-                              .arg(QLatin1String(kItemProduto)),
-                          chave);
+    // Every entry posting made goes back out of the table and sector it
+    // entered, as an exit of the invoice: the trail keeps both.
+    LancarEstoque(conexao, entradasDaNota(conexao, idNota), QStringLiteral("S"), Projeto.iUsuario, idNota, idSetor);
   }
   const QVariantList nota{idNota, Projeto.iEmp};
   for (const char* tabela : {"nota_entrada_duplicata", "nota_entrada_item", "nota_entrada_doc_referenciado", "nota_entrada"})
@@ -387,10 +402,6 @@ bool excluirNaTransacao(db::Connection& conexao, int idNota, int idSetor, bool& 
                           QStringLiteral("delete from %1 where id_nota_entrada = :id and id_empresa = :emp")
                               .arg(QLatin1String(tabela)),
                           nota);
-  for (const char* tabela : {"movimentoestoque", "movimento_estoque_composicao"})
-    ExecutarSQLParametros(conexao,
-                          QStringLiteral("delete from %1 where id_nota_entrada = :id").arg(QLatin1String(tabela)),
-                          QVariant(idNota));
   if (lancada)
     ExecutarSQLParametros(conexao, QStringLiteral("delete") + QLatin1String(kCondicaoPagarDaNota), chavePagar);
   tx.commit();

@@ -70,10 +70,12 @@ struct ItemLancamentoNota {
   QString tipoItem = QStringLiteral("M");
   double valorUnitario = 0.0;
   double valorVenda = 0.0;
+  int idSetor = 0;  // the sector it moves in; 0: the one given to LancarEstoque
 };
-// Enters each row into the sector: the movement (its note "Nota: " and the
-// invoice id) and its stock-history line, recorded in the user's name. Runs
-// on the caller's transaction.
+// Moves each row in the sector: the movement (its note "Nota: ", for an exit
+// "Exclusão da nota: ", and the invoice id) and its stock-history line
+// ("ENTRADA" for the kind "E", "SAIDA" for "S"), recorded in the user's name. An exit changes no product's cost.
+// Runs on the caller's transaction.
 void LancarEstoque(db::Connection& conexao, const QVector<ItemLancamentoNota>& itens, const QString& tipoMovimento,
                    int idUsuario, int idNota, int idSetor = SETOR_ESTOQUE_NOTA_ENTRADA);
 
@@ -97,8 +99,9 @@ bool LancarNotaEntrada(db::Connection& conexao, int idNota, int idUsuario,
                        int idSetor = SETOR_ESTOQUE_NOTA_ENTRADA);
 
 // ----- deletion
-// Removes the invoice, its child rows, its stock movements and its open
-// payables in one transaction; a posted invoice first takes back every item
-// it entered (products and ingredients) from the sector. Refused with a
-// message, nothing written, while one of its payables is paid. True when deleted.
+// Removes the invoice, its child rows and its open payables in one
+// transaction; a posted invoice first takes back every entry its posting made
+// (products and ingredients) with an exit movement of the invoice and its
+// "SAIDA" history line, so the stock trail keeps both. Refused with a message,
+// nothing written, while one of its payables is paid. True when deleted.
 bool ExcluirNotaEntrada(db::Connection& conexao, int idNota, int idSetor = SETOR_ESTOQUE_NOTA_ENTRADA);

@@ -56,10 +56,17 @@ int ChecarCodigo(QLineEdit* campo, QLabel* nome, const QString& sql, const QStri
   return 0;
 }
 
-int ChecarContaFinanceira(QLineEdit* campo, QLabel* nome) {
+namespace {
+QString marcaUso(UsoConta uso) { return uso == UsoConta::Receber ? QStringLiteral("b_receber") : QStringLiteral("b_pagar"); }
+}  // namespace
+
+int ChecarContaFinanceira(QLineEdit* campo, QLabel* nome) { return ChecarContaFinanceira(campo, nome, UsoConta::Pagar); }
+
+int ChecarContaFinanceira(QLineEdit* campo, QLabel* nome, UsoConta uso) {
   return ChecarCodigo(campo, nome,
                       QStringLiteral("select descricao from conta where id_conta = :cod and id_situacao = 4 "
-                                     "and b_pagar and id_empresa = :emp"),
+                                     "and %1 and id_empresa = :emp")
+                          .arg(marcaUso(uso)),
                       QStringLiteral("Conta"));
 }
 
@@ -82,11 +89,14 @@ QVariant BuscarFornecedorPagar(QWidget* owner) {
                   1, QStringLiteral(" id_situacao = 4 and id_empresa = %1").arg(Projeto.iEmp), false);
 }
 
-QVariant BuscarContaReceber(QWidget* owner) {
+QVariant BuscarConta(QWidget* owner, UsoConta uso) {
   return escolher(owner, QStringLiteral("select id_conta, descricao, fn_situacoes(id_situacao) as status from conta "),
                   {0, 1, 2}, {QStringLiteral("Código"), QStringLiteral("Conta"), QStringLiteral("Status")}, 1,
-                  QStringLiteral(" id_situacao = 4 and b_pagar and id_empresa = %1").arg(Projeto.iEmp), false);
+                  QStringLiteral(" id_situacao = 4 and %1 and id_empresa = %2").arg(marcaUso(uso)).arg(Projeto.iEmp),
+                  false);
 }
+
+QVariant BuscarContaReceber(QWidget* owner) { return BuscarConta(owner, UsoConta::Pagar); }
 
 QVariant BuscarClienteFiado(QWidget* owner) {
   return escolher(owner, QStringLiteral("select cli_001, cli_002 from clientes "), {0, 1},

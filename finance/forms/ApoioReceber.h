@@ -21,8 +21,11 @@ class DataSet;
 class MemTable;
 }
 
-// ChecarCodigo over the active accounts (b_pagar) of the session company.
+enum class UsoConta;
+// ChecarCodigo over the active accounts of the session company offered in
+// payables (b_pagar, the default) or in receivables (b_receber).
 int ChecarContaFinanceira(QLineEdit* campo, QLabel* nome);
+int ChecarContaFinanceira(QLineEdit* campo, QLabel* nome, UsoConta uso);
 // A warning captioned "Atenção"; then the focus goes to `foco` when given.
 void AvisoAtencao(const QString& texto, QWidget* foco = nullptr);
 // The document kinds of payables and receivables (especie 0 to 7).
@@ -40,7 +43,13 @@ QVariant BuscarClienteReceber(QWidget* owner);
 // Active suppliers of the session company: code, trade name, corporate name,
 // person kind and status.
 QVariant BuscarFornecedorPagar(QWidget* owner);
-// Active accounts (b_pagar) of the session company with their status.
+// The accounts a payable or a receivable may carry: the active accounts of
+// the session company offered in payables (b_pagar) or in receivables
+// (b_receber), with their status.
+enum class UsoConta { Pagar, Receber };
+QVariant BuscarConta(QWidget* owner, UsoConta uso);
+// The payables' search (BuscarConta with UsoConta::Pagar), as the payables
+// forms call it.
 QVariant BuscarContaReceber(QWidget* owner);
 // Active customers with a name, code and name only, in the dialog's
 // on-account mode (the receivables control's customer filter).

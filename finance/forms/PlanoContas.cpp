@@ -24,15 +24,18 @@ void fecharComEsc(TfrmModelo& f, int& Key) {
 
 // ----- chart of accounts: the list
 
-// Every company's accounts, the fields named as the grid and the search use
-// them (the search filters the description, the column "conta").
+// The session company's accounts, each with its parent of the same company,
+// the fields named as the grid and the search use them (the search filters
+// the description, the column "conta").
 TfrmConsConta::TfrmConsConta(QWidget* owner)
     : TfrmModeloConsultaTabelaUnica(
           owner,
           QStringLiteral("select * from (select c.codigo_montado, c.descricao as conta, "
                          "fn_situacoes(c.id_situacao) as status, c.nivel + 1 as nivel, p.descricao as contapai, "
                          "c.id_conta, c.ultimo_cod, c.tipo "
-                         "from conta c left join conta p on p.id_conta = c.sub_conta) as lista"),
+                         "from conta c left join conta p on p.id_conta = c.sub_conta and p.id_empresa = c.id_empresa "
+                         "where c.id_empresa = %1) as lista")
+              .arg(Projeto.iEmp),
           {0, 1, 2, 3, 4}, {1},
           {QStringLiteral("Código"), QStringLiteral("Conta"), QStringLiteral("Status"), QStringLiteral("Nível"),
            QStringLiteral("Conta Pai")},
@@ -142,7 +145,9 @@ void TfrmDetalheConta::qrCadastroNewRecord() {
 void TfrmDetalheConta::carregarContasPai() {
   cbContaPai->clear();
   cbContaPai->addItem(QString(), QVariant());
-  auto q = AbrirConsulta(frmmenu().Conexao(), QStringLiteral("select id_conta, descricao from conta order by id_conta"), {});
+  auto q = AbrirConsulta(frmmenu().Conexao(),
+                         QStringLiteral("select id_conta, descricao from conta where id_empresa = :emp order by id_conta"),
+                         {Projeto.iEmp});
   for (q->First(); !q->Eof(); q->Next()) cbContaPai->addItem(q->Fields(1).AsString(), q->Fields(0).AsInteger());
 }
 
@@ -177,18 +182,19 @@ QString TfrmDetalheConta::GravarHierarquia(db::Connection& c, int idConta, int i
   auto pai = AbrirConsulta(c,
                            QStringLiteral("select coalesce(codigo_montado, ''), coalesce(ultimo_cod, 0), "
                                           "coalesce(nivel, 0), coalesce(tipo, 0) "
-                                          "from conta where id_conta = :id for update"),
-                           {idPai});
+                                          "from conta where id_conta = :id and id_empresa = :emp for update"),
+                           {idPai, Projeto.iEmp});
   if (pai->IsEmpty()) throw std::runtime_error("Conta pai não encontrada!");
   const QString codigo = CodigoSubConta(pai->Fields(0).AsString(), pai->Fields(1).AsInteger());
   // Under a fourth-level account the new one stays at the fourth level.
   const int nivel = qMin(pai->Fields(2).AsInteger() + 1, 3);
   ExecutarSQLParametros(c,
                         QStringLiteral("update conta set nivel = :nivel, sub_conta = :pai, tipo = :tipo, "
-                                       "codigo_montado = :codigo, ultimo_cod = 0 where id_conta = :id"),
-                        {nivel, idPai, pai->Fields(3).AsInteger(), codigo, idConta});
-  ExecutarSQLParametros(c, QStringLiteral("update conta set ultimo_cod = :ultimo where id_conta = :pai"),
-                        {pai->Fields(1).AsInteger() + 1, idPai});
+                                       "codigo_montado = :codigo, ultimo_cod = 0 where id_conta = :id and id_empresa = :emp"),
+                        {nivel, idPai, pai->Fields(3).AsInteger(), codigo, idConta, Projeto.iEmp});
+  ExecutarSQLParametros(c,
+                        QStringLiteral("update conta set ultimo_cod = :ultimo where id_conta = :pai and id_empresa = :emp"),
+                        {pai->Fields(1).AsInteger() + 1, idPai, Projeto.iEmp});
   return codigo;
 }
 
@@ -213,9 +219,10 @@ void TfrmDetalheConta::btSalvarClick() {
 }
 
 bool TfrmDetalheConta::RegistroEmUso() {
-  return ExisteLinha(QStringLiteral("select 1 from cpagar where id_conta = :id_conta "
-                                    "union all select 1 from creceber where id_conta = :id_conta "
-                                    "union all select 1 from conta where sub_conta = :id_conta limit 1"));
+  return ExisteLinha(QStringLiteral("select 1 from cpagar where id_conta = :id_conta and id_empresa = :id_empresa "
+                                    "union all select 1 from creceber where id_conta = :id_conta and id_empresa = :id_empresa "
+                                    "union all select 1 from conta where sub_conta = :id_conta and id_empresa = :id_empresa "
+                                    "limit 1"));
 }
 
 void TfrmDetalheConta::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {

@@ -136,13 +136,16 @@ void TfrmContasareceberinclusao::ChecarCliente() {
 }
 
 void TfrmContasareceberinclusao::btBuscaContaClick() {
-  const QVariant codigo = BuscarContaReceber(this);
+  // A receivable carries an account offered in receivables.
+  const QVariant codigo = BuscarConta(this, UsoConta::Receber);
   if (!codigo.isValid()) return;
   edCodConta->setText(codigo.toString());
   ChecarConta();
 }
 
-void TfrmContasareceberinclusao::ChecarConta() { cod_conta = ChecarContaFinanceira(edCodConta, lbNomeConta); }
+void TfrmContasareceberinclusao::ChecarConta() {
+  cod_conta = ChecarContaFinanceira(edCodConta, lbNomeConta, UsoConta::Receber);
+}
 
 bool TfrmContasareceberinclusao::GerarParcelas() {
   const double total = edValor->value();

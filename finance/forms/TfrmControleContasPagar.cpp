@@ -95,6 +95,8 @@ std::unique_ptr<db::Query> travarContas(db::Connection& c, const QVector<int>& i
 TfrmControleContasPagar::TfrmControleContasPagar(QWidget* sender) : TfrmModelo(sender) {
   int identificado = 0;
   if (!IdentificarUsuario(QStringLiteral("b_acesso_cpagar_creceber"), identificado)) ui::Abort();
+  // The supervisor who identified himself is the one recorded.
+  id_usuario_contas_pagar = identificado;
   setObjectName(QStringLiteral("frmControleContasPagar"));
   setCaption(QStringLiteral("Contas a Pagar"));
   setTitulo(QStringLiteral("Contas a Pagar"));
@@ -222,7 +224,6 @@ TfrmControleContasPagar::~TfrmControleContasPagar() = default;
 
 void TfrmControleContasPagar::FormShow() {
   TfrmModelo::FormShow();
-  id_usuario_contas_pagar = Projeto.iUsuario;
   btFiltrarClick();
   lbTotalGeral->clear();
 }

@@ -2,7 +2,8 @@
 
 #include "platform/text/Format.h"
 #include "reports/Saida.h"
-#include "shell/Caixa.h"
+#include "shell/Projeto.h"
+#include "shell/ValorVenda.h"
 
 TfrmRelatorioVendasPeriodo::TfrmRelatorioVendasPeriodo(QWidget* owner, const QString& caption,
                                                        const QString& colunaChave, const QString& colunaQuantidade,
@@ -49,8 +50,18 @@ void TfrmRelatorioVendasPeriodo::Criar() {
 }
 
 double TfrmRelatorioVendasPeriodo::TicketMedio(double totalLiquido, long long quantidade) {
-  if (quantidade <= 0) return 0.0;
-  return txt::Arredondar(totalLiquido / static_cast<double>(quantidade), 1);
+  return ::TicketMedio(totalLiquido, quantidade);
+}
+
+QString TfrmRelatorioVendasPeriodo::SqlAgrupado(const QString& chave, const QString& inicio, const QString& fim) {
+  return QStringLiteral(
+             "select %1 as data, coalesce(sum(%2), 0) as totalvenda, count(*) as qtdevendas,\n"
+             "       coalesce(sum(%3), 0) as cortesia\n"
+             "  from venda v\n"
+             " where v.emp_001 = :EMP and v.ven_004 between %4 and %5 and %6\n"
+             " group by 1\n"
+             " order by 1")
+      .arg(chave, SqlValorVenda(), SqlCortesiaVenda(), inicio, fim, SqlVendaRealizada());
 }
 
 void TfrmRelatorioVendasPeriodo::btFiltrarClick() {
@@ -58,20 +69,20 @@ void TfrmRelatorioVendasPeriodo::btFiltrarClick() {
   const QPair<QDateTime, QDateTime> periodo = Periodo();
   db::MemTable& t = *cdsDados;
   t.EmptyDataSet();
-  const double cortesiaPeriodo = TotalRecebidoPeriodo(periodo.first, periodo.second);
   const QPair<QString, QString> nomes = ParametrosPeriodo();
-  AbrirRelatorio(*qrRelatorio, SqlVendas(), {{nomes.first, periodo.first}, {nomes.second, periodo.second}});
+  AbrirRelatorio(*qrRelatorio, SqlVendas(),
+                 {{nomes.first, periodo.first}, {nomes.second, periodo.second}, {QStringLiteral("EMP"), Projeto.iEmp}});
 
+  // The labels are the sums of the rows listed.
   long long quantidade = 0;
-  double total = 0;
+  double total = 0, cortesiaPeriodo = 0;
   db::Query& q = *qrRelatorio;
   t.DisableControls();
   for (q.First(); !q.Eof(); q.Next()) {
     const QVariant chave = q.FieldByName(QStringLiteral("data")).Value();
     const double totalVenda = q.FieldByName(QStringLiteral("totalvenda")).AsFloat();
     const long long qtde = q.FieldByName(QStringLiteral("qtdevendas")).AsLargeInt();
-    const QPair<QDateTime, QDateTime> dia = PeriodoDaChave(chave);
-    const double cortesia = TotalRecebidoPeriodo(dia.first, dia.second);
+    const double cortesia = q.FieldByName(QStringLiteral("cortesia")).AsFloat();
     t.Append();
     t.FieldByName(QStringLiteral("data")).setValue(chave);
     t.FieldByName(QStringLiteral("totalvenda")).setValue(totalVenda);
@@ -82,6 +93,7 @@ void TfrmRelatorioVendasPeriodo::btFiltrarClick() {
     t.Post();
     quantidade += qtde;
     total += totalVenda;
+    cortesiaPeriodo += cortesia;
   }
   t.First();
   t.EnableControls();

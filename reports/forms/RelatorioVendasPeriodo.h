@@ -1,8 +1,10 @@
 #pragma once
-// The daily and the monthly sales forms are twins: the sales of every company
-// whose state is not 0 or 2, totalled per day or per month (gross, count),
-// the courtesy payments of each day or month taken off the gross (net), the
-// average ticket in tenths, three labels of period totals and an A4 report.
+// The daily and the monthly sales forms are twins: the sales of the session
+// company that were made (shell/ValorVenda.h: the states the sale list counts),
+// each worth its value with the service and delivery fees once, totalled per
+// day or per month (gross, count), their courtesy payments taken off the gross
+// (net), the average ticket to the cent, three labels of period totals (the
+// sums of the rows) and an A4 report.
 // The rows live in an in-memory table that the grid and the report read. A
 // form says how its period is bounded, how a row's key is grouped, read and
 // bounded, and what its report is called.
@@ -30,9 +32,12 @@ class TfrmRelatorioVendasPeriodo : public TfrmRelatorioModelo {
   void btImprimirClick();
   void btCancelarClick() { Close(); }
 
-  // The average ticket: the net total per sale, to tenths (halves to even);
-  // 0 without sales.
+  // The average ticket: the net total per sale, to the cent (halves to even),
+  // as every report computes it; 0 without sales.
   static double TicketMedio(double totalLiquido, long long quantidade);
+  // The grouped query of the made sales of :EMP between the two bounds:
+  // data (the key), totalvenda, qtdevendas, cortesia.
+  static QString SqlAgrupado(const QString& chave, const QString& inicio, const QString& fim);
   // The A4 report of the listed rows.
   rel::Relatorio MontarRelatorio();
 
@@ -48,8 +53,6 @@ class TfrmRelatorioVendasPeriodo : public TfrmRelatorioModelo {
   // The grouped query over :<param> bounds (named by ParametrosPeriodo).
   virtual QString SqlVendas() const = 0;
   virtual QPair<QString, QString> ParametrosPeriodo() const = 0;
-  // The first and last instants of one row's key (a day or a month).
-  virtual QPair<QDateTime, QDateTime> PeriodoDaChave(const QVariant& chave) const = 0;
   virtual QString TituloRelatorio() const = 0;
   // The start and end as the report shows them (sINI, sFIM).
   virtual QPair<QString, QString> TextosPeriodo() const = 0;

@@ -177,24 +177,6 @@ int NumeroFiltro(const QString& texto) {
   return inteiro.match(t).hasMatch() ? t.toInt() : 0;
 }
 
-int LocalizarProduto(const QString& texto) {
-  const QString t = texto.trimmed();
-  if (t.isEmpty()) return 0;
-  static const QRegularExpression inteiro(QStringLiteral("^[0-9]+$"));
-  std::unique_ptr<db::Query> q;
-  if (inteiro.match(t).hasMatch())
-    q = AbrirConsulta(frmmenu().Conexao(),
-                      QStringLiteral("select mat_001 from materiais where emp_001 = :emp and mat_004 = :codigo "
-                                     "order by mat_001 limit 1"),
-                      {Projeto.iEmp, t});
-  else
-    q = AbrirConsulta(frmmenu().Conexao(),
-                      QStringLiteral("select mat_001 from materiais where emp_001 = :emp and mat_003 like :nome "
-                                     "order by mat_001 limit 1"),
-                      {Projeto.iEmp, QStringLiteral("%") + t + QStringLiteral("%")});
-  return q->IsEmpty() ? 0 : q->FieldByName(QStringLiteral("mat_001")).AsInteger();
-}
-
 }  // namespace rel
 
 TfrmRelatorioAuditoria::TfrmRelatorioAuditoria(QWidget* owner, const rel::DefinicaoAuditoria& d)

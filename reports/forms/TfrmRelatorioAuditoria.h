@@ -15,13 +15,14 @@
 #include <QPushButton>
 #include <QVector>
 
+#include "reports/FiltroProduto.h"
 #include "reports/forms/TfrmRelatorioModelo.h"
 
 namespace rel {
 
 // How a member compares the row's time with the chosen days.
 enum class PeriodoAuditoria {
-  Texto,     // texts "yyyy-MM-dd 00:00:00" / "yyyy-MM-dd 23:59:59"
+  Texto,     // texts "yyyy-MM-dd 00:00:00" / "yyyy-MM-dd 23:59:59.999999"
   Data,      // the start and end dates (a column that holds a date)
   DataHora,  // the start of the start day, the last instant of the end day
 };
@@ -68,10 +69,6 @@ const DefinicaoAuditoria& DefinicaoAuditoriaDe(const QString& classe);
 // text, text that is not a whole number or a number that does not fit.
 int NumeroFiltro(const QString& texto);
 
-// The product that a code or a name part locates in the company: a whole
-// number is compared as text with the code (mat_004), any other text is
-// looked for inside the names (mat_003); both bound as values. 0 when none.
-int LocalizarProduto(const QString& texto);
 
 }  // namespace rel
 

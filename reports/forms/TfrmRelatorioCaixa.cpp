@@ -146,7 +146,9 @@ TfrmRelatorioCaixa::~TfrmRelatorioCaixa() = default;
 
 void TfrmRelatorioCaixa::FormShow() {
   db::Connection& c = frmmenu().Conexao();
-  for (int id : CaixasAbertosRecentes(c, AgoraServidor(), Projeto.iEmp)) RecalcularTotaisCaixa(c, id, true);
+  // Open sessions only: the closing's own routine keeps them current; a
+  // closed session's stored totals are its closing's.
+  for (int id : CaixasAbertosRecentes(c, AgoraServidor(), Projeto.iEmp)) AtualizarTotaisCaixa(c, Projeto.iEmp, id);
   FiltrarCaixas();
   TfrmRelatorioModelo::FormShow();
   ArredondarCantos(pnDetalhes, 12);
@@ -202,7 +204,8 @@ std::unique_ptr<QDialog> TfrmRelatorioCaixa::statusCaixa(const QString& consulta
 void TfrmRelatorioCaixa::btImprimirClick() {
   const int id = IdCaixaAtual();
   if (id == 0) return;
-  RecalcularTotaisCaixa(frmmenu().Conexao(), id);
+  // A reprint of a closed session shows what its closing stored, untouched.
+  AtualizarTotaisCaixa(frmmenu().Conexao(), Projeto.iEmp, id);
   const QDate dia = qrCaixa->FieldByName(QStringLiteral("data_abertura")).AsDateTime().date();
   auto f = statusCaixa(QStringLiteral("qrCaixa2"), {{QStringLiteral("data1"), QDateTime(dia, QTime(0, 0))},
                                                     {QStringLiteral("data2"), QDateTime(dia, QTime(23, 59, 59, 999))},

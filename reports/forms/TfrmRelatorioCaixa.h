@@ -5,8 +5,9 @@
 // ("Imprimir") and the A4 closing summary ("A4") through the cash status form,
 // the list of the period ("Lista"), the payment detail ("Detalhe"), the
 // correction of a closed session's count (the grid's "Editar Conferência") and
-// the closing summary sent to the owner's WhatsApp ("Whats"). On show the open
-// sessions of the last five days get their stored totals recalculated.
+// the closing summary sent to the owner's WhatsApp ("Whats"). On show, and
+// before "Imprimir", open sessions get the stored totals the closing would
+// write (AtualizarTotaisCaixa); a closed session's row is never written.
 //
 // The status form and the correction form live above the reports: they are
 // created by class name (TfrmCaixaStatus: its invokable TextoConsulta,

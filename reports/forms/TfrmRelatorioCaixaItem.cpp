@@ -1,7 +1,6 @@
 #include "reports/forms/TfrmRelatorioCaixaItem.h"
 
 #include <QHeaderView>
-#include <cmath>
 
 #include "platform/text/Format.h"
 #include "platform/ui/db/Acao.h"
@@ -144,16 +143,12 @@ void TfrmRelatorioCaixaItem::FiltrarPagamentos() {
   q.DisableControls();
   try {
     for (q.First(); !q.Eof(); q.Next()) {
-      const double valor = q.FieldByName(QStringLiteral("valor")).AsFloat();
-      // The grand total takes every value as stored: a return adds its positive value.
+      // A return is listed as a negative amount and counts so: out of its
+      // kind's tile and out of the total, which is the sum of the rows.
+      const double valor = q.FieldByName(QStringLiteral("valorpgto")).AsFloat();
       total += valor;
       switch (q.FieldByName(QStringLiteral("sfi_codigo")).AsInteger()) {
-        case 1:
-          if (q.FieldByName(QStringLiteral("valorpgto")).AsFloat() < 0)
-            dinheiro -= std::abs(valor);
-          else
-            dinheiro += valor;
-          break;
+        case 1: dinheiro += valor; break;
         case 3: credito += valor; break;
         case 4: debito += valor; break;
         case 5: prazo += valor; break;

@@ -10,19 +10,18 @@
 namespace {
 
 // Every company's closed deliveries; [WHERE1] the cash session, [WHERE2] the
-// courier. The end text names the day's last second; the whole of that second
-// is in the period (sale times keep their fractions).
+// courier. The end text is the day's last instant.
 const QString kSql = QStringLiteral(
     "select u.usu_002 as nome_entregador,\n"
     "       sum(v.ven_009) as totalvenda,\n"
     "       count(*) as quantidadeentregas,\n"
-    "       sum(v.ven_008 - coalesce(v.valor_couvert_f, 0.0) - coalesce(v.valor_couvert_m, 0.0)) as totaltaxas,\n"
+    "       sum(coalesce(v.ven_008, 0.0) - coalesce(v.valor_couvert_f, 0.0) - coalesce(v.valor_couvert_m, 0.0)) as totaltaxas,\n"
     "       sum(v.ven_009) / count(*) as mediavalor,\n"
-    "       sum(v.ven_008 - coalesce(v.valor_couvert_f, 0.0) - coalesce(v.valor_couvert_m, 0.0)) / count(*) as mediataxa,\n"
+    "       sum(coalesce(v.ven_008, 0.0) - coalesce(v.valor_couvert_f, 0.0) - coalesce(v.valor_couvert_m, 0.0)) / count(*) as mediataxa,\n"
     "       date_trunc('second', coalesce(sum(v.data_entrega - v.data_saida), interval '0') / count(*)) as mediatempoentrega\n"
     "  from venda v\n"
     "  left join usuarios u on u.usu_001 = v.id_entregador\n"
-    " where v.ven_004 >= cast(:INI as timestamp) and v.ven_004 < cast(:FIM as timestamp) + interval '1 second'\n"
+    " where v.ven_004 between cast(:INI as timestamp) and cast(:FIM as timestamp)\n"
     "   and v.ven_024 = 'D' and v.sit_001 = 1\n"
     "   [WHERE1]\n"
     "   [WHERE2]\n"

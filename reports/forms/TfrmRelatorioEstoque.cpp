@@ -61,7 +61,7 @@ QString TfrmRelatorioEstoque::SqlListagem(int indice) {
                  "  from materiais m\n"
                  "  left join unidades uni on uni.uni_001 = m.uni_001 and uni.emp_001 = m.emp_001\n"
                  "  left join categoria cat on cat.cat_001 = m.cat_001 and cat.emp_001 = m.emp_001\n") +
-             kJuntaEstoque + QStringLiteral(" where [CATEGORIA]\n order by 5, 2");
+             kJuntaEstoque + QStringLiteral(" where m.emp_001 = :EMP and [CATEGORIA]\n order by 5, 2");
     case MovimentoEstoque:
       return QString(kMovimentos).replace(QStringLiteral("[DETALHE]"), QString()).replace(QStringLiteral("[JUNTA_FORNECEDOR]"), QString());
     case MovimentoEstoqueDetalhado:
@@ -72,7 +72,7 @@ QString TfrmRelatorioEstoque::SqlListagem(int indice) {
                                   "       case when me.valor_custo = 0.0 then m.mat_012 else me.valor_custo end as valor_custo,\n"
                                   "       case when me.valor_venda = 0.0 then m.mat_008 else me.valor_venda end as valor_venda"))
           .replace(QStringLiteral("[JUNTA_FORNECEDOR]"),
-                   QStringLiteral("  left join fornecedor frn on frn.id_fornecedor = me.id_fornecedor\n"));
+                   QStringLiteral("  left join fornecedor frn on frn.id_fornecedor = me.id_fornecedor and frn.id_empresa = me.id_empresa\n"));
     case EstoqueIngredientes:
       return QStringLiteral(
           "select c.id_composicao, c.descricao, uni.uni_003 as unidade, c.valor_custo,\n"
@@ -82,6 +82,7 @@ QString TfrmRelatorioEstoque::SqlListagem(int indice) {
           "  left join setor_estoque_composicao sec on sec.id_composicao = c.id_composicao and sec.id_empresa = c.id_empresa\n"
           "  left join setor_estoque se on se.id_setor = sec.id_setor and se.id_empresa = sec.id_empresa\n"
           "  left join unidades uni on uni.emp_001 = c.id_empresa and uni.uni_001 = c.id_unidade\n"
+          " where c.id_empresa = :EMP\n"
           " order by uni.uni_003, c.descricao");
     case InformacoesFiscais:
       return QStringLiteral(
@@ -113,8 +114,8 @@ QString TfrmRelatorioEstoque::SqlListagem(int indice) {
           "  from nota_entrada n\n"
           "  join nota_entrada_item ni on ni.id_nota_entrada = n.id_nota_entrada and n.id_empresa = ni.id_empresa"
           " [FORNECEDOR]\n"
-          "  join fornecedor f on n.id_fornecedor = f.id_fornecedor\n"
-          " where n.data_entrada between :DTINI and :DTFIM\n"
+          "  join fornecedor f on n.id_fornecedor = f.id_fornecedor and f.id_empresa = n.id_empresa\n"
+          " where n.id_empresa = :EMP and n.data_entrada between :DTINI and :DTFIM\n"
           " order by n.data_emissao, n.id_nota_entrada, ni.item");
     default:
       throw std::invalid_argument("listagem de estoque desconhecida");
@@ -258,6 +259,7 @@ void TfrmRelatorioEstoque::AbrirListagem() {
       sql = rel::PreencherMarcadores(sql, {{QStringLiteral("[CATEGORIA]"),
                                             categoria ? QStringLiteral(" m.cat_001 = :CAT ") : QStringLiteral(" true ")}});
       if (categoria) valores.push_back({QStringLiteral("CAT"), cbCategoria->currentData()});
+      valores.push_back({QStringLiteral("EMP"), Projeto.iEmp});
       break;
     }
     case MovimentoEstoque:
@@ -275,6 +277,7 @@ void TfrmRelatorioEstoque::AbrirListagem() {
       if (cod_fornecedor_filtro != 0) valores.push_back({QStringLiteral("FORNECEDOR"), cod_fornecedor_filtro});
       break;
     }
+    case EstoqueIngredientes:
     case InformacoesFiscais:
     case EstoqueResumido:
     case EstoqueMinimo: valores.push_back({QStringLiteral("EMP"), Projeto.iEmp}); break;
@@ -285,7 +288,8 @@ void TfrmRelatorioEstoque::AbrirListagem() {
                                                        : QStringLiteral(" and n.id_fornecedor = :FORNECEDOR ")}});
       if (!vazio) valores.push_back({QStringLiteral("FORNECEDOR"), cod_fornecedor_filtro});
       valores << qMakePair(QStringLiteral("DTINI"), QVariant(dtInicio->date()))
-              << qMakePair(QStringLiteral("DTFIM"), QVariant(dtFim->date()));
+              << qMakePair(QStringLiteral("DTFIM"), QVariant(dtFim->date()))
+              << qMakePair(QStringLiteral("EMP"), QVariant(Projeto.iEmp));
       break;
     }
     default: break;

@@ -3,16 +3,18 @@
 #include <QPushButton>
 
 #include "shell/MenuServices.h"
+#include "shell/Projeto.h"
 
 namespace {
 
-// Products of every company and state whose stock is strictly below a minimum they have.
+// Products of the session company, of every state, whose stock is strictly
+// below a minimum they have.
 const QString kSql = QStringLiteral(
     "select m.mat_001, m.mat_003, coalesce(stm.quantidade, 0.0) as estoque, m.mat_014\n"
     "  from materiais m\n"
     "  left join setor_estoque_material stm on stm.id_material = m.mat_001 and stm.id_empresa = m.emp_001\n"
     "        and stm.id_setor = m.id_setor\n"
-    " where m.mat_014 <> 0 and m.mat_014 is not null and coalesce(stm.quantidade, 0.0) < m.mat_014 [WHERE1][WHERE2]\n"
+    " where m.emp_001 = :emp and m.mat_014 <> 0 and m.mat_014 is not null and coalesce(stm.quantidade, 0.0) < m.mat_014 [WHERE1][WHERE2]\n"
     " order by m.mat_003");
 
 }  // namespace
@@ -40,7 +42,9 @@ TfrmRelatorioEstoqueMinimo::TfrmRelatorioEstoqueMinimo(QWidget* owner)
     m->columnsChanged();
   }
   btCancelar = adicionarBotao(QStringLiteral("Cancelar"), [this] { close(); });
-  lkCategoria->Abrir(frmmenu().Conexao(), QStringLiteral("select cat_001, cat_002 from categoria where sit_001 = 4"));
+  lkCategoria->Abrir(frmmenu().Conexao(),
+                     QStringLiteral("select cat_001, cat_002 from categoria where sit_001 = 4 and emp_001 = :emp"),
+                     {Projeto.iEmp});
   filtroProduto->FIdProdutoLocalizado = -1;
   filtroProduto->edCodProduto->clear();
   CarregarLista();
@@ -54,7 +58,7 @@ void TfrmRelatorioEstoqueMinimo::CarregarLista() {
   const QString sql = rel::PreencherMarcadores(
       kSql, {{QStringLiteral("[WHERE1]"), produto.usado ? produto.texto : QString()},
              {QStringLiteral("[WHERE2]"), rel::Condicao(lkCategoria->Chave() > 0, QStringLiteral(" and m.cat_001 = :cat"))}});
-  QVector<QPair<QString, QVariant>> valores;
+  QVector<QPair<QString, QVariant>> valores{{QStringLiteral("emp"), Projeto.iEmp}};
   if (produto.usado) valores.push_back(produto.valor);
   if (lkCategoria->Chave() > 0) valores.push_back({QStringLiteral("cat"), lkCategoria->Chave()});
   AbrirRelatorio(*qrRelatorio, sql, valores);

@@ -13,39 +13,34 @@
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
 #include "shell/Utilidades.h"
+#include "shell/ValorVenda.h"
 #include "shell/forms/FormFactory.h"
 
 namespace {
 
-// The amount of a row: a cancelled sale its stored total, any other its items
-// with the addition and the channel's fee, less the discount.
+// One row per closed sale of the company: the amount is what the sale was
+// worth (shell/ValorVenda.h), the same figure every sales total adds up; the
+// list's total is the sum of its rows.
 const QString kSql = QStringLiteral(
     "select v.id_caixa_abertura as id_caixa, v.ven_001, v.ven_001 as nro_venda, c.cli_002 as nome_cliente,\n"
     "       u.usu_002 as nome_usuario, v.sit_001, fn_situacoes(v.sit_001) as desc_status, v.ven_004 as data_venda,\n"
     "       v.ven_025 as nro_mesa, v.canal, v.id_ifood_novo,\n"
     "       case v.ven_024 when 'M' then 'Mesa' when 'B' then 'Balcão' when 'D' then 'Delivery' when 'P' then 'PDV'\n"
     "            else 'Outro' end as tipo_venda,\n"
-    "       case when v.sit_001 = 2 then coalesce(v.ven_009, 0.00)\n"
-    "            else coalesce(fn_total_itens_venda(v.ven_001, v.emp_001) + coalesce(v.ven_008, 0)\n"
-    "                          + coalesce(v.taxa_adicional_ifood, 0)\n"
-    "                          - case when coalesce(v.desconto_total, 0) <> 0 then v.desconto_total\n"
-    "                                 else coalesce(v.ven_007, 0) end, 0) end as valor_venda,\n"
+    "       [VALOR] as valor_venda,\n"
     "       case v.canal when 0 then 'PC' when 1 then 'Ifood' when 2 then 'Vabro Menu' else 'Não Definido' end\n"
     "         as canaldesc,\n"
     "       (select string_agg(f.for_002, ' | ' order by p.id_venda_pag_antecipado)\n"
     "          from venda_pag_antecipado p\n"
     "          join formapgto f on f.for_001 = p.id_formapgto and f.emp_001 = p.id_empresa\n"
     "         where p.id_venda = v.ven_001 and p.id_empresa = v.emp_001) as formaspgto,\n"
-    "       coalesce(v.ven_038, '') <> '' as emitiunota,\n"
-    "       (select coalesce(sum(t.ven_009), 0) from venda t\n"
-    "         where t.emp_001 = :EMP and t.ven_004 between :INI and :FIM and t.sit_001 in (1, 4, 19)\n"
-    "           [VENDA_TOTAL]) as venda_total\n"
+    "       coalesce(v.ven_038, '') <> '' as emitiunota\n"
     "  from venda v\n"
     "  left join usuarios u on u.usu_001 = v.usu_001_1\n"
     "  left join clientes c on c.cli_001 = v.cli_001 and c.emp_001 = v.emp_001\n"
     " where v.emp_001 = :EMP \n"
     "   and v.ven_004 between :INI and :FIM \n"
-    "   and ((v.sit_001 in (1, 4)) OR ((V.SIT_001 = 19) AND (FINALIZOU_ENCOMENDA = TRUE))) \n"
+    "   and [REALIZADA] \n"
     "   [VENDA] [NOTAS]\n"
     " order by v.ven_001 desc");
 
@@ -144,7 +139,8 @@ void TfrmRelatorioHistoricoVendasCliente::btFiltrarClick() {
   horas.horaFim = edHoraFim->text();
   const auto periodo = rel::LimitesPeriodo(rel::Periodo::TextoDiaMes, dtInicio->date(), dtFim->date(), horas);
   const QString sql = rel::PreencherMarcadores(
-      kSql, {{QStringLiteral("[VENDA_TOTAL]"), rel::Condicao(venda > 0, QStringLiteral(" and t.ven_001 = :VENDA "))},
+      kSql, {{QStringLiteral("[VALOR]"), SqlValorVenda()},
+             {QStringLiteral("[REALIZADA]"), SqlVendaRealizada()},
              {QStringLiteral("[VENDA]"), rel::Condicao(venda > 0, QStringLiteral(" and v.ven_001 = :VENDA "))},
              {QStringLiteral("[NOTAS]"), rel::Condicao(!chkNotasEmitidas->isChecked(),
                                                        QStringLiteral(" and (v.Ven_038 = '' or v.ven_038 is null) "))}});
@@ -154,9 +150,8 @@ void TfrmRelatorioHistoricoVendasCliente::btFiltrarClick() {
   AbrirRelatorio(*qrRelatorio, sql, valores);
 
   lbVendas->setText(QStringLiteral("Vendas: ") + QString::number(qrRelatorio->RecordCount()));
-  const double total = qrRelatorio->IsEmpty() ? 0.0 : qrRelatorio->FieldByName(QStringLiteral("venda_total")).AsFloat();
-  lbTotal->setText(QStringLiteral("Total: ") +
-                   txt::Format(QStringLiteral("R$ %.2f"), {total}));
+  const double total = rel::SomarCampos(*qrRelatorio, {QStringLiteral("valor_venda")}).value(0);
+  lbTotal->setText(QStringLiteral("Total: ") + txt::Format(QStringLiteral("R$ %.2f"), {total}));
 }
 
 void TfrmRelatorioHistoricoVendasCliente::cxGridDblClick() {

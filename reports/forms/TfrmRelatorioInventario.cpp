@@ -7,7 +7,8 @@
 
 namespace {
 
-// Stock is the quantity in the product's own sector (0 without a row there).
+// The session company's products; stock is the quantity in the product's own
+// sector (0 without a row there).
 const QString kSql = QStringLiteral(
     "select m.mat_001 as CodigoProd, m.mat_003 as Produto, m.mat_004 as CodigoBarra, m.cat_001 as PK_CATEGORIA,\n"
     "       c.cat_002 as categoria, coalesce(m.mat_012, 0.00) as Custo, coalesce(m.mat_008, 0.00) as Preco,\n"
@@ -18,7 +19,7 @@ const QString kSql = QStringLiteral(
     "  left join setor_estoque_material stm on stm.id_material = m.mat_001 and stm.id_empresa = m.emp_001\n"
     "        and stm.id_setor = m.id_setor\n"
     "  left join categoria c on c.cat_001 = m.cat_001 and c.emp_001 = m.emp_001\n"
-    " where m.sit_001 = 4 [WHERE2][CATEGORIA]\n"
+    " where m.sit_001 = 4 and m.emp_001 = :emp [WHERE2][CATEGORIA]\n"
     " group by m.mat_001, m.mat_003, m.mat_012, m.mat_008, m.mat_004, stm.quantidade, m.cat_001, c.cat_002\n"
     " order by m.mat_003");
 
@@ -73,7 +74,9 @@ TfrmRelatorioInventario::TfrmRelatorioInventario(QWidget* owner)
   btImprimir = adicionarBotao(QStringLiteral("Imprimir"), [this] { btImprimirClick(); });
 
   lkProduto->Abrir(frmmenu().Conexao(),
-                   QStringLiteral("select mat_001, mat_003 from materiais where sit_001 = 4 order by mat_003"));
+                   QStringLiteral("select mat_001, mat_003 from materiais where sit_001 = 4 and emp_001 = :emp "
+                                  "order by mat_003"),
+                   {Projeto.iEmp});
   CarregarInventario();
   cxGrid->EmptyText.clear();
 }
@@ -97,7 +100,7 @@ QString TfrmRelatorioInventario::MontarSql() const {
 }
 
 void TfrmRelatorioInventario::CarregarInventario() {
-  QVector<QPair<QString, QVariant>> valores;
+  QVector<QPair<QString, QVariant>> valores{{QStringLiteral("emp"), Projeto.iEmp}};
   if (lkProduto->Chave() > 0) valores.push_back({QStringLiteral("produto"), lkProduto->Chave()});
   if (lkCategoria->Chave() > 0) valores.push_back({QStringLiteral("cat"), lkCategoria->Chave()});
   AbrirRelatorio(*qrRelatorio, MontarSql(), valores);

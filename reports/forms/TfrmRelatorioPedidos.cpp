@@ -4,6 +4,7 @@
 
 #include "platform/app/Clock.h"
 #include "platform/text/Format.h"
+#include "reports/FiltroProduto.h"
 #include "reports/forms/TfrmRelatorioAuditoria.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"

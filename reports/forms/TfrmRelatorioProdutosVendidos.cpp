@@ -15,9 +15,9 @@
 
 namespace {
 
-// One row per product and unit price of every sale and item not cancelled,
-// whatever their state and company. An item without a discount value counts
-// with none (a null would drop its whole amount from the sums). [WHERE1] the cash session, [WHERE2] the
+// One row per product and unit price of every sale and item of the session
+// company not cancelled, whatever their state. An item without a discount
+// value counts with none (a null would drop its whole amount from the sums). [WHERE1] the cash session, [WHERE2] the
 // category, [WHERE3] the product; the ordering is appended (column 9 is the
 // total sold).
 const QString kSql = QStringLiteral(
@@ -26,7 +26,7 @@ const QString kSql = QStringLiteral(
     " sum(coalesce(vi.ite_002, 0) * (coalesce(m.mat_012, 0) + coalesce(m.mat_006, 0))) as TotalCusto,"
     " sum(vi.ite_005 - coalesce(vi.desconto, 0)) - (sum(coalesce(vi.ite_002, 0) * (coalesce(m.mat_012, 0) + coalesce(m.mat_006, 0))))"
     " as TotalLucro,"
-    " sum(vi.ite_002) * (m.mat_012 + COALESCE(m.mat_006, 0)) as TotalCusto2,"
+    " sum(vi.ite_002) * (coalesce(m.mat_012, 0) + coalesce(m.mat_006, 0)) as TotalCusto2,"
     " sum(vi.ite_005 - coalesce(vi.desconto, 0)) as TotalVenda, sum(coalesce(vi.desconto, 0)) as TotalDesconto,"
     " sum(vi.ite_002) as QuantidadeVenda, coalesce(stm.quantidade, 0.0) as QtdEstoque"
     " from venda v"
@@ -35,7 +35,7 @@ const QString kSql = QStringLiteral(
     " left join categoria c on c.cat_001 = m.cat_001 and c.emp_001 = m.emp_001"
     " left join setor_estoque_material stm on stm.id_material = m.mat_001 and stm.id_setor = m.id_setor"
     "  and stm.id_empresa = m.emp_001"
-    " where v.ven_004 between cast(:INI as timestamp) and cast(:FIM as timestamp)"
+    " where v.emp_001 = :EMP and v.ven_004 between cast(:INI as timestamp) and cast(:FIM as timestamp)"
     " and v.sit_001 <> 2 and vi.sit_001 <> 2 and m.mat_003 is not null [WHERE1][WHERE2][WHERE3]"
     " group by  m.mat_003,m.mat_004, m.mat_006, m.mat_012, m.mat_001, c.cat_002, vi.ite_003, stm.quantidade");
 
@@ -166,8 +166,10 @@ TfrmRelatorioProdutosVendidos::TfrmRelatorioProdutosVendidos(QWidget* owner)
   btImprimirA4 = adicionarBotao(QStringLiteral("Imprimir A4"), [this] { btImprimirA4Click(); });
   btImprimir = adicionarBotao(QStringLiteral("Imprimir"), [this] { btImprimirClick(); });
 
-  lkCategoria->Abrir(frmmenu().Conexao(), QStringLiteral("select cat_001 as id_categoria, cat_002 as nome from categoria"
-                                                         " where sit_001 = 4 order by cat_002"));
+  lkCategoria->Abrir(frmmenu().Conexao(),
+                     QStringLiteral("select cat_001 as id_categoria, cat_002 as nome from categoria"
+                                    " where sit_001 = 4 and emp_001 = :emp order by cat_002"),
+                     {Projeto.iEmp});
   const QDate hoje = app::agora().date();
   dtInicial->setDate(hoje);
   dtFinal->setDate(hoje);
@@ -210,9 +212,9 @@ void TfrmRelatorioProdutosVendidos::CarregarLista(bool agrupado) {
   rel::HorasPeriodo horas;
   horas.horaInicio = edHoraInicial->text();
   horas.horaFim = edHoraFinal->text();
-  horas.sufixoFim = QStringLiteral(":59.999999");
   const auto periodo = rel::LimitesPeriodo(rel::Periodo::TextoDiaMes, dtInicial->date(), dtFinal->date(), horas);
-  QVector<QPair<QString, QVariant>> valores{{QStringLiteral("INI"), periodo.inicio}, {QStringLiteral("FIM"), periodo.fim}};
+  QVector<QPair<QString, QVariant>> valores{
+      {QStringLiteral("INI"), periodo.inicio}, {QStringLiteral("FIM"), periodo.fim}, {QStringLiteral("EMP"), Projeto.iEmp}};
   if (porCaixa) valores.push_back({QStringLiteral("id_caixa"), caixa});
   if (categoria > 0) valores.push_back({QStringLiteral("id_categoria"), categoria});
   if (produto.usado) valores.push_back(produto.valor);

@@ -109,8 +109,6 @@ void TfrmRelatorioRecebimentosFiado::Filtrar() {
   rel::HorasPeriodo horas;
   horas.horaInicio = edHoraInicio->text();
   horas.horaFim = edHoraFim->text();
-  horas.sufixoInicio = QStringLiteral(":00");
-  horas.sufixoFim = QStringLiteral(":59");
   const auto periodo = rel::LimitesPeriodo(rel::Periodo::TextoDiaMes, dtInicio->date(), dtFim->date(), horas);
   QVector<QPair<QString, QVariant>> valores{{QStringLiteral("INI"), periodo.inicio}, {QStringLiteral("FIM"), periodo.fim}};
   if (caixa > 0) valores.push_back({QStringLiteral("CAIXA"), caixa});

@@ -8,6 +8,7 @@
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/Slip.h"
+#include "shell/Caixa.h"
 #include "shell/LayoutTexto.h"
 #include "shell/MenuServices.h"
 #include "shell/Permissoes.h"
@@ -180,15 +181,42 @@ void TfrmRelatorioSangriaSuprimento::btExcluirClick() {
     return;
   }
   if (!TemLinhas()) return;
+  // Whoever authorised it is recorded: the signed-in user or the supervisor
+  // who identified himself.
+  const int usuario = Projeto.iUsuarioRetornado > 0 ? Projeto.iUsuarioRetornado : Projeto.iUsuario;
+  const bool sangria = FTipoRelatorio == toSangria;
+  if (!ui::Pergunta(sangria ? QStringLiteral("Confirma o cancelamento da sangria selecionada?")
+                            : QStringLiteral("Confirma o cancelamento do suprimento selecionado?")))
+    return;
   const int id = static_cast<int>(qrRelatorio->FieldByName(QStringLiteral("id")).AsInteger());
-  db::Connection& c = frmmenu().Conexao();
+  if (!CancelarMovimento(frmmenu().Conexao(), FTipoRelatorio, id, usuario)) {
+    ui::Aviso(QStringLiteral("Não é possível cancelar: o caixa deste movimento já foi fechado!"));
+    return;
+  }
+  FiltrarMovimentos();
+}
+
+bool TfrmRelatorioSangriaSuprimento::CancelarMovimento(db::Connection& c, TTipoOperacao tipo, int id, int usuario) {
+  const QString tabela = NomeTabela(tipo);
+  db::TransactionScope tx(c);
+  // The row and its session, both held until the commit: a closing on another
+  // terminal waits for the cancellation, or the cancellation finds it closed.
   auto q = NovaQuery(c);
-  DefinirSQL(*q, QStringLiteral("UPDATE %1 SET CANCELADO = TRUE WHERE ID = :ID AND ID_EMP = :EMP")
-                     .arg(NomeTabela(FTipoRelatorio)));
+  DefinirSQL(*q, QStringLiteral("SELECT ID_CAIXA FROM %1 WHERE ID = :ID AND ID_EMP = :EMP FOR UPDATE").arg(tabela));
+  q->ParamByName(QStringLiteral("ID")).setAsInteger(id);
+  q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
+  q->Open();
+  if (q->IsEmpty()) return true;  // gone meanwhile: nothing to cancel
+  if (!BloquearCaixaAberto(c, static_cast<int>(q->Fields(0).AsInteger()), Projeto.iEmp)) return false;
+  DefinirSQL(*q, QStringLiteral("UPDATE %1 SET CANCELADO = TRUE, ID_USUARIO_CANCELAMENTO = :USU, "
+                                "DATA_CANCELAMENTO = LOCALTIMESTAMP WHERE ID = :ID AND ID_EMP = :EMP")
+                     .arg(tabela));
+  q->ParamByName(QStringLiteral("USU")).setAsInteger(usuario);
   q->ParamByName(QStringLiteral("ID")).setAsInteger(id);
   q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
   q->ExecSQL();
-  FiltrarMovimentos();
+  tx.commit();
+  return true;
 }
 
 QString TfrmRelatorioSangriaSuprimento::MontarSlip() const {

@@ -52,7 +52,12 @@ class TfrmRelatorioSangriaSuprimento : public TfrmRelatorioModelo {
   void FormShow() override;
   void btFiltrarClick() override;
   void FiltrarMovimentos();
+  // Asks, then cancels the current row in one transaction: the cancelling user
+  // and the moment are recorded; a row of a session that is closed is refused.
   void btExcluirClick();
+  // The cancellation itself: false, nothing written, when the row's session
+  // is not open.
+  static bool CancelarMovimento(db::Connection& c, TTipoOperacao tipo, int id, int usuario);
   void btImprimirClick() { ImprimirMovimentos(); }
   void ImprimirMovimentos();
 

@@ -7,12 +7,8 @@
 namespace {
 
 // The key is the month's "MM/YYYY" text and the rows come in its order.
-const QString kSql = QStringLiteral(
-    "select to_char(ven_004, 'MM/YYYY') as data, sum(ven_009) as totalvenda, count(*) as qtdevendas\n"
-    "  from venda\n"
-    " where ven_004 between :DATAINI and :DATAFIM and sit_001 not in (0, 2)\n"
-    " group by to_char(ven_004, 'MM/YYYY')\n"
-    " order by to_char(ven_004, 'MM/YYYY')");
+const QString kSql = TfrmRelatorioVendasPeriodo::SqlAgrupado(QStringLiteral("to_char(v.ven_004, 'MM/YYYY')"),
+                                                             QStringLiteral(":DATAINI"), QStringLiteral(":DATAFIM"));
 
 QDateTime FimDoMes(const QDate& primeiroDia) {
   return QDateTime(primeiroDia.addMonths(1).addDays(-1), QTime(23, 59, 59, 999));
@@ -59,11 +55,6 @@ QString TfrmRelatorioVendasAnual::SqlVendas() const { return kSql; }
 
 QPair<QString, QString> TfrmRelatorioVendasAnual::ParametrosPeriodo() const {
   return {QStringLiteral("DATAINI"), QStringLiteral("DATAFIM")};
-}
-
-QPair<QDateTime, QDateTime> TfrmRelatorioVendasAnual::PeriodoDaChave(const QVariant& chave) const {
-  const QDate inicio = PrimeiroDiaMes(chave.toString());
-  return {QDateTime(inicio, QTime(0, 0)), FimDoMes(inicio)};
 }
 
 QString TfrmRelatorioVendasAnual::TituloRelatorio() const { return QStringLiteral("RELATÓRIO DE VENDAS MENSAL"); }

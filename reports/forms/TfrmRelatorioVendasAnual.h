@@ -24,7 +24,6 @@ class TfrmRelatorioVendasAnual : public TfrmRelatorioVendasPeriodo {
   QPair<QDateTime, QDateTime> Periodo() const override;
   QString SqlVendas() const override;
   QPair<QString, QString> ParametrosPeriodo() const override;
-  QPair<QDateTime, QDateTime> PeriodoDaChave(const QVariant& chave) const override;
   QString TituloRelatorio() const override;
   QPair<QString, QString> TextosPeriodo() const override;
 };

@@ -5,12 +5,8 @@
 
 namespace {
 
-const QString kSql = QStringLiteral(
-    "select cast(ven_004 as date) as data, sum(ven_009) as totalvenda, count(*) as qtdevendas\n"
-    "  from venda\n"
-    " where ven_004 between :INI and :FIM and sit_001 not in (0, 2)\n"
-    " group by cast(ven_004 as date)\n"
-    " order by cast(ven_004 as date)");
+const QString kSql = TfrmRelatorioVendasPeriodo::SqlAgrupado(QStringLiteral("cast(v.ven_004 as date)"),
+                                                             QStringLiteral(":INI"), QStringLiteral(":FIM"));
 
 }  // namespace
 
@@ -41,12 +37,6 @@ QString TfrmRelatorioVendasDiaria::SqlVendas() const { return kSql; }
 
 QPair<QString, QString> TfrmRelatorioVendasDiaria::ParametrosPeriodo() const {
   return {QStringLiteral("INI"), QStringLiteral("FIM")};
-}
-
-QPair<QDateTime, QDateTime> TfrmRelatorioVendasDiaria::PeriodoDaChave(const QVariant& chave) const {
-  const QDate dia = chave.toDate();
-  const auto p = rel::LimitesPeriodo(rel::Periodo::DataHora, dia, dia);
-  return {p.inicio.toDateTime(), p.fim.toDateTime()};
 }
 
 QString TfrmRelatorioVendasDiaria::TituloRelatorio() const { return QStringLiteral("RELATÓRIO DE VENDAS DIÁRIAS"); }

@@ -12,8 +12,8 @@ namespace {
 
 // The waiter's share of the stored item commissions, and the rows both
 // waiter queries read: the live items of live sales that have a waiter, in
-// the day-month-year texts with the time fields (the end minute counts only
-// at its first second). No company condition: every company is totalled.
+// the day-month-year texts with the time fields (the whole end minute is in
+// the period), of the session company.
 const QString kComissao2 = QStringLiteral(
     "       case when u.perc_comissao_vendedor > 0\n"
     "            then (coalesce(sum(vi.valor_comissao), 0) * u.perc_comissao_vendedor) / 100\n"
@@ -22,8 +22,8 @@ const QString kItensGarcom = QStringLiteral(
     "  from venda v\n"
     "  left join vendaitem vi on vi.emp_001 = v.emp_001 and vi.ven_001 = v.ven_001\n"
     "  left join usuarios u on u.usu_001 = vi.gar_001\n"
-    "  left join materiais m on m.mat_001 = vi.mat_001\n"
-    " where v.ven_004 between cast(:INI as timestamp) and cast(:FIM as timestamp)\n"
+    "  left join materiais m on m.mat_001 = vi.mat_001 and m.emp_001 = vi.emp_001\n"
+    " where v.emp_001 = :EMP and v.ven_004 between cast(:INI as timestamp) and cast(:FIM as timestamp)\n"
     "   and v.sit_001 <> 2 and vi.sit_001 <> 2 and vi.gar_001 is not null\n");
 
 // One row per waiter, of the products that earn a commission.
@@ -143,7 +143,7 @@ QString TfrmRelatorioVendasGarcons::SqlGarcons(QVector<QPair<QString, QVariant>>
       {{QStringLiteral("[WHERE1]"), rel::Condicao(movimento > 0, QStringLiteral(" and v.id_caixa_abertura = :MOV"))},
        {QStringLiteral("[WHERE2]"), rel::Condicao(garcom > 0, QStringLiteral(" and vi.gar_001 = :GARCOM"))}});
   const auto p = Periodo();
-  valores = {{QStringLiteral("INI"), p.inicio}, {QStringLiteral("FIM"), p.fim}};
+  valores = {{QStringLiteral("INI"), p.inicio}, {QStringLiteral("FIM"), p.fim}, {QStringLiteral("EMP"), Projeto.iEmp}};
   if (movimento > 0) valores.push_back({QStringLiteral("MOV"), movimento});
   if (garcom > 0) valores.push_back({QStringLiteral("GARCOM"), garcom});
   return sql;
@@ -191,7 +191,10 @@ QString TfrmRelatorioVendasGarcons::MontarCupomProdutosGarcom(int colunas) {
   const QString nome = Dados().FieldByName(QStringLiteral("Garcom")).AsString();
   const auto p = Periodo();
   AbrirRelatorio(*qrProdutos, kSqlProdutos,
-                 {{QStringLiteral("INI"), p.inicio}, {QStringLiteral("FIM"), p.fim}, {QStringLiteral("GAR"), garcom}});
+                 {{QStringLiteral("INI"), p.inicio},
+                  {QStringLiteral("FIM"), p.fim},
+                  {QStringLiteral("EMP"), Projeto.iEmp},
+                  {QStringLiteral("GAR"), garcom}});
   QVector<rel::LinhaSlipProduto> linhas;
   rel::PercorrerLinhas(*qrProdutos, [&linhas](db::DataSet& q) {
     linhas.push_back({q.FieldByName(QStringLiteral("NomeProduto")).AsString(),

@@ -37,7 +37,7 @@ const QString kSqlGuias = QStringLiteral(
 const QString kSqlGuiasPersonalizado = QStringLiteral(
     "select distinct u.usu_001, u.usu_002 as Garcom, v.sit_001 as situacao, count(v.*) as QuantidadePedidos,\n"
     "       case when v.sit_001 = 1\n"
-    "            then coalesce(sum(v.ven_009 + v.desconto_total - v.valor_comissao), 0.00)\n"
+    "            then coalesce(sum(coalesce(v.ven_009, 0) + coalesce(v.desconto_total, 0) - coalesce(v.valor_comissao, 0)), 0.00)\n"
     "            else coalesce(sum(v.ven_009), 0) end as TotalVenda[MESA]\n"
     "  from venda v\n"
     "  left join usuarios u on u.usu_001 = v.id_guia\n"

@@ -3,19 +3,21 @@
 #include "reports/forms/RelatorioPessoas.h"
 #include "platform/text/Format.h"
 #include "shell/MenuServices.h"
+#include "shell/Projeto.h"
 
 namespace {
 
-// One row per seller; the sale's commission is summed over its item rows as
-// the listing has always shown it. No company condition.
+// One row per seller of the session company; the sale's commission is summed
+// over its item rows as the listing has always shown it. An item without a
+// discount value counts whole.
 const QString kSql = QStringLiteral(
     "select distinct u.usu_002 as Garcom, count(v.*) as QuantidadePedidos,\n"
-    "       sum(vi.ite_005 - vi.desconto) as TotalVenda, sum(v.VLR_COMISSAO_VENDEDOR) as TotalComissao,\n"
+    "       sum(coalesce(vi.ite_005, 0) - coalesce(vi.desconto, 0)) as TotalVenda, sum(v.VLR_COMISSAO_VENDEDOR) as TotalComissao,\n"
     "       sum(vi.ite_002) as QuantidadeVenda\n"
     "  from venda v\n"
     "  left join vendaitem vi on vi.emp_001 = v.emp_001 and vi.ven_001 = v.ven_001\n"
     "  left join usuarios u on u.usu_001 = v.id_vendedor\n"
-    " where v.ven_004 between cast(:INI as timestamp) and cast(:FIM as timestamp)\n"
+    " where v.emp_001 = :EMP and v.ven_004 between cast(:INI as timestamp) and cast(:FIM as timestamp)\n"
     "   and v.sit_001 <> 2 and vi.sit_001 <> 2 and v.id_vendedor is not null and vi.ite_005 > 0\n"
     "   [WHERE1][WHERE2]\n"
     " group by u.usu_002\n"
@@ -67,7 +69,8 @@ void TfrmRelatorioVendasVendedores::FiltrarVendedores() {
       kSql, {{QStringLiteral("[WHERE1]"), rel::Condicao(movimento > 0, QStringLiteral(" and v.id_caixa_abertura = :MOV"))},
              {QStringLiteral("[WHERE2]"), rel::Condicao(vendedor > 0, QStringLiteral(" and v.id_vendedor = :VEND"))}});
   const auto p = rel::LimitesPeriodo(rel::Periodo::TextoHora, dtInicio->date(), dtFim->date());
-  QVector<QPair<QString, QVariant>> valores{{QStringLiteral("INI"), p.inicio}, {QStringLiteral("FIM"), p.fim}};
+  QVector<QPair<QString, QVariant>> valores{
+      {QStringLiteral("INI"), p.inicio}, {QStringLiteral("FIM"), p.fim}, {QStringLiteral("EMP"), Projeto.iEmp}};
   if (movimento > 0) valores.push_back({QStringLiteral("MOV"), movimento});
   if (vendedor > 0) valores.push_back({QStringLiteral("VEND"), vendedor});
   AbrirRelatorio(*qrRelatorio, sql, valores);

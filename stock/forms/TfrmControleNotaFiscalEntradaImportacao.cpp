@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
+#include <stdexcept>
 
 #include "fiscal/dfe/ConversaoTributos.h"
 #include "fiscal/nfe/ConversaoNFeItens.h"
@@ -234,7 +236,8 @@ void TfrmControleNotaFiscalEntradaImportacao::criarTabelas() {
          {"cod_ref_interno", F::String, 40}, {"id_produto_interno", F::Integer, 0},
          {"descricao_interna", F::String, 100}, {"flag_encontrado", F::Boolean, 0}, {"margem", F::Float, 0},
          {"valor_venda", F::Float, 0}, {"tipo_item", F::String, 1}, {"id_categoria", F::Integer, 0},
-         {"qtde_orig", F::Float, 0}, {"preco_orig", F::Float, 0}, {"qtde_caixa", F::Float, 0}});
+         {"qtde_orig", F::Float, 0}, {"preco_orig", F::Float, 0}, {"qtde_caixa", F::Float, 0},
+         {"regime_normal", F::Boolean, 0}, {"pendencia_fiscal", F::String, 60}});
   cdsDocRef = std::make_shared<db::MemTable>();
   criar(*cdsDocRef, {{"tipo_doc", F::String, 3}, {"chave_nfe", F::String, 100}, {"numero_ecf", F::Integer, 0},
                      {"numero_cupom_ecf", F::Integer, 0}});
@@ -461,12 +464,20 @@ void TfrmControleNotaFiscalEntradaImportacao::CarregarNFe() {
     I("icms_aliq_sub").setAsFloat(real(icms.pICMSST));
     I("valor_icms_sub").setAsFloat(real(icms.vICMSST));
     I("icms_aliq_reducao").setAsFloat(real(icms.pRedBC));
+    // A code the document gives that is none of the known ones stays empty,
+    // for the user to choose in the review.
+    auto codigo = [&I](const char* campo, std::optional<int> v) {
+      if (v) I(campo).setAsInteger(*v);
+      else I(campo).Clear();
+    };
+    I("regime_normal").setAsBoolean(normal);
     if (normal)
-      I("cst_icms").setAsInteger(CstIcmsDoCodigo(dfe::CSTIcmsToStr(icms.CST)));
+      codigo("cst_icms", CstIcmsDoCodigo(dfe::CSTIcmsToStr(icms.CST)));
     else
-      I("csosn").setAsInteger(CsosnDoCodigo(dfe::CSOSNIcmsToStr(icms.CSOSN)));
-    I("cst_pis").setAsInteger(CstPisCofinsDoCodigo(dfe::CstPisToStr(d.Imposto.PIS.CST)));
-    I("cst_cofins").setAsInteger(CstPisCofinsDoCodigo(dfe::CstCofinsToStr(d.Imposto.COFINS.CST)));
+      codigo("csosn", CsosnDoCodigo(dfe::CSOSNIcmsToStr(icms.CSOSN)));
+    codigo("cst_pis", CstPisCofinsDoCodigo(dfe::CstPisToStr(d.Imposto.PIS.CST)));
+    codigo("cst_cofins", CstPisCofinsDoCodigo(dfe::CstCofinsToStr(d.Imposto.COFINS.CST)));
+    I("pendencia_fiscal").setAsString(PendenciaFiscal(it));
     I("valor_base_pis_cofins").setAsFloat(real(d.Imposto.PIS.vBC));
     I("pis_aliq").setAsFloat(real(d.Imposto.PIS.pPIS));
     I("valor_pis").setAsFloat(real(d.Imposto.PIS.vPIS));
@@ -767,13 +778,14 @@ void TfrmControleNotaFiscalEntradaImportacao::ImportaProdutos() {
                     {QStringLiteral("origem"), I("icms_origem").AsInteger()},
                     {QStringLiteral("cfop"), I("cfop").AsString()},
                     {QStringLiteral("icms"), I("icms_aliq").AsFloat()},
-                    {QStringLiteral("cst"), I("cst_icms").AsInteger()},
+                    // A code the document did not give stays empty on the product too.
+                    {QStringLiteral("cst"), I("cst_icms").Value()},
                     {QStringLiteral("pis"), I("pis_aliq").AsFloat()},
                     {QStringLiteral("cofins"), I("cofins_aliq").AsFloat()},
-                    {QStringLiteral("cst_pis"), I("cst_pis").AsInteger()},
-                    {QStringLiteral("cst_cofins"), I("cst_cofins").AsInteger()},
+                    {QStringLiteral("cst_pis"), I("cst_pis").Value()},
+                    {QStringLiteral("cst_cofins"), I("cst_cofins").Value()},
                     {QStringLiteral("ncm"), I("ncm").AsString()},
-                    {QStringLiteral("csosn"), I("csosn").AsInteger()},
+                    {QStringLiteral("csosn"), I("csosn").Value()},
                     {QStringLiteral("cest"), I("cest").AsString()},
                     {QStringLiteral("margem"), I("margem").AsFloat()},
                     {QStringLiteral("fornecedor"), fornecedor},
@@ -835,6 +847,37 @@ void TfrmControleNotaFiscalEntradaImportacao::ImportaProdutos() {
   restaurar();
 }
 
+QString TfrmControleNotaFiscalEntradaImportacao::PendenciaFiscal(db::DataSet& item) {
+  QStringList faltam;
+  const bool normal = item.FieldByName(QStringLiteral("regime_normal")).AsBoolean();
+  if (normal && item.FieldByName(QStringLiteral("cst_icms")).IsNull()) faltam << QStringLiteral("CST");
+  if (!normal && item.FieldByName(QStringLiteral("csosn")).IsNull()) faltam << QStringLiteral("CSOSN");
+  if (item.FieldByName(QStringLiteral("cst_pis")).IsNull()) faltam << QStringLiteral("CST PIS");
+  if (item.FieldByName(QStringLiteral("cst_cofins")).IsNull()) faltam << QStringLiteral("CST COFINS");
+  return faltam.join(QStringLiteral(", "));
+}
+
+bool TfrmControleNotaFiscalEntradaImportacao::AlterarCodigoFiscal(const QString& campo, const QString& texto) {
+  db::DataSet& it = *cdsNotaEntradaItem;
+  if (it.IsEmpty()) return false;
+  const QString t = texto.trimmed();
+  std::optional<int> codigo;
+  if (campo == QLatin1String("cst_icms")) codigo = CstIcmsDoCodigo(t);
+  else if (campo == QLatin1String("csosn")) codigo = CsosnDoCodigo(t);
+  else if (campo == QLatin1String("cst_pis") || campo == QLatin1String("cst_cofins")) codigo = CstPisCofinsDoCodigo(t);
+  else throw std::invalid_argument("código fiscal desconhecido: " + campo.toStdString());
+  if (!t.isEmpty() && !codigo) {
+    ui::Aviso(QStringLiteral("Código fiscal inválido: %1").arg(t));
+    return false;
+  }
+  it.Edit();
+  if (codigo) it.FieldByName(campo).setAsInteger(*codigo);
+  else it.FieldByName(campo).Clear();
+  it.FieldByName(QStringLiteral("pendencia_fiscal")).setAsString(PendenciaFiscal(it));
+  it.Post();
+  return true;
+}
+
 void TfrmControleNotaFiscalEntradaImportacao::btImportarCadastrosClick() {
   if (cdsNotaEntrada->IsEmpty()) return;
   bool fornecedor = false, transportador = false, produtos = false;
@@ -874,21 +917,38 @@ void TfrmControleNotaFiscalEntradaImportacao::btnImportarNFeClick() {
   auto H = [&h](const char* nome) -> db::Field& { return h.FieldByName(QLatin1String(nome)); };
   db::Connection& c = ConexaoPrincipal();
 
-  bool duplicada = false;
-  BuscarPermissao(duplicada,
-                  QStringLiteral("select 1 from nota_entrada where id_fornecedor = :fornecedor and numero = :numero and "
-                                 "serie = :serie and date_part('year', data_emissao) = date_part('year', "
-                                 "cast(:emissao as timestamp))"),
-                  QVariantList{H("id_fornecedor_interno").AsInteger(), H("numero").AsInteger(), H("serie").AsInteger(),
-                               H("data_emissao").AsDateTime().toString(QStringLiteral("yyyy-MM-dd"))});
-  if (duplicada) {
+  // The same supplier, number and series in the year of issue is the invoice
+  // imported already.
+  const QString chave = H("chave_autorizacao").AsString().trimmed();
+  auto duplicada = [&] {
+    bool existe = false;
+    BuscarPermissao(c, existe,
+                    QStringLiteral("select 1 from nota_entrada where id_empresa = :emp and id_fornecedor = :fornecedor "
+                                   "and numero = :numero and serie = :serie and date_part('year', data_emissao) = "
+                                   "date_part('year', cast(:emissao as timestamp))"),
+                    QVariantList{Projeto.iEmp, H("id_fornecedor_interno").AsInteger(), H("numero").AsInteger(),
+                                 H("serie").AsInteger(),
+                                 H("data_emissao").AsDateTime().toString(QStringLiteral("yyyy-MM-dd"))});
+    return existe;
+  };
+  if (duplicada()) {
     ui::Aviso(QStringLiteral("Esta nota já foi cadastrada!"));
     return;
   }
   if (!ui::Pergunta(QStringLiteral("Confirma a importação desta nota?"))) return;
 
+  bool jaImportada = false;
   try {
     db::TransactionScope tx(c);
+    // Two terminals importing one XML: the second waits here for the first's
+    // commit, then finds its invoice and writes nothing.
+    BloquearTabelaChave(c, QStringLiteral("nota_entrada"), H("id_fornecedor_interno").AsInteger());
+    if (!chave.isEmpty())
+      c.exec(QStringLiteral("select pg_advisory_xact_lock(hashtext($1))"), {QVariant(QStringLiteral("nota_entrada:") + chave)});
+    if (duplicada()) {
+      jaImportada = true;
+      throw ui::AbortException();
+    }
     QVariantMap p;
     for (const char* nome :
          {"numero", "serie", "cfop", "valor_produtos", "valor_desconto", "valor_despesas", "valor_ipi", "valor_pis",
@@ -1004,7 +1064,10 @@ void TfrmControleNotaFiscalEntradaImportacao::btnImportarNFeClick() {
     tx.commit();
   } catch (const ui::AbortException&) {
     id_nota = 0;
-    throw;
+    if (!jaImportada) throw;
+    // Shown after the rollback, so no message box holds the locks.
+    ui::Aviso(QStringLiteral("Esta nota já foi cadastrada!"));
+    return;
   } catch (const std::exception& e) {
     id_nota = 0;
     ui::Mensagem(QString::fromUtf8(e.what()), QString::fromUtf8(kAtencao), ui::Ok, ui::Icon::Error, ui::Ok);

@@ -79,6 +79,16 @@ class TfrmControleNotaFiscalEntradaImportacao : public TfrmModelo {
   void ImportaProdutos();
   bool CadastrosPendentes(bool& flag_fornecedor, bool& flag_transportador, bool& flag_produtos);
   int ObterUnidade(const QString& sigla);
+
+  // The tax codes of an item row still to be chosen (the document gave none
+  // of the known ones): "CST", "CSOSN", "CST PIS", "CST COFINS", joined by
+  // ", "; empty when none is missing.
+  static QString PendenciaFiscal(db::DataSet& item);
+  // Sets one tax code of the current item ("cst_icms", "csosn", "cst_pis" or
+  // "cst_cofins") from what the user typed, by the same rules as the
+  // document's codes; empty text clears it. A code outside the known ones is
+  // refused ("Código fiscal inválido: <text>"), the row as it was.
+  bool AlterarCodigoFiscal(const QString& campo, const QString& texto);
   // The current item linked to the product with this barcode (the reference
   // column's change): no such product of the company clears the link.
   void ResolverCodRefInterno();

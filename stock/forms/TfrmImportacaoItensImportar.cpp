@@ -36,7 +36,8 @@ TfrmImportacaoItensImportar::TfrmImportacaoItensImportar(QWidget* owner, TfrmCon
            {"cod_ref_interno", "Cód. Interno"}, {"descricao_interna", "Produto Interno"}, {"quantidade", "Qtde"},
            {"qtde_caixa", "Qtd. Caixa"}, {"valor_unitario", "Valor Unitário"}, {"valor_total", "Total"},
            {"ncm", "NCM"}, {"cfop", "CFOP"}, {"valor_desconto", "Desconto"}, {"valor_despesas", "Despesas"},
-           {"valor_seguro", "Seguro"}, {"cest", "CEST"}, {"cst_icms", "CST"}, {"csosn", "CSOSN"},
+           {"valor_seguro", "Seguro"}, {"cest", "CEST"}, {"pendencia_fiscal", "Escolher Código"},
+           {"cst_icms", "CST"}, {"csosn", "CSOSN"}, {"cst_pis", "CST PIS"}, {"cst_cofins", "CST COFINS"},
            {"valor_icms", "VL. ICMS"}, {"valor_pis", "VL. PIS"}, {"valor_cofins", "VL. COFINS"},
            {"valor_ipi", "VL. IPI"}})
     m->addColumn(QLatin1String(campo), QString::fromUtf8(legenda));
@@ -55,6 +56,29 @@ TfrmImportacaoItensImportar::TfrmImportacaoItensImportar(QWidget* owner, TfrmCon
   edQtdCaixa = new TCampoValor(PnlDados, 0, 999999999.0, 3);
   edQtdCaixa->setMaximumWidth(90);
   linha->addWidget(edQtdCaixa);
+  // The tax codes of the current item: a code the document gave none of the
+  // known ones for waits here to be chosen.
+  auto codigo = [&](const QString& rotulo, const QString& campo) {
+    linha->addWidget(new QLabel(rotulo, PnlDados));
+    auto* e = new QLineEdit(PnlDados);
+    e->setObjectName(QStringLiteral("ed_") + campo);
+    e->setMaximumWidth(60);
+    e->setMaxLength(3);
+    linha->addWidget(e);
+    edCodigos.insert(campo, e);
+    connect(e, &QLineEdit::editingFinished, this, [this, campo, e] {
+      dbui::ExecutarAcao([this, campo, e] {
+        if (!AlterarCodigoFiscal(campo, e->text())) mostrarAtual();
+      });
+    });
+  };
+  codigo(QStringLiteral("CST"), QStringLiteral("cst_icms"));
+  codigo(QStringLiteral("CSOSN"), QStringLiteral("csosn"));
+  codigo(QStringLiteral("CST PIS"), QStringLiteral("cst_pis"));
+  codigo(QStringLiteral("CST COFINS"), QStringLiteral("cst_cofins"));
+  lbPendencia = new QLabel(PnlDados);
+  lbPendencia->setObjectName(QStringLiteral("lbPendencia"));
+  linha->addWidget(lbPendencia);
   linha->addStretch(1);
   connect(edCodRefInterno, &QLineEdit::editingFinished, this, [this] {
     dbui::ExecutarAcao([this] { AlterarCodRefInterno(edCodRefInterno->text().trimmed()); });
@@ -92,10 +116,28 @@ void TfrmImportacaoItensImportar::mostrarAtual() {
   if (it.IsEmpty()) {
     edCodRefInterno->clear();
     edQtdCaixa->setValue(0);
+    for (QLineEdit* e : edCodigos) e->clear();
+    lbPendencia->clear();
     return;
   }
   edCodRefInterno->setText(it.FieldByName(QStringLiteral("cod_ref_interno")).AsString());
   edQtdCaixa->setValue(it.FieldByName(QStringLiteral("qtde_caixa")).AsFloat());
+  const bool normal = it.FieldByName(QStringLiteral("regime_normal")).AsBoolean();
+  for (auto i = edCodigos.cbegin(); i != edCodigos.cend(); ++i) {
+    const db::Field& f = it.FieldByName(i.key());
+    i.value()->setText(f.IsNull() ? QString() : QStringLiteral("%1").arg(f.AsInteger(), i.key() == QLatin1String("csosn") ? 3 : 2, 10, QLatin1Char('0')));
+  }
+  // The ICMS code of the invoice's regime only.
+  edCodigos.value(QStringLiteral("cst_icms"))->setEnabled(normal);
+  edCodigos.value(QStringLiteral("csosn"))->setEnabled(!normal);
+  const QString pendente = it.FieldByName(QStringLiteral("pendencia_fiscal")).AsString();
+  lbPendencia->setText(pendente.isEmpty() ? QString() : QStringLiteral("Escolha o código: ") + pendente);
+}
+
+bool TfrmImportacaoItensImportar::AlterarCodigoFiscal(const QString& campo, const QString& texto) {
+  if (!imp_.AlterarCodigoFiscal(campo, texto)) return false;
+  mostrarAtual();
+  return true;
 }
 
 void TfrmImportacaoItensImportar::AlterarCodRefInterno(const QString& valor) {
@@ -157,8 +199,8 @@ void TfrmImportacaoItensImportar::C1Click() {
   r.ImpNcm = I("ncm").AsString();
   r.ImpCest = I("cest").AsString();
   r.ImpCst = I("cst_icms").IsNull() ? QString() : QString::number(I("cst_icms").AsInteger());
-  r.ImpCstPis = QString::number(I("cst_pis").AsInteger());
-  r.ImpCstCof = QString::number(I("cst_cofins").AsInteger());
+  r.ImpCstPis = I("cst_pis").IsNull() ? QString() : QString::number(I("cst_pis").AsInteger());
+  r.ImpCstCof = I("cst_cofins").IsNull() ? QString() : QString::number(I("cst_cofins").AsInteger());
   r.ImpCFOP = I("cfop").AsString();
   r.ImpAliqIcms = I("icms_aliq").AsFloat();
   r.ImpAliqPis = I("pis_aliq").AsFloat();

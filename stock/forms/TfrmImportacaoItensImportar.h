@@ -7,7 +7,9 @@
 // and confirms; the confirmation lists the items whose NCM differs from their
 // product's (TfrmImportacaoDivergenciaNCM) and refuses while the supplier or
 // a product is missing.
+#include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
 
 #include "platform/ui/CampoValor.h"
@@ -31,6 +33,10 @@ class TfrmImportacaoItensImportar : public TfrmModelo {
   QLineEdit* edCodRefInterno;  // the current item's reference, Enter resolves it
   QPushButton* btBuscaProduto;
   TCampoValor* edQtdCaixa;     // "Qtd. Caixa" of the current item
+  // The current item's tax codes by field (cst_icms, csosn, cst_pis,
+  // cst_cofins) and what is still to be chosen.
+  QMap<QString, QLineEdit*> edCodigos;
+  QLabel* lbPendencia;
   TBotaoPainel* btCadastrarNovo;  // "Cadastrar Novo Produto"
   TBotaoPainel* btSalvar;         // "Importar NFe"
   TBotaoPainel* btCancela;        // "Cancelar"
@@ -43,6 +49,9 @@ class TfrmImportacaoItensImportar : public TfrmModelo {
   // package, the unit price from the total. 0 or less is refused
   // ("Quantidade inválida!") and the row keeps its values.
   bool AlterarQtdCaixa(double qtdeCaixa);
+  // A tax code of the current item typed: its rules are the import's
+  // (TfrmControleNotaFiscalEntradaImportacao::AlterarCodigoFiscal).
+  bool AlterarCodigoFiscal(const QString& campo, const QString& texto);
   void C1Click();
   void btSalvarClick();
   void btCancelaClick();

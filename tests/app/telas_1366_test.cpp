@@ -28,6 +28,8 @@
 #include "catalog/TfrmDetalheProduto.h"
 #include "delivery/TfrmControleDeliveryFechamento.h"
 #include "platform/app/Clock.h"
+#include "reports/forms/TfrmConfiguraPagina.h"
+#include "reports/forms/TfrmVisualizaRelatorio.h"
 #include "sales/closing/TfrmControleMesaFechamento.h"
 #include "sales/tables/TfrmMesa.h"
 #include "sales/entry/TfrmVendaItemFracionadoTouch.h"
@@ -227,6 +229,26 @@ TEST_F(Telas1366, TheSalesChartsAndShareReportsOpenByNameAndFitTheScreen) {
     ConferirBotoes(*f, c.botoes);
     f->hide();
   }
+}
+
+TEST_F(Telas1366, TheReportPreviewAndItsPageSetUpFitTheScreen) {
+  rel::Relatorio r(QStringLiteral("PAGAMENTOS"));
+  auto& t = r.adicionar<rel::BlocoTabela>();
+  t.colunas = {{QStringLiteral("Observação"), QStringLiteral("obs"), 4}};
+  for (int i = 1; i <= 80; ++i) t.adicionarLinha({QStringLiteral("Pagamento %1").arg(i)});
+  TfrmVisualizaRelatorio v(nullptr, r, QString());
+  v.show();
+  ConferirBotoes(v, {QStringLiteral("Imprimir"), QStringLiteral("Configurar Página"), QStringLiteral("PDF"),
+                     QStringLiteral("Excel"), QStringLiteral("Fechar"), QStringLiteral("Anterior"),
+                     QStringLiteral("Próxima"), QStringLiteral("+"), QStringLiteral("-")});
+  v.AjustarLargura();
+  ConferirBotoes(v, {QStringLiteral("Imprimir")});
+  v.hide();
+  TfrmConfiguraPagina p(nullptr, false, 10, false);
+  p.show();
+  ConferirBotoes(p, {QStringLiteral("Confirmar"), QStringLiteral("Cancelar"), QStringLiteral("Retrato"),
+                     QStringLiteral("Paisagem")});
+  p.hide();
 }
 
 // A new restaurant's first table: the register writes it free, the map lists

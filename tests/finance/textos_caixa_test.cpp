@@ -94,7 +94,9 @@ DadosRelatorioCaixa sessaoFechada() {
   a.suprimento = 50;
   a.retirada = 30;
   // 293 - 8 over 8 sales is 35.625: the ticket rounds the half to the even cent.
-  d.vendas = {.totalVendas = 293, .cortesia = 8, .desconto = 7, .comissao = 4.5, .produtos = 169, .trocoEntregue = 3};
+  // The sales worth 307 with their fees, eight of them.
+  d.vendas = {.totalVendas = 307, .quantidadeVendas = 8, .cortesia = 8, .desconto = 7, .comissao = 4.5, .produtos = 169,
+              .trocoEntregue = 3};
   d.entradas = {{QDateTime(QDate(2026, 12, 18), QTime(9, 0)), QStringLiteral("Troco extra"), 50},
                 {QDateTime(QDate(2026, 12, 18), QTime(15, 10)), QStringLiteral("Devolucao de troco do caixa anterior"), 20}};
   d.retiradas = {{QDateTime(QDate(2026, 12, 18), QTime(15, 0)), QStringLiteral("Deposito banco"), 30},
@@ -179,7 +181,7 @@ TEST(TextosCaixa, DetailedWideAt48WithModuleTotalsAndCounts) {
       "------------------------------------------",
       "Vendas:                          R$ 299,00",
       "Quantidade de Vendas:                    8",
-      "Ticket Medio:                     R$ 35,62",
+      "Ticket Medio:                     R$ 37,38",
       "------------------------------------------",
       "          INFORMATIVO",
       "------------------------------------------",

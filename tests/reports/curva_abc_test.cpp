@@ -37,7 +37,7 @@ const char* kDados = R"SQL(
   insert into venda (ven_001, emp_001, sit_001, ven_004) values
     (501, 1, 1,  '2026-12-05 12:00:00'),
     (502, 1, 19, '2026-12-19 23:59:00'),
-    (503, 1, 1,  '2026-12-19 23:59:30'),
+    (503, 1, 1,  '2026-12-20 00:00:00'),
     (504, 1, 2,  '2026-12-10 12:00:00'),
     (505, 2, 1,  '2026-12-10 12:00:00'),
     (506, 1, 1,  '2026-12-01 00:00:00'),
@@ -138,9 +138,14 @@ TEST_F(CurvaAbcTest, ProductsAndCategoriesUnderTheThreeMeasures) {
 TEST_F(CurvaAbcTest, TimeBoundariesAndAZeroTotal) {
   TfrmRelatorioABC f;
   f.FormShow();
-  // The end minute counts only at its first second: 23:59:00 is in, 23:59:30 out.
+  // The whole end minute counts: 23:59:00 is in, midnight of the next day out,
+  // and a sale at 23:59:59.9 of the end day in.
   f.btFiltrarClick();
   EXPECT_EQ(linhas(*f.qrRelatorioProdutos).first(), QStringLiteral("P1 PIZZA 2 60 24 36 12.5 50"));
+  conn().execScript(QStringLiteral("update venda set ven_004 = '2026-12-19 23:59:59.9' where ven_001 = 503 and emp_001 = 1"));
+  f.btFiltrarClick();
+  EXPECT_EQ(linhas(*f.qrRelatorioProdutos).first().section(QLatin1Char(' '), 0, 3), QStringLiteral("P1 PIZZA 12 360"));
+  conn().execScript(QStringLiteral("update venda set ven_004 = '2026-12-20 00:00:00' where ven_001 = 503 and emp_001 = 1"));
   // From 12:00 of the first day the sale at its midnight is out.
   f.edHoraInicio->setText(QStringLiteral("12:00"));
   f.btFiltrarClick();

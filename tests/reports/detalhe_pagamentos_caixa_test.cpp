@@ -9,6 +9,7 @@
 
 #include "QtApp.h"
 #include "TestDatabase.h"
+#include "platform/text/Format.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Query.h"
 #include "reports/forms/TfrmRelatorioCaixaItem.h"
@@ -89,14 +90,24 @@ TEST_F(DetalhePagamentosCaixaTest, ListsSalePaymentsAndReturnsWithTheTotalsOfThe
   EXPECT_EQ(f.qrRelatorio->Locate(QStringLiteral("id_venda"), QVariantList{202}) ? f.qrRelatorio->FieldByName("valorpgto").AsFloat() : 0.0, -20.0);
   EXPECT_EQ(campo(f, 205, "modulo"), QStringLiteral("DELIVERY"));
   EXPECT_EQ(campo(f, 205, "pedido_ifood"), QStringLiteral("12345"));
-  // The return comes out of the cash tile but adds its stored value to the total.
+  // The return comes out of the cash tile and out of the total: 100 in cash and
+  // a return of 20 show 80 and a row of -20.
   EXPECT_EQ(f.lbDinheiro->text(), QStringLiteral("80,00"));
   EXPECT_EQ(f.lbCredito->text(), QStringLiteral("25,00"));
   EXPECT_EQ(f.lbDebito->text(), QStringLiteral("15,00"));
   EXPECT_EQ(f.lbOnline->text(), QStringLiteral("10,00"));
   EXPECT_EQ(f.lbPrazo->text(), QStringLiteral("0,00"));
   EXPECT_EQ(f.lbCortesia->text(), QStringLiteral("0,00"));
-  EXPECT_EQ(f.lbTotal->text(), QStringLiteral("Total R$ 170,00"));
+  EXPECT_EQ(f.lbTotal->text(), QStringLiteral("Total R$ 130,00"));
+  // The total is the sum of the listed rows, as an independent query of the
+  // session's sale payments and returns gives it.
+  auto r = conn().exec(QStringLiteral(
+      "select sum(case when c.classificacao = 'D' then -c.valor else c.valor end) from caixaitem c "
+      "  join venda v on v.ven_001 = c.id_venda and v.emp_001 = c.id_empresa "
+      " where c.id_caixa = 5 and c.id_empresa = 1 and c.id_creceber is null and c.id_formapgto is not null "
+      "   and c.classificacao in ('V', 'D') "
+      "   and (v.sit_001 not in (2, 6, 8, 19, 21) or (v.sit_001 = 19 and v.finalizou_encomenda))"));
+  EXPECT_EQ(f.lbTotal->text(), QStringLiteral("Total R$ ") + txt::FormatFloat(QStringLiteral("#,##0.00"), r->value(0, 0).toDouble()));
   EXPECT_EQ(f.qrRelatorio->RecNo(), 1);  // back on the first row
 }
 

@@ -127,6 +127,16 @@ TEST_F(EntregasPorEntregadorTest, RowsPerCourierIncludingTheDeliveriesWithoutOne
   EXPECT_TRUE(f.Fechado());
 }
 
+// A delivery without a fee recorded counts with a fee of 0, not an empty one.
+TEST_F(EntregasPorEntregadorTest, ADeliveryWithoutAFeeRecordedCountsZero) {
+  conn().execScript(QStringLiteral("update venda set ven_008 = null where ven_001 = 101 and emp_001 = 1"));
+  TfrmRelatorioEntregasPorEntregador f;
+  f.edCaixa->setText(QStringLiteral("5"));
+  f.lkEntregador->setChave(20);
+  f.btFiltrarClick();
+  EXPECT_EQ(linhas(f), QStringList{QStringLiteral("JOAO MOTO 1 0 0 50 00:30:00")});
+}
+
 TEST_F(EntregasPorEntregadorTest, SessionAndCourierFiltersSetAndCleared) {
   TfrmRelatorioEntregasPorEntregador f;
   f.edCaixa->setText(QStringLiteral("5"));

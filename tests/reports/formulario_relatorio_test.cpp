@@ -28,12 +28,13 @@ TEST(PeriodoRelatorio, FourEncodingsAtTheEdgesOfTheDay) {
     QVariant inicio, fim;
   } casos[] = {
       {rel::Periodo::FimExclusivo, {}, QDate(2026, 2, 28), QDate(2027, 1, 1)},
-      {rel::Periodo::TextoHora, {}, QStringLiteral("2026-02-28 00:00:00"), QStringLiteral("2026-12-31 23:59:59")},
-      {rel::Periodo::TextoDiaMes, {}, QStringLiteral("28/02/2026 00:00"), QStringLiteral("31/12/2026 23:59")},
+      // An end that names a second or a minute takes in the whole of it.
+      {rel::Periodo::TextoHora, {}, QStringLiteral("2026-02-28 00:00:00"), QStringLiteral("2026-12-31 23:59:59.999999")},
+      {rel::Periodo::TextoDiaMes, {}, QStringLiteral("28/02/2026 00:00:00"), QStringLiteral("31/12/2026 23:59:59.999999")},
       {rel::Periodo::TextoDiaMes,
-       {QStringLiteral("08:30"), QStringLiteral("18:00"), QStringLiteral(":00"), QStringLiteral(":59")},
+       {QStringLiteral("08:30"), QStringLiteral("18:00")},
        QStringLiteral("28/02/2026 08:30:00"),
-       QStringLiteral("31/12/2026 18:00:59")},
+       QStringLiteral("31/12/2026 18:00:59.999999")},
       {rel::Periodo::DataHora, {}, QDateTime(ini, QTime(0, 0)), QDateTime(fim, QTime(23, 59, 59, 999))},
   };
   for (const Caso& c : casos) {

@@ -1,6 +1,6 @@
 // The stock history list against the real server: each filter alone and
-// combined, the product typed as a barcode, a part of a name, a 13-digit
-// barcode and a name nobody has, both edges of the end day, the module of each
+// combined, the product typed as a barcode (a 13-digit one too), as its code,
+// a part of a name and a name nobody has, both edges of the end day, the module of each
 // kind of sale and of lines without a sale, and the login shown as the user.
 #include <gtest/gtest.h>
 
@@ -109,9 +109,9 @@ TEST_F(HistoricoEstoqueTest, FiltersAloneAndCombined) {
       {"barcode typed with blanks", -1, -1, "TODOS", " 2 ", {"h4", "h5", "h7"}, 102},
       // Both 100 and 101 contain it: the first product alone is filtered.
       {"part of a name", -1, -1, "TODOS", "COLA", {"h1", "h2", "h6"}, 100},
-      // Thirteen digits do not fit a whole number: looked up as a name part,
-      // none has it, and the name condition lists nothing.
-      {"13-digit barcode", -1, -1, "TODOS", "7891000100103", {}, -1},
+      // Digits are a barcode first (an EAN-13 too), then the product's code.
+      {"13-digit barcode", -1, -1, "TODOS", "7891000100103", {"h1", "h2", "h6"}, 100},
+      {"product by its code", -1, -1, "TODOS", "101", {"h3"}, 101},
       {"a name no product has", -1, -1, "TODOS", "LASANHA", {}, -1},
       {"another company's product", -1, -1, "TODOS", "GUARANA", {}, -1},
       {"a quote in the name", -1, -1, "TODOS", "D'AGUA", {}, -1},

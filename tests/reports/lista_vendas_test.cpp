@@ -1,6 +1,6 @@
 // The sale list against the real server: the text boundaries of the period,
 // the closed states and the finished scheduled orders, the sale number and
-// "Notas Emitidas", the total that also counts the sales the list hides, the
+// "Notas Emitidas", the total that is the sum of the rows listed, the
 // consumer settling before the NFC-e (each case with its VENDA row), the
 // emitter authorising, refusing or raising, and one online-menu import pass.
 #include <gtest/gtest.h>
@@ -28,7 +28,8 @@
 namespace {
 
 // 19/12/2026: 101 closed (an item of 40, addition 5, channel fee 2, discount
-// 3), 102 in state 4 at 23:59:00 with no addition, 103 at 23:59:30, 104 a
+// 3), 102 in state 4 at 23:59:00 with no addition, 103 at 23:59:30 (in the
+// whole end minute), 104 a
 // finished scheduled order, 105 one not finished, 106 with its NFC-e, 107
 // cancelled, 108 another company, 109 the day before; 110 an iFood order.
 const char* kDados = R"SQL(
@@ -48,7 +49,9 @@ const char* kDados = R"SQL(
     (108, 2, 'P', 1, '2026-12-19 12:00:00', 17, 0, 0, 0, 0, null, null, 0, null, null, null, null),
     (109, 1, 'P', 1, '2026-12-18 23:59:59', 19, 0, 0, 0, 0, null, null, 0, null, null, null, null);
   insert into vendaitem (ven_001, emp_001, ite_001, ite_002, ite_003, ite_005, sit_001) values
-    (101, 1, 1, 1, 40, 40, 4), (101, 1, 2, 1, 9, 9, 2), (102, 1, 1, 2, 10, 20, 4);
+    (101, 1, 1, 1, 40, 40, 4), (101, 1, 2, 1, 9, 9, 2), (102, 1, 1, 2, 10, 20, 4), (103, 1, 1, 1, 7, 7, 4),
+    (104, 1, 1, 1, 30, 30, 4), (105, 1, 1, 1, 11, 11, 4), (106, 1, 1, 1, 100, 100, 4), (107, 1, 1, 1, 13, 13, 4),
+    (108, 2, 1, 1, 17, 17, 4), (109, 1, 1, 1, 19, 19, 4);
 )SQL";
 
 class ListaVendasTest : public kvtest::DbTest {
@@ -92,16 +95,27 @@ TEST_F(ListaVendasTest, PeriodStatesNumberAndIssuedToggleWithTheTotalOfEverySale
   EXPECT_EQ(f.windowTitle(), QStringLiteral("Lista de vendas"));
   f.FormShow();  // today on both dates, filtered at once
   EXPECT_EQ(f.dtInicio->date(), QDate(2026, 12, 19));
-  EXPECT_EQ(vendas(f), QStringLiteral("104 102 101"));
-  EXPECT_EQ(f.lbVendas->text(), QStringLiteral("Vendas: 3"));
-  // 105 (not finished) and 106 (issued) are not listed but count: 50 + 20 + 30 + 11 + 100.
-  EXPECT_EQ(f.lbTotal->text(), QStringLiteral("Total: R$ 211,00"));
+  EXPECT_EQ(vendas(f), QStringLiteral("104 103 102 101"));
+  EXPECT_EQ(f.lbVendas->text(), QStringLiteral("Vendas: 4"));
+  // The total is the sum of the rows: 30 + 7 + 20 + 44 (105, not finished, and
+  // 106, issued, are not listed and not counted).
+  EXPECT_EQ(f.lbTotal->text(), QStringLiteral("Total: R$ 101,00"));
+  // The same figure from an independent query: the company's closed sales of
+  // the day without a document, each its live items, additions and iFood fee
+  // less its discount.
+  auto q = conn().exec(QStringLiteral(
+      "select sum((select coalesce(sum(i.ite_005), 0) from vendaitem i where i.ven_001 = v.ven_001 and i.emp_001 = v.emp_001 "
+      "              and i.sit_001 = 4) + coalesce(v.ven_008, 0) + coalesce(v.taxa_adicional_ifood, 0) "
+      "          - coalesce(nullif(v.desconto_total, 0), v.ven_007, 0)) "
+      "  from venda v where v.emp_001 = 1 and v.ven_004 >= '2026-12-19' and v.ven_004 < '2026-12-20' "
+      "   and (v.sit_001 in (1, 4) or (v.sit_001 = 19 and v.finalizou_encomenda)) and coalesce(v.ven_038, '') = ''"));
+  EXPECT_DOUBLE_EQ(q->value(0, 0).toDouble(), 101.0);
   // Items 40 + 5 + 2 - 3 (the cancelled item left out); a sale without addition keeps its items.
-  EXPECT_EQ(f.cxGrid->gridModel()->cellText(2, 4), QStringLiteral("44,00"));
-  EXPECT_EQ(f.cxGrid->gridModel()->cellText(1, 4), QStringLiteral("20,00"));
-  EXPECT_EQ(f.cxGrid->gridModel()->cellText(2, 5), QStringLiteral("Mesa"));
-  EXPECT_EQ(f.cxGrid->gridModel()->cellText(1, 5), QStringLiteral("Balcão"));
-  EXPECT_EQ(f.cxGrid->gridModel()->cellText(2, 7), QStringLiteral("PC"));
+  EXPECT_EQ(f.cxGrid->gridModel()->cellText(3, 4), QStringLiteral("44,00"));
+  EXPECT_EQ(f.cxGrid->gridModel()->cellText(2, 4), QStringLiteral("20,00"));
+  EXPECT_EQ(f.cxGrid->gridModel()->cellText(3, 5), QStringLiteral("Mesa"));
+  EXPECT_EQ(f.cxGrid->gridModel()->cellText(2, 5), QStringLiteral("Balcão"));
+  EXPECT_EQ(f.cxGrid->gridModel()->cellText(3, 7), QStringLiteral("PC"));
 
   struct Caso {
     const char* horaFim;
@@ -110,8 +124,8 @@ TEST_F(ListaVendasTest, PeriodStatesNumberAndIssuedToggleWithTheTotalOfEverySale
     const char* esperado;
     const char* total;
   } casos[] = {
-      {"23:59", "", true, "106 104 102 101", "Total: R$ 211,00"},
-      {"23:58", "", false, "104 101", "Total: R$ 191,00"},  // 23:59:00 is the end's first second
+      {"23:59", "", true, "106 104 103 102 101", "Total: R$ 201,00"},
+      {"23:58", "", false, "104 101", "Total: R$ 74,00"},  // 23:59:00 is past the end minute
       {"23:59", "106", false, "", "Total: R$ 0,00"},        // an empty list shows 0
       {"23:59", "106", true, "106", "Total: R$ 100,00"},
       {"23:59", "000102", false, "102", "Total: R$ 20,00"},  // the number as a whole number
@@ -253,6 +267,7 @@ TEST_F(ListaVendasTest, TheEmitterAuthorisingRefusingOrRaising) {
   // Every consumer settled already: no dialog before the document.
   conn().exec(QStringLiteral("update venda set cli_001 = 1, cpf_cliente = '111'"));
   conn().exec(QStringLiteral("update venda set canal = 2, id_ifood_novo = 'VM-9' where ven_001 = 101"));
+  conn().exec(QStringLiteral("update venda set ven_038 = 'K0' where ven_001 = 103"));  // issued already
   std::vector<PedidoNFCeVenda> pedidos;
   QString comportamento;
   DefinirEmissorNFCeVenda([&](const PedidoNFCeVenda& p) {
@@ -332,7 +347,7 @@ TEST_F(ListaVendasTest, ImportarPedidosRunsOneOnlineMenuPass) {
                              "values (111, 1, 'D', 1, '2026-12-19 14:00', 8)"));
   f.btImportarPedidosClick();
   EXPECT_EQ(servidor.pedidos("GET", "/api/partner/v1/orders").size(), 1u);
-  EXPECT_EQ(vendas(f), QStringLiteral("111 104 102 101"));  // listed again afterwards
+  EXPECT_EQ(vendas(f), QStringLiteral("111 104 103 102 101"));  // listed again afterwards
   conn().exec(QStringLiteral("update empresas set comandaweb_ativo = false, comandaweb_token = null where emp_001 = 1"));
 }
 

@@ -214,7 +214,7 @@ TEST_F(MovimentosCaixaTest, TheMenuOpensSuppliesCaptionedAndListedAsSupplies) {
   EXPECT_EQ(ids(*f->qrRelatorio), QStringLiteral("1 2"));
 }
 
-TEST_F(MovimentosCaixaTest, CancellingNeedsTheRightAndTouchesOnlyTheRowOfItsKind) {
+TEST_F(MovimentosCaixaTest, CancellingNeedsTheRightAsksRecordsWhoAndWhenAndTouchesOnlyTheRowOfItsKind) {
   TfrmRelatorioSangriaSuprimento f;
   f.FormShow();
   ASSERT_TRUE(f.qrRelatorio->Locate(QStringLiteral("id"), QVariantList{2}));
@@ -228,11 +228,24 @@ TEST_F(MovimentosCaixaTest, CancellingNeedsTheRightAndTouchesOnlyTheRowOfItsKind
   Projeto.iUsuario = 10;
   ASSERT_TRUE(f.qrRelatorio->Locate(QStringLiteral("id"), QVariantList{2}));
   {
-    ScriptedDialogs d;  // no question asked
+    ScriptedDialogs d;
+    d.expectQuestion(QStringLiteral("Confirma o cancelamento da sangria selecionada?")).answer(ui::No);
     f.btExcluirClick();
-    EXPECT_TRUE(d.shown().empty());
+  }
+  EXPECT_EQ(cancelado("sangria", 2), QStringLiteral("false"));
+  {
+    ScriptedDialogs d;
+    d.expectQuestion(QStringLiteral("Confirma o cancelamento da sangria selecionada?")).answer(ui::Yes);
+    f.btExcluirClick();
   }
   EXPECT_EQ(cancelado("sangria", 2), QStringLiteral("true"));
+  // Who cancelled it and when are kept with it.
+  EXPECT_EQ(conn().exec(QStringLiteral("select id_usuario_cancelamento, data_cancelamento is not null from sangria "
+                                       "where id = 2 and id_emp = 1"))
+                ->value(0, 0)
+                .toInt(),
+            10);
+  EXPECT_TRUE(conn().exec(QStringLiteral("select data_cancelamento is not null from sangria where id = 2"))->value(0, 0).toBool());
   EXPECT_EQ(cancelado("suprimento", 1), QStringLiteral("false"));  // same id, other table
   EXPECT_EQ(ids(*f.qrRelatorio), QStringLiteral("1"));
   EXPECT_EQ(f.lbTotal->text(), QStringLiteral("Total R$ 12,50"));
@@ -241,9 +254,30 @@ TEST_F(MovimentosCaixaTest, CancellingNeedsTheRightAndTouchesOnlyTheRowOfItsKind
   f.btFiltrarClick();
   ASSERT_EQ(ids(*f.qrRelatorio), QStringLiteral("4 2"));
   ASSERT_TRUE(f.qrRelatorio->Locate(QStringLiteral("id"), QVariantList{2}));
-  f.btExcluirClick();
+  {
+    ScriptedDialogs d;
+    d.expectQuestion().answer(ui::Yes);
+    f.btExcluirClick();
+  }
   EXPECT_EQ(ids(*f.qrRelatorio), QStringLiteral("4 2"));
   EXPECT_EQ(conn().exec(QStringLiteral("select count(*) from sangria where cancelado"))->value(0, 0).toInt(), 2);
+}
+
+TEST_F(MovimentosCaixaTest, AWithdrawalOfAClosedSessionIsNotCancelled) {
+  conn().execScript(QStringLiteral("update caixa set id_situacao = 1, data_fechamento = '2026-12-19 22:00' "
+                                   "where id_caixa = 5 and id_empresa = 1"));
+  Projeto.iUsuario = 10;
+  TfrmRelatorioSangriaSuprimento f;
+  f.FormShow();
+  ASSERT_TRUE(f.qrRelatorio->Locate(QStringLiteral("id"), QVariantList{1}));
+  {
+    ScriptedDialogs d;
+    d.expectQuestion().answer(ui::Yes);
+    d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("Não é possível cancelar: o caixa deste movimento já foi fechado!"));
+    f.btExcluirClick();
+  }
+  EXPECT_EQ(cancelado("sangria", 1), QStringLiteral("false"));
+  EXPECT_TRUE(conn().exec(QStringLiteral("select id_usuario_cancelamento from sangria where id = 1"))->value(0, 0).isNull());
 }
 
 TEST_F(MovimentosCaixaTest, TheWithdrawalSlipGoldenAndItsPrint) {

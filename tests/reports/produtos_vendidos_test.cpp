@@ -23,6 +23,7 @@
 #include "reports/forms/TfrmVisualizaRelatorio.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
+#include "platform/text/Format.h"
 
 namespace {
 
@@ -130,19 +131,28 @@ TEST_F(ProdutosVendidosTest, RowPerProductAndPriceWithCostsDiscountsAndProfit) {
   EXPECT_EQ(f.windowTitle(), QStringLiteral("Relatório de Produtos Vendidos"));
   EXPECT_EQ(f.edHoraInicial->text(), QStringLiteral("00:00"));
   EXPECT_EQ(f.edHoraFinal->text(), QStringLiteral("23:59"));
-  // The active categories of every company.
-  EXPECT_NE(f.lkCategoria->findText(QStringLiteral("OUTRA")), -1);
+  // The active categories of the session company.
+  EXPECT_EQ(f.lkCategoria->findText(QStringLiteral("OUTRA")), -1);
+  EXPECT_NE(f.lkCategoria->findText(QStringLiteral("BEBIDAS")), -1);
   EXPECT_EQ(f.lkCategoria->findText(QStringLiteral("ANTIGA")), -1);
   // Loaded on creation, the largest total first. 102 sold twice at 50 (one
   // with 5 of discount; the sale at 23:59:30 is inside "23:59"); 101 at two
   // prices; an item without a discount value still counts; the cancelled sale
-  // and item, the nameless product, the next day and another company's
-  // day are left out; another company's sale counts, with its own product.
+  // and item, the nameless product, the next day and another company's sale
+  // are left out.
   EXPECT_EQ(linhas(f).join(" | ").toStdString(),
-            "102 50 2 95 5 30 65 PIZZAS | 100 10 2 19 1 6 13 BEBIDAS | 100 8 1 8 0 2 6 OUTRA | "
+            "102 50 2 95 5 30 65 PIZZAS | 100 10 2 19 1 6 13 BEBIDAS | "
             "101 5 1 5 0 1,5 3,5 BEBIDAS | 101 4,5 1 4,5 0 1,5 3 BEBIDAS");
   EXPECT_EQ(rotulos(f).toStdString(),
-            "Lucro R$ 90,50 | Custo R$ 41,00 | Sub Total R$ 137,50 | Total R$ 131,50 | Desconto R$ 6,00");
+            "Lucro R$ 84,50 | Custo R$ 39,00 | Sub Total R$ 129,50 | Total R$ 123,50 | Desconto R$ 6,00");
+  // The total against an independent query of the day's items of the company.
+  auto q = conn().exec(QStringLiteral(
+      "select sum(vi.ite_005 - coalesce(vi.desconto, 0)) from vendaitem vi "
+      "  join venda v on v.ven_001 = vi.ven_001 and v.emp_001 = vi.emp_001 "
+      "  join materiais m on m.mat_001 = vi.mat_001 and m.emp_001 = vi.emp_001 "
+      " where v.emp_001 = 1 and v.sit_001 <> 2 and vi.sit_001 <> 2 and m.mat_003 is not null "
+      "   and v.ven_004 >= '2026-12-19' and v.ven_004 < '2026-12-20'"));
+  EXPECT_EQ(f.lbTotal->text(), txt::Format(QStringLiteral("Total R$ %.2f"), {q->value(0, 0).toDouble()}));
   EXPECT_EQ(f.cxGrid->gridModel()->headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Total"));
 }
 
@@ -158,10 +168,10 @@ TEST_F(ProdutosVendidosTest, FiltersAndOrderings) {
   } casos[] = {
       {"session 5", "5", -1, "", 0, {"102@50", "100@10", "101@5"},
        "Lucro R$ 46,50 | Custo R$ 22,50 | Sub Total R$ 75,00 | Total R$ 69,00 | Desconto R$ 6,00"},
-      {"session 0 is no filter", "0", -1, "", 0, {"102@50", "100@10", "100@8", "101@5", "101@4,5"}, nullptr},
-      {"letters are no filter", "abc", -1, "", 0, {"102@50", "100@10", "100@8", "101@5", "101@4,5"}, nullptr},
-      {"one category, of both companies", "", 11, "", 0, {"100@10", "100@8", "101@5", "101@4,5"}, nullptr},
-      {"smallest first", "", -1, "", 1, {"101@4,5", "101@5", "100@8", "100@10", "102@50"}, nullptr},
+      {"session 0 is no filter", "0", -1, "", 0, {"102@50", "100@10", "101@5", "101@4,5"}, nullptr},
+      {"letters are no filter", "abc", -1, "", 0, {"102@50", "100@10", "101@5", "101@4,5"}, nullptr},
+      {"one category", "", 11, "", 0, {"100@10", "101@5", "101@4,5"}, nullptr},
+      {"smallest first", "", -1, "", 1, {"101@4,5", "101@5", "100@10", "102@50"}, nullptr},
       // Two units at 10.00 with 1.00 of discount and cost 3.00.
       {"one product by a part of its name", "5", -1, "COLA", 0, {"100@10"},
        "Lucro R$ 13,00 | Custo R$ 6,00 | Sub Total R$ 20,00 | Total R$ 19,00 | Desconto R$ 1,00"},
@@ -194,8 +204,7 @@ TEST_F(ProdutosVendidosTest, EndTimeAndStartTimeBoundTheSales) {
   f.edHoraInicial->setText(QStringLiteral("12:00"));
   f.edHoraFinal->setText(QStringLiteral("23:58"));
   f.btFiltrarClick();
-  EXPECT_EQ(linhas(f).join(" | ").toStdString(),
-            "102 50 1 50 0 15 35 PIZZAS | 100 8 1 8 0 2 6 OUTRA | 101 4,5 1 4,5 0 1,5 3 BEBIDAS");
+  EXPECT_EQ(linhas(f).join(" | ").toStdString(), "102 50 1 50 0 15 35 PIZZAS | 101 4,5 1 4,5 0 1,5 3 BEBIDAS");
 }
 
 TEST_F(ProdutosVendidosTest, GoldenSlipOverTwoCategories) {
@@ -229,14 +238,14 @@ TEST_F(ProdutosVendidosTest, A4ReportWithTheCompanyAndTheFiveVariables) {
   TfrmRelatorioProdutosVendidos f;
   const rel::Relatorio r = f.MontarRelatorio(false);
   EXPECT_EQ(r.titulo, QStringLiteral("PRODUTOS VENDIDOS"));
-  EXPECT_EQ(r.variaveis.value("CUSTOTOTAL"), QStringLiteral("Custo R$ 41,00"));
-  EXPECT_EQ(r.variaveis.value("CUSTOTOTALPERC"), QStringLiteral("Lucro R$ 90,50"));
+  EXPECT_EQ(r.variaveis.value("CUSTOTOTAL"), QStringLiteral("Custo R$ 39,00"));
+  EXPECT_EQ(r.variaveis.value("CUSTOTOTALPERC"), QStringLiteral("Lucro R$ 84,50"));
   EXPECT_EQ(r.variaveis.value("DESCONTO"), QStringLiteral("Desconto R$ 6,00"));
-  EXPECT_EQ(r.variaveis.value("SUBTOTAL"), QStringLiteral("Sub Total R$ 137,50"));
-  EXPECT_EQ(r.variaveis.value("TOTAL"), QStringLiteral("Total R$ 131,50"));
+  EXPECT_EQ(r.variaveis.value("SUBTOTAL"), QStringLiteral("Sub Total R$ 129,50"));
+  EXPECT_EQ(r.variaveis.value("TOTAL"), QStringLiteral("Total R$ 123,50"));
   const QString pdf = kvtest::TextoPdfSimples(rel::PdfDoRelatorio(r));
   for (const char* s : {"EMPRESA: BELLA PIZZARIA LTDA", "CNPJ: 12345678000199", "COD.BARRA", "DESCRIÇÃO", "7891000100103",
-                        "Itens vendidos: 7,00", "Sub Total R$ 137,50", "Custo R$ 41,00"})
+                        "Itens vendidos: 6,00", "Sub Total R$ 129,50", "Custo R$ 39,00"})
     EXPECT_TRUE(pdf.contains(QString::fromUtf8(s))) << s << "\n" << pdf.toStdString();
 
   // Previewed, also with no row.
@@ -259,17 +268,17 @@ TEST_F(ProdutosVendidosTest, SpreadsheetInTheProgramFolderReadBackAndOpened) {
   EXPECT_EQ(TfrmRelatorioProdutosVendidos::ArquivoPlanilha(), arquivo);
   EXPECT_EQ(abertos, QStringList{arquivo});
   kvtest::Planilha x(arquivo);
-  EXPECT_EQ(x.linhas(), 6);
+  EXPECT_EQ(x.linhas(), 5);
   EXPECT_EQ(x.celula("A1").valor, QStringLiteral("COD.BARRA"));
   EXPECT_EQ(x.celula("E1").valor, QStringLiteral("QTD"));
   EXPECT_EQ(x.celula("A2").valor, QStringLiteral("2"));
   EXPECT_EQ(x.celula("B3").valor, QStringLiteral("COCA COLA LATA"));
   EXPECT_EQ(x.celula("C3").valor, QStringLiteral("BEBIDAS"));
-  const kvtest::Celula preco = x.celula("D6");
+  const kvtest::Celula preco = x.celula("D5");
   EXPECT_TRUE(preco.numero);
   EXPECT_EQ(preco.valor, QStringLiteral("4.5"));
   EXPECT_EQ(x.celula("E2").valor, QStringLiteral("2"));
-  EXPECT_FALSE(x.celula("A7").existe);
+  EXPECT_FALSE(x.celula("A6").existe);
 
   // Nothing listed: no file written over, nothing opened.
   QFile::remove(arquivo);

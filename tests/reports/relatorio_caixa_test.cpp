@@ -74,8 +74,15 @@ class RelatorioCaixaTest : public kvtest::DbTest {
     setRelogioServidor([](db::Connection&) { return QDateTime(QDate(2026, 12, 19), QTime(10, 0)); });
     conn().execScript(QString::fromUtf8(kDados));
     DefinirRegistroFormularios(RegistrarFormulariosRelatorios);
+    // The closing's routine lives above the reports: here a stand-in records
+    // what the report asks it to keep current (tests/finance run the real one).
+    DefinirAtualizadorTotaisCaixa([this](db::Connection&, int empresa, int caixa) {
+      atualizadas << QStringLiteral("%1/%2").arg(empresa).arg(caixa);
+      return true;
+    });
   }
   void TearDown() override {
+    DefinirAtualizadorTotaisCaixa({});
     DefinirRegistroFormularios({});
     setRelogioServidor({});
     app::setClock({});
@@ -86,6 +93,7 @@ class RelatorioCaixaTest : public kvtest::DbTest {
                            {caixa, empresa});
     return q->Fields(0).AsString();
   }
+  QStringList atualizadas;
   static QString caixas(TfrmRelatorioCaixa& f) {
     QStringList r;
     db::Query& q = *f.qrCaixa;
@@ -95,70 +103,21 @@ class RelatorioCaixaTest : public kvtest::DbTest {
   }
 };
 
-TEST_F(RelatorioCaixaTest, TheRecalculationStoresTheColumnsOfTheSession) {
-  RecalcularTotaisCaixa(conn(), 7);
-  const QVector<QPair<const char*, const char*>> esperado = {
-      // sale payments of sales not cancelled, plus the receipt on account in cash
-      {"total_dinheiro", "85"}, {"total_cheque", "10"}, {"total_credito", "40"}, {"total_debito", "30"},
-      // on account: sale payments only
-      {"total_conta", "20"}, {"total_outras", "5"}, {"total_transferencias", "25"}, {"total_online", "45"},
-      // the cancelled supply and withdrawal and company 2's supply left out
-      {"total_suprimentos", "100"}, {"total_sangrias", "30"},
-      // closed sales per type (the cancelled table 107 left out, the courtesy 108 in)
-      {"total_mesas", "108"}, {"qtde_vendas_mesas", "2"}, {"total_balcao", "30"}, {"qtde_vendas_balcao", "1"},
-      {"total_delivery", "90"}, {"qtde_vendas_delivery", "3"}, {"total_pdv", "15"}, {"qtde_vendas_pdv", "1"},
-      // the channels inside the delivery count, not added again
-      {"qtde_pc", "1"}, {"total_pc", "20"}, {"qtde_ifood", "1"}, {"total_ifood", "45"}, {"qtde_site", "1"},
-      {"total_site", "25"}, {"qtde_vendas", "7"},
-      {"total_recebimento_fiado", "0"}, {"qtde_recebimento_fiado", "0"},
-      // the cancelled sale's discount and additions left out
-      {"total_desconto", "5"}, {"total_servicos", "10"}};
-  for (const auto& [nome, valor] : esperado) EXPECT_EQ(coluna(7, 1, QString::fromLatin1(nome)), QString::fromLatin1(valor)) << nome;
-  // Company 2's session of the same number is untouched.
-  EXPECT_EQ(coluna(7, 2, QStringLiteral("total_dinheiro")), QStringLiteral("-1"));
-  EXPECT_EQ(coluna(7, 2, QStringLiteral("qtde_recebimento_fiado")), QStringLiteral("9"));
-}
-
-TEST_F(RelatorioCaixaTest, OnlyWhileOpenLeavesASessionClosedMeanwhileAsTheClosingWroteIt) {
-  ExecutarSQL(conn(), QStringLiteral("update caixa set data_fechamento = '2026-12-19 09:00', total_dinheiro = 42 "
-                                     "where id_caixa = 7 and id_empresa = 1"));
-  RecalcularTotaisCaixa(conn(), 7, true);
-  EXPECT_EQ(coluna(7, 1, QStringLiteral("total_dinheiro")), QStringLiteral("42"));
-  RecalcularTotaisCaixa(conn(), 7);  // "Imprimir" recalculates a closed session too
-  EXPECT_EQ(coluna(7, 1, QStringLiteral("total_dinheiro")), QStringLiteral("85"));
-}
-
-TEST_F(RelatorioCaixaTest, ASessionWithoutSaleMovementsStoresZerosButKeepsReceiptsAndSupplies) {
-  conn().execScript(QStringLiteral(
-      "insert into caixa (id_caixa, id_empresa, data_abertura, valor_inicial, id_situacao, total_dinheiro, total_mesas) "
-      "  values (8, 1, '2026-12-18 09:00', 0, 4, 77, 77);"
-      "insert into caixaitem (id_caixa, id_empresa, item, tipo_movimento, classificacao, valor, id_formapgto, id_creceber) "
-      "  values (8, 1, 1, 'E', 'C', 12.5, 1, 3), (8, 1, 2, 'E', 'S', 40, 1, null);"
-      "insert into suprimento (valor, id_caixa, id_emp, cancelado) values (40, 8, 1, false);"));
-  RecalcularTotaisCaixa(conn(), 8);
-  EXPECT_EQ(coluna(8, 1, QStringLiteral("total_dinheiro")), QStringLiteral("12.5"));
-  EXPECT_EQ(coluna(8, 1, QStringLiteral("total_mesas")), QStringLiteral("0"));
-  // Without a sale movement the query gives no row: the supplies are 0 too.
-  EXPECT_EQ(coluna(8, 1, QStringLiteral("total_suprimentos")), QStringLiteral("0"));
-  EXPECT_EQ(coluna(8, 1, QStringLiteral("qtde_vendas")), QStringLiteral("0"));
-}
-
-TEST_F(RelatorioCaixaTest, OnShowOnlyOpenSessionsOfTheLastFiveDaysAreRecalculated) {
+TEST_F(RelatorioCaixaTest, OnShowOnlyOpenSessionsOfTheLastFiveDaysAreKeptCurrent) {
   conn().execScript(QStringLiteral(
       "insert into caixa (id_caixa, id_empresa, data_abertura, data_fechamento, id_situacao, total_dinheiro) values "
-      "  (20, 1, '2026-12-14 00:00', null, 4, -1),"           // five days ago at midnight: recalculated
+      "  (20, 1, '2026-12-14 00:00', null, 4, -1),"           // five days ago at midnight: kept current
       "  (21, 1, '2026-12-13 23:59:59', null, 4, -1),"        // six days ago: not
       "  (22, 1, '2026-12-17 10:00', '2026-12-17 18:00', 5, -1),"  // closed: not
-      "  (23, 1, '2026-12-19 23:30', null, 4, -1),"           // later today: recalculated
+      "  (23, 1, '2026-12-19 23:30', null, 4, -1),"           // later today: kept current
       "  (20, 2, '2026-12-18 10:00', null, 4, -1);"));        // another company: not
   TfrmRelatorioCaixa f;
   f.FormShow();
-  EXPECT_EQ(coluna(20, 1, QStringLiteral("total_dinheiro")), QStringLiteral("0"));
-  EXPECT_EQ(coluna(21, 1, QStringLiteral("total_dinheiro")), QStringLiteral("-1"));
-  EXPECT_EQ(coluna(22, 1, QStringLiteral("total_dinheiro")), QStringLiteral("-1"));
-  EXPECT_EQ(coluna(23, 1, QStringLiteral("total_dinheiro")), QStringLiteral("0"));
-  EXPECT_EQ(coluna(20, 2, QStringLiteral("total_dinheiro")), QStringLiteral("-1"));
-  EXPECT_EQ(coluna(7, 1, QStringLiteral("total_dinheiro")), QStringLiteral("85"));
+  QStringList esperadas{QStringLiteral("1/7"), QStringLiteral("1/20"), QStringLiteral("1/23")};
+  QStringList vistas = atualizadas;
+  vistas.sort();
+  esperadas.sort();
+  EXPECT_EQ(vistas, esperadas);
 }
 
 TEST_F(RelatorioCaixaTest, TheListKeepsSessionsWithACountedMovementAndTheBoxesFilter) {
@@ -311,11 +270,11 @@ class SaidasCaixaTest : public RelatorioCaixaTest {
 TEST_F(SaidasCaixaTest, PrintAndA4ReachTheStatusFormWithTheirQueryAndValues) {
   TfrmRelatorioCaixa f;
   f.FormShow();
-  ExecutarSQL(conn(), QStringLiteral("update caixa set total_dinheiro = -5 where id_caixa = 7 and id_empresa = 1"));
-  f.btA4Click();  // no recalculation
-  EXPECT_EQ(coluna(7, 1, QStringLiteral("total_dinheiro")), QStringLiteral("-5"));
-  f.btImprimirClick();  // recalculated first
-  EXPECT_EQ(coluna(7, 1, QStringLiteral("total_dinheiro")), QStringLiteral("85"));
+  atualizadas.clear();
+  f.btA4Click();  // nothing kept current
+  EXPECT_TRUE(atualizadas.isEmpty());
+  f.btImprimirClick();  // the session handed to the closing's routine first
+  EXPECT_EQ(atualizadas, QStringList{QStringLiteral("1/7")});
   EXPECT_EQ(registro.chamadas,
             (QStringList{QStringLiteral("criado"), QStringLiteral("sql:<qrCaixa3>"), QStringLiteral("valores:id_caixa=7;id_empresa=1"),
                          QStringLiteral("fechamento:preview"), QStringLiteral("liberado"), QStringLiteral("criado"),

@@ -1,6 +1,6 @@
 // Items launched per sale and sales by customer against the real server:
 // tables of filters give the listed rows and the total; the product resolved
-// by code (as text) or by name part, and the blank-delimited name condition
+// by barcode (as text), by code or by name part, and the blank-delimited name condition
 // when nothing resolves; cancelled items with who and when; modules and
 // order slips; each sale counted once per customer.
 #include <gtest/gtest.h>
@@ -55,11 +55,11 @@ TEST_F(RelatorioPedidosTest, ItemsLaunchedByEveryFilter) {
       {{2026, 12, 19}, "", "", 0, "789", -1, -1, false, "301/1 301/3 306/1 307/1", "Total R$ 26,00"},
       {{2026, 12, 19}, "", "", 0, "789", -1, -1, true, "301/3 306/1", "Total R$ 10,00"},
       {{2026, 12, 19}, "", "", 0, "AGUA", -1, -1, false, "302/1 304/1", "Total R$ 12,00"},
-      // No code 8: the names holding " 8 ".
+      // No barcode or code 8: the first product whose name holds it.
       {{2026, 12, 19}, "", "", 0, "8", -1, -1, false, "301/2 303/1", "Total R$ 100,00"},
-      // No code 350, and "COCA COLA 350" has no blank after it.
-      {{2026, 12, 19}, "", "", 0, "350", -1, -1, false, "", "Total R$ 0,00"},
-      // The code compared as text: 055 is not 55.
+      // No barcode or code 350: found by its name, "COCA COLA 350".
+      {{2026, 12, 19}, "", "", 0, "350", -1, -1, false, "301/1 301/3 306/1 307/1", "Total R$ 26,00"},
+      // The barcode compared as text: 055 is not 55, nor a code or a name.
       {{2026, 12, 19}, "", "", 0, "055", -1, -1, false, "", "Total R$ 0,00"},
       {{2026, 12, 19}, "", "", 0, "x' or '1'='1", -1, -1, false, "", "Total R$ 0,00"},
   };

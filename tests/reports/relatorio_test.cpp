@@ -8,6 +8,7 @@
 
 #include "PdfTexto.h"
 #include "QtApp.h"
+#include "ScriptedDialogs.h"
 #include "platform/app/Clock.h"
 #include "platform/db/MemTable.h"
 #include "reports/Relatorio.h"
@@ -155,6 +156,8 @@ TEST_F(RelatorioTest, FilePrinterQueueAndPreview) {
     titulos << rr.titulo;
   });
   rel::Imprimir(r, QStringLiteral("EPSON_CAIXA"));
+  ScriptedDialogs dialogos;
+  dialogos.expectPrintSetup();  // accepted as proposed: the queue it was opened for
   int paginas = -1;
   kvtest::ModalScript modal([&](QDialog& f) {
     auto& v = dynamic_cast<TfrmVisualizaRelatorio&>(f);

@@ -107,11 +107,12 @@ TEST_F(RelatorioVendasTest, EveryPositionListsItsRowsAndSums) {
        0, 0, "1", "", "", "vlrvenda", 36},
       {3, "mat_004 qtdevenda vlrvenda", {"100|3.00|150.00"}, 0, 0, "2"},
       {3, "mat_004", {}, 0, 0, ""},
-      // Fees less the cover charges, per waiter or courier, type and session day.
+      // Fees less the cover charges, per waiter or courier, type and session day;
+      // the sales with their fees (the counter sale's items 8 and fee 2).
       {4,
        "entregador tipo_venda data total_acrescimo_venda total_venda qtd_venda",
        {"ENTREGADOR ZE|Delivery|10/12/2026|7.00|61.00|1", "GARCOM JOAO|Mesa|10/12/2026|5.00|71.00|1",
-        "GARCOM JOAO|Balcão|18/12/2026|2.00|8.00|1"}},
+        "GARCOM JOAO|Balcão|18/12/2026|2.00|10.00|1"}},
       {4, "entregador tipo_venda total_acrescimo_venda", {"GARCOM JOAO|Mesa|5.00"}, 1},
       {5, "entregador tipo_venda data total_acrescimo_venda total_venda qtd_venda", {"|Mesa|10/12/2026|6.00|71.00|1"}},
       {5, "entregador", {}, 3},
@@ -150,7 +151,7 @@ TEST_F(RelatorioVendasTest, EveryPositionListsItsRowsAndSums) {
       {19,
        "data_pagamento total_creceber total_cpagar saldo acumulado percent_cpagar",
        {"10/12/2026|132.00|30.00|102.00|102.00|37.50", "12/12/2026|0.00|50.00|-50.00|52.00|62.50",
-        "18/12/2026|58.00|0.00|58.00|110.00|0.00", "19/12/2026|14.00|0.00|14.00|124.00|0.00"}},
+        "18/12/2026|60.00|0.00|60.00|112.00|0.00", "19/12/2026|14.00|0.00|14.00|126.00|0.00"}},
       // Cost 0 or none: 100 %.
       {20,
        "cod_ref descricao preco_custo preco_venda margem_calc categoria unidade",
@@ -361,8 +362,8 @@ TEST_F(RelatorioVendasTest, TheA4TemplatesCarryTheirTitlesColumnsAndFooters) {
             "COMISSÃO", "TOTAL:", "TOTAL FINAL:", "150,00", "7,50"}},
       {17, {"PAGAMENTOS PARCIAIS", "Mesa/Comanda", "Data Venda", "Data Movimento", "Responsável", "Vlr. Venda",
             "Valor Pgto.", "Status", "35,00", "COMANDA 77"}},
-      {19, {"RESUMO FINANCEIRO", "DATA", "ACUMULADO", "RECEITAS", "DESPESAS", "SALDO", "TOTAL", "204,00", "80,00",
-            "124,00", "-50,00"}},
+      {19, {"RESUMO FINANCEIRO", "DATA", "ACUMULADO", "RECEITAS", "DESPESAS", "SALDO", "TOTAL", "206,00", "80,00",
+            "126,00", "-50,00"}},
       {20, {"LISTA DE PRODUTOS", "CÓDIGO", "DESCRIÇÃO", "UN", "CUSTO", "LUCRO %", "VENDA", "CATEGORIA", "300,00"}},
       {21, {"LISTAGEM DE SANGRIA E SUPRIMENTOS", "Entrada", "Saída", "TIPO DE MOVIMENTAÇÃO", "Total:", "118,00",
             "42,50"}},
@@ -477,7 +478,7 @@ TEST_F(RelatorioVendasTest, TheSummaryOfAPeriodWithoutPaidPayables) {
   f.dtpDataFinal->setDate(QDate(2026, 12, 19));
   ASSERT_TRUE(f.GeraRelatorioResumoFinanceiro());
   EXPECT_EQ(Juntas(Linhas(*f.cdsResumoFinanceiro, QStringLiteral("data_pagamento percent_cpagar percent_creceber acumulado"))),
-            Juntas({"18/12/2026|0.00|80.56|58.00", "19/12/2026|0.00|19.44|72.00"}));
+            Juntas({"18/12/2026|0.00|81.08|60.00", "19/12/2026|0.00|18.92|74.00"}));
   // Only payments: the balance runs negative.
   f.dtpDataInicial->setDate(QDate(2026, 12, 11));
   f.dtpDataFinal->setDate(QDate(2026, 12, 12));

@@ -59,6 +59,16 @@ TEST_F(RelatoriosAuditoriaTest, SaleCancellationsByPeriodUserAndSaleNumber) {
             {d17, d17, -1, "", "", "", "Total R$: 0,00"}});
 }
 
+// The end day's last second is in whole: a cancellation at 23:59:59.5 counts,
+// as the independent query of the day finds it.
+TEST_F(RelatoriosAuditoriaTest, TheEndDaysLastSecondIsInWhole) {
+  conn().execScript(QStringLiteral("update cancelamentos set data = '2026-12-19 23:59:59.5' where id = 2"));
+  conferir(QStringLiteral("TfrmRelatorioCancelamentosVenda"), "id", {{d19, d19, -1, "", "", "1 2", "Total R$: 69,00"}});
+  auto q = conn().exec(QStringLiteral(
+      "select sum(valor) from cancelamentos where data >= '2026-12-19' and data < '2026-12-20'"));
+  EXPECT_DOUBLE_EQ(q->value(0, 0).toDouble(), 69.0);
+}
+
 TEST_F(RelatoriosAuditoriaTest, ItemCancellationsWithTheProductByCodeOrNamePart) {
   conferir(QStringLiteral("TfrmRelatorioCancelamentosItem"), "id",
            {{d19, d19, -1, "", "", "1 2 3", "Quantidade 4,50  | Total R$: 20,50"},

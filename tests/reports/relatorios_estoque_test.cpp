@@ -35,7 +35,7 @@ namespace {
 // sectors 1 ESTOQUE GERAL, 2 COZINHA. 501 AGUA holds exactly its minimum; 502
 // REFRIGERANTE has stock in two sectors; 503 and 504 in the kitchen (no
 // minimum, minimum 0); 505 a negative stock; 506 inactive; 507 no stock row.
-// Company 2 has a 501 of its own. Movements of December (one at midnight after
+// Company 2 has a 501, an ingredient, a supplier 1 and an invoice of its own. Movements of December (one at midnight after
 // the 19th, one a second later), ingredients, two suppliers' invoices.
 const char* kDados = R"SQL(
   insert into categoria (cat_001, emp_001, cat_002, sit_001) values
@@ -50,7 +50,7 @@ const char* kDados = R"SQL(
     (505, 1, 'PAO D''AGUA GRANDE', '789005', 1, 0.4, 1, null, 1, 1, 4, 1, '5102', '102', '19059090'),
     (506, 1, 'INATIVO', '789006', 9, 9, 2, null, 1, 1, 2, 1, '5102', '102', '00000000'),
     (507, 1, 'GELO', '789007', 2, 1, null, null, 10, 1, 4, 1, '5102', '102', '22019000'),
-    (501, 2, 'AGUA B', '889001', 3, 1, 3, null, 10, 1, 4, 1, '5102', '102', '22011000');
+    (501, 2, 'AGUA DA EMPRESA B', '889001', 3, 1, 3, null, 10, 1, 4, 1, '5102', '102', '22011000');
   insert into setor_estoque_material (id_material, id_setor, id_empresa, quantidade) values
     (501, 1, 1, 10), (502, 1, 1, 4), (502, 2, 1, 3), (503, 2, 1, 10), (504, 2, 1, 4), (505, 1, 1, -2),
     (506, 1, 1, 1), (501, 1, 2, 1);
@@ -59,7 +59,8 @@ const char* kDados = R"SQL(
   insert into fornecedor (id_fornecedor, id_empresa, nome_fantasia, razao_social, tipo_pessoa, data_cadastro,
                           id_usuario_cadastro, id_situacao) values
     (1, 1, 'DISTRIBUIDORA A', 'DISTRIBUIDORA A LTDA', 'J', '2026-01-01', 1, 4),
-    (2, 1, 'ATACADO B', 'ATACADO B SA', 'J', '2026-01-01', 1, 4);
+    (2, 1, 'ATACADO B', 'ATACADO B SA', 'J', '2026-01-01', 1, 4),
+    (1, 2, 'FORNECEDOR DA B', 'FORNECEDOR DA B LTDA', 'J', '2026-01-01', 1, 4);
   insert into venda (ven_001, emp_001, ven_024, ven_025, sit_001, id_caixa_abertura) values
     (401, 1, 'M', 12, 1, 8), (402, 1, 'B', null, 1, 8), (403, 1, 'D', null, 1, 9);
   insert into vendaitem (ven_001, emp_001, ite_001, ite_002, gar_001) values
@@ -74,17 +75,20 @@ const char* kDados = R"SQL(
     (2, 501, 9, 31, 'E', '2026-12-05 10:00:00', null, 3, 1, null),
     (1, 502, 4, null, 'E', '2026-12-15 08:00:00', 2, 7, 2.5, null);
   insert into composicao (id_composicao, id_empresa, descricao, valor_custo, estoque_minimo, id_unidade) values
-    (1, 1, 'FARINHA', 3.5, 2, 2), (2, 1, 'OVO', 0.5, null, 1);
-  insert into setor_estoque_composicao (id_composicao, id_setor, id_empresa, quantidade) values (1, 1, 1, 12);
+    (1, 1, 'FARINHA', 3.5, 2, 2), (2, 1, 'OVO', 0.5, null, 1), (1, 2, 'FARINHA DA B', 9, 1, 2);
+  insert into setor_estoque_composicao (id_composicao, id_setor, id_empresa, quantidade) values
+    (1, 1, 1, 12), (1, 1, 2, 7);
   insert into nota_entrada (id_nota_entrada, id_empresa, id_fornecedor, id_usuario, numero, data_emissao, data_entrada,
                             cfop, valor_total) values
     (1, 1, 1, 1, 100, '2026-12-05', '2026-12-06', '1102', 50),
     (2, 1, 2, 1, 200, '2026-12-18', '2026-12-19', '1403', 30),
-    (3, 1, 1, 1, 300, '2026-11-20', '2026-11-21', '1102', 99);
+    (3, 1, 1, 1, 300, '2026-11-20', '2026-11-21', '1102', 99),
+    (4, 2, 1, 1, 400, '2026-12-10', '2026-12-11', '1102', 70);
   insert into nota_entrada_item (id_nota_entrada, id_empresa, item, id_material, descricao_fornecedor, unidade,
                                  quantidade, valor_unitario, valor_base_pis_cofins, id_situacao) values
     (1, 1, 1, 501, 'AGUA MINERAL', 'UN', 10, 1, 10, 4), (1, 1, 2, 502, 'REFRI', 'UN', 20, 2, 40, 4),
-    (2, 1, 1, 503, 'QUEIJO MINAS', 'KG', 1.5, 20, 30, 4), (3, 1, 1, 501, 'AGUA', 'UN', 1, 99, 99, 4);
+    (2, 1, 1, 503, 'QUEIJO MINAS', 'KG', 1.5, 20, 30, 4), (3, 1, 1, 501, 'AGUA', 'UN', 1, 99, 99, 4),
+    (4, 2, 1, 501, 'AGUA DA B', 'UN', 7, 10, 70, 4);
   insert into cancelamentos_item (id_venda, id_usuario, qtde, item, valor, data, justificativa, id_material) values
     (401, 31, 2, 1, 4, '2026-12-19 10:00', 'CLIENTE DESISTIU', 501),
     (402, 31, 1, 1, 4, '2026-12-18 11:00', 'PEDIDO ERRADO', 502),
@@ -160,9 +164,10 @@ TEST_F(RelatoriosEstoqueTest, EachListingGivesItsRows) {
     const char* campo;
     const char* linhas;
   } casos[] = {
-      // Every company and state, once per stock row, a product without stock once; unit, then code.
-      {0, -1, 0, "", "codigo", "789003 789004 789001 789002 789002 789005 789006 789007 889001"},
-      {0, 10, 0, "", "codigo", "789001 789002 789002 789007 889001"},
+      // The company's products of every state, once per stock row, a product
+      // without stock once; unit, then code.
+      {0, -1, 0, "", "codigo", "789003 789004 789001 789002 789002 789005 789006 789007"},
+      {0, 10, 0, "", "codigo", "789001 789002 789002 789007"},
       // The period takes midnight after the end day; kind and supplier filters.
       {1, -1, 0, "", "cod_material", "789001 789002 789002 789001"},
       {1, -1, 1, "", "cod_material", "789001 789002 789001"},
@@ -271,16 +276,98 @@ TEST_F(RelatoriosEstoqueTest, PrintPreviewsSpreadsheetSavesAndNoDataSaysSo) {
   EXPECT_TRUE(f.qrRelatorio->IsEmpty());
 }
 
+// Another company's products, ingredients, supplier and invoice stay out, and
+// each listing's sums are the database's.
+TEST_F(RelatoriosEstoqueTest, TheListingsAreTheSessionCompanysAndAddUpAsTheDatabase) {
+  TfrmRelatorioEstoque f(nullptr, 0);
+  auto soma = [](db::DataSet& q, const char* campo) {
+    double s = 0;
+    for (q.First(); !q.Eof(); q.Next()) s += q.FieldByName(QString::fromLatin1(campo)).AsFloat();
+    q.First();
+    return s;
+  };
+  auto valor = [this](const char* sql) { return conn().exec(QString::fromUtf8(sql))->value(0, 0).toDouble(); };
+  const struct {
+    int indice;
+    const char* campo;
+    const char* sql;
+    const char* deFora;  // a text of company 2 that never shows
+  } casos[] = {
+      {TfrmRelatorioEstoque::EstoqueAtual, "estoque",
+       "select sum(coalesce(s.quantidade, 0)) from materiais m "
+       "  left join setor_estoque_material s on s.id_material = m.mat_001 and s.id_empresa = m.emp_001 "
+       " where m.emp_001 = 1",
+       "889001"},
+      {TfrmRelatorioEstoque::EstoqueIngredientes, "estoque",
+       "select sum(coalesce(s.quantidade, 0)) from composicao c "
+       "  left join setor_estoque_composicao s on s.id_composicao = c.id_composicao and s.id_empresa = c.id_empresa "
+       " where c.id_empresa = 1",
+       "FARINHA DA B"},
+      {TfrmRelatorioEstoque::NotasEntrada, "valor_total",
+       "select sum(i.valor_base_pis_cofins) from nota_entrada n "
+       "  join nota_entrada_item i on i.id_nota_entrada = n.id_nota_entrada "
+       " where n.id_empresa = 1 and n.data_entrada between '2026-12-01' and '2026-12-19'",
+       "AGUA DA B"},
+      {TfrmRelatorioEstoque::MovimentoEstoqueDetalhado, "quantidade",
+       "select sum(quantidade) from movimentoestoque "
+       " where id_empresa = 1 and data >= '2026-12-01' and data <= '2026-12-20'",
+       "889001"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.indice);
+    f.cbRelatorio->setCurrentIndex(c.indice);
+    f.AbrirListagem();
+    ASSERT_FALSE(f.qrRelatorio->IsEmpty());
+    EXPECT_DOUBLE_EQ(soma(*f.qrRelatorio, c.campo), valor(c.sql));
+    const QString pdf = kvtest::TextoPdfSimples(rel::PdfDoRelatorio(f.MontarRelatorio()));
+    EXPECT_FALSE(pdf.contains(QString::fromUtf8(c.deFora))) << pdf.toStdString();
+  }
+  // The supplier lookup is the company's: supplier 1 is DISTRIBUIDORA A here.
+  f.lkFornecedor->edCodigo->setText(QStringLiteral("1"));
+  f.edFornecedorExit();
+  EXPECT_EQ(f.lkFornecedor->lbNome->text(), QStringLiteral("DISTRIBUIDORA A LTDA"));
+}
+
 // ---- inventory and minimum list
 
 TEST_F(RelatoriosEstoqueTest, InventoryTotalsAndFilters) {
   TfrmRelatorioInventario f;
   f.FormShow();
-  // The stock of each product's own sector; the inactive one left out.
-  EXPECT_EQ(coluna(*f.qrRelatorio, "estoque"), QStringLiteral("10 1 0 -2 4 10 4"));
-  EXPECT_EQ(f.lbTotalCusto->text(), QStringLiteral("Total Custo: R$ 46,20"));
-  EXPECT_EQ(f.lbTotalVenda->text(), QStringLiteral("Total Venda: R$ 125,00"));
-  EXPECT_EQ(f.lbTotalLucro->text(), QStringLiteral("Total Lucro: R$ 78,80"));
+  // The stock of each product's own sector; the inactive one and another
+  // company's left out.
+  EXPECT_EQ(coluna(*f.qrRelatorio, "estoque"), QStringLiteral("10 0 -2 4 10 4"));
+  EXPECT_EQ(f.lbTotalCusto->text(), QStringLiteral("Total Custo: R$ 45,20"));
+  EXPECT_EQ(f.lbTotalVenda->text(), QStringLiteral("Total Venda: R$ 122,00"));
+  EXPECT_EQ(f.lbTotalLucro->text(), QStringLiteral("Total Lucro: R$ 76,80"));
+  // The totals against an independent query of the company's active products.
+  auto t = conn().exec(QStringLiteral(
+      "select sum(coalesce(m.mat_012, 0) * coalesce(s.quantidade, 0)), sum(coalesce(m.mat_008, 0) * coalesce(s.quantidade, 0)) "
+      "  from materiais m left join setor_estoque_material s "
+      "    on s.id_material = m.mat_001 and s.id_empresa = m.emp_001 and s.id_setor = m.id_setor "
+      " where m.emp_001 = 1 and m.sit_001 = 4"));
+  EXPECT_NEAR(t->value(0, 0).toDouble(), 45.2, 1e-9);
+  EXPECT_NEAR(t->value(0, 1).toDouble(), 122.0, 1e-9);
+  {
+    // The printed list (it has no totals) carries each product's row of the same query.
+    const QString pdf = kvtest::TextoPdfSimples(rel::PdfDoRelatorio(f.MontarRelatorio()));
+    auto linhas = conn().exec(QStringLiteral(
+        "select m.mat_001, m.mat_003, coalesce(m.mat_012, 0) * coalesce(s.quantidade, 0), "
+        "       coalesce(m.mat_008, 0) * coalesce(s.quantidade, 0) "
+        "  from materiais m left join setor_estoque_material s "
+        "    on s.id_material = m.mat_001 and s.id_empresa = m.emp_001 and s.id_setor = m.id_setor "
+        " where m.emp_001 = 1 and m.sit_001 = 4"));
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    ASSERT_EQ(linhas->rows(), 6);
+    for (int i = 0; i < linhas->rows(); ++i) {
+      const QString esperado = linhas->value(i, 0).toString() + QLatin1Char(' ') + linhas->value(i, 1).toString();
+      const QString valores = br.toString(linhas->value(i, 2).toDouble(), 'f', 2) + QLatin1Char(' ') +
+                              br.toString(linhas->value(i, 3).toDouble(), 'f', 2);
+      const qsizetype em = pdf.indexOf(esperado);
+      ASSERT_GE(em, 0) << esperado.toStdString() << "\n" << pdf.toStdString();
+      EXPECT_TRUE(pdf.mid(em, pdf.indexOf(QLatin1Char('\n'), em) - em).endsWith(valores)) << esperado.toStdString();
+    }
+    EXPECT_FALSE(pdf.contains(QStringLiteral("889001"))) << pdf.toStdString();
+  }
   f.lkCategoria->setChave(11);
   f.btFiltrarClick();
   EXPECT_EQ(coluna(*f.qrRelatorio, "produto"), QStringLiteral("PRESUNTO QUEIJO"));
@@ -289,7 +376,7 @@ TEST_F(RelatoriosEstoqueTest, InventoryTotalsAndFilters) {
   EXPECT_EQ(f.lbTotalLucro->text(), QStringLiteral("Total Lucro: R$ 42,00"));
   f.btLimparCategoria->click();
   EXPECT_EQ(f.lkCategoria->Chave(), -1);
-  EXPECT_EQ(f.qrRelatorio->RecordCount(), 7);
+  EXPECT_EQ(f.qrRelatorio->RecordCount(), 6);
   f.lkProduto->setChave(507);
   f.btFiltrarClick();
   EXPECT_EQ(coluna(*f.qrRelatorio, "estoque"), QStringLiteral("0"));
@@ -301,8 +388,8 @@ TEST_F(RelatoriosEstoqueTest, InventoryTotalsAndFilters) {
 
 TEST_F(RelatoriosEstoqueTest, MinimumListCases) {
   TfrmRelatorioEstoqueMinimo f;
-  // Equal to its minimum, minimum 0 or none: out; negative stock, inactive, another company: in.
-  EXPECT_EQ(coluna(*f.qrRelatorio, "mat_003"), QStringLiteral("AGUA B INATIVO PAO D'AGUA GRANDE REFRIGERANTE"));
+  // Equal to its minimum, minimum 0 or none, another company's: out; negative stock, inactive: in.
+  EXPECT_EQ(coluna(*f.qrRelatorio, "mat_003"), QStringLiteral("INATIVO PAO D'AGUA GRANDE REFRIGERANTE"));
   const struct {
     const char* texto;
     int escolhido;
@@ -311,7 +398,7 @@ TEST_F(RelatoriosEstoqueTest, MinimumListCases) {
   } casos[] = {{"D'AGUA", -1, -1, "505"},          // a quote is only a quote
                {"REFRIGERANTE", -1, -1, ""},       // the word must stand between blanks
                {"789002", 502, -1, "502"},         // chosen in the search
-               {"", -1, 10, "501 502"},
+               {"", -1, 10, "502"},
                {"x' or '1'='1", -1, -1, ""}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.texto);

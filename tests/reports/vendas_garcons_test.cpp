@@ -15,6 +15,7 @@
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/Settings.h"
+#include "platform/text/Format.h"
 
 namespace {
 
@@ -22,9 +23,10 @@ using imptest::Ouro;
 
 // Waiters: 30 ANA (own share 50 %), 31 BRUNO (null), 32 CARLA (0), 34 an
 // inactive waiter; 33 a seller. Products 1 and 3 earn a commission, 2 does not.
-// Sales of 19/12/2026: 201 (items: ANA's pizza, ANA's soda, BRUNO's chopp and
-// ANA's cancelled pizza), 202 cancelled, 203 at the end minute, 204 half a
-// minute after it, 205 of company 2 (also totalled), 206 the day before.
+// Sales of 19/12/2026: 201 (items: ANA's pizza, ANA's soda, BRUNO's chopp
+// without a discount value and ANA's cancelled pizza), 202 cancelled, 203 at
+// the end minute, 205 another sale; 204 at midnight after the day, 206 the day
+// before; 207 of company 2 (never counted here).
 const char* kDados = R"SQL(
   update empresas set emp_003 = 'PIZZARIA BELLA' where emp_001 = 1;
   insert into usuarios (usu_001, usu_002, sit_001, b_funcao_garcom, b_funcao_vendedor, perc_comissao_vendedor) values
@@ -37,20 +39,23 @@ const char* kDados = R"SQL(
     (201, 1, 1, '2026-12-19 12:00:00', 135, 5, 33, 6),
     (202, 1, 2, '2026-12-19 12:30:00', 100, 5, 33, 9),
     (203, 1, 1, '2026-12-19 23:59:00', 70, 6, null, 0),
-    (204, 1, 1, '2026-12-19 23:59:30', 80, 6, 33, 4),
-    (205, 2, 1, '2026-12-19 13:00:00', 10, 5, null, 0),
-    (206, 1, 1, '2026-12-18 13:00:00', 10, 5, 33, 1);
+    (204, 1, 1, '2026-12-20 00:00:00', 80, 6, 33, 4),
+    (205, 1, 1, '2026-12-19 13:00:00', 10, 5, null, 0),
+    (206, 1, 1, '2026-12-18 13:00:00', 10, 5, 33, 1),
+    (207, 2, 1, '2026-12-19 13:00:00', 99, 5, 33, 9);
   insert into vendaitem (ven_001, emp_001, ite_001, mat_001, gar_001, ite_002, ite_005, valor_comissao, sit_001, desconto) values
     (201, 1, 1, 1, 30, 2, 100, 10, 1, 5),
     (201, 1, 2, 2, 30, 3, 15, 1.5, 1, 0),
-    (201, 1, 3, 3, 31, 1, 20, 2, 1, 0),
+    (201, 1, 3, 3, 31, 1, 20, 2, 1, null),
     (201, 1, 4, 1, 30, 1, 50, 5, 2, 0),
     (202, 1, 1, 1, 30, 1, 100, 10, 1, 0),
     (203, 1, 1, 3, 32, 1, 30, 3, 1, 0),
     (203, 1, 2, 1, 31, 1, 40, 4, 1, 0),
     (204, 1, 1, 1, 30, 1, 80, 8, 1, 0),
-    (205, 2, 1, 3, 31, 2, 10, 1, 1, 0),
-    (206, 1, 1, 1, 30, 1, 10, 1, 1, 0);
+    (205, 1, 1, 3, 31, 2, 10, 1, 1, 0),
+    (206, 1, 1, 1, 30, 1, 10, 1, 1, 0),
+    (207, 2, 1, 3, 31, 5, 99, 9, 1, 0),
+    (207, 2, 2, 1, 30, 1, 50, 5, 1, 0);
 )SQL";
 
 class VendasGarconsTest : public kvtest::RelatorioFixture {
@@ -78,15 +83,29 @@ TEST_F(VendasGarconsTest, RowsPerWaiterWithTheirOwnShareAndTheLabels) {
   ASSERT_EQ(f.lkGarcom->count(), 3);
   EXPECT_EQ(f.lkGarcom->itemText(0), QStringLiteral("ANA GARCONETE DA SILVA"));
   // ANA: only her pizza (the soda earns nothing, the cancelled item and sale
-  // and the sale half a minute after the end minute are out), half of it hers.
-  // BRUNO without a share of his own keeps it all (100 %), CARLA with 0 too
-  // (shown 0); the end minute itself and company 2 are in.
+  // and the sale after the day are out), half of it hers. BRUNO without a
+  // share of his own keeps it all (100 %), CARLA with 0 too (shown 0); the end
+  // minute itself is in, company 2's sale out.
   EXPECT_EQ(garcons(f), (QStringList{QStringLiteral("ANA GARCONETE DA SILVA 1 2 100 10 50 5"),
                                      QStringLiteral("BRUNO 3 4 70 7 100 7"), QStringLiteral("CARLA 1 1 30 3 0 3")}));
   EXPECT_EQ(f.lbComissao->text(), QStringLiteral("Comissão R$ 20,00"));
   EXPECT_EQ(f.lbComissao2->text(), QStringLiteral("Comissão 2 R$ 15,00"));
   EXPECT_EQ(f.lbTotal->text(), QStringLiteral("Total R$ 200,00"));
   EXPECT_EQ(f.cxGrid->gridModel()->cellText(0, 4), QStringLiteral("5,00"));
+  // The labels against an independent query of the company's commissioned items.
+  auto q = conn().exec(QStringLiteral(
+      "select sum(vi.ite_005), sum(vi.valor_comissao) from vendaitem vi "
+      "  join venda v on v.ven_001 = vi.ven_001 and v.emp_001 = vi.emp_001 "
+      "  join materiais m on m.mat_001 = vi.mat_001 and m.emp_001 = vi.emp_001 "
+      " where v.emp_001 = 1 and v.sit_001 <> 2 and vi.sit_001 <> 2 and vi.gar_001 is not null and vi.ite_005 > 0 "
+      "   and m.calcula_comissao and v.ven_004 >= '2026-12-19' and v.ven_004 < '2026-12-20'"));
+  EXPECT_EQ(f.lbTotal->text(), txt::Format(QStringLiteral("Total R$ %.2f"), {q->value(0, 0).toDouble()}));
+  EXPECT_EQ(f.lbComissao->text(), txt::Format(QStringLiteral("Comissão R$ %.2f"), {q->value(0, 1).toDouble()}));
+  // The whole end minute is in: a sale at 23:59:30 counts.
+  conn().execScript(QStringLiteral("update venda set ven_004 = '2026-12-19 23:59:30' where ven_001 = 204 and emp_001 = 1"));
+  f.btFiltrarClick();
+  EXPECT_EQ(garcons(f).value(0), QStringLiteral("ANA GARCONETE DA SILVA 2 3 180 18 50 9"));
+  conn().execScript(QStringLiteral("update venda set ven_004 = '2026-12-20 00:00:00' where ven_001 = 204 and emp_001 = 1"));
   EXPECT_EQ(f.cxGrid->gridModel()->headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("% Garçom"));
 
   // The session and the waiter filters, then "X" clears the waiter.
@@ -99,7 +118,7 @@ TEST_F(VendasGarconsTest, RowsPerWaiterWithTheirOwnShareAndTheLabels) {
   f.btLimparGarcom->click();
   EXPECT_EQ(f.lkGarcom->Chave(), -1);
   f.edMovimento->clear();
-  // An end time one minute later takes the sale at 23:59:30 in (the next minute's first second).
+  // An end in the next day takes the sale at its midnight in.
   f.dtFim->setDate(QDate(2026, 12, 20));
   f.edHoraFim->setText(QStringLiteral("00:00"));
   f.btFiltrarClick();
@@ -284,11 +303,17 @@ TEST_F(VendasGarconsTest, SellerRowsAndLabel) {
   EXPECT_EQ(f.windowTitle(), QStringLiteral("Relatório de Vendas por Vendedor"));
   ASSERT_EQ(f.lkVendedor->count(), 1);
   // DIEGO's sale 201: three live item rows (the cancelled item and the
-  // cancelled sale out), each carrying the sale's commission; 204 at 23:59:30
-  // is in (the whole last second of the day).
+  // cancelled sale out), each carrying the sale's commission; the chopp
+  // without a discount value counts whole (95 + 15 + 20); company 2's sale out.
   const QStringList campos{"Garcom", "QuantidadePedidos", "QuantidadeVenda", "TotalVenda", "TotalComissao"};
-  EXPECT_EQ(linhas(*f.qrRelatorio, campos), QStringList{QStringLiteral("DIEGO VENDEDOR 4 7 210 22")});
-  EXPECT_EQ(f.lbTotal->text(), QStringLiteral("Total R$ 210,00"));
+  EXPECT_EQ(linhas(*f.qrRelatorio, campos), QStringList{QStringLiteral("DIEGO VENDEDOR 3 6 130 18")});
+  EXPECT_EQ(f.lbTotal->text(), QStringLiteral("Total R$ 130,00"));
+  auto q = conn().exec(QStringLiteral(
+      "select sum(coalesce(vi.ite_005, 0) - coalesce(vi.desconto, 0)) from vendaitem vi "
+      "  join venda v on v.ven_001 = vi.ven_001 and v.emp_001 = vi.emp_001 "
+      " where v.emp_001 = 1 and v.sit_001 <> 2 and vi.sit_001 <> 2 and v.id_vendedor is not null and vi.ite_005 > 0 "
+      "   and v.ven_004 >= '2026-12-19' and v.ven_004 < '2026-12-20'"));
+  EXPECT_EQ(f.lbTotal->text(), txt::Format(QStringLiteral("Total R$ %.2f"), {q->value(0, 0).toDouble()}));
   f.edMovimento->setText(QStringLiteral("5"));
   f.btFiltrarClick();
   EXPECT_EQ(linhas(*f.qrRelatorio, campos), QStringList{QStringLiteral("DIEGO VENDEDOR 3 6 130 18")});
@@ -296,7 +321,12 @@ TEST_F(VendasGarconsTest, SellerRowsAndLabel) {
   f.edMovimento->clear();
   f.dtInicio->setDate(QDate(2026, 12, 18));
   f.btFiltrarClick();
-  EXPECT_EQ(linhas(*f.qrRelatorio, campos), QStringList{QStringLiteral("DIEGO VENDEDOR 5 8 220 23")});
+  EXPECT_EQ(linhas(*f.qrRelatorio, campos), QStringList{QStringLiteral("DIEGO VENDEDOR 4 7 140 19")});
+  // The whole last second of the day is in: a sale at 23:59:59.5 counts.
+  conn().execScript(QStringLiteral("update venda set ven_004 = '2026-12-19 23:59:59.5' where ven_001 = 204 and emp_001 = 1"));
+  f.dtInicio->setDate(QDate(2026, 12, 19));
+  f.btFiltrarClick();
+  EXPECT_EQ(linhas(*f.qrRelatorio, campos), QStringList{QStringLiteral("DIEGO VENDEDOR 4 7 210 22")});
 }
 
 }  // namespace

@@ -340,4 +340,18 @@ TEST_F(VendasGuiaTest, CustomisedCommissionAndItsSlips) {
   EXPECT_EQ(consumo(), QStringList{"50 2026-12-19 00:00:00 7 0 52"});
 }
 
+// A closed sale without a discount or a service commission recorded keeps its
+// whole value as the basis (a null does not empty the sum).
+TEST_F(VendasGuiaTest, AClosedSaleWithoutDiscountOrCommissionKeepsItsWholeBasis) {
+  conn().execScript(QStringLiteral("update venda set desconto_total = null, valor_comissao = null where ven_001 = 405"));
+  GravarConfiguracaoDecimal(QStringLiteral("MESAS_GUIA_PERCENTUAL_COMISSAO_PERSO"), 10);
+  GravarConfiguracaoDecimal(QStringLiteral("MESAS_GUIA_PERCENTUAL_COMISSAO_MOSTRAR"), 10);
+  TfrmRelatorioVendasGuiaPersonalizado f;
+  EXPECT_EQ(linhas(*f.cdsDados, kCampos).last(), QStringLiteral("GUIA MARIA 1 200 20"));
+  auto q = conn().exec(QStringLiteral(
+      "select sum(coalesce(ven_009, 0) + coalesce(desconto_total, 0) - coalesce(valor_comissao, 0)) from venda "
+      " where id_guia = 51 and sit_001 = 1 and ven_004 >= '2026-12-19' and ven_004 < '2026-12-20'"));
+  EXPECT_DOUBLE_EQ(q->value(0, 0).toDouble(), 200.0);
+}
+
 }  // namespace

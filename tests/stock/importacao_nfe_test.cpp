@@ -5,6 +5,8 @@
 // the posting, the refusals, and the item review with its NCM divergence.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -644,6 +646,86 @@ TEST_F(ImportacaoNFeTest, MesmaNotaNoMesmoAnoERecusada) {
   EXPECT_EQ(valor(QStringLiteral("select count(*) from nota_entrada")).toInt(), 2);
 }
 
+// The confirmation answered after another terminal imported the same invoice.
+class OutroTerminalImporta : public ScriptedDialogs {
+ public:
+  std::function<void()> antes;
+  int message(const ui::MessageRequest& r) override {
+    if (antes && r.text == u8("Confirma a importação desta nota?")) std::exchange(antes, {})();
+    return ScriptedDialogs::message(r);
+  }
+};
+
+TEST_F(ImportacaoNFeTest, AnInvoiceImportedMeanwhileOnAnotherTerminalIsPostedOnce) {
+  Documento d;
+  d.parcelas = true;
+  d.itens = {{"Z1", "7891000300300", "ITEM"}};
+  auto f = carregar(gravar(d));
+  dialogos_->expectQuestion(u8("Confirma a importação dos dados de fornecedor e produtos desta nota?")).answer(ui::Yes);
+  f->btImportarCadastrosClick();
+  const int fornecedor = f->cdsNotaEntrada->FieldByName(QStringLiteral("id_fornecedor_interno")).AsInteger();
+  ASSERT_GT(fornecedor, 0);
+  {
+    OutroTerminalImporta d2;
+    // The check before the question finds nothing; the other terminal's
+    // invoice is committed while the user answers.
+    d2.antes = [&] {
+      conn().exec(QStringLiteral("insert into nota_entrada (id_empresa, id_fornecedor, id_usuario, id_situacao, numero, "
+                                 "serie, data_emissao, data_entrada, cfop) values (1, $1, 1, 1, 123, 1, '2024-05-31', "
+                                 "'2026-05-20', '5102')"),
+                  {QVariant(fornecedor)});
+    };
+    d2.expectQuestion(u8("Confirma a importação desta nota?")).answer(ui::Yes);
+    d2.expectMessage(kAtencao, u8("Esta nota já foi cadastrada!"));
+    f->btnImportarNFeClick();
+  }
+  EXPECT_EQ(f->id_nota, 0);
+  EXPECT_EQ(valor(QStringLiteral("select count(*) from nota_entrada")).toInt(), 1);
+  EXPECT_EQ(valor(QStringLiteral("select count(*) from nota_entrada_item")).toInt(), 0);
+  EXPECT_EQ(valor(QStringLiteral("select count(*) from nota_entrada_duplicata")).toInt(), 0);
+  EXPECT_EQ(valor(QStringLiteral("select count(*) from movimentoestoque")).toInt(), 0);
+  EXPECT_EQ(valor(QStringLiteral("select count(*) from cpagar")).toInt(), 0);
+}
+
+TEST_F(ImportacaoNFeTest, AnUnknownTaxCodeStaysEmptyToBeChosenAndNeverReachesAProduct) {
+  // Layout 3.10 is read unvalidated: a monophasic ICMS code this system does not keep.
+  Documento d;
+  d.versao = 310;
+  d.crt = crtRegimeNormal;
+  d.itens = {{"G1", "7891000500500", "ADITIVO", "27101259", "5656", 2, 6, 0, 0, dfe::cst61, dfe::csosnVazio}};
+  auto f = carregar(gravar(d));
+  ASSERT_EQ(itens(*f).RecordCount(), 1);
+  EXPECT_EQ(campoItem(*f, 1, "cst_icms"), QString());  // not "00"
+  EXPECT_EQ(campoItem(*f, 1, "cst_pis"), QStringLiteral("7"));
+  EXPECT_EQ(campoItem(*f, 1, "pendencia_fiscal"), QStringLiteral("CST"));
+  // The review shows what is to be chosen and takes only a known code.
+  {
+    TfrmImportacaoItensImportar r(nullptr, *f);
+    EXPECT_EQ(r.lbPendencia->text(), QStringLiteral("Escolha o código: CST"));
+    EXPECT_FALSE(r.edCodigos.value(QStringLiteral("csosn"))->isEnabled());
+    dialogos_->expectMessage(kAtencao, QStringLiteral("Código fiscal inválido: 61"));
+    EXPECT_FALSE(r.AlterarCodigoFiscal(QStringLiteral("cst_icms"), QStringLiteral("61")));
+    EXPECT_EQ(campoItem(*f, 1, "cst_icms"), QString());
+  }
+  // A product created for it gets no code the document did not give.
+  dialogos_->expectQuestion(u8("Confirma a importação dos dados de fornecedor e produtos desta nota?")).answer(ui::Yes);
+  f->btImportarCadastrosClick();
+  EXPECT_EQ(linhas(QStringLiteral("select coalesce(cst_consumidor::text, 'vazio'), pis_codigo_saida from materiais "
+                                  "where mat_004 = '7891000500500'")),
+            QStringList{QStringLiteral("vazio|7")});
+  // Chosen in the review, the invoice keeps the choice.
+  {
+    TfrmImportacaoItensImportar r(nullptr, *f);
+    EXPECT_TRUE(r.AlterarCodigoFiscal(QStringLiteral("cst_icms"), QStringLiteral("60")));
+    EXPECT_TRUE(r.lbPendencia->text().isEmpty());
+    EXPECT_EQ(r.edCodigos.value(QStringLiteral("cst_icms"))->text(), QStringLiteral("60"));
+  }
+  dialogos_->expectQuestion(u8("Confirma a importação desta nota?")).answer(ui::Yes);
+  dialogos_->expectMessage(kAtencao, u8("Nota importada com sucesso!"));
+  f->btnImportarNFeClick();
+  EXPECT_EQ(linhas(QStringLiteral("select cst, cst_pis, cst_cofins from nota_entrada_item")), QStringList{"60|7|7"});
+}
+
 TEST_F(ImportacaoNFeTest, FalhaNumItemNaoDeixaNota) {
   Documento d;
   d.parcelas = true;
@@ -884,12 +966,14 @@ TEST(ImportacaoNFeRegras, CodigosEMargens) {
       EXPECT_EQ(*s, QLatin1String(c.csosn));
     }
   }
+  // A code outside the known ones is no code (never "00" or 101).
   EXPECT_EQ(CstIcmsDoCodigo(QStringLiteral("00")), 0);
-  EXPECT_EQ(CstIcmsDoCodigo(QStringLiteral("61")), 0);
+  EXPECT_FALSE(CstIcmsDoCodigo(QStringLiteral("61")).has_value());
   EXPECT_EQ(CstIcmsDoCodigo(QStringLiteral("90")), 90);
-  EXPECT_EQ(CsosnDoCodigo(QString()), 101);
+  EXPECT_FALSE(CsosnDoCodigo(QString()).has_value());
+  EXPECT_EQ(CsosnDoCodigo(QStringLiteral("101")), 101);
   EXPECT_EQ(CsosnDoCodigo(QStringLiteral("900")), 900);
-  EXPECT_EQ(CstPisCofinsDoCodigo(QStringLiteral("57")), 0);
+  EXPECT_FALSE(CstPisCofinsDoCodigo(QStringLiteral("57")).has_value());
   EXPECT_EQ(CstPisCofinsDoCodigo(QStringLiteral("73")), 73);
   EXPECT_EQ(MargemDoValorVenda(13, 10), 30.000000000000004);
   EXPECT_EQ(MargemDoValorVenda(5, 0), 0.0);  // a free item loads with margin 0

@@ -491,8 +491,24 @@ TEST_F(NotaEntradaTest, DeletingAPostedInvoiceReversesProductsAndIngredientsAndR
   EXPECT_DOUBLE_EQ(estoqueProduto(6), 4) << "the other invoice's stock stays";
   EXPECT_EQ(linhas(QStringLiteral("select id_fornecedor, documento from cpagar order by id_fornecedor, documento")),
             (QStringList{"30|AVULSA", "31|1234/1"}));
-  EXPECT_EQ(contar(QStringLiteral("movimentoestoque")), 1);
-  EXPECT_EQ(contar(QStringLiteral("movimento_estoque_composicao")), 0);
+  // The trail keeps the entries and shows their reversal, with its history lines.
+  const QString nota = QString::number(id);
+  for (const char* tabela : {"movimentoestoque", "movimento_estoque_composicao"}) {
+    const QString chave = QString::fromLatin1(tabela) == QLatin1String("movimentoestoque") ? QStringLiteral("id_material")
+                                                                                          : QStringLiteral("id_composicao");
+    const QString qtde = chave == QLatin1String("id_material") ? QStringLiteral("3") : QStringLiteral("2");
+    EXPECT_EQ(linhas(QStringLiteral("select tipo_movimento, %1, quantidade, id_setor, observacao from %2 "
+                                    "where id_nota_entrada = %3 order by tipo_movimento")
+                         .arg(chave, QString::fromLatin1(tabela), nota)),
+              (QStringList{QStringLiteral("E|5|%1|1|Nota: %2").arg(qtde, nota),
+                           QStringLiteral("S|5|%1|1|Exclusão da nota: %2").arg(qtde, nota)}))
+        << tabela;
+  }
+  EXPECT_EQ(linhas(QStringLiteral("select tipo, modulo, id_produto, qtde from historico_estoque "
+                                  "where tipo = 'SAIDA' order by qtde desc")),
+            (QStringList{"SAIDA|NOTA ENTRADA|5|3", "SAIDA|NOTA ENTRADA|5|2"}));
+  // The reversal does not touch the product's cost (the entry's 2.50 stays).
+  EXPECT_DOUBLE_EQ(valor(QStringLiteral("select mat_012 from materiais where mat_001 = 5 and emp_001 = 1")).toDouble(), 2.5);
   // The other invoice's payables sit on the default account and are its own.
   ASSERT_TRUE(ExcluirNotaEntrada(conn(), outra));
   EXPECT_EQ(linhas(QStringLiteral("select documento from cpagar")), (QStringList{"AVULSA"}));

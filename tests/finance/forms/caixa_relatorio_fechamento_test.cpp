@@ -84,7 +84,8 @@ TEST_F(CaixaRelatorioFechamento, TheSummaryPrintsThePaymentKindsTheFiguresAndThe
 
   // Figures: commission always 0, NFC-e without the unsent contingency and the cancelled one.
   EXPECT_TRUE(t.contains(QStringLiteral("Comissão: 0,00")));
-  EXPECT_TRUE(t.contains(QStringLiteral("Atendimentos: %1").arg(a.QuantidadeVendas())));
+  // The sales made in the session, the order slip's too.
+  EXPECT_TRUE(t.contains(QStringLiteral("Atendimentos: 9")));
   EXPECT_TRUE(t.contains(QStringLiteral("Qtde Fiscal: 2")));
   EXPECT_TRUE(t.contains(QStringLiteral("Total Fiscal: 70,00")));
 

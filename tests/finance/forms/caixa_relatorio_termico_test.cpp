@@ -70,9 +70,12 @@ TEST_F(CaixaRelatorioTermico, TheDetailedReportReadsTheSessionAndPrintsAtOnce) {
   // Supplies and other credits without the opening amount or receivable payments; withdrawals and other debits.
   EXPECT_EQ(movimentos(d.entradas), QStringLiteral("09:00|Troco extra|50\n15:10|Devolucao de troco|20"));
   EXPECT_EQ(movimentos(d.retiradas), QStringLiteral("15:00|Deposito banco|30\n15:20|Compra de gelo|10"));
-  // Closed sales 305 (the cancelled, the open and the previous session's out), courtesy 8,
+  // The nine sales made in the session (the cancelled, the open and the previous
+  // session's out), each worth its items and additions less its discount:
+  // 101 100 + 10 - 5, 103 24 + 6, 104 45 (the others hold no items); courtesy 8,
   // discounts of the sales not cancelled, products sold, change of closed sales.
-  EXPECT_EQ(d.vendas.totalVendas, 305.0);
+  EXPECT_EQ(d.vendas.totalVendas, 180.0);
+  EXPECT_EQ(d.vendas.quantidadeVendas, 9);
   EXPECT_EQ(d.vendas.cortesia, 8.0);
   EXPECT_EQ(d.vendas.desconto, 7.0);
   EXPECT_EQ(d.vendas.produtos, 169.0);
@@ -84,13 +87,13 @@ TEST_F(CaixaRelatorioTermico, TheDetailedReportReadsTheSessionAndPrintsAtOnce) {
   EXPECT_TRUE(comModulos.totaisModulo);
   EXPECT_TRUE(comModulos.qtdeModulo);
 
-  // Printed at once in the layout of the printer's columns; (305 - 8) / 8 sales
-  // is 37.125, the half going to the even cent.
+  // Printed at once in the layout of the printer's columns; (180 - 8) / 9 sales
+  // is 19.11.
   struct Caso {
     int colunas;
     const char* linha;  // a line only that layout prints
-  } casos[] = {{48, "Ticket Medio:                     R$ 37,12"},
-               {56, "Ticket Medio:                     R$ 37,12"},
+  } casos[] = {{48, "Ticket Medio:                     R$ 19,11"},
+               {56, "Ticket Medio:                     R$ 19,11"},
                {32, "Produtos: R$ 169,00"},
                {42, "Deixado Conta: R$ 3,50"}};
   for (const Caso& c : casos) {

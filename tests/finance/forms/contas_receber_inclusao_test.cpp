@@ -37,7 +37,8 @@ class InclusaoReceberTest : public kvtest::DbTest {
         "delete from creceber; delete from conta; delete from clientes where cli_001 >= 50;"
         "insert into clientes (cli_001, emp_001, cli_002, sit_001) values (50, 1, 'MARIA', 4), (51, 2, 'OUTRA', 4);"
         "insert into conta (id_conta, id_empresa, descricao, b_pagar, b_receber, id_situacao) values "
-        "  (7, 1, 'VENDAS', true, true, 4), (8, 1, 'INATIVA', true, true, 3);"));
+        "  (7, 1, 'VENDAS', true, true, 4), (8, 1, 'INATIVA', true, true, 3), (9, 1, 'COMPRAS', true, false, 4), "
+        "  (10, 1, 'JUROS RECEBIDOS', false, true, 4), (11, 2, 'OUTRA EMPRESA', true, true, 4);"));
   }
   void TearDown() override {
     app::setClock({});
@@ -183,9 +184,23 @@ TEST_F(InclusaoReceberTest, TheSearchesFillTheCustomerAndAccount) {
   EXPECT_EQ(f.lbNomeCliente->text(), QStringLiteral("MARIA"));
   escolha = 7;
   f.btBuscaContaClick();
-  EXPECT_EQ(listados, QStringList{QStringLiteral("VENDAS")});
+  // The session company's active accounts offered in receivables, a
+  // payables-only account not among them.
+  listados.sort();
+  EXPECT_EQ(listados, (QStringList{QStringLiteral("JUROS RECEBIDOS"), QStringLiteral("VENDAS")}));
   EXPECT_EQ(f.cod_conta, 7);
   EXPECT_EQ(f.lbNomeConta->text(), QStringLiteral("VENDAS"));
+  // A payables-only account typed is refused like an unknown one.
+  {
+    ScriptedDialogs d;
+    d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("Conta não encontrada(o)!"));
+    f.edCodConta->setText(QStringLiteral("9"));
+    f.ChecarConta();
+    EXPECT_EQ(f.cod_conta, 0);
+  }
+  f.edCodConta->setText(QStringLiteral("7"));
+  f.ChecarConta();
+  EXPECT_EQ(f.cod_conta, 7);
   // A code that is no longer valid: the message, the field and the id cleared.
   ExecutaSQLTexto(QStringLiteral("update conta set id_situacao = 3 where id_conta = 7"));
   ScriptedDialogs d;

@@ -136,7 +136,7 @@ TEST_F(ControlePagarTest, TheInitialFilterAndTheTotalShownOnlyAfterASearch) {
   EXPECT_EQ(f->cbTipoData->currentText(), QStringLiteral("Lançamento"));
   EXPECT_EQ(f->cbCampo->currentText(), QStringLiteral("Nota"));
   EXPECT_EQ(f->cbSituacao->currentText(), QStringLiteral("Todos"));
-  EXPECT_EQ(f->id_usuario_contas_pagar, 10);
+  EXPECT_EQ(f->id_usuario_contas_pagar, 11);  // who identified himself, not the signed-in user
   EXPECT_EQ(documentos(*f), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
   EXPECT_TRUE(f->lbTotalGeral->text().isEmpty());
   f->btFiltrarClick();
@@ -307,8 +307,9 @@ TEST_F(ControlePagarTest, CancellingLowersEachReturnCreditsCustomer) {
             QStringLiteral("50|38\n51|41.5"));
   EXPECT_EQ(linhas(QStringLiteral("select documento, id_situacao, data_cancelamento, coalesce(id_usuario_cancelamento, 0) "
                                   "from cpagar order by id_cpagar")),
-            QStringLiteral("DEV50|2|2027-03-10T10:15:30.000|10\nDEV51|2|2027-03-10T10:15:30.000|10\n"
-                           "FORN|2|2027-03-10T10:15:30.000|10\nFICA|4||0"));
+            // The supervisor who identified himself (11) is recorded, not the signed-in user.
+            QStringLiteral("DEV50|2|2027-03-10T10:15:30.000|11\nDEV51|2|2027-03-10T10:15:30.000|11\n"
+                           "FORN|2|2027-03-10T10:15:30.000|11\nFICA|4||0"));
   EXPECT_EQ(documentos(*f).size(), 4);  // reloaded: the cancelled ones listed as such
   ASSERT_TRUE(f->cdsContas->Locate(QStringLiteral("id_cpagar"), a));
   EXPECT_EQ(f->cdsContas->FieldByName(QStringLiteral("status_pag")).AsString(), QStringLiteral("CANCELADO"));
@@ -359,7 +360,7 @@ TEST_F(ControlePagarTest, ReversingBankAndCashPaymentsOfThisAndAnEarlierSession)
   EXPECT_EQ(linhas(QStringLiteral("select tipo_movimento, valor, coalesce(id_cpagar, 0), id_usuario, observacao, data "
                                   "from movimentocontacorrente order by id_movimento")),
             QStringLiteral("S|40|%1|10|PAGAMENTO|2027-03-10T10:15:30.000\n"
-                           "E|40|%1|10|Estorno de conta a pagar BANCO|2027-03-10T10:15:30.000")
+                           "E|40|%1|11|Estorno de conta a pagar BANCO|2027-03-10T10:15:30.000")
                 .arg(banco));
   EXPECT_EQ(linhas(QStringLiteral("select saldo from contacorrente where id_contacorrente = 1")), QStringLiteral("500"));
   // Cash: this session's movement reversed in place; the earlier one's entered into this session.

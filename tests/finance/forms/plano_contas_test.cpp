@@ -1,6 +1,7 @@
 // The chart of accounts and the bank accounts: codes under each kind of
 // parent, the hierarchy written with the insert, two terminals under one
-// parent, the list of every company, deletes, and the bank account codes.
+// parent, the list, the parents and the uses of the session company only,
+// deletes, and the bank account codes.
 #include <gtest/gtest.h>
 
 #include "../linhas_apoio.h"
@@ -31,6 +32,13 @@ class PlanoContasTest : public kvtest::DbTest {
     BuscarInteiro(id, QStringLiteral("select id_conta from conta where descricao = :d order by id_conta limit 1"),
                   QVariantList{descricao});
     return id;
+  }
+  // Deletes the account, answering yes to the question.
+  static void excluirConfirmando(const QString& descricao) {
+    TfrmDetalheConta f(nullptr, idConta(descricao));
+    ScriptedDialogs d;
+    d.expectQuestion().containing(QStringLiteral("exclusão")).answer(ui::Yes);
+    f.btExcluirClick();
   }
   // "Novo" on the list with the cursor on the parent; the record form gets the
   // description and is saved.
@@ -141,12 +149,12 @@ TEST_F(PlanoContasTest, TwoTerminalsUnderOneParentTakeTwoCodes) {
             QStringLiteral("5"));
 }
 
-TEST_F(PlanoContasTest, TheListHoldsEveryCompanyAndSearchesTheDescription) {
+TEST_F(PlanoContasTest, TheListHoldsTheSessionCompanysAccountsAndSearchesTheDescription) {
   ExecutaSQLTexto(QStringLiteral("insert into conta (descricao, id_empresa, id_situacao) values ('ENERGIA LOJA 2', 2, 4)"));
   TfrmConsConta lista(nullptr);
   lista.FormShow();
   int total = 0;
-  BuscarInteiro(total, QStringLiteral("select count(*) from conta"));
+  BuscarInteiro(total, QStringLiteral("select count(*) from conta where id_empresa = 1"));
   EXPECT_EQ(lista.qrConsulta->RecordCount(), total);
   QStringList colunas;
   for (int i = 0; i < lista.qrConsulta->FieldCount(); ++i)
@@ -157,7 +165,29 @@ TEST_F(PlanoContasTest, TheListHoldsEveryCompanyAndSearchesTheDescription) {
   for (lista.qrConsulta->First(); !lista.qrConsulta->Eof(); lista.qrConsulta->Next())
     achadas << lista.qrConsulta->FieldByName(QStringLiteral("conta")).AsString();
   achadas.sort();
-  EXPECT_EQ(achadas.join(QLatin1Char('|')), QStringLiteral("ENERGIA ELETRICA|ENERGIA LOJA 2"));
+  EXPECT_EQ(achadas.join(QLatin1Char('|')), QStringLiteral("ENERGIA ELETRICA"));
+}
+
+TEST_F(PlanoContasTest, AnotherCompanysAccountIsNoParentAndNoUse) {
+  ExecutaSQLTexto(QStringLiteral(
+      "insert into conta (descricao, id_empresa, id_situacao, codigo_montado, ultimo_cod) values "
+      "  ('OUTRA EMPRESA', 2, 4, '9', 0), ('FILHA', 1, 4, null, null), ('LIVRE DAQUI', 1, 4, null, null);"));
+  const int outra = idConta(QStringLiteral("OUTRA EMPRESA"));
+  // The parent list of the record form: this company's accounts only.
+  {
+    TfrmDetalheConta f(nullptr, idConta(QStringLiteral("FILHA")));
+    f.FormShow();
+    EXPECT_EQ(f.cbContaPai->findData(outra), -1);
+    EXPECT_NE(f.cbContaPai->findData(idConta(QStringLiteral("LIVRE DAQUI"))), -1);
+  }
+  // Another company's account is not a parent to lock and number under.
+  EXPECT_THROW(TfrmDetalheConta::GravarHierarquia(conn(), idConta(QStringLiteral("FILHA")), outra), std::runtime_error);
+  EXPECT_EQ(linhas(QStringLiteral("select ultimo_cod from conta where descricao = 'OUTRA EMPRESA'")), QStringLiteral("0"));
+  // Another company's payable on an account of the same id does not keep it in use.
+  ExecutaSQLTexto(QStringLiteral("insert into cpagar (id_empresa, id_fornecedor, id_conta, valor, id_situacao) "
+                                 "select 2, 1, id_conta, 10, 4 from conta where descricao = 'LIVRE DAQUI'"));
+  excluirConfirmando(QStringLiteral("LIVRE DAQUI"));
+  EXPECT_EQ(idConta(QStringLiteral("LIVRE DAQUI")), 0);
 }
 
 TEST_F(PlanoContasTest, DeleteOrInactivate) {
@@ -165,12 +195,7 @@ TEST_F(PlanoContasTest, DeleteOrInactivate) {
                                  "('USADA', 1, 4)"));
   ExecutaSQLTexto(QStringLiteral("insert into cpagar (id_empresa, id_fornecedor, id_conta, valor, id_situacao) "
                                  "select 1, 1, id_conta, 10, 4 from conta where descricao = 'USADA'"));
-  {
-    TfrmDetalheConta f(nullptr, idConta(QStringLiteral("LIVRE")));
-    ScriptedDialogs d;
-    d.expectQuestion().containing(QStringLiteral("exclusão")).answer(ui::Yes);
-    f.btExcluirClick();
-  }
+  excluirConfirmando(QStringLiteral("LIVRE"));
   EXPECT_EQ(idConta(QStringLiteral("LIVRE")), 0);
   {
     TfrmDetalheConta f(nullptr, idConta(QStringLiteral("USADA")));
