@@ -42,6 +42,11 @@ QVariant BuscarClienteReceber(QWidget* owner);
 QVariant BuscarFornecedorPagar(QWidget* owner);
 // Active accounts (b_pagar) of the session company with their status.
 QVariant BuscarContaReceber(QWidget* owner);
+// Active bank accounts of the session company: code, agency, account, bank and status.
+QVariant BuscarContaCorrente(QWidget* owner);
+// ChecarCodigo over the active bank accounts of the session company, shown
+// as "AG: <agencia> | CC: <conta> | <banco>".
+int ChecarContaCorrente(QLineEdit* campo, QLabel* nome);
 // Active customers with a name, code and name only, in the dialog's
 // on-account mode (the receivables control's customer filter).
 QVariant BuscarClienteFiado(QWidget* owner);

@@ -145,7 +145,10 @@ TfrmControleContasPagar::TfrmControleContasPagar(QWidget* sender) : TfrmModelo(s
     m->addColumn(QStringLiteral("especie_desc"), QStringLiteral("Tipo"));
     m->addColumn(QStringLiteral("valor"), QStringLiteral("Valor")).DisplayFormat = QStringLiteral("0.00");
     m->addColumn(QStringLiteral("status_pag"), QStringLiteral("Status"));
+    // Only the ticks change in the list.
+    for (int i = 1; i < m->ColumnCount(); ++i) m->Columns(i).ReadOnly = true;
     m->columnsChanged();
+    cxGrid->setEditable(true);
   }
   cxGrid->OnDblClick = [this] {
     if (!cdsContas->IsEmpty()) MarcarSelecao(!cdsContas->FieldByName(QStringLiteral("selecionado")).AsBoolean());

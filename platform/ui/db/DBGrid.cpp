@@ -1,14 +1,81 @@
 #include "platform/ui/db/DBGrid.h"
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QFont>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/text/Format.h"
 #include "platform/ui/db/Acao.h"
 
 namespace dbui {
+
+namespace {
+
+bool campoData(db::FieldType t) { return t == db::FieldType::Date || t == db::FieldType::DateTime; }
+
+// The editors of an editable grid: a date box, a list for an image-combo
+// column, a line for everything else (numbers typed with the decimal comma).
+class DelegadoEdicao : public QStyledItemDelegate {
+ public:
+  DelegadoEdicao(DBGridModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& idx) const override {
+    const DBGridColumn& c = model_->Columns(idx.column());
+    db::Field* f = model_->columnField(idx.column());
+    if (!f) return nullptr;
+    if (!c.ImageItems.isEmpty()) {
+      auto* cb = new QComboBox(parent);
+      for (const auto& item : c.ImageItems) cb->addItem(item.Description, item.Value);
+      return cb;
+    }
+    if (campoData(f->DataType())) {
+      auto* de = new QDateEdit(parent);
+      de->setDisplayFormat(f->DataType() == db::FieldType::Date ? QStringLiteral("dd/MM/yyyy")
+                                                                 : QStringLiteral("dd/MM/yyyy HH:mm"));
+      de->setCalendarPopup(true);
+      return de;
+    }
+    auto* le = new QLineEdit(parent);
+    if (campoNumerico(f->DataType())) le->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (!campoNumerico(f->DataType()) && f->Size() > 0) le->setMaxLength(f->Size());
+    return le;
+  }
+
+  void setEditorData(QWidget* editor, const QModelIndex& idx) const override {
+    const QVariant v = idx.data(Qt::EditRole);
+    if (auto* cb = qobject_cast<QComboBox*>(editor)) {
+      cb->setCurrentIndex(std::max(0, cb->findData(v)));
+    } else if (auto* de = qobject_cast<QDateEdit*>(editor)) {
+      de->setDateTime(v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime());
+      if (!v.isValid() || v.isNull()) de->setDate(QDate::currentDate());
+    } else if (auto* le = qobject_cast<QLineEdit*>(editor)) {
+      le->setText(v.toString());
+      le->selectAll();
+    }
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& idx) const override {
+    db::Field* f = model_->columnField(idx.column());
+    if (auto* cb = qobject_cast<QComboBox*>(editor))
+      model->setData(idx, cb->currentData(), Qt::EditRole);
+    else if (auto* de = qobject_cast<QDateEdit*>(editor))
+      model->setData(idx, f && f->DataType() == db::FieldType::Date ? QVariant(de->date()) : QVariant(de->dateTime()),
+                     Qt::EditRole);
+    else if (auto* le = qobject_cast<QLineEdit*>(editor))
+      model->setData(idx, le->text(), Qt::EditRole);
+  }
+
+ private:
+  DBGridModel* model_;
+};
+
+}  // namespace
 
 // ================================================================ DBGridModel
 
@@ -179,6 +246,17 @@ QVariant DBGridModel::data(const QModelIndex& idx, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       return isBool ? QVariant() : QVariant(cellText(idx.row(), idx.column()));
+    case Qt::EditRole: {
+      if (!f || isBool) return QVariant();
+      const QVariant v = dataSet()->valueAt(idx.row(), f->Index());
+      if (!c.ImageItems.isEmpty() || campoData(f->DataType())) return v;
+      if (campoNumerico(f->DataType()) && !v.isNull()) {
+        if (!f->EditFormat.isEmpty()) return txt::FormatFloat(f->EditFormat, v.toDouble());
+        if (f->DataType() == db::FieldType::Float || f->DataType() == db::FieldType::Numeric)
+          return txt::FormatFloat(QStringLiteral("0.00"), v.toDouble());
+      }
+      return textoValor(f->DataType(), v);
+    }
     case Qt::CheckStateRole:
       if (!isBool) return QVariant();
       return dataSet()->valueAt(idx.row(), f->Index()).toBool() ? Qt::Checked : Qt::Unchecked;
@@ -207,6 +285,50 @@ QVariant DBGridModel::data(const QModelIndex& idx, int role) const {
     default:
       return QVariant();
   }
+}
+
+Qt::ItemFlags DBGridModel::flags(const QModelIndex& idx) const {
+  Qt::ItemFlags fl = QAbstractTableModel::flags(idx);
+  if (!Editable || !idx.isValid() || idx.column() >= ColumnCount()) return fl;
+  const DBGridColumn& c = effectiveColumns()[static_cast<size_t>(idx.column())];
+  db::Field* f = columnField(idx.column());
+  if (c.ReadOnly || !f || f->ReadOnly) return fl;
+  if (f->DataType() == db::FieldType::Boolean && c.ImageItems.isEmpty()) return fl | Qt::ItemIsUserCheckable;
+  return fl | Qt::ItemIsEditable;
+}
+
+bool DBGridModel::setData(const QModelIndex& idx, const QVariant& value, int role) {
+  const Qt::ItemFlags fl = flags(idx);
+  const bool marca = role == Qt::CheckStateRole && (fl & Qt::ItemIsUserCheckable);
+  if (!(marca || (role == Qt::EditRole && (fl & Qt::ItemIsEditable)))) return false;
+  db::DataSet* ds = dataSet();
+  db::Field* f = columnField(idx.column());
+  bool gravou = false;
+  ExecutarAcao([&] {
+    try {
+      if (ds->RecNo() != idx.row() + 1) ds->setRecNo(idx.row() + 1);
+      if (ds->State() == db::DataSetState::Browse) ds->Edit();
+      if (marca)
+        f->setAsBoolean(value.toInt() == Qt::Checked);
+      else if (value.typeId() == QMetaType::QString && campoNumerico(f->DataType())) {
+        // "1.234,56": the dots group thousands when a comma marks the decimals
+        QString t = value.toString().trimmed();
+        if (t.contains(QLatin1Char(','))) t.remove(QLatin1Char('.'));
+        f->setAsString(t);
+      }
+      else if (value.typeId() == QMetaType::QString)
+        f->setAsString(value.toString());
+      else
+        f->setValue(value);
+      ds->Post();
+      gravou = true;
+    } catch (...) {
+      // A refused change is taken back, the record as it was.
+      if (ds->State() == db::DataSetState::Edit || ds->State() == db::DataSetState::Insert) ds->Cancel();
+      throw;
+    }
+  });
+  return gravou;
 }
 
 QVariant DBGridModel::headerData(int section, Qt::Orientation o, int role) const {
@@ -240,6 +362,14 @@ void DBGrid::setColumnAutoWidth(bool on) {
 }
 
 void DBGrid::setMinimumColumnWidth(int width) { horizontalHeader()->setMinimumSectionSize(width); }
+
+void DBGrid::setEditable(bool on) {
+  model_->Editable = on;
+  if (on && !qobject_cast<DelegadoEdicao*>(itemDelegate())) setItemDelegate(new DelegadoEdicao(model_, this));
+  setEditTriggers(on ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                        QAbstractItemView::AnyKeyPressed)
+                     : QAbstractItemView::NoEditTriggers);
+}
 
 void DBGrid::applyColumns() {
   QHeaderView* h = horizontalHeader();

@@ -12,6 +12,14 @@
 // set's current record, double click and Enter reported to the form,
 // alternating row colours, optional sort by a header click, and the
 // "columns fitted to the width" layout of the older grids.
+//
+// An editable grid (setEditable) edits its cells in place: a cell's editor
+// follows its field (a date box, a number box with the display format's
+// decimals, a list for an image-combo column, a line for text, up to the
+// field's size) and each change is posted at once, so the data set's own
+// checks (BeforePost, field guards) run per cell; a refused change is taken
+// back and its message shown. Columns and fields marked ReadOnly stay as
+// they are.
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QTableView>
@@ -40,6 +48,7 @@ struct DBGridColumn {
     QVariant Value;
   };
   QVector<ImageItem> ImageItems;
+  bool ReadOnly = false;   // not edited in an editable grid
 };
 
 // Look of one row (or cell), for row styles and the zebra rows.
@@ -86,6 +95,12 @@ class DBGridModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation o, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // Writes an edited cell into its record and posts it (EditRole only).
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+  // Cells may be edited (see DBGrid::setEditable).
+  bool Editable = false;
 
  signals:
   // The columns were rebuilt or changed: the view lays them out again.
@@ -124,6 +139,9 @@ class DBGrid : public QTableView {
   QString EmptyText;
   // Smallest width of any column.
   void setMinimumColumnWidth(int width);
+  // Cells are edited in place (double click, F2 or typing over a cell).
+  void setEditable(bool on);
+  bool editable() const { return model_->Editable; }
 
   // Moves the selection to the data set's current record.
   void syncToRecord();
