@@ -129,6 +129,20 @@ TfrmItensVenda::TfrmItensVenda(QWidget* sender, int id_venda_, int id_cliente_, 
   dsItens = new dbui::DataSource(qrItens, this);
   cxGridItens = new dbui::DBGrid(PnlDados);
   cxGridItens->setDataSource(dsItens);
+  cxGridItens->setObjectName(QStringLiteral("cxGridItens"));
+  {
+    dbui::DBGridModel* m = cxGridItens->gridModel();
+    m->addColumn(QStringLiteral("ordem_item"), QStringLiteral("Item"));
+    m->addColumn(QStringLiteral("descricao_item"), QStringLiteral("Produto"));
+    m->addColumn(QStringLiteral("qtdevenda"), QStringLiteral("Qtde")).DisplayFormat = QStringLiteral("0.000");
+    m->addColumn(QStringLiteral("vlrvenda"), QStringLiteral("Vl. Unit.")).DisplayFormat = QStringLiteral("#,##0.00");
+    m->addColumn(QStringLiteral("acrescimo"), QStringLiteral("Taxa")).DisplayFormat = QStringLiteral("#,##0.00");
+    m->addColumn(QStringLiteral("valor_desconto"), QStringLiteral("Desconto")).DisplayFormat =
+        QStringLiteral("#,##0.00");
+    m->addColumn(QStringLiteral("valor_total"), QStringLiteral("Total")).DisplayFormat = QStringLiteral("#,##0.00");
+    // The row's own delete button: that item is removed as "Excluir Item" removes the current one.
+    m->addButtonColumn(QStringLiteral("Excluir"), [this] { btExcluirItemClick(); });
+  }
   // An item the import could not match to a product is drawn in red.
   cxGridItens->gridModel()->OnGetRowStyle = [this](int row) -> std::optional<dbui::RowStyle> {
     if (!cxGridItens->gridModel()->value(row, QStringLiteral("item_nao_vinculado")).toBool()) return std::nullopt;
@@ -712,6 +726,16 @@ void TfrmItensVenda::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
   }
 }
 
+void TfrmItensVenda::ControlKeyDown(QObject* control, int& Key, Qt::KeyboardModifiers Shift) {
+  TfrmModelo::ControlKeyDown(control, Key, Shift);
+  const bool linhaCodigo = control == edCodigo || control == edQuantidade || control == edValorUnit ||
+                           control == edObservacao;
+  if (Key == Qt::Key_F12 && linhaCodigo) {
+    Key = 0;
+    executar([this] { ObservacaoUltimoItem(); });
+  }
+}
+
 // ----------------------------------------------------------------- items
 
 void TfrmItensVenda::btProdutoClick() {
@@ -792,6 +816,12 @@ void TfrmItensVenda::btObsClick() {
   cdsObservacoes->Post();
   AbrirItens();
   qrItens->Locate(QStringLiteral("nro_item"), item);
+}
+
+void TfrmItensVenda::ObservacaoUltimoItem() {
+  if (b_visualizar || !qrItens->Active() || qrItens->IsEmpty()) return;
+  qrItens->Last();
+  btObsClick();
 }
 
 void TfrmItensVenda::DescontoItem() {

@@ -5,6 +5,9 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QApplication>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -24,6 +27,32 @@ bool campoData(db::FieldType t) { return t == db::FieldType::Date || t == db::Fi
 class DelegadoEdicao : public QStyledItemDelegate {
  public:
   DelegadoEdicao(DBGridModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& idx) const override {
+    if (!botao(idx)) return QStyledItemDelegate::paint(p, option, idx);
+    QStyleOptionButton b;
+    b.rect = option.rect.adjusted(2, 1, -2, -1);
+    b.text = model_->Columns(idx.column()).ButtonCaption;
+    b.state = QStyle::State_Enabled | QStyle::State_Raised;
+    const QWidget* w = option.widget;
+    (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &b, p, w);
+  }
+
+  bool editorEvent(QEvent* e, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                   const QModelIndex& idx) override {
+    if (!botao(idx)) return QStyledItemDelegate::editorEvent(e, model, option, idx);
+    if (e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && option.rect.contains(
+            static_cast<QMouseEvent*>(e)->position().toPoint()))
+      model_->clickButton(idx.row(), idx.column());
+    // The button takes its presses: they neither edit nor start a drag.
+    return e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
+           e->type() == QEvent::MouseButtonDblClick;
+  }
+
+  bool botao(const QModelIndex& idx) const {
+    return idx.isValid() && idx.column() < model_->ColumnCount() && model_->Columns(idx.column()).isButton();
+  }
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& idx) const override {
     const DBGridColumn& c = model_->Columns(idx.column());
@@ -145,6 +174,28 @@ void DBGridModel::CreateAllItems() {
   emit currentRecordChanged();
 }
 
+DBGridColumn& DBGridModel::addButtonColumn(const QString& buttonCaption, std::function<void()> onClick) {
+  DBGridColumn& c = addColumn(QString());
+  c.ButtonCaption = buttonCaption;
+  c.OnButtonClick = std::move(onClick);
+  c.FitToContent = true;
+  columnsChanged();
+  return c;
+}
+
+bool DBGridModel::clickButton(int row, int column) {
+  if (column < 0 || column >= ColumnCount() || row < 0 || row >= rowCount()) return false;
+  const DBGridColumn& c = effectiveColumns()[static_cast<size_t>(column)];
+  if (!c.isButton()) return false;
+  const std::function<void()> acao = c.OnButtonClick;
+  ExecutarAcao([&] {
+    db::DataSet* ds = dataSet();
+    if (ds->RecNo() != row + 1) ds->setRecNo(row + 1);
+    acao();
+  });
+  return true;
+}
+
 DBGridColumn& DBGridModel::addColumn(const QString& fieldName, const QString& caption) {
   beginResetModel();
   ownColumns_ = true;
@@ -243,6 +294,7 @@ QVariant DBGridModel::data(const QModelIndex& idx, int role) const {
   const DBGridColumn& c = effectiveColumns()[static_cast<size_t>(idx.column())];
   db::Field* f = columnField(idx.column());
   const bool isBool = f && f->DataType() == db::FieldType::Boolean && c.ImageItems.isEmpty();
+  if (c.isButton()) return role == Qt::DisplayRole ? QVariant(c.ButtonCaption) : QVariant();
   switch (role) {
     case Qt::DisplayRole:
       return isBool ? QVariant() : QVariant(cellText(idx.row(), idx.column()));
@@ -343,6 +395,7 @@ QVariant DBGridModel::headerData(int section, Qt::Orientation o, int role) const
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DBGridModel(this)) {
   setModel(model_);
+  setItemDelegate(new DelegadoEdicao(model_, this));
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -365,7 +418,6 @@ void DBGrid::setMinimumColumnWidth(int width) { horizontalHeader()->setMinimumSe
 
 void DBGrid::setEditable(bool on) {
   model_->Editable = on;
-  if (on && !qobject_cast<DelegadoEdicao*>(itemDelegate())) setItemDelegate(new DelegadoEdicao(model_, this));
   setEditTriggers(on ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                         QAbstractItemView::AnyKeyPressed)
                      : QAbstractItemView::NoEditTriggers);

@@ -19,7 +19,7 @@
 // field's size) and each change is posted at once, so the data set's own
 // checks (BeforePost, field guards) run per cell; a refused change is taken
 // back and its message shown. Columns and fields marked ReadOnly stay as
-// they are.
+// they are. A button column (addButtonColumn) draws a button in every row.
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QTableView>
@@ -49,6 +49,11 @@ struct DBGridColumn {
   };
   QVector<ImageItem> ImageItems;
   bool ReadOnly = false;   // not edited in an editable grid
+  // Button column (no field): each row shows a button with this caption; a
+  // click makes its row the current record and runs OnButtonClick.
+  QString ButtonCaption;
+  std::function<void()> OnButtonClick;
+  bool isButton() const { return static_cast<bool>(OnButtonClick); }
 };
 
 // Look of one row (or cell), for row styles and the zebra rows.
@@ -71,6 +76,10 @@ class DBGridModel : public QAbstractTableModel {
   // One column per field of the open data set, in field order (replaces the columns).
   void CreateAllItems();
   DBGridColumn& addColumn(const QString& fieldName, const QString& caption = QString());
+  // A button in every row (after the columns so far).
+  DBGridColumn& addButtonColumn(const QString& buttonCaption, std::function<void()> onClick);
+  // Runs the button of the row (as its click does); false when the column has none.
+  bool clickButton(int row, int column);
   void clearColumns();
   int ColumnCount() const;
   DBGridColumn& Columns(int i);
