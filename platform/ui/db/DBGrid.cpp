@@ -295,6 +295,18 @@ QVariant DBGridModel::data(const QModelIndex& idx, int role) const {
   db::Field* f = columnField(idx.column());
   const bool isBool = f && f->DataType() == db::FieldType::Boolean && c.ImageItems.isEmpty();
   if (c.isButton()) return role == Qt::DisplayRole ? QVariant(c.ButtonCaption) : QVariant();
+  if (!c.ImageItems.isEmpty() && f &&
+      (role == Qt::DisplayRole || role == Qt::DecorationRole || role == Qt::ToolTipRole)) {
+    // An item with a picture of the image list shows the picture, its description as the tooltip.
+    const QVariant v = dataSet()->valueAt(idx.row(), f->Index());
+    for (const auto& item : c.ImageItems) {
+      if (v.isNull() || db::compareValues(item.Value, v) != 0) continue;
+      if (item.ImageIndex < 0 || item.ImageIndex >= Images.size()) break;
+      if (role == Qt::DecorationRole) return Images[item.ImageIndex];
+      if (role == Qt::ToolTipRole) return item.Description;
+      return QVariant();
+    }
+  }
   switch (role) {
     case Qt::DisplayRole:
       return isBool ? QVariant() : QVariant(cellText(idx.row(), idx.column()));

@@ -22,6 +22,7 @@
 // they are. A button column (addButtonColumn) draws a button in every row.
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QIcon>
 #include <QTableView>
 #include <QVector>
 #include <deque>
@@ -89,6 +90,11 @@ class DBGridModel : public QAbstractTableModel {
   // A column is shown when it and its field are visible.
   bool columnShown(int column) const;
   db::Field* columnField(int column) const;
+
+  // ----- images of the image-combo columns
+  // The grid's image list: an item whose ImageIndex names one of these shows
+  // the picture (its description becomes the cell's tooltip) instead of the text.
+  QVector<QIcon> Images;
 
   // ----- row styles
   // Alternating rows (the zebra styles); invalid colours switch them off.
