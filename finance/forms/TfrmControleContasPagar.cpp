@@ -516,7 +516,9 @@ rel::Relatorio TfrmControleContasPagar::RelatorioLista() const {
   rel::Relatorio r(QStringLiteral("RELATÓRIO DE CONTAS A PAGAR"));
   r.cabecalho << Projeto.sEmp << LinhaFiltro();
   r.rodape = app::agora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+  r.paginacao = QStringLiteral("Página %1 / %2");
   auto& t = r.adicionar<rel::BlocoTabela>();
+  t.rotuloTotal = QStringLiteral("TOTAL");
   t.colunas = {{QStringLiteral("VENCIMENTO"), QStringLiteral("data_vencimento"), 1.2, rel::Formato::Data},
                {QStringLiteral("NOTA"), QStringLiteral("nota"), 0.8, rel::Formato::Inteiro},
                {QStringLiteral("VALOR"), QStringLiteral("valor"), 1.1, rel::Formato::Moeda, true},

@@ -532,8 +532,11 @@ TEST_F(ControlePagarTest, TheA4Report) {
   for (const char* esperado :
        {"RELATÓRIO DE CONTAS A PAGAR", "Situação: Todos | Período de Vencimento: 01/03/2027 a 31/03/2027", "VENCIMENTO",
         "NOTA", "VALOR", "DOC.", "EMISSAO", "FORNECEDOR", "VL. PAGO", "PAGAMENTO", "15/03/2027", "NF-10",
-        "DISTRIBUIDORA SUL", "GAS NORTE", "30,00", "40,50", "70,50", "10/03/2027"})
+        "DISTRIBUIDORA SUL", "GAS NORTE", "30,00", "40,50", "70,50", "10/03/2027", "TOTAL", "Página 1 / 1"})
     EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+  // The footer as the layout gives it, not the engine's own.
+  EXPECT_FALSE(texto.contains(QStringLiteral("Página 1 de 1"))) << texto.toStdString();
+  EXPECT_FALSE(texto.contains(QStringLiteral("Total "))) << texto.toStdString();
   f->rbTodasDatas->setChecked(true);
   f->cbSituacao->setCurrentIndex(3);
   EXPECT_EQ(f->LinhaFiltro(), QStringLiteral("Situação: Pagas | Período de Vencimento: TODOS"));
