@@ -51,8 +51,7 @@ namespace {
 // The control is the in-place editor of a grid cell (it sits on the grid's viewport).
 bool EditorDeCelula(const QWidget* w) {
   for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-    if (auto* v = qobject_cast<const QAbstractItemView*>(p->parentWidget()); v && v->viewport() == p)
-      return v->state() == QAbstractItemView::EditingState;
+    if (auto* v = qobject_cast<const QAbstractItemView*>(p->parentWidget()); v && v->viewport() == p) return true;
   return false;
 }
 }  // namespace

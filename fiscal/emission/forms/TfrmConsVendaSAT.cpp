@@ -297,6 +297,7 @@ TfrmConsVendaSAT::TfrmConsVendaSAT(QWidget* owner) : TfrmModelo(owner) {
 void TfrmConsVendaSAT::FormShow() {
   TfrmModelo::FormShow();
   grupoTipoFiscal->button(LerUtilizaSAT() ? 0 : 1)->setChecked(true);
+  cxGrid2DBTableView1->EmptyText.clear();
   dtpDataInicial->setFocus();
 }
 

@@ -150,8 +150,9 @@ class DBGrid : public QTableView {
   // Columns share the grid's width (the older "column auto width").
   void setColumnAutoWidth(bool on);
   bool columnAutoWidth() const { return autoWidth_; }
-  // Text painted over an empty grid.
-  QString EmptyText;
+  // Text painted over an empty grid: the grids' own "<Sem dados para exibir>"
+  // unless the form clears it (or gives its own).
+  QString EmptyText = QStringLiteral("<Sem dados para exibir>");
   // Smallest width of any column.
   void setMinimumColumnWidth(int width);
   // Cells are edited in place (double click, F2 or typing over a cell).

@@ -200,6 +200,7 @@ TEST_F(ConsultaVendasFiscaisTest, RowsCarryTheirStateTypeAndCashSession) {
 // the current row.
 TEST_F(ConsultaVendasFiscaisTest, TheGridsPopupMenuRunsItsCommands) {
   auto f = browser();
+  EXPECT_TRUE(f->cxGrid2DBTableView1->EmptyText.isEmpty());  // cleared when shown
   EXPECT_EQ(f->cxGrid2DBTableView1->contextMenuPolicy(), Qt::CustomContextMenu);
   QStringList itens;
   for (QAction* a : f->ppmConfig->actions())

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 
 #include "platform/db/MemTable.h"
@@ -365,6 +366,31 @@ TEST_F(DataControlsTest, EditableGridWritesEachCellAndPostsIt) {
   EXPECT_TRUE(g.gridModel()->setData(ativo, Qt::Unchecked, Qt::CheckStateRole));
   t->setRecNo(2);
   EXPECT_FALSE(t->FieldByName(QStringLiteral("ATIVO")).AsBoolean());
+}
+
+}  // namespace
+
+namespace {
+
+// An empty grid shows the grids' own "<Sem dados para exibir>"; a form that
+// clears the text leaves the empty grid blank.
+TEST_F(DataControlsTest, AnEmptyGridShowsItsEmptyTextUnlessCleared) {
+  t->EmptyDataSet();
+  dbui::DBGrid g;
+  g.setDataSource(src);
+  g.resize(300, 120);
+  EXPECT_EQ(g.EmptyText, QStringLiteral("<Sem dados para exibir>"));
+  const QImage comTexto = g.grab().toImage();
+  g.EmptyText.clear();
+  const QImage vazio = g.grab().toImage();
+  EXPECT_NE(comTexto, vazio);
+  t->Append();
+  t->FieldByName(QStringLiteral("ID")).setAsInteger(1);
+  t->Post();
+  g.EmptyText = QStringLiteral("<Sem dados para exibir>");
+  const QImage comLinha = g.grab().toImage();
+  g.EmptyText.clear();
+  EXPECT_EQ(comLinha, g.grab().toImage());  // with a row no text is painted
 }
 
 }  // namespace
