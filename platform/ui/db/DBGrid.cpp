@@ -316,8 +316,10 @@ QVariant DBGridModel::data(const QModelIndex& idx, int role) const {
       if (!c.ImageItems.isEmpty() || campoData(f->DataType())) return v;
       if (campoNumerico(f->DataType()) && !v.isNull()) {
         if (!f->EditFormat.isEmpty()) return txt::FormatFloat(f->EditFormat, v.toDouble());
-        if (f->DataType() == db::FieldType::Float || f->DataType() == db::FieldType::Numeric)
-          return txt::FormatFloat(QStringLiteral("0.00"), v.toDouble());
+        // The decimals the column shows, without the thousands separators.
+        QString formato = c.DisplayFormat.isEmpty() ? f->DisplayFormat : c.DisplayFormat;
+        formato.remove(QLatin1Char(','));
+        if (!formato.isEmpty()) return txt::FormatFloat(formato, v.toDouble());
       }
       return textoValor(f->DataType(), v);
     }

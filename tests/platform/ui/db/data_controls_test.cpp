@@ -301,6 +301,7 @@ TEST_F(DataControlsTest, EditableGridWritesEachCellAndPostsIt) {
   t->addField(QStringLiteral("ATIVO"), FieldType::Boolean);
   t->addField(QStringLiteral("VENC"), FieldType::Date);
   t->CreateDataSet();
+  t->FieldByName(QStringLiteral("VALOR")).DisplayFormat = QStringLiteral("#,##0.00");
   add(1, QStringLiteral("um"), 1234.5, 4);
   add(2, QStringLiteral("dois"), 2, 4);
   add(3, QStringLiteral("tres"), 0.25, 4);
@@ -344,7 +345,7 @@ TEST_F(DataControlsTest, EditableGridWritesEachCellAndPostsIt) {
       EXPECT_TRUE(v.isNull()) << c.campo;
   }
   EXPECT_EQ(posts, static_cast<int>(std::size(casos)));
-  // The editor starts from the stored value, in the grid's own writing.
+  // The editor starts from the stored value with the decimals shown, no thousands separator.
   t->setRecNo(1);
   EXPECT_EQ(g.gridModel()->data(g.gridModel()->index(0, kvtest::ColunaDaGrade(g, QStringLiteral("VALOR"))), Qt::EditRole)
                 .toString(),
