@@ -550,7 +550,7 @@ TEST_F(ItensPedidoTest, TheRowsDeleteButtonAndTheLastItemsObservationKey) {
   // The current row is the first; the button of the second row removes the second.
   f->qrItens->First();
   dialogos->expectQuestion(QStringLiteral("Deseja exluir o registro? Esta ação não pode ser desfeita")).answer(ui::Yes);
-  dialogos->expectInput(QStringLiteral("Cancelamento de item")).answer(QStringLiteral("1"));
+  dialogos->expectQuestion(QStringLiteral("Deseja cancelar este item?")).answer(ui::Yes);
   QStyleOptionViewItem opcao;
   opcao.rect = QRect(0, 0, 60, 22);
   QMouseEvent clique(QEvent::MouseButtonRelease, QPointF(30, 11), QPointF(30, 11), Qt::LeftButton, Qt::LeftButton,
