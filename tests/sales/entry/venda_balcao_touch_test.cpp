@@ -175,8 +175,11 @@ TEST_F(BalcaoTouchTest, CategoriesAndProductsShowTheirPictures) {
   for (QPushButton* b : f->btCategorias) comFigura[b->text()] = !b->icon().isNull();
   EXPECT_EQ(comFigura, (QMap<QString, bool>{{S("LANCHES"), true}, {S("BEBIDAS"), false}, {S("DOCES"), false},
                                              {S("PORCOES"), false}}));
-  for (QPushButton* b : f->btCategorias)
-    if (b->text() == S("LANCHES")) EXPECT_LE(b->iconSize().width(), 64);
+  for (QPushButton* b : f->btCategorias) {
+    if (b->text() == S("LANCHES")) {
+      EXPECT_LE(b->iconSize().width(), 64);
+    }
+  }
   f->CarregarProdutosCategoria(7);
   QMap<QString, bool> produtos;
   for (QPushButton* b : f->btProdutos) produtos[b->text()] = !b->icon().isNull();
