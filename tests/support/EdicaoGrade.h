@@ -33,10 +33,13 @@ inline bool EditarCelula(dbui::DBGrid& g, int linha, const QString& campo, const
   const QModelIndex idx = g.gridModel()->index(linha, ColunaDaGrade(g, campo));
   if (!idx.isValid()) return false;
   g.setCurrentIndex(idx);
+  // The editor is the viewport's new child (closed editors wait for their deletion).
+  const QList<QWidget*> antes = g.viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
   g.edit(idx);
   QWidget* editor = nullptr;
   for (QWidget* w : g.viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QDateEdit*>(w)) editor = w;
+    if (!antes.contains(w) && (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QDateEdit*>(w)))
+      editor = w;
   if (!editor) return false;
   if (auto* cb = qobject_cast<QComboBox*>(editor))
     cb->setCurrentIndex(cb->findText(texto));

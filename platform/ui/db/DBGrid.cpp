@@ -462,6 +462,9 @@ void DBGrid::fitColumn(int column) {
 }
 
 void DBGrid::syncToRecord() {
+  // While a cell is edited the record may move under it (a total summed in
+  // AfterPost): the editor stays where it is until it closes.
+  if (state() == QAbstractItemView::EditingState) return;
   db::DataSet* ds = model_->dataSet();
   syncing_ = true;
   if (ds && ds->Active() && ds->RecNo() > 0 && ds->RecNo() <= model_->rowCount()) {
@@ -474,6 +477,11 @@ void DBGrid::syncToRecord() {
     clearSelection();
   }
   syncing_ = false;
+}
+
+void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  QTableView::closeEditor(editor, hint);
+  syncToRecord();
 }
 
 void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -172,6 +172,8 @@ class DBGrid : public QTableView {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  // An edited cell's editor closed: the selection follows the record again.
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
  private:
   void applyColumns();

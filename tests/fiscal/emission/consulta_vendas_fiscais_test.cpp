@@ -208,12 +208,14 @@ TEST_F(ConsultaVendasFiscaisTest, TheGridsPopupMenuRunsItsCommands) {
   EXPECT_EQ(itens, (QStringList{u("Trocar CONTINGÊNCIA para NÃO FISCAL|Ctrl+N|oculto"), u("Manutenção XML|Ctrl+M")}));
   ASSERT_TRUE(f->qrVendasSAT->Locate(QStringLiteral("id_venda"), 9002));
   QVariantList argumentos;
-  kvtest::ModalScript modal([&](QDialog& d) {
-    argumentos << d.metaObject()->className();
-    return 0;
+  auto anterior = SubstituirFormulario(QStringLiteral("TfrmManutencaoNFCE"), [&](QWidget*, const QVariantList& a) {
+    argumentos = a;
+    return std::make_unique<QDialog>();
   });
+  kvtest::ModalScript modal([](QDialog&) { return 0; });
   f->ManutencaoXML1->trigger();
-  EXPECT_EQ(argumentos, QVariantList{QStringLiteral("TfrmManutencaoNFCE")});
+  SubstituirFormulario(QStringLiteral("TfrmManutencaoNFCE"), anterior);
+  EXPECT_EQ(argumentos, QVariantList{9002});
   dialogos->expectQuestion(u("Deseja realmente transformar esta venda EM CONTINGÊNCIA para NÃO FISCAL?")).answer(ui::No);
   f->T1->trigger();
   EXPECT_EQ(conn().exec(QStringLiteral("select count(*) from venda where ven_001 = 9002 and ven_038 is not null"))

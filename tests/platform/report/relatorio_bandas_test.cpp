@@ -597,7 +597,7 @@ struct ProgressoGravado : TRLProgresso {
 // goes page by page under it; "Cancelar" stops it before the next page and
 // leaves no file; without the flag no window is asked for.
 TEST_F(RelatorioBandas, LongExportsAndPrintsGoUnderTheProgressWindowAndCancel) {
-  Amostra a(QStringLiteral("Relatório longo"), 200);
+  Amostra a(QStringLiteral("Relatório longo"), 400);
   const TRLDocumento doc = a.r.Prepare();
   ASSERT_GE(doc.paginas.size(), 4u);
   auto progresso = std::make_shared<ProgressoGravado>();
