@@ -5,6 +5,7 @@
 //
 //   kvtest::EditarCelula(*f.grdParcelas, 0, "valor", "30,00");
 #include <QApplication>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QKeyEvent>
@@ -49,6 +50,8 @@ inline bool EditarCelula(dbui::DBGrid& g, int linha, const QString& campo, const
     qobject_cast<QLineEdit*>(editor)->setText(texto);
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(editor, &enter);
+  // The delegate commits and closes the editor through a queued call.
+  QCoreApplication::sendPostedEvents(g.itemDelegate(), QEvent::MetaCall);
   return true;
 }
 
