@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -78,7 +79,9 @@ class ProgressoJanela : public TRLProgresso {
  public:
   void Iniciar(const QString& titulo, int paginas) override {
     total_ = paginas;
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    // Windows only in a program with windows, and only on its GUI thread.
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || QThread::currentThread() != app->thread()) return;
     dialogo_ = std::make_unique<QProgressDialog>(QString(), QStringLiteral("Cancelar"), 0, paginas);
     dialogo_->setWindowTitle(titulo.isEmpty() ? QStringLiteral("Impressão") : titulo);
     dialogo_->setWindowModality(Qt::ApplicationModal);
