@@ -105,6 +105,13 @@ int ChecarContaCorrente(QLineEdit* campo, QLabel* nome) {
                       QStringLiteral("Conta corrente"));
 }
 
+int EscolherContaCorrente(QWidget* owner, QLineEdit* campo, QLabel* nome) {
+  const QVariant codigo = BuscarContaCorrente(owner);
+  if (!codigo.isValid()) return 0;
+  campo->setText(codigo.toString());
+  return ChecarContaCorrente(campo, nome);
+}
+
 QVariant BuscarClienteFiado(QWidget* owner) {
   return escolher(owner, QStringLiteral("select cli_001, cli_002 from clientes "), {0, 1},
                   {QStringLiteral("Código"), QStringLiteral("Cliente")}, 1,

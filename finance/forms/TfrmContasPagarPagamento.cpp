@@ -273,11 +273,7 @@ void TfrmContasPagarPagamento::rbOrigemClick() {
 }
 
 void TfrmContasPagarPagamento::btBuscaContaCorrenteClick() {
-  cod_conta_corrente = 0;
-  const QVariant codigo = BuscarContaCorrente(this);
-  if (!codigo.isValid()) return;
-  edCodContaCorrente->setText(codigo.toString());
-  ChecarContaCorrente();
+  cod_conta_corrente = EscolherContaCorrente(this, edCodContaCorrente, lbContaCorrente);
 }
 
 void TfrmContasPagarPagamento::ChecarContaCorrente() {

@@ -291,11 +291,7 @@ void TfrmContasReceberFiadoPagamento::ckCaixaClick() {
 }
 
 void TfrmContasReceberFiadoPagamento::btBuscaContaCorrenteClick() {
-  cod_conta_corrente = 0;
-  const QVariant codigo = BuscarContaCorrente(this);
-  if (!codigo.isValid()) return;
-  edCodContaCorrente->setText(codigo.toString());
-  ChecarContaCorrente();
+  cod_conta_corrente = EscolherContaCorrente(this, edCodContaCorrente, lbContaCorrente);
 }
 
 void TfrmContasReceberFiadoPagamento::ChecarContaCorrente() {

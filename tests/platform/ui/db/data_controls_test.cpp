@@ -22,18 +22,23 @@ class DataControlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     kvtest::ensureQApplication();
+    montar(false);
+    src = new dbui::DataSource(t);
+  }
+  // The table of three records (with a date field VENC when asked).
+  void montar(bool comVencimento) {
     t = std::make_shared<db::MemTable>();
     t->addField(QStringLiteral("ID"), FieldType::Integer);
     t->addField(QStringLiteral("NOME"), FieldType::String, 10);
     t->addField(QStringLiteral("VALOR"), FieldType::Float);
     t->addField(QStringLiteral("SIT"), FieldType::Integer);
     t->addField(QStringLiteral("ATIVO"), FieldType::Boolean);
+    if (comVencimento) t->addField(QStringLiteral("VENC"), FieldType::Date);
     t->CreateDataSet();
     add(1, QStringLiteral("um"), 1234.5, 4);
-    add(2, QStringLiteral("dois"), 2, 3);
+    add(2, QStringLiteral("dois"), 2, comVencimento ? 4 : 3);
     add(3, QStringLiteral("tres"), 0.25, 4);
     t->First();
-    src = new dbui::DataSource(t);
   }
   void TearDown() override { delete src; }
   void add(int id, const QString& nome, double valor, int sit) {
@@ -293,19 +298,8 @@ namespace {
 // An editable grid: each cell's editor writes its record and posts it; a
 // refused value is taken back; read-only columns and read-only grids refuse.
 TEST_F(DataControlsTest, EditableGridWritesEachCellAndPostsIt) {
-  t = std::make_shared<db::MemTable>();
-  t->addField(QStringLiteral("ID"), FieldType::Integer);
-  t->addField(QStringLiteral("NOME"), FieldType::String, 10);
-  t->addField(QStringLiteral("VALOR"), FieldType::Float);
-  t->addField(QStringLiteral("SIT"), FieldType::Integer);
-  t->addField(QStringLiteral("ATIVO"), FieldType::Boolean);
-  t->addField(QStringLiteral("VENC"), FieldType::Date);
-  t->CreateDataSet();
+  montar(true);
   t->FieldByName(QStringLiteral("VALOR")).DisplayFormat = QStringLiteral("#,##0.00");
-  add(1, QStringLiteral("um"), 1234.5, 4);
-  add(2, QStringLiteral("dois"), 2, 4);
-  add(3, QStringLiteral("tres"), 0.25, 4);
-  t->First();
   src->setDataSet(t);
   dbui::DBGrid g;
   g.setDataSource(src);
