@@ -85,13 +85,15 @@ void TClienteIFood::Cabecalho() {
   FAPI.CustomHeaders = {{"cache-control", "no-cache"}, {"Accept", "application/json"}};
 }
 
-QString TClienteIFood::Executar(const QByteArray& metodo, const QString& endereco, const QStringList& corpo) {
+QString TClienteIFood::Executar(const QByteArray& metodo, const QString& endereco, const QStringList& corpo,
+                                const QList<QPair<QByteArray, QByteArray>>& cabecalhos) {
   GerarToken();
   Cabecalho();
   FAPI.URL = endereco;
   FAPI.Method = metodo;
   FAPI.Params = corpo;
   FAPI.CustomHeaders.append({"Authorization", "Bearer " + FConfiguracao.TOKEN.toUtf8()});
+  FAPI.CustomHeaders.append(cabecalhos);
   FUltimaResposta = FAPI.Consumir();
   return FUltimaResposta;
 }

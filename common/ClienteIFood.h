@@ -145,8 +145,10 @@ class TClienteIFood {
   // The name a cancelled order's file takes.
   virtual QString NomeArquivoCancelado(const QString& ShortReference) const = 0;
 
-  // One API call: token, request preparation, bearer token, send.
-  QString Executar(const QByteArray& metodo, const QString& endereco, const QStringList& corpo = {});
+  // One API call: token, request preparation, bearer token (and the extra
+  // headers given), send.
+  QString Executar(const QByteArray& metodo, const QString& endereco, const QStringList& corpo = {},
+                   const QList<QPair<QByteArray, QByteArray>>& cabecalhos = {});
   void Cabecalho();
   void ExibirLog(const QString& texto);
   // Runs the renewal when the token is expired, under the token lock, after

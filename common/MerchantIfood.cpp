@@ -1,5 +1,7 @@
 #include "common/MerchantIfood.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
@@ -104,6 +106,13 @@ void TMerchantIfood::GravarToken(const QString& resposta) {
 
 // ---------------------------------------------------------------- operations
 
+QString TMerchantIfood::MerchantsPolling(const QString& merchantId) {
+  QStringList lojas;
+  for (const QString& m : merchantId.split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts))
+    if (!lojas.contains(m)) lojas << m;
+  return lojas.join(QLatin1Char(','));
+}
+
 void TMerchantIfood::ACK(const QString& reference) {
   const nlohmann::json corpo = nlohmann::json::array({{{"id", reference.toStdString()}}});
   Executar("POST", FConfiguracao.API + QStringLiteral("order/v1.0/events/acknowledgment"),
@@ -112,7 +121,12 @@ void TMerchantIfood::ACK(const QString& reference) {
 
 QString TMerchantIfood::Polling() {
   ExibirLog(QStringLiteral("Buscando pedidos IFOOD"));
-  const QString r = Executar("GET", FConfiguracao.API + QStringLiteral("order/v1.0/events:polling"));
+  // Only this installation's stores: a token that serves several merchants
+  // would otherwise hand over (and have acknowledged here) another store's events.
+  QList<QPair<QByteArray, QByteArray>> cabecalhos;
+  const QString lojas = MerchantsPolling(FConfiguracao.MerchantID);
+  if (!lojas.isEmpty()) cabecalhos.append({"x-polling-merchants", lojas.toUtf8()});
+  const QString r = Executar("GET", FConfiguracao.API + QStringLiteral("order/v1.0/events:polling"), {}, cabecalhos);
   if (FAPI.resposeCode == 204) ExibirLog(QStringLiteral("sem pedidos novos"));
   return r;
 }

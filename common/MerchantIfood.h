@@ -19,7 +19,11 @@ class TMerchantIfood : public TClienteIFood {
   TMerchantPedido* Pedido = nullptr;
 
   void ACK(const QString& reference);
+  // The events of this installation's stores: the poll names them in
+  // x-polling-merchants (the setting's merchant ids, separated by commas,
+  // semicolons or blanks); none set: the header is left out.
   QString Polling();
+  static QString MerchantsPolling(const QString& merchantId);
   QString BuscarPedido(const QString& reference);
   void ConfimarPedido(const QString& reference) override;
   QString ConfirmarDispacho(const QString& reference) override;

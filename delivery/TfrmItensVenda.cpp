@@ -129,8 +129,9 @@ TfrmItensVenda::TfrmItensVenda(QWidget* sender, int id_venda_, int id_cliente_, 
   dsItens = new dbui::DataSource(qrItens, this);
   cxGridItens = new dbui::DBGrid(PnlDados);
   cxGridItens->setDataSource(dsItens);
+  cxGridItens->setObjectName(QStringLiteral("cxGridItens"));
   {
-    auto* m = cxGridItens->gridModel();
+    dbui::DBGridModel* m = cxGridItens->gridModel();
     const QString dinheiro = QStringLiteral("#,##0.00");
     m->addColumn(QStringLiteral("ordem_item"), QStringLiteral("Item")).Width = 50;
     m->addColumn(QStringLiteral("descricao_item"), QStringLiteral("Produto"));
@@ -141,7 +142,8 @@ TfrmItensVenda::TfrmItensVenda(QWidget* sender, int id_venda_, int id_cliente_, 
     m->addColumn(QStringLiteral("valor_total"), QStringLiteral("Total")).DisplayFormat = dinheiro;
     for (int i = 0; i < m->ColumnCount(); ++i)
       if (m->Columns(i).FieldName != QLatin1String("descricao_item")) m->Columns(i).FitToContent = true;
-    m->columnsChanged();
+    // The row's own delete button: that item is removed as "Excluir Item" removes the current one.
+    m->addButtonColumn(QStringLiteral("Excluir"), [this] { btExcluirItemClick(); });
   }
   // An item the import could not match to a product is drawn in red.
   cxGridItens->gridModel()->OnGetRowStyle = [this](int row) -> std::optional<dbui::RowStyle> {
@@ -728,6 +730,16 @@ void TfrmItensVenda::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
   }
 }
 
+void TfrmItensVenda::ControlKeyDown(QObject* control, int& Key, Qt::KeyboardModifiers Shift) {
+  TfrmModelo::ControlKeyDown(control, Key, Shift);
+  const bool linhaCodigo = control == edCodigo || control == edQuantidade || control == edValorUnit ||
+                           control == edObservacao;
+  if (Key == Qt::Key_F12 && linhaCodigo) {
+    Key = 0;
+    executar([this] { ObservacaoUltimoItem(); });
+  }
+}
+
 // ----------------------------------------------------------------- items
 
 void TfrmItensVenda::btProdutoClick() {
@@ -808,6 +820,12 @@ void TfrmItensVenda::btObsClick() {
   cdsObservacoes->Post();
   AbrirItens();
   qrItens->Locate(QStringLiteral("nro_item"), item);
+}
+
+void TfrmItensVenda::ObservacaoUltimoItem() {
+  if (b_visualizar || !qrItens->Active() || qrItens->IsEmpty()) return;
+  qrItens->Last();
+  btObsClick();
 }
 
 void TfrmItensVenda::DescontoItem() {

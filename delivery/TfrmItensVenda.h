@@ -140,11 +140,14 @@ class TfrmItensVenda : public TfrmModelo {
   // ----- handlers
   void FormShow() override;
   void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+  void ControlKeyDown(QObject* control, int& Key, Qt::KeyboardModifiers Shift) override;
   void closeEvent(QCloseEvent* e) override;
   void btEditarClick();
   void btProdutoClick();
   void btClienteClick();
   void btObsClick();
+  // F12 in the code line: the observation of the list's last item (F4 is the current one's).
+  void ObservacaoUltimoItem();
   void btAtualizarClick();
   void btConfirmarClick();
   void btAgendarClick();

@@ -488,7 +488,7 @@ void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& mon
                static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter), relatorio.expandir(relatorio.rodape));
   p.drawText(QRectF(esquerda, montagem.altura - e.margem - hRodape, largura, hRodape),
              static_cast<int>(Qt::AlignRight | Qt::AlignVCenter),
-             QStringLiteral("Página %1 de %2").arg(pagina + 1).arg(montagem.paginas.size()));
+             relatorio.paginacao.arg(pagina + 1).arg(montagem.paginas.size()));
   p.restore();
 }
 

@@ -223,6 +223,8 @@ class Relatorio {
   // (quotes included); a name without a value shows empty.
   QMap<QString, QString> variaveis;
   QString rodape;            // text at the foot of every page, left of the page number
+  // The page number at the foot of every page: %1 the page, %2 the pages.
+  QString paginacao = QStringLiteral("Página %1 de %2");
   QString expandir(const QString& texto) const;
   // The page (tenths of a point): A4 unless changed. A height of 0 makes one
   // page as tall as the report (the roll templates).

@@ -93,6 +93,11 @@ mail::Mensagem MensagemEmail(const QString& remetente, const QString& destinatar
 
 bool EnviarEmail(const QString& destinatario, const QString& assunto, const QString& mensagem,
                  const QStringList& anexos) {
+  return EnviarEmail(destinatario, assunto, mensagem, anexos, {}, {});
+}
+
+bool EnviarEmail(const QString& destinatario, const QString& assunto, const QString& mensagem,
+                 const QStringList& anexos, const QStringList& copiasOcultas, const QStringList& responderPara) {
   mail::Resultado r;
   try {
     const ContaEmail conta = LerContaEmail();
@@ -101,7 +106,12 @@ bool EnviarEmail(const QString& destinatario, const QString& assunto, const QStr
                            .usuario = conta.remetente,
                            .senha = conta.senha,
                            .caFile = conta.caFile};
-    r = mail::enviar(smtp, MensagemEmail(conta.remetente, destinatario, assunto, mensagem, anexos));
+    mail::Mensagem m = MensagemEmail(conta.remetente, destinatario, assunto, mensagem, anexos);
+    for (const QString& e : copiasOcultas)
+      if (!e.trimmed().isEmpty()) m.copiasOcultas << mail::Endereco{e.trimmed(), QString()};
+    for (const QString& e : responderPara)
+      if (!e.trimmed().isEmpty()) m.responderPara << mail::Endereco{e.trimmed(), QString()};
+    r = mail::enviar(smtp, m);
   } catch (const std::exception& e) {
     r = mail::Resultado{false, QString::fromUtf8(e.what())};
   }
@@ -151,9 +161,8 @@ void TEmailSistema::Send() {
     anexos << caminho;
   }
   const QString texto = corpoAlternativo_.isEmpty() ? corpo_ : corpoAlternativo_;
-  bool ok = true;
-  if (!destinatarios_.isEmpty()) ok = EnviarEmail(destinatarios_.join(QLatin1Char(';')), assunto_, texto, anexos);
-  for (const QString& oculta : std::as_const(copiasOcultas_))
-    ok = EnviarEmail(oculta, assunto_, texto, anexos) && ok;
-  enviado_ = ok;
+  // One message: the recipients and copies in its To header, the blind copies
+  // only in the envelope, the reply-to addresses in its Reply-To header.
+  enviado_ = EnviarEmail(destinatarios_.join(QLatin1Char(';')), assunto_, texto, anexos, copiasOcultas_,
+                         responderPara_);
 }

@@ -48,14 +48,18 @@ mail::Mensagem MensagemEmail(const QString& remetente, const QString& destinatar
 // left as they are. Safe on any thread. True when it was sent.
 bool EnviarEmail(const QString& destinatario, const QString& assunto, const QString& mensagem,
                  const QStringList& anexos);
+// The same with blind copies (recipients of the one message, named in no
+// header) and the addresses a reply goes to (its Reply-To header).
+bool EnviarEmail(const QString& destinatario, const QString& assunto, const QString& mensagem,
+                 const QStringList& anexos, const QStringList& copiasOcultas, const QStringList& responderPara);
 
-// The fiscal components' mail component (their MAIL) over EnviarEmail: the
-// recipients and copies go as the message's recipients, each blind copy gets
-// a message of its own, the body goes as plain text (the alternative body
-// when there is one), attached bytes travel as files of a temporary folder
-// under their names. Reply-to addresses are kept but not sent: the
-// installation's account answers to its own sender. Sends on the caller's
-// thread; a failure is shown as EnviarEmail shows it.
+// The fiscal components' mail component (their MAIL) over EnviarEmail: one
+// message, the recipients and copies in its To header, the blind copies as
+// recipients named in no header, the reply-to addresses in its Reply-To
+// header; the body goes as plain text (the alternative body when there is
+// one), attached bytes travel as files of a temporary folder under their
+// names. Sends on the caller's thread; a failure is shown as EnviarEmail
+// shows it.
 class TEmailSistema : public mail::TVUVeMail {
  public:
   using mail::TVUVeMail::TVUVeMail;

@@ -98,6 +98,30 @@ QVariant BuscarConta(QWidget* owner, UsoConta uso) {
 
 QVariant BuscarContaReceber(QWidget* owner) { return BuscarConta(owner, UsoConta::Pagar); }
 
+QVariant BuscarContaCorrente(QWidget* owner) {
+  return escolher(owner,
+                  QStringLiteral("select id_contacorrente, agencia, conta, banco, "
+                                 "fn_situacoes(id_situacao) as status from contacorrente "),
+                  {0, 1, 2, 3, 4},
+                  {QStringLiteral("Código"), QStringLiteral("Agência"), QStringLiteral("Conta"), QStringLiteral("Banco"),
+                   QStringLiteral("Status")},
+                  3, QStringLiteral(" id_situacao = 4 and id_empresa = %1").arg(Projeto.iEmp), false);
+}
+
+int ChecarContaCorrente(QLineEdit* campo, QLabel* nome) {
+  return ChecarCodigo(campo, nome,
+                      QStringLiteral("select 'AG: ' || agencia || ' | CC: ' || conta || ' | ' || banco from contacorrente "
+                                     "where id_contacorrente = :cod and id_situacao = 4 and id_empresa = :emp"),
+                      QStringLiteral("Conta corrente"));
+}
+
+int EscolherContaCorrente(QWidget* owner, QLineEdit* campo, QLabel* nome) {
+  const QVariant codigo = BuscarContaCorrente(owner);
+  if (!codigo.isValid()) return 0;
+  campo->setText(codigo.toString());
+  return ChecarContaCorrente(campo, nome);
+}
+
 QVariant BuscarClienteFiado(QWidget* owner) {
   return escolher(owner, QStringLiteral("select cli_001, cli_002 from clientes "), {0, 1},
                   {QStringLiteral("Código"), QStringLiteral("Cliente")}, 1,

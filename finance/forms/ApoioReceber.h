@@ -51,6 +51,14 @@ QVariant BuscarConta(QWidget* owner, UsoConta uso);
 // The payables' search (BuscarConta with UsoConta::Pagar), as the payables
 // forms call it.
 QVariant BuscarContaReceber(QWidget* owner);
+// Active bank accounts of the session company: code, agency, account, bank and status.
+QVariant BuscarContaCorrente(QWidget* owner);
+// ChecarCodigo over the active bank accounts of the session company, shown
+// as "AG: <agencia> | CC: <conta> | <banco>".
+int ChecarContaCorrente(QLineEdit* campo, QLabel* nome);
+// The bank-account search of a field: the chosen code put into it and checked;
+// the code, or 0 when the search was cancelled or the code is not taken.
+int EscolherContaCorrente(QWidget* owner, QLineEdit* campo, QLabel* nome);
 // Active customers with a name, code and name only, in the dialog's
 // on-account mode (the receivables control's customer filter).
 QVariant BuscarClienteFiado(QWidget* owner);

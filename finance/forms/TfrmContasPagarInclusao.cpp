@@ -89,6 +89,7 @@ TfrmContasPagarInclusao::TfrmContasPagarInclusao(QWidget* sender, int id_usuario
     for (int k = 0; k < TiposDocumento().size(); ++k) col.ImageItems.push_back({TiposDocumento()[k], -1, k});
   }
   grdParcelas->gridModel()->columnsChanged();
+  grdParcelas->setEditable(true);
   lbTotal = new QLabel(PnlDados);
   cdsParcelas->AfterPost = [this](db::DataSet&) { mostrarTotal(); };
 

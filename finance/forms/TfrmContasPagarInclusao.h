@@ -7,8 +7,10 @@
 //   auto f = CriarFormulario("TfrmContasPagarInclusao", owner, {id_usuario});
 //   ExibirModal(*f);   // Tag 1 after the rows were written
 //
-// The supplier and the account are taken only from their searches. Closing
-// with instalments not yet written asks first.
+// The supplier and the account are taken only from their searches. The
+// instalments are edited in place in their grid (no rows added or removed
+// there). Closing with instalments not yet written asks first, from
+// "Cancelar", Esc and the close image alike.
 #include <QDate>
 #include <memory>
 
@@ -75,6 +77,8 @@ class TfrmContasPagarInclusao : public TfrmModelo {
   void btGerarClick();
   void btConfirmarClick();
   void btCancelarClick();
+  // The title bar's close image asks as "Cancelar" does.
+  void cxImage1Click() override { btCancelarClick(); }
   // The question before closing with instalments not written: true to close.
   bool FormCloseQuery();
   // The total of the instalments' values.

@@ -272,27 +272,11 @@ void TfrmContasPagarPagamento::rbOrigemClick() {
 }
 
 void TfrmContasPagarPagamento::btBuscaContaCorrenteClick() {
-  cod_conta_corrente = 0;
-  TfrmBuscaRegistro busca(this,
-                          QStringLiteral("select id_contacorrente, agencia, conta, banco, "
-                                         "fn_situacoes(id_situacao) as status from contacorrente "),
-                          {0, 1, 2, 3, 4},
-                          {QStringLiteral("Código"), QStringLiteral("Agência"), QStringLiteral("Conta"),
-                           QStringLiteral("Banco"), QStringLiteral("Status")},
-                          0, 3, QStringLiteral(" id_situacao = 4 and id_empresa = %1").arg(Projeto.iEmp), 800, 500,
-                          false, QString(), false);
-  ExibirModal(busca);
-  if (busca.Tag != 1) return;
-  edCodContaCorrente->setText(busca.valor_retorno.toString());
-  ChecarContaCorrente();
+  cod_conta_corrente = EscolherContaCorrente(this, edCodContaCorrente, lbContaCorrente);
 }
 
 void TfrmContasPagarPagamento::ChecarContaCorrente() {
-  cod_conta_corrente = ChecarCodigo(
-      edCodContaCorrente, lbContaCorrente,
-      QStringLiteral("select 'AG: ' || agencia || ' | CC: ' || conta || ' | ' || banco from contacorrente "
-                     "where id_contacorrente = :cod and id_situacao = 4 and id_empresa = :emp"),
-      QStringLiteral("Conta corrente"));
+  cod_conta_corrente = ::ChecarContaCorrente(edCodContaCorrente, lbContaCorrente);
 }
 
 void TfrmContasPagarPagamento::btBuscaContaClick() {

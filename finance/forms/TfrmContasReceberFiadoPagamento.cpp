@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -122,6 +123,11 @@ TfrmContasReceberFiadoPagamento::TfrmContasReceberFiadoPagamento(QWidget* sender
   edValorPagamento->setRange(0.0, 999999999.99);
   ckCaixa = new QCheckBox(QStringLiteral("Caixa"), gbDados);
   ckCaixa->setChecked(true);
+  edCodContaCorrente = new QLineEdit(gbDados);
+  edCodContaCorrente->setObjectName(QStringLiteral("edCodContaCorrente"));
+  edCodContaCorrente->setValidator(SoDigitos(edCodContaCorrente, 11));
+  btBuscaContaCorrente = new TBotaoPainel(QStringLiteral("..."), gbDados);
+  lbContaCorrente = new QLabel(gbDados);
   cbFormaPagamento = new QComboBox(gbDados);
   mmObservacao = new QPlainTextEdit(gbDados);
   mmObservacao->setMaximumHeight(60);
@@ -139,7 +145,18 @@ TfrmContasReceberFiadoPagamento::TfrmContasReceberFiadoPagamento(QWidget* sender
   ColocarComRotulo(gd, edValorPagamento, QStringLiteral("Valor"), 0, 0);
   gd->addWidget(ckCaixa, 0, 1, Qt::AlignBottom);
   ColocarComRotulo(gd, cbFormaPagamento, QStringLiteral("Forma de pagamento"), 0, 2);
-  ColocarComRotulo(gd, mmObservacao, QStringLiteral("Observação"), 1, 0, 3);
+  ColocarComRotulo(gd, edCodContaCorrente, QStringLiteral("Conta corrente"), 1, 0);
+  gd->addWidget(btBuscaContaCorrente, 1, 1, Qt::AlignBottom | Qt::AlignLeft);
+  gd->addWidget(lbContaCorrente, 1, 2, Qt::AlignBottom);
+  ColocarComRotulo(gd, mmObservacao, QStringLiteral("Observação"), 2, 0, 3);
+  connect(ckCaixa, &QCheckBox::toggled, this, [this] { ckCaixaClick(); });
+  connect(btBuscaContaCorrente, &QPushButton::clicked, this,
+          [this] { executar([this] { btBuscaContaCorrenteClick(); }); });
+  connect(edCodContaCorrente, &QLineEdit::editingFinished, this, [this] {
+    // a code typed without the search is not taken
+    if (edCodContaCorrente->text().isEmpty()) cod_conta_corrente = 0;
+  });
+  ckCaixaClick();
 
   auto* g = new QGridLayout(PnlDados);
   g->addWidget(grdContas, 0, 0, 1, 4);
@@ -261,6 +278,25 @@ void TfrmContasReceberFiadoPagamento::FormKeyDown(int& Key, Qt::KeyboardModifier
   TeclasFormularioReceber(Key, [this] { focusNextChild(); }, [this] { btCancelarClick(); });
 }
 
+void TfrmContasReceberFiadoPagamento::ckCaixaClick() {
+  const bool banco = !ckCaixa->isChecked();
+  edCodContaCorrente->setEnabled(banco);
+  btBuscaContaCorrente->setEnabled(banco);
+  if (!banco) {
+    cod_conta_corrente = 0;
+    edCodContaCorrente->clear();
+    lbContaCorrente->clear();
+  }
+}
+
+void TfrmContasReceberFiadoPagamento::btBuscaContaCorrenteClick() {
+  cod_conta_corrente = EscolherContaCorrente(this, edCodContaCorrente, lbContaCorrente);
+}
+
+void TfrmContasReceberFiadoPagamento::ChecarContaCorrente() {
+  cod_conta_corrente = ::ChecarContaCorrente(edCodContaCorrente, lbContaCorrente);
+}
+
 void TfrmContasReceberFiadoPagamento::btCancelarClick() {
   Tag = 0;
   Close();
@@ -286,15 +322,23 @@ TfrmContasReceberFiadoPagamento::Pagamento TfrmContasReceberFiadoPagamento::Paga
   p.valorPagamento = edValorPagamento->value();
   p.idForma = cbFormaPagamento->currentData().toInt();
   p.observacao = mmObservacao->toPlainText();
+  p.caixa = ckCaixa->isChecked();
+  p.idContaCorrente = cod_conta_corrente;
   return p;
 }
 
 void TfrmContasReceberFiadoPagamento::btConfirmarClick() {
   postarLinha();
   id_usuario_contas_pagar = Projeto.iUsuario;
-  VerificaCaixaAberto();
-  if (Projeto.iIDCaixa <= 0) return;
   const Pagamento p = PagamentoDaTela();
+  if (!p.caixa && p.idContaCorrente <= 0) {
+    AvisoAtencao(QStringLiteral("Não foi informada a conta corrente!"), edCodContaCorrente);
+    return;
+  }
+  if (p.caixa) {
+    VerificaCaixaAberto();
+    if (Projeto.iIDCaixa <= 0) return;
+  }
   if (p.linhas.size() > 1 && receber::Centavos(p.valorPagamento) != receber::Centavos(TotalPagamentos())) {
     aviso(QStringLiteral("O valor informado para pagamento é diferente do total informado nas contas a receber!"));
     return;
@@ -372,7 +416,8 @@ bool TfrmContasReceberFiadoPagamento::GravarPagamento(db::Connection& c, const P
                          "values ((select coalesce(max(parcela), 0) + 1 from creceber_parcela "
                          "         where id_creceber = :cr and id_empresa = :emp), "
                          "  :cr, :emp, :valor, localtimestamp, 4, :usu, :caixa, :forma)"),
-          {l.id_creceber, Projeto.iEmp, w, Projeto.iUsuario, Projeto.iIDCaixa, p.idForma});
+          {l.id_creceber, Projeto.iEmp, w, Projeto.iUsuario, p.caixa ? QVariant(Projeto.iIDCaixa) : QVariant(),
+           p.idForma});
       double pago = 0;
       BuscarDecimal(c, pago,
                     QStringLiteral("select coalesce(sum(valor), 0) from creceber_parcela "
@@ -387,14 +432,18 @@ bool TfrmContasReceberFiadoPagamento::GravarPagamento(db::Connection& c, const P
                          "where id_creceber = :cr and id_empresa = :emp"),
           {Projeto.iUsuario, l.descricao, pago, situacao, l.juros, contaTotal, l.desconto, l.acrescimo, l.id_creceber,
            Projeto.iEmp});
-      InserirItemCaixa(c, Projeto.iEmp,
-                       {.idCaixa = Projeto.iIDCaixa,
-                        .idFormaPgto = p.idForma,
-                        .sTipoMovimento = QStringLiteral("E"),
-                        .dValor = w,
-                        .sObservacao = p.observacao,
-                        .sClassificacao = QStringLiteral("C"),
-                        .idCReceber = l.id_creceber});
+      if (p.caixa)
+        InserirItemCaixa(c, Projeto.iEmp,
+                         {.idCaixa = Projeto.iIDCaixa,
+                          .idFormaPgto = p.idForma,
+                          .sTipoMovimento = QStringLiteral("E"),
+                          .dValor = w,
+                          .sObservacao = p.observacao,
+                          .sClassificacao = QStringLiteral("C"),
+                          .idCReceber = l.id_creceber});
+      else  // an entry that raises the bank account's balance
+        LancarMovimentoContaCorrenteId(c, Projeto.iEmp, p.idContaCorrente, Projeto.iUsuario, w, QStringLiteral("E"),
+                                       p.observacao, app::agora(), 0, l.id_creceber);
       LancarMovimentoContaCliente(c, Projeto.iEmp, l.id_cliente, Projeto.iUsuario, w, QStringLiteral("E"),
                                   QStringLiteral("Pagamento de conta "), app::agora(), QVariant(), false, 0, false,
                                   false);
@@ -402,7 +451,7 @@ bool TfrmContasReceberFiadoPagamento::GravarPagamento(db::Connection& c, const P
     }
     gravados << w;
   }
-  if (soma > 0) SomarRecebimentoFiadoCaixa(c, Projeto.iIDCaixa, Projeto.iEmp, soma);
+  if (soma > 0 && p.caixa) SomarRecebimentoFiadoCaixa(c, Projeto.iIDCaixa, Projeto.iEmp, soma);
   tx.commit();
   return true;
 }

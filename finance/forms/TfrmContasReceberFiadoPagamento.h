@@ -15,7 +15,9 @@
 // receivable's state, the cash movement and the customer-account movement,
 // and once the session's receipt counter. The receipt prints after the commit.
 // A single receivable's payment is capped at what it still owes ("Total"); the
-// receipt and the counter show the amount recorded.
+// receipt and the counter show the amount recorded. With "Caixa" unticked the
+// money goes to the chosen bank account instead: one bank-account entry per
+// paid receivable, no cash movement, no cash session needed or counted.
 #include <QVector>
 #include <memory>
 
@@ -26,6 +28,7 @@
 #include "shell/forms/TfrmModelo.h"
 
 class QCheckBox;
+class QLineEdit;
 class QComboBox;
 class TCampoValor;
 class QPlainTextEdit;
@@ -50,6 +53,9 @@ class TfrmContasReceberFiadoPagamento : public TfrmModelo {
   QLabel* lbTotais;  // the sums of the columns
   TCampoValor* edValorPagamento;
   QCheckBox* ckCaixa;
+  QLineEdit* edCodContaCorrente;  // the bank account, with "Caixa" unticked
+  TBotaoPainel* btBuscaContaCorrente;
+  QLabel* lbContaCorrente;
   QComboBox* cbFormaPagamento;  // for_002, data for_001
   QPlainTextEdit* mmObservacao;
   TBotaoPainel* btConfirmar;
@@ -60,12 +66,17 @@ class TfrmContasReceberFiadoPagamento : public TfrmModelo {
   bool flag_calculando = false;
   bool impressora_modo_pos = true;
   int tipo_calculo_juros = 0;
+  int cod_conta_corrente = 0;  // chosen bank account, 0 = none
 
   // Recalculates the current row (it must be in Edit): interest, "Total" and
   // a "Pagamento" that still followed the "Total".
   void RecalcularLinha();
   void btConfirmarClick();
   void btCancelarClick();
+  // "Caixa" ticked: the cash register; unticked: the bank account.
+  void ckCaixaClick();
+  void btBuscaContaCorrenteClick();
+  void ChecarContaCorrente();
   void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
 
   // The sums of the rows.
@@ -86,6 +97,8 @@ class TfrmContasReceberFiadoPagamento : public TfrmModelo {
     double valorPagamento = 0;  // the payment value
     int idForma = 0;
     QString observacao;
+    bool caixa = true;         // false: into the bank account
+    int idContaCorrente = 0;
   };
   // What the confirmation writes, on the connection in one transaction, for
   // the session of Projeto (company, user, cash session). False, with

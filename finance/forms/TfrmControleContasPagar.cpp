@@ -147,7 +147,10 @@ TfrmControleContasPagar::TfrmControleContasPagar(QWidget* sender) : TfrmModelo(s
     m->addColumn(QStringLiteral("especie_desc"), QStringLiteral("Tipo"));
     m->addColumn(QStringLiteral("valor"), QStringLiteral("Valor")).DisplayFormat = QStringLiteral("0.00");
     m->addColumn(QStringLiteral("status_pag"), QStringLiteral("Status"));
+    // Only the ticks change in the list.
+    for (int i = 1; i < m->ColumnCount(); ++i) m->Columns(i).ReadOnly = true;
     m->columnsChanged();
+    cxGrid->setEditable(true);
   }
   cxGrid->OnDblClick = [this] {
     if (!cdsContas->IsEmpty()) MarcarSelecao(!cdsContas->FieldByName(QStringLiteral("selecionado")).AsBoolean());
@@ -514,7 +517,9 @@ rel::Relatorio TfrmControleContasPagar::RelatorioLista() const {
   rel::Relatorio r(QStringLiteral("RELATÓRIO DE CONTAS A PAGAR"));
   r.cabecalho << Projeto.sEmp << LinhaFiltro();
   r.rodape = app::agora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+  r.paginacao = QStringLiteral("Página %1 / %2");
   auto& t = r.adicionar<rel::BlocoTabela>();
+  t.rotuloTotal = QStringLiteral("TOTAL");
   t.colunas = {{QStringLiteral("VENCIMENTO"), QStringLiteral("data_vencimento"), 1.2, rel::Formato::Data},
                {QStringLiteral("NOTA"), QStringLiteral("nota"), 0.8, rel::Formato::Inteiro},
                {QStringLiteral("VALOR"), QStringLiteral("valor"), 1.1, rel::Formato::Moeda, true},

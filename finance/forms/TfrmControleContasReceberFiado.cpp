@@ -318,6 +318,8 @@ void TfrmControleContasReceberFiado::btVerPagamentosClick() {
 rel::Relatorio TfrmControleContasReceberFiado::RelatorioLista() const {
   rel::Relatorio r(QStringLiteral("RELATÓRIO DE CONTAS A RECEBER"));
   r.cabecalho << Projeto.sEmp;
+  r.rodape = app::agora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+  r.paginacao = QStringLiteral("Página %1 / %2");
   auto& t = r.adicionar<rel::BlocoTabela>();
   t.colunas = {{QStringLiteral("Cliente"), QStringLiteral("nomecliente"), 3},
                {QStringLiteral("Emissão"), QStringLiteral("data"), 1.3, rel::Formato::Data},

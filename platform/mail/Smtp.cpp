@@ -168,9 +168,13 @@ QByteArray MontarMensagem(const Mensagem& m) {
   auto linha = [&s](const QByteArray& texto) { s += texto + kFimLinha; };
   linha("Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1());
   linha("From: " + enderecoCabecalho(m.remetente));
-  QByteArray para;
-  for (const Endereco& d : m.destinatarios) para += (para.isEmpty() ? "" : ",\r\n ") + enderecoCabecalho(d);
-  linha("To: " + para);
+  auto lista = [](const QList<Endereco>& enderecos) {
+    QByteArray l;
+    for (const Endereco& d : enderecos) l += (l.isEmpty() ? "" : ",\r\n ") + enderecoCabecalho(d);
+    return l;
+  };
+  linha("To: " + (m.destinatarios.isEmpty() ? QByteArray("undisclosed-recipients:;") : lista(m.destinatarios)));
+  if (!m.responderPara.isEmpty()) linha("Reply-To: " + lista(m.responderPara));
   linha("Subject: " + textoCabecalho(m.assunto));
   linha("Message-ID: <" + aleatorioHex(16) + "@" + semQuebras(dominio).toLatin1() + ">");
   linha("MIME-Version: 1.0");
@@ -202,9 +206,14 @@ QByteArray MontarMensagem(const Mensagem& m) {
 Resultado enviar(const Conta& conta, const Mensagem& m) {
   if (!hostValido(conta.host)) return falha(QStringLiteral("servidor de e-mail não configurado ou inválido"));
   if (!EnderecoValido(m.remetente.email)) return falha(QStringLiteral("endereço do remetente inválido"));
-  if (m.destinatarios.isEmpty()) return falha(QStringLiteral("nenhum destinatário"));
-  for (const Endereco& d : m.destinatarios)
-    if (!EnderecoValido(d.email)) return falha(QStringLiteral("endereço de destinatário inválido: %1").arg(semQuebras(d.email)));
+  if (m.destinatarios.isEmpty() && m.copiasOcultas.isEmpty()) return falha(QStringLiteral("nenhum destinatário"));
+  for (const QList<Endereco>* l : {&m.destinatarios, &m.copiasOcultas})
+    for (const Endereco& d : *l)
+      if (!EnderecoValido(d.email))
+        return falha(QStringLiteral("endereço de destinatário inválido: %1").arg(semQuebras(d.email)));
+  for (const Endereco& d : m.responderPara)
+    if (!EnderecoValido(d.email))
+      return falha(QStringLiteral("endereço de resposta inválido: %1").arg(semQuebras(d.email)));
   QByteArray corpo;
   try {
     corpo = MontarMensagem(m);
@@ -222,7 +231,8 @@ Resultado enviar(const Conta& conta, const Mensagem& m) {
   const QByteArray caFile = QFile::encodeName(conta.caFile);
   const QByteArray de = "<" + m.remetente.email.toUtf8() + ">";
   curl_slist* lista = nullptr;
-  for (const Endereco& d : m.destinatarios) lista = curl_slist_append(lista, ("<" + d.email.toUtf8() + ">").constData());
+  for (const QList<Endereco>* l : {&m.destinatarios, &m.copiasOcultas})
+    for (const Endereco& d : *l) lista = curl_slist_append(lista, ("<" + d.email.toUtf8() + ">").constData());
   std::unique_ptr<curl_slist, ListDeleter> destinatarios(lista);
   char detalhe[CURL_ERROR_SIZE] = {0};
 

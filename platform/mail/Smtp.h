@@ -39,6 +39,10 @@ struct Anexo {
 struct Mensagem {
   Endereco remetente;
   QList<Endereco> destinatarios;
+  // Blind copies: recipients of this same message, named in no header.
+  QList<Endereco> copiasOcultas;
+  // The addresses a reply goes to (the Reply-To header); empty: the sender.
+  QList<Endereco> responderPara;
   QString assunto;
   QString html;  // the body, an HTML document
   QList<Anexo> anexos;
@@ -51,7 +55,9 @@ struct Resultado {
 
 // The message as sent (RFC 5322 / MIME). Header texts are encoded (RFC 2047),
 // line breaks in them are removed; attachments are read here, and a file that
-// cannot be read raises std::runtime_error.
+// cannot be read raises std::runtime_error. The blind copies are in no header
+// (enviar gives them to the server as recipients); without recipients the To
+// header reads "undisclosed-recipients:;".
 QByteArray MontarMensagem(const Mensagem& mensagem);
 
 // True for an address that can go into the envelope: one "local@domain"

@@ -1,5 +1,6 @@
 #include "platform/report/Saidas.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QPageLayout>
@@ -7,6 +8,8 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -70,9 +73,56 @@ QPageLayout layoutDaPagina(const TRLPagina& pg) {
                      QPageLayout::Portrait, QMarginsF());
 }
 
-// Draws every page on a paged device (PDF writer, printer).
-void desenharPaginas(const TRLDocumento& doc, QPagedPaintDevice& device, int resolucao) {
+// The program's progress window: a window-modal dialog that shows itself only
+// when the job lasts (and only in a program with windows).
+class ProgressoJanela : public TRLProgresso {
+ public:
+  void Iniciar(const QString& titulo, int paginas) override {
+    total_ = paginas;
+    // Windows only in a program with windows, and only on its GUI thread.
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || QThread::currentThread() != app->thread()) return;
+    dialogo_ = std::make_unique<QProgressDialog>(QString(), QStringLiteral("Cancelar"), 0, paginas);
+    dialogo_->setWindowTitle(titulo.isEmpty() ? QStringLiteral("Impressão") : titulo);
+    dialogo_->setWindowModality(Qt::ApplicationModal);
+    dialogo_->setMinimumDuration(700);
+    dialogo_->setAutoClose(false);
+    dialogo_->setLabelText(QStringLiteral("Imprimindo página 1 de %1").arg(paginas));
+    dialogo_->setValue(0);
+  }
+  bool Avancar(int feitas) override {
+    if (!dialogo_) return true;
+    dialogo_->setLabelText(QStringLiteral("Imprimindo página %1 de %2").arg(qMin(feitas + 1, total_)).arg(total_));
+    dialogo_->setValue(feitas);
+    return !dialogo_->wasCanceled();
+  }
+  void Terminar() override { dialogo_.reset(); }
+
+ private:
+  std::unique_ptr<QProgressDialog> dialogo_;
+  int total_ = 0;
+};
+
+std::shared_ptr<TRLProgresso>& progressoInstalado() {
+  static std::shared_ptr<TRLProgresso> p;
+  return p;
+}
+
+// Draws every page on a paged device (PDF writer, printer); with the progress
+// window a cancellation runs `abandonar` (the printer's abort) and raises the
+// quiet cancellation.
+void desenharPaginas(const TRLDocumento& doc, QPagedPaintDevice& device, int resolucao, bool progresso = false,
+                     const std::function<void()>& abandonar = {}) {
   if (doc.paginas.empty()) return;
+  std::shared_ptr<TRLProgresso> andamento;
+  if (progresso) andamento = progressoInstalado() ? progressoInstalado() : std::make_shared<ProgressoJanela>();
+  struct Fim {
+    TRLProgresso* a;
+    ~Fim() {
+      if (a) a->Terminar();
+    }
+  } fim{andamento.get()};
+  if (andamento) andamento->Iniciar(doc.titulo, static_cast<int>(doc.paginas.size()));
   device.setPageLayout(layoutDaPagina(doc.paginas.front()));
   QPainter p;
   if (!p.begin(&device)) throw std::runtime_error("Não foi possível iniciar a impressão");
@@ -84,6 +134,11 @@ void desenharPaginas(const TRLDocumento& doc, QPagedPaintDevice& device, int res
     p.resetTransform();
     p.scale(resolucao / kDpi, resolucao / kDpi);
     DesenharPagina(p, doc.paginas[i]);
+    if (andamento && !andamento->Avancar(static_cast<int>(i) + 1) && i + 1 < doc.paginas.size()) {
+      if (abandonar) abandonar();
+      p.end();
+      throw ui::AbortException();
+    }
   }
   p.end();
 }
@@ -154,7 +209,7 @@ void imprimirNaFila(const TRLDocumento& doc, const TRLTrabalhoImpressao& t) {
   printer.setCopyCount(qMax(1, t.copias));
   printer.setDuplex(t.duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
   printer.setFullPage(true);
-  desenharPaginas(doc, printer, printer.resolution());
+  desenharPaginas(doc, printer, printer.resolution(), t.progresso, [&printer] { printer.abort(); });
 }
 
 // ----- receipt printer text
@@ -388,7 +443,7 @@ QString DespejoHtml(const TRLDocumento& doc, const QString& titulo) {
   return s;
 }
 
-void GravarPdf(const TRLDocumento& doc, QIODevice& saida, const TRLDocumentInfo& info) {
+void GravarPdf(const TRLDocumento& doc, QIODevice& saida, const TRLDocumentInfo& info, bool progresso) {
   QPdfWriter w(&saida);
   const QString titulo = info.Title.isEmpty() ? doc.titulo : info.Title;
   w.setTitle(titulo);
@@ -401,13 +456,20 @@ void GravarPdf(const TRLDocumento& doc, QIODevice& saida, const TRLDocumentInfo&
     p.end();
     return;
   }
-  desenharPaginas(doc, w, w.resolution());
+  desenharPaginas(doc, w, w.resolution(), progresso);
 }
 
-void TRLPDFFilter::FilterPages(const TRLDocumento& doc, QIODevice& saida) const { GravarPdf(doc, saida, DocumentInfo); }
+void TRLPDFFilter::FilterPages(const TRLDocumento& doc, QIODevice& saida) const {
+  GravarPdf(doc, saida, DocumentInfo, ShowProgress);
+}
 
 void TRLPDFFilter::FilterPages(const TRLDocumento& doc) const {
-  gravarArquivo(FileName, [&](QIODevice& f) { FilterPages(doc, f); });
+  try {
+    gravarArquivo(FileName, [&](QIODevice& f) { FilterPages(doc, f); });
+  } catch (const ui::AbortException&) {
+    QFile::remove(FileName);  // a cancelled export leaves no half file
+    throw;
+  }
 }
 
 void TRLHTMLFilter::FilterPages(const TRLDocumento& doc, QIODevice& saida) const {
@@ -432,7 +494,13 @@ ImpressaoRelatorio DefinirImpressaoRelatorio(ImpressaoRelatorio impressao) {
 
 void DefinirImpressoraRolo(ImpressoraRolo impressora) { impressoraRolo() = std::move(impressora); }
 
-void ImprimirDocumento(const TRLDocumento& doc, const TRLPrinterWrapper& impressora) {
+std::shared_ptr<TRLProgresso> DefinirProgresso(std::shared_ptr<TRLProgresso> progresso) {
+  std::shared_ptr<TRLProgresso> anterior = std::move(progressoInstalado());
+  progressoInstalado() = std::move(progresso);
+  return anterior;
+}
+
+void ImprimirDocumento(const TRLDocumento& doc, const TRLPrinterWrapper& impressora, bool progresso) {
   // A report whose hook printed nothing sends no job.
   if (doc.paginas.empty()) return;
   const int copias = qMax(1, impressora.Copies);
@@ -451,6 +519,7 @@ void ImprimirDocumento(const TRLDocumento& doc, const TRLPrinterWrapper& impress
   t.fila = FilaDaImpressora(impressora.NomeSelecionado());
   t.copias = copias;
   t.duplex = impressora.Duplex;
+  t.progresso = progresso;
   if (impressaoAtual())
     impressaoAtual()(doc, t);
   else
@@ -541,7 +610,7 @@ namespace {
 // The print of laid-out pages: the print dialog first when asked for
 // (cancelled: nothing printed, false).
 bool imprimirPreparado(const TRLDocumento& doc, const TRLPrinterWrapper& Printer, bool PrintDialog,
-                       const QString& Title) {
+                       const QString& Title, bool progresso) {
   TRLPrinterWrapper impressora = Printer;
   if (PrintDialog) {
     ui::PrintSetupRequest q;
@@ -553,12 +622,12 @@ bool imprimirPreparado(const TRLDocumento& doc, const TRLPrinterWrapper& Printer
     impressora.SelectPrinter(q.printer);
     impressora.Copies = q.copies;
   }
-  ImprimirDocumento(doc, impressora);
+  ImprimirDocumento(doc, impressora, progresso);
   return true;
 }
 }  // namespace
 
-bool TRLReport::Print() { return imprimirPreparado(Prepare(), Printer, PrintDialog, Title); }
+bool TRLReport::Print() { return imprimirPreparado(Prepare(), Printer, PrintDialog, Title, ShowProgress); }
 
 void TRLReport::Preview() {
   const TRLDocumento doc = Prepare();
@@ -569,7 +638,7 @@ void TRLReport::Preview() {
     return i >= 0 && i < static_cast<int>(doc.paginas.size()) ? ImagemDaPagina(doc.paginas[static_cast<size_t>(i)], escala)
                                                              : QImage();
   };
-  if (ui::dialogs().preview(q) == ui::Ok) imprimirPreparado(doc, Printer, PrintDialog, Title);
+  if (ui::dialogs().preview(q) == ui::Ok) imprimirPreparado(doc, Printer, PrintDialog, Title, ShowProgress);
 }
 
 }  // namespace rpt

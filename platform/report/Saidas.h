@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "platform/report/RLReport.h"
 
@@ -41,8 +42,9 @@ struct TRLDocumentInfo {
   QString Creator;
 };
 
-// Raises std::runtime_error when the PDF cannot be written.
-void GravarPdf(const TRLDocumento& doc, QIODevice& saida, const TRLDocumentInfo& info);
+// Raises std::runtime_error when the PDF cannot be written; with `progresso`
+// under the progress window (a cancellation raises ui::AbortException).
+void GravarPdf(const TRLDocumento& doc, QIODevice& saida, const TRLDocumentInfo& info, bool progresso = false);
 
 // The PDF filter: the pages to a file (FileName) or to a stream.
 class TRLPDFFilter {
@@ -76,12 +78,34 @@ struct TRLTrabalhoImpressao {
   QString fila;  // empty: the default printer
   int copias = 1;
   bool duplex = false;
+  bool progresso = false;  // the progress window, page by page, with "Cancelar"
 };
 
 // Prints on the printer of `impressora` (the job's settings). A roll report
 // whose printer names a receipt printer goes there as tag text (below).
-// Raises std::runtime_error "Impressora não encontrada: <queue>".
-void ImprimirDocumento(const TRLDocumento& doc, const TRLPrinterWrapper& impressora);
+// Raises std::runtime_error "Impressora não encontrada: <queue>". With
+// `progresso` the pages go out under the progress window (below); "Cancelar"
+// abandons the job (the quiet cancellation).
+void ImprimirDocumento(const TRLDocumento& doc, const TRLPrinterWrapper& impressora, bool progresso = false);
+
+// ----- progress of prints and PDF exports
+
+// The progress window of a print or PDF export whose report or filter asks
+// for one (ShowProgress): told the job's title and page count, then each page
+// done. Avancar answering false (the user pressed "Cancelar") stops the job
+// before its next page: a print is abandoned, a PDF file is not left behind,
+// and the job ends with the quiet cancellation (ui::AbortException).
+class TRLProgresso {
+ public:
+  virtual ~TRLProgresso() = default;
+  virtual void Iniciar(const QString& titulo, int paginas) = 0;
+  virtual bool Avancar(int paginasFeitas) = 0;
+  virtual void Terminar() = 0;
+};
+// Installs the progress window (tests: a scripted one); null: the program's,
+// a window-modal dialog "Imprimindo página n de m" with "Cancelar" that shows
+// itself only when the job lasts. Returns the one it replaces.
+std::shared_ptr<TRLProgresso> DefinirProgresso(std::shared_ptr<TRLProgresso> progresso);
 
 // How a job reaches a printer queue (empty: QPrinter). Returns the previous way.
 using ImpressaoRelatorio = std::function<void(const TRLDocumento& doc, const TRLTrabalhoImpressao& trabalho)>;

@@ -792,7 +792,8 @@ rel::Relatorio TfrmRelatorioVendas::ModeloContasPagar(bool) const {
                            *qrDados, QString(), Rotulos(QString(), QStringLiteral("TOTAL: R$")));
   r.variaveis[QStringLiteral("sInfoFiltro")] = QString();
   r.cabecalho << QStringLiteral("Período: ") + TextoPeriodoDialogo();
-  r.rodape = QStringLiteral("[sInfoFiltro]");
+  r.rodape = app::agora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + QStringLiteral("  [sInfoFiltro]");
+  r.paginacao = QStringLiteral("Página %1 / %2");
   return r;
 }
 

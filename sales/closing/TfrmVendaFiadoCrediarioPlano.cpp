@@ -1,8 +1,10 @@
 #include "sales/closing/TfrmVendaFiadoCrediarioPlano.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -40,6 +42,10 @@ TfrmVendaFiadoCrediarioPlano::TfrmVendaFiadoCrediarioPlano(QWidget* sender, int 
   cbCondicao = new QComboBox(PnlDados);
   edDiaVencimento = new QLineEdit(PnlDados);
   edDiaVencimento->setReadOnly(true);
+  btGerarParcelas = new TBotaoPainel(QStringLiteral("Gerar Parcelas"), PnlDados);
+  ckLancamentoAvulso = new QCheckBox(QStringLiteral("Lançamento Avulso?"), PnlDados);
+  btIncluirParcela = new TBotaoPainel(QStringLiteral("Incluir Parcela"), PnlDados);
+  btExcluirParcela = new TBotaoPainel(QStringLiteral("Excluir Parcela"), PnlDados);
   lbTotalParcelas = new QLabel(PnlDados);
 
   // The sale's running number.
@@ -88,6 +94,7 @@ TfrmVendaFiadoCrediarioPlano::TfrmVendaFiadoCrediarioPlano(QWidget* sender, int 
   grdParcelas = new dbui::DBGrid(PnlDados);
   grdParcelas->setObjectName(QStringLiteral("grdParcelas"));
   grdParcelas->setDataSource(dsParcelas);
+  grdParcelas->setEditable(true);
   edParcelaVencimento = new dbui::DBEdit(PnlDados);
   edParcelaVencimento->setDataField(QStringLiteral("vencimento"));
   edParcelaVencimento->setDataSource(dsParcelas);
@@ -107,17 +114,34 @@ TfrmVendaFiadoCrediarioPlano::TfrmVendaFiadoCrediarioPlano(QWidget* sender, int 
   ColocarComRotulo(g, lbValorCrediario, QStringLiteral("Valor Crediário"), 1, 3);
   ColocarComRotulo(g, cbCondicao, QStringLiteral("Condição de Pagamento"), 2, 0, 2);
   ColocarComRotulo(g, edDiaVencimento, QStringLiteral("Dia de Vencimento"), 2, 2);
-  g->addWidget(grdParcelas, 3, 0, 1, 4);
-  ColocarComRotulo(g, edParcelaVencimento, QStringLiteral("Vencimento"), 4, 0);
-  ColocarComRotulo(g, edParcelaValor, QStringLiteral("Valor"), 4, 1);
-  ColocarComRotulo(g, lbTotalParcelas, QStringLiteral("Valor das parcelas"), 4, 3);
-  g->setRowStretch(3, 1);
+  g->addWidget(btGerarParcelas, 2, 3, Qt::AlignBottom | Qt::AlignLeft);
+  {
+    auto* avulso = new QHBoxLayout;
+    avulso->addWidget(ckLancamentoAvulso);
+    avulso->addStretch(1);
+    avulso->addWidget(btIncluirParcela);
+    avulso->addWidget(btExcluirParcela);
+    g->addLayout(avulso, 3, 0, 1, 4);
+  }
+  g->addWidget(grdParcelas, 4, 0, 1, 4);
+  ColocarComRotulo(g, edParcelaVencimento, QStringLiteral("Vencimento"), 5, 0);
+  ColocarComRotulo(g, edParcelaValor, QStringLiteral("Valor"), 5, 1);
+  ColocarComRotulo(g, lbTotalParcelas, QStringLiteral("Valor das parcelas"), 5, 3);
+  g->setRowStretch(4, 1);
   g->setColumnStretch(3, 1);
   base->insertLayout(0, g, 1);
 
   btConfirma = adicionarBotao(QStringLiteral("Confirmar"), [this] { btConfirmaClick(); });
   btCancela = adicionarBotao(QStringLiteral("Cancelar"), [this] { btCancelaClick(); });
   connect(btBuscaCliente, &QPushButton::clicked, this, [this] { executar([this] { btBuscaClienteClick(); }); });
+  connect(btGerarParcelas, &QPushButton::clicked, this, [this] { executar([this] { GerarParcelas(); }); });
+  connect(ckLancamentoAvulso, &QCheckBox::toggled, this, [this] { executar([this] { ckLancamentoAvulsoClick(); }); });
+  connect(btIncluirParcela, &QPushButton::clicked, this, [this] { executar([this] { btIncluirParcelaClick(); }); });
+  connect(btExcluirParcela, &QPushButton::clicked, this, [this] { executar([this] { btExcluirParcelaClick(); }); });
+  connect(cbCondicao, &QComboBox::currentIndexChanged, this,
+          [this] { edDiaVencimento->setText(QString::number(DiaVencimento())); });
+  btIncluirParcela->setEnabled(false);
+  btExcluirParcela->setEnabled(false);
   edDiaVencimento->setText(QString::number(DiaVencimento()));
   mostrarTotal();
 }
@@ -161,12 +185,17 @@ void TfrmVendaFiadoCrediarioPlano::FormShow() {
   GerarParcelas();
 }
 
-void TfrmVendaFiadoCrediarioPlano::GerarParcelas() {
-  cdsParcelasFiado.EmptyDataSet();
-  if (id_cliente <= 0) {
-    aviso(QStringLiteral("Cliente não informado!"));
-    return;
-  }
+void TfrmVendaFiadoCrediarioPlano::linha(const QString& documento, const QDate& vencimento, double valor,
+                                         bool saldoCliente) {
+  cdsParcelasFiado.Append();
+  cdsParcelasFiado.FieldByName(QStringLiteral("documento")).setAsString(documento);
+  cdsParcelasFiado.FieldByName(QStringLiteral("vencimento")).setAsDate(vencimento);
+  cdsParcelasFiado.FieldByName(QStringLiteral("valor")).setAsFloat(valor);
+  cdsParcelasFiado.FieldByName(QStringLiteral("parcela_saldo_cliente")).setAsBoolean(saldoCliente);
+  cdsParcelasFiado.Post();
+}
+
+double TfrmVendaFiadoCrediarioPlano::linhaSaldo() {
   double saldo = 0, limite = 0;
   VerificaLimiteCreditoCliente(frmmenu().Conexao(), saldo, limite, id_cliente, Projeto.iEmp, valor_fiado);
   const double A = receber::Arredondar2(valor_fiado);
@@ -180,17 +209,21 @@ void TfrmVendaFiadoCrediarioPlano::GerarParcelas() {
     valor_parcela_saldo = 0;
     T = A;
   }
+  linha(QStringLiteral("Saldo do cliente"), app::agora().date(), valor_parcela_saldo, true);
+  return T;
+}
+
+void TfrmVendaFiadoCrediarioPlano::GerarParcelas() {
+  cdsParcelasFiado.EmptyDataSet();
+  if (id_cliente <= 0) {
+    aviso(QStringLiteral("Cliente não informado!"));
+    return;
+  }
+  const double T = linhaSaldo();
   const QDate hoje = app::agora().date();
-  auto linha = [this](const QString& documento, const QDate& vencimento, double valor, bool saldoCliente) {
-    cdsParcelasFiado.Append();
-    cdsParcelasFiado.FieldByName(QStringLiteral("documento")).setAsString(documento);
-    cdsParcelasFiado.FieldByName(QStringLiteral("vencimento")).setAsDate(vencimento);
-    cdsParcelasFiado.FieldByName(QStringLiteral("valor")).setAsFloat(valor);
-    cdsParcelasFiado.FieldByName(QStringLiteral("parcela_saldo_cliente")).setAsBoolean(saldoCliente);
-    cdsParcelasFiado.Post();
-  };
-  linha(QStringLiteral("Saldo do cliente"), hoje, valor_parcela_saldo, true);
-  if (cbCondicao->currentIndex() >= 0 && T > 0) {
+  if (ckLancamentoAvulso->isChecked()) {
+    if (T > 0) linha(txt::Format(QStringLiteral("%s-%d"), {edDocumento->text(), 1}), hoje.addMonths(1), T, false);
+  } else if (cbCondicao->currentIndex() >= 0 && T > 0) {
     QVector<int> prazos;
     auto q = AbrirConsulta(frmmenu().Conexao(),
                            QStringLiteral("select coalesce(dias_prazo, 0) from condicaopagamentoparcela "
@@ -209,6 +242,41 @@ void TfrmVendaFiadoCrediarioPlano::GerarParcelas() {
   }
   edDiaVencimento->setText(QString::number(DiaVencimento()));
   cdsParcelasFiado.First();
+  mostrarTotal();
+}
+
+void TfrmVendaFiadoCrediarioPlano::ckLancamentoAvulsoClick() {
+  const bool avulso = ckLancamentoAvulso->isChecked();
+  cbCondicao->setEnabled(!avulso);
+  btGerarParcelas->setEnabled(!avulso);
+  btIncluirParcela->setEnabled(avulso);
+  btExcluirParcela->setEnabled(avulso);
+  GerarParcelas();
+}
+
+void TfrmVendaFiadoCrediarioPlano::btIncluirParcelaClick() {
+  if (!ckLancamentoAvulso->isChecked() || id_cliente <= 0) return;
+  dsParcelas->UpdateRecord();
+  if (cdsParcelasFiado.State() == db::DataSetState::Edit || cdsParcelasFiado.State() == db::DataSetState::Insert)
+    cdsParcelasFiado.Post();
+  int n = 0;
+  QDate ultimo = app::agora().date();
+  for (cdsParcelasFiado.First(); !cdsParcelasFiado.Eof(); cdsParcelasFiado.Next()) {
+    if (cdsParcelasFiado.FieldByName(QStringLiteral("parcela_saldo_cliente")).AsBoolean()) continue;
+    ++n;
+    ultimo = std::max(ultimo, cdsParcelasFiado.FieldByName(QStringLiteral("vencimento")).AsDate());
+  }
+  const long long falta =
+      receber::Centavos(valor_fiado) - receber::Centavos(cdsParcelasFiado.Sum(QStringLiteral("valor")));
+  linha(txt::Format(QStringLiteral("%s-%d"), {edDocumento->text(), n + 1}), ultimo.addMonths(1),
+        falta > 0 ? static_cast<double>(falta) / 100.0 : 0.0, false);
+  mostrarTotal();
+}
+
+void TfrmVendaFiadoCrediarioPlano::btExcluirParcelaClick() {
+  if (!ckLancamentoAvulso->isChecked() || cdsParcelasFiado.IsEmpty()) return;
+  if (cdsParcelasFiado.FieldByName(QStringLiteral("parcela_saldo_cliente")).AsBoolean()) return;
+  cdsParcelasFiado.Delete();
   mostrarTotal();
 }
 

@@ -30,13 +30,7 @@ QPushButton* tile(const QString& texto, int id, QWidget* pai, const QString& ima
   auto* b = new QPushButton(texto, pai);
   b->setProperty("id", id);
   b->setFocusPolicy(Qt::NoFocus);
-  if (!imagem.isEmpty() && QFileInfo::exists(imagem)) {
-    QPixmap p(imagem);
-    if (!p.isNull()) {
-      b->setIcon(QIcon(p.width() > 64 ? p.scaledToWidth(64) : p));
-      b->setIconSize(QSize(64, 48));
-    }
-  }
+  ColocarImagemBotao(b, imagem);
   return b;
 }
 

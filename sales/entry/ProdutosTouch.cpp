@@ -1,5 +1,9 @@
 #include "sales/entry/ProdutosTouch.h"
 
+#include <QFileInfo>
+#include <QIcon>
+#include <QPixmap>
+#include <QPushButton>
 #include <QVector>
 #include <utility>
 
@@ -77,4 +81,13 @@ void AplicarTamanhoProduto(db::DataSet& produtos, const QString& tamanho, QStrin
     descricao = produtos.FieldByName(QStringLiteral("descricao") + sufixo).AsString();
     preco = produtos.FieldByName(QStringLiteral("valor_tam") + sufixo).AsFloat();
   }
+}
+
+bool ColocarImagemBotao(QPushButton* botao, const QString& arquivo) {
+  if (arquivo.trimmed().isEmpty() || !QFileInfo::exists(arquivo)) return false;
+  const QPixmap p(arquivo);
+  if (p.isNull()) return false;
+  botao->setIcon(QIcon(p.width() > 64 ? p.scaledToWidth(64, Qt::SmoothTransformation) : p));
+  botao->setIconSize(QSize(64, 48));
+  return true;
 }

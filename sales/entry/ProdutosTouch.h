@@ -26,3 +26,9 @@ class QWidget;
 // The size picker (TfrmVendaSelecaoTamanho, by class name) for the product;
 // true with the chosen code, false when cancelled (or the picker is missing).
 bool EscolherTamanhoProduto(QWidget* owner, int id_material, QString& tamanho);
+
+class QPushButton;
+// The picture of a category or product tile: the file `arquivo` as the
+// button's icon, at most 64 pixels wide; nothing when it is empty, missing or
+// no picture. True when a picture was put.
+bool ColocarImagemBotao(QPushButton* botao, const QString& arquivo);

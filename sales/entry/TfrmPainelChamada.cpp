@@ -82,6 +82,7 @@ TfrmPainelChamada::TfrmPainelChamada(QWidget* owner) : TfrmModelo(owner) {
 
 void TfrmPainelChamada::FormShow() {
   TfrmModelo::FormShow();
+  grdPedidos->EmptyText.clear();
   CarregarPedidos();
   Timer1->setEnabled(true);
   btZerarNumero->setVisible(LerPainelZerarDia());

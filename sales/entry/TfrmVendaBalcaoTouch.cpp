@@ -305,6 +305,8 @@ void TfrmVendaBalcaoTouch::AbrirCategorias() {
     const int id = qrCategorias->FieldByName(S("id_categoria")).AsInteger();
     b->setProperty("id", id);
     estiloBotao(b, kCorSelecionado, true);
+    if (qrCategorias->FieldByName(S("b_exibir_icone")).AsBoolean())
+      ColocarImagemBotao(b, qrCategorias->FieldByName(S("arquivo_img")).AsString());
     connect(b, &QPushButton::clicked, this, [this, id] { executar([this, id] { CarregarProdutosCategoria(id); }); });
     btCategorias.push_back(b);
     botoes.push_back(b);
@@ -342,6 +344,7 @@ void TfrmVendaBalcaoTouch::MostrarProdutos() {
       const int id = qrProdutos->FieldByName(S("id_material")).AsInteger();
       b->setProperty("id", id);
       estiloBotao(b, kCorProduto, false);
+      ColocarImagemBotao(b, qrProdutos->FieldByName(S("arquivo_img")).AsString());
       b->installEventFilter(this);
       connect(b, &QPushButton::clicked, this, [this, id] { executar([this, id] { TocarProduto(id); }); });
       btProdutos.push_back(b);

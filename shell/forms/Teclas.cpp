@@ -1,5 +1,6 @@
 #include "shell/forms/Teclas.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -46,6 +47,15 @@ void PreVisualizacaoTeclas::instalar() {
   for (QWidget* w : form_->findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
+namespace {
+// The control is the in-place editor of a grid cell (it sits on the grid's viewport).
+bool EditorDeCelula(const QWidget* w) {
+  for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+    if (auto* v = qobject_cast<const QAbstractItemView*>(p->parentWidget()); v && v->viewport() == p) return true;
+  return false;
+}
+}  // namespace
+
 bool PreVisualizacaoTeclas::eventFilter(QObject* o, QEvent* e) {
   if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
   auto* w = qobject_cast<QWidget*>(o);
@@ -55,6 +65,9 @@ bool PreVisualizacaoTeclas::eventFilter(QObject* o, QEvent* e) {
   if (!primeiro || primeiro->window() != form_) primeiro = form_;
   if (w != primeiro) return false;
   auto* k = static_cast<QKeyEvent*>(e);
+  // A cell being edited in a grid keeps Enter and Esc: they end its edit.
+  if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape)
+    if (EditorDeCelula(w)) return false;
   int key = k->key();
   dbui::ExecutarAcao([&] { tratador_(o, key, k->modifiers(), e->type() == QEvent::KeyPress); });
   return key == 0;

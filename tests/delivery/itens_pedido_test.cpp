@@ -3,7 +3,12 @@
 // second terminal adding items meanwhile.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleOptionViewItem>
 
 #include "itens_venda_apoio.h"
 #include "platform/db/MemTable.h"
@@ -570,6 +575,66 @@ TEST_F(ItensPedidoTest, ASizeProductOfTheCodeLineTakesThePickedSizesPrice) {
   ASSERT_TRUE(f->InserirItemLookup());
   EXPECT_EQ(linha(QStringLiteral("select ite_003, tamanho, b_venda_tamanho from vendaitem where ven_001 = %1").arg(f->IdVenda())),
             QStringLiteral("55|G|true"));
+}
+
+}  // namespace
+
+namespace {
+
+// The item list shows the Part's columns and a delete button in each row: its
+// click removes that row's item (not the current one); F12 in the code line
+// opens the observation of the list's last item, F4 stays the current one's.
+TEST_F(ItensPedidoTest, TheRowsDeleteButtonAndTheLastItemsObservationKey) {
+  RegistrarFormulariosLancamentoVenda();
+  auto f = novoPedido(1, -1);
+  f->resize(1366, 768);
+  const int id = f->IdVenda();
+  itemPedido({.venda = id, .item = 1, .produto = 9501, .qtde = 2, .preco = 40});
+  itemPedido({.venda = id, .item = 2, .produto = 9501, .qtde = 1, .preco = 40});
+  itemPedido({.venda = id, .item = 3, .produto = 9501, .qtde = 1, .preco = 40});
+  f->AbrirItens();
+  dbui::DBGridModel& m = *f->cxGridItens->gridModel();
+  QStringList titulos;
+  for (int c = 0; c < m.columnCount(); ++c) titulos << m.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+  EXPECT_EQ(titulos, (QStringList{QStringLiteral("Item"), QStringLiteral("Produto"), QStringLiteral("Qtde"),
+                                  QStringLiteral("Vl. Unit."), QStringLiteral("Taxa"), QStringLiteral("Desconto"),
+                                  QStringLiteral("Total"), QString()}));
+  EXPECT_EQ(m.cellText(0, 2), QStringLiteral("2,000"));
+  const int botao = m.columnCount() - 1;
+  EXPECT_EQ(m.data(m.index(1, botao), Qt::DisplayRole).toString(), QStringLiteral("Excluir"));
+
+  // The current row is the first; the button of the second row removes the second.
+  f->qrItens->First();
+  dialogos->expectQuestion(QStringLiteral("Deseja exluir o registro? Esta ação não pode ser desfeita")).answer(ui::Yes);
+  dialogos->expectQuestion(QStringLiteral("Deseja cancelar este item?")).answer(ui::Yes);
+  QStyleOptionViewItem opcao;
+  opcao.rect = QRect(0, 0, 60, 22);
+  QMouseEvent clique(QEvent::MouseButtonRelease, QPointF(30, 11), QPointF(30, 11), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+  EXPECT_TRUE(f->cxGridItens->itemDelegate()->editorEvent(&clique, &m, opcao, m.index(1, botao)));
+  EXPECT_EQ(valor(QStringLiteral("select string_agg(ite_001 || ':' || sit_001, ' ' order by ite_001) from vendaitem "
+                                 "where ven_001 = %1")
+                      .arg(id)),
+            QStringLiteral("1:4 2:2 3:4"));
+  EXPECT_EQ(f->qrItens->RecordCount(), 2);
+
+  // F12 in the code field: the last item's observation.
+  f->qrItens->First();
+  modal->setHandler([](QDialog& d) {
+    auto& o = dynamic_cast<TfrmObservacaoTouch&>(d);
+    o.edObservacaoItem->setPlainText(QStringLiteral("BEM PASSADO"));
+    o.btConfirmaClick();
+    return 1;
+  });
+  f->edCodigo->setFocus();
+  QKeyEvent f12(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+  QApplication::sendEvent(f->edCodigo, &f12);
+  int chave = Qt::Key_F12;
+  if (QApplication::focusWidget() != f->edCodigo) f->ControlKeyDown(f->edCodigo, chave, Qt::NoModifier);
+  EXPECT_EQ(valor(QStringLiteral("select string_agg(ite_001 || ':' || coalesce(ite_006, ''), ' ' order by ite_001) "
+                                 "from vendaitem where ven_001 = %1 and sit_001 = 4")
+                      .arg(id)),
+            QStringLiteral("1: 3:BEM PASSADO"));
 }
 
 }  // namespace

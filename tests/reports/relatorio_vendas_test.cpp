@@ -370,7 +370,7 @@ TEST_F(RelatorioVendasTest, TheA4TemplatesCarryTheirTitlesColumnsAndFooters) {
       {22, {"LISTAGEM DE PAGAMENTOS", "DATA INICIAL: 01/12/2026", "DATA FINAL: 19/12/2026", "FORMA DE PAGAMENTO",
             "TOTAL", "182,00", "37,00"}},
       {25, {"RELATÓRIO DE CONTAS A PAGAR", "EMISSAO", "VENCIMENTO", "VALOR Á PAGAR", "FORNECEDOR", "NOTA", "Parcela",
-            "TOTAL: R$", "75,00"}},
+            "TOTAL: R$", "75,00", "Página 1 / 1"}},
       {26, {"RELAÇÃO DE NOTA FISCAL DE COMPRA", "NÚMERO", "VALOR DA NOTA", "LANCTO", "TOTAL: R$", "600,50",
             "Quantidade de notas:"}},
   };

@@ -92,7 +92,9 @@ TEST_F(EmailTest, AWorkersFailureIsShownOnTheGuiThread) {
 
 }  // namespace
 
-TEST_F(EmailTest, TheFiscalMailComponentSendsBlindCopiesApartAndAttachesBytesUnderTheirName) {
+// One message: the recipients and copies in To, the blind copy only in the
+// envelope (RCPT TO, no header names it), the reply-to addresses in Reply-To.
+TEST_F(EmailTest, TheFiscalMailComponentSendsOneMessageWithBlindCopiesAndReplyTo) {
   kvtest::ServidorSmtpsLocal servidor("loja@exemplo.com.br", "Senh@Forte1");
   configurar(servidor.porta(), "Senh@Forte1");
   writeFile("danfe.pdf", "%PDF-1.4 danfe");
@@ -104,7 +106,9 @@ TEST_F(EmailTest, TheFiscalMailComponentSendsBlindCopiesApartAndAttachesBytesUnd
   m.AddAddress("cliente@exemplo.com.br");
   m.AddCC("contador@exemplo.com.br");
   m.AddBCC("oculto@exemplo.com.br");
+  m.AddBCC("arquivo@exemplo.com.br");
   m.AddReplyTo("resposta@exemplo.com.br");
+  m.AddReplyTo("fiscal@exemplo.com.br");
   m.setSubject("Sua NF-e");
   m.setBody("<p>Segue a nota</p>");
   m.setAltBody("Segue a nota");
@@ -114,15 +118,36 @@ TEST_F(EmailTest, TheFiscalMailComponentSendsBlindCopiesApartAndAttachesBytesUnd
   EXPECT_TRUE(m.Enviado());
 
   const auto msgs = servidor.mensagens();
-  ASSERT_EQ(msgs.size(), 2u);
-  EXPECT_EQ(msgs[0].para, (QList<QByteArray>{"cliente@exemplo.com.br", "contador@exemplo.com.br"}));
-  EXPECT_EQ(msgs[1].para, (QList<QByteArray>{"oculto@exemplo.com.br"}));
-  EXPECT_FALSE(msgs[0].dados.contains("oculto@exemplo.com.br"));
-  for (const auto& msg : msgs) {
-    EXPECT_TRUE(msg.dados.contains("Subject: Sua NF-e\r\n"));
-    EXPECT_TRUE(msg.dados.contains("filename=\"nota.xml\""));
-    EXPECT_TRUE(msg.dados.contains("filename=\"danfe.pdf\""));
-  }
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_EQ(msgs[0].para, (QList<QByteArray>{"cliente@exemplo.com.br", "contador@exemplo.com.br",
+                                             "oculto@exemplo.com.br", "arquivo@exemplo.com.br"}));
+  const QByteArray& dados = msgs[0].dados;
+  const QByteArray cabecalho = dados.left(dados.indexOf("\r\n\r\n"));
+  EXPECT_TRUE(cabecalho.contains("Reply-To: <resposta@exemplo.com.br>,\r\n <fiscal@exemplo.com.br>\r\n"))
+      << cabecalho.toStdString();
+  EXPECT_FALSE(dados.contains("oculto@exemplo.com.br"));
+  EXPECT_FALSE(dados.contains("arquivo@exemplo.com.br"));
+  EXPECT_FALSE(cabecalho.contains("Bcc"));
+  EXPECT_TRUE(dados.contains("Subject: Sua NF-e\r\n"));
+  EXPECT_TRUE(dados.contains("filename=\"nota.xml\""));
+  EXPECT_TRUE(dados.contains("filename=\"danfe.pdf\""));
   EXPECT_FALSE(QFile::exists(programDir() + "/fora/nota.xml"));
-  EXPECT_EQ(m.ResponderPara(), QStringList{"resposta@exemplo.com.br"});
+  EXPECT_EQ(m.ResponderPara(), (QStringList{"resposta@exemplo.com.br", "fiscal@exemplo.com.br"}));
+
+  // Blind copies alone: the To header says so; a bad reply-to address sends nothing.
+  TEmailSistema so;
+  so.AddBCC("oculto@exemplo.com.br");
+  so.setSubject("Arquivo");
+  so.Send();
+  EXPECT_TRUE(so.Enviado());
+  ASSERT_EQ(servidor.mensagens().size(), 2u);
+  EXPECT_TRUE(servidor.mensagens()[1].dados.contains("To: undisclosed-recipients:;\r\n"));
+  EXPECT_EQ(servidor.mensagens()[1].para, QList<QByteArray>{"oculto@exemplo.com.br"});
+  TEmailSistema ruim;
+  ruim.AddAddress("cliente@exemplo.com.br");
+  ruim.AddReplyTo("a@b.com.br\r\nBcc: x@y.com.br");
+  d.expectMessage(frmmenu().TituloAplicacao()).containing(erroEsperado() + "endereço de resposta inválido");
+  ruim.Send();
+  EXPECT_FALSE(ruim.Enviado());
+  EXPECT_EQ(servidor.mensagens().size(), 2u);
 }

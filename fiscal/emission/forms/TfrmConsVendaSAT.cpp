@@ -1,5 +1,6 @@
 #include "fiscal/emission/forms/TfrmConsVendaSAT.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QDateTimeEdit>
 #include <QDir>
@@ -10,10 +11,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "fiscal/emission/ComunicadorServerSAT.h"
 #include "fiscal/emission/GeradorECF.h"
@@ -45,6 +51,42 @@
 namespace {
 
 void aviso(const QString& t) { ui::Mensagem(t, QStringLiteral("Atenção"), ui::Ok, ui::Icon::Warning, ui::Ok); }
+
+// The 16-pixel pictures of the states, at the places of the main form's image
+// list the states name: 9 cancelled, 11 ECF, 12 transmitted, 13 pending
+// contingency, 14 the fourth state (never produced).
+QVector<QIcon> IconesSituacao() {
+  auto desenhar = [](const QColor& fundo, const std::function<void(QPainter&)>& marca) {
+    QPixmap px(16, 16);
+    px.fill(Qt::transparent);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fundo);
+    p.drawEllipse(QRectF(1, 1, 14, 14));
+    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    marca(p);
+    return QIcon(px);
+  };
+  QVector<QIcon> imagens(15);
+  imagens[9] = desenhar(QColor(200, 30, 30), [](QPainter& p) {  // a cross
+    p.drawLine(QPointF(5, 5), QPointF(11, 11));
+    p.drawLine(QPointF(11, 5), QPointF(5, 11));
+  });
+  imagens[11] = desenhar(QColor(90, 90, 90), [](QPainter& p) {  // a coupon: three lines
+    for (int y : {5, 8, 11}) p.drawLine(QPointF(5, y), QPointF(11, y));
+  });
+  imagens[12] = desenhar(QColor(30, 150, 60), [](QPainter& p) {  // a tick
+    p.drawPolyline(QPolygonF({QPointF(4.5, 8.5), QPointF(7, 11), QPointF(11.5, 5)}));
+  });
+  imagens[13] = desenhar(QColor(235, 140, 0), [](QPainter& p) {  // an exclamation mark
+    p.drawLine(QPointF(8, 4), QPointF(8, 9));
+    p.drawPoint(QPointF(8, 12));
+  });
+  imagens[14] = desenhar(QColor(30, 100, 200), [](QPainter& p) { p.drawPoint(QPointF(8, 8)); });
+  return imagens;
+}
 
 QString erroGerador(const char* prefixo, int codigo, const QString& mensagem) {
   return QString::fromUtf8(prefixo) + QString::number(codigo) + QStringLiteral("\r\n") + mensagem;
@@ -187,6 +229,7 @@ TfrmConsVendaSAT::TfrmConsVendaSAT(QWidget* owner) : TfrmModelo(owner) {
         {QString(), 14, 4},
         {QStringLiteral("Cancelada"), 9, 5},
     };
+    m->Images = IconesSituacao();
     m->addColumn(QStringLiteral("id_venda"), QStringLiteral("Venda"));
     m->addColumn(QStringLiteral("data_emissao"), QStringLiteral("Dt. Emissão")).DisplayFormat =
         QStringLiteral("dd/mm/yy hh:nn");
@@ -201,6 +244,20 @@ TfrmConsVendaSAT::TfrmConsVendaSAT(QWidget* owner) : TfrmModelo(owner) {
     m->addColumn(QStringLiteral("empresa_emissao"), QStringLiteral("Emp. Emitiu"));
     m->columnsChanged();
   }
+  ppmConfig = new QMenu(cxGrid2DBTableView1);
+  T1 = ppmConfig->addAction(QStringLiteral("Trocar CONTINGÊNCIA para NÃO FISCAL"));
+  T1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  T1->setVisible(false);
+  ManutencaoXML1 = ppmConfig->addAction(QStringLiteral("Manutenção XML"));
+  ManutencaoXML1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+  connect(T1, &QAction::triggered, this, [this] { executar([this] { T1Click(); }); });
+  connect(ManutencaoXML1, &QAction::triggered, this, [this] { executar([this] { btManutencaoClick(); }); });
+  cxGrid2DBTableView1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(cxGrid2DBTableView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    const QModelIndex idx = cxGrid2DBTableView1->indexAt(p);
+    if (idx.isValid()) executar([&] { qrVendasSAT->setRecNo(idx.row() + 1); });
+    ppmConfig->popup(cxGrid2DBTableView1->viewport()->mapToGlobal(p));
+  });
   edChave = new QLineEdit(PnlDados);
   edChave->setReadOnly(true);
   LblTotal = new QLabel(PnlDados);
@@ -240,6 +297,7 @@ TfrmConsVendaSAT::TfrmConsVendaSAT(QWidget* owner) : TfrmModelo(owner) {
 void TfrmConsVendaSAT::FormShow() {
   TfrmModelo::FormShow();
   grupoTipoFiscal->button(LerUtilizaSAT() ? 0 : 1)->setChecked(true);
+  cxGrid2DBTableView1->EmptyText.clear();
   dtpDataInicial->setFocus();
 }
 

@@ -15,6 +15,10 @@
 // while the sale itself stayed active — the sale cancellation failed or was
 // given up after the document was cancelled — is not "already cancelled":
 // "Cancelar" cancels the sale again without asking the generator.
+//
+// The "Status" column shows the transmission state as a small picture the
+// program draws (ECF, transmitted, pending contingency, cancelled), its name
+// as the tooltip.
 #include <QDateTime>
 #include <QStringList>
 #include <memory>
@@ -24,7 +28,9 @@
 #include "platform/ui/db/DataSource.h"
 #include "shell/forms/TfrmModelo.h"
 
+class QAction;
 class QDateEdit;
+class QMenu;
 class QDateTimeEdit;
 class QLineEdit;
 class QRadioButton;
@@ -70,6 +76,11 @@ class TfrmConsVendaSAT : public TfrmModelo {
   QButtonGroup* grupoTipoFiscal;
   TBotaoPainel* btPesquisar;
   dbui::DBGrid* cxGrid2DBTableView1;
+  // The grid's popup menu: "Trocar CONTINGÊNCIA para NÃO FISCAL" (hidden, Ctrl+N)
+  // and "Manutenção XML" (Ctrl+M).
+  QMenu* ppmConfig;
+  QAction* T1;
+  QAction* ManutencaoXML1;
   QLineEdit* edChave;  // "Dados do cupom"
   QLabel* LblTotal;
   QLabel* LblQtdeVendas;

@@ -77,6 +77,7 @@ TfrmReimpressaoCupom::TfrmReimpressaoCupom(QWidget* sender, const QString& modo)
     m->addColumn(QStringLiteral("descricao_mesa_comanda"), QStringLiteral("Descrição"));
     m->columnsChanged();
   }
+  cxGrid1DBTableView1->EmptyText.clear();
   auto* filtros = new QGridLayout;
   ColocarComRotulo(filtros, CbbSituacao, QStringLiteral("Situação"), 0, 0);
   ColocarComRotulo(filtros, cbbTipo, QStringLiteral("Tipo"), 0, 1);

@@ -1,14 +1,110 @@
 #include "platform/ui/db/DBGrid.h"
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QFont>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QApplication>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/text/Format.h"
 #include "platform/ui/db/Acao.h"
 
 namespace dbui {
+
+namespace {
+
+bool campoData(db::FieldType t) { return t == db::FieldType::Date || t == db::FieldType::DateTime; }
+
+// The editors of an editable grid: a date box, a list for an image-combo
+// column, a line for everything else (numbers typed with the decimal comma).
+class DelegadoEdicao : public QStyledItemDelegate {
+ public:
+  DelegadoEdicao(DBGridModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& idx) const override {
+    if (!botao(idx)) return QStyledItemDelegate::paint(p, option, idx);
+    QStyleOptionButton b;
+    b.rect = option.rect.adjusted(2, 1, -2, -1);
+    b.text = model_->Columns(idx.column()).ButtonCaption;
+    b.state = QStyle::State_Enabled | QStyle::State_Raised;
+    const QWidget* w = option.widget;
+    (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &b, p, w);
+  }
+
+  bool editorEvent(QEvent* e, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                   const QModelIndex& idx) override {
+    if (!botao(idx)) return QStyledItemDelegate::editorEvent(e, model, option, idx);
+    if (e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && option.rect.contains(
+            static_cast<QMouseEvent*>(e)->position().toPoint()))
+      model_->clickButton(idx.row(), idx.column());
+    // The button takes its presses: they neither edit nor start a drag.
+    return e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
+           e->type() == QEvent::MouseButtonDblClick;
+  }
+
+  bool botao(const QModelIndex& idx) const {
+    return idx.isValid() && idx.column() < model_->ColumnCount() && model_->Columns(idx.column()).isButton();
+  }
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& idx) const override {
+    const DBGridColumn& c = model_->Columns(idx.column());
+    db::Field* f = model_->columnField(idx.column());
+    if (!f) return nullptr;
+    if (!c.ImageItems.isEmpty()) {
+      auto* cb = new QComboBox(parent);
+      for (const auto& item : c.ImageItems) cb->addItem(item.Description, item.Value);
+      return cb;
+    }
+    if (campoData(f->DataType())) {
+      auto* de = new QDateEdit(parent);
+      de->setDisplayFormat(f->DataType() == db::FieldType::Date ? QStringLiteral("dd/MM/yyyy")
+                                                                 : QStringLiteral("dd/MM/yyyy HH:mm"));
+      de->setCalendarPopup(true);
+      return de;
+    }
+    auto* le = new QLineEdit(parent);
+    if (campoNumerico(f->DataType())) le->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (!campoNumerico(f->DataType()) && f->Size() > 0) le->setMaxLength(f->Size());
+    return le;
+  }
+
+  void setEditorData(QWidget* editor, const QModelIndex& idx) const override {
+    const QVariant v = idx.data(Qt::EditRole);
+    if (auto* cb = qobject_cast<QComboBox*>(editor)) {
+      cb->setCurrentIndex(std::max(0, cb->findData(v)));
+    } else if (auto* de = qobject_cast<QDateEdit*>(editor)) {
+      de->setDateTime(v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime());
+      if (!v.isValid() || v.isNull()) de->setDate(QDate::currentDate());
+    } else if (auto* le = qobject_cast<QLineEdit*>(editor)) {
+      le->setText(v.toString());
+      le->selectAll();
+    }
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& idx) const override {
+    db::Field* f = model_->columnField(idx.column());
+    if (auto* cb = qobject_cast<QComboBox*>(editor))
+      model->setData(idx, cb->currentData(), Qt::EditRole);
+    else if (auto* de = qobject_cast<QDateEdit*>(editor))
+      model->setData(idx, f && f->DataType() == db::FieldType::Date ? QVariant(de->date()) : QVariant(de->dateTime()),
+                     Qt::EditRole);
+    else if (auto* le = qobject_cast<QLineEdit*>(editor))
+      model->setData(idx, le->text(), Qt::EditRole);
+  }
+
+ private:
+  DBGridModel* model_;
+};
+
+}  // namespace
 
 // ================================================================ DBGridModel
 
@@ -76,6 +172,28 @@ void DBGridModel::CreateAllItems() {
   endResetModel();
   emit columnsReset();
   emit currentRecordChanged();
+}
+
+DBGridColumn& DBGridModel::addButtonColumn(const QString& buttonCaption, std::function<void()> onClick) {
+  DBGridColumn& c = addColumn(QString());
+  c.ButtonCaption = buttonCaption;
+  c.OnButtonClick = std::move(onClick);
+  c.FitToContent = true;
+  columnsChanged();
+  return c;
+}
+
+bool DBGridModel::clickButton(int row, int column) {
+  if (column < 0 || column >= ColumnCount() || row < 0 || row >= rowCount()) return false;
+  const DBGridColumn& c = effectiveColumns()[static_cast<size_t>(column)];
+  if (!c.isButton()) return false;
+  const std::function<void()> acao = c.OnButtonClick;
+  ExecutarAcao([&] {
+    db::DataSet* ds = dataSet();
+    if (ds->RecNo() != row + 1) ds->setRecNo(row + 1);
+    acao();
+  });
+  return true;
 }
 
 DBGridColumn& DBGridModel::addColumn(const QString& fieldName, const QString& caption) {
@@ -176,9 +294,35 @@ QVariant DBGridModel::data(const QModelIndex& idx, int role) const {
   const DBGridColumn& c = effectiveColumns()[static_cast<size_t>(idx.column())];
   db::Field* f = columnField(idx.column());
   const bool isBool = f && f->DataType() == db::FieldType::Boolean && c.ImageItems.isEmpty();
+  if (c.isButton()) return role == Qt::DisplayRole ? QVariant(c.ButtonCaption) : QVariant();
+  if (!c.ImageItems.isEmpty() && f &&
+      (role == Qt::DisplayRole || role == Qt::DecorationRole || role == Qt::ToolTipRole)) {
+    // An item with a picture of the image list shows the picture, its description as the tooltip.
+    const QVariant v = dataSet()->valueAt(idx.row(), f->Index());
+    for (const auto& item : c.ImageItems) {
+      if (v.isNull() || db::compareValues(item.Value, v) != 0) continue;
+      if (item.ImageIndex < 0 || item.ImageIndex >= Images.size()) break;
+      if (role == Qt::DecorationRole) return Images[item.ImageIndex];
+      if (role == Qt::ToolTipRole) return item.Description;
+      return QVariant();
+    }
+  }
   switch (role) {
     case Qt::DisplayRole:
       return isBool ? QVariant() : QVariant(cellText(idx.row(), idx.column()));
+    case Qt::EditRole: {
+      if (!f || isBool) return QVariant();
+      const QVariant v = dataSet()->valueAt(idx.row(), f->Index());
+      if (!c.ImageItems.isEmpty() || campoData(f->DataType())) return v;
+      if (campoNumerico(f->DataType()) && !v.isNull()) {
+        if (!f->EditFormat.isEmpty()) return txt::FormatFloat(f->EditFormat, v.toDouble());
+        // The decimals the column shows, without the thousands separators.
+        QString formato = c.DisplayFormat.isEmpty() ? f->DisplayFormat : c.DisplayFormat;
+        formato.remove(QLatin1Char(','));
+        if (!formato.isEmpty()) return txt::FormatFloat(formato, v.toDouble());
+      }
+      return textoValor(f->DataType(), v);
+    }
     case Qt::CheckStateRole:
       if (!isBool) return QVariant();
       return dataSet()->valueAt(idx.row(), f->Index()).toBool() ? Qt::Checked : Qt::Unchecked;
@@ -209,6 +353,50 @@ QVariant DBGridModel::data(const QModelIndex& idx, int role) const {
   }
 }
 
+Qt::ItemFlags DBGridModel::flags(const QModelIndex& idx) const {
+  Qt::ItemFlags fl = QAbstractTableModel::flags(idx);
+  if (!Editable || !idx.isValid() || idx.column() >= ColumnCount()) return fl;
+  const DBGridColumn& c = effectiveColumns()[static_cast<size_t>(idx.column())];
+  db::Field* f = columnField(idx.column());
+  if (c.ReadOnly || !f || f->ReadOnly) return fl;
+  if (f->DataType() == db::FieldType::Boolean && c.ImageItems.isEmpty()) return fl | Qt::ItemIsUserCheckable;
+  return fl | Qt::ItemIsEditable;
+}
+
+bool DBGridModel::setData(const QModelIndex& idx, const QVariant& value, int role) {
+  const Qt::ItemFlags fl = flags(idx);
+  const bool marca = role == Qt::CheckStateRole && (fl & Qt::ItemIsUserCheckable);
+  if (!(marca || (role == Qt::EditRole && (fl & Qt::ItemIsEditable)))) return false;
+  db::DataSet* ds = dataSet();
+  db::Field* f = columnField(idx.column());
+  bool gravou = false;
+  ExecutarAcao([&] {
+    try {
+      if (ds->RecNo() != idx.row() + 1) ds->setRecNo(idx.row() + 1);
+      if (ds->State() == db::DataSetState::Browse) ds->Edit();
+      if (marca)
+        f->setAsBoolean(value.toInt() == Qt::Checked);
+      else if (value.typeId() == QMetaType::QString && campoNumerico(f->DataType())) {
+        // "1.234,56": the dots group thousands when a comma marks the decimals
+        QString t = value.toString().trimmed();
+        if (t.contains(QLatin1Char(','))) t.remove(QLatin1Char('.'));
+        f->setAsString(t);
+      }
+      else if (value.typeId() == QMetaType::QString)
+        f->setAsString(value.toString());
+      else
+        f->setValue(value);
+      ds->Post();
+      gravou = true;
+    } catch (...) {
+      // A refused change is taken back, the record as it was.
+      if (ds->State() == db::DataSetState::Edit || ds->State() == db::DataSetState::Insert) ds->Cancel();
+      throw;
+    }
+  });
+  return gravou;
+}
+
 QVariant DBGridModel::headerData(int section, Qt::Orientation o, int role) const {
   if (o != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount()) return QVariant();
   const DBGridColumn& c = effectiveColumns()[static_cast<size_t>(section)];
@@ -222,6 +410,7 @@ QVariant DBGridModel::headerData(int section, Qt::Orientation o, int role) const
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DBGridModel(this)) {
   setModel(model_);
+  setItemDelegate(new DelegadoEdicao(model_, this));
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -241,6 +430,13 @@ void DBGrid::setColumnAutoWidth(bool on) {
 }
 
 void DBGrid::setMinimumColumnWidth(int width) { horizontalHeader()->setMinimumSectionSize(width); }
+
+void DBGrid::setEditable(bool on) {
+  model_->Editable = on;
+  setEditTriggers(on ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                        QAbstractItemView::AnyKeyPressed)
+                     : QAbstractItemView::NoEditTriggers);
+}
 
 void DBGrid::applyColumns() {
   QHeaderView* h = horizontalHeader();
@@ -267,6 +463,9 @@ void DBGrid::fitColumn(int column) {
 }
 
 void DBGrid::syncToRecord() {
+  // While a cell is edited the record may move under it (a total summed in
+  // AfterPost): the editor stays where it is until it closes.
+  if (state() == QAbstractItemView::EditingState) return;
   db::DataSet* ds = model_->dataSet();
   syncing_ = true;
   if (ds && ds->Active() && ds->RecNo() > 0 && ds->RecNo() <= model_->rowCount()) {
@@ -279,6 +478,11 @@ void DBGrid::syncToRecord() {
     clearSelection();
   }
   syncing_ = false;
+}
+
+void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  QTableView::closeEditor(editor, hint);
+  syncToRecord();
 }
 
 void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

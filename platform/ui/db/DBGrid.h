@@ -12,8 +12,17 @@
 // set's current record, double click and Enter reported to the form,
 // alternating row colours, optional sort by a header click, and the
 // "columns fitted to the width" layout of the older grids.
+//
+// An editable grid (setEditable) edits its cells in place: a cell's editor
+// follows its field (a date box, a number box with the display format's
+// decimals, a list for an image-combo column, a line for text, up to the
+// field's size) and each change is posted at once, so the data set's own
+// checks (BeforePost, field guards) run per cell; a refused change is taken
+// back and its message shown. Columns and fields marked ReadOnly stay as
+// they are. A button column (addButtonColumn) draws a button in every row.
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QIcon>
 #include <QTableView>
 #include <QVector>
 #include <deque>
@@ -41,6 +50,12 @@ struct DBGridColumn {
     QVariant Value;
   };
   QVector<ImageItem> ImageItems;
+  bool ReadOnly = false;   // not edited in an editable grid
+  // Button column (no field): each row shows a button with this caption; a
+  // click makes its row the current record and runs OnButtonClick.
+  QString ButtonCaption;
+  std::function<void()> OnButtonClick;
+  bool isButton() const { return static_cast<bool>(OnButtonClick); }
 };
 
 // Look of one row (or cell), for row styles and the zebra rows.
@@ -63,6 +78,10 @@ class DBGridModel : public QAbstractTableModel {
   // One column per field of the open data set, in field order (replaces the columns).
   void CreateAllItems();
   DBGridColumn& addColumn(const QString& fieldName, const QString& caption = QString());
+  // A button in every row (after the columns so far).
+  DBGridColumn& addButtonColumn(const QString& buttonCaption, std::function<void()> onClick);
+  // Runs the button of the row (as its click does); false when the column has none.
+  bool clickButton(int row, int column);
   void clearColumns();
   int ColumnCount() const;
   DBGridColumn& Columns(int i);
@@ -72,6 +91,11 @@ class DBGridModel : public QAbstractTableModel {
   // A column is shown when it and its field are visible.
   bool columnShown(int column) const;
   db::Field* columnField(int column) const;
+
+  // ----- images of the image-combo columns
+  // The grid's image list: an item whose ImageIndex names one of these shows
+  // the picture (its description becomes the cell's tooltip) instead of the text.
+  QVector<QIcon> Images;
 
   // ----- row styles
   // Alternating rows (the zebra styles); invalid colours switch them off.
@@ -87,6 +111,12 @@ class DBGridModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation o, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // Writes an edited cell into its record and posts it (EditRole only).
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+  // Cells may be edited (see DBGrid::setEditable).
+  bool Editable = false;
 
  signals:
   // The columns were rebuilt or changed: the view lays them out again.
@@ -121,10 +151,14 @@ class DBGrid : public QTableView {
   // Columns share the grid's width (the older "column auto width").
   void setColumnAutoWidth(bool on);
   bool columnAutoWidth() const { return autoWidth_; }
-  // Text painted over an empty grid.
-  QString EmptyText;
+  // Text painted over an empty grid: the grids' own "<Sem dados para exibir>"
+  // unless the form clears it (or gives its own).
+  QString EmptyText = QStringLiteral("<Sem dados para exibir>");
   // Smallest width of any column.
   void setMinimumColumnWidth(int width);
+  // Cells are edited in place (double click, F2 or typing over a cell).
+  void setEditable(bool on);
+  bool editable() const { return model_->Editable; }
 
   // Moves the selection to the data set's current record.
   void syncToRecord();
@@ -139,6 +173,8 @@ class DBGrid : public QTableView {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  // An edited cell's editor closed: the selection follows the record again.
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
  private:
   void applyColumns();

@@ -16,6 +16,7 @@
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
+#include "support/EdicaoGrade.h"
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
@@ -174,6 +175,36 @@ TEST_F(ContasPagarInclusaoTest, EditedInstalmentsThatStillAddUpAreTaken) {
             QStringLiteral("30|10/02/2026,70|28/02/2026"));
 }
 
+// The instalments edited in their grid's cells, as a user types them: value,
+// due date, document and kind; the total follows; a one-cent difference is
+// refused; no cell edit adds or removes a row.
+TEST_F(ContasPagarInclusaoTest, InstalmentsEditedInTheGridCells) {
+  auto f = formulario(100.0, 1, 2, QStringLiteral("55"));
+  f->resize(1366, 768);
+  f->btGerarClick();
+  dbui::DBGrid& g = *f->grdParcelas;
+  ASSERT_TRUE(kvtest::EditarCelula(g, 0, QStringLiteral("valor"), QStringLiteral("30,01")));
+  EXPECT_EQ(f->lbTotal->text(), QStringLiteral("80,01"));
+  ASSERT_TRUE(kvtest::EditarCelula(g, 1, QStringLiteral("valor"), QStringLiteral("69,99")));
+  ASSERT_TRUE(kvtest::EditarCelula(g, 1, QStringLiteral("data_vencimento"), QStringLiteral("15/03/2026")));
+  ASSERT_TRUE(kvtest::EditarCelula(g, 1, QStringLiteral("documento"), QStringLiteral("55/B")));
+  ASSERT_TRUE(kvtest::EditarCelula(g, 1, QStringLiteral("especie"), QStringLiteral("Cheque")));
+  EXPECT_EQ(f->cdsParcelas->RecordCount(), 2);
+  EXPECT_EQ(f->lbTotal->text(), QStringLiteral("100,00"));
+  {
+    ASSERT_TRUE(kvtest::EditarCelula(g, 0, QStringLiteral("valor"), QStringLiteral("30,02")));
+    ScriptedDialogs d;
+    d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("O valor informado é diferente do total das parcelas!"));
+    f->btConfirmarClick();
+    EXPECT_EQ(contas(), 0);
+  }
+  ASSERT_TRUE(kvtest::EditarCelula(g, 0, QStringLiteral("valor"), QStringLiteral("30,01")));
+  f->btConfirmarClick();
+  EXPECT_EQ(linhas(QStringLiteral("select valor, to_char(data_vencimento, 'DD/MM/YYYY'), documento, especie "
+                                  "from cpagar order by parcela_nota")),
+            QStringLiteral("30.01|31/01/2026|55/1|5,69.99|15/03/2026|55/B|2"));
+}
+
 TEST_F(ContasPagarInclusaoTest, ClosingWithInstalmentsNotWrittenAsks) {
   auto f = formulario(100.0, 1, 2, QStringLiteral("55"));
   f->btCancelarClick();  // nothing generated: closes without asking
@@ -186,6 +217,13 @@ TEST_F(ContasPagarInclusaoTest, ClosingWithInstalmentsNotWrittenAsks) {
     ScriptedDialogs d;
     d.expectQuestion(pergunta).answer(ui::No);
     f->btCancelarClick();
+    EXPECT_FALSE(f->Fechado());
+  }
+  {
+    // the title bar's close image asks the same
+    ScriptedDialogs d;
+    d.expectQuestion(pergunta).answer(ui::No);
+    emit f->cxImage1->clicked();
     EXPECT_FALSE(f->Fechado());
   }
   {

@@ -3,8 +3,10 @@
 // the cap, the receipt and two terminals paying one receivable.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include "platform/ui/CampoValor.h"
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <optional>
 
@@ -177,6 +179,55 @@ TEST_F(PagamentoReceberTest, APartialThenAFinalPaymentWriteEveryRow) {
   EXPECT_EQ(linhas(QStringLiteral("select total_recebimento_fiado, qtde_recebimento_fiado from caixa where id_caixa = 5")),
             QStringLiteral("100|2"));
   EXPECT_EQ(linhas(QStringLiteral("select saldo_atual from clientes where cli_001 = 50")), QStringLiteral("0"));
+}
+
+// "Caixa" unticked: the money goes into the chosen bank account (an entry
+// linked to the receivable that raises its balance), with no cash movement
+// and no cash session needed or counted; without an account nothing is written.
+TEST_F(PagamentoReceberTest, CaixaUntickedPostsToTheChosenBankAccount) {
+  conn().execScript(QStringLiteral(
+      "delete from movimentocontacorrente; delete from contacorrente;"
+      "insert into contacorrente (id_contacorrente, id_empresa, agencia, conta, banco, saldo, id_situacao) values "
+      "  (1, 1, '0001', '12345-6', 'BANCO DO BRASIL', 500, 4), (2, 1, '0002', '999', 'INATIVO', 0, 3);"));
+  const int a = receber(50, 30.00, QDate(2027, 3, 20));
+  const int b = receber(50, 20.00, QDate(2027, 3, 21));
+  auto f = abrir({a, b});
+  f->resize(1366, 768);
+  EXPECT_FALSE(f->edCodContaCorrente->isEnabled());
+  f->ckCaixa->setChecked(false);
+  EXPECT_TRUE(f->edCodContaCorrente->isEnabled());
+  {
+    ScriptedDialogs d;
+    d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("Não foi informada a conta corrente!"));
+    f->btConfirmarClick();
+    EXPECT_FALSE(f->Fechado());
+  }
+  {
+    ScriptedDialogs d;
+    d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("Conta corrente não encontrada(o)!"));
+    f->edCodContaCorrente->setText(QStringLiteral("2"));  // inactive
+    f->ChecarContaCorrente();
+    EXPECT_EQ(f->cod_conta_corrente, 0);
+  }
+  f->edCodContaCorrente->setText(QStringLiteral("1"));
+  f->ChecarContaCorrente();
+  EXPECT_EQ(f->lbContaCorrente->text(), QStringLiteral("AG: 0001 | CC: 12345-6 | BANCO DO BRASIL"));
+  f->mmObservacao->setPlainText(QStringLiteral("deposito"));
+  Projeto.iIDCaixa = 0;  // no cash session: the bank needs none
+  f->btConfirmarClick();
+  EXPECT_EQ(f->Tag, 1);
+  EXPECT_EQ(linhas(QStringLiteral("select id_contacorrente, id_creceber, valor, tipo_movimento, observacao, "
+                                  "id_cpagar is null or id_cpagar = 0 from movimentocontacorrente order by id_creceber")),
+            QStringLiteral("1|%1|30|E|deposito|true\n1|%2|20|E|deposito|true").arg(a).arg(b));
+  EXPECT_EQ(linhas(QStringLiteral("select saldo from contacorrente where id_contacorrente = 1")), QStringLiteral("550"));
+  EXPECT_EQ(linhas(QStringLiteral("select count(*) from caixaitem")), QStringLiteral("0"));
+  EXPECT_EQ(linhas(QStringLiteral("select count(*) from creceber_parcela where id_caixa is not null")),
+            QStringLiteral("0"));
+  EXPECT_EQ(linhas(QStringLiteral("select total_recebimento_fiado, qtde_recebimento_fiado from caixa where id_caixa = 5")),
+            QStringLiteral("0|0"));
+  EXPECT_EQ(linhas(QStringLiteral("select id_situacao from creceber where id_creceber in (%1, %2)").arg(a).arg(b)),
+            QStringLiteral("7\n7"));
+  EXPECT_EQ(linhas(QStringLiteral("select saldo_atual from clientes where cli_001 = 50")), QStringLiteral("-50"));
 }
 
 TEST_F(PagamentoReceberTest, ASinglePaymentIsCappedAtWhatIsStillOwed) {

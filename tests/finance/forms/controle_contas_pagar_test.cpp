@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "../receber_apoio.h"
+#include "EdicaoGrade.h"
 #include "PdfTexto.h"
 #include "QtApp.h"
 #include "ScriptedDialogs.h"
@@ -143,6 +144,23 @@ TEST_F(ControlePagarTest, TheInitialFilterAndTheTotalShownOnlyAfterASearch) {
   EXPECT_EQ(f->lbTotalGeral->text(), QStringLiteral("R$ 19,75"));
   f->rbIntervaloDatas->setChecked(true);
   EXPECT_TRUE(f->dtInicial->isEnabled());
+}
+
+// In the list only the ticks change: a click on a row's box ticks it, and the
+// other cells are not edited.
+TEST_F(ControlePagarTest, OnlyTheTicksChangeInTheList) {
+  const int a = pagar({.documento = QStringLiteral("A")});
+  pagar({.documento = QStringLiteral("B")});
+  auto f = abrir();
+  dbui::DBGrid& g = *f->cxGrid;
+  for (const char* campo : {"data_vencimento", "nome_fornecedor", "descricao", "valor", "status_pag"})
+    EXPECT_FALSE(kvtest::CelulaEditavel(g, 0, QString::fromLatin1(campo))) << campo;
+  EXPECT_FALSE(kvtest::EditarCelula(g, 0, QStringLiteral("valor"), QStringLiteral("1,00")));
+  const QModelIndex caixa = g.gridModel()->index(0, kvtest::ColunaDaGrade(g, QStringLiteral("selecionado")));
+  EXPECT_TRUE(g.gridModel()->setData(caixa, Qt::Checked, Qt::CheckStateRole));
+  EXPECT_EQ(f->RegistrosSelecionados(), QVector<int>{a});
+  EXPECT_TRUE(g.gridModel()->setData(caixa, Qt::Unchecked, Qt::CheckStateRole));
+  EXPECT_TRUE(f->RegistrosSelecionados().isEmpty());
 }
 
 TEST_F(ControlePagarTest, TheStatusFollowsTheServersDate) {
@@ -515,8 +533,11 @@ TEST_F(ControlePagarTest, TheA4Report) {
   for (const char* esperado :
        {"RELATÓRIO DE CONTAS A PAGAR", "Situação: Todos | Período de Vencimento: 01/03/2027 a 31/03/2027", "VENCIMENTO",
         "NOTA", "VALOR", "DOC.", "EMISSAO", "FORNECEDOR", "VL. PAGO", "PAGAMENTO", "15/03/2027", "NF-10",
-        "DISTRIBUIDORA SUL", "GAS NORTE", "30,00", "40,50", "70,50", "10/03/2027"})
+        "DISTRIBUIDORA SUL", "GAS NORTE", "30,00", "40,50", "70,50", "10/03/2027", "TOTAL", "Página 1 / 1"})
     EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+  // The footer as the layout gives it, not the engine's own.
+  EXPECT_FALSE(texto.contains(QStringLiteral("Página 1 de 1"))) << texto.toStdString();
+  EXPECT_FALSE(texto.contains(QStringLiteral("Total "))) << texto.toStdString();
   f->rbTodasDatas->setChecked(true);
   f->cbSituacao->setCurrentIndex(3);
   EXPECT_EQ(f->LinhaFiltro(), QStringLiteral("Situação: Pagas | Período de Vencimento: TODOS"));

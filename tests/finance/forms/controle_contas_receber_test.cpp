@@ -304,8 +304,9 @@ TEST_F(ControleReceberTest, TheA4Report) {
   const QString texto = kvtest::TextoPdf(rel::PdfDoRelatorio(*visto));
   for (const char* esperado : {"RELATÓRIO DE CONTAS A RECEBER", "Cliente", "Emissão", "Observação", "pagamento",
                                "Status", "MARIA DA SILVA", "JOSE SOUZA", "PENDENTE", "30,00", "40,50",
-                               "70,50", "05/01/2027"})
+                               "70,50", "05/01/2027", "Página 1 / 1"})
     EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+  EXPECT_FALSE(texto.contains(QStringLiteral("Página 1 de 1"))) << texto.toStdString();
 }
 
 TEST_F(ControleReceberTest, ThePendingSlip) {

@@ -6,6 +6,12 @@
 // switch.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QIcon>
+#include <QImage>
+#include <QMenu>
+#include <map>
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -148,6 +154,7 @@ TEST_F(ConsultaVendasFiscaisTest, SearchFiltersGiveTheirRowsOrderTotalAndCount) 
 
 TEST_F(ConsultaVendasFiscaisTest, RowsCarryTheirStateTypeAndCashSession) {
   auto f = browser();
+  std::map<int, QImage> imagens;  // one picture per state
   f->dtpDataInicial->setDate(QDate(2027, 4, 9));
   f->btPesquisarClick();
   struct Caso {
@@ -164,15 +171,57 @@ TEST_F(ConsultaVendasFiscaisTest, RowsCarryTheirStateTypeAndCashSession) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.venda);
     ASSERT_TRUE(f->qrVendasSAT->Locate(QStringLiteral("id_venda"), c.venda));
-    EXPECT_EQ(f->cxGrid2DBTableView1->gridModel()->cellText(f->qrVendasSAT->RecNo() - 1, 0), u(c.estado));
+    dbui::DBGridModel& m = *f->cxGrid2DBTableView1->gridModel();
+    const QModelIndex celula = m.index(f->qrVendasSAT->RecNo() - 1, 0);
+    EXPECT_EQ(m.cellText(celula.row(), 0), u(c.estado));
+    // The cell shows the state's picture, its name as the tooltip and no text.
+    EXPECT_EQ(m.data(celula, Qt::ToolTipRole).toString(), u(c.estado));
+    EXPECT_TRUE(m.data(celula, Qt::DisplayRole).toString().isEmpty());
+    const QIcon icone = m.data(celula, Qt::DecorationRole).value<QIcon>();
+    ASSERT_FALSE(icone.isNull());
+    imagens[c.status] = icone.pixmap(16, 16).toImage();
     EXPECT_EQ(f->qrVendasSAT->FieldByName(QStringLiteral("status_envio_sefaz")).AsInteger(), c.status);
     EXPECT_EQ(f->qrVendasSAT->FieldByName(QStringLiteral("tipo_venda")).AsString(), u(c.tipo));
     EXPECT_EQ(f->qrVendasSAT->FieldByName(QStringLiteral("situacao_caixa")).AsInteger(), c.caixa);
     EXPECT_EQ(f->qrVendasSAT->FieldByName(QStringLiteral("status_xml")).AsString(), QString::fromLatin1(c.xml));
   }
+  ASSERT_EQ(imagens.size(), 3u);
+  EXPECT_NE(imagens[2], imagens[3]);
+  EXPECT_NE(imagens[2], imagens[5]);
+  EXPECT_NE(imagens[3], imagens[5]);
+  EXPECT_EQ(imagens[2].size(), QSize(16, 16));
   f->grupoTipoFiscal->button(0)->setChecked(true);
   f->btPesquisarClick();
   EXPECT_EQ(f->qrVendasSAT->FieldByName(QStringLiteral("tipo_venda")).AsString(), QStringLiteral("Outro"));
+}
+
+// The grid's popup menu holds the Part's two commands with their keys (the
+// non-fiscal switch hidden, reached by Ctrl+N), and each runs its routine on
+// the current row.
+TEST_F(ConsultaVendasFiscaisTest, TheGridsPopupMenuRunsItsCommands) {
+  auto f = browser();
+  EXPECT_TRUE(f->cxGrid2DBTableView1->EmptyText.isEmpty());  // cleared when shown
+  EXPECT_EQ(f->cxGrid2DBTableView1->contextMenuPolicy(), Qt::CustomContextMenu);
+  QStringList itens;
+  for (QAction* a : f->ppmConfig->actions())
+    itens << a->text() + QStringLiteral("|") + a->shortcut().toString() + (a->isVisible() ? "" : "|oculto");
+  EXPECT_EQ(itens, (QStringList{u("Trocar CONTINGÊNCIA para NÃO FISCAL|Ctrl+N|oculto"), u("Manutenção XML|Ctrl+M")}));
+  ASSERT_TRUE(f->qrVendasSAT->Locate(QStringLiteral("id_venda"), 9002));
+  QVariantList argumentos;
+  auto anterior = SubstituirFormulario(QStringLiteral("TfrmManutencaoNFCE"), [&](QWidget*, const QVariantList& a) {
+    argumentos = a;
+    return std::make_unique<QDialog>();
+  });
+  kvtest::ModalScript modal([](QDialog&) { return 0; });
+  f->ManutencaoXML1->trigger();
+  SubstituirFormulario(QStringLiteral("TfrmManutencaoNFCE"), anterior);
+  EXPECT_EQ(argumentos, QVariantList{9002});
+  dialogos->expectQuestion(u("Deseja realmente transformar esta venda EM CONTINGÊNCIA para NÃO FISCAL?")).answer(ui::No);
+  f->T1->trigger();
+  EXPECT_EQ(conn().exec(QStringLiteral("select count(*) from venda where ven_001 = 9002 and ven_038 is not null"))
+                ->value(0, 0)
+                .toInt(),
+            1);
 }
 
 TEST_F(ConsultaVendasFiscaisTest, CancelRefusesInOrderBeforeAnyRightOrJustification) {

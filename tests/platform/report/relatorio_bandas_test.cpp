@@ -571,3 +571,79 @@ TEST_F(RelatorioBandas, RoloViraTextoDeTagsDaImpressoraPOS) {
 }
 
 }  // namespace
+
+namespace {
+
+// A progress window that records what it is told and presses "Cancelar"
+// after `cancelarApos` pages (0: never).
+struct ProgressoGravado : TRLProgresso {
+  int cancelarApos = 0;
+  QString titulo;
+  int paginas = 0;
+  QList<int> feitas;
+  int terminou = 0;
+  void Iniciar(const QString& t, int n) override {
+    titulo = t;
+    paginas = n;
+  }
+  bool Avancar(int f) override {
+    feitas << f;
+    return cancelarApos == 0 || f < cancelarApos;
+  }
+  void Terminar() override { ++terminou; }
+};
+
+// A PDF export or print whose report or filter asks for the progress window
+// goes page by page under it; "Cancelar" stops it before the next page and
+// leaves no file; without the flag no window is asked for.
+TEST_F(RelatorioBandas, LongExportsAndPrintsGoUnderTheProgressWindowAndCancel) {
+  Amostra a(QStringLiteral("Relatório longo"), 400);
+  const TRLDocumento doc = a.r.Prepare();
+  ASSERT_GE(doc.paginas.size(), 4u);
+  auto progresso = std::make_shared<ProgressoGravado>();
+  auto anterior = DefinirProgresso(progresso);
+  QTemporaryDir pasta;
+  TRLPDFFilter filtro;
+  filtro.FileName = pasta.filePath(QStringLiteral("longo.pdf"));
+
+  filtro.ShowProgress = false;
+  filtro.FilterPages(doc);
+  EXPECT_TRUE(QFile::exists(filtro.FileName));
+  EXPECT_EQ(progresso->paginas, 0);  // not asked for
+
+  filtro.ShowProgress = true;
+  filtro.FilterPages(doc);
+  EXPECT_EQ(progresso->titulo, QStringLiteral("Relatório longo"));
+  EXPECT_EQ(progresso->paginas, static_cast<int>(doc.paginas.size()));
+  EXPECT_EQ(progresso->feitas.size(), progresso->paginas);
+  EXPECT_EQ(progresso->terminou, 1);
+  EXPECT_EQ(kvtest::TextoPdf(filtro.FileName).count(QStringLiteral("Relatório longo")),
+            static_cast<qsizetype>(doc.paginas.size()));
+
+  progresso->feitas.clear();
+  progresso->cancelarApos = 2;
+  EXPECT_THROW(filtro.FilterPages(doc), ui::AbortException);
+  EXPECT_EQ(progresso->feitas, (QList<int>{1, 2}));  // no page after the cancellation
+  EXPECT_EQ(progresso->terminou, 2);                 // the window goes away
+  EXPECT_FALSE(QFile::exists(filtro.FileName));     // no half file
+
+  // A print carries the report's flag to its job.
+  std::vector<bool> trabalhos;
+  auto impressao = DefinirImpressaoRelatorio(
+      [&](const TRLDocumento&, const TRLTrabalhoImpressao& t) { trabalhos.push_back(t.progresso); });
+  a.linha = 0;
+  a.r.ShowProgress = true;
+  a.r.Print();
+  a.linha = 0;
+  a.r.ShowProgress = false;
+  a.r.Print();
+  EXPECT_EQ(trabalhos, (std::vector<bool>{true, false}));
+  DefinirImpressaoRelatorio(impressao);
+  DefinirProgresso(anterior);
+
+  // The program's own window: without a user it lets the job run to its end.
+  filtro.FilterPages(doc);
+  EXPECT_TRUE(QFile::exists(filtro.FileName));
+}
+
+}  // namespace

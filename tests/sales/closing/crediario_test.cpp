@@ -3,9 +3,11 @@
 // delivery closings make, and the closing reading the plan it returns.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "EdicaoGrade.h"
 #include "FechamentoFixture.h"
 #include "platform/app/Clock.h"
 #include "sales/closing/RegistroFormularios.h"
@@ -66,6 +68,52 @@ TEST_F(CrediarioTest, SplitsByTheTermsDaysAfterAnEmptyBalanceLine) {
   f.btConfirmaClick();
   EXPECT_EQ(f.Tag, 1);
   EXPECT_TRUE(f.Fechado());
+}
+
+// "Gerar Parcelas" builds the plan again from the term now chosen; with
+// "Lançamento Avulso?" the term is put aside and the operator adds, edits in
+// the grid and removes instalments, the balance line staying.
+TEST_F(CrediarioTest, GerarParcelasAndTheInstalmentsByHand) {
+  Crediario f(nullptr, 700, 10, 100.00);
+  f.resize(1366, 768);
+  f.FormShow();
+  EXPECT_EQ(f.cdsParcelasFiado.RecordCount(), 4);
+  EXPECT_FALSE(f.btIncluirParcela->isEnabled());
+  f.cbCondicao->setCurrentIndex(f.cbCondicao->findText(QStringLiteral("DIA 31")));
+  EXPECT_EQ(f.edDiaVencimento->text(), QStringLiteral("31"));
+  EXPECT_EQ(f.cdsParcelasFiado.RecordCount(), 4);  // only the button builds it again
+  f.btGerarParcelas->click();
+  EXPECT_EQ(plano(f), (QStringList{QStringLiteral("Saldo do cliente|2027-04-15|0|true"),
+                                   QStringLiteral("31-1|2027-04-30|50|false"),
+                                   QStringLiteral("31-2|2027-05-30|50|false")}));
+
+  f.ckLancamentoAvulso->setChecked(true);
+  EXPECT_FALSE(f.cbCondicao->isEnabled());
+  EXPECT_FALSE(f.btGerarParcelas->isEnabled());
+  EXPECT_EQ(plano(f), (QStringList{QStringLiteral("Saldo do cliente|2027-04-15|0|true"),
+                                   QStringLiteral("31-1|2027-05-15|100|false")}));
+  ASSERT_TRUE(kvtest::EditarCelula(*f.grdParcelas, 1, QStringLiteral("valor"), QStringLiteral("60,00")));
+  f.btIncluirParcela->click();  // the 40.00 still missing, a month after the last one
+  ASSERT_TRUE(kvtest::EditarCelula(*f.grdParcelas, 2, QStringLiteral("vencimento"), QStringLiteral("20/06/2027")));
+  EXPECT_EQ(f.lbTotalParcelas->text(), QStringLiteral("R$ 100,00"));
+  EXPECT_EQ(plano(f), (QStringList{QStringLiteral("Saldo do cliente|2027-04-15|0|true"),
+                                   QStringLiteral("31-1|2027-05-15|60|false"),
+                                   QStringLiteral("31-2|2027-06-20|40|false")}));
+  f.btIncluirParcela->click();  // nothing missing: a zero instalment, refused at confirm
+  {
+    ScriptedDialogs d;
+    d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("Foi informada parcela de valor zero!"));
+    f.btConfirmaClick();
+    EXPECT_EQ(f.Tag, 0);
+  }
+  f.cdsParcelasFiado.Last();
+  f.btExcluirParcela->click();  // the current (last) one
+  f.cdsParcelasFiado.First();
+  f.btExcluirParcela->click();  // the balance line stays
+  EXPECT_EQ(f.cdsParcelasFiado.RecordCount(), 3);
+  f.btConfirmaClick();
+  EXPECT_EQ(f.Tag, 1);
+  EXPECT_EQ(plano(f).size(), 3);
 }
 
 TEST_F(CrediarioTest, TheBalanceLine) {

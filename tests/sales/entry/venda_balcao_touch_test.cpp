@@ -8,6 +8,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QMap>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <libpq-fe.h>
@@ -140,6 +143,50 @@ TEST_F(BalcaoTouchTest, AccessRightAndRequiredSeller) {
   vendedor.respostas = {{S("Tag"), 1}, {S("id_usuario"), 40}};
   ASSERT_TRUE(vender(*f, 9401));
   EXPECT_EQ(inteiro(S("select id_vendedor from venda where ven_001 = %1").arg(f->cdsVenda.ven_001)), 40);
+}
+
+// A category whose icon is switched on shows its picture on its button; one
+// switched off, or whose file is missing or no picture, shows its name only.
+// A product shows its picture when its file is there.
+TEST_F(BalcaoTouchTest, CategoriesAndProductsShowTheirPictures) {
+  QTemporaryDir pasta;
+  const QString figura = pasta.filePath(S("lanche.png"));
+  QImage img(120, 90, QImage::Format_RGB32);
+  img.fill(Qt::red);
+  ASSERT_TRUE(img.save(figura));
+  const QString lixo = pasta.filePath(S("lixo.png"));
+  {
+    QFile f(lixo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+  }
+  categoria(8, S("BEBIDAS"));
+  categoria(9, S("DOCES"));
+  categoria(10, S("PORCOES"));
+  produto({.id = 9405, .nome = S("SUCO"), .preco = 6, .setor = 2, .categoria = 8});
+  produto({.id = 9406, .nome = S("PUDIM"), .preco = 6, .setor = 2, .categoria = 9});
+  produto({.id = 9407, .nome = S("FRITAS"), .preco = 6, .setor = 2, .categoria = 10});
+  conn().exec(S("update categoria set b_exibir_icone = (cat_001 in (7, 9, 10)), arquivo_img = case cat_001 "
+                "when 7 then $1 when 8 then $1 when 9 then $2 else $3 end where cat_001 in (7, 8, 9, 10)"),
+              {figura, pasta.filePath(S("falta.png")), lixo});
+  conn().exec(S("update materiais set arquivo_img = $1 where mat_001 = 9401"), {figura});
+  conn().exec(S("update materiais set arquivo_img = $1 where mat_001 = 9402"), {lixo});
+  auto f = abrir();
+  QMap<QString, bool> comFigura;
+  for (QPushButton* b : f->btCategorias) comFigura[b->text()] = !b->icon().isNull();
+  EXPECT_EQ(comFigura, (QMap<QString, bool>{{S("LANCHES"), true}, {S("BEBIDAS"), false}, {S("DOCES"), false},
+                                             {S("PORCOES"), false}}));
+  for (QPushButton* b : f->btCategorias) {
+    if (b->text() == S("LANCHES")) {
+      EXPECT_LE(b->iconSize().width(), 64);
+    }
+  }
+  f->CarregarProdutosCategoria(7);
+  QMap<QString, bool> produtos;
+  for (QPushButton* b : f->btProdutos) produtos[b->text()] = !b->icon().isNull();
+  EXPECT_TRUE(produtos.value(S("X-BURGUER")));
+  EXPECT_FALSE(produtos.value(S("REFRI"), true));
+  EXPECT_FALSE(produtos.value(S("BACON"), true));
 }
 
 TEST_F(BalcaoTouchTest, ANewSaleIsACounterRowNumberedByItsId) {

@@ -94,6 +94,8 @@ TEST_F(VendasSalvasTest, ConfirmingTakesTheCurrentSaleUpAndNoLeavesEverySaleHeld
 TEST_F(VendasSalvasTest, AnEmptyListSaysSoAndClosesWithoutAChoice) {
   balcao(106, 8);
   auto f = abrir();
+  // The held-sales list keeps the grids' own empty text; the call panel's Part clears it.
+  EXPECT_EQ(f->grdVendas->EmptyText, u("<Sem dados para exibir>"));
   ScriptedDialogs d;
   d.expectMessage(kAtencao, u("Não existe vendas a serem fechadas! "));
   f->btConfirmaClick();
@@ -188,6 +190,7 @@ class PainelChamadaTest : public VendasSalvasTest {
 
 TEST_F(PainelChamadaTest, ThePendingAndCalledListsHoldOnlyTodaysCounterAndPickupOrders) {
   auto f = painel();
+  EXPECT_TRUE(f->grdPedidos->EmptyText.isEmpty());
   EXPECT_TRUE(f->Timer1->Enabled());
   EXPECT_EQ(f->Timer1->Interval(), 10000);
   // Newest first; the call number where the sale has one; no name for the unidentified customer.

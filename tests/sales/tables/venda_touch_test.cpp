@@ -19,6 +19,8 @@
 #include "platform/security/PasswordHash.h"
 #include "sales/entry/DialogosComposicao.h"
 #include "sales/tables/AberturaMesa.h"
+#include "sales/tables/TfrmControleMesaPagamentoAntecipado.h"
+#include "sales/tables/TfrmControleMesaRenomear.h"
 #include "sales/tables/TfrmVendaTouch.h"
 #include "sales/tables/TfrmVendaTouchAbertura.h"
 #include "shell/DireitosUsuario.h"
@@ -788,6 +790,94 @@ TEST_F(VendaTouchTest, GuardsIdentifyThroughTheDialogBeforeTheirForm) {
     GravarGeralBoolean(S(c.chave), false);
   }
   for (const QString& classe : formularios) SubstituirFormulario(classe, {});
+}
+
+}  // namespace
+
+namespace {
+
+// "Pagamento parcial" on an open table: the prepayments list and its entry
+// dialog (the real forms) record the prepayment against the selected sale,
+// and the map then refuses to cancel that sale.
+TEST_F(VendaTouchTest, APartialPaymentOfTheSelectedTable) {
+  venda({.id = 60, .mesa = 3, .situacao = 8, .total = 50});
+  item({.venda = 60, .item = 1, .produto = 9302, .qtde = 1, .preco = 50});
+  conn().exec(S("insert into formapgto (for_001, emp_001, for_002, sfi_codigo, b_fiado, sit_001) "
+                "values (1, 1, 'DINHEIRO', 1, false, 4) on conflict do nothing"));
+  auto f = abrirTouch();
+  ASSERT_TRUE(f->SelecionarMesaPorId(3));
+  ASSERT_TRUE(f->acPagamentoAntecipado->isEnabled());
+  int venda = 0;
+  aoExibir[S("TfrmControleMesaPagamentoAntecipado")] = [&](QDialog& d) {
+    auto& lista = dynamic_cast<TfrmControleMesaPagamentoAntecipado&>(d);
+    venda = lista.FIdVenda;
+    lista.btNovoClick();
+    return 1;
+  };
+  aoExibir[S("TfrmControleMesaPagamentoAntecipadoNovo")] = [](QDialog& d) {
+    auto& novo = dynamic_cast<TfrmControleMesaPagamentoAntecipadoNovo&>(d);
+    novo.edValor->setText(S("20"));
+    novo.edValorChange();
+    ScriptedDialogs perguntas;
+    perguntas.expectQuestion().containing(S("imprimir o recibo")).answer(ui::No);
+    novo.btConfirmaClick();
+    return novo.Tag;
+  };
+  f->acPagamentoAntecipadoExecute();
+  EXPECT_EQ(venda, 60);
+  EXPECT_EQ(linha(S("select id_venda, valor, id_situacao from venda_pag_antecipado")), S("60|20|4"));
+  EXPECT_EQ(valor(S("select total_pgto_antecipado from venda where ven_001 = 60")), S("20"));
+  EXPECT_EQ(linha(S("select id_caixa, tipo_movimento, valor from caixaitem where id_venda = 60")), S("5|E|20"));
+  ASSERT_TRUE(f->SelecionarMesaPorId(3));  // the map was refreshed and keeps the table
+  ScriptedDialogs d;
+  d.expectMessage(S("Atenção"), S("A venda não pode ser cancelada pois já recebeu pagamento!"));
+  f->acCancelaMesaExecute();
+  EXPECT_EQ(inteiro(S("select sit_001 from venda where ven_001 = 60")), 8);
+}
+
+// "Alterar nome da mesa" / "... da comanda": the real title dialog stores the
+// sale's title, and the refreshed map shows it on the cell; a cancelled
+// dialog changes nothing.
+TEST_F(VendaTouchTest, TheTitleOfATableAndOfASlip) {
+  venda({.id = 60, .mesa = 3, .situacao = 8, .total = 50});
+  venda({.id = 62, .situacao = 8, .tipo = S("C")});
+  conn().exec(S("update venda set ven_026 = 9 where ven_001 = 62"));
+  auto f = abrirTouch();
+  ASSERT_TRUE(f->SelecionarMesaPorId(3));
+  EXPECT_EQ(f->acAlterarTituloMesa->text(), S("Alterar nome da mesa"));
+  ASSERT_TRUE(f->acAlterarTituloMesa->isEnabled());
+  aoExibir[S("TfrmControleMesaRenomear")] = [](QDialog& d) {
+    auto& r = dynamic_cast<TfrmControleMesaRenomear&>(d);
+    r.edTitulo->setText(S("  ANIVERSARIO DA ANA "));
+    r.btConfirmaClick();
+    return r.Tag;
+  };
+  f->acAlterarTituloMesaExecute();
+  EXPECT_EQ(valor(S("select ven_027 from venda where ven_001 = 60")), S("ANIVERSARIO DA ANA"));
+  ASSERT_TRUE(f->SelecionarMesaPorId(3));
+  EXPECT_EQ(f->qrVendaMesa->FieldByName(S("nro_nome_mesa")).AsString(), S("13 ANIVERSARIO DA ANA"));
+
+  aoExibir[S("TfrmControleMesaRenomear")] = [](QDialog& d) {
+    auto& r = dynamic_cast<TfrmControleMesaRenomear&>(d);
+    r.edTitulo->setText(S("OUTRO"));
+    return 0;  // closed without confirming
+  };
+  f->acAlterarTituloMesaExecute();
+  EXPECT_EQ(valor(S("select ven_027 from venda where ven_001 = 60")), S("ANIVERSARIO DA ANA"));
+
+  f->btTipoComandaClick();
+  ASSERT_TRUE(f->SelecionarNumero(9));
+  EXPECT_EQ(f->acAlterarTituloMesa->text(), S("Alterar nome da comanda"));
+  aoExibir[S("TfrmControleMesaRenomear")] = [](QDialog& d) {
+    auto& r = dynamic_cast<TfrmControleMesaRenomear&>(d);
+    r.edTitulo->setText(S("BALCAO FUNDO"));
+    r.btConfirmaClick();
+    return r.Tag;
+  };
+  f->acAlterarTituloMesaExecute();
+  EXPECT_EQ(valor(S("select ven_027 from venda where ven_001 = 62")), S("BALCAO FUNDO"));
+  ASSERT_TRUE(f->SelecionarNumero(9));
+  EXPECT_EQ(f->qrVendaMesa->FieldByName(S("nro_nome_mesa")).AsString(), S("9 BALCAO FUNDO"));
 }
 
 }  // namespace

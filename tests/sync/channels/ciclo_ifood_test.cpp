@@ -630,3 +630,40 @@ TEST_F(CicloIFoodTest, TheManualTestRepairsABadTimestampAndImportsTheOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A token that serves several stores: the poll names this installation's
+// merchants in x-polling-merchants, so the stand-in hands over only their
+// events; another store's order is neither fetched, imported nor acknowledged
+// here, and stays queued for its own installation.
+TEST_F(CicloIFoodTest, ThePollAsksOnlyForTheInstallationsMerchants) {
+  servir("p-nosso");
+  evento(QStringLiteral("e-nosso"), "PLACED", QStringLiteral("p-nosso"));
+  servir("p-outro");
+  ifood.adicionarEvento(QStringLiteral("outra-loja"), QStringLiteral("e-outro"), QStringLiteral("PLACED"),
+                        QStringLiteral("p-outro"));
+  ciclo().PedidoIFoodVersaoMerchant();
+  const auto polls = ifood.servidor.pedidos("GET", kvtest::SubstitutoIFood::kCaminhoPolling);
+  ASSERT_FALSE(polls.empty());
+  EXPECT_EQ(polls.back().cabecalho("x-polling-merchants"), QByteArray("loja-42"));
+  EXPECT_EQ(marcas(QStringLiteral("p-nosso")), QStringLiteral("000"));
+  EXPECT_EQ(marcas(QStringLiteral("p-outro")), QStringLiteral("sem venda"));
+  EXPECT_EQ(buscas(QStringLiteral("p-outro")), 0);
+  EXPECT_EQ(acks(QStringLiteral("e-outro")), 0);
+  EXPECT_EQ(ifood.eventosPendentes(), QStringList{QStringLiteral("e-outro")});
+
+  // Several merchants of one installation: each named once, in the setting's order.
+  EXPECT_EQ(TMerchantIfood::MerchantsPolling(QStringLiteral(" loja-42; loja-43 ,loja-42")),
+            QStringLiteral("loja-42,loja-43"));
+  EXPECT_EQ(TMerchantIfood::MerchantsPolling(QString()), QString());
+  conn().exec(QStringLiteral("UPDATE EMPRESAS SET IFOOD_MERCHANTID = 'loja-42,outra-loja' WHERE EMP_001 = 1"));
+  criar();
+  ciclo().PedidoIFoodVersaoMerchant();
+  EXPECT_EQ(ifood.servidor.pedidos("GET", kvtest::SubstitutoIFood::kCaminhoPolling).back().cabecalho("x-polling-merchants"),
+            QByteArray("loja-42,outra-loja"));
+  EXPECT_EQ(marcas(QStringLiteral("p-outro")), QStringLiteral("000"));
+  EXPECT_TRUE(ifood.eventosPendentes().isEmpty());
+}
+
+}  // namespace

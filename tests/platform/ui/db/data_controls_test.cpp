@@ -3,12 +3,14 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 
 #include "platform/db/MemTable.h"
 #include "platform/ui/db/DBControls.h"
 #include "platform/ui/db/DBGrid.h"
 #include "support/QtApp.h"
+#include "support/EdicaoGrade.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {
@@ -20,18 +22,23 @@ class DataControlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     kvtest::ensureQApplication();
+    montar(false);
+    src = new dbui::DataSource(t);
+  }
+  // The table of three records (with a date field VENC when asked).
+  void montar(bool comVencimento) {
     t = std::make_shared<db::MemTable>();
     t->addField(QStringLiteral("ID"), FieldType::Integer);
     t->addField(QStringLiteral("NOME"), FieldType::String, 10);
     t->addField(QStringLiteral("VALOR"), FieldType::Float);
     t->addField(QStringLiteral("SIT"), FieldType::Integer);
     t->addField(QStringLiteral("ATIVO"), FieldType::Boolean);
+    if (comVencimento) t->addField(QStringLiteral("VENC"), FieldType::Date);
     t->CreateDataSet();
     add(1, QStringLiteral("um"), 1234.5, 4);
-    add(2, QStringLiteral("dois"), 2, 3);
+    add(2, QStringLiteral("dois"), 2, comVencimento ? 4 : 3);
     add(3, QStringLiteral("tres"), 0.25, 4);
     t->First();
-    src = new dbui::DataSource(t);
   }
   void TearDown() override { delete src; }
   void add(int id, const QString& nome, double valor, int sit) {
@@ -282,6 +289,103 @@ TEST_F(DataControlsTest, AnErrorInAControlReachesTheErrorBoxNotTheEventLoop) {
   ASSERT_TRUE(valor.typeText(QStringLiteral("x1")));
   tecla(&valor, Qt::Key_Return);  // written on Enter: refused, shown, nothing thrown
   EXPECT_TRUE(valor.pendingChange());
+}
+
+}  // namespace
+
+namespace {
+
+// An editable grid: each cell's editor writes its record and posts it; a
+// refused value is taken back; read-only columns and read-only grids refuse.
+TEST_F(DataControlsTest, EditableGridWritesEachCellAndPostsIt) {
+  montar(true);
+  t->FieldByName(QStringLiteral("VALOR")).DisplayFormat = QStringLiteral("#,##0.00");
+  src->setDataSet(t);
+  dbui::DBGrid g;
+  g.setDataSource(src);
+  g.gridModel()->CreateAllItems();
+  for (const auto& [valor, descricao] : {std::pair{3, "Inativo"}, std::pair{4, "Ativo"}})
+    g.gridModel()->ColumnByFieldName(QStringLiteral("SIT"))->ImageItems.push_back(
+        {QString::fromUtf8(descricao), -1, valor});
+  g.gridModel()->ColumnByFieldName(QStringLiteral("ID"))->ReadOnly = true;
+  g.gridModel()->columnsChanged();
+  EXPECT_FALSE(kvtest::CelulaEditavel(g, 0, QStringLiteral("VALOR")));  // not editable until asked
+  EXPECT_FALSE(kvtest::EditarCelula(g, 0, QStringLiteral("VALOR"), QStringLiteral("9")));
+  g.setEditable(true);
+  EXPECT_FALSE(kvtest::CelulaEditavel(g, 0, QStringLiteral("ID")));
+  int posts = 0;
+  t->AfterPost = [&](db::DataSet&) { ++posts; };
+
+  struct Caso {
+    const char* campo;
+    const char* digitado;
+    QVariant gravado;
+  } casos[] = {
+      {"VALOR", "1.250,75", 1250.75},  // thousands dot and decimal comma
+      {"VALOR", "3,5", 3.5},
+      {"VALOR", "", QVariant()},       // emptied: no value
+      {"NOME", "alterado", QStringLiteral("alterado")},
+      {"SIT", "Inativo", 3},           // a list column stores the entry's value
+      {"VENC", "28/02/2026", QDate(2026, 2, 28)},
+  };
+  for (const Caso& c : casos) {
+    ASSERT_TRUE(kvtest::EditarCelula(g, 1, QString::fromUtf8(c.campo), QString::fromUtf8(c.digitado))) << c.campo;
+    EXPECT_EQ(t->State(), DataSetState::Browse) << c.campo;
+    EXPECT_EQ(t->RecNo(), 2) << c.campo;
+    const QVariant v = t->FieldByName(QString::fromUtf8(c.campo)).Value();
+    if (c.gravado.isValid())
+      EXPECT_EQ(db::compareValues(v, c.gravado), 0) << c.campo << " " << v.toString().toStdString();
+    else
+      EXPECT_TRUE(v.isNull()) << c.campo;
+  }
+  EXPECT_EQ(posts, static_cast<int>(std::size(casos)));
+  // The editor starts from the stored value with the decimals shown, no thousands separator.
+  t->setRecNo(1);
+  EXPECT_EQ(g.gridModel()->data(g.gridModel()->index(0, kvtest::ColunaDaGrade(g, QStringLiteral("VALOR"))), Qt::EditRole)
+                .toString(),
+            QStringLiteral("1234,50"));
+
+  // A refused record is taken back whole and the refusal shown.
+  t->BeforePost = [](db::DataSet& ds) {
+    if (ds.FieldByName(QStringLiteral("VALOR")).AsFloat() < 0) throw std::runtime_error("Valor inválido!");
+  };
+  ScriptedDialogs d;
+  d.expectMessage(QStringLiteral("Erro"), QStringLiteral("Valor inválido!"));
+  ASSERT_TRUE(kvtest::EditarCelula(g, 2, QStringLiteral("VALOR"), QStringLiteral("-1")));
+  EXPECT_EQ(t->State(), DataSetState::Browse);
+  EXPECT_DOUBLE_EQ(t->FieldByName(QStringLiteral("VALOR")).AsFloat(), 0.25);
+
+  // A check column is ticked by its box.
+  const QModelIndex ativo = g.gridModel()->index(1, kvtest::ColunaDaGrade(g, QStringLiteral("ATIVO")));
+  EXPECT_TRUE(g.gridModel()->flags(ativo) & Qt::ItemIsUserCheckable);
+  EXPECT_TRUE(g.gridModel()->setData(ativo, Qt::Unchecked, Qt::CheckStateRole));
+  t->setRecNo(2);
+  EXPECT_FALSE(t->FieldByName(QStringLiteral("ATIVO")).AsBoolean());
+}
+
+}  // namespace
+
+namespace {
+
+// An empty grid shows the grids' own "<Sem dados para exibir>"; a form that
+// clears the text leaves the empty grid blank.
+TEST_F(DataControlsTest, AnEmptyGridShowsItsEmptyTextUnlessCleared) {
+  t->EmptyDataSet();
+  dbui::DBGrid g;
+  g.setDataSource(src);
+  g.resize(300, 120);
+  EXPECT_EQ(g.EmptyText, QStringLiteral("<Sem dados para exibir>"));
+  const QImage comTexto = g.grab().toImage();
+  g.EmptyText.clear();
+  const QImage vazio = g.grab().toImage();
+  EXPECT_NE(comTexto, vazio);
+  t->Append();
+  t->FieldByName(QStringLiteral("ID")).setAsInteger(1);
+  t->Post();
+  g.EmptyText = QStringLiteral("<Sem dados para exibir>");
+  const QImage comLinha = g.grab().toImage();
+  g.EmptyText.clear();
+  EXPECT_EQ(comLinha, g.grab().toImage());  // with a row no text is painted
 }
 
 }  // namespace
