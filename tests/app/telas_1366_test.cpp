@@ -71,17 +71,7 @@ class Telas1366 : public kvtest::VendaMesaFixture {
     kvtest::ConferirBotoesNaTela(janela, obrigatorios);
   }
 
-  // The picture of the screen; with KV_GUARDAR_TELAS=<folder> it is written
-  // there (docs/screens of the checkout keeps the ones the README shows).
-  static void Guardar(QWidget& janela, const char* nome) {
-    // Three quarters of the size, palette colours: a few hundred kilobytes at most.
-    const QImage imagem = janela.grab().toImage().scaled(janela.size() * 3 / 4, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    EXPECT_FALSE(imagem.isNull());
-    const char* pasta = std::getenv("KV_GUARDAR_TELAS");
-    if (!pasta || !*pasta || !QDir(QString::fromLocal8Bit(pasta)).exists()) return;
-    imagem.convertToFormat(QImage::Format_Indexed8)
-        .save(QString::fromLocal8Bit(pasta) + QLatin1Char('/') + QLatin1String(nome), "PNG");
-  }
+  static void Guardar(QWidget& janela, const char* nome) { kvtest::GuardarTela(janela, QLatin1String(nome)); }
 
   ScriptedDialogs dialogos;
 };

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSize>
@@ -40,6 +41,19 @@ inline void TelaDoCaixa() {
   setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + arquivo.toStdString()).c_str(), 1);
   ensureQApplication();
   QFile::remove(arquivo);  // read when the application was made
+}
+
+// The picture of a window; with KV_GUARDAR_TELAS=<folder> it is written there
+// (docs/screens of the checkout keeps the ones the README and the notes show).
+// Three quarters of the size, palette colours: a few hundred kilobytes at most.
+inline void GuardarTela(QWidget& janela, const QString& nome) {
+  QApplication::processEvents();
+  const QImage imagem =
+      janela.grab().toImage().scaled(janela.size() * 3 / 4, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  EXPECT_FALSE(imagem.isNull());
+  const char* pasta = std::getenv("KV_GUARDAR_TELAS");
+  if (!pasta || !*pasta || !QDir(QString::fromLocal8Bit(pasta)).exists()) return;
+  imagem.convertToFormat(QImage::Format_Indexed8).save(QString::fromLocal8Bit(pasta) + QLatin1Char('/') + nome, "PNG");
 }
 
 // Every visible button of the form: shown, on screen, and what a click at its centre reaches.
