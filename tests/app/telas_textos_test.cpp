@@ -94,6 +94,7 @@ TEST_F(TelasTextos, TheCounterClosingShowsItsDiscountAndItsPayments) {
   f.lista.btonclick(1);
   f.CalculaValorPago();
   kvtest::GuardarTela(f, S("fechamento-balcao-1366.png"));
+  kvtest::ConferirTextosNaTela(f);
   EXPECT_EQ(f.lblValorTotal->text(), moeda(25.9));
   EXPECT_EQ(f.lblValorDesconto->text(), moeda(0.9));
   EXPECT_EQ(f.lblRestante->text(), moeda(15.0));
@@ -114,6 +115,7 @@ TEST_F(TelasTextos, TheTouchCounterButtonsShowTheirWholeNames) {
   kvtest::ConferirBotoesNaTela(f, {S("LANCHES E BEBIDAS"), S("PORÇÕES E PETISCOS DA CASA"), S("PÃO DE QUEIJO"),
                                    S("SUCO NATURAL DE LARANJA 500ML")});
   kvtest::GuardarTela(f, S("venda-balcao-touch-1366.png"));
+  kvtest::ConferirTextosNaTela(f);
   f.hide();
 }
 
@@ -128,6 +130,7 @@ TEST_F(TelasTextos, TheTouchTableMapShowsItsActions) {
   f.FormShow();
   kvtest::ConferirBotoesNaTela(f, {S("&Pagamento parcial [F10]")});
   kvtest::GuardarTela(f, S("venda-touch-1366.png"));
+  kvtest::ConferirTextosNaTela(f);
   f.hide();
 }
 
@@ -137,6 +140,7 @@ TEST_F(TelasTextos, TheCustomerRecordShowsItsAccountButtons) {
   f->show();
   kvtest::ConferirBotoesNaTela(*f, {S("Lancar Crédito"), S("Lancar Débito")});
   kvtest::GuardarTela(*f, S("cadastro-cliente-1366.png"));
+  kvtest::ConferirTextosNaTela(*f);
   f->hide();
 }
 
@@ -154,6 +158,7 @@ TEST_F(TelasTextos, TheFinancialReportsMenuShowsEveryEntry) {
   for (auto* b : painel->findChildren<QToolButton*>()) textos << b->text();
   EXPECT_TRUE(textos.contains(S("Detalhamento Recebimentos à Prazo"))) << textos.join(S(" | ")).toStdString();
   kvtest::GuardarTela(*painel, S("menu-relatorios-financeiro-1366.png"));
+  kvtest::ConferirTextosNaTela(*painel);
   janela.hide();
 }
 
@@ -166,6 +171,7 @@ TEST_F(TelasTextos, TheTableTilesShowNumberAndAmountApart) {
   TfrmMesa mapa(nullptr);
   mapa.show();
   kvtest::GuardarTela(mapa, S("mapa-mesas-numeros-1366.png"));
+  kvtest::ConferirTextosNaTela(mapa);
   mapa.hide();
 }
 
@@ -176,6 +182,7 @@ TEST_F(TelasTextos, TheEmptyTableMapSaysHowToShowTheFreeTables) {
   TfrmMesa mapa(nullptr);
   mapa.show();
   kvtest::GuardarTela(mapa, S("mapa-mesas-livres-1366.png"));
+  kvtest::ConferirTextosNaTela(mapa);
   mapa.hide();
 }
 

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "shell/forms/AjusteTexto.h"
+
 namespace kvtest {
 
 void ensureQApplication() {
@@ -13,6 +15,7 @@ void ensureQApplication() {
   static char* argv[] = {name, nullptr};
   static QApplication* app = new QApplication(argc, argv);
   (void)app;
+  aparencia::InstalarAjusteTexto();  // the programs' style: captions fit their controls
 }
 
 ModalScript::ModalScript(std::function<int(QDialog&)> handler) : ModalScript({}, std::move(handler)) {}

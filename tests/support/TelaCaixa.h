@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "QtApp.h"
+#include "shell/forms/AjusteTexto.h"
 #include "shell/forms/FormFactory.h"
 
 namespace kvtest {
@@ -81,6 +82,19 @@ inline void ConferirBotoesNaTela(QWidget& janela, const QStringList& obrigatorio
     vistos << b->text();
   }
   for (const QString& t : obrigatorios) EXPECT_TRUE(vistos.contains(t)) << t.toStdString() << " not visible";
+}
+
+// Every caption the window draws fits its control: drawn as the screen shows
+// it, no text is wider than its place even wrapped and in the smallest font.
+inline void ConferirTextosNaTela(QWidget& janela) {
+  QApplication::processEvents();
+  QStringList cortados;
+  auto anterior = aparencia::DefinirAvisoTextoCortado([&](const QString& texto, const QRect& area) {
+    cortados << QStringLiteral("\"%1\" em %2x%3").arg(texto).arg(area.width()).arg(area.height());
+  });
+  (void)janela.grab();
+  aparencia::DefinirAvisoTextoCortado(anterior);
+  EXPECT_TRUE(cortados.isEmpty()) << cortados.join(QStringLiteral("; ")).toStdString();
 }
 
 // Every form the factory knows, opened as the menu opens it when it needs no

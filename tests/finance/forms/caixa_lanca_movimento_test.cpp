@@ -21,6 +21,7 @@
 #include "platform/ui/Dialogs.h"
 #include "ScriptedDialogs.h"
 #include "shell/Caixa.h"
+#include "shell/Settings.h"
 
 namespace {
 
@@ -189,7 +190,8 @@ TEST_F(CaixaLancaMovimento, TheKindConfirmedDecidesWhatIsWritten) {
                                                                                      .abertura = Projeto.dCaixaDataAbertura,
                                                                                      .lancamento = agora,
                                                                                      .categoria = QString::fromUtf8(c.nomeCategoria),
-                                                                                     .valor = 12})));
+                                                                                     .valor = 12,
+                                                                                     .colunas = LerColunasImpressora(QStringLiteral("CAIXA"))})));
   }
 }
 
