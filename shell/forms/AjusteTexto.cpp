@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -34,13 +35,21 @@ bool cabe(const QFont& fonte, const QRect& area, int flags, const QString& texto
 // Set while a control whose text is data, not a caption, draws it.
 thread_local bool t_semAjuste = false;
 
+// A grid's column captions (the header paints on its viewport) are laid out by
+// their columns, which the user may widen: they stay as they are.
+bool cabecalhoDeGrade(const QPainter& p) {
+  const auto* w = dynamic_cast<const QWidget*>(p.device());
+  if (!w) return false;
+  return qobject_cast<const QHeaderView*>(w) || (w->parentWidget() && qobject_cast<const QHeaderView*>(w->parentWidget()));
+}
+
 class EstiloAjusteTexto : public QProxyStyle {
  public:
   using QProxyStyle::QProxyStyle;
 
   void drawItemText(QPainter* p, const QRect& area, int flags, const QPalette& paleta, bool habilitado,
                     const QString& texto, QPalette::ColorRole papel) const override {
-    if (t_semAjuste || texto.isEmpty() || !p) {
+    if (t_semAjuste || texto.isEmpty() || !p || cabecalhoDeGrade(*p)) {
       QProxyStyle::drawItemText(p, area, flags, paleta, habilitado, texto, papel);
       return;
     }
@@ -58,6 +67,7 @@ class EstiloAjusteTexto : public QProxyStyle {
 
   void drawControl(ControlElement elemento, const QStyleOption* opcao, QPainter* p,
                    const QWidget* controle) const override {
+    // A combo box's entry is data: it stays as it is.
     if (elemento != CE_ComboBoxLabel) {
       QProxyStyle::drawControl(elemento, opcao, p, controle);
       return;

@@ -59,6 +59,7 @@ class TelasTextos : public kvtest::VendaMesaFixture {
     produto({.id = 9301, .nome = S("PÃO DE QUEIJO"), .preco = 6.5, .categoria = 1});
     produto({.id = 9302, .nome = S("SUCO NATURAL DE LARANJA 500ML"), .preco = 9.9, .categoria = 1});
     produto({.id = 9303, .nome = S("X-BURGUER"), .preco = 19.4, .categoria = 1});
+    produto({.id = 9304, .nome = S("BATATA FRITA"), .preco = 24, .categoria = 2});
     usuario(10, S("ANA"),
             {S("b_acesso_produtos"), S("b_acesso_caixa"), S("b_acesso_clientes"), S("b_acesso_venda_balcao"),
              S("b_acesso_venda_touch"), S("b_acesso_venda_mesa"), S("b_acesso_venda_comanda"),
@@ -87,11 +88,10 @@ TEST_F(TelasTextos, TheCounterClosingShowsItsDiscountAndItsPayments) {
   TfrmControleBalcaoFechamento f;
   f.FIdVenda = 700;
   f.show();
-  f.FormShow();
   f.aplicaDesconto(2, 0.9);
   f.edtValor->setText(S("10"));
   f.lista.carregaPagamentosBotoes();
-  f.lista.btonclick(1);
+  f.lista.btonclick(2);
   f.CalculaValorPago();
   kvtest::GuardarTela(f, S("fechamento-balcao-1366.png"));
   kvtest::ConferirTextosNaTela(f);
@@ -101,8 +101,8 @@ TEST_F(TelasTextos, TheCounterClosingShowsItsDiscountAndItsPayments) {
   auto* pagamentos = f.findChild<QListWidget*>(S("lstPagamentos"));
   ASSERT_NE(pagamentos, nullptr);
   ASSERT_EQ(pagamentos->count(), 1);
-  EXPECT_TRUE(pagamentos->item(0)->text().startsWith(S("DINHEIRO"))) << pagamentos->item(0)->text().toStdString();
-  EXPECT_TRUE(pagamentos->item(0)->text().endsWith(moeda(10))) << pagamentos->item(0)->text().toStdString();
+  // The method's name says its kind: the kind is not said twice.
+  EXPECT_EQ(pagamentos->item(0)->text(), S("CARTAO CREDITO  ") + moeda(10));
   f.hide();
 }
 
@@ -110,7 +110,6 @@ TEST_F(TelasTextos, TheCounterClosingShowsItsDiscountAndItsPayments) {
 TEST_F(TelasTextos, TheTouchCounterButtonsShowTheirWholeNames) {
   TfrmVendaBalcaoTouch f;
   f.show();
-  f.FormShow();
   f.CarregarProdutosCategoria(1);
   kvtest::ConferirBotoesNaTela(f, {S("LANCHES E BEBIDAS"), S("PORÇÕES E PETISCOS DA CASA"), S("PÃO DE QUEIJO"),
                                    S("SUCO NATURAL DE LARANJA 500ML")});
@@ -124,11 +123,10 @@ TEST_F(TelasTextos, TheTouchTableMapShowsItsActions) {
   for (int m = 1; m <= 12; ++m) mesa({.id = m});
   vendaBalcao();
   conn().exec(S("update venda set ven_024 = 'M', ven_025 = 3 where ven_001 = 700; "
-                "update mesa set id_venda = 700, sit_001 = 8 where mes_001 = 3"));
+                "update mesa set id_venda = 700 where mes_001 = 3"));
   TfrmVendaTouch f;
   f.show();
-  f.FormShow();
-  kvtest::ConferirBotoesNaTela(f, {S("&Pagamento parcial [F10]")});
+  kvtest::ConferirBotoesNaTela(f, {S("Pagamento parcial [F10]")});
   kvtest::GuardarTela(f, S("venda-touch-1366.png"));
   kvtest::ConferirTextosNaTela(f);
   f.hide();
@@ -183,7 +181,21 @@ TEST_F(TelasTextos, TheEmptyTableMapSaysHowToShowTheFreeTables) {
   mapa.show();
   kvtest::GuardarTela(mapa, S("mapa-mesas-livres-1366.png"));
   kvtest::ConferirTextosNaTela(mapa);
+  EXPECT_EQ(mapa.qrVendaMesa->RecordCount(), 0);
+  ASSERT_TRUE(mapa.pnMesasLivres->isVisible());
+  kvtest::ConferirBotoesNaTela(mapa, {S("Mostrar mesas livres")});
+  mapa.btMostrarMesasLivres->click();
+  EXPECT_TRUE(LerMesasLivres());
+  EXPECT_EQ(mapa.qrVendaMesa->RecordCount(), 10);
+  EXPECT_FALSE(mapa.pnMesasLivres->isVisible());
   mapa.hide();
+  // With the setting on (or no table registered) the empty map says nothing.
+  conn().exec(S("update mesa set id_venda = null; delete from mesa"));
+  GravarGeralBoolean(S("MESAS_LIVRES"), false);
+  TfrmMesa vazio(nullptr);
+  vazio.show();
+  EXPECT_FALSE(vazio.pnMesasLivres->isVisible());
+  vazio.hide();
 }
 
 }  // namespace
