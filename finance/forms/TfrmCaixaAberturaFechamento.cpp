@@ -728,7 +728,7 @@ void TfrmCaixaAberturaFechamento::depoisDoFechamento(int idCaixa, const QDate& a
     ui::Informacao(fechado);
     return;
   }
-  if (ui::Pergunta(fechado + QStringLiteral("\r\n\r\nDeseja ver o resultado do fechamento (esperado, informado e "
+  if (Pergunta(fechado + QStringLiteral("\r\n\r\nDeseja ver o resultado do fechamento (esperado, informado e "
                                             "diferença por forma de pagamento)?")))
     passo(QStringLiteral("Erro ao mostrar o resultado do fechamento do caixa."),
           [&] { frmCaixaStatus().VisualizarResultadoFechamento(); });

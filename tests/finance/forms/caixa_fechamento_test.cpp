@@ -112,9 +112,10 @@ class CaixaFechamento : public caixatest::CaixaTest {
         .replace(QLatin1Char('|'), QLatin1Char(' '))
         .toStdString();
   }
-  // The end of a closing of session 7: its message (answered without the result).
+  // The end of a closing of session 7 by its user, who may see the closing
+  // report: the question (answered without the result).
   void esperarFechado() {
-    dialogos.expectMessage(QStringLiteral("Atenção")).containing(QStringLiteral("Caixa 7 fechado com sucesso!")).answer(ui::No);
+    dialogos.expectQuestion().containing(QStringLiteral("Caixa 7 fechado com sucesso!")).answer(ui::No);
   }
   ScriptedDialogs dialogos;
 };
