@@ -341,12 +341,7 @@ TEST_F(Telas1366, EveryRegisteredFormThatOpensWithoutARecordFitsTheScreen) {
     // A form registered to open maximised takes the whole screen (the offscreen platform keeps its place).
     if (f.windowState() & Qt::WindowMaximized) f.move(0, 0);
     ConferirBotoes(f, {});
-    // Forms whose layout squeezes a caption below any readable size; each
-    // needs its own layout mend and is left out of this check until then.
-    static const QStringList kCortesConhecidos = {QStringLiteral("TfrmConfiguracaoRevenda"),
-                                                  QStringLiteral("TfrmJuncaoefechamentocomanda"),
-                                                  QStringLiteral("TfrmRelatorioVendas")};
-    if (!kCortesConhecidos.contains(QString::fromLatin1(f.metaObject()->className()))) kvtest::ConferirTextosNaTela(f);
+    kvtest::ConferirTextosNaTela(f);
   });
   EXPECT_GT(abertos, 0);
 }
