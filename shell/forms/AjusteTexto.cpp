@@ -35,8 +35,9 @@ bool cabe(const QFont& fonte, const QRect& area, int flags, const QString& texto
 // Set while a control whose text is data, not a caption, draws it.
 thread_local bool t_semAjuste = false;
 
-// A grid's column captions (the header paints on its viewport) are laid out by
-// their columns, which the user may widen: they stay as they are.
+// A grid's column captions (the header paints on its viewport): fitted like
+// any caption, but a column too narrow even then is the grid's layout (the
+// user may widen it), not a caption to report.
 bool cabecalhoDeGrade(const QPainter& p) {
   const auto* w = dynamic_cast<const QWidget*>(p.device());
   if (!w) return false;
@@ -49,12 +50,12 @@ class EstiloAjusteTexto : public QProxyStyle {
 
   void drawItemText(QPainter* p, const QRect& area, int flags, const QPalette& paleta, bool habilitado,
                     const QString& texto, QPalette::ColorRole papel) const override {
-    if (t_semAjuste || texto.isEmpty() || !p || cabecalhoDeGrade(*p)) {
+    if (t_semAjuste || texto.isEmpty() || !p) {
       QProxyStyle::drawItemText(p, area, flags, paleta, habilitado, texto, papel);
       return;
     }
     const TextoAjustado a = AjustarTexto(p->font(), area, flags, texto);
-    if (!a.cabe) avisar(texto, area);
+    if (!a.cabe && !cabecalhoDeGrade(*p)) avisar(texto, area);
     if (a.flags == flags && a.fonte == p->font()) {
       QProxyStyle::drawItemText(p, area, flags, paleta, habilitado, texto, papel);
       return;

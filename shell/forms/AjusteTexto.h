@@ -5,8 +5,9 @@
 // font, down to 60 % of its size (7 px at least). The application's style
 // (InstalarAjusteTexto, which both programs install at start) does this for
 // every caption a style draws: push, tool and check buttons, labels, group
-// titles; a combo box's current entry and a grid's column captions stay as
-// they are. Controls
+// titles, a grid's column captions; a combo box's current entry is data and
+// stays as it is. A column caption that does not fit even so is not reported
+// (the column's width is the grid's, which the user may widen). Controls
 // that paint their own text draw it with DesenharTextoAjustado.
 #include <QFont>
 #include <QRect>
