@@ -6,6 +6,7 @@
 #include "platform/ui/Dialogs.h"
 #include "sales/closing/TfrmCpfVenda.h"
 #include "shell/MenuServices.h"
+#include "shell/forms/AjusteTexto.h"
 
 bool ExecutarProtegido(const std::function<void()>& codigo) {
   try {
@@ -20,7 +21,9 @@ bool ExecutarProtegido(const std::function<void()>& codigo) {
   return false;
 }
 
-AplicacaoKestrova::AplicacaoKestrova(int& argc, char** argv) : QApplication(argc, argv) {}
+AplicacaoKestrova::AplicacaoKestrova(int& argc, char** argv) : QApplication(argc, argv) {
+  aparencia::InstalarAjusteTexto();  // captions wrap or shrink to fit their controls
+}
 
 bool AplicacaoKestrova::notify(QObject* receiver, QEvent* event) {
   bool tratado = false;

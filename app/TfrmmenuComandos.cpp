@@ -37,6 +37,7 @@
 #include "shell/SqlHelpers.h"
 #include "shell/Utilidades.h"
 #include "shell/VendaRotinas.h"
+#include "shell/forms/AjusteTexto.h"
 #include "shell/forms/FormFactory.h"
 #include "shell/forms/Teclas.h"
 
@@ -65,7 +66,7 @@ class TEntradaMenu : public QToolButton {
     if (underMouse() || hasFocus()) p.fillRect(rect(), QColor(226, 238, 238));
     p.setPen(kCorBarra);
     p.setFont(font());
-    p.drawText(rect().adjusted(18, 0, -12, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+    aparencia::DesenharTextoAjustado(p, rect().adjusted(18, 0, -12, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
   }
 };
 

@@ -27,6 +27,7 @@
 #include "sales/tables/PreConta.h"
 #include "shell/Comissao.h"
 #include "shell/DailyLog.h"
+#include "shell/InstanciaUnica.h"
 #include "shell/MenuServices.h"
 #include "shell/Settings.h"
 #include "shell/SqlHelpers.h"
@@ -66,6 +67,13 @@ void Lampada(TShape* forma, QLabel* rotulo, bool ligada, const QString& nome) {
 
 bool SinkoraEmExecucao() {
   return ProcessoEmExecucao(QFileInfo(ExecutavelPrograma(ProgramaExterno::Integracao)).fileName());
+}
+
+// The folder Sinkora runs from (its single-instance guard is named after it):
+// the setting's folder when the setting is an absolute path, else ours.
+QString PastaSinkora() {
+  const QString nome = ExecutavelPrograma(ProgramaExterno::Integracao);
+  return QDir::isAbsolutePath(nome) ? QFileInfo(nome).absolutePath() : app::programDir();
 }
 
 // The first moment of the date-time scale: what an empty date reads as.
@@ -419,7 +427,14 @@ void TimersMenu::AtualizarIndicadoresIntegracao() {
 }
 
 void TimersMenu::LblSinkoraClick() {
-  if (SinkoraEmExecucao()) return;
+  if (SinkoraEmExecucao()) {
+    // Its window comes up (from the notification area too) through its single-instance guard.
+    TInstanciaUnica::PedirParaMostrarSemEsperar(PastaSinkora(), this, [](bool mostrou) {
+      if (!mostrou)
+        ui::Aviso(QStringLiteral("O Sinkora está em execução, mas não respondeu ao pedido para mostrar a janela."));
+    });
+    return;
+  }
   if (Pergunta(QStringLiteral("Deseja abrir o Sinkora?"))) IniciarProgramaIntegracao();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/text/Format.h"
 #include "shell/SqlHelpers.h"
 
 namespace {
@@ -106,6 +107,37 @@ QVector<FormaFechamentoCaixa> FormasFechamentoCaixa(const DadosFechamentoCaixa& 
   linha("Transferência", a.transferencias, s.informadoTransferencias);
   linha("Online", a.online, s.informadoOnline);
   linha("Prazo", a.fiado, s.informadoFiadoNovo);
+  return r;
+}
+
+QVector<ResultadoFormaCaixa> ResultadoFechamentoCaixa(const DadosFechamentoCaixa& d) {
+  QVector<ResultadoFormaCaixa> r;
+  for (const FormaFechamentoCaixa& f : FormasFechamentoCaixa(d))
+    r.push_back({f.forma, txt::ArredondarMoeda(f.informado - f.diferenca), txt::ArredondarMoeda(f.informado),
+                 txt::ArredondarMoeda(f.diferenca)});
+  return r;
+}
+
+rel::Relatorio MontarResultadoFechamentoCaixa(const DadosFechamentoCaixa& d) {
+  using rel::Formato;
+  const auto& s = d.sessao;
+  rel::Relatorio r(QStringLiteral("Resultado do Fechamento de Caixa"));
+  r.cabecalho << d.empresa << QStringLiteral("Caixa: %1").arg(s.idCaixa);
+  auto& sessao = r.adicionar<rel::BlocoCampos>();
+  sessao.titulo = QStringLiteral("Caixa");
+  sessao.porLinha = 2;
+  sessao.adicionar(QStringLiteral("Abertura:"), dataHora(s.dataAbertura, s.horaAbertura));
+  sessao.adicionar(QStringLiteral("Responsável:"), s.nomeUsuario);
+  sessao.adicionar(QStringLiteral("Fechamento:"), dataHora(s.dataFechamento, s.horaFechamento));
+  sessao.adicionar(QStringLiteral("Responsável:"), s.nomeUsuarioFechamento);
+  auto& formas = r.adicionar<rel::BlocoTabela>();
+  formas.titulo = QStringLiteral("Formas de Pagamento");
+  formas.colunas = {{QStringLiteral("Forma"), QStringLiteral("forma"), 2},
+                    {QStringLiteral("Esperado (R$)"), QStringLiteral("esperado"), 1, Formato::Moeda, true},
+                    {QStringLiteral("Informado (R$)"), QStringLiteral("informado"), 1, Formato::Moeda, true},
+                    {QStringLiteral("Diferença (R$)"), QStringLiteral("diferenca"), 1, Formato::Moeda, true}};
+  for (const ResultadoFormaCaixa& f : ResultadoFechamentoCaixa(d))
+    formas.adicionarLinha({f.forma, f.esperado, f.informado, f.diferenca});
   return r;
 }
 

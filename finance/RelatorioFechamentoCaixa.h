@@ -42,6 +42,19 @@ struct FormaFechamentoCaixa {
 // "Dinheiro", "Crédito", "Débito", "Outros", "Transferência", "Online", "Prazo".
 QVector<FormaFechamentoCaixa> FormasFechamentoCaixa(const DadosFechamentoCaixa& d);
 
+// The closing's result, one row per payment kind: what the session should hold
+// (Dinheiro: the opening amount, the cash sales and the supplies, less the
+// withdrawals), what was counted, and the counted less the expected.
+struct ResultadoFormaCaixa {
+  QString forma;
+  double esperado = 0, informado = 0, diferenca = 0;
+};
+QVector<ResultadoFormaCaixa> ResultadoFechamentoCaixa(const DadosFechamentoCaixa& d);
+// The result as the screen shows it after the closing ("Resultado do
+// Fechamento de Caixa"): the session, then Forma, Esperado, Informado and
+// Diferença per kind with their totals.
+rel::Relatorio MontarResultadoFechamentoCaixa(const DadosFechamentoCaixa& d);
+
 // The report's variables as printed (amounts "1.234,56").
 struct VariaveisFechamentoCaixa {
   QString sProdutos, sTaxas, sComissao, sDescontos, sAtendimentos, sTicket, sTotal, sSubTotal, sSuprimento, sSangria,

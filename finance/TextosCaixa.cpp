@@ -1,6 +1,7 @@
 #include "finance/TextosCaixa.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "platform/devices/PosPrinterTags.h"
 #include "platform/text/Format.h"
@@ -237,14 +238,16 @@ QString detalhadoEstreito(const DadosRelatorioCaixa& d) {
 // ------------------------------------------------------------------ slip
 
 QString MontarComprovanteMovimento(const ComprovanteMovimentoCaixa& c) {
-  const QString tracos(42, QLatin1Char('-'));
+  // A printer set to 42 columns prints 32 (as the opening ticket).
+  const int largura = c.colunas == 42 ? 32 : std::max(c.colunas, 32);
+  const QString tracos(largura, QLatin1Char('-'));
   const QString titulo = c.sangria ? u("RELATÓRIO DE RETIRADA DE CAIXA") : u("RELATÓRIO DE SUPRIMENTO DE CAIXA");
   QStringList l;
-  l << QStringLiteral("</zera>") << QStringLiteral("<n>") + AlinharTexto(titulo, QStringLiteral("C"), 42) + QStringLiteral("</n>")
+  l << QStringLiteral("</zera>") << QStringLiteral("<n>") + AlinharTexto(titulo, QStringLiteral("C"), largura) + QStringLiteral("</n>")
     << tracos << QStringLiteral("USUARIO DO CAIXA:  ") + dado(c.usuario) + QStringLiteral("  CAIXA N:") + contagem(c.idCaixa)
     << QStringLiteral("DATA ABERTURA:   ") + textoDataHora(c.abertura)
     << QStringLiteral("DATA LANCAMENTO :  ") + textoDataHora(c.lancamento)
-    << dado(c.categoria) + QStringLiteral(" :R$") + valor(c.valor) << tracos << u("OBSERVAÇÃO") << dado(esquerda(c.observacao, 44))
+    << dado(c.categoria) + QStringLiteral(" :R$") + valor(c.valor) << tracos << u("OBSERVAÇÃO") << dado(esquerda(c.observacao, largura))
     << QString() << QString() << QString() << tracos << QStringLiteral("ASSINATURA") << QStringLiteral("</corte>");
   return l.join(FIM);
 }

@@ -25,6 +25,7 @@ struct ComprovanteMovimentoCaixa {
   QString categoria{};      // "Retirada/Sangria", "Outro débito", "Suprimento", "Outro crédito"
   double valor = 0;
   QString observacao{};
+  int colunas = 48;         // the CAIXA printer's columns: the rules, the title and the observation use them
 };
 // Lines separated by CR LF, ending with "</corte>".
 QString MontarComprovanteMovimento(const ComprovanteMovimentoCaixa& c);

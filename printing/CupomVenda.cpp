@@ -109,11 +109,10 @@ QString Cabecalho(Venda& s, bool naoFiscal, bool conta) {
 
 QString Operador() { return dado(Projeto.sUsuario); }
 
-// "<n>OBS.: " + observacoes (the bold stays on), when the record has the field
-// (and, with naoVazia, when it is not empty).
-QString Observacao(Venda& s, bool naoVazia) {
+// "<n>OBS.: " + observacoes (the bold stays on), only when the sale has a note.
+QString Observacao(Venda& s) {
   db::Field* f = s.v.FindField(QStringLiteral("observacoes"));
-  if (!f || (naoVazia && f->AsString().isEmpty())) return QString();
+  if (!f || f->AsString().trimmed().isEmpty()) return QString();
   return QStringLiteral("<n>OBS.: ") + dado(f->AsString()) + CRLF;
 }
 
@@ -310,7 +309,7 @@ QString CorpoBalcao(Venda& s, bool checkout) {
   QString t;
   // customer and note
   t += MontarDadosClienteCupom(s.c, s.id, s.o.dsDadosCliente, checkout ? QStringLiteral("P") : QString());
-  t += Observacao(s, false);
+  t += Observacao(s);
   // items
   t += QStringLiteral("Qtde.  Item                       Valor    Total") + CRLF + REGRA;
   t += Itens(s, !checkout);
@@ -382,7 +381,7 @@ QString MontaCupomMesa(const OpcoesVendaPOS& opcoes) {
 
   // customer, note, items
   t += MontarDadosClienteCupom(s.c, s.id, opcoes.dsDadosCliente, QString());
-  t += Observacao(s, false);
+  t += Observacao(s);
   t += centro(QStringLiteral("ITENS DO PEDIDO")) + REGRA;
   double subtotal = 0;
   t += Itens(s, true, &subtotal);
@@ -470,7 +469,7 @@ QString MontaCupomDelivery(const OpcoesVendaPOS& opcoes) {
 
   // customer, note, items
   t += MontarDadosClienteCupom(s.c, s.id, opcoes.dsDadosCliente, QStringLiteral("D"));
-  t += Observacao(s, true);
+  t += Observacao(s);
   t += QStringLiteral("<ce>Itens do Pedido</ce>") + CRLF + REGRA;
   t += Itens(s, true);
 

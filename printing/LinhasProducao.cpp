@@ -11,6 +11,7 @@
 #include "shell/LayoutTexto.h"
 #include "shell/Settings.h"
 #include "shell/SqlHelpers.h"
+#include "shell/Utilidades.h"
 
 namespace {
 
@@ -219,8 +220,14 @@ QString LinhaOrigemProducao(const FormatoProducao& f, const VendaProducao& venda
          CRLF;
 }
 
+// The neighbourhood once: the customer's district text and the registered
+// neighbourhood are most often the same name.
 QString ClienteProducao::linhaBairro() const {
-  return entrega ? bairro : distrito + QStringLiteral(" - ") + bairro;
+  if (entrega || distrito.trimmed().isEmpty()) return bairro;
+  if (bairro.trimmed().isEmpty() ||
+      RemoverAcentos(distrito.trimmed()).compare(RemoverAcentos(bairro.trimmed()), Qt::CaseInsensitive) == 0)
+    return distrito;
+  return distrito + QStringLiteral(" - ") + bairro;
 }
 
 // ---------------------------------------------------------------- SQL

@@ -128,7 +128,9 @@ struct ClienteProducao {
   QString bairro{};       // BAIRRO.bai_002 of the customer's or the address's district
   QString complemento{};  // cli_009, or COMPLEMENTO
   QString referencia{};   // cli_007, or REFERENCIA
-  // The district line: BAI_002 of a delivery address, else cep_003 + " - " + bairro.
+  // The district line, the neighbourhood once: BAI_002 of a delivery address;
+  // else cep_003, with " - " + bairro only when the two differ (letter case
+  // and accents aside), bairro alone when cep_003 is empty.
   QString linhaBairro() const;
 };
 

@@ -114,7 +114,9 @@ QString EntregaConferencia(const Cupom& c, db::DataSet& cli) {
   t += QStringLiteral("<n>TELEFONES.: </n>") + CRLF;
   t += E(texto(cli, "telefone1"), 14) + QStringLiteral(" ") + E(texto(cli, "telefone2"), 14) + QStringLiteral(" ") +
        texto(cli, "celular1") + CRLF;
-  if (v.FindField(QStringLiteral("observacoes"))) t += QStringLiteral("<n>OBS.: ") + texto(v, "observacoes") + CRLF;
+  // "OBS.: " only with a note.
+  if (v.FindField(QStringLiteral("observacoes")) && !texto(v, "observacoes").trimmed().isEmpty())
+    t += QStringLiteral("<n>OBS.: ") + texto(v, "observacoes") + CRLF;
   t += QStringLiteral("</n></linha_simples>") + CRLF;
   return t;
 }

@@ -216,10 +216,14 @@ bool VendaComTaxaEntrega(db::Connection& conexao, int idVenda) {
 }
 bool VendaComTaxaEntrega(int idVenda) { return VendaComTaxaEntrega(ConexaoPrincipal(), idVenda); }
 
+// The customer's orders, each once (this one included): the sales made for
+// the customer that were not cancelled. The stored counter of CLIENTES starts
+// at 1 for a new customer and was raised by more than one step of an order.
 int BuscarQuantidadeComprasCliente(db::Connection& conexao, int idCliente) {
   if (idCliente <= 0) return 0;
   int valor = 0;
-  BuscarInteiro(conexao, valor, QStringLiteral("select coalesce(qtde_compra, 0) from clientes where cli_001 = :CLI"),
+  BuscarInteiro(conexao, valor,
+                QStringLiteral("select count(*) from venda where cli_001 = :CLI and coalesce(sit_001, 0) <> 2"),
                 ArrayDeVariant(idCliente));
   return valor;
 }

@@ -53,6 +53,11 @@ DialogoIdentificacao DefinirDialogoIdentificacao(DialogoIdentificacao dialogo) {
   return anterior;
 }
 
+bool UsuarioTemDireito(const QString& campo) {
+  const QString coluna = direitos::ColunaDireito(campo);
+  return UsuarioAdministrador(Projeto.iUsuario, Projeto.sUsuario) || direitoDoUsuario(coluna);
+}
+
 bool VerificaPermissao(const QString& campo) {
   const QString coluna = direitos::ColunaDireito(campo);
   if (UsuarioAdministrador(Projeto.iUsuario, Projeto.sUsuario) || direitoDoUsuario(coluna)) {

@@ -34,6 +34,9 @@ bool UsuarioAdministrador(int idUsuario, const QString& nome);
 // the administrator or holds the right, or a supervisor holding it identified
 // himself. Sets Projeto.iUsuarioRetornado to who authorised it (0 when nobody).
 bool VerificaPermissao(const QString& campo);
+// Whether the signed-in user holds the right (the administrator holds every
+// one), without asking anybody: for what is only offered to those who hold it.
+bool UsuarioTemDireito(const QString& campo);
 bool PermiteReabrirMesaComanda();  // b_reabrir_mesa_comanda
 bool PermiteRevogarComissao();     // b_revogar_comissao
 // USUARIOS.b_logoff_pagar of the signed-in user, without a dialog; false when

@@ -59,7 +59,8 @@ TfrmPadrao::TfrmPadrao(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Framele
   topo->setContentsMargins(0, 0, 0, 0);
   tBarPadrao = new QToolBar(pnPadrao);
   tBarPadrao->setObjectName(QStringLiteral("tBarPadrao"));
-  tBarPadrao->setStyleSheet(QStringLiteral("QToolButton { min-width: 31px; max-width: 31px; min-height: 34px; max-height: 34px; }"));
+  // 31 px at least: a button that shows its caption (no picture) is as wide as the caption.
+  tBarPadrao->setStyleSheet(QStringLiteral("QToolButton { min-width: 31px; min-height: 34px; max-height: 34px; }"));
   topo->addWidget(tBarPadrao);
   banda->addWidget(pnPadrao);
   raiz->addWidget(CoolBar1);

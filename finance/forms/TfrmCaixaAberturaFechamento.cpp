@@ -28,6 +28,7 @@
 #include "shell/DailyLog.h"
 #include "shell/LayoutTexto.h"
 #include "shell/MenuServices.h"
+#include "shell/Permissoes.h"
 #include "shell/Projeto.h"
 #include "shell/SessaoCaixa.h"
 #include "shell/Settings.h"
@@ -541,14 +542,15 @@ QString TfrmCaixaAberturaFechamento::MontarTicketAbertura(int colunas, const QDa
                                                           const QString& usuarioFechamento, const QString& terminal,
                                                           const ValoresTicket& valores) {
   if (colunas == 42) colunas = 32;
-  const bool estreito = colunas == 32;
-  const int largura = estreito ? 32 : 42;
+  const bool estreito = colunas <= 32;
+  // The wide layout spans the printer's columns (48 on a 48-column printer).
+  const int largura = estreito ? 32 : colunas;
   const QString fim = QStringLiteral("\r\n");
   const QString tracos = QString(largura, QLatin1Char('-')) + fim;
   const QString data = txt::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), agora);
   QString t = QStringLiteral("</zera>");
   t += (estreito ? AlinharTexto(QStringLiteral("ABERTURA DE CAIXA"), QStringLiteral("E"), 32)
-                 : AlinharTexto(QStringLiteral("ABERTURA DE CAIXA"), QStringLiteral("C"), 42)) +
+                 : AlinharTexto(QStringLiteral("ABERTURA DE CAIXA"), QStringLiteral("C"), largura)) +
        fim;
   t += tracos;
   t += (estreito ? QStringLiteral("ABERTURA: ") : QStringLiteral("DATA/HORA ABERTURA: ")) + data + fim;
@@ -557,7 +559,8 @@ QString TfrmCaixaAberturaFechamento::MontarTicketAbertura(int colunas, const QDa
   t += QStringLiteral("USUARIO FECHAMENTO: ") + dev::EscaparTagsPos(usuarioFechamento) + fim;
   t += QStringLiteral("TERMINAL:           ") + dev::EscaparTagsPos(terminal) + fim;
   t += tracos;
-  t += (estreito ? QStringLiteral("        VALOR INFORMADO         ") : QStringLiteral("           VALOR INFORMADO                ")) +
+  t += (estreito ? QStringLiteral("        VALOR INFORMADO         ")
+                 : AlinharTexto(QStringLiteral("VALOR INFORMADO"), QStringLiteral("C"), largura)) +
        fim;
   t += tracos;
   const struct {
@@ -717,6 +720,17 @@ void TfrmCaixaAberturaFechamento::depoisDoFechamento(int idCaixa, const QDate& a
     });
   if (bFechamentoCaixaEmail && !sEmailFechamentoCaixa.isEmpty())
     passo(QStringLiteral("Erro ao enviar o e-mail de fechamento de caixa."), [&] { enviarEmailFechamento(idCaixa, abertura); });
+  // The closing never ends silently. Who may see the closing report is
+  // offered its result on screen; for everybody else the count stays blind.
+  const QString fechado = QStringLiteral("Caixa %1 fechado com sucesso!").arg(idCaixa);
+  if (!UsuarioTemDireito(QStringLiteral("b_imprime_caixa"))) {
+    ui::Informacao(fechado);
+    return;
+  }
+  if (Pergunta(fechado + QStringLiteral("\r\n\r\nDeseja ver o resultado do fechamento (esperado, informado e "
+                                            "diferença por forma de pagamento)?")))
+    passo(QStringLiteral("Erro ao mostrar o resultado do fechamento do caixa."),
+          [&] { frmCaixaStatus().VisualizarResultadoFechamento(); });
 }
 
 void TfrmCaixaAberturaFechamento::enviarEmailFechamento(int idCaixa, const QDate& abertura) {

@@ -120,7 +120,8 @@ class TfrmCaixaAberturaFechamento : public TfrmModelo {
   // The period of an hour: 0 from 6 to 11, 1 from 13 to 18, 2 otherwise.
   static int PeriodoDoHorario(const QTime& hora);
   // The opening ticket in the printer tag language: the narrow layout for 32
-  // columns (COLUNAS 42 counts as 32), the wide one otherwise.
+  // columns (COLUNAS 42 counts as 32), the wide one, as wide as the printer's
+  // columns, otherwise.
   struct ValoresTicket {
     double dinheiro = 0, cartao = 0, cheque = 0, outros = 0, prazo = 0, transferencias = 0, online = 0;
   };

@@ -281,7 +281,8 @@ void TfrmCaixaLancaMovimento::imprimirComprovante(const Lancamento& l) {
                                                     .lancamento = l.dataLocal,
                                                     .categoria = Categorias(l.sangria).value(l.categoria),
                                                     .valor = l.valor,
-                                                    .observacao = l.observacao});
+                                                    .observacao = l.observacao,
+                                                    .colunas = LerColunasImpressora(QStringLiteral("CAIXA"))});
   // The movement is written: a print failure is told and the form goes on, so
   // the same money is never posted twice by confirming again.
   try {

@@ -615,6 +615,15 @@ void TfrmCaixaStatus::ImprimeRelatorioResumidoCaixa() {
   visualizacao.ShowModal();
 }
 
+void TfrmCaixaStatus::VisualizarResultadoFechamento() {
+  if (!qrCaixa->Active() || qrCaixa->IsEmpty()) return;
+  db::Connection& c = frmmenu().Conexao();
+  AbrirCaixaTotais();
+  rel::Visualizar(MontarResultadoFechamentoCaixa(LerDadosFechamentoCaixa(c, LerSessaoCaixaRelatorio(*qrCaixa),
+                                                                         LerTotaisArmazenadosCaixa(*qrCaixaTotais))),
+                  sCamImpCaixa, this);
+}
+
 void TfrmCaixaStatus::RelatorioFechamentoWhats(bool pGerarPdf) {
   if (!qrCaixa->Active() || qrCaixa->IsEmpty()) return;
   db::Connection& c = frmmenu().Conexao();

@@ -128,6 +128,9 @@ class TfrmCaixaStatus : public TfrmModelo {
   // The closing summary of the current session. Until it is provided it only
   // logs that it is not available.
   Q_INVOKABLE virtual void RelatorioFechamentoWhats(bool pGerarPdf);
+  // The closing's result of the loaded session on screen: expected, counted
+  // and difference per payment kind (its "Imprimir" prints on CAMIMPCAIXA).
+  Q_INVOKABLE virtual void VisualizarResultadoFechamento();
 
  private:
   struct Definicao;

@@ -119,7 +119,8 @@ TfrmRelatorioVendas::TfrmRelatorioVendas(QWidget* owner, int i_relatorio) : QDia
   periodo->addWidget(dtpDataFinal, 1, 1);
   v->addLayout(periodo);
 
-  auto* opcoes = new QHBoxLayout();
+  // One group under the other: side by side they do not fit the form's width.
+  auto* opcoes = new QVBoxLayout();
   rgFiltro = new TGrupoOpcoes(QStringLiteral("Filtrar por"), kFiltros, this);
   rgFiltro->setObjectName(QStringLiteral("rgFiltro"));
   rgFiltro->setItemIndex(0);
@@ -227,7 +228,7 @@ void TfrmRelatorioVendas::FormShow() {
   dtpDataInicial->setDate(QDate(hoje.year(), hoje.month(), 1));
   dtpDataFinal->setDate(hoje);
   cbRelatorioChange();
-  resize(minimumSize());
+  resize(minimumSize().expandedTo(minimumSizeHint()));
 }
 
 void TfrmRelatorioVendas::cbRelatorioChange() {

@@ -1419,8 +1419,9 @@ void TFechamentoVenda::Estado::gravarSucesso(const ValoresSucesso& v) {
 
 void TFechamentoVenda::Estado::contarCompraCliente(const ValoresSucesso& v) {
   // The table and counter forms' customer pick counts no purchase: the
-  // customer the sale is closed with gets one, once, with the closing.
-  if (!pdv() && v.cliente > 0) IncrementarComprasCliente(v.cliente);
+  // customer the sale is closed with gets one, once, with the closing. A
+  // delivery order was counted when it was taken (or imported).
+  if (!pdv() && !delivery() && !lote() && v.cliente > 0) IncrementarComprasCliente(v.cliente);
 }
 
 void TFechamentoVenda::Estado::contadoresCaixa(const ValoresSucesso& v) {

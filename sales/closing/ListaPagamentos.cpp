@@ -11,6 +11,7 @@
 #include "shell/Projeto.h"
 #include "shell/Settings.h"
 #include "shell/SqlHelpers.h"
+#include "shell/Utilidades.h"
 #include "shell/VendaRotinas.h"
 
 namespace {
@@ -61,6 +62,14 @@ const RegraTipo* regraDe(TipoPagamento tipo) {
 }
 
 QString texto(const char* s) { return QString::fromUtf8(s); }
+
+// The payment row's text: the kind and the method's name, or the name alone
+// when it already says the kind ("CARTAO DE CREDITO", not "Crédito CARTAO DE CREDITO").
+QString textoParcela(const RegraTipo& r, const QString& nome) {
+  const QString tipo = RemoverAcentos(texto(r.entrada).trimmed()).toUpper();
+  if (!tipo.isEmpty() && RemoverAcentos(nome).toUpper().contains(tipo)) return nome;
+  return texto(r.entrada) + nome;
+}
 
 struct Forma {
   int id = 0;
@@ -232,7 +241,7 @@ void TListaPagamentos::btonclick(int tag) {
       break;
   }
   if (quantidade == 1)
-    insereParcela(f.id, texto(r->entrada) + f.nome, false, false, false, QString(), valor);
+    insereParcela(f.id, textoParcela(*r, f.nome), false, false, false, QString(), valor);
   else if (quantidade > 1)
     mostrarFormasDoTipo(f.tipo);
 }
@@ -244,7 +253,7 @@ void TListaPagamentos::btonclickNew(int tag) {
   // that is also on account is listed among the credit ones): the code decides.
   const RegraTipo* r = regraDe(TipoFormaPagamento(f.sfi_codigo, false));
   if (!r || !r->condicaoLista) return;
-  insereParcela(f.id, texto(r->entrada) + f.nome, false, false, false, QString(), ValorCampo ? ValorCampo() : 0.0);
+  insereParcela(f.id, textoParcela(*r, f.nome), false, false, false, QString(), ValorCampo ? ValorCampo() : 0.0);
 }
 
 bool TListaPagamentos::insereParcela(int id_formapgto, const QString& desc_formapgto, bool flag_fiado,

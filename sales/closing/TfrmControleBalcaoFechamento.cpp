@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -102,6 +103,15 @@ TfrmControleBalcaoFechamento::TfrmControleBalcaoFechamento(QWidget* owner) : Tfr
   grade->addWidget(edtNomeCliente, l++, 1);
   ScrollBox1 = new TAreaBotoesPagamento(lista, 106, PnlDados);
   grade->addWidget(ScrollBox1, l++, 0, 1, 2);
+  // The payments taken, as the table closing lists them; a double click removes one.
+  lstPagamentos = new QListWidget(PnlDados);
+  lstPagamentos->setObjectName(QStringLiteral("lstPagamentos"));
+  lstPagamentos->setMaximumHeight(110);
+  grade->addWidget(lstPagamentos, l++, 0, 1, 2);
+  connect(lstPagamentos, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+    const int n = lstPagamentos->row(item);
+    executar([this, n] { ExcluirPagamento(n); });
+  });
   ckImprimir = new QCheckBox(QStringLiteral("Imprimir"), PnlDados);
   ckFiscal = new QCheckBox(QStringLiteral("Fiscal"), PnlDados);
   grade->addWidget(ckImprimir, l, 0);
@@ -238,9 +248,18 @@ void TfrmControleBalcaoFechamento::CalculaValorPago() {
 }
 
 void TfrmControleBalcaoFechamento::mostrarValores() {
-  lblValorDesconto->setText(moeda(Valor(QStringLiteral("valor_total_venda"))));
+  lblValorDesconto->setText(moeda(Valor(QStringLiteral("desconto"))));
   lblValorTotal->setText(moeda(Valor(QStringLiteral("valor_venda"))));
   lblRestante->setText(moeda(Valor(QStringLiteral("valor_restante"))));
+  lstPagamentos->clear();
+  for (const ParcelaPagamento& p : lista.Parcelas())
+    lstPagamentos->addItem(p.desc_formapag + QStringLiteral("  ") + moeda(p.valor));
+}
+
+void TfrmControleBalcaoFechamento::ExcluirPagamento(int linha) {
+  if (linha < 0 || linha >= lista.cdsParcelasPagamentos.RecordCount()) return;
+  lista.cdsParcelasPagamentos.setRecNo(linha + 1);
+  if (lista.ExcluirParcela()) CalculaValorPago();
 }
 
 // ----------------------------------------------------------------- showing

@@ -30,6 +30,7 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QMenu;
 class QPushButton;
 class TAreaBotoesPagamento;
@@ -74,11 +75,12 @@ class TfrmControleBalcaoFechamento : public TfrmModelo, public DonoDescontoSepar
 
   TAreaBotoesPagamento* ScrollBox1;
   QLineEdit* edtValor;  // the amount field
-  QLabel* lblValorDesconto;
+  QLabel* lblValorDesconto;  // the discount given in this closing
   QLabel* lblValorTotal;
   QLabel* lblRestante;
   QLabel* lblNomePainel;
   QLineEdit* edtNomeCliente;
+  QListWidget* lstPagamentos;  // the payments taken: text and amount
   QCheckBox* ckImprimir;
   QCheckBox* ckFiscal;
   QPushButton* btConfirmar;
@@ -109,6 +111,8 @@ class TfrmControleBalcaoFechamento : public TfrmModelo, public DonoDescontoSepar
   int Alterar1Click();
   void Remover1Click();
   void btVoltarClick();
+  // A double click on payment row `linha` (0-based) removes it.
+  void ExcluirPagamento(int linha);
   void btConfirmarClick();
   void btCancelarClick();
 

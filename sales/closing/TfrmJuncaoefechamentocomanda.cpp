@@ -183,6 +183,12 @@ TfrmJuncaoefechamentocomanda::TfrmJuncaoefechamentocomanda(QWidget* owner) : Tfr
   acFecharconta = adicionarBotao(QStringLiteral("FECHAR CONTA (F6)"), [this] { acFecharcontaExecute(); });
   acGravarVenda = adicionarBotao(QStringLiteral("SALVAR VENDA (F7)"), [this] { acGravarVendaExecute(); });
   acSair = adicionarBotao(QStringLiteral("SAIR"), [this] { acSairExecute(); });
+  // Seven long captions share the strip: it takes the width of a
+  // point-of-sale screen and two lines, so each caption wraps whole.
+  setMinimumWidth(1200);
+  for (QPushButton* b : {AcPesquisaproduto, acExcluiritem, AcTransferenciaproduto, acSolicitacaoconta, acFecharconta,
+                         acGravarVenda, acSair})
+    b->setMinimumHeight(44);
 
   venda_principal = 0;
   ValidaStatusVenda();

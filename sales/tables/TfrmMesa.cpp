@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -33,6 +34,7 @@
 #include "shell/SqlHelpers.h"
 #include "shell/Utilidades.h"
 #include "shell/VendaRotinas.h"
+#include "shell/forms/AjusteTexto.h"
 #include "shell/forms/FormFactory.h"
 
 namespace {
@@ -120,7 +122,8 @@ class ModeloMapaMesas : public ModeloCelulas {
 
 namespace {
 
-// A cell: the sale's name at the top, the number large, the amount at the foot.
+// A cell: the sale's name at the top, the amount at the foot, the number large
+// in the band between them; each text fits its band (a small cell shrinks them).
 class DelegadoMesa : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -137,15 +140,27 @@ class DelegadoMesa : public QStyledItemDelegate {
     QFont f = opcao.font;
     f.setPointSize(8);
     p->setFont(f);
-    p->drawText(r.adjusted(3, 2, -3, 0), Qt::AlignTop | Qt::AlignHCenter, i.data(PapelNome).toString().trimmed());
+    const int linha = QFontMetrics(f).height();
+    QRect meio = r.adjusted(3, 1, -3, -1);
+    const QString nome = i.data(PapelNome).toString().trimmed();
+    if (!nome.isEmpty()) {
+      aparencia::DesenharTextoAjustado(*p, QRect(meio.left(), meio.top(), meio.width(), linha),
+                                       Qt::AlignTop | Qt::AlignHCenter | Qt::TextSingleLine, nome);
+      meio.setTop(meio.top() + linha);
+    }
     const double valor = i.data(PapelValor).toDouble();
-    if (valor != 0)
-      p->drawText(r.adjusted(3, 0, -3, -2), Qt::AlignBottom | Qt::AlignHCenter,
-                  txt::FormatFloat(QStringLiteral("R$ #,##0.00"), valor));
+    if (valor != 0) {
+      aparencia::DesenharTextoAjustado(*p, QRect(meio.left(), meio.bottom() - linha + 1, meio.width(), linha),
+                                       Qt::AlignBottom | Qt::AlignHCenter | Qt::TextSingleLine,
+                                       txt::FormatFloat(QStringLiteral("R$ #,##0.00"), valor));
+      meio.setBottom(meio.bottom() - linha);
+    }
     f.setPointSize(18);
     f.setBold(true);
+    // The number takes the height left between the name and the amount.
+    while (f.pointSize() > 8 && QFontMetrics(f).height() > meio.height()) f.setPointSize(f.pointSize() - 1);
     p->setFont(f);
-    p->drawText(r, Qt::AlignCenter, i.data(PapelNumero).toString());
+    aparencia::DesenharTextoAjustado(*p, meio, Qt::AlignCenter | Qt::TextSingleLine, i.data(PapelNumero).toString());
     p->restore();
   }
 };
@@ -242,6 +257,24 @@ TfrmMesa::TfrmMesa(QWidget* owner) : TfrmModelo(owner) {
   cxGridMesas->setShowGrid(false);
   cxGridMesas->setContextMenuPolicy(Qt::CustomContextMenu);
   esquerda->addWidget(cxGridMesas, 1);
+  pnMesasLivres = new QFrame(cxGridMesas->viewport());
+  pnMesasLivres->setObjectName(QStringLiteral("pnMesasLivres"));
+  pnMesasLivres->setStyleSheet(QStringLiteral("QFrame#pnMesasLivres { background-color: white; border: 1px solid "
+                                              "rgb(214, 220, 222); border-radius: 8px; }"));
+  auto* aviso = new QVBoxLayout(pnMesasLivres);
+  lbMesasLivres = new QLabel(QStringLiteral("Nenhuma mesa ocupada. As mesas livres não são mostradas no mapa "
+                                            "(\"Mostrar mesas livres\" está desligado neste terminal)."),
+                             pnMesasLivres);
+  lbMesasLivres->setObjectName(QStringLiteral("lbMesasLivres"));
+  lbMesasLivres->setWordWrap(true);
+  lbMesasLivres->setAlignment(Qt::AlignCenter);
+  btMostrarMesasLivres = new QPushButton(QStringLiteral("Mostrar mesas livres"), pnMesasLivres);
+  btMostrarMesasLivres->setObjectName(QStringLiteral("btMostrarMesasLivres"));
+  aviso->addWidget(lbMesasLivres);
+  aviso->addWidget(btMostrarMesasLivres, 0, Qt::AlignHCenter);
+  pnMesasLivres->hide();
+  connect(btMostrarMesasLivres, &QPushButton::clicked, this,
+          [this] { executar([this] { btMostrarMesasLivresClick(); }); });
   connect(cxGridMesas->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& atual) {
             const int r = modelo_->registro(atual);
@@ -351,6 +384,7 @@ void TfrmMesa::FormShow() {
     resize(area.width() - 20, area.height() - 65);
   }
   cxGridMesas->verticalHeader()->setDefaultSectionSize(std::max(40, cxGridMesas->viewport()->height() / linhasGrade_));
+  atualizarAvisoMesasLivres();
   ArredondarFormulario(this);
   ArredondarGrade(cxGridMesas, 12);
   btGuiaMesas->setVisible(LerHabilitarGuiaMesa());
@@ -380,10 +414,36 @@ void TfrmMesa::reabrirMapa() {
     modelo_->definir(qrVendaMesa);
     if (nro < 0 || !SelecionarMesaPorNumero(nro)) selecionarLinha(qrVendaMesa->IsEmpty() ? 0 : 1);
     CalcularTotalizadores();
+    atualizarAvisoMesasLivres();
   } catch (const std::exception& e) {
     // The map goes on showing what it read before; the next tick tries again.
     GravarLogDiario(QStringLiteral("Erro ao atualizar o mapa de mesas: ") + QString::fromUtf8(e.what()), 1);
   }
+}
+
+void TfrmMesa::atualizarAvisoMesasLivres() {
+  bool mostrar = false;
+  if (qrVendaMesa->Active() && qrVendaMesa->IsEmpty() && !LerMesasLivres()) {
+    int mesas = 0;
+    BuscarInteiro(frmmenu().Conexao(), mesas, QStringLiteral("select count(*) from mesa where emp_001 = :EMP"),
+                  ArrayDeVariant(Projeto.iEmp));
+    mostrar = mesas > 0;
+  }
+  if (mostrar) {
+    const QRect area = cxGridMesas->viewport()->rect();
+    const int largura = std::min(560, area.width() - 20);
+    pnMesasLivres->setFixedWidth(std::max(largura, 200));
+    pnMesasLivres->adjustSize();
+    pnMesasLivres->move(area.center() - pnMesasLivres->rect().center());
+    pnMesasLivres->raise();
+  }
+  pnMesasLivres->setVisible(mostrar);
+}
+
+void TfrmMesa::btMostrarMesasLivresClick() {
+  GravarGeralBoolean(QStringLiteral("MESAS_LIVRES"), true);
+  sqlMapa_ = SqlVendaMesa(false);
+  reabrirMapa();
 }
 
 void TfrmMesa::TimerRelogioTimer() { lbRelogio->setText(app::agora().toString(QStringLiteral("HH:mm"))); }

@@ -20,9 +20,11 @@
 // rights is refused at construction ("Acesso negado para o usuário %s!" and the
 // quiet cancellation). The handlers are public so tests drive them headless;
 // every action pauses the refresh while it runs.
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableView>
 #include <functional>
 #include <memory>
@@ -82,6 +84,12 @@ class TfrmMesa : public TfrmModelo, public THospedeMesa {
   TBotaoPainel* btTransferir;
   TBotaoPainel* btJuntar;
   TBotaoPainel* btGuiaMesas;
+  // In the map's empty area while it lists no table and free tables are not
+  // shown (MESAS_LIVRES off) though the company has tables: what it means,
+  // and the button that shows them.
+  QFrame* pnMesasLivres;
+  QLabel* lbMesasLivres;
+  QPushButton* btMostrarMesasLivres;  // "Mostrar mesas livres"
   TBotaoPainel* btDelivery;     // "DELIVERY"
   TBotaoPainel* btVendaRapida;  // "VENDA RÁPIDA"
   QMenu* pmMesa;
@@ -91,6 +99,8 @@ class TfrmMesa : public TfrmModelo, public THospedeMesa {
 
   // ----- handlers
   void FormShow() override;
+  // Turns MESAS_LIVRES on for this terminal and lists every table.
+  void btMostrarMesasLivresClick();
   void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
   void Timer1Timer();
   void TimerRelogioTimer();
@@ -157,6 +167,7 @@ class TfrmMesa : public TfrmModelo, public THospedeMesa {
   void lerMapa();
   // Re-reads the map keeping the selection (errors ignored).
   void reabrirMapa();
+  void atualizarAvisoMesasLivres();
   void selecionarLinha(int recNo);
   void linhaEscolhida(int recNo);
   // Opens the order entry of the selected table.

@@ -10,9 +10,10 @@
 #include "platform/db/Errors.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/MenuServices.h"
+#include "shell/forms/AjusteTexto.h"
 #include "shell/forms/FormFactory.h"
 #include "shell/Utilidades.h"
-#include "sync/shell/InstanciaUnica.h"
+#include "shell/InstanciaUnica.h"
 #include "sync/shell/OperacoesPrograma.h"
 #include "sync/shell/RegistroFormulariosSinkora.h"
 #include "sync/shell/SomMultimedia.h"
@@ -33,7 +34,9 @@ bool ExecutarProtegido(const std::function<void()>& codigo) {
   return false;
 }
 
-AplicacaoSinkora::AplicacaoSinkora(int& argc, char** argv) : QApplication(argc, argv) {}
+AplicacaoSinkora::AplicacaoSinkora(int& argc, char** argv) : QApplication(argc, argv) {
+  aparencia::InstalarAjusteTexto();  // captions wrap or shrink to fit their controls
+}
 
 bool AplicacaoSinkora::notify(QObject* receiver, QEvent* event) {
   bool tratado = false;
@@ -77,7 +80,7 @@ int ExecutarSinkora() {
     janela.setInstancia(&instancia);
     instancia.OnOutraInstancia = [&janela] { janela.OutraInstancia(); };
     ExecutarProtegido([&] { janela.FormCreate(); });
-    janela.show();
+    janela.MostrarSemFoco();
     codigo = QApplication::exec();
     instancia.OnOutraInstancia = nullptr;
   }

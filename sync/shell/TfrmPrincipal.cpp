@@ -45,7 +45,7 @@
 #include "sync/channels/CicloIFood.h"
 #include "shell/Settings.h"
 #include "platform/ini/IniFile.h"
-#include "sync/shell/InstanciaUnica.h"
+#include "shell/InstanciaUnica.h"
 
 namespace {
 
@@ -470,9 +470,18 @@ void TfrmPrincipal::ApplicationEvents1Minimize() {
   TrayIcon1->setVisible(true);
 }
 
+void TfrmPrincipal::MostrarSemFoco() {
+  // Started with the session or by Kestrova: it comes up without taking the
+  // keyboard from the program in use (and goes to the tray as before).
+  setAttribute(Qt::WA_ShowWithoutActivating, true);
+  show();
+}
+
 void TfrmPrincipal::TrayIcon1Click() {
   TrayIcon1->setVisible(false);
   setWindowState(windowState() & ~Qt::WindowMinimized);
+  // Asked for: shown in front, with the focus.
+  setAttribute(Qt::WA_ShowWithoutActivating, false);
   show();
   raise();
   activateWindow();

@@ -98,6 +98,8 @@ class TfrmPrincipal : public QWidget {
   // iFood timer again unless its pass is still to run. Needs no window.
   static void ApplicationEvents1Exception(const QString& mensagem);
   void ApplicationEvents1Minimize();
+  // The start's showing: the window comes up without the focus.
+  void MostrarSemFoco();
   void TrayIcon1Click();
   // A later start of the program asked this one to show itself.
   void OutraInstancia();

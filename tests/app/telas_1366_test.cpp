@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryFile>
@@ -354,13 +355,38 @@ TEST_F(Telas1366, TheImportItemReviewFitsTheScreen) {
 }
 
 // Every form the factory knows, opened as the menu opens it when it needs no
-// record: the window fits the screen and no button of it is cut off or covered.
+// record: the window fits the screen, no button of it is cut off or covered
+// and no caption is wider than its control.
 // A form that cannot open without its record (it raises) is left to its own tests.
 TEST_F(Telas1366, EveryRegisteredFormThatOpensWithoutARecordFitsTheScreen) {
   const int abertos = kvtest::ConferirFormulariosRegistrados([](QDialog& f) {
     // A form registered to open maximised takes the whole screen (the offscreen platform keeps its place).
     if (f.windowState() & Qt::WindowMaximized) f.move(0, 0);
     ConferirBotoes(f, {});
+    kvtest::ConferirTextosNaTela(f);
   });
   EXPECT_GT(abertos, 0);
+}
+
+// The main window and every drop-down menu of it, each shown in turn: no
+// entry's caption is wider than the entry.
+TEST_F(Telas1366, EveryMenuOfTheMainWindowShowsItsWholeCaptions) {
+  Tfrmmenu janela;
+  InstalarKestrova(&janela);
+  frmmenu().ganchos().ConfigurarAtalhosPrincipais();
+  janela.showMaximized();
+  janela.resize(kTela);
+  kvtest::ConferirTextosNaTela(janela);
+  int paineis = 0;
+  for (QFrame* painel : janela.findChildren<QFrame*>()) {
+    if (!painel->property("Tag").isValid() || painel->parentWidget() != &janela) continue;
+    SCOPED_TRACE(painel->objectName().toStdString());
+    painel->show();
+    painel->raise();
+    kvtest::ConferirTextosNaTela(*painel);
+    painel->hide();
+    ++paineis;
+  }
+  EXPECT_GT(paineis, 10);
+  janela.hide();
 }

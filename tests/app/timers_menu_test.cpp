@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +25,7 @@
 #include "sales/tables/PreConta.h"
 #include "ScriptedDialogs.h"
 #include "ServidorHttpLocal.h"
+#include "shell/InstanciaUnica.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/Settings.h"
@@ -531,10 +533,31 @@ TEST_F(TimersMenuTest, LampadasDaIntegracaoEDoSinkora) {
     d.expectQuestion(QStringLiteral("Deseja abrir o Sinkora?")).answer(ui::No);
     timers->LblSinkoraClick();
   }
+  // Running: the click asks it, through its single-instance guard (a local
+  // socket named after its folder), to show its window, also from the tray.
   GravarGeralTexto(QStringLiteral("EXECUTAVEL_INTEGRACAO"), esteTeste);
+  auto esperar = [](const std::function<bool()>& pronto) {
+    const QDeadlineTimer prazo(20000);
+    while (!pronto() && !prazo.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  };
   {
     ScriptedDialogs d;
+    TInstanciaUnica sinkora(app::programDir());
+    ASSERT_TRUE(sinkora.Adquirir());
+    int pedidos = 0;
+    sinkora.OnOutraInstancia = [&] { ++pedidos; };
     timers->LblSinkoraClick();
+    esperar([&] { return pedidos > 0; });
+    EXPECT_EQ(pedidos, 1);
+    EXPECT_TRUE(d.shown().empty());
+  }
+  // Running but not answering (another installation's, or hung): it is said.
+  {
+    ScriptedDialogs d;
+    d.expectMessage(QStringLiteral("Atenção"),
+                    QStringLiteral("O Sinkora está em execução, mas não respondeu ao pedido para mostrar a janela."));
+    timers->LblSinkoraClick();
+    esperar([&] { return !d.shown().empty(); });
   }
 }
 

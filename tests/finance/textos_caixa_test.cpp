@@ -137,35 +137,31 @@ QStringList separar(const QString& texto) {
 // The width a line prints in: its tags do not count.
 int largura(QString linha) { return linha.remove(QRegularExpression(QStringLiteral("<[^>]*>"))).size(); }
 
-TEST(TextosCaixa, TheSlipOfASupply) {
-  // The observation is cut to its 44 columns; the value prints as the edit shows it.
-  const QString esperado = QString::fromUtf8(
-      "</zera>\r\n"
-      "<n>     RELATÓRIO DE SUPRIMENTO DE CAIXA     </n>\r\n"
-      "------------------------------------------\r\n"
-      "USUARIO DO CAIXA:  BETO  CAIXA N:12\r\n"
-      "DATA ABERTURA:   19/12/2026 07:05\r\n"
-      "DATA LANCAMENTO :  19/12/2026 10:45\r\n"
-      "Outro crédito :R$1234,50\r\n"
-      "------------------------------------------\r\n"
-      "OBSERVAÇÃO\r\n"
-      "Troco trazido do cofre para o caixa da frent\r\n"
-      "\r\n"
-      "\r\n"
-      "\r\n"
-      "------------------------------------------\r\n"
-      "ASSINATURA\r\n"
-      "</corte>");
-  EXPECT_EQ(MontarComprovanteMovimento({.sangria = false,
-                                        .usuario = QStringLiteral("BETO"),
-                                        .idCaixa = 12,
-                                        .abertura = QDateTime(QDate(2026, 12, 19), QTime(7, 5, 40)),
-                                        .lancamento = QDateTime(QDate(2026, 12, 19), QTime(10, 45, 59)),
-                                        .categoria = QString::fromUtf8("Outro crédito"),
-                                        .valor = 1234.5,
-                                        .observacao = QStringLiteral("Troco trazido do cofre para o caixa da frente da loja")})
-                .toStdString(),
-            esperado.toStdString());
+TEST(TextosCaixa, TheSlipOfASupplySpansThePrintersColumns) {
+  // The rules, the title and the observation take the printer's columns (42
+  // prints as 32, as the opening ticket); the value prints as the edit shows it.
+  const struct {
+    int colunas;
+    const char* esperado;
+  } casos[] = {
+      {48, "</zera>\r\n<n>        RELATÓRIO DE SUPRIMENTO DE CAIXA        </n>\r\n------------------------------------------------\r\nUSUARIO DO CAIXA:  BETO  CAIXA N:12\r\nDATA ABERTURA:   19/12/2026 07:05\r\nDATA LANCAMENTO :  19/12/2026 10:45\r\nOutro crédito :R$1234,50\r\n------------------------------------------------\r\nOBSERVAÇÃO\r\nTroco trazido do cofre para o caixa da frente da\r\n\r\n\r\n\r\n------------------------------------------------\r\nASSINATURA\r\n</corte>"},
+      {32, "</zera>\r\n<n>RELATÓRIO DE SUPRIMENTO DE CAIXA</n>\r\n--------------------------------\r\nUSUARIO DO CAIXA:  BETO  CAIXA N:12\r\nDATA ABERTURA:   19/12/2026 07:05\r\nDATA LANCAMENTO :  19/12/2026 10:45\r\nOutro crédito :R$1234,50\r\n--------------------------------\r\nOBSERVAÇÃO\r\nTroco trazido do cofre para o ca\r\n\r\n\r\n\r\n--------------------------------\r\nASSINATURA\r\n</corte>"},
+      {42, "</zera>\r\n<n>RELATÓRIO DE SUPRIMENTO DE CAIXA</n>\r\n--------------------------------\r\nUSUARIO DO CAIXA:  BETO  CAIXA N:12\r\nDATA ABERTURA:   19/12/2026 07:05\r\nDATA LANCAMENTO :  19/12/2026 10:45\r\nOutro crédito :R$1234,50\r\n--------------------------------\r\nOBSERVAÇÃO\r\nTroco trazido do cofre para o ca\r\n\r\n\r\n\r\n--------------------------------\r\nASSINATURA\r\n</corte>"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.colunas);
+    EXPECT_EQ(MontarComprovanteMovimento({.sangria = false,
+                                          .usuario = QStringLiteral("BETO"),
+                                          .idCaixa = 12,
+                                          .abertura = QDateTime(QDate(2026, 12, 19), QTime(7, 5, 40)),
+                                          .lancamento = QDateTime(QDate(2026, 12, 19), QTime(10, 45, 59)),
+                                          .categoria = QString::fromUtf8("Outro crédito"),
+                                          .valor = 1234.5,
+                                          .observacao = QStringLiteral("Troco trazido do cofre para o caixa da frente da loja"),
+                                          .colunas = c.colunas})
+                  .toStdString(),
+              std::string(c.esperado));
+  }
 }
 
 TEST(TextosCaixa, DetailedWideAt48WithModuleTotalsAndCounts) {

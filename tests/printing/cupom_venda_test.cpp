@@ -272,6 +272,24 @@ TEST_F(CupomVendaTest, ReciboDeMesa) {
   EXPECT_TEXTO(cupom.texto, e);
 }
 
+// "OBS.: " only with a note: a sale without one (empty or blanks) prints no
+// empty "OBS.:" line on the receipt nor on the bill.
+TEST_F(CupomVendaTest, SemObservacaoNaoHaLinhaOBS) {
+  for (const char* nota : {"''", "'   '", "null"}) {
+    SCOPED_TRACE(nota);
+    Conjuntos c = conjuntos(701,
+                            u("select 'm' as tipo_venda, 701 as id_venda, 'MESA 12' as descricao_mesa, "
+                              "cast(%1 as varchar) as observacoes")
+                                .arg(u(nota)),
+                            u("select 'DINHEIRO' as desc_formapag, 1 as id_formapgto, 100.0 as valor"));
+    OpcoesVendaPOS o = opcoes(c);
+    o.impressora = u("CAIXA");
+    EXPECT_FALSE(MontarCupomVendaPOS(o).texto.contains(u("OBS.:")));
+    o.conta = true;
+    EXPECT_FALSE(MontarCupomVendaPOS(o).texto.contains(u("OBS.:")));
+  }
+}
+
 // The bill: "CONTA", the bill's header, 10 % of the items that bear the fee,
 // the amount per person, what is still due and the Pix code of the total.
 struct CasoConta {

@@ -163,7 +163,7 @@ class TextoCupomBanco : public kvtest::DbTest {
 const char* kEnderecoAna = "ENDEREÇO: Rua das \r\nFlores,100 - Centro \r\nApto 12 Campinas Perto \r\nda praça";
 
 QString linhasTelefones() {
-  return u("<n>TELEFONES.: </n>\r\n(19) 3232-1000") + brancos(16) + u(" (19) 99999-0000\r\nN. Compras: 3\r\n");
+  return u("<n>TELEFONES.: </n>\r\n(19) 3232-1000") + brancos(16) + u(" (19) 99999-0000\r\nN. Compras: 1\r\n");
 }
 
 TEST_F(TextoCupomBanco, CustomerBlockOfTheCheckoutReceipt) {
@@ -199,7 +199,7 @@ TEST_F(TextoCupomBanco, DeliveryBlockWithTheDeliveryFee) {
 TEST_F(TextoCupomBanco, DeliveryBlockTakenAtTheCounter) {
   venda(1, 7, "b_taxa_entrega = false");
   const QString bloco = MontarDadosClienteCupom(1, &qrVenda, u("D"));
-  EXPECT_EQ(bloco, u("</zera><n>CLIENTE: Ana Souza</n>\r\nN. Compras: 3\r\nRETIRADA NO BALCAO\r\n</n>\r\n"));
+  EXPECT_EQ(bloco, u("</zera><n>CLIENTE: Ana Souza</n>\r\nN. Compras: 1\r\nRETIRADA NO BALCAO\r\n</n>\r\n"));
   EXPECT_FALSE(bloco.contains(u("ENDEREÇO")));
 }
 
@@ -350,7 +350,10 @@ TEST_F(TextoCupomBanco, DeliveryFeeAndPurchaseCount) {
   EXPECT_TRUE(VendaComTaxaEntrega(1));
   EXPECT_FALSE(VendaComTaxaEntrega(2));
   EXPECT_FALSE(VendaComTaxaEntrega(99));
-  EXPECT_EQ(BuscarQuantidadeComprasCliente(7), 3);
+  // Each order of the customer once, whatever the stored counter says (3); a
+  // cancelled one not.
+  venda(3, 7, "sit_001 = 2");
+  EXPECT_EQ(BuscarQuantidadeComprasCliente(7), 2);
   EXPECT_EQ(BuscarQuantidadeComprasCliente(0), 0);
   EXPECT_EQ(BuscarQuantidadeComprasCliente(-7), 0);
   EXPECT_EQ(BuscarQuantidadeComprasCliente(999), 0);

@@ -717,3 +717,28 @@ TEST_F(TicketProducaoTest, SoVendasAbertasParaProducaoEItensLiberados) {
 }
 
 }  // namespace
+
+// The kitchen ticket names the neighbourhood once: the customer's district
+// text and the registered neighbourhood are most often the same name.
+TEST(ClienteProducaoBairro, TheNeighbourhoodOnce) {
+  const struct {
+    bool entrega;
+    const char* distrito;
+    const char* bairro;
+    const char* linha;
+  } casos[] = {
+      {false, "CENTRO", "CENTRO", "CENTRO"},
+      {false, "Jardim América", "JARDIM AMERICA", "Jardim América"},
+      {false, "", "CENTRO", "CENTRO"},
+      {false, "CENTRO", "", "CENTRO"},
+      {false, "VILA NOVA", "CENTRO", "VILA NOVA - CENTRO"},
+      {true, "", "JARDIM", "JARDIM"},
+  };
+  for (const auto& c : casos) {
+    ClienteProducao k;
+    k.entrega = c.entrega;
+    k.distrito = QString::fromUtf8(c.distrito);
+    k.bairro = QString::fromUtf8(c.bairro);
+    EXPECT_EQ(k.linhaBairro(), QString::fromUtf8(c.linha)) << c.distrito << " / " << c.bairro;
+  }
+}

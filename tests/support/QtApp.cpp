@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/app/Localidade.h"
+#include "shell/forms/AjusteTexto.h"
 
 namespace kvtest {
 
@@ -16,6 +17,7 @@ void ensureQApplication() {
   static QApplication* app = new QApplication(argc, argv);
   (void)app;
   app::fixarLocalidadeBrasileira();  // the application took the machine's locale for the C library
+  aparencia::InstalarAjusteTexto();  // the programs' style: captions fit their controls
 }
 
 ModalScript::ModalScript(std::function<int(QDialog&)> handler) : ModalScript({}, std::move(handler)) {}

@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "QtApp.h"
+#include "shell/forms/AjusteTexto.h"
 #include "shell/forms/FormFactory.h"
 
 namespace kvtest {
@@ -42,6 +43,20 @@ inline void TelaDoCaixa() {
   setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + arquivo.toStdString()).c_str(), 1);
   ensureQApplication();
   QFile::remove(arquivo);  // read when the application was made
+}
+
+// The picture of a window; with KV_GUARDAR_TELAS=<folder> it is written there
+// (docs/screens of the checkout keeps the ones the README and the notes show):
+//   KV_GUARDAR_TELAS=$PWD/docs/screens KV_CTEST_ARGS="-R Telas" bash scripts/test.sh
+// Three quarters of the size, palette colours: a few hundred kilobytes at most.
+inline void GuardarTela(QWidget& janela, const QString& nome) {
+  QApplication::processEvents();
+  const QImage imagem =
+      janela.grab().toImage().scaled(janela.size() * 3 / 4, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  EXPECT_FALSE(imagem.isNull());
+  const char* pasta = std::getenv("KV_GUARDAR_TELAS");
+  if (!pasta || !*pasta || !QDir(QString::fromLocal8Bit(pasta)).exists()) return;
+  imagem.convertToFormat(QImage::Format_Indexed8).save(QString::fromLocal8Bit(pasta) + QLatin1Char('/') + nome, "PNG");
 }
 
 // Every visible button of the form: shown, on screen, and what a click at its centre reaches.
@@ -71,6 +86,19 @@ inline void ConferirBotoesNaTela(QWidget& janela, const QStringList& obrigatorio
   for (const QString& t : obrigatorios) EXPECT_TRUE(vistos.contains(t)) << t.toStdString() << " not visible";
 }
 
+// Every caption the window draws fits its control: drawn as the screen shows
+// it, no text is wider than its place even wrapped and in the smallest font.
+inline void ConferirTextosNaTela(QWidget& janela) {
+  QApplication::processEvents();
+  QStringList cortados;
+  auto anterior = aparencia::DefinirAvisoTextoCortado([&](const QString& texto, const QRect& area) {
+    cortados << QStringLiteral("\"%1\" em %2x%3").arg(texto).arg(area.width()).arg(area.height());
+  });
+  (void)janela.grab();
+  aparencia::DefinirAvisoTextoCortado(anterior);
+  EXPECT_TRUE(cortados.isEmpty()) << cortados.join(QStringLiteral("; ")).toStdString();
+}
+
 // Every form the factory knows, opened as the menu opens it when it needs no
 // record, shown and checked by `conferir`, then hidden. A form that cannot open
 // without its record (it raises or gives none) is left to its own tests; what a
@@ -93,22 +121,6 @@ inline int ConferirFormulariosRegistrados(const std::function<void(QDialog&)>& c
     ++abertos;
   }
   return abertos;
-}
-
-// The picture of a screen, at three quarters of its size in palette colours (a
-// few hundred kilobytes at most); with KV_GUARDAR_TELAS=<folder> it is written
-// there under `nome` (docs/screens of the checkout keeps the ones the README
-// and the notes show):
-//   KV_GUARDAR_TELAS=$PWD/docs/screens KV_CTEST_ARGS="-R Telas" bash scripts/test.sh
-inline void GuardarTela(QWidget& janela, const char* nome) {
-  QApplication::processEvents();
-  const QImage imagem =
-      janela.grab().toImage().scaled(janela.size() * 3 / 4, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  EXPECT_FALSE(imagem.isNull());
-  const char* pasta = std::getenv("KV_GUARDAR_TELAS");
-  if (!pasta || !*pasta || !QDir(QString::fromLocal8Bit(pasta)).exists()) return;
-  imagem.convertToFormat(QImage::Format_Indexed8)
-      .save(QString::fromLocal8Bit(pasta) + QLatin1Char('/') + QLatin1String(nome), "PNG");
 }
 
 // Types a text into a control key by key, as the keyboard does.

@@ -440,8 +440,7 @@ void DBGrid::setEditable(bool on) {
 
 void DBGrid::applyColumns() {
   QHeaderView* h = horizontalHeader();
-  // Fitted to the width: the last shown column takes what the others leave.
-  h->setStretchLastSection(autoWidth_);
+  bool ultimaEstica = false;  // the last shown column stretches by its own mode
   for (int c = 0; c < model_->ColumnCount(); ++c) {
     const DBGridColumn& col = model_->Columns(c);
     setColumnHidden(c, !model_->columnShown(c));
@@ -453,7 +452,12 @@ void DBGrid::applyColumns() {
     } else {
       h->setSectionResizeMode(c, autoWidth_ ? QHeaderView::Stretch : QHeaderView::Interactive);
     }
+    if (model_->columnShown(c)) ultimaEstica = autoWidth_ && !col.FitToContent && col.Width <= 0;
   }
+  // Fitted to the width: the last shown column takes what the others leave.
+  // When it stretches by its own mode the header's stretch-last rule is left
+  // off (both at once make the columns a scroll bar's width wider than the grid).
+  h->setStretchLastSection(autoWidth_ && !ultimaEstica);
 }
 
 void DBGrid::fitColumn(int column) {

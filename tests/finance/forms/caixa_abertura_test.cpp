@@ -155,16 +155,29 @@ TEST_F(CaixaAbertura, PeriodAndShift) {
 
 TEST_F(CaixaAbertura, OpeningTicketInBothLayouts) {
   const QDateTime quando(QDate(2026, 12, 18), QTime(18, 30));
+  // The wide layout spans the printer's columns.
   const QString largo = QStringLiteral(
-      "</zera>            ABERTURA DE CAIXA             \r\n"
-      "------------------------------------------\r\n"
+      "</zera>               ABERTURA DE CAIXA                \r\n"
+      "------------------------------------------------\r\n"
       "DATA/HORA ABERTURA: 18/12/2026 18:30\r\n"
       "USUARIO ABERTURA:   ANA\r\n"
       "USUARIO FECHAMENTO: \r\n"
       "TERMINAL:           CAIXA-1\r\n"
-      "------------------------------------------\r\n"
-      "           VALOR INFORMADO                \r\n"
-      "------------------------------------------\r\n"
+      "------------------------------------------------\r\n"
+      "                VALOR INFORMADO                 \r\n"
+      "------------------------------------------------\r\n"
+      "DINHEIRO:             150,50\r\n"
+      "</corte>");
+  const QString largo56 = QStringLiteral(
+      "</zera>                   ABERTURA DE CAIXA                    \r\n"
+      "--------------------------------------------------------\r\n"
+      "DATA/HORA ABERTURA: 18/12/2026 18:30\r\n"
+      "USUARIO ABERTURA:   ANA\r\n"
+      "USUARIO FECHAMENTO: \r\n"
+      "TERMINAL:           CAIXA-1\r\n"
+      "--------------------------------------------------------\r\n"
+      "                    VALOR INFORMADO                     \r\n"
+      "--------------------------------------------------------\r\n"
       "DINHEIRO:             150,50\r\n"
       "</corte>");
   const QString estreito = QStringLiteral(
@@ -184,15 +197,15 @@ TEST_F(CaixaAbertura, OpeningTicketInBothLayouts) {
   struct Caso {
     int colunas;
     const QString& texto;
-  } casos[] = {{48, largo}, {56, largo}, {32, estreito}, {42, estreito}};
+  } casos[] = {{48, largo}, {56, largo56}, {32, estreito}, {42, estreito}};
   for (const Caso& c : casos)
     EXPECT_EQ(Form::MontarTicketAbertura(c.colunas, quando, QStringLiteral("ANA"), QString(), QStringLiteral("CAIXA-1"), v),
               c.texto)
         << c.colunas;
   // Nothing under "VALOR INFORMADO" for an opening without money.
   EXPECT_TRUE(Form::MontarTicketAbertura(48, quando, QStringLiteral("ANA"), QString(), QStringLiteral("CAIXA-1"), {})
-                  .endsWith(QStringLiteral("           VALOR INFORMADO                \r\n"
-                                           "------------------------------------------\r\n</corte>")));
+                  .endsWith(QStringLiteral("                VALOR INFORMADO                 \r\n"
+                                           "------------------------------------------------\r\n</corte>")));
 
   // The opening prints it on the CAIXA printer, in the layout of its columns.
   struct Impresso {

@@ -14,7 +14,10 @@
 #include "finance/forms/TfrmCaixaStatus.h"
 #include "PdfTexto.h"
 #include "platform/ui/Dialogs.h"
+#include "QtApp.h"
 #include "ScriptedDialogs.h"
+#include "TelaCaixa.h"
+#include "finance/RelatorioFechamentoCaixa.h"
 #include "ContaEmailTeste.h"
 #include "ServidorTlsLocal.h"
 #include "shell/Caixa.h"
@@ -109,6 +112,11 @@ class CaixaFechamento : public caixatest::CaixaTest {
         .replace(QLatin1Char('|'), QLatin1Char(' '))
         .toStdString();
   }
+  // The end of a closing of session 7 by its user, who may see the closing
+  // report: the question (answered without the result).
+  void esperarFechado() {
+    dialogos.expectQuestion().containing(QStringLiteral("Caixa 7 fechado com sucesso!")).answer(ui::No);
+  }
   ScriptedDialogs dialogos;
 };
 
@@ -131,6 +139,7 @@ TEST_F(CaixaFechamento, PrefilledGridClosesWithTheComputedAmountsAndClearsTheSes
 
   int barra = 0;
   frmmenu().ganchos().AtualizarBarraStatus = [&] { ++barra; };
+  esperarFechado();
   f->btConfirmarClick();
   EXPECT_EQ(f->Tag, 1);
   EXPECT_TRUE(f->Fechado());
@@ -159,6 +168,7 @@ TEST_F(CaixaFechamento, BlindGridStoresExactlyWhatWasTyped) {
   informar(*f, 10, 7);      // courtesy is never counted
   informar(*f, 4, 9);
   EXPECT_EQ(valores(*f), "100.1 0 25.5 0 8 9 0 0");
+  esperarFechado();
   f->btConfirmarClick();
   EXPECT_EQ(informados(), "100.1 0 25.5 0 8 9 0 0");
 }
@@ -261,6 +271,7 @@ TEST_F(CaixaFechamento, OpenSalesDoNotBlockWhileAnotherSessionIsOpen) {
 // closed session needs no opener test (the caller required b_estornar_fechamento).
 TEST_F(CaixaFechamento, CorrectionLogsExactlyTheChangedAmountsInOrder) {
   chaveEmpresa(QStringLiteral("b_buscar_valores_fechamento_caixa"), true);
+  esperarFechado();
   criar()->btConfirmarClick();
   ASSERT_EQ(valor(QStringLiteral("select id_situacao from caixa where id_caixa = 7 and id_empresa = 1")).toInt(), 1);
 
@@ -315,6 +326,7 @@ TEST_F(CaixaFechamento, AfterTheCommitTheReportsAndTheEmailRunAndNeverUndoTheClo
                                      "update empresas set telefone_proprietario = null where emp_001 = 1;"));
     captura->jobs.clear();
     auto f = criar();
+    esperarFechado();
     f->btConfirmarClick();
     EXPECT_EQ(f->Tag, 1);
     ASSERT_EQ(captura->jobs.size(), 1);
@@ -360,6 +372,7 @@ TEST_F(CaixaFechamento, AfterTheCommitTheReportsAndTheEmailRunAndNeverUndoTheClo
                                                                     "WhatsApp. Detalhes do erro: sem espaço"));
     }
     auto f = criar<FechamentoGravado>();
+    esperarFechado();
     f->btConfirmarClick();
     EXPECT_EQ(f->Tag, 1);
     EXPECT_EQ(valor(QStringLiteral("select id_situacao from caixa where id_caixa = 7 and id_empresa = 1")).toInt(), 1);
@@ -405,6 +418,7 @@ TEST_F(CaixaFechamento, ASaleClosingStoppedInItsFiscalStepHoldsTheSessionOpen) {
 
   // Finished (the sale closed), the session closes and counts it.
   conn().execScript(QStringLiteral("update venda set sit_001 = 1 where ven_001 = 112 and emp_001 = 1"));
+  esperarFechado();
   f->btConfirmarClick();
   EXPECT_EQ(f->Tag, 1);
   EXPECT_EQ(linhas(QStringLiteral("select id_situacao from caixa where id_caixa = 7 and id_empresa = 1")),
@@ -444,6 +458,7 @@ TEST_F(CaixaFechamento, TheClosingWaitsForAPostingInFlightAndCountsIt) {
     }
     posto->Commit();
   });
+  esperarFechado();
   f->btConfirmarClick();
   liberar.join();
   EXPECT_TRUE(esperou.load());
@@ -455,6 +470,83 @@ TEST_F(CaixaFechamento, TheClosingWaitsForAPostingInFlightAndCountsIt) {
   EXPECT_THROW(InserirItemCaixa(*posto, 1, {.idCaixa = 7, .idFormaPgto = 1, .sTipoMovimento = QStringLiteral("E"),
                                             .dValor = 10, .sClassificacao = QStringLiteral("S")}),
                CaixaFechadoErro);
+}
+
+}  // namespace
+
+namespace {
+
+// The end of a closing: a message that the session closed; whoever holds the
+// right to the closing report is offered its result on screen (expected,
+// counted and difference per payment kind), anyone else is not, so the count
+// stays blind for the cashier.
+class CaixaFechamentoResultado : public CaixaFechamento {
+ protected:
+  void SetUp() override {
+    kvtest::TelaDoCaixa();
+    CaixaFechamento::SetUp();
+  }
+};
+
+TEST_F(CaixaFechamentoResultado, TheClosingSaysItClosedAndOffersItsResultToWhoMaySeeTheReport) {
+  const QString fechado = QStringLiteral("Caixa 7 fechado com sucesso!");
+  const struct {
+    bool direito;
+    bool aceita;
+  } casos[] = {{false, false}, {true, false}, {true, true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.direito ? (c.aceita ? "right, accepted" : "right, declined") : "no right");
+    conn().execScript(QStringLiteral("update caixa set id_situacao = 4, data_fechamento = null "
+                                     "where id_caixa = 7 and id_empresa = 1; "
+                                     "update usuarios set b_imprime_caixa = %1 where usu_001 = 10")
+                          .arg(c.direito ? QStringLiteral("true") : QStringLiteral("false")));
+    GravarCaixaUsuario(7);
+    QStringList telas;
+    kvtest::ModalScript previa([&](QDialog& d) {
+      telas << QString::fromLatin1(d.metaObject()->className());
+      d.show();
+      kvtest::GuardarTela(d, QStringLiteral("fechamento-caixa-resultado-1366.png"));
+      d.hide();
+      return 0;
+    });
+    auto f = criar();
+    informar(*f, 1, 100);
+    if (c.direito)
+      dialogos.expectQuestion(fechado + QStringLiteral("\r\n\r\nDeseja ver o resultado do fechamento (esperado, "
+                                                       "informado e diferença por forma de pagamento)?"))
+          .answer(c.aceita ? ui::Yes : ui::No);
+    else
+      dialogos.expectMessage(QStringLiteral("Atenção"), fechado);
+    f->btConfirmarClick();
+    EXPECT_EQ(f->Tag, 1);
+    EXPECT_EQ(telas, c.aceita ? QStringList{QStringLiteral("TfrmVisualizaRelatorio")} : QStringList{});
+  }
+}
+
+// The result's rows: the drawer's cash holds the opening amount and the
+// supplies less the withdrawals; the expected less the counted is the difference
+// of every kind, and the totals add up the rows.
+TEST_F(CaixaFechamento, TheResultComparesWhatWasExpectedWithWhatWasCounted) {
+  DadosFechamentoCaixa d;
+  d.sessao.valorInicial = 50;
+  d.sessao.informadoDinheiro = 190;
+  d.sessao.informadoCartao = 40;
+  d.sessao.informadoDebito = 70;
+  d.armazenados.dinheiro = 135;
+  d.armazenados.suprimento = 20;
+  d.armazenados.retirada = 10;
+  d.armazenados.credito = 40;
+  d.armazenados.debito = 77;
+  const QVector<ResultadoFormaCaixa> r = ResultadoFechamentoCaixa(d);
+  ASSERT_EQ(r.size(), 7);
+  EXPECT_EQ(r[0].forma, QStringLiteral("Dinheiro"));
+  EXPECT_DOUBLE_EQ(r[0].esperado, 195);  // 50 + 135 + 20 - 10
+  EXPECT_DOUBLE_EQ(r[0].informado, 190);
+  EXPECT_DOUBLE_EQ(r[0].diferenca, -5);
+  EXPECT_DOUBLE_EQ(r[1].diferenca, 0);
+  EXPECT_DOUBLE_EQ(r[2].esperado, 77);
+  EXPECT_DOUBLE_EQ(r[2].diferenca, -7);
+  for (const ResultadoFormaCaixa& l : r) EXPECT_DOUBLE_EQ(l.informado - l.esperado, l.diferenca) << l.forma.toStdString();
 }
 
 }  // namespace

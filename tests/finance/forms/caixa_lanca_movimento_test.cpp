@@ -21,6 +21,7 @@
 #include "platform/ui/Dialogs.h"
 #include "ScriptedDialogs.h"
 #include "shell/Caixa.h"
+#include "shell/Settings.h"
 
 namespace {
 
@@ -189,7 +190,8 @@ TEST_F(CaixaLancaMovimento, TheKindConfirmedDecidesWhatIsWritten) {
                                                                                      .abertura = Projeto.dCaixaDataAbertura,
                                                                                      .lancamento = agora,
                                                                                      .categoria = QString::fromUtf8(c.nomeCategoria),
-                                                                                     .valor = 12})));
+                                                                                     .valor = 12,
+                                                                                     .colunas = LerColunasImpressora(QStringLiteral("CAIXA"))})));
   }
 }
 
@@ -255,19 +257,19 @@ TEST_F(CaixaLancaMovimento, WithoutAnOpenSessionThereIsNoForm) {
 TEST_F(CaixaLancaMovimento, TheSlipPrintsAfterTheCommitAndTheMessageFollowsWithOrWithoutAPrinter) {
   const QString slip = QString::fromUtf8(
       "</zera>\r\n"
-      "<n>      RELATÓRIO DE RETIRADA DE CAIXA      </n>\r\n"
-      "------------------------------------------\r\n"
+      "<n>         RELATÓRIO DE RETIRADA DE CAIXA         </n>\r\n"
+      "------------------------------------------------\r\n"
       "USUARIO DO CAIXA:  ANA  CAIXA N:7\r\n"
       "DATA ABERTURA:   18/12/2026 08:00\r\n"
       "DATA LANCAMENTO :  18/12/2026 18:30\r\n"
       "Retirada/Sangria :R$40,25\r\n"
-      "------------------------------------------\r\n"
+      "------------------------------------------------\r\n"
       "OBSERVAÇÃO\r\n"
-      "Deposito no banco                           \r\n"
+      "Deposito no banco                               \r\n"
       "\r\n"
       "\r\n"
       "\r\n"
-      "------------------------------------------\r\n"
+      "------------------------------------------------\r\n"
       "ASSINATURA\r\n"
       "</corte>");
   dialogos.expectMessage(QStringLiteral("Atenção"), QString::fromUtf8(SUCESSO));

@@ -200,7 +200,7 @@ TEST_F(BalcaoFechamentoTest, TotalsCoverChargesFeeAndAmountsPerPerson) {
     EXPECT_DOUBLE_EQ(f->Valor(u("valor_tx")), 10);
     EXPECT_DOUBLE_EQ(f->Valor(u("total_couvert")), 20);
     EXPECT_DOUBLE_EQ(f->Valor(u("valor_total_venda")), 130);
-    EXPECT_EQ(f->lblValorDesconto->text(), u("130,00"));  // beside "Desconto: " the total to pay
+    EXPECT_EQ(f->lblValorDesconto->text(), u("0,00"));  // beside "Desconto: " the discount given (none yet)
     EXPECT_EQ(f->lblValorTotal->text(), u("100,00"));
     EXPECT_EQ(f->edtValor->text(), u("130,00"));
     EXPECT_DOUBLE_EQ(f->Valor(u("valor_pessoa_total")), 32.5);

@@ -58,13 +58,13 @@ TEST_F(ListaPagamentosTest, AKindWithOneMethodAddsAtOnceAndOneWithSeveralOpensIt
   ScriptedDialogs d;
   pagar(kCredito, 10);
   pagar(kDebito, 10);
-  EXPECT_EQ(linhas(), QStringLiteral("Crédito CARTAO CREDITO:10 | Débito CARTAO DEBITO:10"));
+  EXPECT_EQ(linhas(), QStringLiteral("CARTAO CREDITO:10 | CARTAO DEBITO:10"));
   lista->btonclick(9);
   EXPECT_TRUE(lista->MostrandoFormasDoTipo());
   EXPECT_EQ(botoes(), QStringLiteral("IFOOD ONLINE:9 SITE ONLINE:10"));
   EXPECT_TRUE(lista->Botoes().front().formaDoTipo);
   lista->btonclickNew(10);
-  EXPECT_EQ(linhas(), QStringLiteral("Crédito CARTAO CREDITO:10 | Débito CARTAO DEBITO:10 | Online SITE ONLINE:10"));
+  EXPECT_EQ(linhas(), QStringLiteral("CARTAO CREDITO:10 | CARTAO DEBITO:10 | SITE ONLINE:10"));
   // Something is still due: back to the kind buttons.
   EXPECT_FALSE(lista->MostrandoFormasDoTipo());
   EXPECT_EQ(lista->Botoes().size(), 9);
@@ -84,7 +84,7 @@ TEST_F(ListaPagamentosTest, CashAndOnAccountPaymentsAddUpButAdvancePaymentsStayR
   pagar(kCredito, 5);
   pagar(kCredito, 5);
   EXPECT_EQ(linhas(), QStringLiteral("DINHEIRO (ANTECIPADO):10:A | FIADO (ANTECIPADO):15:A:conta9 | Dinheiro:50 | "
-                                     "Fiado:40:conta9 | Crédito CARTAO CREDITO:5 | Crédito CARTAO CREDITO:5"));
+                                     "Fiado:40:conta9 | CARTAO CREDITO:5 | CARTAO CREDITO:5"));
   EXPECT_DOUBLE_EQ(lista->total_pago, 125);
   EXPECT_DOUBLE_EQ(lista->ValorPagoAntecipado(), 25);
   EXPECT_DOUBLE_EQ(lista->total_pago_antecipado, 25);
@@ -182,7 +182,7 @@ TEST_F(ListaPagamentosTest, TheButtonAreaShowsTheListsButtonsAndHandsClicksAndKe
   EXPECT_EQ(area.Botoes()[1]->text().replace(QLatin1Char('\n'), QLatin1Char(' ')), QStringLiteral("SITE ONLINE"));
   area.Botoes()[1]->click();
   EXPECT_EQ(lista->Parcelas().size(), 1);
-  EXPECT_EQ(lista->Parcelas().front().desc_formapag, QStringLiteral("Online SITE ONLINE"));
+  EXPECT_EQ(lista->Parcelas().front().desc_formapag, QStringLiteral("SITE ONLINE"));
   EXPECT_EQ(area.Botoes().size(), 9);  // something is due: the kind buttons again
 
   int teclas = 0;

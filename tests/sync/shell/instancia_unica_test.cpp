@@ -14,7 +14,7 @@
 
 #include "apoio_sinkora.h"
 #include "sync/shell/FilaTrabalhos.h"
-#include "sync/shell/InstanciaUnica.h"
+#include "shell/InstanciaUnica.h"
 #include "sync/shell/ProgramaSinkora.h"
 
 namespace {

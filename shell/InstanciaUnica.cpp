@@ -1,4 +1,4 @@
-#include "sync/shell/InstanciaUnica.h"
+#include "shell/InstanciaUnica.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -6,6 +6,9 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <memory>
+
+#include "platform/app/Timers.h"
 
 namespace {
 const QByteArray kPedido = QByteArrayLiteral("mostrar\n");
@@ -98,4 +101,30 @@ bool TInstanciaUnica::PedirParaMostrar(const QString& pasta, int esperaMs) {
   while (!s.canReadLine())
     if (!s.waitForReadyRead(esperaMs)) return false;
   return s.readLine() == kResposta;
+}
+
+void TInstanciaUnica::PedirParaMostrarSemEsperar(const QString& pasta, QObject* contexto,
+                                                 std::function<void(bool)> resposta, int esperaMs) {
+  auto* s = new QLocalSocket(contexto);
+  auto* prazo = new app::TTimer(s, esperaMs);
+  // Answered once: by the holder's line, by a failed connection or by the time limit.
+  auto fim = std::make_shared<std::function<void(bool)>>(std::move(resposta));
+  auto responder = [s, fim](bool ok) {
+    if (!*fim) return;
+    const auto r = std::move(*fim);
+    *fim = nullptr;
+    s->deleteLater();
+    if (r) r(ok);
+  };
+  connect(s, &QLocalSocket::connected, s, [s] {
+    s->write(kPedido);
+    s->flush();
+  });
+  connect(s, &QLocalSocket::readyRead, s, [s, responder] {
+    if (s->canReadLine()) responder(s->readLine() == kResposta);
+  });
+  connect(s, &QLocalSocket::errorOccurred, s, [responder](QLocalSocket::LocalSocketError) { responder(false); });
+  prazo->OnTimer = [responder] { responder(false); };
+  prazo->setEnabled(true);
+  s->connectToServer(NomeServidor(pasta));
 }

@@ -1,5 +1,6 @@
 #pragma once
-// One running companion per installation.
+// One running companion per installation, and the way Kestrova asks it to
+// show its window (the "Sinkora On" lamp).
 //
 // The first start takes a lock file in the program's folder (in the temporary
 // folder, named after it, when the program's folder is read-only) and listens on a
@@ -36,6 +37,11 @@ class TInstanciaUnica : public QObject {
   // Asks the holder of the guard of that folder to show itself; true when it
   // answered within the time given.
   static bool PedirParaMostrar(const QString& pasta, int esperaMs = 3000);
+  // The same without waiting, for a window's click: `resposta` runs once on
+  // the caller's thread, with true when the holder answered, false when none
+  // listens or it did not answer within `esperaMs` (an app::TTimer).
+  static void PedirParaMostrarSemEsperar(const QString& pasta, QObject* contexto, std::function<void(bool)> resposta,
+                                         int esperaMs = 3000);
   // The lock file and the socket name of a folder.
   static QString ArquivoTrava(const QString& pasta);
   static QString NomeServidor(const QString& pasta);
