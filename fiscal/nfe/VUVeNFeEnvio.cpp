@@ -23,6 +23,22 @@ bool TVUVeNFe::Enviar(const QString& ALote, bool Imprimir, bool Sincrono, bool Z
   return resultado;
 }
 
+bool TVUVeNFe::EnviarAssinadas(const QString& ALote, bool Sincrono, bool Zipado) {
+  WebServices().Enviar().Clear();
+  WebServices().Retorno().Clear();
+  const int n = NotasFiscais().Count();
+  if (n <= 0) GerarException(QStringLiteral("ERRO: Nenhuma NF-e adicionada ao Lote"));
+  if (n > 50)
+    GerarException(QStringLiteral("ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: ") +
+                   QString::number(n));
+  for (int i = 0; i < n; ++i) {
+    NotaFiscal& nota = NotasFiscais().Items(i);
+    if (!nota.Assinada()) GerarException(QStringLiteral("ERRO: NF-e sem assinatura: ") + nota.NumID());
+  }
+  NotasFiscais().Validar();
+  return WebServices().Envia(ALote, Sincrono, Zipado);
+}
+
 bool TVUVeNFe::Consultar(const QString& AChave, bool AExtrairEventos) {
   if (NotasFiscais().Count() == 0 && AChave.isEmpty())
     GerarException(QStringLiteral("ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!"));

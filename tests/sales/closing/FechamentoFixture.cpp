@@ -1,10 +1,13 @@
 #include "FechamentoFixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <stdexcept>
 
 #include "platform/app/Clock.h"
+#include "platform/text/Format.h"
+#include "sales/closing/TfrmPDVFechamento.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
 #include "shell/forms/TfrmBuscaRegistro.h"
@@ -13,6 +16,15 @@ namespace kvtest {
 
 namespace {
 const QDateTime kServidor(QDate(2026, 5, 10), QTime(21, 30, 0));
+}
+
+void PagarLinhaPDV(TfrmPDVFechamento& f, int linha, int forma, double valor) {
+  QComboBox* c = f.cbFormaPag(linha);
+  c->setEnabled(true);
+  f.edValorPag(linha)->setEnabled(true);
+  c->setCurrentIndex(c->findData(forma));
+  f.edValorPag(linha)->setText(txt::Format(QStringLiteral("%.2f"), {valor}));
+  f.edValorPagChange(linha);
 }
 
 QWidget* TeclaNoValorDePagamento(QWidget& form, QLineEdit& valor, int tecla, const QString& caractere) {

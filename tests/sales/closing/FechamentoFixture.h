@@ -20,7 +20,12 @@
 #include "sales/closing/TfrmVendaFiadoCrediario.h"
 #include "shell/forms/FormFactory.h"
 
+class TfrmPDVFechamento;
+
 namespace kvtest {
+
+// The cashier picks the method of line n of the checkout closing and types its amount.
+void PagarLinhaPDV(TfrmPDVFechamento& f, int linha, int forma, double valor);
 
 // The cashier types "%" or "'" into a closing form's amount field (pressed and
 // released, as the keyboard sends them) with the form shown and active: the
