@@ -555,14 +555,14 @@ TEST_F(BalanceamentoReenvioTest, OnAComponentTheFirstDocumentIsBalancedAndAnEmpt
   TNFe& primeiro = nfce.NotasFiscais().Items(0).NFe();
   primeiro = montar({{{10}, {10}, {10}}, 10, 0, 30, {{DIN, 25}}});
   BalancearNFCeReenvio(nfce, c(10), conn(), 1);
-  EXPECT_EQ(retrato(primeiro), QStringLiteral("10:3.34 10:3.33 10:3.33 | desc 10 outro 0 vNF 20 | 01:20 troco 0"));
+  EXPECT_EQ(retrato(primeiro), QStringLiteral("10:3.34 10:3.33 10:3.33 | desc 10 outro 0 vNF 20 | 01:25 troco 5"));
   EXPECT_EQ(primeiro.Det.Items(0).Prod.CFOP, QStringLiteral("5405"));
 }
 
 TEST_F(BalanceamentoReenvioTest, TheProductsOfTheDocumentsOwnCompanyAreReadNeverAnothers) {
   // Company 2 has the same product code first in the table's order.
   conn().execScript(QStringLiteral(
-      "insert into empresas (emp_001, emp_002) values (2, 'OUTRA') on conflict do nothing;"
+      "insert into empresas (emp_001, emp_002, emp_004) values (2, 'OUTRA', '99888777000100') on conflict do nothing;"
       "insert into materiais (mat_001, emp_001, id_setor, cfop_consumidor, ncm, orm_codigo, cso_codigo) values"
       "  (1, 2, 1, '5949', '99999999', 1, 900);"));
   for (int empresa : {1, 2}) {

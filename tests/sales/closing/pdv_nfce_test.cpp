@@ -261,6 +261,7 @@ TEST_P(PdvReenvioTest, TheResendSendsTheDocumentTheConsumerHoldsAndReDatesOnlyOn
   const QString offline = xmlVenda();
   ASSERT_TRUE(offline.contains(QStringLiteral("Id=\"NFe") + impressa)) << offline.left(400).toStdString();
   EXPECT_TRUE(offline.contains(QLatin1String("<dhEmi>2026-05-31T23:50:05-03:00</dhEmi>")));
+  EXPECT_TRUE(offline.contains(QLatin1String("<xJust>Sem internet no restaurante</xJust>")));
   EXPECT_EQ(errosAssinatura(offline), QString());
   const QString emissaoGravada = texto(QStringLiteral("select ven_037 from venda where ven_001 = 700"));
 
