@@ -202,6 +202,8 @@ class TVUVeNFe : public dfe::TVUVeDFe {
 
  private:
   TImpressaoDANFe& DANFEObrigatorio();
+  // The send services cleared and the batch's size checked (1 to 50 documents).
+  void PrepararLote();
   QString LerURLNFCe(int CUF, dfe::TvvnTipoAmbiente TipoAmbiente, const QString& Chave, double Versao,
                      TvvnVersaoQrCode& VersaoQR);
   QPointer<TImpressaoDANFe> FDANFE;

@@ -6,7 +6,7 @@
 
 namespace vvnNFe {
 
-bool TVUVeNFe::Enviar(const QString& ALote, bool Imprimir, bool Sincrono, bool Zipado) {
+void TVUVeNFe::PrepararLote() {
   WebServices().Enviar().Clear();
   WebServices().Retorno().Clear();
   const int n = NotasFiscais().Count();
@@ -14,6 +14,10 @@ bool TVUVeNFe::Enviar(const QString& ALote, bool Imprimir, bool Sincrono, bool Z
   if (n > 50)
     GerarException(QStringLiteral("ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: ") +
                    QString::number(n));
+}
+
+bool TVUVeNFe::Enviar(const QString& ALote, bool Imprimir, bool Sincrono, bool Zipado) {
+  PrepararLote();
   NotasFiscais().Assinar();
   NotasFiscais().Validar();
   const bool resultado = WebServices().Envia(ALote, Sincrono, Zipado);
@@ -24,14 +28,8 @@ bool TVUVeNFe::Enviar(const QString& ALote, bool Imprimir, bool Sincrono, bool Z
 }
 
 bool TVUVeNFe::EnviarAssinadas(const QString& ALote, bool Sincrono, bool Zipado) {
-  WebServices().Enviar().Clear();
-  WebServices().Retorno().Clear();
-  const int n = NotasFiscais().Count();
-  if (n <= 0) GerarException(QStringLiteral("ERRO: Nenhuma NF-e adicionada ao Lote"));
-  if (n > 50)
-    GerarException(QStringLiteral("ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: ") +
-                   QString::number(n));
-  for (int i = 0; i < n; ++i) {
+  PrepararLote();
+  for (int i = 0; i < NotasFiscais().Count(); ++i) {
     NotaFiscal& nota = NotasFiscais().Items(i);
     if (!nota.Assinada()) GerarException(QStringLiteral("ERRO: NF-e sem assinatura: ") + nota.NumID());
   }

@@ -14,6 +14,7 @@
 #include <thread>
 #include <utility>
 
+#include "admin/RegistroFormularios.h"
 #include "admin/forms/TfrmConfiguracao.h"
 #include "admin/forms/TfrmNFeSelecionarCertificado.h"
 #include "fiscal/dfe/Excecoes.h"
@@ -341,8 +342,11 @@ TEST_F(ConfiguracaoTestesTest, TheTokensCertificatesAreListedBesideTheFolderAndC
   ASSERT_TRUE(kvtest::CriarTokenTeste(programDir() + QStringLiteral("/softhsm"), token, pin));
   ini::IniFile(ArquivoConfig()).WriteString(QStringLiteral("INSTALACAO"), QStringLiteral("MODULO_PKCS11"),
                                             kvtest::kModuloSoftHSM);
+  // The store opens the folder's files with the terminal's certificate password.
+  GravarSegredoConfiguracao(QStringLiteral("EDNFCESENHACERTIFICADO"), QString::fromLatin1(senha));
 
   // The picker of the settings lists both; the token's row is chosen.
+  RegistrarFormulariosAdmin();
   auto f = abrir();
   kvtest::ModalScript modal([&](QDialog& d) {
     auto& picker = dynamic_cast<TfrmNFeSelecionarCertificado&>(d);
