@@ -71,29 +71,14 @@ class PdvNFCeTest : public FechamentoTest {
       c.Arquivos().setPathSchemas(pastaSchemasNFe());
       c.WebServices().setTimeOut(tempoLimite);
     });
+    PrepararEmissorNFCe(conn(), kCSC);
     conn().execScript(QStringLiteral(
-        "update empresas set emp_002 = 'RESTAURANTE BOM SABOR LTDA', emp_003 = 'BOM SABOR', emp_004 = '11222333000181',"
-        "  emp_005 = '110042490114', emp_006 = '123', emp_007 = '100', emp_008 = 'LOJA 1', emp_013 = '1133334444',"
-        "  cep_002 = '01001000', cep_003 = 'CENTRO', cep_004 = 'RUA DAS FLORES', cid_001 = 1, crt_codigo = 1,"
-        "  numero_nfce = 100, serie_nfce = 1, aliqfednacionalpadrao = null, aliqestadualpadrao = null,"
-        "  aliqmunicipalpadrao = null, mensagem_fiscal = null, b_permite_troco_todas_formas = false, b_pdv_coletivo = true,"
-        "  nfce_arquivopfx = '%1', nfce_senha = '%2', nfce_idtoken = '1', nfce_token = '%3';"
-        "delete from unidades; delete from materiais; delete from ibpt; delete from nfce_numero_pendente;"
-        "delete from nfce_inutilizacao;"
-        "insert into unidades (uni_001, emp_001, uni_002, uni_003) values (1, 1, 'UNIDADE', 'UN');"
-        "insert into materiais (mat_001, emp_001, mat_003, uni_001, id_setor, ncm, cest, cfop_consumidor, orm_codigo,"
-        "  cst_consumidor, cso_codigo, icms, pis_codigo_saida, pis, cof_codigo_saida, cofins, redbasecalcicms,"
-        "  redbasecalcst, tipo_produto) values"
-        "  (101, 1, 'X-BURGER', 1, 1, '21069090', '1710100', '5102', 0, 0, 102, 18, 1, 1.65, 1, 7.6, 0, 0, 0),"
-        "  (102, 1, 'SUCO LARANJA', 1, 1, '20091200', null, '5102', 0, 20, 500, 12, 49, 0, 49, 0, 40, 0, 0),"
-        "  (103, 1, 'AGUA MINERAL', 1, 1, '22011000', null, '5405', 2, 60, 101, 7, 4, 0.65, 4, 3, 0, 10, 0);"
+        "update empresas set b_permite_troco_todas_formas = false, b_pdv_coletivo = true where emp_001 = 1;"
+        "delete from nfce_numero_pendente; delete from nfce_inutilizacao;"
         // Sale 700 as a checkout sale of seller JOAO.
         "update venda set ven_024 = 'P', sit_001 = 0, ven_025 = null, nome_cliente = null, id_vendedor = 2"
         "  where ven_001 = 700;"
-        "update mesa set id_venda = null;")
-                          .arg(ServidorHttpsLocal::certificadoCliente().pfx,
-                               seg::GuardarSegredo(QString::fromUtf8(ServidorHttpsLocal::senhaCliente())),
-                               seg::GuardarSegredo(kCSC)));
+        "update mesa set id_venda = null;"));
     GravarConfiguracaoBoolean(QStringLiteral("ckUtilizaSAT"), false);
     Projeto.iEmp = 1;
     RegistrarFormulariosFechamento();
@@ -177,10 +162,7 @@ class PdvNFCeTest : public FechamentoTest {
   }
   int lotesRecebidos() const { return static_cast<int>(sefaz.lotes().size()); }
   static QString errosAssinatura(const QString& xml) {
-    return ErrosFerramenta(xml, QStringLiteral("xmlsec1"),
-                           {QStringLiteral("--verify"), QStringLiteral("--id-attr:Id"), QStringLiteral("infNFe"),
-                            QStringLiteral("--trusted-pem"), ServidorHttpsLocal::autoridade().certificado},
-                           QStringLiteral("falhou: "));
+    return ErrosXmlsec(xml, QStringLiteral("infNFe"), ServidorHttpsLocal::autoridade().certificado);
   }
 
   QTemporaryDir pasta;
