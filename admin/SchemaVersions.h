@@ -104,5 +104,6 @@ void Versoes140(std::vector<Versao>& lista);
 void Versoes141(std::vector<Versao>& lista);
 void Versoes142(std::vector<Versao>& lista);
 void Versoes143(std::vector<Versao>& lista);
+void Versoes144(std::vector<Versao>& lista);
 
 }  // namespace versoes

@@ -456,6 +456,9 @@ QVector<ChaveConfiguracao> montar() {
   c.caixa("CKNCFESALVARSOAP", "Salvar envelope SOAP").migrada();
   c.opcoes("RGNFCETIPOAMB", "Selecione o Ambiente de Destino", "Produção|Homologação").migrada();
   c.edit("EDNFCETIMEOUT", "Timeout (segundos)").padrao("20").migrada("20");
+  c.grupo("Autoridades certificadoras");
+  c.arquivo("EDNFCEARQUIVOCA", "Arquivo de autoridades");
+  c.pasta("EDNFCEPASTACA", "Pasta de autoridades");
   c.grupo("Proxy");
   c.edit("EDNFCEPROXYHOST", "Host").migrada();
   c.edit("EDNFCEPROXYPORTA", "Porta").migrada();

@@ -180,7 +180,8 @@ void TfrmConfiguracao::btNFCeSelecionarCertificadoClick() {
 }
 
 std::unique_ptr<dfe::TLojaCertificados> TfrmConfiguracao::LojaCertificados() const {
-  return std::make_unique<dfe::TLojaCertificadosPasta>(dfe::PastaCertificados(), edNFCeSenhaCertificado->text().toUtf8());
+  // The certificate folder and the A3 token; the typed password is the token's PIN.
+  return std::make_unique<dfe::TLojaCertificadosEstacao>(edNFCeSenhaCertificado->text().toUtf8());
 }
 
 void TfrmConfiguracao::lerCertificado(const std::function<void(const QString&)>& mostrar) {

@@ -18,8 +18,27 @@ QString PastaCertificados() {
 
 QByteArray SenhaLojaCertificados() { return LerSegredoConfiguracao(QStringLiteral("EDNFCESENHACERTIFICADO")).toUtf8(); }
 
+TLojaCertificadosEstacao::TLojaCertificadosEstacao(const QByteArray& senha) : senha_(senha) {}
+
+TListaCertificados TLojaCertificadosEstacao::Listar() {
+  TDFeSSL ssl;
+  ssl.setSSLCryptLib(cryWinCrypt);
+  ssl.setSenha(senha_);
+  ssl.LerCertificadosStore();
+  return ssl.ListaCertificados();
+}
+
+std::unique_ptr<TDFeSSL> TLojaCertificadosEstacao::Carregar(const QString& numeroSerie) {
+  auto ssl = std::make_unique<TDFeSSL>();
+  ssl->setSSLCryptLib(cryWinCrypt);
+  ssl->setNumeroSerie(numeroSerie);
+  ssl->setSenha(senha_);
+  ssl->CarregarCertificado();
+  return ssl;
+}
+
 std::unique_ptr<TLojaCertificados> LojaCertificadosConfigurada() {
-  return std::make_unique<TLojaCertificadosPasta>(PastaCertificados(), SenhaLojaCertificados());
+  return std::make_unique<TLojaCertificadosEstacao>(SenhaLojaCertificados());
 }
 
 QString ModuloTokenPKCS11() {

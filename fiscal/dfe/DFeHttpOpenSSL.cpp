@@ -28,8 +28,8 @@ http::Request TDFeHttpCurl::NovoPedido(const TParametrosHttp& p) {
     r.proxyUser = p.ProxyUser.trimmed().isEmpty() ? QString() : p.ProxyUser;
     r.proxyPassword = p.ProxyPass.trimmed().isEmpty() ? QString() : p.ProxyPass;
   }
-  r.caFile = p.ArquivoCA;
-  r.caPath = p.PastaCA;
+  // The system's authorities and those of the facade (the ICP-Brasil chain of the tax servers).
+  r.autoridadesExtras = QStringList{p.ArquivoCA, p.PastaCA};
   if (p.TimeOut > 0) {
     r.connectTimeoutMs = p.TimeOut;
     r.timeoutMs = p.TimeOut;

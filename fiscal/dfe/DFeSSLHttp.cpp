@@ -1,10 +1,12 @@
 #include "fiscal/dfe/DFeSSLHttp.h"
 
+#include <QUrl>
 #include <condition_variable>
 
 #include "fiscal/dfe/DFeSSL.h"
 #include "fiscal/dfe/DFeSSLCrypt.h"
 #include "fiscal/dfe/Excecoes.h"
+#include "fiscal/dfe/VUVeWinReqResp.h"
 
 namespace dfe {
 
@@ -70,12 +72,29 @@ QByteArray TDFeSSLHttpClass::Enviar(const QByteArray& conteudo, const QString& u
     // The provider keeps its own text in LastErrorDesc.
     falhou = true;
   }
-  if (falhou)
-    throw EVUVeDFeException(QStringLiteral("Erro Interno: %1\r\nErro HTTP: %2\r\nURL: %3\r\n%4\r\n%5")
-                                .arg(InternalErrorCode)
-                                .arg(HTTPResultCode)
-                                .arg(url, LastErrorDesc(), QString::fromUtf8(resultado)));
+  if (falhou) {
+    const QString detalhes = QStringLiteral("Erro Interno: %1\r\nErro HTTP: %2\r\nURL: %3\r\n%4\r\n%5")
+                                 .arg(InternalErrorCode)
+                                 .arg(HTTPResultCode)
+                                 .arg(url, LastErrorDesc(), QString::fromUtf8(resultado));
+    // A certificate that chains to no trusted authority: what to do about it first.
+    const bool naoConfiavel = InternalErrorCode == 12045 ||
+                              (InternalErrorCode == 60 && CodigoWinInetDeCurl(60, LastErrorDesc()) == 12045);
+    if (naoConfiavel) throw EVUVeDFeException(MensagemServidorNaoConfiavel(url) + QStringLiteral("\r\n\r\n") + detalhes);
+    throw EVUVeDFeException(detalhes);
+  }
   return resultado;
+}
+
+QString MensagemServidorNaoConfiavel(const QString& url) {
+  const QUrl u(url);
+  const QString servidor = u.host().isEmpty() ? url : u.host() + (u.port() > 0 ? QStringLiteral(":%1").arg(u.port()) : QString());
+  return QStringLiteral("O servidor %1 não é confiável: o certificado dele não se liga a nenhuma autoridade "
+                        "certificadora confiável deste computador. Os servidores da SEFAZ usam a cadeia ICP-Brasil, que "
+                        "não vem com o sistema operacional: informe o arquivo ou a pasta dessa cadeia em "
+                        "Configurações > Fiscal > WebService > \"Autoridades certificadoras\" (\"Arquivo de "
+                        "autoridades\" ou \"Pasta de autoridades\").")
+      .arg(servidor);
 }
 
 TParametrosHttp TDFeSSLHttpClass::Parametros() const { return FParametrosFixos ? *FParametrosFixos : LerParametros(); }

@@ -120,4 +120,9 @@ class TDFeSendThread {
   std::thread thread_;
 };
 
+// What a send to a server whose certificate chains to no trusted authority
+// tells first: the server (host and port of the address) and the setting that
+// adds the ICP-Brasil chain of the tax servers.
+QString MensagemServidorNaoConfiavel(const QString& url);
+
 }  // namespace dfe

@@ -1,10 +1,11 @@
 #pragma once
 // The certificates of this computer: the list of its certificates (what the
 // certificate picker shows) and the loading of the one whose serial number
-// was chosen, as a security facade (TDFeSSL over OpenSSL) holding it. On this
-// platform the store is a folder of PKCS#12 files (TLojaCertificadosPasta):
-// every *.pfx and *.p12 file in it, any letter case, opened with the store's
-// password.
+// was chosen, as a security facade (TDFeSSL) holding it. On this platform
+// the store is a folder of PKCS#12 files (TLojaCertificadosPasta: every *.pfx
+// and *.p12 file in it, any letter case, opened with the store's password)
+// and, for the settings, that folder and the A3 token
+// (TLojaCertificadosEstacao).
 //
 //   auto loja = LojaCertificadosConfigurada();               // the folder and password of the settings
 //   for (const TDadosCertificado& d : loja->Listar()) ...    // the picker's rows
@@ -52,9 +53,26 @@ class TLojaCertificadosPasta : public TLojaCertificados {
   QStringList ilegiveis_;
 };
 
-// The store of the settings: the folder of config.ini [INSTALACAO]
-// PASTA_CERTIFICADOS (default "Certificados", relative paths from the program's
-// folder) and the certificate password of the terminal settings
+// The store of this computer as the fiscal components see it: the PKCS#12
+// files of the certificate folder followed by the certificates of the A3
+// token module of the settings (ModuloTokenPKCS11), through the
+// certificate-store provider (cryWinCrypt, DFeWinCrypt.h). Listing needs no
+// PIN; a certificate is loaded with the store's password, which is the
+// token's PIN for an A3 (its facts, CNPJ and validity, read without it).
+class TLojaCertificadosEstacao : public TLojaCertificados {
+ public:
+  explicit TLojaCertificadosEstacao(const QByteArray& senha);
+  TListaCertificados Listar() override;
+  std::unique_ptr<TDFeSSL> Carregar(const QString& numeroSerie) override;
+
+ private:
+  QByteArray senha_;
+};
+
+// The store of the settings (TLojaCertificadosEstacao): the folder of
+// config.ini [INSTALACAO] PASTA_CERTIFICADOS (default "Certificados",
+// relative paths from the program's folder), the token module of
+// MODULO_PKCS11, and the certificate password of the terminal settings
 // (EDNFCESENHACERTIFICADO, read through the secret getter).
 QString PastaCertificados();
 std::unique_ptr<TLojaCertificados> LojaCertificadosConfigurada();

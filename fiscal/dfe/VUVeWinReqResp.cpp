@@ -175,8 +175,8 @@ bool TVUVeWinReqResp::AbrirSessao() {
   FPedido = http::Request();
   FPedido.cancelamento = FCancelamento;
   FPedido.ignorarProxyAmbiente = true;  // no proxy from the user's settings: only the one given
-  FPedido.caFile = ArquivoCA;
-  FPedido.caPath = PastaCA;
+  // The system's authorities and those given (the ICP-Brasil chain of the tax servers).
+  FPedido.autoridadesExtras = QStringList{ArquivoCA, PastaCA};
   if (!ProxyHost.isEmpty()) FPedido.proxy = ProxyHostAndPort();
   return true;
 }

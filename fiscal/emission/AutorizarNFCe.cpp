@@ -12,6 +12,7 @@
 #include "fiscal/emission/BalanceamentoNFCe.h"
 #include "fiscal/emission/CodigoNumerico.h"
 #include "fiscal/emission/NFCe.h"
+#include "fiscal/emission/NumerosPendentesNFCe.h"
 #include "fiscal/layouts/NFeDANFCeFortes.h"
 #include "fiscal/nfe/NFe.h"
 #include "fiscal/nfe/NFeRecepcao.h"
@@ -98,23 +99,26 @@ int TomarNumero(const Numeracao& n, int& serie) {
   return TomarNumeroNFCe(ConexaoPrincipal(), n.empresa, n.terminal ? n.nome : QString(), serie);
 }
 
-// A number the authority refused goes back only while no later one was taken.
-void DevolverNumero(const Numeracao& n, int numero) {
+// A number the authority refused goes back only while no later one was
+// taken; true when it went back.
+bool DevolverNumero(const Numeracao& n, int numero) {
   try {
+    int linhas = 0;
     if (n.terminal)
-      ExecutarSQLParametros(ConexaoPrincipal(),
-                            QStringLiteral("UPDATE TERMINAL SET NUMERO_NFCE = :ANTERIOR WHERE NOME = :NOM "
-                                           "AND NUMERO_NFCE = :NUMERO"),
-                            {numero - 1, n.nome, numero});
+      linhas = ExecutarSQLParametros(ConexaoPrincipal(),
+                                     QStringLiteral("UPDATE TERMINAL SET NUMERO_NFCE = :ANTERIOR WHERE NOME = :NOM "
+                                                    "AND NUMERO_NFCE = :NUMERO"),
+                                     {numero - 1, n.nome, numero});
     else
-      ExecutarSQLParametros(ConexaoPrincipal(),
-                            QStringLiteral("UPDATE EMPRESAS SET NUMERO_NFCE = :ANTERIOR WHERE EMP_001 = :EMP "
-                                           "AND NUMERO_NFCE = :NUMERO"),
-                            {numero - 1, n.empresa, numero});
+      linhas = ExecutarSQLParametros(ConexaoPrincipal(),
+                                     QStringLiteral("UPDATE EMPRESAS SET NUMERO_NFCE = :ANTERIOR WHERE EMP_001 = :EMP "
+                                                    "AND NUMERO_NFCE = :NUMERO"),
+                                     {numero - 1, n.empresa, numero});
+    return linhas > 0;
   } catch (const std::exception& e) {
-    // The number then stays used: a gap, never a repeat.
     GravarLogDiario(QStringLiteral("NFC-e: número %1 não devolvido: %2").arg(numero).arg(QString::fromUtf8(e.what())),
                     1);
+    return false;
   }
 }
 
@@ -477,6 +481,7 @@ ResultadoNFCe AutorizarNFCe::transmitir(bool em_contingencia, bool pModuloMesas,
   AplicarPreparoNFCe(nfce);
 
   const Numeracao numeracao = NumeracaoDoEmissor(pIdEmpEmissao);
+  const QString terminal = numeracao.terminal ? numeracao.nome : QString();
   ResultadoNFCe r;
 
   // Builds the document with the number taken, balanced, with NFCE.XML as generated.
@@ -492,7 +497,40 @@ ResultadoNFCe AutorizarNFCe::transmitir(bool em_contingencia, bool pModuloMesas,
     return n;
   };
 
-  int numeroDocumento = TomarNumero(numeracao, serie_nfce);
+  // The number: the one an attempt of this sale left without reaching the
+  // authority, else the next of the counter.
+  NumeroPendenteNFCe retomado;
+  bool deRetomada = false;
+  auto tomar = [&]() {
+    deRetomada = TomarNumeroPendenteDaVenda(ConexaoPrincipal(), numeracao.empresa, terminal, pIdVenda, retomado);
+    if (!deRetomada) return TomarNumero(numeracao, serie_nfce);
+    serie_nfce = retomado.serie;
+    GravarLogDiario(QStringLiteral("NFC-e: a venda %1 usa de novo o número %2 da série %3, que não chegou à SEFAZ.")
+                        .arg(pIdVenda)
+                        .arg(retomado.numero)
+                        .arg(retomado.serie),
+                    0);
+    return retomado.numero;
+  };
+  // A number that gives no document: back to the counter while it is still
+  // the last one taken (or, taken again, back to its list), else recorded to
+  // be voided. `livre` says the authority holds no document of that number,
+  // so the sale's next NFC-e may take it.
+  auto semDocumento = [&](int numero, const QString& motivo, bool devolver, bool livre) {
+    if (devolver && !deRetomada && DevolverNumero(numeracao, numero)) return;
+    NumeroPendenteNFCe p;
+    p.empresa = numeracao.empresa;
+    p.terminal = terminal;
+    p.serie = serie_nfce;
+    p.numero = numero;
+    p.venda = pIdVenda;
+    p.motivo = motivo;
+    p.reaproveitavel = livre;
+    RegistrarNumeroPendenteNFCe(ConexaoPrincipal(), p);
+  };
+  auto erroDe = [](const std::exception& e) { return QString::fromUtf8(e.what()); };
+
+  int numeroDocumento = tomar();
   if (em_contingencia) {
     try {
       NotaFiscal& n = montar(numeroDocumento);
@@ -501,8 +539,8 @@ ResultadoNFCe AutorizarNFCe::transmitir(bool em_contingencia, bool pModuloMesas,
       n.GravarXML();
       r.xml = n.XMLAssinado();
       r.chave = n.NumID();
-    } catch (...) {
-      DevolverNumero(numeracao, numeroDocumento);
+    } catch (const std::exception& e) {
+      semDocumento(numeroDocumento, QStringLiteral("documento não emitido: ") + erroDe(e), true, true);
       throw;
     }
     r.codigoRetorno = 0;
@@ -516,44 +554,74 @@ ResultadoNFCe AutorizarNFCe::transmitir(bool em_contingencia, bool pModuloMesas,
         montar(numeroDocumento);
         nfce.NotasFiscais().Assinar();
         nfce.NotasFiscais().Validar();
-      } catch (...) {
-        DevolverNumero(numeracao, numeroDocumento);
+      } catch (const std::exception& e) {
+        semDocumento(numeroDocumento, QStringLiteral("documento não emitido: ") + erroDe(e), true, true);
         throw;
       }
       NotaFiscal& n = nfce.NotasFiscais().Items(0);
       QString falha;
       try {
         nfce.Enviar(QStringLiteral("1"), false, true, false);
-        if (n.Confirmada()) break;
-        falha = n.Msg().isEmpty() ? QStringLiteral("NFC-e não autorizada.") : n.Msg();
       } catch (const std::exception& e) {
-        falha = QString::fromUtf8(e.what());
+        falha = erroDe(e);
       }
-      const int cStat = nfce.WebServices().Enviar().cStat();
-      // The answer may have been lost after the authority took the document:
-      // its protocol decides, and an authorised document is never issued again.
+      const int cStat = n.cStat() > 0 ? n.cStat() : nfce.WebServices().Enviar().cStat();
+      if (AutorizadaNFCe(cStat)) break;
+      if (falha.isEmpty()) falha = n.Msg().isEmpty() ? QStringLiteral("NFC-e não autorizada.") : n.Msg();
       const QString chave = n.NumID();
-      bool autorizada = false;
-      try {
-        autorizada = ConsultarAutorizadaNFCe(nfce);
-      } catch (const std::exception&) {
-        autorizada = false;
-      }
-      if (autorizada) break;
       GravarLogDiario(QStringLiteral("NFC-e %1 (chave %2) não autorizada: %3").arg(numeroDocumento).arg(chave, falha),
                       1);
+      r.codigoRetorno = cStat > 0 ? cStat : -1;
+      if (DenegadaNFCe(cStat)) {
+        // The authority registered the document as denied: its number is used.
+        GravarLogDiario(QStringLiteral("NFC-e %1 denegada (%2): o número fica usado.").arg(numeroDocumento).arg(cStat),
+                        1);
+        throw std::runtime_error(falha.toStdString());
+      }
       const bool duplicado = cStat == 539 || falha.contains(QLatin1String("Rejeicao: Duplicidade")) ||
                              falha.contains(QLatin1String("Rejeição: Duplicidade"));
+      if (cStat <= 0 || cStat == 204) {
+        if (EnvioNaoChegouNFCe(nfce.WebServices().Enviar().InternalErrorCode())) {
+          // Nothing reached the authority: the number waits for this sale's
+          // next NFC-e (its contingency document), else to be voided.
+          semDocumento(numeroDocumento, QStringLiteral("o envio não chegou à SEFAZ: ") + falha.left(200), false, true);
+          throw std::runtime_error(falha.toStdString());
+        }
+        // The answer was lost after the document may have reached the
+        // authority: its protocol decides before anything else, and an
+        // authorised document is never issued again.
+        int situacao = 0;
+        bool autorizada = false;
+        QString consulta;
+        try {
+          autorizada = ConsultarAutorizadaNFCe(nfce, &situacao);
+        } catch (const std::exception& e) {
+          consulta = erroDe(e);
+        }
+        if (autorizada) break;
+        if (DenegadaNFCe(situacao)) {
+          GravarLogDiario(QStringLiteral("NFC-e %1 denegada (%2): o número fica usado.").arg(numeroDocumento).arg(situacao),
+                          1);
+          r.codigoRetorno = situacao;
+          throw std::runtime_error(falha.toStdString());
+        }
+        semDocumento(numeroDocumento,
+                     consulta.isEmpty()
+                         ? QStringLiteral("resposta perdida; a SEFAZ não tem a chave %1").arg(chave)
+                         : QStringLiteral("resposta perdida; a consulta da chave %1 falhou: %2").arg(chave, consulta.left(150)),
+                     false, false);
+        throw std::runtime_error(falha.toStdString());
+      }
       if (duplicado && !reenviado) {
         // The number is another document's: the next one goes out.
         reenviado = true;
         numeroDocumento = TomarNumero(numeracao, serie_nfce);
+        deRetomada = false;
         continue;
       }
-      // An authority's refusal leaves the number unused; without an answer
-      // it may be in use and stays taken.
-      if (cStat > 0 && !duplicado) DevolverNumero(numeracao, numeroDocumento);
-      r.codigoRetorno = cStat > 0 ? cStat : -1;
+      // A number another document holds stays as it is; a refusal leaves
+      // the number unused at the authority.
+      if (!duplicado) semDocumento(numeroDocumento, QStringLiteral("rejeição %1: %2").arg(cStat).arg(falha.left(200)), true, true);
       throw std::runtime_error(falha.toStdString());
     }
     NotaFiscal& n = nfce.NotasFiscais().Items(0);

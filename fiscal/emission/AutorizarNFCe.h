@@ -12,10 +12,14 @@
 //   - builds the document in a fresh TNFCe, balances it, writes the unsigned
 //     text to NFCE.XML of the program folder, and either signs it for the
 //     offline contingency or sends it (no database transaction open);
-//   - on a refusal gives the number back while it is still the last one
-//     taken; on a duplicate number (539 or "Duplicidade") sends once more with
-//     the next number; on a lost answer asks for the key's protocol and adopts
-//     an authorised document instead of failing;
+//   - never loses nor reuses a number: a refusal gives it back while it is
+//     still the last one taken, else it is recorded to be voided
+//     (NumerosPendentesNFCe.h); an attempt that never reached the authority
+//     records it for the sale's next NFC-e (its contingency document), which
+//     takes it first; a lost answer asks for the key's protocol and adopts an
+//     authorised document, else records the number; a denial (110, 301, 302)
+//     keeps it used and fails; a duplicate number (539 or "Duplicidade") is
+//     sent once more with the next number;
 //   - hands back the key, the authorised nfeProc (the signed document in
 //     contingency), the code and the message. Printing is the caller's, after
 //     the write-back (Imprimir).

@@ -69,14 +69,15 @@ TNFe& primeiroDocumento(TNFCe& nfce) {
   return nfce.NotasFiscais().Items(0).NFe();
 }
 
-bool cartao(vvnNFe::TvvnFormaPagamento t) { return t == vvnNFe::fpCartaoCredito || t == vvnNFe::fpCartaoDebito; }
+QString reais(Currency v) { return v.Texto(2, QLatin1Char(',')); }
 
-void atualizarDoCadastro(vvnNFe::TDetCollectionItem& det, db::Connection& conexao) {
+void atualizarDoCadastro(vvnNFe::TDetCollectionItem& det, db::Connection& conexao, int empresa) {
   int codigo = 0;
   if (!txt::TryStrToInt(det.Prod.cProd, codigo)) return;  // no product has such a code
   auto q = NovaQuery(conexao);
-  DefinirSQL(*q, QStringLiteral("SELECT * FROM MATERIAIS WHERE MAT_001 = :MAT_001 ORDER BY EMP_001"));
+  DefinirSQL(*q, QStringLiteral("SELECT * FROM MATERIAIS WHERE MAT_001 = :MAT_001 AND EMP_001 = :EMP_001"));
   q->ParamByName(QStringLiteral("MAT_001")).setAsInteger(codigo);
+  q->ParamByName(QStringLiteral("EMP_001")).setAsInteger(empresa);
   q->Open();
   if (q->IsEmpty()) return;
   det.Prod.SetCFOP(q->FieldByName(QStringLiteral("CFOP_CONSUMIDOR")).AsString());
@@ -102,6 +103,37 @@ void atualizarDoCadastro(vvnNFe::TDetCollectionItem& det, db::Connection& conexa
 }
 
 }  // namespace
+
+// ------------------------------------------------------------------ the payments
+
+Currency ToleranciaArredondamentoNFCe(const TNFe& nfe) {
+  const Currency meioCentavo = moeda(0.005);
+  Currency t;
+  for (int i = 0; i < nfe.Det.Count(); ++i) t += meioCentavo;
+  t = arredondado(t);
+  return t < moeda(0.01) ? moeda(0.01) : t;
+}
+
+void NFCeAjustarPagamentosAoTotal(TNFe& nfe) {
+  if (nfe.pag.Count() == 0) return;
+  const Currency vNF = nfe.Total.ICMSTot.vNF;
+  const Currency diferenca = somaPagamentos(nfe) - nfe.pag.vTroco - vNF;
+  if (diferenca == Currency()) return;
+  const Currency tolerancia = ToleranciaArredondamentoNFCe(nfe);
+  const Currency zero;
+  const Currency absoluta = diferenca < zero ? zero - diferenca : diferenca;
+  vvnNFe::TpagCollectionItem& ultimo = nfe.pag.Items(nfe.pag.Count() - 1);
+  if (absoluta <= tolerancia && ultimo.vPag - diferenca > zero) {
+    ultimo.vPag -= diferenca;
+  } else if (diferenca > zero) {
+    nfe.pag.vTroco += diferenca;
+  } else {
+    throw vvnNFe::EVUVeNFeException(QStringLiteral("Os pagamentos da NFC-e (R$ %1, troco R$ %2) não cobrem o total do "
+                                                   "documento (R$ %3): faltam R$ %4.")
+                                        .arg(reais(somaPagamentos(nfe)), reais(nfe.pag.vTroco), reais(vNF),
+                                             reais(absoluta)));
+  }
+}
 
 // ------------------------------------------------------------------ issuing
 
@@ -161,6 +193,7 @@ void BalancearNFCeAutorizacao(TNFe& nfe, int pIdVenda, bool pModuloMesas, Curren
   NFCeConferirPagamentos(nfe, finalizacaoDelivery);
   NFCeConferirTotais(nfe);
   NFCeMoverDescontosNegativos(nfe);
+  NFCeAjustarPagamentosAoTotal(nfe);
 }
 
 // ------------------------------------------------------------------ resending
@@ -185,11 +218,12 @@ void NFCeEspalharDescontoReenvio(TNFe& nfe, Currency pDescontoVenda) {
 }
 
 void NFCeConferirPagamentosReenvio(TNFe& nfe, bool& finalizacaoDelivery) {
-  // The change is part of what was paid: the payments less the change meet vNF.
-  const Currency liquido = arredondado(somaPagamentos(nfe) - nfe.pag.vTroco);
-  const Currency vNF = arredondado(nfe.Total.ICMSTot.vNF);
-  if (liquido != vNF && !finalizacaoDelivery && nfe.pag.Count() > 0) nfe.pag.Items(0).vPag += vNF - liquido;
+  // The change is part of what was paid: the payments less the change meet
+  // vNF, each payment keeping its kind.
+  const bool entrega = finalizacaoDelivery;
   finalizacaoDelivery = false;
+  const Currency liquido = arredondado(somaPagamentos(nfe) - nfe.pag.vTroco);
+  if (!entrega && liquido != arredondado(nfe.Total.ICMSTot.vNF)) NFCeAjustarPagamentosAoTotal(nfe);
 }
 
 void NFCeConferirTotaisPagamentos(TNFe& nfe) {
@@ -198,25 +232,16 @@ void NFCeConferirTotaisPagamentos(TNFe& nfe) {
   const Currency esperado = arredondado(tot.vOutro + tot.vProd - tot.vDesc);
   if (esperado == arredondado(tot.vNF)) return;
   tot.vNF = esperado;
-  if (nfe.pag.Count() > 0) {
-    const vvnNFe::TvvnFormaPagamento tipo = nfe.pag.Items(0).tPag;
-    nfe.pag.Clear();
-    vvnNFe::TpagCollectionItem& p = nfe.pag.New();
-    p.tPag = tipo;
-    p.vPag = esperado;
-    if (cartao(tipo)) p.tpIntegra = dfe::tiPagNaoIntegrado;
-    if (tipo == vvnNFe::fpOutro) p.xPag = QStringLiteral("Outros");
-  }
-  nfe.pag.vTroco = Currency();
+  NFCeAjustarPagamentosAoTotal(nfe);
 }
 
-void NFCeAtualizarItens(TNFe& nfe, db::Connection& conexao) {
-  for (auto& det : nfe.Det) atualizarDoCadastro(det, conexao);
+void NFCeAtualizarItens(TNFe& nfe, db::Connection& conexao, int empresa) {
+  for (auto& det : nfe.Det) atualizarDoCadastro(det, conexao, empresa);
 }
 
-void NFCeAtualizarItem(TNFe& nfe, int nItem, db::Connection& conexao) {
+void NFCeAtualizarItem(TNFe& nfe, int nItem, db::Connection& conexao, int empresa) {
   for (auto& det : nfe.Det)
-    if (det.Prod.nItem == nItem) atualizarDoCadastro(det, conexao);
+    if (det.Prod.nItem == nItem) atualizarDoCadastro(det, conexao, empresa);
 }
 
 void NFCeMoverDescontosItensZerados(TNFe& nfe) {
@@ -235,11 +260,12 @@ void NFCeConferirPagamentoUnico(TNFe& nfe) {
     if (p.tPag == vvnNFe::fpPagamentoInstantaneo) p.tpIntegra = dfe::tiPagNaoIntegrado;
 }
 
-void BalancearNFCeReenvio(TNFe& nfe, Currency pDescontoVenda, db::Connection& conexao, bool& finalizacaoDelivery) {
+void BalancearNFCeReenvio(TNFe& nfe, Currency pDescontoVenda, db::Connection& conexao, int empresa,
+                          bool& finalizacaoDelivery) {
   NFCeEspalharDescontoReenvio(nfe, pDescontoVenda);
   NFCeConferirPagamentosReenvio(nfe, finalizacaoDelivery);
   NFCeConferirTotaisPagamentos(nfe);
-  NFCeAtualizarItens(nfe, conexao);
+  NFCeAtualizarItens(nfe, conexao, empresa);
   NFCeMoverDescontosItensZerados(nfe);
   NFCeMoverDescontosNegativos(nfe);
   NFCeConferirPagamentoUnico(nfe);
@@ -252,6 +278,7 @@ void BalancearNFCeAutorizacao(TNFCe& nfce, int pIdVenda, bool pModuloMesas, Curr
   BalancearNFCeAutorizacao(primeiroDocumento(nfce), pIdVenda, pModuloMesas, pValorDescontoTotal, finalizacaoDelivery);
 }
 
-void BalancearNFCeReenvio(TNFCe& nfce, Currency pDescontoVenda, db::Connection& conexao, bool& finalizacaoDelivery) {
-  BalancearNFCeReenvio(primeiroDocumento(nfce), pDescontoVenda, conexao, finalizacaoDelivery);
+void BalancearNFCeReenvio(TNFCe& nfce, Currency pDescontoVenda, db::Connection& conexao, int empresa,
+                          bool& finalizacaoDelivery) {
+  BalancearNFCeReenvio(primeiroDocumento(nfce), pDescontoVenda, conexao, empresa, finalizacaoDelivery);
 }

@@ -7,10 +7,13 @@
 // of value zero) seldom fits those rules as it stands.
 //
 // Two sets, each step also callable on its own, all on a document in memory:
-// - issuing (BalancearNFCeAutorizacao, steps 1 to 4), on a newly built
-//   document;
+// - issuing (BalancearNFCeAutorizacao, steps 1 to 4 and the payments), on a
+//   newly built document;
 // - resending a contingency document (BalancearNFCeReenvio, steps 1 to 7),
-//   before each attempt.
+//   when the authority's answer asks for a corrected document.
+// The payments always keep their kinds: what they have beyond the total is
+// change, a rounding difference goes on the last one, and a shortfall is
+// refused (NFCeAjustarPagamentosAoTotal).
 // The payment steps read the delivery finalisation's switch and always leave
 // it clear, so it never reaches the next sale's document.
 //
@@ -48,6 +51,16 @@ void NFCeConferirTotais(vvnNFe::TNFe& nfe);
 // 4 (and resend 6). Every negative item discount becomes 0 and its amount is moved.
 void NFCeMoverDescontosNegativos(vvnNFe::TNFe& nfe);
 
+// The payments against vNF, each keeping its kind and amount: when they
+// less the change exceed vNF by more than a rounding difference, the excess
+// is change (vTroco); a rounding difference (half a cent per item, a cent at
+// least) comes off or goes onto the last payment; a shortfall beyond it
+// raises EVUVeNFeException with the amounts, so no document goes out that the
+// authority refuses for its payments.
+void NFCeAjustarPagamentosAoTotal(vvnNFe::TNFe& nfe);
+// The rounding difference the payments may have against vNF.
+dfe::Currency ToleranciaArredondamentoNFCe(const vvnNFe::TNFe& nfe);
+
 void BalancearNFCeAutorizacao(vvnNFe::TNFe& nfe, int pIdVenda, bool pModuloMesas, dfe::Currency pValorDescontoTotal,
                               bool& finalizacaoDelivery = bFinalizacaoDelivery);
 
@@ -57,26 +70,26 @@ void BalancearNFCeAutorizacao(vvnNFe::TNFe& nfe, int pIdVenda, bool pModuloMesas
 // spread again over the items of value above 0 (rate to three decimals), the
 // first item taking the rounding rest; vNF recomputed.
 void NFCeEspalharDescontoReenvio(vvnNFe::TNFe& nfe, dfe::Currency pDescontoVenda);
-// 2. Payments less change against vNF (rounded): unless the delivery switch
-// is on, the first payment takes the difference. The switch is cleared.
+// 2. Payments less change against vNF: unless the delivery switch is on,
+// they are fitted as NFCeAjustarPagamentosAoTotal says. The switch is cleared.
 void NFCeConferirPagamentosReenvio(vvnNFe::TNFe& nfe, bool& finalizacaoDelivery = bFinalizacaoDelivery);
 // 3. The discounts made to add up as in issuing step 3; when vNF is not the
-// expected total it becomes it and the payments become one payment of the
-// first one's kind for vNF (a card one not integrated, "Outros" for other
-// kinds), no change.
+// expected total it becomes it and the payments are fitted to it as
+// NFCeAjustarPagamentosAoTotal says (every payment keeps its kind).
 void NFCeConferirTotaisPagamentos(vvnNFe::TNFe& nfe);
-// 4. Every item (or the item numbered nItem) re-read from its product
-// (MATERIAIS, the code bound as a parameter): CFOP, NCM, CEST, origin and
-// CSOSN. Items whose product is gone, or whose code is no number, stay.
-void NFCeAtualizarItens(vvnNFe::TNFe& nfe, db::Connection& conexao);
-void NFCeAtualizarItem(vvnNFe::TNFe& nfe, int nItem, db::Connection& conexao);
+// 4. Every item (or the item numbered nItem) re-read from its product row of
+// the document's company (MATERIAIS, code and company bound as parameters):
+// CFOP, NCM, CEST, origin and CSOSN. Items whose product is gone, or whose
+// code is no number, stay.
+void NFCeAtualizarItens(vvnNFe::TNFe& nfe, db::Connection& conexao, int empresa);
+void NFCeAtualizarItem(vvnNFe::TNFe& nfe, int nItem, db::Connection& conexao, int empresa);
 // 5. Items of value 0 carrying a discount: the discount is moved.
 void NFCeMoverDescontosItensZerados(vvnNFe::TNFe& nfe);
 // 7. A single payment below vNF is raised to it; instant payments are marked
 // not integrated.
 void NFCeConferirPagamentoUnico(vvnNFe::TNFe& nfe);
 
-void BalancearNFCeReenvio(vvnNFe::TNFe& nfe, dfe::Currency pDescontoVenda, db::Connection& conexao,
+void BalancearNFCeReenvio(vvnNFe::TNFe& nfe, dfe::Currency pDescontoVenda, db::Connection& conexao, int empresa,
                           bool& finalizacaoDelivery = bFinalizacaoDelivery);
 
 // ----- on a component: its first document (the one being issued or resent);
@@ -84,5 +97,5 @@ void BalancearNFCeReenvio(vvnNFe::TNFe& nfe, dfe::Currency pDescontoVenda, db::C
 
 void BalancearNFCeAutorizacao(TNFCe& nfce, int pIdVenda, bool pModuloMesas, dfe::Currency pValorDescontoTotal,
                               bool& finalizacaoDelivery = bFinalizacaoDelivery);
-void BalancearNFCeReenvio(TNFCe& nfce, dfe::Currency pDescontoVenda, db::Connection& conexao,
+void BalancearNFCeReenvio(TNFCe& nfce, dfe::Currency pDescontoVenda, db::Connection& conexao, int empresa,
                           bool& finalizacaoDelivery = bFinalizacaoDelivery);

@@ -43,7 +43,7 @@ void imprimir(vvnNFe::NotaFiscal& n) {
   }
 }
 
-// The signed document of an attempt whose answer did not authorise it.
+// The signed document of an attempt whose answer never came.
 QByteArray xmlGuardado(db::Connection& c, int idNota, int idEmpresa) {
   db::Query q(&c);
   q.SQL.setText(QStringLiteral(
@@ -54,13 +54,18 @@ QByteArray xmlGuardado(db::Connection& c, int idNota, int idEmpresa) {
   return q.IsEmpty() ? QByteArray() : q.FieldByName(QStringLiteral("xml_nfe")).AsBytes();
 }
 
+// The signed document of an attempt the authority may hold; empty: none.
 void guardarAssinado(db::Connection& c, int idNota, int idEmpresa, const QByteArray& xml) {
-  if (xml.isEmpty()) return;
   try {
     db::Query q(&c);
     q.SQL.setText(QStringLiteral(
         "update nota_saida set xml_nfe = :xml where id_nota_saida = :id and id_empresa = :emp and id_situacao = 0"));
-    q.ParamByName(QStringLiteral("xml")).setAsBytes(xml);
+    if (xml.isEmpty()) {
+      q.ParamByName(QStringLiteral("xml")).setValue(QVariant());
+      q.ParamByName(QStringLiteral("xml")).setDataType(db::oid::Bytea);
+    } else {
+      q.ParamByName(QStringLiteral("xml")).setAsBytes(xml);
+    }
     q.ParamByName(QStringLiteral("id")).setAsInteger(idNota);
     q.ParamByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
     q.ExecSQL();
@@ -115,54 +120,67 @@ bool EnviarNFeSaida(vvnNFe::TVUVeNFe& nfe, db::Connection& c, int idNota, const 
   nfe.Configuracoes().RespTec().setIdCSRT(idOk ? idCSRT : 0);
   nfe.Configuracoes().RespTec().setCSRT(LerConfiguracaoTexto(QStringLiteral("RESPTEC_HASHCSRT"), QString(), QString()).trimmed());
 
+  // An attempt whose answer never came left its signed document with the
+  // invoice: the authority may hold it, so that very document goes again
+  // (its key, dhEmi and numeric code). Only a document the authority
+  // answered and refused is made anew.
   nfe.NotasFiscais().Clear();
-  vvnNFe::NotaFiscal& n = nfe.NotasFiscais().Add();
-  try {
-    GerarDocumentoNFeSaida(n.NFe(), dados,
-                           [&c](const QString& a, const QString& b) { return LerPartilhaICMS(c, a, b); });
-    AdicionarContadorBahia(n.NFe());
-    n.GerarXML();
-  } catch (const std::exception& e) {
-    ui::Aviso(QStringLiteral("Erro ao gerar NFe! Detalhes do erro:\n") + mensagem(e));
-    return false;
+  bool reenvio = false;
+  const QByteArray pendente = xmlGuardado(c, idNota, o.idEmpresa);
+  if (!pendente.isEmpty()) {
+    try {
+      reenvio = nfe.NotasFiscais().LoadFromString(pendente) && nfe.NotasFiscais().Count() == 1 &&
+                nfe.NotasFiscais().Items(0).Assinada();
+    } catch (const std::exception&) {
+      reenvio = false;
+    }
+    if (!reenvio) nfe.NotasFiscais().Clear();
   }
+  if (!reenvio) {
+    vvnNFe::NotaFiscal& nova = nfe.NotasFiscais().Add();
+    try {
+      GerarDocumentoNFeSaida(nova.NFe(), dados,
+                             [&c](const QString& a, const QString& b) { return LerPartilhaICMS(c, a, b); });
+      AdicionarContadorBahia(nova.NFe());
+      nova.GerarXML();
+    } catch (const std::exception& e) {
+      ui::Aviso(QStringLiteral("Erro ao gerar NFe! Detalhes do erro:\n") + mensagem(e));
+      return false;
+    }
+  }
+  vvnNFe::NotaFiscal& enviada = nfe.NotasFiscais().Items(0);
 
   QString falha;
   try {
-    nfe.Enviar(1, false);  // printed below, once the authorisation is recorded
+    // printed below, once the authorisation is recorded
+    if (reenvio)
+      nfe.EnviarAssinadas(QStringLiteral("1"), false);
+    else
+      nfe.Enviar(1, false);
   } catch (const std::exception& e) {
     falha = mensagem(e);
   }
-  vvnNFe::NotaFiscal* nota = &n;
-  if (!n.Confirmada()) {
+  if (!enviada.Confirmada() && enviada.cStat() == 204) {
     // The duplicate of an attempt the authority already holds for this key:
-    // the document of that attempt (kept with the invoice) takes its protocol.
-    const vvnNFe::TNFeRetRecepcao& ret = nfe.WebServices().Retorno();
-    const QString chave = n.NumID().trimmed();
-    const bool duplicada =
-        n.cStat() == 204 && (ret.ChaveNFe().trimmed().isEmpty() || ret.ChaveNFe().trimmed() == chave);
-    const QByteArray anterior = duplicada ? xmlGuardado(c, idNota, o.idEmpresa) : QByteArray();
-    if (!anterior.isEmpty()) {
-      try {
-        nfe.NotasFiscais().Clear();
-        nfe.NotasFiscais().LoadFromString(anterior);
-        nota = &nfe.NotasFiscais().Items(0);
-        if (nota->NumID().trimmed() == chave) nfe.Consultar();
-      } catch (const std::exception& e) {
-        falha = mensagem(e);
-      }
+    // its protocol query adopts the authorisation.
+    try {
+      nfe.Consultar();
+    } catch (const std::exception& e) {
+      falha = mensagem(e);
     }
   }
-  vvnNFe::NotaFiscal& enviada = *nota;
   if (enviada.Confirmada()) {
     const bool registrada = registrar(enviada, c, idNota, finalidade, idOrcamento, o);
     if (o.imprimir) imprimir(enviada);
     return registrada;
   }
-  // Not authorised: the signed document stays with the invoice (the authority
-  // may hold it after a lost answer) and the archived copy goes, so the next
-  // attempt starts clean.
-  guardarAssinado(c, idNota, o.idEmpresa, enviada.XMLAssinado().toUtf8());
+  // Not authorised. Without an answer about the document (or with a
+  // duplicate whose protocol could not be fetched) the authority may hold
+  // it: the signed document stays with the invoice for the next attempt. An
+  // answered refusal drops it, so the corrected invoice is made anew.
+  const bool recusada = enviada.cStat() > 0 && enviada.cStat() != 204;
+  guardarAssinado(c, idNota, o.idEmpresa,
+                  recusada || !enviada.Assinada() ? QByteArray() : enviada.XMLAssinado().toUtf8());
   const QString arquivo = enviada.CalcularNomeArquivoCompleto();
   if (!arquivo.isEmpty() && QFile::exists(arquivo)) QFile::remove(arquivo);
   if (falha.isEmpty()) falha = QStringLiteral("%1 - %2").arg(enviada.cStat()).arg(enviada.Msg());

@@ -5,9 +5,11 @@
 // authorisation is recorded (AutorizaNFE) only once the answer holds a
 // protocol, and the DANFE is printed after that, so a printing failure never
 // undoes an authorised invoice. A failure after the authority authorised
-// (the record, the print) keeps the archived document. A send the authority
-// already holds (204, the duplicate of a timed-out attempt for the same key)
-// fetches the protocol and stores the nfeProc.
+// (the record, the print) keeps the archived document. An attempt that got
+// no answer about its document keeps the signed document with the invoice,
+// and the next send sends that same document again (key, dhEmi and numeric
+// code unchanged); a duplicate answer (204) then fetches the protocol and
+// stores the nfeProc. A document the authority refused is made anew.
 #include <QString>
 
 #include "fiscal/emission/NFeSaidaDados.h"

@@ -8,6 +8,7 @@
 #include "fiscal/emission/AutorizarNFCe.h"
 #include "fiscal/emission/GeradoresFiscais.h"
 #include "fiscal/emission/GravacaoVendaFiscal.h"
+#include "fiscal/emission/NFCe.h"
 #include "fiscal/nfe/NFe.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -187,6 +188,12 @@ bool AutorizarNFCeVenda(const PedidoNFCe& p, int& codigoRet, QString& mensagem) 
   // long: neither may run inside a caller's transaction.
   if (ConexaoPrincipal().InTransaction())
     throw std::logic_error("NFC-e requested inside a database transaction");
+  {
+    // An incomplete set-up says what is missing and where it is set, before
+    // any number is taken (the component's own texts say neither).
+    const QStringList faltas = PendenciasConfiguracaoNFCe(p.pIdEmpEmissao > 1 ? p.pIdEmpEmissao : p.id_empresa);
+    if (!faltas.isEmpty()) throw ExcecaoConfiguracaoNFCe(MensagemConfiguracaoNFCe(faltas));
+  }
   double descontoTotal = 0;
   bool modoMesas = false;
   {

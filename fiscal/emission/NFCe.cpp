@@ -1,16 +1,20 @@
 #include "fiscal/emission/NFCe.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <stdexcept>
 
+#include "fiscal/dfe/DFeSSL.h"
 #include "fiscal/layouts/NFeDANFCeFortes.h"
 #include "fiscal/nfe/NotasFiscais.h"
 #include "platform/app/AppPaths.h"
+#include "platform/db/Query.h"
 #include "platform/text/Format.h"
 #include "shell/DocumentoFiscalVenda.h"
 #include "shell/Projeto.h"
 #include "shell/Settings.h"
+#include "shell/SqlHelpers.h"
 #include "shell/Utilidades.h"
 
 namespace {
@@ -85,6 +89,21 @@ void AplicarWebServicesTerminal(dfe::TWebServicesConf& ws) {
   ws.setProxyPass(senhaProxy);
   senhaProxy.fill(QChar(0));
   senhaProxy.clear();
+}
+
+void AplicarAutoridadesTerminal(dfe::TDFeSSL& ssl) {
+  auto caminho = [](const QString& t) {
+    const QString v = t.trimmed();
+    return v.isEmpty() || QDir::isAbsolutePath(v) ? v : app::resolve(v);
+  };
+  const QString arquivo = caminho(texto("EDNFCEARQUIVOCA"));
+  QString pasta = caminho(texto("EDNFCEPASTACA"));
+  if (pasta.isEmpty()) {
+    const QString padrao = app::resolve(QStringLiteral("ICP-Brasil"));
+    if (QFileInfo(padrao).isDir()) pasta = padrao;
+  }
+  ssl.setArquivoCA(arquivo);
+  ssl.setPastaCA(pasta);
 }
 
 void AplicarArquivosTerminal(vvnNFe::TArquivosConfNFe& arq, const PastasTerminal& pastas) {
@@ -168,8 +187,9 @@ TNFCe::TNFCe() : vvnNFe::TVUVeNFe(nullptr) {
   geral.setSSLHttpLib(static_cast<dfe::TSSLHttpLib>(inteiro("CBNFCEHTTPLIB", dfe::httpOpenSSL)));
   geral.setSSLXmlSignLib(provedorAssinatura(inteiro("CBNFCEXMLSIGNLIB", dfe::xsXmlSec)));
 
-  // 5. Web services.
+  // 5. Web services, and the authorities their servers' certificates chain to.
   AplicarWebServicesTerminal(conf.WebServices());
+  AplicarAutoridadesTerminal(SSL());
   iAmbiente = inteiro("RGNFCETIPOAMB", 0);
 
   // 6. Files: documents by the year and month of their emission.
@@ -220,10 +240,87 @@ void AplicarPreparoNFCe(TNFCe& nfce) {
   if (const PreparoNFCe& p = preparoInstalado()) p(nfce);
 }
 
-bool ConsultarAutorizadaNFCe(TNFCe& nfce) {
+QStringList PendenciasConfiguracaoNFCe(int empresa) {
+  QStringList faltas;
+  QString pfx, senha, serieCertificado, idCSC, csc;
+  CarregarCertificadoNFCe(pfx, senha, serieCertificado, idCSC, csc, empresa);
+  senha.fill(QChar(0));
+  const bool temCsc = !csc.trimmed().isEmpty();
+  csc.fill(QChar(0));
+  if (pfx.trimmed().isEmpty() && serieCertificado.trimmed().isEmpty())
+    faltas << QStringLiteral("Certificado digital: escolha o arquivo do certificado A1 (.pfx) em \"Caminho\", ou o "
+                             "certificado A1/A3 em \"Selecionar Certificado\", e a sua senha (Configurações > Fiscal > "
+                             "Certificado).");
+  int idNumero = 0;
+  if (!txt::TryStrToInt(idCSC.trimmed(), idNumero) || idNumero <= 0)
+    faltas << QStringLiteral("Identificador do CSC: informe o \"IdToken/IdCSC\" recebido da SEFAZ do seu estado "
+                             "(Configurações > Fiscal > Geral).");
+  if (!temCsc)
+    faltas << QStringLiteral("CSC não configurado: informe o \"Token/CSC\" recebido da SEFAZ do seu estado "
+                             "(Configurações > Fiscal > Geral).");
+  if (texto("CBNFCEUF").trimmed().isEmpty())
+    faltas << QStringLiteral("Estado: escolha a UF em \"Selecione UF de Destino:\" (Configurações > Fiscal > "
+                             "WebService).");
+  bool temSerie = false;
+  if (LerNfceConfigTerminal()) {
+    auto q = NovaQuery(ConexaoPrincipal());
+    q->SQL.setText(QStringLiteral("SELECT SERIE_NFCE FROM TERMINAL WHERE NOME = :NOM"));
+    q->ParamByName(QStringLiteral("NOM")).setAsString(NomeTerminal());
+    q->Open();
+    temSerie = !q->IsEmpty() && !q->Fields(0).IsNull();
+  }
+  if (!temSerie) {
+    auto q = NovaQuery(ConexaoPrincipal());
+    q->SQL.setText(QStringLiteral("SELECT SERIE_NFCE FROM EMPRESAS WHERE EMP_001 = :EMP"));
+    q->ParamByName(QStringLiteral("EMP")).setAsInteger(empresa);
+    q->Open();
+    temSerie = !q->IsEmpty() && !q->Fields(0).IsNull();
+  }
+  if (!temSerie)
+    faltas << QStringLiteral("Série: informe a série da NFC-e em \"Série\" (Configurações > Fiscal > Dados NFCe).");
+  return faltas;
+}
+
+QString MensagemConfiguracaoNFCe(const QStringList& pendencias) {
+  QString m = QStringLiteral("A configuração da NFC-e está incompleta; a venda não pode emitir o documento fiscal "
+                             "até que se informe:");
+  for (const QString& p : pendencias) m += QStringLiteral("\r\n- ") + p;
+  return m;
+}
+
+bool AutorizadaNFCe(int cStat) { return cStat == 100 || cStat == 150; }
+bool DenegadaNFCe(int cStat) { return cStat == 110 || cStat == 301 || cStat == 302; }
+
+bool EnvioNaoChegouNFCe(int codigoInterno) {
+  switch (codigoInterno) {
+    // the transport of the certificate store (WinINet numbers)
+    case 12007:  // name not resolved
+    case 12029:  // cannot connect
+    case 12045:  // the server's root is not trusted
+    case 12157:  // TLS handshake
+    case 12175:  // the server's certificate
+    case 12186:  // no client certificate
+    // libcurl's (the OpenSSL transport)
+    case 5:   // proxy not resolved
+    case 6:   // host not resolved
+    case 7:   // cannot connect
+    case 35:  // TLS handshake
+    case 58:  // client certificate
+    case 60:  // the server's certificate
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool ConsultarAutorizadaNFCe(TNFCe& nfce, int* cStat) {
+  if (cStat) *cStat = 0;
   if (nfce.NotasFiscais().Count() == 0) return false;
   nfce.Consultar();
-  return nfce.NotasFiscais().Count() > 0 && nfce.NotasFiscais().Items(0).Confirmada();
+  if (nfce.NotasFiscais().Count() == 0) return false;
+  const int situacao = nfce.NotasFiscais().Items(0).cStat();
+  if (cStat) *cStat = situacao;
+  return AutorizadaNFCe(situacao);
 }
 
 QString ArquivarEventoNoMes(const vvnNFe::TRetInfEvento& registro, const QString& pasta) {

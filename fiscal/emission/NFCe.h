@@ -17,7 +17,9 @@
 // its DANFE. Passwords and the CSC are read through the secret module and are
 // never written to a log or a message.
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <stdexcept>
 
 #include "fiscal/nfe/EventoNFe.h"
 #include "fiscal/nfe/VUVeNFe.h"
@@ -73,15 +75,47 @@ using PreparoNFCe = std::function<void(TNFCe&)>;
 PreparoNFCe DefinirPreparoNFCe(PreparoNFCe preparo);
 void AplicarPreparoNFCe(TNFCe& nfce);
 
+// What the NFC-e set-up of the issuing company and this terminal lacks before
+// a sale: the certificate (an A1 file or the serial number of an A1 or A3
+// certificate), the CSC identifier and the CSC, the state of the web
+// services, the series. One Portuguese line per missing piece, naming where
+// the settings screen takes it; empty when the set-up is complete.
+QStringList PendenciasConfiguracaoNFCe(int empresa);
+// The lines as one message ("A configuração da NFC-e está incompleta: ...").
+QString MensagemConfiguracaoNFCe(const QStringList& pendencias);
+// Raised by the NFC-e of a sale when the set-up is incomplete: no number is
+// taken, nothing is signed, and contingency would not help either.
+class ExcecaoConfiguracaoNFCe : public std::runtime_error {
+ public:
+  explicit ExcecaoConfiguracaoNFCe(const QString& mensagem) : std::runtime_error(mensagem.toStdString()) {}
+};
+
 // Queries the protocol of the component's first document: true when the
-// authority holds it authorised (the document then carries its protocol).
-// Its failures raise.
-bool ConsultarAutorizadaNFCe(TNFCe& nfce);
+// authority holds it authorised (100, or 150 out of time; the document then
+// carries its protocol). A denied document (110, 301, 302) is no
+// authorisation. `cStat`, when given, receives the document's status as
+// answered (0 when the authority does not know the key). Its failures raise.
+bool ConsultarAutorizadaNFCe(TNFCe& nfce, int* cStat = nullptr);
+// The document's status is an authorisation (100, 150), or a denial of use
+// (110, 301, 302: the number is used, the document is worth nothing).
+bool AutorizadaNFCe(int cStat);
+bool DenegadaNFCe(int cStat);
+// Whether a send that failed with that transport code never reached the
+// authority (no connection, name unknown, TLS refused before the request):
+// its document cannot be at the authority.
+bool EnvioNaoChegouNFCe(int codigoInterno);
 // The web-service settings the NFC-e and the outgoing NF-e share (state,
 // environment of RGNFCETIPOAMB, viewing and saving, the three timing texts,
 // the proxy with its password through the secret module). Raises
 // std::invalid_argument for a timing text that is no whole number.
 void AplicarWebServicesTerminal(dfe::TWebServicesConf& ws);
+
+// The authorities the fiscal web services trust besides the system's: the
+// file and the folder of the settings (EDNFCEARQUIVOCA, EDNFCEPASTACA: the
+// ICP-Brasil chain, any certificate files, PEM or DER), and, when no folder
+// is set, the folder ICP-Brasil of the program folder where it exists.
+// Relative paths are read from the program folder.
+void AplicarAutoridadesTerminal(dfe::TDFeSSL& ssl);
 
 // The work folders the file settings point at.
 struct PastasTerminal {

@@ -1,8 +1,11 @@
 #include "fiscal/emission/NFCeAposEmissao.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -21,6 +24,7 @@
 #include "platform/db/Query.h"
 #include "platform/text/CheckDigits.h"
 #include "platform/text/Format.h"
+#include "shell/DailyLog.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
@@ -121,6 +125,13 @@ int ItemDaRecusaNFCe(const QString& texto) {
 
 // ---------------------------------------------------------------- the resend
 
+bool RecusaDeTotaisNFCe(int cStat) {
+  // Totals against the items (BC, ICMS, discount, products, PIS, COFINS,
+  // other charges) and the payments against the total or the change.
+  static constexpr int kCodigos[] = {531, 532, 533, 534, 537, 564, 602, 603, 604, 767, 865, 866, 869};
+  return std::find(std::begin(kCodigos), std::end(kCodigos), cStat) != std::end(kCodigos);
+}
+
 TransmitirContingenciaNFCe::TransmitirContingenciaNFCe() : FVUVeNFe(novoNFCe()) {}
 
 bool TransmitirContingenciaNFCe::transmitir(const QString& path_xml, int& codigoRetorno, QString& Mensagem,
@@ -128,8 +139,9 @@ bool TransmitirContingenciaNFCe::transmitir(const QString& path_xml, int& codigo
   Mensagem.clear();
   tentativas_ = 0;
   carregado_ = false;
-  // A correction asks for another attempt on the corrected document; the
-  // loop keeps the order of a retry made inside the previous failure.
+  FCorrigido = FRedatado = false;
+  correcoes_.clear();
+  // A correction asks for another attempt on the corrected document.
   Desfecho d = tentativa(path_xml, codigoRetorno, Mensagem, pDescontoVenda);
   while (d == Desfecho::Corrigido) {
     carregado_ = true;
@@ -144,6 +156,18 @@ bool TransmitirContingenciaNFCe::transmitir(const QString& path_xml, int& codigo
                QStringLiteral("\r\n") + QStringLiteral("Protocolo: ") + FProtocolo;
     codigoRetorno = prot.cStat;
   }
+  if (sucesso && FCorrigido) {
+    // The consumer's receipt carries the QR code of the document signed
+    // offline; the authorised one differs from it.
+    QString linha = QStringLiteral("NFC-e %1: o documento de contingência foi corrigido no reenvio (%2) e assinado de "
+                                   "novo; o QR Code impresso no cupom do consumidor foi substituído pelo do documento "
+                                   "autorizado (chave %3).")
+                        .arg(FNumeroCupom)
+                        .arg(correcoes_.join(QStringLiteral(", ")), FChaveAcesso);
+    if (FChaveAcesso != FChaveCarregada)
+      linha += QStringLiteral(" A chave impressa (%1) deixou de valer.").arg(FChaveCarregada);
+    GravarLogDiario(linha, 0);
+  }
   FVUVeNFe->NotasFiscais().Clear();
   return sucesso;
 }
@@ -155,6 +179,7 @@ bool TransmitirContingenciaNFCe::adotarAutorizado() {
   FChaveAcesso = nota.NumID();
   FProtocolo = nota.NFe().procNFe.nProt;
   FXMLAutorizado = nota.XMLOriginal();
+  FEmissao = QDateTime(nota.NFe().Ide.dEmi.Data(), nota.NFe().Ide.dEmi.Hora());
   return true;
 }
 
@@ -166,6 +191,9 @@ TransmitirContingenciaNFCe::Desfecho TransmitirContingenciaNFCe::tentativa(const
   TNFCe& nfce = *FVUVeNFe;
   if (!carregado_) nfce.NotasFiscais().Clear();
   nfce.AplicarPerfilAutorizacao();
+  // A document signed again keeps the offset it was issued with.
+  nfce.Configuracoes().WebServices().TimeZoneConf().setModoDeteccao(dfe::tzManual);
+  nfce.Configuracoes().WebServices().TimeZoneConf().setTimeZoneStr(QStringLiteral("-03:00"));
   AplicarPreparoNFCe(nfce);
   nfce.WebServices().Enviar().Clear();  // no status of an earlier attempt decides this one
   if (path_xml.isEmpty() || !QFile::exists(path_xml)) {
@@ -176,26 +204,20 @@ TransmitirContingenciaNFCe::Desfecho TransmitirContingenciaNFCe::tentativa(const
   try {
     if (!carregado_) nfce.NotasFiscais().LoadFromFile(path_xml);
     if (nfce.NotasFiscais().Count() == 0) throw std::runtime_error("Nenhuma NFCe carregada");
-    if (FChaveCarregada.isEmpty()) FChaveCarregada = nfce.NotasFiscais().Items(0).NumID();
     vvnNFe::NotaFiscal& nota = nfce.NotasFiscais().Items(0);
     vvnNFe::TNFe& doc = nota.NFe();
-    if (doc.Emit.EnderEmit.UF == QLatin1String("BA")) {
-      QString cpf = frmmenu().LerString(QStringLiteral("CONTADOR_CPF"), QString());
-      if (cpf == QLatin1String("00000000000000")) cpf = doc.Emit.CNPJCPF;
-      doc.autXML.New().CNPJCPF = cpf;
-    }
-    BalancearNFCeReenvio(nfce, dfe::Currency::DeDouble(pDescontoVenda), ConexaoPrincipal());
-    doc.Ide.dEmi = dfe::DataHora::DeQDateTime(app::agora());
-    {
+    if (FChaveCarregada.isEmpty()) FChaveCarregada = nota.NumID();
+    if (FCorrigido) {
       // The document as it stands before this attempt's signature.
       QFile f(pastaPrograma() + QStringLiteral("NFCE_CONTINGENCIA.XML"));
       if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(nota.XMLOriginal().toUtf8());
+      f.close();
+      nota.Assinar();
     }
-    nota.GerarXML();
     FChaveTentada = nota.NumID();
-    nota.Assinar();
-    nota.Validar();
-    nfce.Enviar(doc.Ide.nNF, false, true, false);
+    FEmissao = QDateTime(doc.Ide.dEmi.Data(), doc.Ide.dEmi.Hora());
+    nfce.EnviarAssinadas(QString::number(doc.Ide.nNF), true, false);
+    if (!nota.Confirmada()) throw std::runtime_error(nota.Msg().isEmpty() ? "NFC-e não autorizada" : nota.Msg().toStdString());
     FNumeroCupom = doc.Ide.nNF;
     FChaveAcesso = nota.NumID();
     FProtocolo = doc.procNFe.nProt;
@@ -207,13 +229,12 @@ TransmitirContingenciaNFCe::Desfecho TransmitirContingenciaNFCe::tentativa(const
     codigoRetorno = -1;
     if (nfce.NotasFiscais().Count() == 0) return Desfecho::Falhou;
     vvnNFe::NotaFiscal& nota = nfce.NotasFiscais().Items(0);
-    vvnNFe::TNFe& doc = nota.NFe();
-    doc.Ide.serie = SerieNFCeTerminal();
     // A synchronous refusal is not joined to the document: its status is the send's.
-    const int cStat = doc.procNFe.cStat > 0 ? doc.procNFe.cStat : nfce.WebServices().Enviar().cStat();
-    // An answer lost on an earlier run left the document authorised: the
-    // authority refuses it as a duplicate from then on.
-    if (cStat == 204 || cStat == 539) {
+    const int cStat = nota.NFe().procNFe.cStat > 0 ? nota.NFe().procNFe.cStat : nfce.WebServices().Enviar().cStat();
+    // An answer lost on this or an earlier run may have left the document
+    // authorised: the authority then refuses it as a duplicate, or says
+    // nothing. Its protocol decides.
+    if (cStat == 204 || cStat == 539 || cStat <= 0) {
       try {
         if (adotarAutorizado()) return Desfecho::Autorizado;
       } catch (const std::exception& c) {
@@ -226,28 +247,44 @@ TransmitirContingenciaNFCe::Desfecho TransmitirContingenciaNFCe::tentativa(const
                                 erro);
       return Desfecho::Falhou;
     }
-    const QString maiusculo = erro.toUpper();
-    const int nItem = ItemDaRecusaNFCe(erro);
-    auto atualizarItem = [&]() {
-      if (nItem < 0) return Desfecho::Falhou;
-      NFCeAtualizarItem(doc, nItem, ConexaoPrincipal());
-      return Desfecho::Corrigido;
-    };
+    return corrigir(cStat, erro, pDescontoVenda, Mensagem);
+  }
+}
+
+TransmitirContingenciaNFCe::Desfecho TransmitirContingenciaNFCe::corrigir(int cStat, const QString& erro,
+                                                                         double pDescontoVenda, QString& Mensagem) {
+  vvnNFe::TNFe& doc = FVUVeNFe->NotasFiscais().Items(0).NFe();
+  const QString maiusculo = erro.toUpper();
+  const int nItem = ItemDaRecusaNFCe(erro);
+  auto corrigido = [this](const QString& motivo) {
+    FCorrigido = true;
+    correcoes_ << motivo;
+    return Desfecho::Corrigido;
+  };
+  auto atualizarItem = [&]() {
+    if (nItem < 0) return Desfecho::Falhou;
+    NFCeAtualizarItem(doc, nItem, ConexaoPrincipal(), id_empresa);
+    return corrigido(QStringLiteral("item %1 relido do cadastro").arg(nItem));
+  };
+  try {
     if (contem(maiusculo, "CFOP INVALIDO")) return atualizarItem();
     if (cStat == 386) {
       for (auto& det : doc.Det) det.Prod.CFOP = QStringLiteral("5102");
-      return Desfecho::Corrigido;
+      return corrigido(QStringLiteral("CFOP 5102"));
     }
     if (cStat == 704) {
+      // The one correction that dates the document anew: the key follows the
+      // new month when it changes.
       const dfe::DataHora agora = dfe::DataHora::DeQDateTime(app::agora());
       doc.Ide.dEmi = agora;
       doc.Ide.dSaiEnt = agora;
-      return Desfecho::Corrigido;
+      FRedatado = true;
+      return corrigido(QStringLiteral("data de emissão atualizada"));
     }
     if (cStat == 441) {
       for (auto& p : doc.pag)
         if (p.tPag == vvnNFe::fpOutro) p.xPag = QStringLiteral("Outros");
-      return Desfecho::Corrigido;
+      return corrigido(QStringLiteral("descrição do pagamento"));
     }
     if (cStat == 610) {
       vvnNFe::TICMSTot& tot = doc.Total.ICMSTot;
@@ -261,22 +298,27 @@ TransmitirContingenciaNFCe::Desfecho TransmitirContingenciaNFCe::tentativa(const
       tot.vOutro = vOutro;
       tot.vDesc = vDesc;
       tot.vNF = vProd - vDesc + vOutro;
-      doc.pag.Clear();
-      vvnNFe::TpagCollectionItem& p = doc.pag.New();
-      p.tPag = vvnNFe::fpDinheiro;
-      p.vPag = tot.vNF;
-      return Desfecho::Corrigido;
+      NFCeAjustarPagamentosAoTotal(doc);
+      return corrigido(QStringLiteral("totais refeitos pelos itens"));
+    }
+    if (RecusaDeTotaisNFCe(cStat)) {
+      BalancearNFCeReenvio(doc, dfe::Currency::DeDouble(pDescontoVenda), ConexaoPrincipal(), id_empresa);
+      return corrigido(QStringLiteral("totais e pagamentos conferidos"));
     }
     if (contem(maiusculo, "CFOP NAO PERMITIDO")) return atualizarItem();
     if (contem(maiusculo, "PARA O CSOSN INFORMADO")) return atualizarItem();
-    return Desfecho::Falhou;
+  } catch (const std::exception& c) {
+    // A correction that cannot be made (payments short of the total) ends the run.
+    Mensagem = erro + QStringLiteral("\r\n") + QString::fromUtf8(c.what());
   }
+  return Desfecho::Falhou;
 }
 
 bool GerarNFCe::TransmitirContingencia(int id_venda, int id_empresa) {
   id_venda_ = id_venda;
   id_empresa_ = id_empresa;
   TransmitirContingenciaNFCe envio;
+  envio.id_empresa = id_empresa_;
   abrirSituacaoFiscal(id_venda_, id_empresa_);
   const QString path_xml = gravarXMLArmazenado(id_venda_);
   const double desconto = BuscarDescontoTotalVenda(ConexaoPrincipal(), id_venda_);
@@ -309,6 +351,10 @@ bool GerarNFCe::TransmitirContingencia(int id_venda, int id_empresa) {
                        "where ven_001 = :VDA and emp_001 = :EMP"),
         {envio.FNumeroCupom, envio.FChaveAcesso, envio.FProtocolo,
          envio.FXMLAutorizado.isEmpty() ? QVariant() : QVariant(envio.FXMLAutorizado.toUtf8()), id_venda_, id_empresa_});
+    // A document dated anew on the authority's refusal carries its new date.
+    if (envio.FRedatado)
+      ExecutarSQLParametros(c, QStringLiteral("update venda set VEN_037 = :DH where ven_001 = :VDA and emp_001 = :EMP"),
+                            {envio.FEmissao, id_venda_, id_empresa_});
     tx.commit();
   }
   apagar(path_xml);
@@ -365,24 +411,62 @@ bool CancelarNFCe::transmitir(const QString& path_xml, const QString& justificat
   return codigoRetorno == 135;
 }
 
+namespace {
+
+// The cancellation of that key the authority registered on an earlier
+// attempt, as filed in the cancellation folder (procEventoNFe with its
+// answer 135 or 155); false when there is none.
+bool CancelamentoArquivado(const QString& pasta, const QString& chave, QString& arquivo, QString& protocolo) {
+  if (chave.isEmpty()) return false;
+  QDirIterator it(pasta, {QStringLiteral("110111") + chave + QStringLiteral("*-procEventoNFe.xml")}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  static const QRegularExpression retorno(QStringLiteral("<retEvento[^>]*>.*?<cStat>(\\d+)</cStat>.*?<nProt>(\\d+)</nProt>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+  while (it.hasNext()) {
+    const QString caminho = it.next();
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    const QRegularExpressionMatch m = retorno.match(QString::fromUtf8(f.readAll()));
+    if (!m.hasMatch() || (m.captured(1) != QLatin1String("135") && m.captured(1) != QLatin1String("155"))) continue;
+    arquivo = caminho;
+    protocolo = m.captured(2);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool GerarNFCe::Cancelar(int pk_venda, int id_empresa, const QString& justificativa, const QString& pChaveAcesso) {
   id_venda_ = pk_venda;
   id_empresa_ = id_empresa;
   CancelarNFCe canc;
   auto q = abrirSituacaoFiscal(id_venda_, id_empresa_);
-  QString caminho = gravarXMLArmazenado(id_venda_);
-  const bool copiaDeTrabalho = !caminho.isEmpty();
-  if (!copiaDeTrabalho && !q->Eof()) {
-    // The component's archive of authorised documents, by emission month.
-    QString base = canc.FVUVeNFe->Configuracoes().Arquivos().PathNFe;
-    if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
-    caminho = base + q->FieldByName(QStringLiteral("DataHoraEmissao")).AsDateTime().toString(QStringLiteral("yyyyMM")) +
-              QLatin1Char('/') + txt::ApenasDigitos(q->FieldByName(QStringLiteral("ChaveAut")).AsString()) +
-              QStringLiteral("-nfe.xml");
-  }
+  const QString chave = txt::ApenasDigitos(pChaveAcesso);
+  QString caminho, protocolo;
+  bool copiaDeTrabalho = false;
+  bool ok = false;
   mensagem.clear();
-  QString protocolo;
-  const bool ok = canc.transmitir(caminho, justificativa, pChaveAcesso, codigoRet, mensagem, protocolo);
+  // A cancellation the authority registered before, whose write to the sale
+  // failed then, is written now from its filed answer: nothing is sent again.
+  if (CancelamentoArquivado(canc.FVUVeNFe->path_cancelamento, chave, canc.FCaminhoXMLCanc, protocolo)) {
+    codigoRet = 135;
+    mensagem = QStringLiteral("Cancelamento já registrado pela SEFAZ (protocolo %1).").arg(protocolo);
+    ok = true;
+  } else {
+    caminho = gravarXMLArmazenado(id_venda_);
+    copiaDeTrabalho = !caminho.isEmpty();
+    if (!copiaDeTrabalho && !q->Eof()) {
+      // The component's archive of authorised documents, by emission month.
+      QString base = canc.FVUVeNFe->Configuracoes().Arquivos().PathNFe;
+      if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
+      caminho = base +
+                q->FieldByName(QStringLiteral("DataHoraEmissao")).AsDateTime().toString(QStringLiteral("yyyyMM")) +
+                QLatin1Char('/') + txt::ApenasDigitos(q->FieldByName(QStringLiteral("ChaveAut")).AsString()) +
+                QStringLiteral("-nfe.xml");
+    }
+    ok = canc.transmitir(caminho, justificativa, pChaveAcesso, codigoRet, mensagem, protocolo);
+  }
   if (ok) {
     QVariant xml;
     QFile f(canc.FCaminhoXMLCanc);
@@ -396,7 +480,20 @@ bool GerarNFCe::Cancelar(int pk_venda, int id_empresa, const QString& justificat
                             {QString(), protocolo, xml, id_venda_, id_empresa_});
       tx.commit();
     } catch (const std::exception& e) {
-      mensagem = QStringLiteral("AtualizarSituacaoCFe erro => ") + QString::fromUtf8(e.what());
+      // Registered at the authority but not in the sale: a failure, so the
+      // sale is not taken for cancelled; the next attempt writes the filed answer.
+      GravarLogDiario(QStringLiteral("NFC-e %1: cancelamento registrado pela SEFAZ (protocolo %2) e não gravado na "
+                                     "venda %3: %4")
+                          .arg(chave, protocolo)
+                          .arg(id_venda_)
+                          .arg(QString::fromUtf8(e.what())),
+                      1);
+      codigoRet = -1;
+      mensagem = QStringLiteral("AtualizarSituacaoCFe erro => ") + QString::fromUtf8(e.what()) +
+                 QStringLiteral("\r\nO cancelamento foi registrado pela SEFAZ (protocolo %1), mas não foi gravado na "
+                                "venda. Cancele a venda de novo: o registro guardado será gravado sem novo envio.")
+                     .arg(protocolo);
+      ok = false;
     }
   }
   // Only the working copy goes; the archived authorised document stays.

@@ -8,7 +8,9 @@
 // The resend puts the issuing profile over the settings before every attempt;
 // the others keep the settings. After either, the preparation of
 // DefinirPreparoNFCe (NFCe.h) runs on the component.
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -22,26 +24,41 @@ class TransmitirContingenciaNFCe {
   // The attempts of one resend: the first and the retries after a correction.
   static constexpr int kMaximoTentativas = 5;
 
-  // Loads path_xml, balances, signs and sends it; a known refusal is
-  // corrected and sent again. True when authorised (FNumeroCupom,
+  // Loads path_xml and sends it as it was signed offline: the document the
+  // consumer holds (key, dhEmi, QR code) goes out unchanged. Only a refusal
+  // that needs a corrected document (its totals and payments, a CFOP, CSOSN
+  // or payment description, an emission date the authority no longer takes)
+  // changes it: the correction keeps the number and, but for a new date,
+  // the key and dhEmi; it is signed again and the day's log says the printed
+  // QR code was superseded. True when authorised (FNumeroCupom,
   // FChaveAcesso, FProtocolo and FXMLAutorizado, the nfeProc, filled).
   bool transmitir(const QString& path_xml, int& codigoRetorno, QString& Mensagem, double pDescontoVenda);
 
+  int id_empresa = 1;  // the sale's company: the corrections read its products
   int FNumeroCupom = 0;
   QString FChaveAcesso;
   QString FProtocolo;
   QString FXMLAutorizado;
   QString FChaveCarregada;  // the key of the document as loaded
-  QString FChaveTentada;    // the key of the last document signed
+  QString FChaveTentada;    // the key of the last document sent
+  bool FCorrigido = false;  // the document sent is a corrected one, signed again
+  bool FRedatado = false;   // ... with a new emission date
+  QDateTime FEmissao;       // dhEmi of the document sent last
   std::unique_ptr<TNFCe> FVUVeNFe;
 
  private:
   enum class Desfecho { Autorizado, Falhou, Corrigido };
   Desfecho tentativa(const QString& path_xml, int& codigoRetorno, QString& Mensagem, double pDescontoVenda);
+  Desfecho corrigir(int cStat, const QString& erro, double pDescontoVenda, QString& Mensagem);
   bool adotarAutorizado();
   int tentativas_ = 0;
   bool carregado_ = false;
+  QStringList correcoes_;
 };
+
+// The refusals of a document's totals or payments, which the resend answers
+// with the resend's balancing.
+bool RecusaDeTotaisNFCe(int cStat);
 
 // The item number of a CFOP refusal ("... [nItem:3]"), -1 when the text names none.
 int ItemDaRecusaNFCe(const QString& texto);

@@ -140,6 +140,7 @@ void TNFeSaida::AplicarConfiguracao() {
   // Web services: the NFC-e's keys, TLS 1.2 and a fixed one-minute time-out.
   dfe::TWebServicesConf& ws = conf.WebServices();
   AplicarWebServicesTerminal(ws);
+  AplicarAutoridadesTerminal(FNFe->SSL());
   FNFe->SSL().setSSLType(dfe::LT_TLSv1_2);
   ws.setSSLType(dfe::LT_TLSv1_2);
   ws.setTimeOut(60000);

@@ -213,6 +213,10 @@ const QString& NotaFiscal::XMLAssinado() {
 
 void NotaFiscal::Assinar() {
   dfe::TDFeSSL& ssl = FVUVeNFe.SSL();
+  // An NFC-e without its security code would carry a QR code the authority
+  // refuses: it is not signed at all.
+  if (FNFe->Ide.modelo == 65 && FConfiguracoes.Geral().CSC().trimmed().isEmpty())
+    throw EVUVeNFeException(TVUVeNFe::kErroSemCSC);
   if (!ssl.AntesDeAssinar) ssl.ValidarCNPJCertificado(FNFe->Emit.CNPJCPF);
 
   const QString gerado = GerarXML();
@@ -237,10 +241,6 @@ void NotaFiscal::Assinar() {
     if (TrechoInfNFe(FXMLOriginal) != TrechoInfNFe(gerado))
       throw EVUVeNFeException(QStringLiteral("O grupo infNFe gerado com o QR Code difere do assinado: a NFC-e ") +
                               QString::number(n.Ide.nNF) + QStringLiteral(" não foi assinada."));
-    if (FConfiguracoes.Geral().CSC().isEmpty()) {
-      if (!FAlertas.isEmpty()) FAlertas += QLatin1Char('\n');
-      FAlertas += TVUVeNFe::kAlertaSemCSC;
-    }
   }
 
   TArquivosConfNFe& arquivos = FConfiguracoes.Arquivos();

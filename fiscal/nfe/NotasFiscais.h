@@ -141,6 +141,8 @@ class NotaFiscal {
   void setXMLOriginal(const QString& AValue);
   // Signs first when there is no signed text yet.
   const QString& XMLAssinado();
+  // Whether the document holds a signed text (signed here or loaded signed).
+  bool Assinada() const { return !FXMLAssinado.isEmpty(); }
   void setXMLAssinado(const QString& v) { FXMLAssinado = v; }
 
   bool Confirmada() const;

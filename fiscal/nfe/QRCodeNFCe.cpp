@@ -5,6 +5,7 @@
 #include "fiscal/dfe/Conversao.h"
 #include "fiscal/dfe/FusoHorario.h"
 #include "fiscal/dfe/TextoXML.h"
+#include "fiscal/nfe/ExcecoesNFe.h"
 #include "fiscal/nfe/NFe.h"
 #include "fiscal/nfe/VUVeNFe.h"
 #include "platform/text/CheckDigits.h"
@@ -12,9 +13,9 @@
 
 namespace vvnNFe {
 
-const QString TVUVeNFe::kAlertaSemCSC = QStringLiteral(
-    "Alerta: CSC não configurado. O QR Code da NFC-e foi calculado com um código substituto e não será aceito "
-    "pela SEFAZ; informe o CSC e o seu identificador nas configurações.");
+const QString TVUVeNFe::kErroSemCSC = QStringLiteral(
+    "CSC não configurado: informe o Token/CSC e o IdToken/IdCSC recebidos da SEFAZ do seu estado nas configurações "
+    "(Fiscal > Geral).");
 
 namespace {
 
@@ -37,12 +38,6 @@ qint64 CentavosPar(dfe::Currency v) {
   const qint64 passo = bruto < 0 ? -1 : 1;
   if (abs > 50 || (abs == 50 && (q % 2) != 0)) q += passo;
   return q;
-}
-
-// The stand-in of a missing CSC: the issuer's CNPJ root from the key, a fixed
-// pair, the key's year and part of the identifier; at most 16 characters.
-QString CSCSubstituto(const QString& chave, const QString& identificador) {
-  return chave.mid(6, 8) + QStringLiteral("65") + chave.mid(2, 2) + identificador.mid(2, 4);
 }
 
 }  // namespace
@@ -86,12 +81,8 @@ QString TVUVeNFe::GetURLQRCode(int CUF, dfe::TvvnTipoAmbiente TipoAmbiente, cons
   const int id = numero ? idNumero : 0;
   const QString identificador = versaoQR == veqr200 ? QString::number(id) : dfe::PreencherComZeros(id, 6);
 
-  QString codigo = geral.CSC();
-  if (codigo.isEmpty()) {
-    codigo = CSCSubstituto(chave, identificador);
-    bool tratado = false;
-    FazerLog(kAlertaSemCSC, tratado);
-  }
+  const QString codigo = geral.CSC();
+  if (codigo.trimmed().isEmpty()) throw EVUVeNFeException(kErroSemCSC);
 
   const QString ambiente = dfe::TipoAmbienteToStr(TipoAmbiente);
   QString entrada;

@@ -73,6 +73,10 @@ class TVUVeNFe : public dfe::TVUVeDFe {
   bool Enviar(std::int64_t ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false) {
     return Enviar(QString::number(ALote), Imprimir, Sincrono, Zipado);
   }
+  // Sends the documents as they were signed (a document loaded from its
+  // signed XML goes out byte for byte, its signature and QR code kept):
+  // validated, never signed again; printing is the caller's.
+  bool EnviarAssinadas(const QString& ALote, bool Sincrono = false, bool Zipado = false);
   // Brings the documents up to date from the authority: with a key, the set
   // is emptied and that key is asked for; else every loaded document's key.
   bool Consultar(const QString& AChave = QString(), bool AExtrairEventos = false);
@@ -173,8 +177,8 @@ class TVUVeNFe : public dfe::TVUVeDFe {
   // The NFC-e QR-code text: the state's "URL-QRCode" address of the table
   // (for the QR-code version the layout Versao takes), the entry, the CSC
   // identifier and the SHA-1 hash over the entry, identifier and CSC. Without
-  // a CSC a substitute made from the key is hashed (never stored) and the
-  // alert kAlertaSemCSC goes to the log handler.
+  // a CSC it raises EVUVeNFeException kErroSemCSC: a code of our own would
+  // make a QR code the authority refuses.
   QString GetURLQRCode(int CUF, dfe::TvvnTipoAmbiente TipoAmbiente, const QString& AChaveNFe,
                        const QString& Destinatario, const dfe::DataHora& DataHoraEmissao,
                        dfe::Currency ValorTotalNF, dfe::Currency ValorTotalICMS, const QString& DigestValue,
@@ -183,7 +187,7 @@ class TVUVeNFe : public dfe::TVUVeDFe {
   QString GetURLConsultaNFCe(int CUF, dfe::TvvnTipoAmbiente TipoAmbiente, double Versao);
   // The 36 digits printed on an NF-e issued in paper contingency.
   static QString GerarChaveContingencia(const TNFe& FNFe);
-  static const QString kAlertaSemCSC;
+  static const QString kErroSemCSC;
 
   // ---- answer codes
   static bool CstatConfirmada(int AValue);
@@ -198,6 +202,8 @@ class TVUVeNFe : public dfe::TVUVeDFe {
 
  private:
   TImpressaoDANFe& DANFEObrigatorio();
+  // The send services cleared and the batch's size checked (1 to 50 documents).
+  void PrepararLote();
   QString LerURLNFCe(int CUF, dfe::TvvnTipoAmbiente TipoAmbiente, const QString& Chave, double Versao,
                      TvvnVersaoQrCode& VersaoQR);
   QPointer<TImpressaoDANFe> FDANFE;

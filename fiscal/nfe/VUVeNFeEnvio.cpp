@@ -6,7 +6,7 @@
 
 namespace vvnNFe {
 
-bool TVUVeNFe::Enviar(const QString& ALote, bool Imprimir, bool Sincrono, bool Zipado) {
+void TVUVeNFe::PrepararLote() {
   WebServices().Enviar().Clear();
   WebServices().Retorno().Clear();
   const int n = NotasFiscais().Count();
@@ -14,6 +14,10 @@ bool TVUVeNFe::Enviar(const QString& ALote, bool Imprimir, bool Sincrono, bool Z
   if (n > 50)
     GerarException(QStringLiteral("ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: ") +
                    QString::number(n));
+}
+
+bool TVUVeNFe::Enviar(const QString& ALote, bool Imprimir, bool Sincrono, bool Zipado) {
+  PrepararLote();
   NotasFiscais().Assinar();
   NotasFiscais().Validar();
   const bool resultado = WebServices().Envia(ALote, Sincrono, Zipado);
@@ -21,6 +25,16 @@ bool TVUVeNFe::Enviar(const QString& ALote, bool Imprimir, bool Sincrono, bool Z
     for (int i = 0; i < NotasFiscais().Count(); ++i)
       if (NotasFiscais().Items(i).Confirmada()) NotasFiscais().Items(i).Imprimir();
   return resultado;
+}
+
+bool TVUVeNFe::EnviarAssinadas(const QString& ALote, bool Sincrono, bool Zipado) {
+  PrepararLote();
+  for (int i = 0; i < NotasFiscais().Count(); ++i) {
+    NotaFiscal& nota = NotasFiscais().Items(i);
+    if (!nota.Assinada()) GerarException(QStringLiteral("ERRO: NF-e sem assinatura: ") + nota.NumID());
+  }
+  NotasFiscais().Validar();
+  return WebServices().Envia(ALote, Sincrono, Zipado);
 }
 
 bool TVUVeNFe::Consultar(const QString& AChave, bool AExtrairEventos) {

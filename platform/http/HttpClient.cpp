@@ -1,9 +1,16 @@
 #include "platform/http/HttpClient.h"
 
 #include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 #include <memory>
 #include <mutex>
@@ -81,9 +88,50 @@ struct ProgressSink {
   Cancelamento* cancelamento;
 };
 
+// The certificates of one file (PEM, one or more, or DER) into the store.
+void acrescentarArquivo(X509_STORE* store, const QString& caminho) {
+  QFile f(caminho);
+  if (!f.open(QIODevice::ReadOnly)) return;
+  const QByteArray bytes = f.read(4 * 1024 * 1024);
+  if (bytes.contains("-----BEGIN")) {
+    BIO* bio = BIO_new_mem_buf(bytes.constData(), static_cast<int>(bytes.size()));
+    if (!bio) return;
+    while (X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
+      X509_STORE_add_cert(store, cert);  // a certificate already there is no failure
+      X509_free(cert);
+    }
+    BIO_free(bio);
+  } else {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    if (X509* cert = d2i_X509(nullptr, &p, static_cast<long>(bytes.size()))) {
+      X509_STORE_add_cert(store, cert);
+      X509_free(cert);
+    }
+  }
+}
+
+void acrescentarAutoridades(ssl_ctx_st* ctx, const QStringList& extras) {
+  X509_STORE* store = SSL_CTX_get_cert_store(ctx);
+  if (!store) return;
+  for (const QString& caminho : extras) {
+    if (caminho.trimmed().isEmpty()) continue;
+    const QFileInfo info(caminho);
+    if (info.isDir()) {
+      for (const QFileInfo& arquivo : QDir(caminho).entryInfoList(QDir::Files, QDir::Name))
+        acrescentarArquivo(store, arquivo.absoluteFilePath());
+    } else if (info.isFile()) {
+      acrescentarArquivo(store, caminho);
+    }
+  }
+  ERR_clear_error();  // duplicates and files without certificates leave their errors behind
+}
+
 CURLcode setUpTls(CURL*, void* sslCtx, void* user) {
-  const auto* configurar = static_cast<const std::function<bool(ssl_ctx_st*)>*>(user);
-  return (*configurar)(static_cast<ssl_ctx_st*>(sslCtx)) ? CURLE_OK : CURLE_SSL_CERTPROBLEM;
+  const auto* request = static_cast<const Request*>(user);
+  auto* ctx = static_cast<ssl_ctx_st*>(sslCtx);
+  acrescentarAutoridades(ctx, request->autoridadesExtras);
+  if (request->clientTls && !request->clientTls(ctx)) return CURLE_SSL_CERTPROBLEM;
+  return CURLE_OK;
 }
 
 }  // namespace
@@ -178,9 +226,11 @@ Response send(const Request& request) {
     curl_easy_setopt(c, CURLOPT_SSLCERTTYPE, "P12");
     curl_easy_setopt(c, CURLOPT_KEYPASSWD, request.clientPfxPassword.constData());
   }
-  if (request.clientTls) {
+  if (request.clientTls || !request.autoridadesExtras.isEmpty()) {
     curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, setUpTls);
-    curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, const_cast<void*>(static_cast<const void*>(&request.clientTls)));
+    curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, const_cast<void*>(static_cast<const void*>(&request)));
+    // The store gets this request's authorities: it is never shared with another.
+    if (!request.autoridadesExtras.isEmpty()) curl_easy_setopt(c, CURLOPT_CA_CACHE_TIMEOUT, 0L);
   }
   if (!certFile.isEmpty()) curl_easy_setopt(c, CURLOPT_SSLCERT, certFile.constData());
   if (!keyFile.isEmpty()) curl_easy_setopt(c, CURLOPT_SSLKEY, keyFile.constData());

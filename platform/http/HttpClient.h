@@ -19,6 +19,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -60,6 +61,12 @@ struct Request {
   QString clientKeyFile;
   // Extra certificate authorities: a folder of hashed PEM files (c_rehash).
   QString caPath;
+  // Further authorities added to the store libcurl filled with the system's
+  // (whatever caFile and caPath say): files of one or more certificates, PEM
+  // or DER, or folders of such files under any names (an authority's
+  // published chain unpacked as it comes). A file that holds no certificate
+  // adds nothing.
+  QStringList autoridadesExtras;
   // Client certificate for mutual TLS from PKCS#12 bytes and their password.
   QByteArray clientPfx;
   QByteArray clientPfxPassword;

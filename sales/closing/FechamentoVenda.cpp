@@ -1071,6 +1071,11 @@ bool TFechamentoVenda::Estado::emitirNFCe() {
                             delivery() ? venda.id_empresa_emissao : -1))
         return true;
       falha = recusa(gerador);
+    } catch (const ExcecaoConfiguracaoNFCe& e) {
+      // The set-up lacks something: its message says what and where; an
+      // offline document could not be made either.
+      ui::Mensagem(QString::fromUtf8(e.what()), atencao, ui::Ok, ui::Icon::Warning, ui::Ok);
+      return false;
     } catch (const std::exception& e) {
       levantou = true;
       falha = textoErro(e);

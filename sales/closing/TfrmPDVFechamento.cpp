@@ -16,6 +16,7 @@
 #include "platform/ui/Dialogs.h"
 #include "printing/ImpressoraPOS.h"
 #include "sales/closing/FechamentoVenda.h"
+#include "sales/closing/GeradoresFiscais.h"
 #include "shell/Projeto.h"
 #include "shell/Settings.h"
 #include "shell/SqlHelpers.h"
@@ -173,6 +174,15 @@ void TfrmPDVFechamento::FormShow() {
       focar(cbFormaPag(linha));
       break;
     }
+  avisarConfiguracaoFiscal();
+}
+
+void TfrmPDVFechamento::avisarConfiguracaoFiscal() {
+  // The checkout always issues a fiscal document: an NFC-e set-up that lacks
+  // something is told before the cashier takes the payment.
+  if (LerUtilizaSAT()) return;
+  const QStringList faltas = PendenciasConfiguracaoNFCe(Projeto.iEmp);
+  if (!faltas.isEmpty()) ui::Aviso(MensagemConfiguracaoNFCe(faltas));
 }
 
 void TfrmPDVFechamento::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {

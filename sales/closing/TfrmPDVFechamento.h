@@ -115,6 +115,8 @@ class TfrmPDVFechamento : public TfrmModelo {
 
  private:
   void montarTela();
+  // Tells on show what the NFC-e set-up lacks (nothing on a SAT terminal).
+  void avisarConfiguracaoFiscal();
   void preencherFormas(QComboBox* combo, const QVector<FormaPagamentoPDV>& formas);
   void mostrarValores();
   void focar(QWidget* w);

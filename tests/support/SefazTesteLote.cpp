@@ -105,6 +105,11 @@ void SefazTeste::autorizacao(const QByteArray& envio, const QByteArray& recibo, 
     std::lock_guard<std::mutex> l(e->lock);
     e->ultimoLote = dados;
     e->recebidos.append(dados);
+    if (e->cenario.perder) {
+      RoteiroHttps r;
+      r.segurarMs = 1500;  // longer than the client waits; the authority holds nothing
+      return r;
+    }
     const QByteArray prots = e->processar(dados);
     if (e->cenario.segurar) {
       RoteiroHttps r;

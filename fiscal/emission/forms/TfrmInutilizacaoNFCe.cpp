@@ -2,7 +2,10 @@
 
 #include <QFile>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
 
+#include "fiscal/emission/NumerosPendentesNFCe.h"
 #include "fiscal/emission/OperacoesNFCe.h"
 #include "platform/app/Clock.h"
 #include "platform/ui/Dialogs.h"
@@ -16,6 +19,16 @@ namespace {
 
 // The authority's words for a range holding a number already issued.
 const QString kFaixaUtilizada = QStringLiteral("da faixa já foi utilizado");
+
+QString faixaUtilizada(const QString& mensagem) {
+  return QStringLiteral("A SEFAZ recusou a inutilização: um número da faixa já foi utilizado por um documento. Nada "
+                        "foi registrado; confira os números da faixa.\r\n") +
+         mensagem;
+}
+
+QString textoFaixa(const QPair<int, int>& f) {
+  return f.first == f.second ? QString::number(f.first) : QStringLiteral("%1 a %2").arg(f.first).arg(f.second);
+}
 
 void mensagemAtencao(const QString& texto, ui::Icon icone) {
   ui::Mensagem(texto, QStringLiteral("Atenção"), ui::Ok, icone, ui::Ok);
@@ -31,7 +44,7 @@ TfrmInutilizacaoNFCe::TfrmInutilizacaoNFCe(QWidget* sender, const QString& tipo_
   setObjectName(QStringLiteral("frmInutilizacaoNFCe"));
   setCaption(QStringLiteral("Inutilizacao de NFe / NFCe"));
   setTitulo(QStringLiteral("Inutilização"));
-  resize(520, 300);
+  resize(640, 460);
 
   edAno = NovoCampoDigitos(PnlDados, 4);
   edModelo = new QLineEdit(PnlDados);
@@ -51,7 +64,23 @@ TfrmInutilizacaoNFCe::TfrmInutilizacaoNFCe(QWidget* sender, const QString& tipo_
   ColocarComRotulo(g, edNroInicial, QStringLiteral("Número Inicial"), 2, 0);
   ColocarComRotulo(g, edNroFinal, QStringLiteral("Número Final"), 2, 1);
   ColocarComRotulo(g, edJustificativa, QStringLiteral("Justificativa"), 4, 0, 3);
-  g->setRowStretch(6, 1);
+  auto* rotuloPendentes = new QLabel(QStringLiteral("Números a inutilizar (tentativas sem documento)"), PnlDados);
+  gdPendentes = new QTableWidget(0, 4, PnlDados);
+  gdPendentes->setObjectName(QStringLiteral("gdPendentes"));
+  gdPendentes->setHorizontalHeaderLabels(
+      {QStringLiteral("Número"), QStringLiteral("Data"), QStringLiteral("Venda"), QStringLiteral("Motivo")});
+  gdPendentes->horizontalHeader()->setStretchLastSection(true);
+  gdPendentes->verticalHeader()->setVisible(false);
+  gdPendentes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  gdPendentes->setSelectionBehavior(QAbstractItemView::SelectRows);
+  btInutilizarPendentes = new QPushButton(QStringLiteral("Inutilizar pendentes"), PnlDados);
+  btInutilizarPendentes->setObjectName(QStringLiteral("btInutilizarPendentes"));
+  g->addWidget(rotuloPendentes, 6, 0, 1, 3);
+  g->addWidget(gdPendentes, 7, 0, 1, 3);
+  g->addWidget(btInutilizarPendentes, 8, 2);
+  g->setRowStretch(7, 1);
+  connect(btInutilizarPendentes, &QPushButton::clicked, this, [this] { executar([this] { btInutilizarPendentesClick(); }); });
+  connect(edSerie, &QLineEdit::editingFinished, this, [this] { executar([this] { CarregarPendentes(); }); });
 
   btConfirma = adicionarBotao(QStringLiteral("Confirmar"), [this] { btConfirmaClick(); });
   btCancela = adicionarBotao(QStringLiteral("Cancelar"), [this] { btCancelaClick(); });
@@ -60,11 +89,84 @@ TfrmInutilizacaoNFCe::TfrmInutilizacaoNFCe(QWidget* sender, const QString& tipo_
   AbrirSQL(*qrAux, QStringLiteral("select serie_nfce, coalesce(serie_nfe, 1) as serie_nfe from empresas "
                                   "where emp_001 = :emp"),
            {Projeto.iEmp});
-  const bool nfce = tipo_nota == QLatin1String("NFCE");
-  edSerie->setText(qrAux->FieldByName(nfce ? QStringLiteral("serie_nfce") : QStringLiteral("serie_nfe")).AsString());
-  edModelo->setText(nfce ? QStringLiteral("65") : QStringLiteral("55"));
+  nfce_ = tipo_nota == QLatin1String("NFCE");
+  edSerie->setText(qrAux->FieldByName(nfce_ ? QStringLiteral("serie_nfce") : QStringLiteral("serie_nfe")).AsString());
+  edModelo->setText(nfce_ ? QStringLiteral("65") : QStringLiteral("55"));
   qrAux->Close();
   edAno->setText(app::agora().toString(QStringLiteral("yyyy")));
+  rotuloPendentes->setVisible(nfce_);
+  gdPendentes->setVisible(nfce_);
+  btInutilizarPendentes->setVisible(nfce_);
+  CarregarPendentes();
+}
+
+void TfrmInutilizacaoNFCe::CarregarPendentes() {
+  pendentes_.clear();
+  gdPendentes->setRowCount(0);
+  if (!nfce_ || TextoVazio(edSerie->text())) {
+    btInutilizarPendentes->setEnabled(false);
+    return;
+  }
+  const QList<NumeroPendenteNFCe> lista = NumerosPendentesNFCe(ConexaoPrincipal(), Projeto.iEmp, numero(edSerie));
+  gdPendentes->setRowCount(static_cast<int>(lista.size()));
+  int linha = 0;
+  for (const NumeroPendenteNFCe& n : lista) {
+    pendentes_ << n.numero;
+    const QStringList colunas{QString::number(n.numero), n.data.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
+                              n.venda > 0 ? QString::number(n.venda) : QString(), n.motivo};
+    for (int c = 0; c < colunas.size(); ++c) gdPendentes->setItem(linha, c, new QTableWidgetItem(colunas[c]));
+    ++linha;
+  }
+  btInutilizarPendentes->setEnabled(!pendentes_.isEmpty());
+}
+
+void TfrmInutilizacaoNFCe::btInutilizarPendentesClick() {
+  CarregarPendentes();
+  if (pendentes_.isEmpty()) {
+    mensagemAtencao(QStringLiteral("Não há números pendentes de inutilização nesta série."), ui::Icon::Information);
+    return;
+  }
+  if (edJustificativa->text().trimmed().size() < 15) {
+    mensagemAtencao(QStringLiteral("A justificativa deve ter ao menos 15 caracteres!"), ui::Icon::Warning);
+    edJustificativa->setFocus();
+    return;
+  }
+  const int serie = numero(edSerie);
+  QStringList feitas, problemas;
+  for (const QPair<int, int>& faixa : FaixasConsecutivas(pendentes_)) {
+    QString arquivoXml, mensagem;
+    int codigo = 0;
+    bool ok = false;
+    try {
+      ok = InutilizarNumeracaoNFCe(edJustificativa->text(), numero(edAno), 65, serie, faixa.first, faixa.second,
+                                   arquivoXml, codigo, mensagem);
+    } catch (const ui::AbortException&) {
+      throw;
+    } catch (const std::exception& e) {
+      mensagem = QString::fromUtf8(e.what());
+    }
+    if (ok) {
+      GravarInutilizacao(faixa.first, faixa.second, arquivoXml);
+      MarcarNumerosInutilizadosNFCe(ConexaoPrincipal(), Projeto.iEmp, serie, faixa.first, faixa.second);
+      feitas << textoFaixa(faixa);
+    } else if (mensagem.contains(kFaixaUtilizada)) {
+      problemas << textoFaixa(faixa) + QStringLiteral(": ") + faixaUtilizada(mensagem);
+    } else {
+      problemas << textoFaixa(faixa) + QStringLiteral(": Erro ao inutilizar! Código erro NFe: ") +
+                       QString::number(codigo) + QStringLiteral("\r\n") + mensagem;
+    }
+  }
+  CarregarPendentes();
+  if (problemas.isEmpty()) {
+    mensagemAtencao(QStringLiteral("Inutilização efetuada com sucesso! Números inutilizados: ") +
+                        feitas.join(QStringLiteral(", ")) + QStringLiteral("."),
+                    ui::Icon::Information);
+    return;
+  }
+  QString texto;
+  if (!feitas.isEmpty()) texto = QStringLiteral("Números inutilizados: ") + feitas.join(QStringLiteral(", ")) + QStringLiteral(".\r\n");
+  texto += QStringLiteral("Não inutilizados:\r\n") + problemas.join(QStringLiteral("\r\n"));
+  mensagemAtencao(texto, ui::Icon::Warning);
 }
 
 TfrmInutilizacaoNFCe::~TfrmInutilizacaoNFCe() = default;
@@ -106,12 +208,15 @@ void TfrmInutilizacaoNFCe::btConfirmaClick() {
     int codigo = 0;
     if (InutilizarNumeracaoNFCe(edJustificativa->text(), numero(edAno), numero(edModelo), numero(edSerie),
                                 numero(edNroInicial), numero(edNroFinal), arquivoXml, codigo, mensagem)) {
-      GravarInutilizacao(arquivoXml);
+      GravarInutilizacao(numero(edNroInicial), numero(edNroFinal), arquivoXml);
+      if (nfce_)
+        MarcarNumerosInutilizadosNFCe(ConexaoPrincipal(), Projeto.iEmp, numero(edSerie), numero(edNroInicial),
+                                      numero(edNroFinal));
       mensagemAtencao(QStringLiteral("Inutilização efetuada com sucesso!"), ui::Icon::Information);
       Close();
     } else if (mensagem.contains(kFaixaUtilizada)) {
-      GravarInutilizacao(QString());
-      mensagemAtencao(QStringLiteral("Inutilização registrada com sucesso!"), ui::Icon::Information);
+      // A number of the range holds a document: the range is not voided.
+      mensagemAtencao(faixaUtilizada(mensagem), ui::Icon::Warning);
     } else {
       mensagemAtencao(QStringLiteral("Erro ao inutilizar! Código erro NFe: ") + QString::number(codigo) +
                           QStringLiteral("\r\n") + mensagem,
@@ -122,15 +227,14 @@ void TfrmInutilizacaoNFCe::btConfirmaClick() {
   } catch (const std::exception& e) {
     const QString texto = QString::fromUtf8(e.what());
     if (texto.contains(kFaixaUtilizada)) {
-      GravarInutilizacao(QString());
-      mensagemAtencao(QStringLiteral("Inutilização registrada com sucesso!"), ui::Icon::Information);
+      mensagemAtencao(faixaUtilizada(texto), ui::Icon::Warning);
     } else {
       mensagemAtencao(QStringLiteral("Erro ao inutilizar NFe! Detalhes do erro:\r\n") + texto, ui::Icon::Error);
     }
   }
 }
 
-void TfrmInutilizacaoNFCe::GravarInutilizacao(const QString& arquivoXml) {
+void TfrmInutilizacaoNFCe::GravarInutilizacao(int inicial, int final, const QString& arquivoXml) {
   QVariant xml;
   QFile arquivo(arquivoXml);
   if (!arquivoXml.isEmpty() && arquivo.exists() && arquivo.open(QIODevice::ReadOnly)) xml = arquivo.readAll();
@@ -141,8 +245,8 @@ void TfrmInutilizacaoNFCe::GravarInutilizacao(const QString& arquivoXml) {
   qrAux->ParamByName(QStringLiteral("ANO")).setAsString(edAno->text());
   qrAux->ParamByName(QStringLiteral("DAT")).setAsDateTime(app::agora());
   qrAux->ParamByName(QStringLiteral("USU")).setAsString(Projeto.sUsuario);
-  qrAux->ParamByName(QStringLiteral("INI")).setAsInteger(numero(edNroInicial));
-  qrAux->ParamByName(QStringLiteral("FIM")).setAsInteger(numero(edNroFinal));
+  qrAux->ParamByName(QStringLiteral("INI")).setAsInteger(inicial);
+  qrAux->ParamByName(QStringLiteral("FIM")).setAsInteger(final);
   qrAux->ParamByName(QStringLiteral("MOD")).setAsString(edModelo->text());
   qrAux->ParamByName(QStringLiteral("SER")).setAsString(edSerie->text());
   qrAux->ParamByName(QStringLiteral("XML")).setValue(xml);

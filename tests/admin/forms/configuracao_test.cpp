@@ -230,6 +230,37 @@ TEST_F(ConfiguracaoTest, EveryChangedValueSurvivesAReload) {
   }
 }
 
+TEST_F(ConfiguracaoTest, TheContingencyKeysAndTheTrustedAuthoritiesAreOnTheFiscalPages) {
+  // Every key the checkout's closing and the NFC-e read for contingency, and
+  // the further authorities of the fiscal web services, are shown and saved.
+  struct Caso {
+    const char *chave, *pagina, *grupo, *legenda;
+  } casos[] = {
+      {"CKNFCEEMITIREMCONTINGENCIA", "Fiscal/Dados NFCe", "NFCe", "Sempre emitir em contingência"},
+      {"CKNFCESUGERIRCONTINGENCIA", "Fiscal/Dados NFCe", "NFCe", "Sugerir emitir em contingência na ocorrência de erros"},
+      {"EDNFCEJUSTIFICATIVACONTINGENCIA", "Fiscal/Dados NFCe", "NFCe", "Justificativa de contingência:"},
+      {"EDNFCEARQUIVOCA", "Fiscal/WebService", "Autoridades certificadoras", "Arquivo de autoridades"},
+      {"EDNFCEPASTACA", "Fiscal/WebService", "Autoridades certificadoras", "Pasta de autoridades"},
+  };
+  auto f = abrir();
+  for (const Caso& c : casos) {
+    const ChaveConfiguracao* k = cfg::Procurar(QString::fromLatin1(c.chave));
+    ASSERT_NE(k, nullptr) << c.chave;
+    EXPECT_EQ(k->pagina, QString::fromUtf8(c.pagina)) << c.chave;
+    EXPECT_EQ(k->grupo, QString::fromUtf8(c.grupo)) << c.chave;
+    EXPECT_EQ(k->legenda, QString::fromUtf8(c.legenda)) << c.chave;
+    EXPECT_TRUE(k->visivel) << c.chave;
+    EXPECT_NE(f->Controle(k->chave), nullptr) << c.chave;
+  }
+  f->ControleDe<QCheckBox>(QStringLiteral("CKNFCESUGERIRCONTINGENCIA"))->setChecked(true);
+  f->ControleDe<QLineEdit>(QStringLiteral("EDNFCEJUSTIFICATIVACONTINGENCIA"))->setText(QStringLiteral("Sem rede na loja agora"));
+  f->ControleDe<QLineEdit>(QStringLiteral("EDNFCEPASTACA"))->setText(QStringLiteral("ICP-Brasil"));
+  confirmar(*f);
+  EXPECT_TRUE(LerConfiguracaoBoolean(QStringLiteral("CKNFCESUGERIRCONTINGENCIA"), QString(), false));
+  EXPECT_EQ(geral(QStringLiteral("EDNFCEJUSTIFICATIVACONTINGENCIA")), QStringLiteral("Sem rede na loja agora"));
+  EXPECT_EQ(geral(QStringLiteral("EDNFCEPASTACA")), QStringLiteral("ICP-Brasil"));
+}
+
 TEST_F(ConfiguracaoTest, HiddenControlsKeepWhatTheStoreHolds) {
   gravarArquivo(QStringLiteral("configuracao.ini"),
                 "[GERAL]\r\n"

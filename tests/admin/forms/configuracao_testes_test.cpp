@@ -14,7 +14,9 @@
 #include <thread>
 #include <utility>
 
+#include "admin/RegistroFormularios.h"
 #include "admin/forms/TfrmConfiguracao.h"
+#include "admin/forms/TfrmNFeSelecionarCertificado.h"
 #include "fiscal/dfe/Excecoes.h"
 #include "fiscal/sat/SATClass.h"
 #include "fiscal/sat/VUVeSAT.h"
@@ -22,10 +24,12 @@
 #include "platform/app/Clock.h"
 #include "platform/devices/Balanca.h"
 #include "platform/devices/PrinterPorts.h"
+#include "platform/ini/IniFile.h"
 #include "platform/text/Format.h"
 #include "printing/ImpressoraPOS.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
+#include "shell/Settings.h"
 #include "shell/forms/Aparencia.h"
 #include "shell/forms/FormFactory.h"
 #include "support/CertificadoTeste.h"
@@ -33,6 +37,7 @@
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
+#include "support/TokenTeste.h"
 
 namespace {
 
@@ -318,6 +323,61 @@ TEST_F(ConfiguracaoTestesTest, TheCertificateButtonsReadTheCertificateOfTheTyped
   f->edNFCeNumSerieCertificado->setText(QStringLiteral("0100A3"));
   f->edNFCeSenhaCertificado->setText(QStringLiteral("errada"));
   EXPECT_THROW(f->btNFCeCNPJCertificadoClick(), dfe::EVUVeDFeException);
+}
+
+TEST_F(ConfiguracaoTestesTest, TheTokensCertificatesAreListedBesideTheFolderAndChecked) {
+  // An A1 file in the folder and an A3 token (SoftHSM2) whose key never leaves it.
+  const QByteArray senha = "Pfx#2026", pin = "4321";
+  kvtest::CriarCertificadoTeste(programDir() + QStringLiteral("/Certificados"), QStringLiteral("empresa"), senha,
+                                QStringLiteral("0100A30000000000A1"),
+                                QStringLiteral("/C=BR/O=ICP-Brasil/CN=EMPRESA TESTE LTDA:11222333000181"));
+  const auto ac = kvtest::CriarAutoridadeTeste(programDir() + QStringLiteral("/ac"), QStringLiteral("ac"),
+                                               QStringLiteral("/C=BR/O=ICP-Brasil/CN=AC TESTE RFB v5"));
+  kvtest::OpcoesCertificado o;
+  o.subject = QStringLiteral("/C=BR/O=ICP-Brasil/CN=EMPRESA TOKEN SA:11444777000161");
+  o.serial = QStringLiteral("7A0B0C0D0E0F101112");
+  o.senha = pin;
+  o.dias = 200;
+  const auto token = kvtest::CriarCertificadoTeste(programDir() + QStringLiteral("/tok"), QStringLiteral("token"), ac, o);
+  ASSERT_TRUE(kvtest::CriarTokenTeste(programDir() + QStringLiteral("/softhsm"), token, pin));
+  ini::IniFile(ArquivoConfig()).WriteString(QStringLiteral("INSTALACAO"), QStringLiteral("MODULO_PKCS11"),
+                                            kvtest::kModuloSoftHSM);
+  // The store opens the folder's files with the terminal's certificate password.
+  GravarSegredoConfiguracao(QStringLiteral("EDNFCESENHACERTIFICADO"), QString::fromLatin1(senha));
+
+  // The picker of the settings lists both; the token's row is chosen.
+  RegistrarFormulariosAdmin();
+  auto f = abrir();
+  kvtest::ModalScript modal([&](QDialog& d) {
+    auto& picker = dynamic_cast<TfrmNFeSelecionarCertificado&>(d);
+    QStringList series;
+    int linhaToken = -1;
+    for (int i = 0; i < picker.StringGrid1->rowCount(); ++i) {
+      series << picker.StringGrid1->item(i, 0)->text();
+      if (series.back() == QStringLiteral("7A0B0C0D0E0F101112")) linhaToken = i;
+    }
+    EXPECT_TRUE(series.contains(QStringLiteral("0100A30000000000A1"))) << series.join(' ').toStdString();
+    EXPECT_GE(linhaToken, 0) << series.join(' ').toStdString();
+    picker.StringGrid1->setCurrentCell(linhaToken, 0);
+    picker.btConfirmaClick();
+    return 1;
+  });
+  f->btNFCeSelecionarCertificadoClick();
+  ASSERT_EQ(f->edNFCeNumSerieCertificado->text(), QStringLiteral("7A0B0C0D0E0F101112"));
+
+  // CNPJ and validity come from the token's certificate (its PIN typed as the password).
+  f->edNFCeSenhaCertificado->setText(QString::fromLatin1(pin));
+  const QString titulo = frmmenu().TituloAplicacao();
+  dialogos.expectMessage(titulo, QStringLiteral("11444777000161"));
+  f->btNFCeCNPJCertificadoClick();
+  dialogos.expectMessage(titulo, QDate::currentDate().addDays(200).toString(QStringLiteral("dd/MM/yyyy")));
+  f->btNFCeDataValidadeCertificadoClick();
+  // And it signs on the token: a signature openssl verifies with the token's certificate.
+  controle<QLineEdit>(*f, "EDNFCESHA256")->setText(QStringLiteral("NFC-e"));
+  controle<QCheckBox>(*f, "CKNFCEASSINAR")->setChecked(true);
+  dialogos.expectMessage(titulo);
+  f->btNFCeSha256CertificadoClick();
+  EXPECT_TRUE(kvtest::AssinaturaConfere(token, "NFC-e", QByteArray::fromBase64(ultimaMensagem().toLatin1())));
 }
 
 TEST_F(ConfiguracaoTestesTest, ThePickerPutsTheChosenSerialInTheEdit) {

@@ -173,8 +173,13 @@ TEST_P(EnvioHttp, TransportFailuresCarryLibcurlsCodeAndText) {
     if (!openssl() && k.texto) {
       EXPECT_EQ(descricao, QString::fromUtf8(k.texto));
     }
-    EXPECT_EQ(m, prefixoErro(codigo, 0, url) + descricao + QStringLiteral("\r\n"));
+    // A server nobody trusts is named first, with the setting that adds its authority.
+    const bool naoConfiavel = k.opcoes.certificado == OpcoesHttps::Certificado::NaoConfiavel;
+    const QString inicio = naoConfiavel ? MensagemServidorNaoConfiavel(url) + QStringLiteral("\r\n\r\n") : QString();
+    EXPECT_EQ(m, inicio + prefixoErro(codigo, 0, url) + descricao + QStringLiteral("\r\n"));
   }
+  EXPECT_TRUE(MensagemServidorNaoConfiavel(QStringLiteral("https://nfce.fazenda.sp.gov.br/ws/NFeAutorizacao4.asmx"))
+                  .startsWith(QStringLiteral("O servidor nfce.fazenda.sp.gov.br não é confiável")));
 }
 
 TEST_P(EnvioHttp, HttpGetAfterASendCarriesNoAuthorizationAndOffersNoCertificateNotLoaded) {

@@ -13,7 +13,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "fiscal/dfe/ConfiguracaoSSL.h"
@@ -25,6 +24,7 @@
 #include "apoio_dfe.h"
 #include "support/CertificadoTeste.h"
 #include "support/TestDatabase.h"
+#include "support/TokenTeste.h"
 
 using namespace dfe;
 
@@ -41,17 +41,6 @@ using kvtest::mensagem;
 QByteArray ler(const QString& arquivo) {
   QFile f(arquivo);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool executar(const QString& programa, const QStringList& argumentos) {
-  QProcess p;
-  p.start(programa, argumentos);
-  if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-    ADD_FAILURE() << programa.toStdString() << " " << argumentos.join(QLatin1Char(' ')).toStdString() << ": "
-                  << p.readAllStandardError().toStdString() << p.readAllStandardOutput().toStdString();
-    return false;
-  }
-  return true;
 }
 
 // The certificates of the suite: a folder for the store and one more for the token.
@@ -103,23 +92,7 @@ class LojaWinCrypt : public kvtest::ProgramDirTest {
   // and certificate under one id.
   static void criarToken() {
     Material& m = *material;
-    const QString base = m.dir.path() + S("/softhsm");
-    QDir().mkpath(base + S("/tokens"));
-    QFile conf(base + S("/softhsm2.conf"));
-    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-    conf.write(("directories.tokendir = " + base + "/tokens\nobjectstore.backend = file\nlog.level = ERROR\n").toUtf8());
-    conf.close();
-    qputenv("SOFTHSM2_CONF", conf.fileName().toUtf8());
-    const QString pin = QString::fromLatin1(PIN);
-    ASSERT_TRUE(executar(S("softhsm2-util"), {S("--init-token"), S("--free"), S("--label"), S("kvtest"), S("--pin"), pin,
-                                              S("--so-pin"), S("87654321")}));
-    ASSERT_TRUE(executar(S("softhsm2-util"), {S("--import"), m.token.chave, S("--token"), S("kvtest"), S("--label"),
-                                              S("chave"), S("--id"), S("a1b2"), S("--pin"), pin}));
-    const QString der = base + S("/token.der");
-    ASSERT_TRUE(kvtest::ExecutarOpenssl({S("x509"), S("-in"), m.token.certificado, S("-outform"), S("DER"), S("-out"), der}));
-    ASSERT_TRUE(executar(S("pkcs11-tool"), {S("--module"), S("/usr/lib/softhsm/libsofthsm2.so"), S("--login"), S("--pin"),
-                                            pin, S("--write-object"), der, S("--type"), S("cert"), S("--id"), S("a1b2"),
-                                            S("--label"), S("certificado")}));
+    ASSERT_TRUE(kvtest::CriarTokenTeste(m.dir.path() + S("/softhsm"), m.token, PIN));
   }
 
   void SetUp() override {

@@ -277,10 +277,18 @@ INSTANTIATE_TEST_SUITE_P(
                                 "0.25:0.01 0.25:0.02 0.25:0.02 | desc 0.05 outro 0 vNF 0.7 | 01:0.7 troco 0"}));
 
 INSTANTIATE_TEST_SUITE_P(Reenvio2, PassosBalanceamento,
-                         ::testing::Values(CasoPasso{"FirstPaymentTakesTheDifference",
+                         ::testing::Values(CasoPasso{"SurplusBecomesChange",
                                                      {{{42.3}}, 0, 0, 42.3, {{DIN, 50}}},
                                                      pagamentosReenvio(false),
-                                                     "42.3:0 | desc 0 outro 0 vNF 42.3 | 01:42.3 troco 0"},
+                                                     "42.3:0 | desc 0 outro 0 vNF 42.3 | 01:50 troco 7.7"},
+                                           CasoPasso{"RoundingCentGoesOnTheLastPaymentKindsKept",
+                                                     {{{50}}, 0, 0, 50, {{DIN, 10}, {CRE, 39.99}}},
+                                                     pagamentosReenvio(false),
+                                                     "50:0 | desc 0 outro 0 vNF 50 | 01:10 03:40 troco 0"},
+                                           CasoPasso{"RoundingCentAboveComesOffTheLastPayment",
+                                                     {{{50}}, 0, 0, 50, {{CRE, 30}, {DIN, 20.01}}},
+                                                     pagamentosReenvio(false),
+                                                     "50:0 | desc 0 outro 0 vNF 50 | 03:30 01:20 troco 0"},
                                            CasoPasso{"DeliveryKeepsItsPayments",
                                                      {{{42.3}}, 0, 0, 42.3, {{DIN, 50}}},
                                                      pagamentosReenvio(true),
@@ -289,32 +297,24 @@ INSTANTIATE_TEST_SUITE_P(Reenvio2, PassosBalanceamento,
                                                      {{{42.3}}, 0, 0, 42.3, {{DIN, 50}}, 7.7},
                                                      pagamentosReenvio(false),
                                                      "42.3:0 | desc 0 outro 0 vNF 42.3 | 01:50 troco 7.7"},
-                                           CasoPasso{"ShortFirstPaymentRaised",
-                                                     {{{45}}, 0, 0, 45, {{CRE, 20}, {DIN, 20}}},
-                                                     pagamentosReenvio(false),
-                                                     "45:0 | desc 0 outro 0 vNF 45 | 03:25 01:20 troco 0"},
                                            CasoPasso{"SubCentDifferenceIgnored",
                                                      {{{45}}, 0, 0, 45, {{DIN, 45.004}}},
                                                      pagamentosReenvio(false),
                                                      "45:0 | desc 0 outro 0 vNF 45 | 01:45.004 troco 0"}));
 
 INSTANTIATE_TEST_SUITE_P(Reenvio3, PassosBalanceamento,
-                         ::testing::Values(CasoPasso{"CardAndCashBecomeOneCardPayment",
+                         ::testing::Values(CasoPasso{"CardAndCashKeepTheirKindsTheSurplusIsChange",
                                                      {{{50}}, 5, 0, 50, {{CRE, 30}, {DIN, 25}}, 5},
                                                      NFCeConferirTotaisPagamentos,
-                                                     "50:5 | desc 5 outro 0 vNF 45 | 03:45/2 troco 0"},
-                                           CasoPasso{"DebitCardNotIntegrated",
+                                                     "50:5 | desc 5 outro 0 vNF 45 | 03:30 01:25 troco 10"},
+                                           CasoPasso{"CashAndCardMeetTheTotalWithTheRoundingCent",
+                                                     {{{50}}, 0, 0, 49.99, {{DIN, 10}, {CRE, 39.99}}},
+                                                     NFCeConferirTotaisPagamentos,
+                                                     "50:0 | desc 0 outro 0 vNF 50 | 01:10 03:40 troco 0"},
+                                           CasoPasso{"ACardAboveTheTotalGivesChange",
                                                      {{{50}}, 5, 0, 50, {{DEB, 50}}},
                                                      NFCeConferirTotaisPagamentos,
-                                                     "50:5 | desc 5 outro 0 vNF 45 | 04:45/2 troco 0"},
-                                           CasoPasso{"OtherKindNamedOutros",
-                                                     {{{50}}, 5, 0, 50, {{OUT, 50}}},
-                                                     NFCeConferirTotaisPagamentos,
-                                                     "50:5 | desc 5 outro 0 vNF 45 | 99:45/Outros troco 0"},
-                                           CasoPasso{"CashStaysCash",
-                                                     {{{50}}, 5, 0, 50, {{DIN, 50}}},
-                                                     NFCeConferirTotaisPagamentos,
-                                                     "50:5 | desc 5 outro 0 vNF 45 | 01:45 troco 0"},
+                                                     "50:5 | desc 5 outro 0 vNF 45 | 04:50 troco 5"},
                                            CasoPasso{"RightTotalKeepsPaymentsAndChange",
                                                      {{{50, 5}}, 5, 0, 45, {{CRE, 30}, {DIN, 20}}, 5},
                                                      NFCeConferirTotaisPagamentos,
@@ -408,13 +408,20 @@ INSTANTIATE_TEST_SUITE_P(
                                    0,
                                    true,
                                    "42.3:0 | desc 0 outro 0 vNF 42.3 | 01:42.3 troco 0"},
-                      CasoConjunto{"DeliveryWithoutTheSwitch",
+                      CasoConjunto{"WithoutTheSwitchTheSurplusIsChange",
                                    {{{42.3}}, 0, 0, 42.3, {{DIN, 50}}},
                                    1,
                                    false,
                                    0,
                                    false,
-                                   "42.3:0 | desc 0 outro 0 vNF 42.3 | 01:50 troco 0"},
+                                   "42.3:0 | desc 0 outro 0 vNF 42.3 | 01:50 troco 7.7"},
+                      CasoConjunto{"RoundingCentOnTheLastPayment",
+                                   {{{10}, {10}, {10}}, 10, 0, 30, {{DIN, 10}, {CRE, 9.99}}},
+                                   1,
+                                   true,
+                                   10,
+                                   false,
+                                   "10:3.34 10:3.33 10:3.33 | desc 10 outro 0 vNF 20 | 01:10 03:10 troco 0"},
                       CasoConjunto{"RecordedChange",
                                    {{{42.3}}, 0, 0, 42.3, {{DIN, 50}}, 7.7},
                                    1,
@@ -511,7 +518,7 @@ TEST_F(BalanceamentoReenvioTest, ItemsAreRefreshedFromTheirProductByABoundCode) 
   }
   n.Det.Items(2).Prod.cProd = QStringLiteral("3");           // no such product
   n.Det.Items(3).Prod.cProd = QStringLiteral("1 or 1 = 1");  // not a code: never reaches the query
-  NFCeAtualizarItens(n, conn());
+  NFCeAtualizarItens(n, conn(), 1);
   auto retratoItem = [&](int i) {
     const TDetCollectionItem& d = n.Det.Items(i);
     return QStringLiteral("%1 %2 %3 %4 %5")
@@ -524,7 +531,7 @@ TEST_F(BalanceamentoReenvioTest, ItemsAreRefreshedFromTheirProductByABoundCode) 
   EXPECT_EQ(retratoItem(3), QStringLiteral("5101 00000000  1 102"));
 
   TNFe um = montar({{{10}, {10}}, 0, 0, 20, {{DIN, 20}}});
-  NFCeAtualizarItem(um, 2, conn());
+  NFCeAtualizarItem(um, 2, conn(), 1);
   EXPECT_EQ(um.Det.Items(0).Prod.CFOP, QString());
   EXPECT_EQ(um.Det.Items(1).Prod.CFOP, QStringLiteral("5102"));
 }
@@ -533,7 +540,7 @@ TEST_F(BalanceamentoReenvioTest, OnAComponentTheFirstDocumentIsBalancedAndAnEmpt
   TNFCe nfce;
   bool entrega = true;
   EXPECT_THROW(BalancearNFCeAutorizacao(nfce, 1, true, c(10), entrega), EVUVeNFeException);
-  EXPECT_THROW(BalancearNFCeReenvio(nfce, c(10), conn(), entrega), EVUVeNFeException);
+  EXPECT_THROW(BalancearNFCeReenvio(nfce, c(10), conn(), 1, entrega), EVUVeNFeException);
   EXPECT_TRUE(entrega);  // nothing ran
 
   const Doc mesa{{{60}, {40}}, 10, 0, 100, {{DIN, 90}}};
@@ -547,9 +554,59 @@ TEST_F(BalanceamentoReenvioTest, OnAComponentTheFirstDocumentIsBalancedAndAnEmpt
 
   TNFe& primeiro = nfce.NotasFiscais().Items(0).NFe();
   primeiro = montar({{{10}, {10}, {10}}, 10, 0, 30, {{DIN, 25}}});
-  BalancearNFCeReenvio(nfce, c(10), conn());
-  EXPECT_EQ(retrato(primeiro), QStringLiteral("10:3.34 10:3.33 10:3.33 | desc 10 outro 0 vNF 20 | 01:20 troco 0"));
+  BalancearNFCeReenvio(nfce, c(10), conn(), 1);
+  EXPECT_EQ(retrato(primeiro), QStringLiteral("10:3.34 10:3.33 10:3.33 | desc 10 outro 0 vNF 20 | 01:25 troco 5"));
   EXPECT_EQ(primeiro.Det.Items(0).Prod.CFOP, QStringLiteral("5405"));
+}
+
+TEST_F(BalanceamentoReenvioTest, TheProductsOfTheDocumentsOwnCompanyAreReadNeverAnothers) {
+  // Company 2 has the same product code first in the table's order.
+  conn().execScript(QStringLiteral(
+      "insert into empresas (emp_001, emp_002, emp_004) values (2, 'OUTRA', '99888777000100') on conflict do nothing;"
+      "insert into materiais (mat_001, emp_001, id_setor, cfop_consumidor, ncm, orm_codigo, cso_codigo) values"
+      "  (1, 2, 1, '5949', '99999999', 1, 900);"));
+  for (int empresa : {1, 2}) {
+    TNFe n = montar({{{10}}, 0, 0, 10, {{DIN, 10}}});
+    NFCeAtualizarItens(n, conn(), empresa);
+    EXPECT_EQ(n.Det.Items(0).Prod.CFOP, QString::fromLatin1(empresa == 1 ? "5405" : "5949")) << empresa;
+  }
+}
+
+// The payments never fall short of the total: the document is refused before
+// anything is signed, with the amounts.
+TEST(PagamentosNFCe, AShortfallBeyondRoundingIsRefusedWithItsAmounts) {
+  struct Caso {
+    Doc doc;
+    std::function<void(TNFe&)> passo;
+  };
+  const Caso casos[] = {
+      {{{{45}}, 0, 0, 45, {{CRE, 20}, {DIN, 20}}}, [](TNFe& n) {
+         bool entrega = false;
+         NFCeConferirPagamentosReenvio(n, entrega);
+       }},
+      {{{{50}}, 0, 0, 40, {{DIN, 10}, {CRE, 30}}}, NFCeConferirTotaisPagamentos},
+      {{{{60}, {40}}, 0, 0, 100, {{DIN, 90}}}, [](TNFe& n) {
+         bool entrega = false;
+         BalancearNFCeAutorizacao(n, 1, false, Currency(), entrega);
+       }},
+  };
+  for (const Caso& k : casos) {
+    TNFe n = montar(k.doc);
+    try {
+      k.passo(n);
+      ADD_FAILURE() << "accepted: " << retrato(n).toStdString();
+    } catch (const EVUVeNFeException& e) {
+      EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Os pagamentos da NFC-e (R$ ")))
+          << e.what();
+      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("faltam R$ "))) << e.what();
+    }
+  }
+  // Within the rounding difference (a cent for one item, two for three) the last payment takes it.
+  EXPECT_EQ(ToleranciaArredondamentoNFCe(montar({{{1}}, 0, 0, 1, {}})), c(0.01));
+  EXPECT_EQ(ToleranciaArredondamentoNFCe(montar({{{1}, {1}, {1}}, 0, 0, 3, {}})), c(0.02));
+  TNFe n = montar({{{1}, {1}, {1}}, 0, 0, 3, {{DIN, 1}, {PIX, 1.98}}});
+  NFCeAjustarPagamentosAoTotal(n);
+  EXPECT_EQ(retrato(n), QStringLiteral("1:0 1:0 1:0 | desc 0 outro 0 vNF 3 | 01:1 17:2 troco 0"));
 }
 
 class ConjuntoReenvio : public BalanceamentoReenvioTest, public ::testing::WithParamInterface<CasoConjunto> {};
@@ -558,7 +615,7 @@ TEST_P(ConjuntoReenvio, StepsInOrderLeaveADocumentTheAuthorityTakes) {
   const CasoConjunto& k = GetParam();
   TNFe n = montar(k.doc);
   bool entrega = k.entrega;
-  BalancearNFCeReenvio(n, c(k.descontoTotal), conn(), entrega);
+  BalancearNFCeReenvio(n, c(k.descontoTotal), conn(), 1, entrega);
   EXPECT_FALSE(entrega);
   EXPECT_EQ(regras(n), QString());
   EXPECT_EQ(retrato(n), QString::fromUtf8(k.esperado));
@@ -581,13 +638,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    0,
                                    true,
                                    "42.3:0 | desc 0 outro 0 vNF 42.3 | 01:50 troco 0"},
-                      CasoConjunto{"PaymentsFittedWithoutDelivery",
+                      CasoConjunto{"SurplusWithoutDeliveryIsChange",
                                    {{{42.3}}, 0, 0, 42.3, {{DIN, 50}}},
                                    0,
                                    false,
                                    0,
                                    false,
-                                   "42.3:0 | desc 0 outro 0 vNF 42.3 | 01:42.3 troco 0"},
+                                   "42.3:0 | desc 0 outro 0 vNF 42.3 | 01:50 troco 7.7"},
                       CasoConjunto{"RecordedChange",
                                    {{{42.3}}, 0, 0, 42.3, {{DIN, 50}}, 7.7},
                                    0,
@@ -595,13 +652,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    0,
                                    false,
                                    "42.3:0 | desc 0 outro 0 vNF 42.3 | 01:50 troco 7.7"},
-                      CasoConjunto{"WrongTotalOneCardPayment",
+                      CasoConjunto{"WrongTotalKeepsThePaymentsKinds",
                                    {{{50}}, 5, 0, 50, {{CRE, 30}, {DIN, 25}}, 5},
                                    0,
                                    false,
                                    0,
                                    false,
-                                   "50:5 | desc 5 outro 0 vNF 45 | 03:45/2 troco 0"},
+                                   "50:5 | desc 5 outro 0 vNF 45 | 03:30 01:25 troco 10"},
                       CasoConjunto{"ZeroValueItemCarryingADiscount",
                                    {{{10}, {0, 2}}, 2, 0, 8, {{DIN, 8}}},
                                    0,

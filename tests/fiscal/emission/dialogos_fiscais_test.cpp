@@ -191,16 +191,67 @@ TEST_F(InutilizacaoSefazTest, AnAcceptedRangeIsRecordedWithTheAnswerAndTheFormCl
   }
 }
 
-TEST_F(InutilizacaoSefazTest, ANumberAlreadyUsedIsRecordedWithoutXmlAndTheFormStaysOpen) {
+TEST_F(InutilizacaoSefazTest, ANumberAlreadyUsedIsSaidAndNothingIsRecorded) {
   local.sefaz.inutilizacao("/sp-nfce/NFeInutilizacao4", 241);
   auto f = inutilizacao();
   preencher(*f, "30", "31");
-  dialogos->expectMessage(QStringLiteral("Atenção"), QStringLiteral("Inutilização registrada com sucesso!"));
+  dialogos->expectMessage(QStringLiteral("Atenção"))
+      .containing(QStringLiteral("A SEFAZ recusou a inutilização: um número da faixa já foi utilizado por um "
+                                 "documento. Nada foi registrado"));
   f->btConfirmaClick();
+  EXPECT_EQ(dialogos->shown().back().icon, ui::Icon::Warning);
   EXPECT_FALSE(f->Fechado());
   EXPECT_EQ(f->edNroFinal->text(), QStringLiteral("31"));
-  EXPECT_EQ(inutilizacoes(),
-            QStringList{QStringLiteral("Numeracao pulada por falha no sistema|2026|2026-12-19 10:00:00|OPERADOR|30|31|65|3|NULL")});
+  EXPECT_TRUE(inutilizacoes().isEmpty());
+}
+
+TEST_F(InutilizacaoSefazTest, TheRecordedGapsOfTheSeriesAreListedAndVoidedInOneGo) {
+  local.sefaz.inutilizacao("/sp-nfce/NFeInutilizacao4", 102);
+  conn().execScript(QStringLiteral(
+      "delete from nfce_numero_pendente;"
+      "insert into nfce_numero_pendente (id_empresa, serie, numero, id_venda, motivo, data, situacao) values"
+      "  (1, 3, 105, 700, 'o envio não chegou à SEFAZ', '2026-12-18 20:00', 0),"
+      "  (1, 3, 101, 698, 'resposta perdida', '2026-12-18 19:00', 0),"
+      "  (1, 3, 102, 699, 'rejeição 778', '2026-12-18 19:30', 0),"
+      "  (1, 3, 90, 600, 'já inutilizado', '2026-12-01 10:00', 2),"
+      "  (1, 4, 50, 601, 'outra série', '2026-12-01 10:00', 0);"));
+  auto f = inutilizacao();
+  ASSERT_EQ(f->gdPendentes->rowCount(), 3);
+  QStringList numeros;
+  for (int i = 0; i < f->gdPendentes->rowCount(); ++i) numeros << f->gdPendentes->item(i, 0)->text();
+  EXPECT_EQ(numeros, (QStringList{QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("105")}));
+  EXPECT_EQ(f->gdPendentes->item(0, 2)->text(), QStringLiteral("698"));
+  EXPECT_TRUE(f->btInutilizarPendentes->isEnabled());
+
+  // The justification is the form's.
+  f->edJustificativa->clear();
+  dialogos->expectMessage(QStringLiteral("Atenção"), QStringLiteral("A justificativa deve ter ao menos 15 caracteres!"));
+  f->btInutilizarPendentesClick();
+  EXPECT_TRUE(local.sefaz.pedidos().empty());
+
+  preencher(*f, "", "", "Numeros sem documento na SEFAZ");
+  dialogos->expectMessage(QStringLiteral("Atenção"),
+                          QStringLiteral("Inutilização efetuada com sucesso! Números inutilizados: 101 a 102, 105."));
+  f->btInutilizarPendentesClick();
+  // One request per run of consecutive numbers.
+  const auto pedidos = local.sefaz.pedidos();
+  ASSERT_EQ(pedidos.size(), 2u);
+  EXPECT_TRUE(pedidos[0].corpo.contains("<nNFIni>101</nNFIni><nNFFin>102</nNFFin>")) << pedidos[0].corpo.toStdString();
+  EXPECT_TRUE(pedidos[1].corpo.contains("<nNFIni>105</nNFIni><nNFFin>105</nNFFin>")) << pedidos[1].corpo.toStdString();
+  const QStringList linhas = inutilizacoes();
+  ASSERT_EQ(linhas.size(), 2);
+  EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("Numeros sem documento na SEFAZ|2026|2026-12-19 10:00:00|OPERADOR|101|102|65|3|")))
+      << linhas[0].toStdString();
+  EXPECT_TRUE(linhas[1].contains(QStringLiteral("|105|105|65|3|<")));
+  EXPECT_EQ(f->gdPendentes->rowCount(), 0);
+  EXPECT_FALSE(f->btInutilizarPendentes->isEnabled());
+  auto q = AbrirConsulta(conn(),
+                         QStringLiteral("select string_agg(numero || ':' || situacao, ' ' order by numero) "
+                                        "from nfce_numero_pendente"),
+                         {});
+  EXPECT_EQ(q->Fields(0).AsString(), QStringLiteral("50:0 90:2 101:2 102:2 105:2"));
+  // The NF-e form has no such list.
+  EXPECT_FALSE(inutilizacao("NFE")->gdPendentes->isVisibleTo(nullptr));
 }
 
 TEST_F(InutilizacaoSefazTest, ARefusalAndARaisedFailureShowTheirTextsAndRecordNothing) {
@@ -226,7 +277,10 @@ TEST_F(InutilizacaoSefazTest, ARefusalAndARaisedFailureShowTheirTextsAndRecordNo
     int gravadas;
   } casos[] = {
       {"sem rede", "Erro ao inutilizar NFe! Detalhes do erro:\r\nsem rede", ui::Icon::Error, 0},
-      {"Rejeição: Um número da faixa já foi utilizado", "Inutilização registrada com sucesso!", ui::Icon::Information, 1},
+      {"Rejeição: Um número da faixa já foi utilizado",
+       "A SEFAZ recusou a inutilização: um número da faixa já foi utilizado por um documento. Nada foi registrado; "
+       "confira os números da faixa.\r\nRejeição: Um número da faixa já foi utilizado",
+       ui::Icon::Warning, 0},
   };
   for (const Caso& c : casos) {
     OperacoesNFCe ops;
@@ -241,7 +295,7 @@ TEST_F(InutilizacaoSefazTest, ARefusalAndARaisedFailureShowTheirTextsAndRecordNo
     EXPECT_FALSE(f->Fechado());
     EXPECT_EQ(inutilizacoes().size(), c.gravadas) << c.erro;
   }
-  EXPECT_TRUE(inutilizacoes().value(0).endsWith(QStringLiteral("|40|41|55|7|NULL"))) << inutilizacoes().value(0).toStdString();
+  EXPECT_TRUE(inutilizacoes().isEmpty());
 }
 
 // ---------------------------------------------------------------- e-mail

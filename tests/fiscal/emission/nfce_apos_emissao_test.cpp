@@ -189,8 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "<dhEmi>2026-12-19T10:00:00-03:00</dhEmi>", "001", false},
         CasoRecusa{"outros441", 441, "Rejeicao: Descricao do meio de pagamento nao informada",
                    "<xPag>Outros</xPag>", "001", true, true},
-        CasoRecusa{"pagamento610", 610, "Rejeicao: Total da NF difere do somatorio dos Valores", "<tPag>01</tPag>",
-                   "001", true},
+        // the payments keep their kind: the card stays a card
+        CasoRecusa{"pagamento610", 610, "Rejeicao: Total da NF difere do somatorio dos Valores",
+                   "<tPag>03</tPag><vPag>10.00</vPag>", "001", false},
         CasoRecusa{"cfopNaoPermitidoItem", 999, "Rejeicao: CFOP nao permitido [nItem:1]", "<CFOP>5403</CFOP>", "77",
                    false},
         CasoRecusa{"cfopInvalidoItem", 999, "Rejeicao: CFOP invalido para o CSOSN informado [nItem:1]",
@@ -318,6 +319,38 @@ TEST_F(NFCeCancelamentoTest, RegisteredCancellationIsWrittenAndFiledInItsMonth) 
   EXPECT_EQ(arquivosDoPrograma(), "");
 }
 
+TEST_F(NFCeCancelamentoTest, ARegisteredCancellationTheSaleCouldNotTakeFailsAndIsWrittenNextTimeWithoutASecondSend) {
+  const QString chave = vendaAutorizada(74, 705);
+  conn().execScript(QStringLiteral(
+      "create function kv_teste_recusa() returns trigger language plpgsql as $$ begin"
+      "  if new.ven_034 is distinct from old.ven_034 then raise exception 'venda bloqueada'; end if;"
+      "  return new; end $$;"
+      "create trigger kv_teste_recusa before update on venda for each row execute function kv_teste_recusa();"));
+  const size_t pedidos = sefaz.pedidos().size();
+  {
+    ScriptedDialogs d;
+    d.allowAll();
+    GerarNFCe g;
+    EXPECT_FALSE(g.Cancelar(74, 1, kJust, chave)) << "a cancellation the sale does not hold is no success";
+    EXPECT_EQ(g.codigoRet, -1);
+    EXPECT_TRUE(g.mensagem.contains(QStringLiteral("venda bloqueada"))) << g.mensagem.toStdString();
+    EXPECT_TRUE(g.mensagem.contains(QStringLiteral("O cancelamento foi registrado pela SEFAZ (protocolo ")));
+  }
+  EXPECT_EQ(coluna(74, "ven_034"), QString());
+  EXPECT_EQ(sefaz.pedidos().size(), pedidos + 1);
+  conn().execScript(QStringLiteral("drop trigger kv_teste_recusa on venda; drop function kv_teste_recusa();"));
+  // The next attempt writes the authority's filed answer and sends nothing.
+  GerarNFCe g;
+  ASSERT_TRUE(g.Cancelar(74, 1, kJust, chave)) << g.mensagem.toStdString();
+  EXPECT_EQ(g.codigoRet, 135);
+  EXPECT_EQ(sefaz.pedidos().size(), pedidos + 1);
+  const QString protocolo = coluna(74, "ven_034");
+  EXPECT_FALSE(protocolo.isEmpty());
+  const QByteArray gravado = xmlVenda(74, "xml_nfce_cancelamento");
+  EXPECT_TRUE(gravado.contains("procEventoNFe"));
+  EXPECT_TRUE(gravado.contains(protocolo.toUtf8()));
+}
+
 TEST_F(NFCeCancelamentoTest, RefusedCancellationWritesNothing) {
   const QString chave = vendaAutorizada(71, 702);
   SefazTeste::CenarioEvento cen;
@@ -371,6 +404,8 @@ TEST_F(NFCeCancelamentoTest, WithoutStoredXmlTheArchiveIsUsedAndKept) {
   EXPECT_TRUE(QFile::exists(arquivo));
 
   QFile::remove(arquivo);
+  // Nor is the registered cancellation filed any more.
+  QDir(programDir() + QStringLiteral("/NFCe/NFCeCancelamento")).removeRecursively();
   GerarNFCe semNada;
   EXPECT_FALSE(semNada.Cancelar(73, 1, kJust, chave));
   EXPECT_EQ(semNada.codigoRet, -1);

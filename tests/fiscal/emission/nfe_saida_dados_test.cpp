@@ -216,10 +216,22 @@ TEST_F(NFeSaidaEnvio, TheDuplicateAnswerOfALostAttemptRecordsTheProtocol) {
   }
   EXPECT_EQ(Decimal(QStringLiteral("select id_situacao from nota_saida where id_nota_saida = 7001")), 0);
   sefaz.cenario(SefazTeste::CenarioLote());
+  // The retry comes weeks later, in another month: the same signed document
+  // goes again, never one with a new date, numeric code and key.
+  app::setClock([] { return QDateTime(QDate(2027, 1, 5), QTime(9, 0, 0)); });
   ScriptedDialogs d;
   d.allowAll();
   ASSERT_TRUE(EnviarNFeSaida(*nfe, conn(), kNota, opcoes)) << d.texts().join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(d.shown().empty()) << d.texts().join(QLatin1Char('|')).toStdString();
+  const QList<QByteArray> lotes = sefaz.lotes();
+  ASSERT_EQ(lotes.size(), 2);
+  auto documento = [](const QByteArray& lote) {
+    const qsizetype a = lote.indexOf("<NFe");
+    return lote.mid(a, lote.indexOf("</NFe>", a) + 6 - a);
+  };
+  EXPECT_FALSE(documento(lotes[0]).isEmpty());
+  EXPECT_EQ(documento(lotes[1]), documento(lotes[0]));
+  EXPECT_TRUE(documento(lotes[1]).contains("<dhEmi>2026-12-19T10:00:00")) << documento(lotes[1]).toStdString();
   EXPECT_EQ(Decimal(QStringLiteral("select id_situacao from nota_saida where id_nota_saida = 7001")), 11);
   EXPECT_TRUE(xmlGuardado().contains("<protNFe"));  // never an empty XML
   EXPECT_EQ(Decimal(QStringLiteral("select id_situacao from orcamento where id_orcamento = 4501")), 1);

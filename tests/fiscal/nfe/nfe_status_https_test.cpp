@@ -110,7 +110,11 @@ TEST_F(StatusHttps, AnUntrustedServerOrAMissingClientCertificateIsRefused) {
     sefaz.status("/sp/NFeStatusServico4");
     TNFeStatusServico status(*nfe);
     const QString m = mensagem([&] { status.Executar(); });
-    EXPECT_TRUE(m.startsWith(kErroStatus + QStringLiteral("\r\nErro Interno:"))) << m.toStdString();
+    EXPECT_TRUE(m.startsWith(kErroStatus + QStringLiteral("\r\nO servidor 127.0.0.1:%1 não é confiável")
+                                               .arg(sefaz.servidor().porta())))
+        << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("\"Autoridades certificadoras\"")));
+    EXPECT_TRUE(m.contains(QStringLiteral("\r\nErro Interno:")));
     EXPECT_TRUE(m.contains(QStringLiteral("SSL certificate problem"))) << m.toStdString();
     for (const auto& p : sefaz.pedidos()) EXPECT_TRUE(p.corpo.isEmpty());  // nothing reached it
   }

@@ -254,13 +254,21 @@ TEST_F(NotasFiscaisTest, XMLAssinadoVazioAssinaAntes) {
   EXPECT_TRUE(n.VerificarAssinatura());
 }
 
-TEST_F(NotasFiscaisTest, SemCSCOQRCodeUsaOSubstitutoEAvisaNosAlertas) {
+TEST_F(NotasFiscaisTest, SemCSCANFCeNaoEAssinada) {
   nfe->Configuracoes().Geral().setCSC(QString());
   NotaFiscal& n = NovaNota(true);
-  n.Assinar();
-  EXPECT_TRUE(n.Alertas().endsWith(TVUVeNFe::kAlertaSemCSC)) << n.Alertas().toStdString();
-  EXPECT_EQ(nfe->Configuracoes().Geral().CSC(), QString());
-  EXPECT_TRUE(n.VerificarAssinatura());
+  try {
+    n.Assinar();
+    ADD_FAILURE() << "signed without a CSC";
+  } catch (const EVUVeNFeException& e) {
+    EXPECT_EQ(QString::fromUtf8(e.what()), TVUVeNFe::kErroSemCSC);
+  }
+  EXPECT_FALSE(n.Assinada());
+  EXPECT_FALSE(n.XMLOriginal().contains(QStringLiteral("<Signature")));
+  // An NF-e has no QR code: it signs without one.
+  NotaFiscal& nfe55 = NovaNota(false);
+  nfe55.Assinar();
+  EXPECT_TRUE(nfe55.VerificarAssinatura());
 }
 
 // ------------------------------------------------------------------ presets

@@ -9,6 +9,7 @@
 
 #include "CertificadoTeste.h"
 #include "apoio_nfe_w.h"
+#include "fiscal/nfe/ExcecoesNFe.h"
 #include "fiscal/nfe/NFe.h"
 #include "fiscal/nfe/VUVeNFe.h"
 
@@ -131,27 +132,19 @@ TEST_P(QRCodeNFCe, TextoEHashConferemComOpenssl) {
 INSTANTIATE_TEST_SUITE_P(Casos, QRCodeNFCe, ::testing::ValuesIn(kCasos),
                          [](const ::testing::TestParamInfo<CasoQR>& i) { return std::string(i.param.nome); });
 
-TEST(QRCodeNFCeSemCSC, UsaOSubstitutoSemGuardarEAvisa) {
-  for (const auto versao : {veqr200, veqr100}) {
-    auto nfe = ComponenteQRCode(versao, QString());
-    QStringList avisos;
-    nfe->OnGerarLog = [&](const QString& linha, bool& tratado) {
-      avisos << linha;
-      tratado = true;
-    };
-    const QString qr = nfe->GetURLQRCode(35, dfe::taProducao, kChaveSPOn, QString(), DataHora(2026, 12, 19, 10, 30, 0),
-                                         Currency::DeDouble(1234.5), Currency(), kDigest, 4.0);
-    const bool v2 = versao == veqr200;
-    const QString id = v2 ? QStringLiteral("1") : QStringLiteral("000001");
-    const QString entrada = v2 ? kChaveSPOn + QStringLiteral("|2|1|")
-                               : V1(kChaveSPOn, "1", QString(), Minusculas(kDataSP), Minusculas(kDigestHex));
-    // CNPJ root of the key, the fixed pair, the key's year, the identifier from its third character.
-    const QString substituto = QStringLiteral("11222333") + QStringLiteral("65") + QStringLiteral("26") + id.mid(2, 4);
-    EXPECT_LE(substituto.size(), 16);
-    EXPECT_TRUE(qr.endsWith(Sha1Openssl(entrada + id + substituto))) << qr.toStdString();
-    EXPECT_EQ(avisos, QStringList{TVUVeNFe::kAlertaSemCSC});
-    EXPECT_EQ(nfe->Configuracoes().Geral().CSC(), QString());
-  }
+TEST(QRCodeNFCeSemCSC, RecusaOQRCodeSemCodigoProprio) {
+  for (const auto versao : {veqr200, veqr100})
+    for (const QString& csc : {QString(), QStringLiteral("   ")}) {
+      auto nfe = ComponenteQRCode(versao, csc);
+      try {
+        nfe->GetURLQRCode(35, dfe::taProducao, kChaveSPOn, QString(), DataHora(2026, 12, 19, 10, 30, 0),
+                          Currency::DeDouble(1234.5), Currency(), kDigest, 4.0);
+        ADD_FAILURE() << "QR code made without a CSC";
+      } catch (const EVUVeNFeException& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), TVUVeNFe::kErroSemCSC);
+        EXPECT_TRUE(TVUVeNFe::kErroSemCSC.startsWith(QStringLiteral("CSC não configurado")));
+      }
+    }
 }
 
 TEST(QRCodeNFCeVersao, AjustarVersaoQRCodePorLayout) {

@@ -1,10 +1,15 @@
 #include "FechamentoFixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <stdexcept>
 
+#include "ServidorTlsLocal.h"
 #include "platform/app/Clock.h"
+#include "platform/security/Segredos.h"
+#include "platform/text/Format.h"
+#include "sales/closing/TfrmPDVFechamento.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
 #include "shell/forms/TfrmBuscaRegistro.h"
@@ -13,6 +18,15 @@ namespace kvtest {
 
 namespace {
 const QDateTime kServidor(QDate(2026, 5, 10), QTime(21, 30, 0));
+}
+
+void PagarLinhaPDV(TfrmPDVFechamento& f, int linha, int forma, double valor) {
+  QComboBox* c = f.cbFormaPag(linha);
+  c->setEnabled(true);
+  f.edValorPag(linha)->setEnabled(true);
+  c->setCurrentIndex(c->findData(forma));
+  f.edValorPag(linha)->setText(txt::Format(QStringLiteral("%.2f"), {valor}));
+  f.edValorPagChange(linha);
 }
 
 QWidget* TeclaNoValorDePagamento(QWidget& form, QLineEdit& valor, int tecla, const QString& caractere) {
@@ -39,6 +53,30 @@ void GravarDocumentoAutorizado(int idVenda, int numero) {
   q->ParamByName(QStringLiteral("NUM")).setAsInteger(numero);
   q->ParamByName(QStringLiteral("VEN")).setAsInteger(idVenda);
   q->ExecSQL();
+}
+
+void PrepararEmissorNFCe(db::Connection& c, const QString& csc) {
+  c.execScript(QStringLiteral(
+      "update empresas set emp_002 = 'RESTAURANTE BOM SABOR LTDA', emp_003 = 'BOM SABOR', emp_004 = '11222333000181',"
+      "  emp_005 = '110042490114', emp_006 = '123', emp_007 = '100', emp_008 = 'LOJA 1', emp_013 = '1133334444',"
+      "  cep_002 = '01001000', cep_003 = 'CENTRO', cep_004 = 'RUA DAS FLORES', cid_001 = 1, crt_codigo = 1,"
+      "  numero_nfce = 100, serie_nfce = 1, aliqfednacionalpadrao = null, aliqestadualpadrao = null,"
+      "  aliqmunicipalpadrao = null, mensagem_fiscal = null,"
+      "  nfce_arquivopfx = '%1', nfce_senha = '%2', nfce_idtoken = '1', nfce_token = '%3';"
+      "delete from unidades; delete from materiais; delete from ibpt;"
+      "insert into unidades (uni_001, emp_001, uni_002, uni_003) values (1, 1, 'UNIDADE', 'UN'), (2, 1, 'LITRO', 'LT');"
+      "insert into materiais (mat_001, emp_001, mat_003, uni_001, id_setor, ncm, cest, cfop_consumidor, orm_codigo,"
+      "  cst_consumidor, cso_codigo, icms, pis_codigo_saida, pis, cof_codigo_saida, cofins, redbasecalcicms,"
+      "  redbasecalcst, tipo_produto) values"
+      "  (101, 1, 'X-BURGER', 1, 1, '21069090', '1710100', '5102', 0, 0, 102, 18, 1, 1.65, 1, 7.6, 0, 0, 0),"
+      "  (102, 1, 'SUCO LARANJA', 2, 1, '20091200', null, '5102', 0, 20, 500, 12, 49, 0, 49, 0, 40, 0, 0),"
+      "  (103, 1, 'AGUA MINERAL', 1, 1, '22011000', null, '5405', 2, 60, 101, 7, 4, 0.65, 4, 3, 0, 10, 0),"
+      "  (104, 1, 'BACON EXTRA', 1, 1, '21069090', null, '5102', 0, 0, 102, 0, 49, 0, 49, 0, 0, 0, 2);"
+      "insert into ibpt (ncm, aliqfednacional, aliqestadual, aliqmunicipal) values"
+      "  ('21069090', 13.45, 18, 0), ('20091200', 8.1, 12, 0.5), ('22011000', 4.2, 18, 0);")
+                   .arg(ServidorHttpsLocal::certificadoCliente().pfx,
+                        seg::GuardarSegredo(QString::fromUtf8(ServidorHttpsLocal::senhaCliente())),
+                        seg::GuardarSegredo(csc)));
 }
 
 void FechamentoTest::SetUp() {

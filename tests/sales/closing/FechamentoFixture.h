@@ -20,7 +20,18 @@
 #include "sales/closing/TfrmVendaFiadoCrediario.h"
 #include "shell/forms/FormFactory.h"
 
+class TfrmPDVFechamento;
+
 namespace kvtest {
+
+// The cashier picks the method of line n of the checkout closing and types its amount.
+void PagarLinhaPDV(TfrmPDVFechamento& f, int linha, int forma, double valor);
+
+// Company 1 as an NFC-e issuer in São Paulo (the HTTPS stand-in's client
+// certificate and password, CSC id 1 and `csc`, series 1, last number 100,
+// Simples Nacional) and four products (101 to 103, and 104 a free add-on)
+// with their units and IBPT rates.
+void PrepararEmissorNFCe(db::Connection& c, const QString& csc);
 
 // The cashier types "%" or "'" into a closing form's amount field (pressed and
 // released, as the keyboard sends them) with the form shown and active: the

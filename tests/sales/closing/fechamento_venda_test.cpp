@@ -249,9 +249,10 @@ TEST_P(FalhaFiscalTest, AFailedDocumentLeavesTheDatabaseAsItWas) {
       d.expectMessage(atencao, QStringLiteral("Problema ao gerar NFCe. Detalhes do erro:\r\nSEFAZ fora do ar"));
       break;
     case Falha::NFCeSemEmissor:
-      // The emission itself, with no certificate to sign with.
+      // The emission itself, with nothing of the fiscal set-up: the set-up's
+      // message instead of the component's text, and no number taken.
       DefinirAutorizadorNFCe({});
-      d.expectMessage(atencao).containing(QStringLiteral("Problema ao gerar NFCe. Detalhes do erro:\r\n"));
+      d.expectMessage(atencao).containing(QStringLiteral("A configuração da NFC-e está incompleta"));
       break;
     case Falha::ContingenciaNaoAceita:
       opcoes.sugerir_nfce_contingencia = true;

@@ -15,6 +15,7 @@
 #include "fiscal/emission/forms/TfrmReimpressaoCupom.h"
 #include "platform/app/AppPaths.h"
 #include "platform/ini/IniFile.h"
+#include "platform/security/Segredos.h"
 #include "platform/text/Format.h"
 #include "printing/impressoras_teste.h"
 #include "sales/closing/RegistroFormularios.h"
@@ -33,16 +34,6 @@ const QString kAtencao = QStringLiteral("Atenção");
 // Methods added for the checkout: a second cash method and the return credit.
 enum FormaPDV { kDinheiro2 = 9, kSaldoDevolucao = 8 };
 
-// The cashier picks the method of line n and types its amount.
-void pagarLinha(TfrmPDVFechamento& f, int linha, int forma, double valor) {
-  QComboBox* c = f.cbFormaPag(linha);
-  c->setEnabled(true);
-  f.edValorPag(linha)->setEnabled(true);
-  c->setCurrentIndex(c->findData(forma));
-  f.edValorPag(linha)->setText(txt::Format(QStringLiteral("%.2f"), {valor}));
-  f.edValorPagChange(linha);
-}
-
 class PdvFechamentoTest : public FechamentoTest {
  protected:
   void SetUp() override {
@@ -59,6 +50,12 @@ class PdvFechamentoTest : public FechamentoTest {
           "  (9, 1, 'DINHEIRO GAVETA 2', 1, false, false, null, 4, false);"
           "delete from cpagar; delete from orcamento;"));
     Projeto.sEmpFantasia = u("KESTROVA BURGER");
+    // A complete NFC-e set-up: the form says nothing of it on show.
+    ExecutarSQLParametros(conn(),
+                          u("update empresas set nfce_arquivopfx = 'empresa.pfx', nfce_idtoken = '1', "
+                            "nfce_token = :CSC, serie_nfce = 1 where emp_001 = 1"),
+                          QVariant(seg::GuardarSegredo(u("0123456789ABCDEF0123456789ABCDEF"))));
+    GravarConfiguracaoTexto(u("CBNFCEUF"), u("SP"));
     RegistrarFormulariosFechamento();
     nfce = std::make_unique<NFCeTeste>(&DefinirAutorizadorNFCe);
     // No receipt unless a test asks: with one copy the fiscal document is the receipt.
@@ -186,30 +183,30 @@ TEST_F(PdvFechamentoTest, AmountsEnableTheNextLinesAndMoveTheFocus) {
   f->edValorPagEnter(1);
   EXPECT_EQ(f->edValorPag1->text(), u("90,00"));
 
-  pagarLinha(*f, 1, kDinheiro, 50);
+  PagarLinhaPDV(*f, 1, kDinheiro, 50);
   EXPECT_TRUE(f->cbFormaPag2->isEnabled());
   EXPECT_FALSE(f->cbFormaPag3->isEnabled());
   EXPECT_EQ(f->FocoAtual, f->cbFormaPag2);
   EXPECT_EQ(f->edPendente->text(), u("40,00"));
 
-  pagarLinha(*f, 2, kCredito, 20);
+  PagarLinhaPDV(*f, 2, kCredito, 20);
   EXPECT_TRUE(f->cbFormaPag3->isEnabled());
   EXPECT_EQ(f->FocoAtual, f->cbFormaPag3);
 
-  pagarLinha(*f, 3, kDebito, 10);  // still 10 pending: back to line 1
+  PagarLinhaPDV(*f, 3, kDebito, 10);  // still 10 pending: back to line 1
   EXPECT_EQ(f->FocoAtual, f->cbFormaPag1);
 
-  pagarLinha(*f, 2, kCredito, 40);  // nothing pending after line 2
+  PagarLinhaPDV(*f, 2, kCredito, 40);  // nothing pending after line 2
   EXPECT_FALSE(f->cbFormaPag3->isEnabled());
   EXPECT_EQ(f->FocoAtual, f->btConfirmar);
 
   // Line 1 covering everything keeps line 2 (it has an amount); line 3 follows its own amount.
   f->FocoAtual = nullptr;
-  pagarLinha(*f, 1, kDinheiro, 90);
+  PagarLinhaPDV(*f, 1, kDinheiro, 90);
   EXPECT_TRUE(f->cbFormaPag2->isEnabled());
   EXPECT_EQ(f->FocoAtual, nullptr);
-  pagarLinha(*f, 2, kCredito, 0);
-  pagarLinha(*f, 1, kDinheiro, 100);
+  PagarLinhaPDV(*f, 2, kCredito, 0);
+  PagarLinhaPDV(*f, 1, kDinheiro, 100);
   EXPECT_FALSE(f->cbFormaPag2->isEnabled());
   EXPECT_TRUE(f->cbFormaPag3->isEnabled());  // line 3 still holds 10
   EXPECT_EQ(f->edTroco->text(), u("20,00"));
@@ -274,47 +271,47 @@ struct CasoRecusa {
   const char* mensagem;
 };
 const CasoRecusa kCasosRecusa[] = {
-      {"recebido menor que a venda", nullptr, [](TfrmPDVFechamento& f) { pagarLinha(f, 1, kDinheiro, 50); },
+      {"recebido menor que a venda", nullptr, [](TfrmPDVFechamento& f) { PagarLinhaPDV(f, 1, kDinheiro, 50); },
        "O valor recebido é inferior ao valor da venda!"},
-      {"cartão acima do total sem dinheiro", nullptr, [](TfrmPDVFechamento& f) { pagarLinha(f, 1, kCredito, 100); },
+      {"cartão acima do total sem dinheiro", nullptr, [](TfrmPDVFechamento& f) { PagarLinhaPDV(f, 1, kCredito, 100); },
        "O valor recebido é superior ao valor da venda!"},
       {"dinheiro menor que o troco", nullptr,
        [](TfrmPDVFechamento& f) {
-         pagarLinha(f, 1, kDinheiro, 5);
-         pagarLinha(f, 2, kCredito, 100);
+         PagarLinhaPDV(f, 1, kDinheiro, 5);
+         PagarLinhaPDV(f, 2, kCredito, 100);
        },
        "Não é possivel devolver troco pois o valor recebido em dinheiro é insuficiente!"},
       {"troco em qualquer forma sem linha que o cubra",
        [](db::Connection& c) { c.execScript(u("update empresas set b_permite_troco_todas_formas = true")); },
        [](TfrmPDVFechamento& f) {
-         pagarLinha(f, 1, kCredito, 45);  // 135 for 90: no line above the change of 45
-         pagarLinha(f, 2, kDebito, 45);
-         pagarLinha(f, 3, kPix, 45);
+         PagarLinhaPDV(f, 1, kCredito, 45);  // 135 for 90: no line above the change of 45
+         PagarLinhaPDV(f, 2, kDebito, 45);
+         PagarLinhaPDV(f, 3, kPix, 45);
        },
        "Não é possivel devolver troco em nenhuma forma de pagamento informada!"},
       {"mesma forma duas vezes", nullptr,
        [](TfrmPDVFechamento& f) {
-         pagarLinha(f, 1, kCredito, 50);
-         pagarLinha(f, 3, kCredito, 40);
+         PagarLinhaPDV(f, 1, kCredito, 50);
+         PagarLinhaPDV(f, 3, kCredito, 40);
        },
        "Forma de pagamento informada mais de uma vez!"},
       {"valor sem forma", nullptr,
        [](TfrmPDVFechamento& f) {
-         pagarLinha(f, 1, kDinheiro, 50);
-         pagarLinha(f, 2, 0, 40);
+         PagarLinhaPDV(f, 1, kDinheiro, 50);
+         PagarLinhaPDV(f, 2, 0, 40);
        },
        "Forma de pagamento não informada!"},
       {"desconto sem permissão",
        [](db::Connection& c) { c.execScript(u("update venda set desconto_total = 10 where ven_001 = 700")); },
-       [](TfrmPDVFechamento& f) { pagarLinha(f, 1, kDinheiro, 80); }, "Não é permitido desconto na venda!"},
+       [](TfrmPDVFechamento& f) { PagarLinhaPDV(f, 1, kDinheiro, 80); }, "Não é permitido desconto na venda!"},
       {"saldo devolução sem cliente", nullptr,
-       [](TfrmPDVFechamento& f) { pagarLinha(f, 1, kSaldoDevolucao, 90); },
+       [](TfrmPDVFechamento& f) { PagarLinhaPDV(f, 1, kSaldoDevolucao, 90); },
        "Para utilizar esta forma de pagamento, é necessário selecionar um cliente, veriique..."},
       {"saldo devolução acima do saldo",
        [](db::Connection& c) { c.execScript(u("update clientes set saldo_devolucao = 89.99")); },
        [](TfrmPDVFechamento& f) {
          f.venda().DefinirCliente(10);
-         pagarLinha(f, 1, kSaldoDevolucao, 90);
+         PagarLinhaPDV(f, 1, kSaldoDevolucao, 90);
        },
        "O pagamento com a forma SALDO DEVOLUCAO não foi aprovado, verifique...!"},
       {"saldo devolução sem forma fiado",
@@ -324,21 +321,21 @@ const CasoRecusa kCasosRecusa[] = {
        },
        [](TfrmPDVFechamento& f) {
          f.venda().DefinirCliente(10);
-         pagarLinha(f, 1, kSaldoDevolucao, 90);
+         PagarLinhaPDV(f, 1, kSaldoDevolucao, 90);
        },
        "Não foi encontrada uma forma de pagamento do tipo Fiado!"},
       {"fiado de cliente bloqueado",
        [](db::Connection& c) { c.execScript(u("update clientes set id_situacao_spc = 5")); },
        [](TfrmPDVFechamento& f) {
          f.venda().DefinirCliente(10);
-         pagarLinha(f, 1, kFiado, 90);
+         PagarLinhaPDV(f, 1, kFiado, 90);
        },
        "Não foi possível fazer a venda! Cadastro está no Bloqueado!"},
       {"fiado de cliente em observação",
        [](db::Connection& c) { c.execScript(u("update clientes set id_situacao_spc = 2")); },
        [](TfrmPDVFechamento& f) {
          f.venda().DefinirCliente(10);
-         pagarLinha(f, 1, kFiado, 90);
+         PagarLinhaPDV(f, 1, kFiado, 90);
        },
        "Não foi possível fazer a venda! Cadastro em observação!"},
   };
@@ -391,7 +388,7 @@ TEST_F(PdvFechamentoTest, AnOverdueCustomerNeedsAYesAndASupervisor) {
         });
     auto f = abrir();
     f->venda().DefinirCliente(10);
-    pagarLinha(*f, 1, kFiado, 90);
+    PagarLinhaPDV(*f, 1, kFiado, 90);
     const QString antes = retratoPDV();
     nfce->respostas = {autoriza()};
     {
@@ -439,7 +436,7 @@ TEST_F(PdvFechamentoTest, EveryClosingAsksTheFiscalDocumentOfTheTerminal) {
     else
       nfce->respostas = {autoriza()};
     auto f = abrir();
-    pagarLinha(*f, 1, kCredito, 90);
+    PagarLinhaPDV(*f, 1, kCredito, 90);
     int tecla = Qt::Key_F4;  // F4 confirms
     {
       ScriptedDialogs d;
@@ -459,9 +456,9 @@ TEST_F(PdvFechamentoTest, EveryClosingAsksTheFiscalDocumentOfTheTerminal) {
 
 TEST_F(PdvFechamentoTest, ChangeComesOffTheLastCashLineAndTheSaleCloses) {
   auto f = abrir();
-  pagarLinha(*f, 1, kDinheiro, 50);
-  pagarLinha(*f, 2, kCredito, 20);
-  pagarLinha(*f, 3, kDinheiro2, 30);  // 100 for 90: 10 change, from line 3
+  PagarLinhaPDV(*f, 1, kDinheiro, 50);
+  PagarLinhaPDV(*f, 2, kCredito, 20);
+  PagarLinhaPDV(*f, 3, kDinheiro2, 30);  // 100 for 90: 10 change, from line 3
   nfce->respostas = {autoriza()};
   ScriptedDialogs d;
   f->btConfirmarClick();
@@ -500,8 +497,8 @@ TEST_F(PdvFechamentoTest, AnAmountTypedAndConfirmedWithoutLeavingItsFieldCounts)
 TEST_F(PdvFechamentoTest, ChangeOnAnyMethodComesOffTheFirstLineThatCoversIt) {
   conn().execScript(u("update empresas set b_permite_troco_todas_formas = true"));
   auto f = abrir();
-  pagarLinha(*f, 1, kDinheiro, 5);  // too little cash: the change goes to the card line
-  pagarLinha(*f, 2, kCredito, 100);
+  PagarLinhaPDV(*f, 1, kDinheiro, 5);  // too little cash: the change goes to the card line
+  PagarLinhaPDV(*f, 2, kCredito, 100);
   nfce->respostas = {autoriza()};
   ScriptedDialogs d;
   f->btConfirmarClick();
@@ -512,7 +509,7 @@ TEST_F(PdvFechamentoTest, ChangeOnAnyMethodComesOffTheFirstLineThatCoversIt) {
 
 TEST_F(PdvFechamentoTest, AnOnAccountSaleWritesItsInstalmentsAndTheCustomerMovement) {
   auto f = abrir();
-  pagarLinha(*f, 1, kFiado, 90);
+  PagarLinhaPDV(*f, 1, kFiado, 90);
   garcomEscolhido = 10;  // the customer search, asked for because the sale has none
   nfce->respostas = {autoriza()};
   ScriptedDialogs d;
@@ -540,7 +537,7 @@ TEST_F(PdvFechamentoTest, ReturnCreditPaysOpenReturnPayablesOldestFirst) {
   f->venda().DefinirCliente(10);
   f->cbFormaPag1->setCurrentIndex(f->cbFormaPag1->findData(kSaldoDevolucao));
   f->edValorPagChange(1);  // 50 of return credit
-  pagarLinha(*f, 2, kDinheiro, 40);
+  PagarLinhaPDV(*f, 2, kDinheiro, 40);
   nfce->respostas = {autoriza()};
   ScriptedDialogs d;
   f->btConfirmarClick();
@@ -561,8 +558,8 @@ TEST_F(PdvFechamentoTest, ReturnCreditBesideAnOnAccountLineStillBillsThatLine) {
   plano = {{u("31-1"), QDate(2026, 6, 9), 60, false}};
   auto f = abrir();
   f->venda().DefinirCliente(10);
-  pagarLinha(*f, 1, kSaldoDevolucao, 30);
-  pagarLinha(*f, 2, kFiado, 60);
+  PagarLinhaPDV(*f, 1, kSaldoDevolucao, 30);
+  PagarLinhaPDV(*f, 2, kFiado, 60);
   nfce->respostas = {autoriza()};
   ScriptedDialogs d;
   f->btConfirmarClick();
@@ -576,7 +573,7 @@ TEST_F(PdvFechamentoTest, AQuoteSaleClosesItsQuote) {
       u("insert into orcamento (id_orcamento, id_empresa, id_cliente, id_usuario, id_formapgto, id_situacao)"
         "  values (3, 1, 10, 1, 2, 4), (4, 1, 10, 1, 2, 4); update venda set id_orcamento = 3 where ven_001 = 700;"));
   auto f = abrir();
-  pagarLinha(*f, 1, kCredito, 90);
+  PagarLinhaPDV(*f, 1, kCredito, 90);
   nfce->respostas = {autoriza()};
   ScriptedDialogs d;
   f->btConfirmarClick();
@@ -590,8 +587,8 @@ TEST_F(PdvFechamentoTest, AFailedDocumentLeavesTheDatabaseAsItWasButTheReceiptNu
   conn().execScript(u("update clientes set saldo_devolucao = 20 where cli_001 = 10"));
   auto f = abrir();
   f->venda().DefinirCliente(10);
-  pagarLinha(*f, 1, kSaldoDevolucao, 20);
-  pagarLinha(*f, 2, kDinheiro, 80);  // 10 change
+  PagarLinhaPDV(*f, 1, kSaldoDevolucao, 20);
+  PagarLinhaPDV(*f, 2, kDinheiro, 80);  // 10 change
   const QString antes = retratoPDV();
   {
     ScriptedDialogs d;
@@ -624,7 +621,7 @@ TEST_F(PdvFechamentoTest, AFailedDocumentLeavesTheDatabaseAsItWasButTheReceiptNu
 TEST_F(PdvFechamentoTest, TheRetryOfAFailedDocumentAsksTheSameNumberOfTheFiscalBackend) {
   // The number the sale got before its document stays the one the document is asked with.
   auto f = abrir();
-  pagarLinha(*f, 1, kCredito, 90);
+  PagarLinhaPDV(*f, 1, kCredito, 90);
   QStringList numeros;
   auto anota = [&](bool autoriza) {
     return [&numeros, autoriza](const PedidoNFCe& p, int& codigo, QString& mensagem) {
@@ -670,7 +667,7 @@ TEST_F(PdvCupomTest, AClosingPrintsTheCopiesAskedWithTheAmountHandedOverAndTheCh
   ini::IniFile(ArquivoConfiguracao()).WriteBool(u("GERAL"), u("CKIMPRIMIRVARIASVIASCUPOMPDV"), true);
   auto f = abrir();
   EXPECT_TRUE(f->ckImprimirCupom->isChecked());
-  pagarLinha(*f, 1, kDinheiro, 100);
+  PagarLinhaPDV(*f, 1, kDinheiro, 100);
   nfce->respostas = {autoriza()};
   ScriptedDialogs d;
   d.expectInput(u("Informe o número de vias a imprimir")).answer("3");
