@@ -151,13 +151,14 @@ TEST_F(ConfiguracaoTestesTest, TheScaleTestReadsAWeightFromTheSerialLine) {
   ASSERT_TRUE(pt.aberto());
   QByteArray pedido;
   std::thread balanca([&] {
-    for (int i = 0; i < 50 && !pedido.contains('\x05'); ++i) pedido += pt.ler(100);
+    // Up to a minute for the request: the form opens first, however slowly.
+    for (int i = 0; i < 600 && !pedido.contains('\x05'); ++i) pedido += pt.ler(100);
     pt.escrever(quadro("02345"));
   });
   auto f = abrir();
   controle<QComboBox>(*f, "CBBALANCAMODELO")->setCurrentIndex(dev::balFilizola);
   f->cbBalancaPortaSerial->setCurrentText(pt.escravo());
-  controle<QSpinBox>(*f, "EDBALANCATIMEOUT")->setValue(3000);
+  controle<QSpinBox>(*f, "EDBALANCATIMEOUT")->setValue(20000);  // the answer comes at once; no case of time here
   f->btBalancaLerPesoClick();
   balanca.join();
   EXPECT_EQ(pedido, QByteArray("\x05"));

@@ -255,7 +255,7 @@ TEST_F(LoteHttps, EnvioParadoDepoisConsultaRecupera) {
   EXPECT_FALSE(mensagem([&] { nfe->Enviar(QStringLiteral("1"), false); }).isEmpty());
   EXPECT_EQ(n.cStat(), 0);
   sefaz.cenario({});
-  nfe->Configuracoes().WebServices().setTimeOut(5000);
+  nfe->Configuracoes().WebServices().setTimeOut(60000);  // the query is answered: no time-out here
   ASSERT_TRUE(nfe->Consultar());
   EXPECT_EQ(n.cStat(), 100);
   EXPECT_TRUE(n.XMLOriginal().contains(QLatin1String("<nfeProc")));

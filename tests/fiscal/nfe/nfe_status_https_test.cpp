@@ -82,7 +82,8 @@ TEST_F(StatusHttps, FaultsOfTheServerAndOfTheConnectionGiveTheStatusServiceText)
       {"sem resultado", SefazTeste::Variante::SemResultado, "Erro ao obter resposta do webservice.\r\n<?xml"},
       {"HTTP 500", SefazTeste::Variante::Falha500, "Erro HTTP: 500"},
       {"conexao fechada", SefazTeste::Variante::Fechar, "Empty reply from server"},
-      {"sem resposta", SefazTeste::Variante::Segurar, "timed out"},
+      // libcurl's time-out, whether it fell in the handshake or in the wait for the answer
+      {"sem resposta", SefazTeste::Variante::Segurar, "Erro Interno: 28"},
   };
   SefazTeste sefaz;
   preparar(sefaz);

@@ -198,7 +198,11 @@ class HttpsTest : public ::testing::Test {
 };
 
 TEST_F(HttpsTest, AnUnknownCertificateIsRefused) {
-  const http::Response r = http::get(url(), {}, 5000);
+  // The limits here are far above a loaded machine's handshake: no case is about time.
+  http::Request q;
+  q.url = url();
+  q.connectTimeoutMs = q.timeoutMs = 60000;
+  const http::Response r = http::send(q);
   EXPECT_FALSE(r.answered());
   EXPECT_TRUE(r.error().contains("certificado")) << r.error().toStdString();
 }
@@ -207,7 +211,7 @@ TEST_F(HttpsTest, ATrustedCertificateIsAccepted) {
   http::Request q;
   q.url = url();
   q.caFile = cert();
-  q.timeoutMs = 5000;
+  q.connectTimeoutMs = q.timeoutMs = 60000;
   const http::Response r = http::send(q);
   ASSERT_TRUE(r.answered()) << r.error().toStdString();
   EXPECT_EQ(r.status(), 200);
@@ -218,7 +222,7 @@ TEST_F(HttpsTest, TheHostNameIsChecked) {
   http::Request q;
   q.url = url("localhost");
   q.caFile = cert();
-  q.timeoutMs = 5000;
+  q.connectTimeoutMs = q.timeoutMs = 60000;
   const http::Response r = http::send(q);
   EXPECT_FALSE(r.answered()) << r.status();
 }
