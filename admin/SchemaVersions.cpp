@@ -93,6 +93,7 @@ std::vector<Versao> montar() {
   Versoes138(lista);
   Versoes139(lista);
   Versoes140(lista);
+  Versoes141(lista);
   // Every block ends with its VERSAO row unless it places the row itself.
   for (Versao& v : lista) {
     bool temRegistro = false;

@@ -101,5 +101,6 @@ void Versoes137(std::vector<Versao>& lista);
 void Versoes138(std::vector<Versao>& lista);
 void Versoes139(std::vector<Versao>& lista);
 void Versoes140(std::vector<Versao>& lista);
+void Versoes141(std::vector<Versao>& lista);
 
 }  // namespace versoes

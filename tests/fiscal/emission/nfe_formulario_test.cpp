@@ -476,7 +476,7 @@ TEST_F(NFeFormularioEnvio, AnInterstateInvoiceIsAuthorisedRecordedAndItsDanfePri
   Enviar();
   const QByteArray lote = sefaz.ultimoLote();
   EXPECT_EQ(ErrosEsquema(QString::fromUtf8(lote), QStringLiteral("enviNFe_v4.00.xsd")), QStringList());
-  EXPECT_TRUE(lote.contains("<vICMSUFDest>10.00</vICMSUFDest>")) << lote.toStdString();
+  EXPECT_TRUE(lote.contains("<vFCPUFDest>2.00</vFCPUFDest><vICMSUFDest>8.00</vICMSUFDest>")) << lote.toStdString();
   EXPECT_TRUE(lote.contains("<tpAmb>2</tpAmb>"));
   EXPECT_FALSE(lote.contains("<autXML>"));  // not in Bahia
   const QByteArray xml = xmlGuardado();
