@@ -43,6 +43,7 @@ class DialogosFiscaisTest : public kvtest::DbTest {
   void SetUp() override {
     kvtest::ensureQApplication();
     DbTest::SetUp();
+    writeFile(QStringLiteral("configuracao.ini"), "[GERAL]\nCBNFCEUF=SP\n");  // the terminal's state
     app::setClock([] { return kAgora; });
     RegistrarFormulariosEmissaoFiscal();
     Projeto.iEmp = 1;

@@ -67,6 +67,7 @@ class NFeFormularioTest : public DbTest {
   void SetUp() override {
     DbTest::SetUp();
     ensureQApplication();
+    writeFile(QStringLiteral("configuracao.ini"), "[GERAL]\nCBNFCEUF=SP\n");  // the terminal's state
     app::setClock([] { return QDateTime(QDate(2026, 12, 19), QTime(10, 0, 0)); });
     app::setEspera([](int) {});
     PrepararDadosNotaSaida();
