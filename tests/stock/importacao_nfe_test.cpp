@@ -388,13 +388,14 @@ TEST_F(ImportacaoNFeTest, LeiauteAntigoELidoSemValidacao) {
 }
 
 TEST_F(ImportacaoNFeTest, CodigosQueOLeitorNaoConheceAparecemNaRevisao) {
-  // A supplier's document with a payment kind and an environment no table
+  // A supplier's document with a freight kind and an environment no table
   // knows (a 3.10 layout: read without the schema's check).
   Documento d;
   d.versao = 310;
   QByteArray bytes = escreverDocumento(d);
   bytes.replace("<tpAmb>1</tpAmb>", "<tpAmb>7</tpAmb>");
-  bytes.replace(QByteArray("<tPag>"), QByteArray("<tPag>8"));  // 801, 899 ...: codes no table has
+  ASSERT_TRUE(bytes.contains("<modFrete>"));
+  bytes.replace(QByteArray("<modFrete>"), QByteArray("<modFrete>8"));  // 80, 89 ...: codes no table has
   const QString caminho = pasta_.filePath(QStringLiteral("codigos.xml"));
   {
     QFile f(caminho);
@@ -411,7 +412,7 @@ TEST_F(ImportacaoNFeTest, CodigosQueOLeitorNaoConheceAparecemNaRevisao) {
   EXPECT_TRUE(visivel);
   EXPECT_TRUE(avisos.startsWith(QStringLiteral("Avisos da leitura do XML"))) << avisos.toStdString();
   EXPECT_TRUE(avisos.contains(u8("Código \"7\" desconhecido em <tpAmb>"))) << avisos.toStdString();
-  EXPECT_TRUE(avisos.contains(u8("desconhecido em <tPag>"))) << avisos.toStdString();
+  EXPECT_TRUE(avisos.contains(u8("desconhecido em <modFrete>"))) << avisos.toStdString();
   // A document whose codes are all known shows no warnings.
   bool outraVisivel = true;
   auto g = carregar(gravar(d), [&](TfrmImportacaoItensImportar& r) {

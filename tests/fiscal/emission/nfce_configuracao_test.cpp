@@ -131,22 +131,23 @@ TEST_F(NFCeConfiguracaoTest, EveryKeyOfTheTableIsReadBackFromTheComponent) {
 TEST_F(NFCeConfiguracaoTest, AStateMissingOrUnknownStopsTheSetUpNamingItsSetting) {
   const struct {
     const char* arquivo;  // configuracao.ini [GERAL]
-    const char* falha;    // empty: passes
-    const char* uf;
+    const char* falha;    // the message's start
+    const char* uf;       // set: passes, and reads this state
   } casos[] = {
       {"", "A UF da configuração \"Selecione UF de Destino\" (CBNFCEUF) não foi informada.", nullptr},
       {"CBNFCEUF=\n", "A UF da configuração \"Selecione UF de Destino\" (CBNFCEUF) não foi informada.", nullptr},
       {"CBNFCEUF=XX\n", "A UF \"XX\" da configuração \"Selecione UF de Destino\" (CBNFCEUF) não é a sigla de um estado.", nullptr},
-      {"CBNFCEUF=rs\n", "", "RS"},
+      {"CBNFCEUF=rs\n", nullptr, "RS"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.arquivo);
     escrever(QStringLiteral("configuracao.ini"), QByteArray("[GERAL]\n") + c.arquivo);
     const QString falha = falhaDaConfiguracao();
-    EXPECT_TRUE(falha.startsWith(QString::fromUtf8(c.falha))) << falha.toStdString();
     if (c.uf) {
       EXPECT_EQ(falha, QString());
       EXPECT_EQ(TNFCe().Configuracoes().WebServices().UF(), QString::fromLatin1(c.uf));
+    } else {
+      EXPECT_TRUE(falha.startsWith(QString::fromUtf8(c.falha))) << falha.toStdString();
     }
   }
 }
