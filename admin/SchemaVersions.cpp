@@ -97,6 +97,7 @@ std::vector<Versao> montar() {
   Versoes142(lista);
   Versoes143(lista);
   Versoes144(lista);
+  Versoes145(lista);
   // Every block ends with its VERSAO row unless it places the row itself.
   for (Versao& v : lista) {
     bool temRegistro = false;

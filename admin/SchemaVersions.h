@@ -105,5 +105,6 @@ void Versoes141(std::vector<Versao>& lista);
 void Versoes142(std::vector<Versao>& lista);
 void Versoes143(std::vector<Versao>& lista);
 void Versoes144(std::vector<Versao>& lista);
+void Versoes145(std::vector<Versao>& lista);
 
 }  // namespace versoes

@@ -150,10 +150,19 @@ QByteArray SenhaDoIni(const QString& valor, const QByteArray& chave) {
 
 TWebServicesConf::TWebServicesConf(TConfiguracoes& configuracoes) : TGrupoConf(configuracoes) {}
 
-void TWebServicesConf::setUF(const QString& v) {
-  const int codigo = SiglaUFToCodigoUF(v);
-  if (codigo < 0) return;
-  uf_ = v;
+void TWebServicesConf::setUF(const QString& v, const QString& configuracao) {
+  // Lower case is the same state; an empty or unknown one is refused with the
+  // setting's name, never replaced by a state nobody chose.
+  const QString sigla = v.trimmed().toUpper();
+  if (sigla.isEmpty())
+    throw EVUVeDFeException(
+        QStringLiteral("A UF da configuração %1 não foi informada. Informe a sigla do estado do emitente.")
+            .arg(configuracao));
+  const int codigo = SiglaUFToCodigoUF(sigla);
+  if (codigo < 0)
+    throw EVUVeDFeException(QStringLiteral("A UF \"%1\" da configuração %2 não é a sigla de um estado.")
+                                .arg(v.trimmed(), configuracao));
+  uf_ = sigla;
   ufCodigo_ = codigo;
 }
 
@@ -238,7 +247,7 @@ void TWebServicesConf::GravarIni(ini::IniAbstrato& AIni) {
 }
 
 void TWebServicesConf::LerIni(const ini::IniAbstrato& AIni) {
-  setUF(AIni.ReadString(kDFe, QStringLiteral("UF"), UF()));
+  setUF(AIni.ReadString(kDFe, QStringLiteral("UF"), UF()), QStringLiteral("[DFe] UF"));
   timeZoneConf_.setModoDeteccao(
       LerOrdinalIni(AIni, kDFe, QStringLiteral("TimeZone.Modo"), timeZoneConf_.ModoDeteccao(), tzManual));
   timeZoneConf_.setTimeZoneStr(AIni.ReadString(kDFe, QStringLiteral("TimeZone.Str"), timeZoneConf_.TimeZoneStr()));

@@ -148,8 +148,10 @@ class TWebServicesConf : public TGrupoConf {
   bool Visualizar = false;
 
   const QString& UF() const { return uf_; }
-  // Only one of the 27 abbreviations (exact case) is taken; anything else is ignored.
-  void setUF(const QString& v);
+  // One of the 27 abbreviations, in any letter case (kept in upper case).
+  // An empty or unknown one raises EVUVeDFeException naming `configuracao`,
+  // the setting the value came from; the state set before stays.
+  void setUF(const QString& v, const QString& configuracao = QStringLiteral("WebServices.UF"));
   int UFCodigo() const { return ufCodigo_; }
   TvvnTipoAmbiente Ambiente = taHomologacao;
   int AmbienteCodigo() const;

@@ -11,7 +11,9 @@
 #include <openssl/x509v3.h>
 
 #include <QIODevice>
+#include <QTimeZone>
 #include <QStringDecoder>
+#include <ctime>
 #include <memory>
 
 #include "fiscal/dfe/DFeSSL.h"
@@ -116,22 +118,6 @@ QString NomeX509ParaTexto(const X509_NAME* nome) {
   return texto8Bits(bytes);
 }
 
-// An ASN.1 time as this computer's wall clock: digits only, a UTCTime takes the
-// century of today's date, the UTC value moved by the offset now in force.
-DataHora DataValidadeX509(const ASN1_TIME* t) {
-  if (!t) return DataHora();
-  QString digitos;
-  for (QChar c : QString::fromLatin1(reinterpret_cast<const char*>(ASN1_STRING_get0_data(t)), ASN1_STRING_length(t)))
-    if (c.isDigit()) digitos += c;
-  const QDateTime agora = app::agora();
-  if (ASN1_STRING_type(t) == V_ASN1_UTCTIME) digitos.prepend(QString::number(agora.date().year()).left(2));
-  auto parte = [&](int inicio, int n) { return digitos.mid(inicio, n).toInt(); };
-  const QDate d(parte(0, 4), parte(4, 2), parte(6, 2));
-  const QTime h(parte(8, 2), parte(10, 2), parte(12, 2));
-  DataHora utc = d.isValid() && h.isValid() && digitos.size() >= 14 ? DataHora(d, h) : DataHora();
-  return utc.AdicionarSegundos(qint64(agora.offsetFromUtc() / 60) * 60);
-}
-
 // The value after `padrao` in the octets of the first extension that holds it:
 // a one-octet length L, then L octets; an OCTET STRING (04) — or another
 // string type — inside is read without its tag and length.
@@ -165,6 +151,26 @@ QString CNPJouCPFDaExtensao(X509* cert) {
 }
 
 }  // namespace
+
+DataHora DataValidadeX509(const ASN1_TIME* t) {
+  if (!t) return DataHora();
+  const QDateTime agora = app::agora();
+  // OpenSSL reads the time as RFC 5280 says: a UTCTime's two-digit year is
+  // 1950 to 2049, and the time's own zone (Z or an offset) gives the UTC moment.
+  std::tm tm{};
+  if (ASN1_TIME_to_tm(t, &tm) != 1) return DataHora().AdicionarSegundos(qint64(agora.offsetFromUtc() / 60) * 60);
+  const QDateTime utc(QDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday), QTime(tm.tm_hour, tm.tm_min, tm.tm_sec),
+                      QTimeZone::utc());
+  // The wall clock of this computer's zone at that moment, with the offset in
+  // force then (a date of another daylight-saving season keeps its own).
+  switch (agora.timeSpec()) {
+    case Qt::LocalTime: return DataHora::DeQDateTime(utc.toLocalTime());
+    case Qt::UTC: return DataHora::DeQDateTime(utc);
+    case Qt::OffsetFromUTC: return DataHora::DeQDateTime(utc.toOffsetFromUtc(agora.offsetFromUtc()));
+    case Qt::TimeZone: return DataHora::DeQDateTime(utc.toTimeZone(agora.timeZone()));
+  }
+  return DataHora::DeQDateTime(utc.toLocalTime());
+}
 
 void PreencherDadosCertificadoX509(TDadosCertificado& d, X509* cert) {
   d.Clear();

@@ -14,6 +14,7 @@
 typedef struct evp_pkey_st EVP_PKEY;
 typedef struct evp_md_st EVP_MD;
 typedef struct x509_st X509;
+typedef struct asn1_string_st ASN1_TIME;
 
 namespace dfe {
 
@@ -71,6 +72,13 @@ QByteArray CalcHMACOpenSSL(const QByteArray& dados, const QByteArray& chave, TSS
 
 // The facts of a certificate as every provider reads them (Tipo tpcA1).
 void PreencherDadosCertificadoX509(TDadosCertificado& dados, X509* cert);
+
+// A validity date of a certificate as this computer's wall clock (the zone of
+// app::agora(), with the offset in force at that date). UTCTime years follow
+// RFC 5280 (50 to 99 are 19xx, 00 to 49 20xx) and the time's own zone is
+// honoured; a time OpenSSL cannot read is the zero date moved by the current
+// offset. None: the zero date.
+DataHora DataValidadeX509(const ASN1_TIME* t);
 
 // The raw digest, the raw RSA signature (PKCS#1 v1.5) and its check over the
 // whole device, read from its start; false on a library failure.

@@ -515,8 +515,12 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString& ConteudoXML, QStr
   }
   xmlNodePtr signedInfo = procurarNo(assinatura, QStringLiteral("SignedInfo"), ns);
   const QByteArray valor = QByteArray::fromBase64(conteudo("SignatureValue"));
-  if (!signedInfo || valor.isEmpty()) return false;
-  return FpDFeSSL().ValidarHash(canonica(doc.get(), signedInfo), digest, valor, true);
+  // A refusal always says why, so the message the user sees has a reason.
+  if (!signedInfo || valor.isEmpty() || !FpDFeSSL().ValidarHash(canonica(doc.get(), signedInfo), digest, valor, true)) {
+    MsgErro = QStringLiteral("SignatureValue não confere");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace dfe

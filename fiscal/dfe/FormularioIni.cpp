@@ -1,11 +1,13 @@
 #include "fiscal/dfe/FormularioIni.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include "fiscal/dfe/Conversao.h"
 #include "fiscal/dfe/Excecoes.h"
+#include "platform/app/AppPaths.h"
 #include "platform/text/CheckDigits.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/Format.h"
@@ -51,6 +53,20 @@ QStringList Linhas(const QString& texto) {
   return texto.split(quebra);
 }
 
+// The path, links resolved, is below the program folder (a missing file is
+// judged by its folder).
+bool DentroDaPastaDoPrograma(const QString& caminho) {
+  const QString raiz = QFileInfo(app::programDir()).canonicalFilePath();
+  if (raiz.isEmpty()) return false;
+  const QFileInfo info(caminho);
+  QString real = info.canonicalFilePath();
+  if (real.isEmpty()) {
+    const QString pasta = QFileInfo(info.absolutePath()).canonicalFilePath();
+    real = pasta.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : pasta + QLatin1Char('/') + info.fileName();
+  }
+  return real.startsWith(raiz + QLatin1Char('/'));
+}
+
 }  // namespace
 
 bool EhTextoIni(const QString& texto) {
@@ -66,8 +82,13 @@ void CarregarIni(const QString& AIniOuArquivo, ini::IniMemoria& AIni) {
   if (nome.trimmed().isEmpty() || (nome.contains(QLatin1Char('<')) && nome.contains(QLatin1Char('>'))) ||
       nome.size() > 254)
     throw EVUVeDFeException(QStringLiteral("String INI informada não é válida."));
-  QFile f(nome);
-  if (!QFileInfo(nome).isFile() || !f.open(QIODevice::ReadOnly))
+  // The text may come from outside (an integration's INI form): a name is
+  // read only when it is a file of the program's own folder, never any file
+  // the text happens to name. A relative name is the program folder's.
+  const QString caminho = QDir::isAbsolutePath(nome) ? nome : app::resolve(nome);
+  if (!DentroDaPastaDoPrograma(caminho)) throw EVUVeDFeException(QStringLiteral("String INI informada não é válida."));
+  QFile f(caminho);
+  if (!QFileInfo(caminho).isFile() || !f.open(QIODevice::ReadOnly))
     throw EVUVeDFeException(QStringLiteral("Arquivo: %1 não encontrado.").arg(nome));
   AIni.SetStrings(Linhas(txt::DecodificarTexto(f.readAll())));
 }

@@ -22,11 +22,12 @@ namespace dfe {
 // Fills the ini with INI text or with the lines of an INI file. Text holding
 // "[", "]" and "=" is INI text: each "\x" followed by two hexadecimal digits
 // becomes the Windows-1252 character of that code (a pair that is not
-// hexadecimal becomes a blank). Anything else is a file name; an empty one,
-// one holding both "<" and ">" or longer than 254 characters raises
-// "String INI informada não é válida.", a missing file "Arquivo: <name> não
-// encontrado." (EVUVeDFeException). The file is read as UTF-8, or as
-// Windows-1252 when it is no valid UTF-8.
+// hexadecimal becomes a blank). Anything else is a file name, relative to the
+// program folder; an empty one, one holding both "<" and ">", one longer than
+// 254 characters or one outside the program folder raises "String INI
+// informada não é válida.", a missing file "Arquivo: <name> não encontrado."
+// (EVUVeDFeException). The file is read as UTF-8, or as Windows-1252 when it
+// is no valid UTF-8.
 void CarregarIni(const QString& AIniOuArquivo, ini::IniMemoria& AIni);
 
 // True when the text is taken as INI text rather than a file name.

@@ -161,7 +161,9 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar) {
     const qsizetype aspas1 = tag.indexOf(QLatin1Char('"'));
     const qsizetype aspas2 = tag.indexOf(QLatin1Char('"'), aspas1 + 1);
     if (branco >= 0 && sinal > branco && aspas2 > aspas1) {
-      gtCampo(tag.mid(branco + 1, sinal - branco - 1).trimmed(), tag.mid(aspas1 + 1, aspas2 - aspas1 - 1));
+      // The attribute as the XML holds it, escaped; the TXT form takes its text.
+      gtCampo(tag.mid(branco + 1, sinal - branco - 1).trimmed(),
+              DecodificarTextoXML(tag.mid(aspas1 + 1, aspas2 - aspas1 - 1)));
     }
   }
 
@@ -287,12 +289,18 @@ QStringList idsDaLinha(const QString& linha) {
   return ids;
 }
 
-// A field's content must not end its record: line breaks inside a value
-// become the line-break replacement, as in the XML.
-QString semQuebras(const QString& conteudo, const QString& quebra) {
-  if (!conteudo.contains(QLatin1Char('\r')) && !conteudo.contains(QLatin1Char('\n'))) return conteudo;
+// A field's content must not end or split its record: line breaks inside a
+// value become the line-break replacement, as in the XML; the separator "|"
+// (also one the replacement brings) becomes "/", and any other control
+// character a blank. "PIZZA|GRANDE" is written "PIZZA/GRANDE", one field.
+QString ConteudoCampoTXT(const QString& conteudo, const QString& quebra) {
   QString s = conteudo;
-  s.replace(QStringLiteral("\r\n"), quebra).replace(QLatin1Char('\r'), quebra).replace(QLatin1Char('\n'), quebra);
+  if (s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n')))
+    s.replace(QStringLiteral("\r\n"), quebra).replace(QLatin1Char('\r'), quebra).replace(QLatin1Char('\n'), quebra);
+  for (QChar& c : s) {
+    if (c == QLatin1Char('|')) c = QLatin1Char('/');
+    else if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QLatin1Char(' ');
+  }
   return s;
 }
 
@@ -353,7 +361,7 @@ void TGerador::gtCampo(const QString& Tag, const QString& ConteudoProcessado) {
   if (abertas == FAbertasPorId.end()) return;
   const QString procurado = QLatin1Char('|') + Tag.toUpper() + kFimCampo;
   const QString marcador = QLatin1Char('|') + Tag.trimmed().toUpper() + kFimCampo;
-  const QString valor = QLatin1Char('|') + semQuebras(ConteudoProcessado, Opcoes.QuebraLinha);
+  const QString valor = QLatin1Char('|') + ConteudoCampoTXT(ConteudoProcessado, Opcoes.QuebraLinha);
   QList<qsizetype>& linhas = *abertas;
   for (qsizetype k = 0; k < linhas.size();) {
     QString& linha = FLinhasTXT[linhas[k]];
@@ -380,6 +388,20 @@ void TGerador::gtAjustarRegistros(const QString& ID) {
       ++marcadores[modelo.mid(barra, fim - barra + 1)];
       modelo.remove(barra, fim - barra + 1);
     }
+  }
+
+  // Per id, the name of its first record, and the records that have fields:
+  // a later record of a group (an optional part such as I05c, W04c, X25a)
+  // that got only empty values is left out, as one nothing was written to.
+  QHash<QString, QString> primeiroNome;
+  QSet<QString> comCampos;
+  for (const QString& modelo : std::as_const(LayoutArquivoTXT)) {
+    const qsizetype fecha = modelo.indexOf(QLatin1Char('>'));
+    if (!modelo.startsWith(QLatin1Char('<')) || fecha < 0) continue;
+    const QString id = modelo.mid(1, fecha - 1).toUpper();
+    const QString nome = modelo.mid(fecha + 1).trimmed().section(QLatin1Char('|'), 0, 0).toUpper();
+    if (!primeiroNome.contains(id)) primeiroNome.insert(id, nome);
+    if (modelo.contains(kFimCampo)) comCampos.insert(id + QLatin1Char('|') + nome);
   }
 
   QStringList linhas;
@@ -419,9 +441,15 @@ void TGerador::gtAjustarRegistros(const QString& ID) {
     }
     const qsizetype fecha = linha.indexOf(QLatin1Char('>'));
     if (fecha >= 0) {
+      const QString id = linha.startsWith(QLatin1Char('<')) ? linha.mid(1, fecha - 1).toUpper() : QString();
       linha = linha.mid(fecha + 1).trimmed();
       const qsizetype barra = linha.indexOf(QLatin1Char('|'));
       const QString nome = barra < 0 ? QString() : linha.left(barra);
+      bool vazio = barra >= 0;
+      for (qsizetype k = barra; vazio && k < linha.size(); ++k) vazio = linha[k] == QLatin1Char('|');
+      if (vazio && comCampos.contains(id + QLatin1Char('|') + nome.toUpper()) &&
+          primeiroNome.value(id) != nome.toUpper())
+        continue;
       if (nome.size() > 2 && nome.compare(QLatin1String("NOTA FISCAL"), Qt::CaseInsensitive) != 0 &&
           !nome.back().isDigit()) {
         // The name opens the trimmed record, so its first occurrence is there.

@@ -260,14 +260,12 @@ int TVUVeIBPTax::CarregarItensDoArquivo() {
       if (ex >= 0) reparada.replace(ex, 4, QStringLiteral("Ex"));
       campos = SepararCamposIBPT(reparada);
     }
-    if (campos.isEmpty()) break;  // an empty line ends the table
+    if (campos.isEmpty()) continue;  // a blank line is skipped: the rows after it are read too
 
     if (campos.size() > 2 && campos[2].trimmed().isEmpty()) {
       ErroImportacao(linha, QStringLiteral("Linha %1: Registro inválido, registro em branco!").arg(i));
     } else if (campos.size() == kColunas) {
-      TVUVeIBPTaxRegistro* r = FItens.New();
-      r->NCM = campos[0].trimmed();
-      r->Excecao = campos[1].trimmed();
+      // A kind that is no number refuses the whole row, named by its line of the file.
       int tabela = 0;
       const QString kind = campos[2].trimmed();
       if (!txt::TryStrToInt(kind, tabela)) {
@@ -275,6 +273,9 @@ int TVUVeIBPTax::CarregarItensDoArquivo() {
                        QStringLiteral("Linha %1: '%2' não é um valor inteiro válido").arg(QString::number(i + 1), kind));
         continue;
       }
+      TVUVeIBPTaxRegistro* r = FItens.New();
+      r->NCM = campos[0].trimmed();
+      r->Excecao = campos[1].trimmed();
       r->Tabela = static_cast<TVUVeIBPTaxTabela>(tabela);
       r->Descricao = campos[3].trimmed();
       r->FederalNacional = lerAliquota(campos[4]);

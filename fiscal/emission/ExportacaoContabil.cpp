@@ -117,6 +117,12 @@ void TExportacaoContabil::PrepararPastas() {
     if (!QDir().mkpath(*p)) throw std::runtime_error(("Não foi possível criar a pasta " + *p).toStdString());
   }
   if (!QDir().mkpath(DirZip())) throw std::runtime_error(("Não foi possível criar a pasta " + DirZip()).toStdString());
+  // The month's archives are made again from the database each run: one of an
+  // earlier run would keep a document removed or corrected since, and would
+  // be sent when this run makes none.
+  for (const QString& zip : {ArquivoZipNotas(), ArquivoZipMFe()})
+    if (QFileInfo::exists(zip) && !QFile::remove(zip))
+      throw std::runtime_error(("Não foi possível apagar o arquivo " + zip).toStdString());
 }
 
 void TExportacaoContabil::abrir(db::Query& q, const QString& sql, bool porEmpresa) {
@@ -260,10 +266,14 @@ void TExportacaoContabil::GerarArquivosXML() {
       const QString nome = chave(qrNFCe) + xml;
       if (gravar(qrNFCe, QStringLiteral("XML_NFCE"), FDirNFCe, nome, true)) AdicionarResumo(FDirNFCe + nome, CdsDados);
     }
-    for (qrNFCeCanc.First(); !qrNFCeCanc.Eof(); qrNFCeCanc.Next())
+    // A cancelled NFC-e travels with the document it cancels: the accountant
+    // needs the authorised XML and its cancellation event together.
+    for (qrNFCeCanc.First(); !qrNFCeCanc.Eof(); qrNFCeCanc.Next()) {
+      gravar(qrNFCeCanc, QStringLiteral("XML_NFCE"), FDirNFCeCanc, chave(qrNFCeCanc) + xml, true);
       if (gravar(qrNFCeCanc, QStringLiteral("XML_NFCE_CANCELAMENTO"), FDirNFCeCanc,
                  QStringLiteral("Canc.") + chave(qrNFCeCanc) + xml, true))
         AdicionarResumoCancelamento(qrNFCeCanc, false);
+    }
     for (qrContingencia.First(); !qrContingencia.Eof(); qrContingencia.Next())
       gravar(qrContingencia, QStringLiteral("XML_NFCE"), FDirNFCeContingencia,
              QStringLiteral("Contingencia.") + chave(qrContingencia) + xml, true);
@@ -361,7 +371,7 @@ void TExportacaoContabil::GerarZip() {
       }
       entradas += daPasta;
     }
-    arqzip::AdicionarAoZip(ArquivoZipNotas(), entradas);
+    arqzip::CriarZip(ArquivoZipNotas(), entradas);
     zipNotasGerado = true;
   }
   if (gerarMFe && ExistemArquivosPasta(FDirMFe)) {

@@ -14,8 +14,11 @@
 //   Contabilidade/NFe.Compras/          supplier NF-e of purchases
 //   Contabilidade.MFe/Autorizados/      SAT/MF-e sales (and the PDF of an MF-e-only month)
 //   Contabilidade.MFe/Cancelados/       SAT/MF-e cancellations (likewise)
-// Archives: Contabilidade/Zip/Notas.<mm>.<yyyy>.zip (updated by each run of
-// the month) and Contabilidade.MFe/MFe.<mm>.<yyyy>.zip (made anew).
+// Archives: Contabilidade/Zip/Notas.<mm>.<yyyy>.zip and
+// Contabilidade.MFe/MFe.<mm>.<yyyy>.zip, both made anew from the database by
+// every run of the month (the run first removes the month's earlier ones).
+// A cancelled NFC-e goes into Cancelados with its authorised XML
+// (<key>.XML) beside its cancellation event (Canc.<key>.XML).
 #include <QDate>
 #include <QDateTime>
 #include <QString>

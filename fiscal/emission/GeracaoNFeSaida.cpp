@@ -175,8 +175,10 @@ void difal(TDetCollectionItem& det, const DadosNFeSaida& d, const BuscaPartilhaI
   uf.pICMSUFDest = valor(p->interna);
   uf.pICMSInter = valor(inter);
   uf.pICMSInterPart = valor(100.0);
+  // The destination state's share is of the difference alone: the FCP goes
+  // in its own field, and the GNRE pays each once.
   uf.vFCPUFDest = fcp;
-  uf.vICMSUFDest = valor(diferenca.ToDouble() * uf.pICMSInterPart.ToDouble() / 100.0) + fcp;
+  uf.vICMSUFDest = valor(diferenca.ToDouble() * uf.pICMSInterPart.ToDouble() / 100.0);
   uf.vICMSUFRemet = Currency();
   acc.fcpUFDest += centavos(uf.vFCPUFDest);
   acc.icmsUFDest += centavos(uf.vICMSUFDest);

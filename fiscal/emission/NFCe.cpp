@@ -71,7 +71,7 @@ int TempoNFCeMilissegundos(const QString& valor, const QString& padrao) {
 }
 
 void AplicarWebServicesTerminal(dfe::TWebServicesConf& ws) {
-  ws.setUF(texto("CBNFCEUF"));
+  ws.setUF(texto("CBNFCEUF"), QStringLiteral("\"Selecione UF de Destino\" (CBNFCEUF)"));
   ws.Ambiente = inteiro("RGNFCETIPOAMB", 0) == 1 ? dfe::taHomologacao : dfe::taProducao;
   ws.Visualizar = booleano("CKNCFEVISUALIZAR");
   ws.Salvar = booleano("CKNCFESALVARSOAP");

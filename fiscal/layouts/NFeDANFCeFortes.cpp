@@ -955,7 +955,7 @@ QString TVUVeNFeDANFCeFortes::TextoQRCode(const TNFe& n) const {
   if (!nfe) return QString();
   const QString dest = !n.Dest.idEstrangeiro.isEmpty() ? n.Dest.idEstrangeiro : Digitos(n.Dest.CNPJCPF);
   return nfe->GetURLQRCode(n.Ide.cUF, n.Ide.tpAmb, Digitos(n.infNFe.ID), dest, n.Ide.dEmi, n.Total.ICMSTot.vNF,
-                           n.Total.ICMSTot.vICMS, n.signature.DigestValue, n.infNFe.Versao);
+                           n.Total.ICMSTot.vICMS, n.signature.DigestValue, n.infNFe.Versao, n.Ide.FusoEmi);
 }
 
 QString TVUVeNFeDANFCeFortes::URLConsulta(const TNFe& n) const {

@@ -175,15 +175,37 @@ bool destEstrangeiro(const Contexto& c) {
   return !c.det().dest.idEstrangeiro.isEmpty() || c.det().dest.UF == QLatin1String("EX");
 }
 
+// An NFC-e whose consumer gave no document (no CNPJ, CPF or foreign id).
+bool nfceSemDocumento(const Contexto& c) {
+  const TDestinatario& d = c.det().dest;
+  return !modelo55(c) && !destEstrangeiro(c) && txt::ApenasDigitos(d.CNPJCPF).isEmpty();
+}
+
 void passoDocumentoDest(TEventoNFe& w, TVUVeXmlNode& pai, const Contexto& c) {
   EscreverDocumento(w, pai, txt::ApenasDigitos(c.det().dest.CNPJCPF), QStringLiteral("HP28"), QStringLiteral("HP29"));
 }
 
+// The published NFC-e schema requires the recipient with one of CNPJ, CPF or
+// idEstrangeiro; the empty foreign id is the form it allows for a consumer
+// who gave no document.
+void passoSemDocumento(TEventoNFe& w, TVUVeXmlNode& pai, const Contexto&) {
+  pai.AppendChild(w.CriarElemento(QStringLiteral("idEstrangeiro")));
+}
+
+// The recipient's state; an NFC-e's consumer without one is at the counter,
+// in the issuer's state (the key's).
+dfe::Valor ufDestinoEPEC(const Contexto& c) {
+  const QString uf = c.det().dest.UF;
+  if (!uf.isEmpty() || modelo55(c)) return uf;
+  return dfe::CodigoUFToSiglaUF(dfe::ExtrairUFChaveAcesso(c.inf.chNFe));
+}
+
 const Linha kDestEPEC[] = {
-    texto("UF", "HP27", 2, 2, [](const Contexto& c) -> dfe::Valor { return c.det().dest.UF; }),
+    texto("UF", "HP27", 2, 2, ufDestinoEPEC),
     se(destEstrangeiro,
        texto("idEstrangeiro", "HP30", 5, 20, [](const Contexto& c) -> dfe::Valor { return c.det().dest.idEstrangeiro; })),
-    se([](const Contexto& c) { return !destEstrangeiro(c); }, passo(passoDocumentoDest)),
+    se(nfceSemDocumento, passo(passoSemDocumento)),
+    se([](const Contexto& c) { return !destEstrangeiro(c) && !nfceSemDocumento(c); }, passo(passoDocumentoDest)),
     se(modelo55, opcional("IE", "HP31", 2, 14, [](const Contexto& c) -> dfe::Valor { return c.det().dest.IE; })),
 };
 
@@ -196,19 +218,12 @@ const Linha kTotaisEPEC[] = {
                        "Valor TOTAL Icms substituição Tributária")),
 };
 
-// An NF-e always names its recipient, inside which its totals go; an NFC-e
-// names one only when it has a state and a document, and carries its totals
-// in the detail.
+// Both models name their recipient, as their schemas require: an NF-e's
+// totals go inside it, an NFC-e carries them in the detail.
 void passoDestinatarioEPEC(TEventoNFe& w, TVUVeXmlNode& det, const Contexto& c) {
-  const TDestinatario& d = c.det().dest;
-  const bool nfe = modelo55(c);
-  TVUVeXmlNode* totais = &det;
-  if (nfe || (!d.UF.isEmpty() && (!d.CNPJCPF.isEmpty() || !d.idEstrangeiro.isEmpty()))) {
-    TVUVeXmlNode* dest = det.AppendChild(w.CriarElemento(QStringLiteral("dest")));
-    EscreverLinhas(w, *dest, kDestEPEC, c);
-    if (nfe) totais = dest;
-  }
-  EscreverLinhas(w, *totais, kTotaisEPEC, c);
+  TVUVeXmlNode* dest = det.AppendChild(w.CriarElemento(QStringLiteral("dest")));
+  EscreverLinhas(w, *dest, kDestEPEC, c);
+  EscreverLinhas(w, modelo55(c) ? *dest : det, kTotaisEPEC, c);
 }
 
 // ----- extension request items, reconciliation payments, downloaders

@@ -1,6 +1,9 @@
 #include "fiscal/nfe/LayoutTXT.h"
 
+#include <QHash>
+
 #include <cstdint>
+#include <stdexcept>
 #include <iterator>
 
 namespace vvnNFe {
@@ -139,17 +142,17 @@ constexpr Registro kLayoutAntigo[] = {
 
 // The layouts 3.10 and 4.00, in their order.
 constexpr Registro kLayoutNovo[] = {
-    {V310 | V400, "B", "NOTA FISCAL|1"},
+    {V310 | V400, "B01", "NOTA FISCAL|1"},
     {V310, "B01", "A|3.10|^id^"},
     {V400, "B01", "A|4.00|^id^"},
     {V310, "B01", "B|cUF¨|cNF¨|NatOp¨|indPag¨|mod¨|serie¨|nNF¨|dhEmi¨|dhSaiEnt¨|tpNF¨|idDest¨|cMunFG¨|tpImp¨|tpEmis¨|CDV¨|tpAmb¨|finNFe¨|indFinal¨|indPres¨|procEmi¨|verProc¨|dhCont¨|xJust¨"},
     {V400, "B01", "B|cUF¨|cNF¨|NatOp¨|mod¨|serie¨|nNF¨|dhEmi¨|dhSaiEnt¨|tpNF¨|idDest¨|cMunFG¨|tpImp¨|tpEmis¨|CDV¨|tpAmb¨|finNFe¨|indFinal¨|indPres¨|procEmi¨|verProc¨|dhCont¨|xJust¨"},
-    {V310 | V400, "BA", "BA02|refNFe¨"},
-    {V310 | V400, "BA03", "BA03|cUF¨|AAMM¨|CNPJ¨|mod¨|serie¨|nNF¨"},
-    {V310 | V400, "BA10", "BA10|cUF¨|AAMM¨|IE¨|mod¨|serie¨|nNF¨|refCTe¨"},
-    {V310 | V400, "BA13", "BA13|CNPJ¨"},
-    {V310 | V400, "BA14", "BA14|CPF¨"},
-    {V310 | V400, "BA20", "BA20|mod¨|nECF¨|nCOO¨"},
+    {V310 | V400, "B12A", "BA02|refNFe¨"},
+    {V310 | V400, "B14", "BA03|cUF¨|AAMM¨|CNPJ¨|mod¨|serie¨|nNF¨"},
+    {V310 | V400, "B12A", "BA10|cUF¨|AAMM¨|IE¨|mod¨|serie¨|nNF¨|refCTe¨"},
+    {V310 | V400, "B12A", "BA13|CNPJ¨"},
+    {V310 | V400, "B12A", "BA14|CPF¨"},
+    {V310 | V400, "B20J", "BA20|mod¨|nECF¨|nCOO¨"},
     {V310 | V400, "C01", "C|XNome¨|XFant¨|IE¨|IEST¨|IM¨|CNAE¨|CRT¨"},
     {V310 | V400, "C01", "C02|CNPJ¨"},
     {V310 | V400, "C01", "C02a|CPF¨"},
@@ -170,13 +173,13 @@ constexpr Registro kLayoutNovo[] = {
     {V310 | V400, "G01", "G02|CNPJ¨"},
     {V310 | V400, "G01", "G02a|CPF¨"},
     {V400, "G01", "G02b|xNome¨"},
-    {V310 | V400, "G01", "GA02|CNPJ¨"},
-    {V310 | V400, "G01", "GA03|CPF¨"},
+    {V310 | V400, "G50", "GA02|CNPJ¨"},
+    {V310 | V400, "G50", "GA03|CPF¨"},
     {V310 | V400, "H01", "H|NItem¨|InfAdProd¨"},
     {V310, "I01", "I|CProd¨|CEAN¨|XProd¨|NCM¨|EXTIPI¨|CFOP¨|UCom¨|QCom¨|VUnCom¨|VProd¨|CEANTrib¨|UTrib¨|QTrib¨|VUnTrib¨|VFrete¨|VSeg¨|VDesc¨|VOutro¨|indTot¨|xPed¨|nItemPed¨|nFCI¨"},
     {V400, "I01", "I|CProd¨|CEAN¨|XProd¨|NCM¨|EXTIPI¨|CFOP¨|UCom¨|QCom¨|VUnCom¨|VProd¨|CEANTrib¨|UTrib¨|QTrib¨|VUnTrib¨|VFrete¨|VSeg¨|VDesc¨|VOutro¨|indTot¨|xPed¨|nItemPed¨|nFCI¨|indEscala¨|CNPJFab¨|cBenef¨"},
     {V310 | V400, "I05A", "I05a|NVE¨"},
-    {V310 | V400, "I05c", "I05c|CEST¨"},
+    {V310 | V400, "I01", "I05c|CEST¨"},
     {V310 | V400, "I18", "I18|nDI¨|dDI¨|xLocDesemb¨|UFDesemb¨|dDesemb¨|tpViaTransp¨|vAFRMM¨|tpIntermedio¨|CNPJ¨|UFTerceiro¨|cExportador¨"},
     {V310 | V400, "I25", "I25|nAdicao¨|nSeqAdic¨|cFabricante¨|vDescDI¨|nDraw¨"},
     {V310 | V400, "I50", "I50|nDraw¨"},
@@ -186,11 +189,11 @@ constexpr Registro kLayoutNovo[] = {
     {V310, "K01", "K|nLote¨|qLote¨|dFab¨|dVal¨|vPMC¨"},
     {V400, "K01", "K|cProdANVISA¨|xMotivoIsencao¨|vPMC¨"},
     {V310 | V400, "L01", "L|tpArma¨|nSerie¨|nCano¨|descr¨"},
-    {V310, "LA", "LA|cProdANP¨|PpMixGN¨|CODIF¨|qTemp¨|UFCons¨"},
-    {V400, "LA", "LA|cProdANP¨|descANP¨|pGLP¨|pGNn¨|pGNi¨|vPart¨|CODIF¨|qTemp¨|UFCons¨"},
-    {V310 | V400, "LA07", "LA07|qBCProd¨|vAliqProd¨|vCIDE¨"},
+    {V310, "L01", "LA|cProdANP¨|pMixGN¨|CODIF¨|qTemp¨|UFCons¨"},
+    {V400, "L01", "LA|cProdANP¨|descANP¨|pGLP¨|pGNn¨|pGNi¨|vPart¨|CODIF¨|qTemp¨|UFCons¨"},
+    {V310 | V400, "L105", "LA07|qBCProd¨|vAliqProd¨|vCIDE¨"},
     {V400, "LA11", "LA11|nBico¨|nBomba¨|nTanque¨|vEncIni¨|vEncFin¨"},
-    {V310 | V400, "LB", "LB|nRECOPI¨"},
+    {V310 | V400, "I01", "LB|nRECOPI¨"},
     {V310 | V400, "M01", "M|vTotTrib¨"},
     {V310, "N01", "N"},
     {V400, "N01", "N|"},
@@ -225,8 +228,8 @@ constexpr Registro kLayoutNovo[] = {
     {V400, "N10g", "N10g|Orig¨|CSOSN¨|vBCSTRet¨|pST¨|vICMSSubstituto¨|vICMSSTRet¨|vBCFCPSTRet¨|pFCPSTRet¨|vFCPSTRet¨|pRedBCEfet¨|vBCEfet¨|pICMSEfet¨|vICMSEfet¨"},
     {V310, "N10h", "N10h|Orig¨|CSOSN¨|modBC¨|vBC¨|pRedBC¨|pICMS¨|vICMS¨|modBCST¨|pMVAST¨|pRedBCST¨|vBCST¨|pICMSST¨|vICMSST¨|pCredSN¨|vCredICMSSN¨"},
     {V400, "N10h", "N10h|Orig¨|CSOSN¨|modBC¨|vBC¨|pRedBC¨|pICMS¨|vICMS¨|modBCST¨|pMVAST¨|pRedBCST¨|vBCST¨|pICMSST¨|vICMSST¨|vBCFCPST¨|pFCPST¨|vFCPST¨|pCredSN¨|vCredICMSSN¨"},
-    {V310, "NA", "NA|vBCUFDest¨|pFCPUFDest¨|pICMSUFDest¨|pICMSInter¨|pICMSInterPart¨|vFCPUFDest¨|vICMSUFDest¨|vICMSUFRemet¨"},
-    {V400, "NA", "NA|vBCUFDest¨|vBCFCPUFDest¨|pFCPUFDest¨|pICMSUFDest¨|pICMSInter¨|pICMSInterPart¨|vFCPUFDest¨|vICMSUFDest¨|vICMSUFRemet¨"},
+    {V310, "NA01", "NA|vBCUFDest¨|pFCPUFDest¨|pICMSUFDest¨|pICMSInter¨|pICMSInterPart¨|vFCPUFDest¨|vICMSUFDest¨|vICMSUFRemet¨"},
+    {V400, "NA01", "NA|vBCUFDest¨|vBCFCPUFDest¨|pFCPUFDest¨|pICMSUFDest¨|pICMSInter¨|pICMSInterPart¨|vFCPUFDest¨|vICMSUFDest¨|vICMSUFRemet¨"},
     {V310, "O01", "O|ClEnq¨|CNPJProd¨|CSelo¨|QSelo¨|CEnq¨"},
     {V400, "O01", "O|CNPJProd¨|CSelo¨|QSelo¨|CEnq¨"},
     {V310 | V400, "O07", "O07|CST¨|VIPI¨"},
@@ -263,9 +266,9 @@ constexpr Registro kLayoutNovo[] = {
     {V310 | V400, "W01", "W"},
     {V310, "W02", "W02|vBC¨|vICMS¨|vICMSDeson¨|vBCST¨|vST¨|vProd¨|vFrete¨|vSeg¨|vDesc¨|vII¨|vIPI¨|vPIS¨|vCOFINS¨|vOutro¨|vNF¨|vTotTrib¨"},
     {V400, "W02", "W02|vBC¨|vICMS¨|vICMSDeson¨|vFCP¨|vBCST¨|vST¨|vFCPST¨|vFCPSTRet¨|vProd¨|vFrete¨|vSeg¨|vDesc¨|vII¨|vIPI¨|vIPIDevol¨|vPIS¨|vCOFINS¨|vOutro¨|vNF¨|vTotTrib¨"},
-    {V310 | V400, "W04c", "W04c|vFCPUFDest¨"},
-    {V310 | V400, "W04e", "W04e|vICMSUFDest¨"},
-    {V310 | V400, "W04g", "W04g|vICMSUFRemet¨"},
+    {V310 | V400, "W02", "W04c|vFCPUFDest¨"},
+    {V310 | V400, "W02", "W04e|vICMSUFDest¨"},
+    {V310 | V400, "W02", "W04g|vICMSUFRemet¨"},
     {V310 | V400, "W17", "W17|VServ¨|VBC¨|VISS¨|VPIS¨|VCOFINS¨|dCompet¨|vDeducao¨|vOutro¨|vDescIncond¨|vDescCond¨|vISSRet¨|cRegTrib¨"},
     {V310 | V400, "W23", "W23|VRetPIS¨|VRetCOFINS¨|VRetCSLL¨|VBCIRRF¨|VIRRF¨|VBCRetPrev¨|VRetPrev¨"},
     {V310 | V400, "X01", "X|ModFrete¨"},
@@ -276,10 +279,10 @@ constexpr Registro kLayoutNovo[] = {
     {V310 | V400, "X18", "X18|Placa¨|UF¨|RNTC¨"},
     {V310, "X22", "X22|Placa¨|UF¨|RNTC¨|Vagao¨|Balsa¨"},
     {V400, "X22", "X22|Placa¨|UF¨|RNTC¨"},
-    {V400, "X25a", "X25a|Vagao¨"},
-    {V400, "X25b", "X25b|Balsa¨"},
+    {V400, "X25A", "X25a|Vagao¨"},
+    {V400, "X25B", "X25b|Balsa¨"},
     {V310 | V400, "X26", "X26|QVol¨|Esp¨|Marca¨|NVol¨|PesoL¨|PesoB¨"},
-    {V310 | V400, "X26", "X33|NLacre¨"},
+    {V310 | V400, "X33", "X33|NLacre¨"},
     {V310 | V400, "Y01", "Y"},
     {V310 | V400, "Y02", "Y02|NFat¨|VOrig¨|VDesc¨|VLiq¨"},
     {V310 | V400, "Y07", "Y07|NDup¨|DVenc¨|VDup¨"},
@@ -292,13 +295,13 @@ constexpr Registro kLayoutNovo[] = {
     {V310 | V400, "Z04", "Z04|XCampo¨|XTexto¨"},
     {V310 | V400, "Z07", "Z07|XCampo¨|XTexto¨"},
     {V310 | V400, "Z10", "Z10|NProc¨|IndProc¨"},
-    {V310 | V400, "ZA", "ZA|UFSaidaPais¨|xLocExporta¨|xLocDespacho¨"},
-    {V310 | V400, "ZB", "ZB|XNEmp¨|XPed¨|XCont¨"},
-    {V310 | V400, "ZC", "ZB|safra¨|ref¨|qTotMes¨|qTotAnt¨|qTotGer¨|vFor¨|vTotDed¨|vLiqFor¨"},
+    {V310 | V400, "ZA01", "ZA|UFSaidaPais¨|xLocExporta¨|xLocDespacho¨"},
+    {V310 | V400, "ZB01", "ZB|XNEmp¨|XPed¨|XCont¨"},
+    {V310 | V400, "ZC01", "ZC|safra¨|ref¨|qTotMes¨|qTotAnt¨|qTotGer¨|vFor¨|vTotDed¨|vLiqFor¨"},
     {V310 | V400, "ZC04", "ZC04|dia¨|qtde¨"},
     {V310 | V400, "ZC10", "ZC10|xDed¨|vDed¨"},
     {V400, "ZD01", "ZD01|CNPJ¨|xContato¨|email¨|fone¨"},
-    {V400, "ZD07", "ZD07|idCSRT¨|hashCSRT¨"},
+    {V400, "ZD01", "ZD07|idCSRT¨|hashCSRT¨"},
 };
 
 template <std::size_t N>
@@ -322,6 +325,56 @@ QString MontarLayoutTXT(const QString& Versao) {
   if (Versao == QLatin1String("3.10")) return montar(kLayoutNovo, V310);
   if (Versao == QLatin1String("4.00")) return montar(kLayoutNovo, V400);
   return QString();
+}
+
+namespace {
+
+[[noreturn]] void recusarTXT(int linha, const QString& motivo) {
+  throw std::runtime_error(QStringLiteral("Linha %1 do TXT: %2").arg(linha).arg(motivo).toStdString());
+}
+
+// The field tags of each record name (upper case) of a layout text.
+QHash<QString, QStringList> camposPorRegistro(const QString& layout) {
+  QHash<QString, QStringList> r;
+  for (QString modelo : layout.split(QStringLiteral("\n\r"), Qt::SkipEmptyParts)) {
+    modelo = modelo.mid(modelo.indexOf(QLatin1Char('>')) + 1).trimmed();
+    const QStringList partes = modelo.split(QLatin1Char('|'));
+    QStringList tags;
+    for (qsizetype i = 1; i < partes.size(); ++i)
+      if (partes[i].endsWith(QChar(0x00A8))) tags << partes[i].chopped(1);
+    // A group-only record written "N|" has one empty field and no tag.
+    if (!r.contains(partes[0])) r.insert(partes[0], tags);
+  }
+  return r;
+}
+
+}  // namespace
+
+QList<RegistroTXT> LerFormularioTXT(const QString& texto) {
+  QStringList linhas = texto.split(QStringLiteral("\r\n"));
+  while (!linhas.isEmpty() && linhas.last().isEmpty()) linhas.removeLast();
+  if (linhas.size() < 2 || !linhas[0].startsWith(QLatin1String("NOTA FISCAL|")))
+    recusarTXT(1, QStringLiteral("o formulário não começa por \"NOTA FISCAL|\"."));
+  const QStringList a = linhas[1].split(QLatin1Char('|'));
+  if (a.size() != 3 || a[0] != QLatin1String("A")) recusarTXT(2, QStringLiteral("registro A ausente."));
+  const QHash<QString, QStringList> campos = camposPorRegistro(MontarLayoutTXT(a[1]));
+  if (campos.isEmpty()) recusarTXT(2, QStringLiteral("versão \"%1\" sem leiaute TXT.").arg(a[1]));
+  QList<RegistroTXT> r;
+  r.append({QStringLiteral("NOTA FISCAL"), {{QStringLiteral("QUANTIDADE"), linhas[0].section(QLatin1Char('|'), 1)}}});
+  r.append({a[0], {{QStringLiteral("VERSAO"), a[1]}, {QStringLiteral("ID"), a[2]}}});
+  for (qsizetype i = 2; i < linhas.size(); ++i) {
+    const QStringList valores = linhas[i].split(QLatin1Char('|'));
+    const auto modelo = campos.constFind(valores[0].toUpper());
+    if (modelo == campos.cend()) recusarTXT(int(i + 1), QStringLiteral("registro \"%1\" fora do leiaute.").arg(valores[0]));
+    const QStringList& tags = *modelo;
+    const qsizetype n = valores.size() - 1;
+    if (n != tags.size() && !(tags.isEmpty() && n <= 1))
+      recusarTXT(int(i + 1), QStringLiteral("o registro %1 tem %2 campos, o leiaute %3.").arg(valores[0]).arg(n).arg(tags.size()));
+    RegistroTXT reg{valores[0], {}};
+    for (qsizetype k = 0; k < tags.size(); ++k) reg.campos.append({tags[k], valores[k + 1]});
+    r.append(reg);
+  }
+  return r;
 }
 
 }  // namespace vvnNFe

@@ -106,6 +106,10 @@ struct TIde : TGrupo<TIde> {
   QString verProc;
   DataHora dhCont;
   QString xJust;
+  // The UTC offsets dhEmi, dhSaiEnt and dhCont were read with ("-02:00"), so
+  // a document read is written back at its own offsets; empty for a document
+  // made here, whose offsets come from the component's time-zone setting.
+  QString FusoEmi, FusoSaiEnt, FusoCont;
 
   bool operator==(const TIde&) const = default;
 };

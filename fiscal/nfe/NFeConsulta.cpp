@@ -253,6 +253,7 @@ bool TNFeConsulta::TratarResposta() {
     doc.cStat = FcStat;
     doc.xMotivo = FXMotivo;
     doc.dhRecbto = FDhRecbto;
+    doc.FusoRecbto.clear();  // the answer's moment, at the setting's offset
     doc.nProt = FProtocolo;
     doc.digVal = ret.protNFe.digVal;
     doc.Versao = Fversao;
@@ -262,6 +263,7 @@ bool TNFeConsulta::TratarResposta() {
     doc.verAplic = ret.protNFe.verAplic;
     doc.chNFe = ret.protNFe.chDFe;
     doc.dhRecbto = ret.protNFe.dhRecbto;
+    doc.FusoRecbto.clear();
     doc.nProt = ret.protNFe.nProt;
     doc.digVal = ret.protNFe.digVal;
     doc.cStat = ret.protNFe.cStat;

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include <QBuffer>
+#include <QRegularExpression>
 
 #include "fiscal/dfe/Excecoes.h"
 
@@ -64,19 +65,55 @@ Campo<G> CDesde(int desde, const char* tag, M G::*membro, Forma forma = Forma::N
   return C(tag, membro, forma, desde, 0);
 }
 
-// An enumerated field through its StrTo table: the flag is not looked at, an
-// unlisted code takes the table's fallback.
+// The warnings of the document being read on this thread (TNFeR::LerXml
+// points it at its list for the run).
+thread_local QStringList* tAvisos = nullptr;
+
+// A code the table does not know: the field keeps the table's fallback, and
+// the reader says so instead of storing it silently.
+void AvisarCodigo(const QString& tag, const QString& codigo) {
+  if (tAvisos)
+    tAvisos->append(QStringLiteral("Código \"%1\" desconhecido em <%2>: lido com o valor padrão.").arg(codigo, tag));
+}
+
+// An enumerated field through its StrTo table: an unlisted code takes the
+// table's fallback, with a warning (an absent or empty tag is no code).
 template <class G, class E>
 Campo<G> E_(const char* tag, E G::*membro, E (*conv)(bool&, const QString&), Forma forma = Forma::Natural,
             int desde = 0, int antes = 0) {
   return {tag,
           [membro, conv, forma](G& g, TLeitor& l, const QString& t) {
             bool ok = false;
-            const QString texto = forma == Forma::Numero ? QString::number(l.rCampo(tcInt, t).AsInteger())
-                                                         : l.rCampo(tcStr, t).AsString();
+            const QString bruto = l.rCampo(tcStr, t).AsString();
+            const QString texto = forma == Forma::Numero ? QString::number(l.rCampo(tcInt, t).AsInteger()) : bruto;
             g.*membro = conv(ok, texto);
+            bool numero = true;
+            if (forma == Forma::Numero) bruto.trimmed().toLongLong(&numero);
+            if ((!ok || !numero) && !bruto.trimmed().isEmpty()) AvisarCodigo(t, bruto.trimmed());
           },
           desde, antes};
+}
+
+// The UTC offset a date-time text ends with ("-02:00"; "Z" is "+00:00");
+// empty when it carries none.
+QString FusoDoTexto(const QString& texto) {
+  static const QRegularExpression fuso(QStringLiteral("([+-]\\d{2}:\\d{2})$"));
+  const QString t = texto.trimmed();
+  if (t.endsWith(QLatin1Char('Z'))) return QStringLiteral("+00:00");
+  const QRegularExpressionMatch m = fuso.match(t);
+  return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// A date-time with its offset: the wall clock into the field and the offset
+// as written into its companion, so the document is written back as it came.
+template <class G>
+Campo<G> CFuso(const char* tag, DataHora G::*membro, QString G::*fuso, int desde = 0) {
+  return {tag,
+          [membro, fuso](G& g, TLeitor& l, const QString& t) {
+            g.*membro = l.rCampo(tcDatHor, t).AsDataHora();
+            g.*fuso = FusoDoTexto(l.rCampo(tcStr, t).AsString());
+          },
+          desde, 0};
 }
 
 // CNPJ or CPF into one field.
@@ -119,6 +156,12 @@ int Centesimos(double versao) { return static_cast<int>(std::lround(std::clamp(v
 // ----------------------------------------------------------------- the run
 
 bool TNFeR::LerXml() {
+  Avisos.clear();
+  struct Coleta {
+    QStringList* antes;
+    explicit Coleta(QStringList& lista) : antes(tAvisos) { tAvisos = &lista; }
+    ~Coleta() { tAvisos = antes; }
+  } coleta(Avisos);
   TLeitor& l = Leitor;
   l.Grupo = l.Arquivo;
   FAspas = l.Arquivo.contains(QStringLiteral("versao=\"")) ? QLatin1Char('"') : QLatin1Char('\'');
@@ -161,8 +204,8 @@ void TNFeR::LerIde() {
                    E_("indPag", &TIde::indPag, StrToIndicadorPagamento), C("mod", &TIde::modelo),
                    C("serie", &TIde::serie), C("nNF", &TIde::nNF),
                    C("dEmi", &TIde::dEmi, Forma::Data, 0, 300), C("dSaiEnt", &TIde::dSaiEnt, Forma::Data, 0, 300),
-                   C("hSaiEnt", &TIde::hSaiEnt, Forma::Hora, 0, 300), CDesde(300, "dhEmi", &TIde::dEmi),
-                   CDesde(300, "dhSaiEnt", &TIde::dSaiEnt), E_("tpNF", &TIde::tpNF, StrToTipoNFe),
+                   C("hSaiEnt", &TIde::hSaiEnt, Forma::Hora, 0, 300), CFuso("dhEmi", &TIde::dEmi, &TIde::FusoEmi, 300),
+                   CFuso("dhSaiEnt", &TIde::dSaiEnt, &TIde::FusoSaiEnt, 300), E_("tpNF", &TIde::tpNF, StrToTipoNFe),
                    E_("idDest", &TIde::idDest, StrToDestinoOperacao, Forma::Natural, 300),
                    C("cMunFG", &TIde::cMunFG), E_("tpImp", &TIde::tpImp, StrToTipoImpressao),
                    E_("tpEmis", &TIde::tpEmis, StrToTipoEmissao), C("cDV", &TIde::cDV),
@@ -171,7 +214,7 @@ void TNFeR::LerIde() {
                    E_("indPres", &TIde::indPres, StrToPresencaComprador, Forma::Natural, 300),
                    E_("indIntermed", &TIde::indIntermed, StrToIndIntermed, Forma::Natural, 400),
                    E_("procEmi", &TIde::procEmi, StrToProcessoEmissao), C("verProc", &TIde::verProc),
-                   C("dhCont", &TIde::dhCont), C("xJust", &TIde::xJust)},
+                   CFuso("dhCont", &TIde::dhCont, &TIde::FusoCont), C("xJust", &TIde::xJust)},
                   v);
   // A zero code read back must stay zero: the key builder draws a random
   // code for 0 but takes any code below -1 as the code zero.
@@ -515,7 +558,10 @@ void TNFeR::LerImposto(TDetCollectionItem& d) {
          {"motRedAdRem",
           [](TICMS& x, TLeitor& r, const QString& t) {
             bool ok = false;
-            if (!x.pRedAdRem.Zero()) x.motRedAdRem = StrToMotRedAdRem(ok, r.rCampo(tcStr, t).AsString());
+            if (x.pRedAdRem.Zero()) return;
+            const QString s = r.rCampo(tcStr, t).AsString();
+            x.motRedAdRem = StrToMotRedAdRem(ok, s);
+            if (!ok && !s.trimmed().isEmpty()) AvisarCodigo(t, s.trimmed());
           }},
          C("qBCMonoRet", &TICMS::qBCMonoRet), C("vICMSMonoOp", &TICMS::vICMSMonoOp),
          C("vICMSSubstituto", &TICMS::vICMSSubstituto),
@@ -647,7 +693,9 @@ void TNFeR::LerTotal() {
             x.cRegTrib = RTISSNenhum;
             const QString s = r.rCampo(tcStr, tag).AsString();
             bool ok = false;
-            if (!s.isEmpty()) x.cRegTrib = StrToRegTribISSQN(ok, s);
+            if (s.isEmpty()) return;
+            x.cRegTrib = StrToRegTribISSQN(ok, s);
+            if (!ok) AvisarCodigo(tag, s.trimmed());
           },
           300}},
         v);
@@ -838,7 +886,7 @@ void TNFeR::LerProtNFe() {
   if (l.rExtrai(1, QStringLiteral("protNFe")).isEmpty()) return;
   LerCampos<TProcNFe>(l, NFe.procNFe,
                       {E_("tpAmb", &TProcNFe::tpAmb, StrToTipoAmbiente), C("verAplic", &TProcNFe::verAplic),
-                       C("chNFe", &TProcNFe::chNFe), C("dhRecbto", &TProcNFe::dhRecbto), C("nProt", &TProcNFe::nProt),
+                       C("chNFe", &TProcNFe::chNFe), CFuso("dhRecbto", &TProcNFe::dhRecbto, &TProcNFe::FusoRecbto), C("nProt", &TProcNFe::nProt),
                        C("digVal", &TProcNFe::digVal), C("cStat", &TProcNFe::cStat), C("xMotivo", &TProcNFe::xMotivo),
                        C("cMsg", &TProcNFe::cMsg), C("xMsg", &TProcNFe::xMsg)},
                       FVersao100);

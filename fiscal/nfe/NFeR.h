@@ -6,11 +6,12 @@
 //
 // The reader is no DOM: it walks the text with the tag reader (first
 // occurrence of each group in its parent, fields by tag), validates nothing
-// and is lenient. Absent groups keep the model's values, unknown codes take
-// their table's fallback; only a document without a usable infNFe Id or
-// versao raises. Reading is data: per group one table of rows (tag, field,
+// and is lenient. Absent groups keep the model's values; a code no table
+// knows takes its table's fallback and is named in Avisos; only a document
+// without a usable infNFe Id or versao raises. Reading is data: per group one table of rows (tag, field,
 // form, layout window) walked by one routine (NFeRTabelas.cpp).
 #include <QString>
+#include <QStringList>
 
 #include "fiscal/dfe/Leitor.h"
 #include "fiscal/nfe/NFe.h"
@@ -24,6 +25,9 @@ class TNFeR {
 
   dfe::TLeitor Leitor;  // put the text in Leitor.Arquivo before each LerXml
   TNFe& NFe;
+  // What the last LerXml could not map: one line per code no table knows (a
+  // newer tPag, an unknown tpAmb ...), whose field kept the table's fallback.
+  QStringList Avisos;
 
   // Reads Leitor.Arquivo into NFe; true, or raises: EVUVeDFeException
   // "Não encontrei o atributo: Id" / "... versao" for a document without its

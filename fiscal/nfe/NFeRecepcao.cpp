@@ -117,6 +117,7 @@ void AplicarProtocolo(TVUVeNFe& nfe, NotaFiscal& nota, const TProtDFeCollectionI
   p.verAplic = prot.verAplic;
   p.chNFe = prot.chDFe;
   p.dhRecbto = prot.dhRecbto;
+  p.FusoRecbto.clear();  // the answer's moment, at the setting's offset
   p.nProt = prot.nProt;
   p.digVal = prot.digVal;
   p.cStat = prot.cStat;

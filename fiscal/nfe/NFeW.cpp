@@ -58,8 +58,8 @@ bool TNFeW::ForcarGerarTagRejeicao906() const {
 
 QString TNFeW::UFEmitente() const { return CodigoUFToSiglaUF(NFe.Ide.cUF); }
 
-QString TNFeW::DataHoraComFuso(const DataHora& d) const {
-  return d.Formatar(kFormatoDataHora) + OffsetUTCTexto(TimeZoneConf, UFEmitente(), d);
+QString TNFeW::DataHoraComFuso(const DataHora& d, const QString& fusoLido) const {
+  return d.Formatar(kFormatoDataHora) + (fusoLido.isEmpty() ? OffsetUTCTexto(TimeZoneConf, UFEmitente(), d) : fusoLido);
 }
 
 void TNFeW::AlertaLista(const QString& ID, const QString& TAG, const QString& Descricao, int quantidade, int maximo) {
@@ -158,7 +158,8 @@ void TNFeW::GerarInfNFeSupl() {
 void TNFeW::GerarProtNFe() {
   const TProcNFe& p = NFe.procNFe;
   QString dhRecbto = p.dhRecbto.Formatar(kFormatoDataHora);
-  if (VersaoDesde(310)) dhRecbto += OffsetUTCTexto(TimeZoneConf, UFEmitente(), p.dhRecbto);
+  if (VersaoDesde(310))
+    dhRecbto += p.FusoRecbto.isEmpty() ? OffsetUTCTexto(TimeZoneConf, UFEmitente(), p.dhRecbto) : p.FusoRecbto;
   Gerador.wTexto(TextoProtNFe(p, Versao, dhRecbto));
 }
 
@@ -182,9 +183,9 @@ void TNFeW::GerarIde() {
     g.wCampo(tcDat, "B10", "dSaiEnt", 10, 10, 0, ide.dSaiEnt, "Data de saída ou entrada da mercadoria/produto");
     g.wCampo(tcHor, "B10a", "hSaiEnt", 8, 8, se(informada(ide.dSaiEnt), 0), ide.hSaiEnt, "Hora de saída ou entrada da mercadoria/produto");
   } else {
-    g.wCampo(tcStr, "B09", "dhEmi", 25, 25, 1, DataHoraComFuso(ide.dEmi), "Data de emissão");
+    g.wCampo(tcStr, "B09", "dhEmi", 25, 25, 1, DataHoraComFuso(ide.dEmi, ide.FusoEmi), "Data de emissão");
     if (ide.modelo == 55 && informada(ide.dSaiEnt))
-      g.wCampo(tcStr, "B10", "dhSaiEnt", 25, 25, 0, DataHoraComFuso(ide.dSaiEnt), "Data de saída ou entrada da mercadoria/produto");
+      g.wCampo(tcStr, "B10", "dhSaiEnt", 25, 25, 0, DataHoraComFuso(ide.dSaiEnt, ide.FusoSaiEnt), "Data de saída ou entrada da mercadoria/produto");
   }
   g.wCampo(tcStr, "B11", "tpNF", 1, 1, 1, TipoNFeToStr(ide.tpNF), "Tipo do Documento Fiscal");
   g.wCampo(tcStr, "B11a", "idDest", 1, 1, Desde(300, 1), DestinoOperacaoToStr(ide.idDest), "Destino da Operação");
@@ -206,7 +207,7 @@ void TNFeW::GerarIde() {
     if (!VersaoDesde(300))
       g.wCampo(tcStr, "B28", "dhCont", 19, 19, 1, ide.dhCont.Formatar(kFormatoDataHora), "Data e Hora da entrada em contingência");
     else
-      g.wCampo(tcStr, "B28", "dhCont", 25, 25, 1, DataHoraComFuso(ide.dhCont), "Data e Hora da entrada em contingência");
+      g.wCampo(tcStr, "B28", "dhCont", 25, 25, 1, DataHoraComFuso(ide.dhCont, ide.FusoCont), "Data e Hora da entrada em contingência");
     g.wCampo(tcStr, "B29", "xJust", 1, 256, 1, ide.xJust, "Justificativa da entrada em contingência");
   }
   if (VersaoDesde(300)) GerarIdeNFref();
@@ -254,6 +255,9 @@ void TNFeW::GerarRefNF(const TRefNF& ref) {
 void TNFeW::GerarRefNFP(const TRefNFP& ref) {
   TGerador& g = Gerador;
   g.wGrupo(QStringLiteral("refNFP"), QStringLiteral("B20a"));
+  // From 3.10 the TXT form holds a producer's invoice in the reference's own
+  // records (BA10 with the CT-e key, BA13 / BA14).
+  if (VersaoDesde(310)) g.IDNivel = QStringLiteral("B12A");
   g.wCampo(tcInt, "B20b", "cUF", 2, 2, 1, ref.cUF, "Código IBGE da UF");
   if (!ValidarCodigoUF(ref.cUF)) g.wAlerta("B20b", "cUF", "Código IBGE da UF", kConteudoInvalido);
   g.wCampo(tcEsp, "B20c", "AAMM", 4, 4, 1, ref.AAMM, "Ano e Mês");
@@ -549,7 +553,12 @@ void TNFeW::GerarTransp() {
   if (!emBranco(v.placa) || !emBranco(v.UF) || !emBranco(v.RNTC)) GerarVeiculo(v, "veicTransp", "X18", "X19", "X20", "X21");
   AlertaLista("X22", "reboque", "Reboque", t.Reboque.Count(), 5);
   for (const TreboqueCollectionItem& r : t.Reboque) GerarVeiculo(r, "reboque", "X22", "X23", "X24", "X25");
+  // The TXT form keeps wagon and barge in records of their own (4.00) or in
+  // the last trailer's (3.10).
+  if (!VersaoDesde(400)) g.IDNivel = QStringLiteral("X22");
+  if (VersaoDesde(400) && !emBranco(t.vagao)) g.gtNivel(QStringLiteral("X25A"));
   g.wCampo(tcStr, "X25a", "vagao", 1, 20, 0, t.vagao, "Identificação do vagão");
+  if (VersaoDesde(400) && !emBranco(t.balsa)) g.gtNivel(QStringLiteral("X25B"));
   g.wCampo(tcStr, "X25b", "balsa", 1, 20, 0, t.balsa, "Identificação da balsa");
   GerarVol();
   g.wGrupo(QStringLiteral("/transp"));
@@ -662,6 +671,8 @@ void TNFeW::GerarPag() {
       GerarDetPag(p, true);
       g.wGrupo(QStringLiteral("/detPag"));
     }
+    // The change has a record of its own in the TXT form, after the details.
+    if (!pag.vTroco.Zero()) g.gtNivel(QStringLiteral("YA09"));
     g.wCampo(tcDe2, "YA09", "vTroco", 1, 15, 0, pag.vTroco, "Valor do Pagamento");
     g.wGrupo(QStringLiteral("/pag"));
   } else {
@@ -790,6 +801,7 @@ void TNFeW::GerarCana() {
     g.wCampo(tcDe10, "ZC06", "qtde", 11, 21, 1, f.qtde, "Quantidade");
     g.wGrupo(QStringLiteral("/forDia"));
   }
+  g.IDNivel = QStringLiteral("ZC01");  // the totals are the sugar cane record's, after the days
   g.wCampo(tcDe10, "ZC07", "qTotMes", 1, 21, 1, c.qTotMes, "Quantidade Total do Mês");
   g.wCampo(tcDe10, "ZC08", "qTotAnt", 1, 21, 1, c.qTotAnt, "Quantidade Total Anterior");
   g.wCampo(tcDe10, "ZC09", "qTotGer", 1, 21, 1, c.qTotGer, "Quantidade Total Geral");
@@ -800,6 +812,7 @@ void TNFeW::GerarCana() {
     g.wCampo(tcDe2, "ZC12", "vDed", 1, 15, 1, d.vDed, "Valor da Dedução");
     g.wGrupo(QStringLiteral("/deduc"));
   }
+  g.IDNivel = QStringLiteral("ZC01");
   g.wCampo(tcDe2, "ZC13", "vFor", 1, 15, 1, c.vFor, "Valor dos Fornecimentos");
   g.wCampo(tcDe2, "ZC14", "vTotDed", 1, 15, 1, c.vTotDed, "Valor Total da Dedução");
   g.wCampo(tcDe2, "ZC15", "vLiqFor", 1, 15, 1, c.vLiqFor, "Valor Líquido dos Fornecimentos");
@@ -811,7 +824,7 @@ void TNFeW::GerarInfRespTec() {
   const TinfRespTec& r = NFe.infRespTec;
   if (r.CNPJ.isEmpty()) return;
   const bool comCSRT = IdCSRT != 0 && !FCSRT.isEmpty();
-  g.wGrupo(QStringLiteral("infRespTec"), QStringLiteral("#081"));
+  g.wGrupo(QStringLiteral("infRespTec"), QStringLiteral("ZD01"));  // its records of the TXT form
   g.wCampoCNPJ("#82", r.CNPJ, kBrasil, true);
   g.wCampo(tcStr, "#083", "xContato", 2, 60, 1, r.xContato, "Nome da pessoa a ser contatada");
   g.wCampo(tcStr, "#084", "email", 6, 60, 1, r.email, "Endereço de E-mail");

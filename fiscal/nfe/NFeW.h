@@ -87,7 +87,9 @@ class TNFeW {
 
   // The maximum size of a rate in the writer's rate format (FormatoValor4ou2).
   int16_t TamanhoPercentual() const { return Usar_tcDe4 ? 7 : 5; }
-  QString DataHoraComFuso(const DataHora& d) const;
+  // The date-time at the offset it was read with, or (none read) at the one
+  // the time-zone setting gives for the issuer's state.
+  QString DataHoraComFuso(const DataHora& d, const QString& fusoLido = QString()) const;
   QString UFEmitente() const;
   struct Municipio {
     int cMun = 0;

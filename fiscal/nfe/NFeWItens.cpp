@@ -75,10 +75,12 @@ void TNFeW::GerarDetProd(int i) {
   g.wCampo(tcStr, "I05", "NCM", 2, 8, VersaoDesde(200) ? 1 : 0, p.NCM, "Código NCM");
   if (ncm.size() != 2 && ncm.size() != 8) g.wAlerta("I05", "NCM", "Código NCM", kConteudoInvalido);
   for (const TNVECollectionItem& n : p.NVE) {
+    g.gtNivel(QStringLiteral("I05A"));  // the TXT form gives each NVE a record of its own
     g.wCampo(tcStr, "I05a", "NVE", 6, 6, 0, n.NVE, "Nomenclatura de Valor Aduaneiro e Estatística");
     if (!ValidarNVE(n.NVE)) g.wAlerta("I05a", "NVE", "Nomenclatura de Valor Aduaneiro e Estatística", kConteudoInvalido);
   }
   AlertaLista("I05a", "NVE", kNumeroItem, p.NVE.Count(), 8);
+  g.IDNivel = QStringLiteral("I01");
   g.wCampo(tcStr, "I05w", "CEST", 7, 7, Antes(400, 0), cest, "Código Identificador da Substitução Tributária");
   g.wCampo(tcStr, "I05c", "CEST", 7, 7, se(comCEST, 1), cest, "Código Identificador da Substitução Tributária");
   g.wCampo(tcStr, "I05d", "indEscala", 1, 1, se(comCEST, 0), IndEscalaToStr(p.indEscala), "Indicador de Escala de Produção");
@@ -114,6 +116,7 @@ void TNFeW::GerarDetProd(int i) {
   GerarDetProdMed(p);
   GerarDetProdArma(p);
   GerarDetProdComb(p);
+  g.IDNivel = QStringLiteral("I01");  // nRECOPI is the item's, after its nested groups
   g.wCampo(tcStr, "L109", "nRECOPI", 20, 20, 0, p.nRECOPI, "Número do RECOPI");
   if (!emBranco(p.nRECOPI) && !ValidarNRECOPI(p.nRECOPI)) g.wAlerta("L109", "nRECOPI", "Número do RECOPI", kConteudoInvalido);
   g.wGrupo(QStringLiteral("/prod"));

@@ -232,7 +232,7 @@ void NotaFiscal::Assinar() {
     n.infNFeSupl.qrCode =
         FVUVeNFe.GetURLQRCode(n.Ide.cUF, n.Ide.tpAmb, txt::ApenasDigitos(n.infNFe.ID), consumidor.trimmed(),
                               n.Ide.dEmi, n.Total.ICMSTot.vNF, n.Total.ICMSTot.vICMS, n.signature.DigestValue,
-                              n.infNFe.Versao);
+                              n.infNFe.Versao, n.Ide.FusoEmi);
     if (n.infNFe.Versao >= 4.0)
       n.infNFeSupl.urlChave = FVUVeNFe.GetURLConsultaNFCe(n.Ide.cUF, n.Ide.tpAmb, n.infNFe.Versao);
     GerarXML();
@@ -330,6 +330,8 @@ bool NotaFiscal::LerXML(const QString& AXML) {
   FNFeR->LerXml();
   return true;
 }
+
+const QStringList& NotaFiscal::AvisosLeitura() const { return FNFeR->Avisos; }
 
 QString NotaFiscal::NumID() const { return txt::ApenasDigitos(FNFe->infNFe.ID); }
 
@@ -587,7 +589,11 @@ bool TNotasFiscais::GravarTXT(const QString& APathNomeArquivo) {
   if (FItens.empty()) return false;
   QStringList linhas{QStringLiteral("NOTA FISCAL|") + QString::number(Count())};
   for (auto& n : FItens) {
-    const QString t = n->GerarTXT();
+    QString t = n->GerarTXT();
+    // Each document's form opens with its own header of one; the file's
+    // header above counts them all.
+    static const QString kCabecalho = QStringLiteral("NOTA FISCAL|1\r\n");
+    if (t.startsWith(kCabecalho)) t.remove(0, kCabecalho.size());
     if (!t.isEmpty()) linhas << t;
   }
   const QString caminho = APathNomeArquivo.isEmpty()

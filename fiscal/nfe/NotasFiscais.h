@@ -70,6 +70,8 @@ class NotaFiscal {
   const TNFe& NFe() const { return *FNFe; }
   TNFeW& NFeW() { return *FNFeW; }
   TNFeR& NFeR() { return *FNFeR; }
+  // What the last reading of an XML could not map (TNFeR::Avisos).
+  const QStringList& AvisosLeitura() const;
   const TConfiguracoesNFe& Configuracoes() const { return FConfiguracoes; }
 
   // The writer's options from the configuration, one generation, the text

@@ -22,6 +22,7 @@ struct TProcNFe : TGrupo<TProcNFe> {
   QString verAplic;
   QString chNFe;  // 44 digits
   DataHora dhRecbto;
+  QString FusoRecbto;  // the offset dhRecbto was read with; empty: the time-zone setting's
   QString nProt;
   QString digVal;
   int cStat = 0;

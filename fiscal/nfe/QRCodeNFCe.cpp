@@ -64,14 +64,17 @@ QString TVUVeNFe::GetURLConsultaNFCe(int CUF, dfe::TvvnTipoAmbiente TipoAmbiente
 QString TVUVeNFe::GetURLQRCode(int CUF, dfe::TvvnTipoAmbiente TipoAmbiente, const QString& AChaveNFe,
                                const QString& Destinatario, const dfe::DataHora& DataHoraEmissao,
                                dfe::Currency ValorTotalNF, dfe::Currency ValorTotalICMS,
-                               const QString& DigestValue, double Versao) {
+                               const QString& DigestValue, double Versao, const QString& FusoEmissao) {
   TvvnVersaoQrCode versaoQR = veqr000;
   const QString url = LerURLNFCe(CUF, TipoAmbiente, QStringLiteral("URL-QRCode"), Versao, versaoQR);
   const QString chave = txt::ApenasDigitos(AChaveNFe);
   const QString destinatario = Destinatario.trimmed();
   const QString uf = dfe::CodigoUFToSiglaUF(CUF);
-  const QString dataHora = DataHoraEmissao.Formatar(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
-                           dfe::OffsetUTCTexto(Configuracoes().WebServices().TimeZoneConf(), uf, DataHoraEmissao);
+  // The emission as the document writes it: at the offset it was read with, if any.
+  const QString dataHora =
+      DataHoraEmissao.Formatar(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
+      (FusoEmissao.isEmpty() ? dfe::OffsetUTCTexto(Configuracoes().WebServices().TimeZoneConf(), uf, DataHoraEmissao)
+                             : FusoEmissao);
   const QString dataHex = Hexa(dataHora, CUF);
   const QString digestHex = Hexa(DigestValue, CUF);
 

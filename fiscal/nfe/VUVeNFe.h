@@ -182,7 +182,7 @@ class TVUVeNFe : public dfe::TVUVeDFe {
   QString GetURLQRCode(int CUF, dfe::TvvnTipoAmbiente TipoAmbiente, const QString& AChaveNFe,
                        const QString& Destinatario, const dfe::DataHora& DataHoraEmissao,
                        dfe::Currency ValorTotalNF, dfe::Currency ValorTotalICMS, const QString& DigestValue,
-                       double Versao);
+                       double Versao, const QString& FusoEmissao = QString());
   // The state's "URL-ConsultaNFCe" address, chosen by version the same way.
   QString GetURLConsultaNFCe(int CUF, dfe::TvvnTipoAmbiente TipoAmbiente, double Versao);
   // The 36 digits printed on an NF-e issued in paper contingency.

@@ -27,11 +27,18 @@ TCartaCorrecao::TCartaCorrecao() : FCCe(std::make_unique<TEventoNFe>()) {}
 TCartaCorrecao::~TCartaCorrecao() = default;
 
 bool TVUVeNFe::EnviarEvento(std::int64_t idLote) {
+  // Each refusal ends the operation: a log handler that takes the message
+  // only keeps it from raising, never lets a refused batch go on to be sent.
+  const auto recusar = [this](const QString& mensagem) {
+    GerarException(mensagem);
+    return false;
+  };
   TInfEventoCollection& eventos = EventoNFe().Evento();
-  if (eventos.Count() <= 0) GerarException(QStringLiteral("ERRO: Nenhum Evento adicionado ao Lote"));
+  if (eventos.Count() <= 0) return recusar(QStringLiteral("ERRO: Nenhum Evento adicionado ao Lote"));
   if (eventos.Count() > 20)
-    GerarException(QStringLiteral("ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: ") +
-                   QString::number(eventos.Count()));
+    return recusar(
+        QStringLiteral("ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: ") +
+        QString::number(eventos.Count()));
   TNFeEnvEvento& envio = WebServices().EnvEvento();
   envio.idLote = idLote;
 
@@ -48,10 +55,8 @@ bool TVUVeNFe::EnviarEvento(std::int64_t idLote) {
     } else {
       for (int i = 0; i < NotasFiscais().Count() && !nota; ++i)
         if (NotasFiscais().Items(i).NumID() == chave) nota = &NotasFiscais().Items(i);
-      if (!nota)
-        GerarException(QStringLiteral("Não existe NFe com a chave [") + ev.chNFe + QStringLiteral("] carregada"));
+      if (!nota) return recusar(QStringLiteral("Não existe NFe com a chave [") + ev.chNFe + QStringLiteral("] carregada"));
     }
-    if (!nota) continue;
     if (ev.CNPJ.trimmed().isEmpty()) ev.CNPJ = nota->NFe().Emit.CNPJCPF;
     if (ev.chNFe.trimmed().isEmpty()) ev.chNFe = nota->NumID();
     if (ev.tpEvento == dfe::teCancelamento && ev.detEvento.nProt.trimmed().isEmpty()) {
@@ -59,13 +64,13 @@ bool TVUVeNFe::EnviarEvento(std::int64_t idLote) {
       if (ev.detEvento.nProt.trimmed().isEmpty()) {
         TNFeConsulta& consulta = WebServices().Consulta();
         consulta.setNFeChave(ev.chNFe);
-        if (!consulta.Executar()) GerarException(consulta.Msg());
+        if (!consulta.Executar()) return recusar(consulta.Msg());
         ev.detEvento.nProt = consulta.Protocolo();
       }
     }
   }
 
-  if (!envio.Executar()) GerarException(envio.Msg());
+  if (!envio.Executar()) return recusar(envio.Msg());
   return true;
 }
 
@@ -112,7 +117,7 @@ bool TVUVeNFe::Cancelamento(const QString& AJustificativa, std::int64_t ALote) {
     // No reason of an earlier send may stand for this one's failure.
     WebServices().EnvEvento().Clear();
     try {
-      EnviarEvento(ALote);
+      if (!EnviarEvento(ALote)) return false;  // refused, and the log handler took the message
     } catch (const std::exception& e) {
       // The authority's reason says more than the cycle's text, when there
       // is one; a failure before any answer keeps its own.

@@ -32,7 +32,7 @@ void TCFe::ClearSessao() {
 }
 
 QByteArray TCFe::GerarXML(bool ApenasTagsAplicacao) {
-  FXMLOriginal = GerarTextoSAT<TCFeW>(*this, ApenasTagsAplicacao);
+  FXMLOriginal = GerarTextoSAT<TCFeW>(*this, ApenasTagsAplicacao, &FAlertas);
   return FXMLOriginal;
 }
 

@@ -278,8 +278,10 @@ class TCFe {
   // The XML of the document (only the fields the application supplies, or
   // the whole CF-e), taken through Windows-1252 (the system code page:
   // characters outside it become "?"), as UTF-8 under the XML declaration;
-  // kept as XMLOriginal. Alerts of the writer do not stop it.
+  // kept as XMLOriginal. Alerts of the writer do not stop it; they are kept
+  // in Alertas (empty when the document follows the layout).
   QByteArray GerarXML(bool ApenasTagsAplicacao);
+  const QStringList& Alertas() const { return FAlertas; }
   // The text last generated or read; the whole document generated when there is none.
   QByteArray AsXMLString();
   // Reads the text into the document (a device CF-e clears it first) and
@@ -317,6 +319,7 @@ class TCFe {
 
  private:
   QByteArray FXMLOriginal;
+  QStringList FAlertas;  // of the last GerarXML
 };
 
 // The bytes as the whole content of the file, replaced whole or not at all

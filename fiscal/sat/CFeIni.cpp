@@ -296,8 +296,7 @@ const Campo<TCOFINSST> kCOFINSST[] = {
     {"vCOFINS", {"vCOFINS", "ValorCOFINSST"}, "0", KV_INI_VALOR(vCOFINS)},
 };
 
-// indIncFisc reads "0" when absent, which is no code of the table and so
-// reads as its first value (the incentive granted).
+// indIncFisc reads "2" (no incentive) when absent, the document's own default.
 const Campo<TISSQN> kISSQN[] = {
     {"vDeducISSQN", {"vDeducISSQN"}, "0", KV_INI_VALOR(vDeducISSQN)},
     {"vBC", {"vBC", "ValorBase"}, "0", KV_INI_VALOR(vBC)},
@@ -307,7 +306,7 @@ const Campo<TISSQN> kISSQN[] = {
     {"cListServ", {"cListServ", "CodigoServico"}, "", KV_INI_TEXTO(cListServ)},
     {"cServTribMun", {"cServTribMun"}, "", KV_INI_TEXTO(cServTribMun)},
     {"cNatOp", {"cNatOp"}, "0", KV_INI_INTEIRO(cNatOp)},
-    {"indIncFisc", {"indIncFisc"}, "0", KV_INI_CODIGO(indIncFisc, dfe::indIncentivoToStr, dfe::StrToindIncentivo)},
+    {"indIncFisc", {"indIncFisc"}, "2", KV_INI_CODIGO(indIncFisc, dfe::indIncentivoToStr, dfe::StrToindIncentivo)},
 };
 
 // ----- payments and observations

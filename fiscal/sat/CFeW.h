@@ -82,7 +82,7 @@ class TCFeW {
   void GerarDetProd(TDetCollectionItem& item);
   void GerarDetObsFiscoDet(const TProd& prod);
   void GerarDetImposto(const TDetCollectionItem& item);
-  void GerarDetImpostoICMS(const TICMS& icms);
+  void GerarDetImpostoICMS(const TICMS& icms, int nItem);
   void GerarDetImpostoPISCOFINS(const DescritorPISCOFINSCFe& d, const ValoresPISCOFINSCFe& v);
   void GerarDetImpostoPISCOFINSST(const DescritorPISCOFINSSTCFe& d, const ValoresPISCOFINSSTCFe& v);
   void GerarDetImpostoISSQN(const TISSQN& issqn);

@@ -185,7 +185,7 @@ void TCFeW::GerarDetImposto(const TDetCollectionItem& item) {
   const TImposto& i = item.Imposto;
   g.wGrupo(QStringLiteral("imposto"), QStringLiteral("M01"));
   g.wCampo(tcDe2, QStringLiteral("M02"), QStringLiteral("vItem12741"), 3, 15, 0, i.vItem12741, QStringLiteral("Tributos aproximados do item"));
-  if (i.ISSQN.cNatOp <= 0) GerarDetImpostoICMS(i.ICMS);
+  if (i.ISSQN.cNatOp <= 0) GerarDetImpostoICMS(i.ICMS, item.nItem);
   else GerarDetImpostoISSQN(i.ISSQN);
   GerarDetImpostoPISCOFINS(kPIS, {CstPisToStr(i.PIS.CST), i.PIS.vBC, i.PIS.pPIS, i.PIS.vPIS, i.PIS.qBCProd, i.PIS.vAliqProd});
   GerarDetImpostoPISCOFINSST(kPISST, {i.PISST.vBc, i.PISST.pPis, i.PISST.qBCProd, i.PISST.vAliqProd, i.PISST.vPIS});
@@ -196,12 +196,22 @@ void TCFeW::GerarDetImposto(const TDetCollectionItem& item) {
   g.wGrupo(QStringLiteral("/imposto"));
 }
 
-void TCFeW::GerarDetImpostoICMS(const TICMS& icms) {
+void TCFeW::GerarDetImpostoICMS(const TICMS& icms, int nItem) {
   TGerador& g = Gerador;
-  const GrupoICMSCFe* grupo = CFe.Emit.cRegTrib == RTSimplesNacional
-                                  ? grupoDoCodigo(CSOSNIcmsToStr(icms.CSOSN), kGrupoDoCSOSN)
-                                  : grupoDoCodigo(CSTIcmsCFeToStr(icms.CST), kGrupoDoCST);
+  const bool simples = CFe.Emit.cRegTrib == RTSimplesNacional;
+  const GrupoICMSCFe* grupo = simples ? grupoDoCodigo(CSOSNIcmsToStr(icms.CSOSN), kGrupoDoCSOSN)
+                                      : grupoDoCodigo(CSTIcmsCFeToStr(icms.CST), kGrupoDoCST);
   g.wGrupo(QStringLiteral("ICMS"), QStringLiteral("N01"));
+  // A code the layout has no group for leaves ICMS empty, which the device
+  // refuses: said here, so the sale is refused before it reaches the device.
+  if (!grupo) {
+    const QString codigo = simples ? CSOSNIcmsToStr(icms.CSOSN) : CSTIcmsCFeToStr(icms.CST);
+    g.wAlerta(simples ? QStringLiteral("N10") : QStringLiteral("N07"),
+              simples ? QStringLiteral("CSOSN") : QStringLiteral("CST"),
+              simples ? QStringLiteral("Código de situação da operação no Simples Nacional")
+                      : QStringLiteral("Tributação do ICMS"),
+              QStringLiteral("Item %1: o código \"%2\" não tem grupo de ICMS no CF-e").arg(nItem).arg(codigo));
+  }
   if (grupo) {
     g.wGrupo(t(grupo->tag), t(grupo->id));
     g.wCampo(tcStr, QStringLiteral("N06"), QStringLiteral("Orig"), 1, 1, 1, OrigemMercadoriaToStr(icms.orig), QStringLiteral("Origem da mercadoria"));

@@ -5,6 +5,7 @@
 // back is decoded by what it declares.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace vvnCFe {
 
@@ -30,12 +31,14 @@ QByteArray LerLinhasArquivoSAT(const QString& AFileName);
 QByteArray LinhasCRLF(const QByteArray& bytes);
 
 // What a document's GerarXML does with its writer: the document's options
-// in, one run (its alerts do not stop the document), the text as kept.
+// in, one run (its alerts do not stop the document, they go to `alertas`
+// when given), the text as kept.
 template <class Escritor, class Documento>
-QByteArray GerarTextoSAT(Documento& doc, bool apenasTagsAplicacao) {
+QByteArray GerarTextoSAT(Documento& doc, bool apenasTagsAplicacao, QStringList* alertas = nullptr) {
   Escritor escritor(doc);
   escritor.AplicarOpcoesDoDocumento();
   escritor.GerarXml(apenasTagsAplicacao);
+  if (alertas) *alertas = escritor.Gerador.ListaDeAlertas;
   return TextoDocumentoSAT(escritor.Gerador.ArquivoFormatoXML);
 }
 

@@ -297,7 +297,10 @@ void TVUVeDiviveviri::AdicionarParametro(const QString& nome, const QString& val
 }
 
 int TVUVeDiviveviri::GerarNumeroSessao() {
-  const int sorteado = static_cast<int>(FonteSessao(999999));
+  // Sessions run from 1: a draw of 0 stands for 999999, the one number above
+  // the source's range (0 to 999998).
+  int sorteado = static_cast<int>(FonteSessao(999999));
+  if (sorteado == 0) sorteado = 999999;
   FNumeroSessao = sorteado;
   if (OnGetNumeroSessao) OnGetNumeroSessao(FNumeroSessao);
   if (FNumeroSessao <= 0) FNumeroSessao = sorteado;

@@ -140,7 +140,8 @@ class TVUVeDiviveviri : public dfe::TVUVeDiviveviri {
   int NumeroSessao() const { return FNumeroSessao; }
   // Lets the owner give the session number (0 or negative keeps the drawn one).
   std::function<void(int& numeroSessao)> OnGetNumeroSessao;
-  // Where session numbers are drawn from (0 to 999998).
+  // Where session numbers are drawn from (0 to 999998; a draw of 0 gives the
+  // session 999999, so no session is ever 0).
   dfe::FonteAleatoria FonteSessao = dfe::FonteAleatoriaPadrao();
   QString ArqLOG;  // empty: lines only go to OnGravarLog
   // Every log line; setting tratado keeps it out of ArqLOG.

@@ -166,6 +166,9 @@ void TVUVeSAT::setAguardando(bool v) {
 
 int TVUVeSAT::GerarnumeroSessao() {
   int n = static_cast<int>(FonteSessao ? FonteSessao(999999) : dfe::FonteAleatoriaPadrao()(999999));
+  // Sessions run from 1: the draw of 0 stands for the one number above the
+  // source's range, so every session of 1 to 999999 stays equally likely.
+  if (n == 0) n = 999999;
   if (OnGetNumeroSessao) OnGetNumeroSessao(n);
   return n;
 }
@@ -437,7 +440,15 @@ void TVUVeSAT::gravarTexto(const QString& rotulo, const QString& arquivo, const 
   vvnCFe::GravarArquivoCFe(arquivo, texto);
 }
 
-QString TVUVeSAT::EnviarDadosVenda() { return EnviarDadosVenda(CFe.GerarXML(true)); }
+QString TVUVeSAT::EnviarDadosVenda() {
+  const QByteArray dados = CFe.GerarXML(true);
+  // A sale the layout cannot carry goes no further: the writer's reasons,
+  // before the device refuses it with a code of its own.
+  if (!CFe.Alertas().isEmpty())
+    throw EVUVeSATErro(QStringLiteral("O CF-e não segue o leiaute e não foi enviado ao SAT:\r\n") +
+                       CFe.Alertas().join(QStringLiteral("\r\n")));
+  return EnviarDadosVenda(dados);
+}
 
 QString TVUVeSAT::EnviarDadosVenda(const QByteArray& dadosVenda) {
   const QByteArray dados0 = dadosVenda.trimmed();

@@ -2,11 +2,14 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "catalog/CadastroProdutoBase.h"
 #include "catalog/RegistroProduto.h"
+#include "fiscal/nfe/NotasFiscais.h"
+#include "fiscal/nfe/VUVeNFe.h"
 #include "platform/ui/db/Acao.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Projeto.h"
@@ -28,6 +31,17 @@ TfrmImportacaoItensImportar::TfrmImportacaoItensImportar(QWidget* owner, TfrmCon
   resize(1300, 660);
   setWindowState(windowState() | Qt::WindowMaximized);
   auto* raiz = new QVBoxLayout(PnlDados);
+  // The codes the reader could not map (a newer payment kind, an unknown
+  // environment ...) stand here, so nobody imports a fallback unawares.
+  const vvnNFe::TNotasFiscais& notas = imp_.VUVeNFe->NotasFiscais();
+  const QStringList avisos = notas.Count() > 0 ? notas.Items(0).AvisosLeitura() : QStringList();
+  meAvisos = new QPlainTextEdit(PnlDados);
+  meAvisos->setReadOnly(true);
+  meAvisos->setMaximumHeight(70);
+  meAvisos->setPlainText(QStringLiteral("Avisos da leitura do XML (confira antes de importar):\n") +
+                         avisos.join(QLatin1Char('\n')));
+  meAvisos->setVisible(!avisos.isEmpty());
+  raiz->addWidget(meAvisos);
   grdItens = new dbui::DBGrid(PnlDados);
   grdItens->setDataSource(imp_.dsNotaEntradaItem);
   auto* m = grdItens->gridModel();

@@ -4,12 +4,14 @@
 // import form's item and instalment tables. The user links items to
 // registered products by barcode or search, sets the units per package,
 // registers new products through the catalogue's record form in import mode,
-// and confirms; the confirmation lists the items whose NCM differs from their
+// reads the codes the XML reader could not map (shown above the items), and
+// confirms; the confirmation lists the items whose NCM differs from their
 // product's (TfrmImportacaoDivergenciaNCM) and refuses while the supplier or
 // a product is missing.
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QPlainTextEdit>
 #include <QPointer>
 
 #include "platform/ui/CampoValor.h"
@@ -28,6 +30,7 @@ class TfrmImportacaoItensImportar : public TfrmModelo {
   bool ConfirmouProcesso = false;
   bool flag_fornecedor = false, flag_transportador = false, flag_produtos = false;
 
+  QPlainTextEdit* meAvisos;  // the reader's warnings of the XML; hidden without any
   dbui::DBGrid* grdItens;
   dbui::DBGrid* grdParcelas;  // "Parcelas"
   QLineEdit* edCodRefInterno;  // the current item's reference, Enter resolves it

@@ -19,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     return 0;  // an impossible date or a number that is none
   } catch (const std::out_of_range&) {
     return 0;
+  } catch (const std::overflow_error&) {
+    return 0;  // an amount beyond the money type's range
   }
   vvnNFe::TNFe outra;
   outra.SetXMLString(bytes);

@@ -389,6 +389,41 @@ TEST_F(ImportacaoNFeTest, LeiauteAntigoELidoSemValidacao) {
   EXPECT_EQ(campoItem(*f, 1, "descricao"), QStringLiteral("REFRIGERANTE LATA"));
 }
 
+TEST_F(ImportacaoNFeTest, CodigosQueOLeitorNaoConheceAparecemNaRevisao) {
+  // A supplier's document with a freight kind and an environment no table
+  // knows (a 3.10 layout: read without the schema's check).
+  Documento d;
+  d.versao = 310;
+  QByteArray bytes = escreverDocumento(d);
+  bytes.replace("<tpAmb>1</tpAmb>", "<tpAmb>7</tpAmb>");
+  ASSERT_TRUE(bytes.contains("<modFrete>"));
+  bytes.replace(QByteArray("<modFrete>"), QByteArray("<modFrete>8"));  // 80, 89 ...: codes no table has
+  const QString caminho = pasta_.filePath(QStringLiteral("codigos.xml"));
+  {
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  QString avisos;
+  bool visivel = false;
+  auto f = carregar(caminho, [&](TfrmImportacaoItensImportar& r) {
+    avisos = r.meAvisos->toPlainText();
+    visivel = !r.meAvisos->isHidden();
+    r.ConfirmouProcesso = true;
+  });
+  EXPECT_TRUE(visivel);
+  EXPECT_TRUE(avisos.startsWith(QStringLiteral("Avisos da leitura do XML"))) << avisos.toStdString();
+  EXPECT_TRUE(avisos.contains(u8("Código \"7\" desconhecido em <tpAmb>"))) << avisos.toStdString();
+  EXPECT_TRUE(avisos.contains(u8("desconhecido em <modFrete>"))) << avisos.toStdString();
+  // A document whose codes are all known shows no warnings.
+  bool outraVisivel = true;
+  auto g = carregar(gravar(d), [&](TfrmImportacaoItensImportar& r) {
+    outraVisivel = !r.meAvisos->isHidden();
+    r.ConfirmouProcesso = true;
+  });
+  EXPECT_FALSE(outraVisivel);
+}
+
 TEST_F(ImportacaoNFeTest, DestinatarioDiferentePerguntaENaoDeixaOFormVazio) {
   Documento d;
   d.destinatario = QStringLiteral("99888777000100");

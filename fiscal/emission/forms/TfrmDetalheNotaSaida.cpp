@@ -44,6 +44,20 @@ QString sqlUpdateNota() {
 const QStringList kCfopExigeReferenciado = {"5201", "5202", "5410", "5411", "5412", "5413", "5555", "5556",
                                             "6201", "6202", "6410", "6412", "6413", "6555", "6556"};
 
+// Why the CFOP does not fit the purpose; empty when it does. A return on
+// entry (7) is an entry document and takes the entry codes (1, 2, 3); the
+// exit purposes 0 and 3 take the exit codes (5, 6); 8 and 9 take any.
+QString recusaCfop(const QString& cfop, int finalidade) {
+  const QChar primeiro = cfop.isEmpty() ? QChar() : cfop.at(0);
+  if (finalidade == 7) {
+    if (primeiro == QLatin1Char('1') || primeiro == QLatin1Char('2') || primeiro == QLatin1Char('3')) return QString();
+    return QStringLiteral("O CFOP informado não é de entrada!");
+  }
+  if ((finalidade == 0 || finalidade == 3) && primeiro != QLatin1Char('5') && primeiro != QLatin1Char('6'))
+    return QStringLiteral("O CFOP informado não é de saída!");
+  return QString();
+}
+
 const QStringList kUfPlaca = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
                               "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO", "EX"};
 
@@ -448,11 +462,9 @@ void TfrmDetalheNotaSaida::cfopChange() {
     q.FieldByName(QStringLiteral("cfop_descricao")).Clear();
     return;
   }
-  const QChar primeiro = cfop.AsString().at(0);
   const int finalidade = q.FieldByName(QStringLiteral("finalidade")).AsInteger();
-  const bool finalidadeSaida = finalidade == 0 || finalidade == 3 || finalidade == 7;
-  if (primeiro != QLatin1Char('5') && primeiro != QLatin1Char('6') && finalidadeSaida) {
-    ui::Informacao(QStringLiteral("O CFOP informado não é de saída!"));
+  if (const QString recusa = recusaCfop(cfop.AsString(), finalidade); !recusa.isEmpty()) {
+    ui::Informacao(recusa);
     cfop.Clear();
     return;
   }
@@ -498,6 +510,14 @@ void TfrmDetalheNotaSaida::conferirCampos() {
     if (!f.Required) continue;
     if (f.IsNull() || f.AsString().isEmpty()) {
       ui::Informacao(QStringLiteral("O campo obrigatório ") + f.displayLabel() + QStringLiteral(" não foi preenchido!"));
+      ui::Abort();
+    }
+  }
+  // A return on entry is an entry document: the CFOP typed before the purpose
+  // was chosen must be an entry one too.
+  if (q.FieldByName(QStringLiteral("finalidade")).AsInteger() == 7) {
+    if (const QString recusa = recusaCfop(q.FieldByName(QStringLiteral("cfop")).AsString(), 7); !recusa.isEmpty()) {
+      ui::Informacao(recusa);
       ui::Abort();
     }
   }

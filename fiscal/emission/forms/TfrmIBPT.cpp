@@ -151,7 +151,9 @@ void TfrmIBPT::btAtualizarClick() {
   } reabilita{btAtualizar};
 
   dfe::TVUVeIBPTax tabela;
-  tabela.OnErroImportacao = [this](const QString& linha, const QString& erro) {
+  int recusadas = 0;
+  tabela.OnErroImportacao = [this, &recusadas](const QString& linha, const QString& erro) {
+    ++recusadas;
     mmErros->appendPlainText(linha);
     mmErros->appendPlainText(erro);
     mmErros->appendPlainText(QString());
@@ -183,5 +185,8 @@ void TfrmIBPT::btAtualizarClick() {
     ui::Aviso(QStringLiteral("Nenhum registro válido encontrado no arquivo, a tabela não foi alterada!"));
     return;
   }
-  ui::Informacao(QStringLiteral("Tabelas de NCM´s válidos atualizadas"));
+  // What was read of the file, so a table cut short or half refused shows.
+  QString lidas = QStringLiteral("\nLinhas lidas do arquivo: %1").arg(tabela.Itens().Count());
+  if (recusadas > 0) lidas += QStringLiteral(" (recusadas: %1, veja a aba Erros)").arg(recusadas);
+  ui::Informacao(QStringLiteral("Tabelas de NCM´s válidos atualizadas") + lidas);
 }

@@ -2,11 +2,15 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <map>
+#include <stdexcept>
 
 #include "fiscal/emission/forms/TfrmConsVendaSAT.h"
 #include "shell/MenuServices.h"
+#include "shell/Permissoes.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
+#include "shell/Utilidades.h"
 #include "shell/forms/TfrmModeloCadastroSimples.h"
 
 namespace {
@@ -133,37 +137,108 @@ void TfrmManutencaoNFCE::AbrirVenda(int id_venda) {
   if (!q.IsEmpty()) q.Edit();
 }
 
-void TfrmManutencaoNFCE::GravarAlteracoes() {
+namespace {
+
+// A column's stored value as the audit keeps it: the XML as its text, the
+// rest as the server writes them out.
+QString TextoAuditoria(db::Field& f) {
+  if (f.IsNull()) return QString();
+  if (f.Value().typeId() == QMetaType::QByteArray) return QString::fromUtf8(f.AsBytes());
+  return f.AsString();
+}
+
+// The sale's columns, locked for the write (a second terminal waits), as text.
+std::map<QString, QString> LerColunasVenda(db::Connection& c, const QStringList& colunas, int idVenda, int idEmpresa,
+                                           bool bloquear) {
+  QStringList lista;
+  for (const QString& col : colunas)
+    lista << (col == QLatin1String("xml_nfce") ? col : QStringLiteral("%1::text as %1").arg(col));
+  auto q = NovaQuery(c);
+  q->SQL.setText(QStringLiteral("select %1 from venda where ven_001 = :id and emp_001 = :emp%2")
+                     .arg(lista.join(QStringLiteral(", ")), bloquear ? QStringLiteral(" for update") : QString()));
+  q->ParamByName(QStringLiteral("id")).setAsInteger(idVenda);
+  q->ParamByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
+  q->Open();
+  if (q->IsEmpty()) throw std::runtime_error("A venda não foi encontrada, nada foi alterado.");
+  std::map<QString, QString> r;
+  for (const QString& col : colunas) r[col] = TextoAuditoria(q->FieldByName(col));
+  return r;
+}
+
+}  // namespace
+
+bool TfrmManutencaoNFCE::GravarAlteracoes() {
   db::Query& q = *qrVendasSAT;
-  QStringList colunas;
+  QStringList colunas;   // the VENDA columns written
+  QStringList atribuicoes;
   QVariantList valores;
   db::Field& data = q.FieldByName(QStringLiteral("data_emissao"));
   db::Field& hora = q.FieldByName(QStringLiteral("hora_emissao"));
   if (mudou(data) || mudou(hora)) {
-    colunas << QStringLiteral("ven_037 = cast(:data_emissao as date) + coalesce(cast(:hora_emissao as time), "
-                              "time '00:00')");
+    colunas << QStringLiteral("ven_037");
+    atribuicoes << QStringLiteral("ven_037 = cast(:data_emissao as date) + coalesce(cast(:hora_emissao as time), "
+                                  "time '00:00')");
     valores << data.Value() << hora.Value();
   }
   for (const auto& c : kColunasVenda) {
     db::Field& f = q.FieldByName(QString::fromLatin1(c.campo));
     if (!mudou(f)) continue;
-    colunas << QStringLiteral("%1 = :%2").arg(QLatin1String(c.coluna), QLatin1String(c.campo));
+    colunas << QString::fromLatin1(c.coluna);
+    atribuicoes << QStringLiteral("%1 = :%2").arg(QLatin1String(c.coluna), QLatin1String(c.campo));
     valores << f.Value();
   }
-  if (colunas.isEmpty()) return;
-  auto u = NovaQuery(q.connection());
+  if (colunas.isEmpty()) return true;
+
+  // The stored fiscal data of a sale changes only with a supervisor's
+  // identification, and the change is audited with it.
+  int supervisor = 0;
+  if (!IdentificarUsuario(QStringLiteral("b_acesso_configuracao"), supervisor)) return false;
+
+  db::Connection& conexao = *q.connection();
+  const int idVenda = q.FieldByName(QStringLiteral("id_venda")).OldValue().toInt();
+  const int idEmpresa = q.FieldByName(QStringLiteral("id_empresa")).OldValue().toInt();
+  db::TransactionScope tx(conexao);
+  const auto antes = LerColunasVenda(conexao, colunas, idVenda, idEmpresa, true);
+  auto u = NovaQuery(conexao);
   u->SQL.setText(QStringLiteral("update venda set %1 where ven_001 = :id_venda and emp_001 = :id_empresa")
-                     .arg(colunas.join(QStringLiteral(", "))));
-  valores << q.FieldByName(QStringLiteral("id_venda")).OldValue() << q.FieldByName(QStringLiteral("id_empresa")).OldValue();
+                     .arg(atribuicoes.join(QStringLiteral(", "))));
+  valores << idVenda << idEmpresa;
   u->setParams(valores);
   if (u->FindParam(QStringLiteral("xml_nfce"))) u->ParamByName(QStringLiteral("xml_nfce")).setDataType(db::oid::Bytea);
   u->ExecSQL();
+  const auto depois = LerColunasVenda(conexao, colunas, idVenda, idEmpresa, false);
+
+  QString nome;
+  BuscarTexto(conexao, nome, QStringLiteral("select usu_002 from usuarios where usu_001 = :id"), QVariantList{supervisor});
+  const QDateTime quando = AgoraServidor(conexao);
+  auto a = NovaQuery(conexao);
+  a->SQL.setText(QStringLiteral(
+      "insert into nfce_manutencao_auditoria (id_venda, id_empresa, data_hora, id_usuario, usuario, id_usuario_sessao,"
+      " terminal, coluna, valor_anterior, valor_novo) values (:venda, :empresa, :quando, :usuario, :nome, :sessao,"
+      " :terminal, :coluna, :anterior, :novo)"));
+  for (const QString& col : colunas) {
+    a->ParamByName(QStringLiteral("venda")).setAsInteger(idVenda);
+    a->ParamByName(QStringLiteral("empresa")).setAsInteger(idEmpresa);
+    a->ParamByName(QStringLiteral("quando")).setValue(quando);
+    a->ParamByName(QStringLiteral("usuario")).setAsInteger(supervisor);
+    a->ParamByName(QStringLiteral("nome")).setAsString(nome);
+    a->ParamByName(QStringLiteral("sessao")).setAsInteger(Projeto.iUsuario);
+    a->ParamByName(QStringLiteral("terminal")).setAsString(NomeTerminal());
+    a->ParamByName(QStringLiteral("coluna")).setAsString(col);
+    const QString anterior = antes.at(col), novo = depois.at(col);
+    a->ParamByName(QStringLiteral("anterior")).setValue(anterior.isNull() ? QVariant() : QVariant(anterior));
+    a->ParamByName(QStringLiteral("novo")).setValue(novo.isNull() ? QVariant() : QVariant(novo));
+    a->ExecSQL();
+  }
+  tx.commit();
+  return true;
 }
 
 void TfrmManutencaoNFCE::SpeedButton1Click() {
   if (dsVendasSAT->Editing()) {
     dsVendasSAT->UpdateRecord();
-    GravarAlteracoes();
+    // Without the supervisor nothing is written and the edit stays on screen.
+    if (!GravarAlteracoes()) return;
     // Written above, by the sale's key: the joined row itself posts nowhere.
     qrVendasSAT->Cancel();
   }

@@ -6,9 +6,13 @@
 // The sale's row as the fiscal-document browser shows it, with its XML; the
 // columns computed or joined from other tables (the sale type's name, the
 // customer, the state, the cash session's situation, the coupon number, the
-// XML state, the cancelled flag) are shown read-only. "Confirmar" writes the
-// values that changed to the sale's own VENDA row, in one statement, and
-// nothing else; "Cancelar" and the close image drop the edit.
+// XML state, the cancelled flag) are shown read-only. "Confirmar" asks for a
+// supervisor holding b_acesso_configuracao (IdentificarUsuario) when a value
+// changed, then writes the changed values to the sale's own VENDA row and one
+// line per changed column to NFCE_MANUTENCAO_AUDITORIA (who, when, the old
+// and the new value), all in one transaction under the row's lock; without
+// the supervisor nothing is written and the form stays open. "Cancelar" and
+// the close image drop the edit.
 #include <memory>
 
 #include "platform/db/Query.h"
@@ -54,6 +58,7 @@ class TfrmManutencaoNFCE : public TfrmModelo {
   void btCancelarClick();
 
  private:
-  // The UPDATE of the sale's changed columns; nothing when none changed.
-  void GravarAlteracoes();
+  // The UPDATE of the sale's changed columns with their audit lines; true
+  // when done or nothing changed, false when no supervisor identified.
+  bool GravarAlteracoes();
 };

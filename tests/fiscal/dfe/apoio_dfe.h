@@ -4,12 +4,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <ostream>
 
 #include "FerramentasTeste.h"
 #include "ImpressaoTeste.h"
 #include "fiscal/dfe/Excecoes.h"
 #include "fiscal/dfe/Valor.h"
+#include "platform/app/AppPaths.h"
 
 namespace dfe {
 inline void PrintTo(const Valor& v, std::ostream* os) {
@@ -34,5 +36,22 @@ QString mensagem(F&& f) {
 }
 
 inline QString pastaDadosDFe() { return pastaDadosTeste(QStringLiteral("tests/fiscal/dfe/data")); }
+
+// The program folder of one test (the INI loaders read files of that folder
+// only): a temporary folder while the object lives, the one before afterwards.
+class PastaProgramaTeste {
+ public:
+  PastaProgramaTeste() : antes_(app::programDir()) { app::setProgramDir(pasta.path()); }
+  ~PastaProgramaTeste() { app::setProgramDir(antes_); }
+  PastaProgramaTeste(const PastaProgramaTeste&) = delete;
+  PastaProgramaTeste& operator=(const PastaProgramaTeste&) = delete;
+  QString filePath(const QString& nome) const { return pasta.filePath(nome); }
+  QString path() const { return pasta.path(); }
+
+  QTemporaryDir pasta;
+
+ private:
+  QString antes_;
+};
 
 }  // namespace kvtest

@@ -258,7 +258,7 @@ TEST_F(ConfiguracoesIniTest, TheOlderScrambledFormIsStillRead) {
 TEST_F(ConfiguracoesIniTest, OrdinalsAbsentKeysAndTheCSRT) {
   ini::IniMemoria ini;
   ini.SetStrings({u("[NFe]"), u("FormaEmissao=5"), u("Ambiente=0"), u("SSLType=6"), u("Tentativas=0"),
-                  u("IntervaloTentativas=10"), u("CSRT=CSRTDOINI"), u("[DFe]"), u("TimeZone.Modo=9"), u("UF=zz")});
+                  u("IntervaloTentativas=10"), u("CSRT=CSRTDOINI"), u("[DFe]"), u("TimeZone.Modo=9")});
   auto conf = Criar<TConfiguracoes>(nullptr, u("NFe"));
   conf->WebServices().setUF(u("BA"));
   conf->WebServices().TimeZoneConf().setModoDeteccao(tzVVN);
@@ -271,7 +271,7 @@ TEST_F(ConfiguracoesIniTest, OrdinalsAbsentKeysAndTheCSRT) {
   EXPECT_EQ(conf->WebServices().Tentativas(), 5);
   EXPECT_EQ(conf->WebServices().IntervaloTentativas(), 1000u);
   EXPECT_EQ(conf->RespTec().CSRT(), u("CSRTDOINI"));
-  // An ordinal outside its enumeration, a state that is none: the values stay.
+  // An ordinal outside its enumeration: the value stays; an absent state too.
   EXPECT_EQ(conf->WebServices().TimeZoneConf().ModoDeteccao(), tzVVN);
   EXPECT_EQ(conf->WebServices().UF(), u("BA"));
   // Absent password keys clear the passwords.
@@ -282,6 +282,20 @@ TEST_F(ConfiguracoesIniTest, OrdinalsAbsentKeysAndTheCSRT) {
   conf->LerIni(semCSRT);
   EXPECT_EQ(conf->RespTec().CSRT(), u("CSRTDOINI"));
   EXPECT_EQ(conf->RespTec().IdCSRT(), 2);
+}
+
+TEST_F(ConfiguracoesIniTest, AStateOfTheIniIsTakenInAnyCaseAndAnUnknownOneIsRefusedByItsKey) {
+  auto conf = Criar<TConfiguracoes>(nullptr, u("NFe"));
+  ini::IniMemoria ini;
+  ini.SetStrings({u("[DFe]"), u("UF=pr")});
+  conf->LerIni(ini);
+  EXPECT_EQ(conf->WebServices().UF(), u("PR"));
+  EXPECT_EQ(conf->WebServices().UFCodigo(), 41);
+  for (const char* uf : {"zz", ""}) {
+    ini.SetStrings({u("[DFe]"), u("UF=") + u(uf)});
+    EXPECT_TRUE(kvtest::mensagem([&] { conf->LerIni(ini); }).contains(u("configuração [DFe] UF"))) << uf;
+    EXPECT_EQ(conf->WebServices().UF(), u("PR"));
+  }
 }
 
 TEST_F(ConfiguracoesIniTest, WithoutASectionNameOnlyDFeAndProxyAreWrittenAndRead) {

@@ -263,11 +263,26 @@ TEST_F(ConfiguracoesTest, SetterRules) {
     const char* dado;
     const char* uf;
     int codigo;
-  } ufs[] = {{"sp", "SP", 35}, {"XX", "SP", 35}, {"", "SP", 35}, {"RS", "RS", 43}, {"rs", "RS", 43}, {"AM", "AM", 13}};
+  } ufs[] = {{"sp", "SP", 35}, {"RS", "RS", 43}, {"rs", "RS", 43}, {" am ", "AM", 13}};
   for (const CasoUF& k : ufs) {
     ws.setUF(u(k.dado));
     EXPECT_EQ(ws.UF(), u(k.uf)) << k.dado;
     EXPECT_EQ(ws.UFCodigo(), k.codigo) << k.dado;
+  }
+  // Empty or unknown: refused with the setting's name, the state set before kept (no silent "SP").
+  const struct {
+    const char* dado;
+    const char* mensagem;
+  } recusas[] = {
+      {"", "A UF da configuração WebServices.UF não foi informada. Informe a sigla do estado do emitente."},
+      {"  ", "A UF da configuração WebServices.UF não foi informada. Informe a sigla do estado do emitente."},
+      {"XX", "A UF \"XX\" da configuração WebServices.UF não é a sigla de um estado."},
+      {"EX", "A UF \"EX\" da configuração WebServices.UF não é a sigla de um estado."},
+  };
+  for (const auto& r : recusas) {
+    EXPECT_EQ(kvtest::mensagem([&] { ws.setUF(u(r.dado)); }), u(r.mensagem)) << r.dado;
+    EXPECT_EQ(ws.UF(), u("AM"));
+    EXPECT_EQ(ws.UFCodigo(), 13);
   }
   EXPECT_EQ(ws.AmbienteCodigo(), 2);
   ws.Ambiente = taProducao;

@@ -3,6 +3,7 @@
 // openssl command, the certificate sources and their load, the download
 // cache, the provider choices and the CNPJ check.
 #include <gtest/gtest.h>
+#include <openssl/asn1.h>
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -195,10 +196,52 @@ TEST_F(DFeSSLTeste, TheFactsOfEachCertificate) {
     EXPECT_EQ(ssl->CertDataVenc(), d.DataVenc);
     EXPECT_EQ(ssl->CertTipo(), tpcA1);
   }
-  // A two-digit year takes the century of today's date.
+  // A two-digit year follows RFC 5280's window, whatever today's century.
   relogioFixo(QDate(2105, 3, 1));
   auto ssl = facade(c().empresa.pfx);
-  EXPECT_EQ(ssl->CertDataVenc(), DataHora(2130, 12, 31, 20, 59, 59));
+  EXPECT_EQ(ssl->CertDataVenc(), DataHora(2030, 12, 31, 20, 59, 59));
+}
+
+// The validity dates as RFC 5280 reads them: the UTCTime century window and
+// the time's own zone, shown in the computer's zone with the offset in force
+// at that date.
+TEST_F(DFeSSLTeste, ValidityDatesFollowTheCenturyWindowAndTheirOwnZone) {
+  struct Caso {
+    const char* asn1;
+    int tipo;  // V_ASN1_UTCTIME or V_ASN1_GENERALIZEDTIME
+    const char* zona;  // the clock's zone; nullptr: three hours behind UTC
+    DataHora esperada;
+  } casos[] = {
+      {"491231235959Z", V_ASN1_UTCTIME, nullptr, DataHora(2049, 12, 31, 20, 59, 59)},
+      {"500101030000Z", V_ASN1_UTCTIME, nullptr, DataHora(1950, 1, 1, 0, 0, 0)},
+      {"991231235959Z", V_ASN1_UTCTIME, nullptr, DataHora(1999, 12, 31, 20, 59, 59)},
+      {"000101030000Z", V_ASN1_UTCTIME, nullptr, DataHora(2000, 1, 1, 0, 0, 0)},
+      {"20510630101010Z", V_ASN1_GENERALIZEDTIME, nullptr, DataHora(2051, 6, 30, 7, 10, 10)},
+      // Daylight saving of São Paulo in December 2018 (-02:00), read in 2026 (-03:00).
+      {"181231235959Z", V_ASN1_UTCTIME, "America/Sao_Paulo", DataHora(2018, 12, 31, 21, 59, 59)},
+      {"260615120000Z", V_ASN1_UTCTIME, "America/Sao_Paulo", DataHora(2026, 6, 15, 9, 0, 0)},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.asn1);
+    if (k.zona) {
+      const QTimeZone zona(k.zona);
+      ASSERT_TRUE(zona.isValid());
+      app::setClock([zona] { return QDateTime(QDate(2026, 6, 15), QTime(12, 0), zona); });
+    } else {
+      relogioFixo();
+    }
+    ASN1_TIME* t = ASN1_STRING_type_new(k.tipo);
+    ASSERT_TRUE(t);
+    ASSERT_EQ(ASN1_STRING_set(t, k.asn1, -1), 1);
+    EXPECT_EQ(DataValidadeX509(t), k.esperada) << DataValidadeX509(t).Formatar(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+    ASN1_TIME_free(t);
+  }
+  // A UTCTime that carries an offset of its own: 12:00 at +01:00 is 11:00 UTC.
+  relogioFixo();
+  ASN1_TIME* t = ASN1_STRING_type_new(V_ASN1_UTCTIME);
+  ASSERT_EQ(ASN1_STRING_set(t, "300615120000+0100", -1), 1);
+  EXPECT_EQ(DataValidadeX509(t), DataHora(2030, 6, 15, 8, 0, 0));
+  ASN1_TIME_free(t);
 }
 
 TEST_F(DFeSSLTeste, TheSubjectAndIssuerRules) {

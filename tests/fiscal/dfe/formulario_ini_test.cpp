@@ -1,6 +1,8 @@
 // The rules every INI form shares: loading text or file, the escapes, and
 // how decimals, date-times and states read.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include "apoio_dfe.h"
 #include "fiscal/dfe/Excecoes.h"
 #include "fiscal/dfe/FormularioIni.h"
+#include "platform/app/AppPaths.h"
 #include "platform/text/Cp1252.h"
 
 using namespace dfe;
@@ -27,7 +30,8 @@ TEST(CarregarIni, TextoIniComEscapesENomesSemCaixa) {
 }
 
 TEST(CarregarIni, ArquivoEmUtf8OuWindows1252) {
-  QTemporaryDir pasta;
+  kvtest::PastaProgramaTeste programa;
+  QTemporaryDir& pasta = programa.pasta;
   const QString utf8 = pasta.filePath(QStringLiteral("a.ini"));
   const QString cp = pasta.filePath(QStringLiteral("b.ini"));
   for (const auto& [nome, bytes] : {std::pair{utf8, QStringLiteral("[S]\nx=ação").toUtf8()},
@@ -36,7 +40,8 @@ TEST(CarregarIni, ArquivoEmUtf8OuWindows1252) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
   }
-  for (const QString& nome : {utf8, cp}) {
+  // By its full name or by its name in the program folder.
+  for (const QString& nome : {utf8, cp, QStringLiteral("a.ini")}) {
     ini::IniMemoria ini;
     CarregarIni(nome, ini);
     EXPECT_EQ(ini.ReadString(QStringLiteral("s"), QStringLiteral("X"), QString()), QStringLiteral("ação"));
@@ -44,6 +49,16 @@ TEST(CarregarIni, ArquivoEmUtf8OuWindows1252) {
 }
 
 TEST(CarregarIni, RecusasComSeusTextos) {
+  kvtest::PastaProgramaTeste programa;
+  // A file outside the program folder is never read, however it is named.
+  QTemporaryDir fora;
+  const QString alheio = fora.filePath(QStringLiteral("alheio.ini"));
+  {
+    QFile f(alheio);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[S]\nsegredo=1\n");
+  }
+  QDir(programa.pasta.path()).mkpath(QStringLiteral("sub"));
   const QString invalida = QStringLiteral("String INI informada não é válida.");
   const struct {
     QString argumento, texto;
@@ -51,7 +66,13 @@ TEST(CarregarIni, RecusasComSeusTextos) {
       {QString(), invalida},
       {QStringLiteral("<NFe>sem ini</NFe>"), invalida},
       {QString(255, QLatin1Char('a')), invalida},
-      {QStringLiteral("/nao/existe/evento.ini"), QStringLiteral("Arquivo: /nao/existe/evento.ini não encontrado.")},
+      {alheio, invalida},
+      {QStringLiteral("/etc/passwd"), invalida},
+      {QStringLiteral("sub/../../") + QFileInfo(programa.pasta.path()).fileName() + QStringLiteral("x/a.ini"), invalida},
+      {QStringLiteral("evento.ini"), QStringLiteral("Arquivo: evento.ini não encontrado.")},
+      {programa.pasta.filePath(QStringLiteral("sub/evento.ini")),
+       QStringLiteral("Arquivo: ") + programa.pasta.filePath(QStringLiteral("sub/evento.ini")) +
+           QStringLiteral(" não encontrado.")},
   };
   for (const auto& c : casos) {
     ini::IniMemoria ini;

@@ -105,6 +105,20 @@ TEST(GeradorTXT, FieldsOfTheWritersReachTheForm) {
   q.wCampo(tcStr, "Z03", "infCpl", 1, 5000, 0, u("linha 1\nlinha 2"));
   q.gtAjustarRegistros("");
   EXPECT_EQ(q.ArquivoFormatoTXT(), u("Z|linha 1;linha 2\r\n"));
+
+  // The separator or a control character inside a value never splits its
+  // record: the later fields stay in their places, also when the line-break
+  // replacement itself is the separator.
+  TGerador p;
+  p.Opcoes.QuebraLinha = u("|");
+  p.LayoutArquivoTXT = {u("<I01> I|CPROD¨|XPROD¨|NCM¨")};
+  p.wGrupo("prod", "I01");
+  p.wCampo(tcStr, "I02", "cProd", 1, 60, 1, u("A1"));
+  p.wCampo(tcStr, "I04", "xProd", 1, 120, 1, u("PIZZA|GRANDE\tBORDA\nRECHEADA"));
+  p.wCampo(tcStr, "I05", "NCM", 2, 8, 1, u("19059090"));
+  p.gtAjustarRegistros("");
+  EXPECT_EQ(p.ArquivoFormatoTXT(), u("I|A1|PIZZA/GRANDE BORDA/RECHEADA|19059090\r\n"));
+  EXPECT_EQ(p.ArquivoFormatoTXT().count(QLatin1Char('|')), 3);
 }
 
 TEST(GeradorTXT, WithoutLayoutNothingIsKeptAndRecordingNeedsNoLayout) {

@@ -75,8 +75,10 @@ const Linha kLinhasTabela[] = {
     {"01012100", "", tabNCM, "Cavalos reprodutores de raça pura", 13.45, 15.45, 18, 0},
     {"01012100", "01", tabNCM, "Ex 01 - Pôneis", 4.2, 6.2, 18, 0},
     {"02013000", "", tabNCM, "Carnes desossadas; \"frescas\" ou refrigeradas", 4.255, 6.1, 12, 0},
-    {"0101", "", tabNCM, "", 0, 0, 0, 0},  // its kind is no number: kept as read so far
+    // 0101, whose kind is no number, is refused whole
     {"1.0101.11.00", "", tabNBS, "Serviços de engenharia & <consultoria>", 13.45, 0, 0, 2.5},
+    // a blank line in the middle is skipped, not the end of the table
+    {"99999999", "", tabNCM, "Depois da linha em branco", 1, 1, 1, 1},
 };
 
 void verificarTabelaPrincipal(const Tabela& t, const QStringList& arquivo) {
@@ -139,7 +141,7 @@ TEST(IBPTaxArquivo, ReadsTheTableWhateverItsEncoding) {
     SCOPED_TRACE(nome);
     Tabela t;
     EXPECT_TRUE(t.ibpt.AbrirTabela(dados(nome)));
-    ASSERT_EQ(t.ibpt.Arquivo.size(), 10);  // every line is kept, the parse stops at the blank one
+    ASSERT_EQ(t.ibpt.Arquivo.size(), 10);  // every line is kept, the blank one too
     EXPECT_EQ(t.ibpt.Arquivo[9], u("99999999;;0;Depois da linha em branco;1;1;1;1;20/11/2026;31/12/2026;A1B2C3;26.2.D;"
                                    "IBPT/empresometro.com.br"));
     verificarTabelaPrincipal(t, t.ibpt.Arquivo);
@@ -239,12 +241,12 @@ TEST(IBPTaxProcurar, FindsTheFirstRowOfACode) {
   EXPECT_EQ(t.ibpt.Procurar(u("01012100"), u(" 01 "), tabNCM), itens.Items(1));
   EXPECT_EQ(t.ibpt.Procurar(u("01012100"), u("01"), tabNBS), nullptr);
   EXPECT_EQ(t.ibpt.Procurar(u("01012100"), u("02"), tabNCM), nullptr);
-  EXPECT_EQ(t.ibpt.Procurar(u("1.0101.11.00"), QString(), tabNBS), itens.Items(4));
+  EXPECT_EQ(t.ibpt.Procurar(u("1.0101.11.00"), QString(), tabNBS), itens.Items(3));
   // A part of a code finds the first row that holds it; the whole code is needed otherwise.
   EXPECT_EQ(t.ibpt.Procurar(u("0101"), QString(), tabNCM, true), itens.Items(0));
   EXPECT_EQ(t.ibpt.Procurar(u("2013"), QString(), tabNCM, true), itens.Items(2));
   EXPECT_EQ(t.ibpt.Procurar(u("2013"), QString(), tabNCM, false), nullptr);
-  EXPECT_EQ(t.ibpt.Procurar(u("0101"), QString(), tabNCM, false), itens.Items(3));
+  EXPECT_EQ(t.ibpt.Procurar(u("0101"), QString(), tabNCM, false), nullptr);  // its row was refused
 
   // The nine-argument form takes the first row of the code whatever its exception.
   QString ex = u("?"), descricao = u("?");
@@ -262,7 +264,7 @@ TEST(IBPTaxProcurar, FindsTheFirstRowOfACode) {
   EXPECT_EQ(tabela, 1);
   EXPECT_DOUBLE_EQ(mun, 2.5);
   // No match: false, and nothing changed.
-  EXPECT_FALSE(t.ibpt.Procurar(u("99999999"), ex, descricao, tabela, fedNac, fedImp, est, mun));
+  EXPECT_FALSE(t.ibpt.Procurar(u("99999998"), ex, descricao, tabela, fedNac, fedImp, est, mun));
   EXPECT_EQ(tabela, 1);
   EXPECT_DOUBLE_EQ(mun, 2.5);
 }

@@ -500,6 +500,7 @@ class BalanceamentoReenvioTest : public kvtest::DbTest {
  protected:
   void SetUp() override {
     DbTest::SetUp();
+    writeFile(QStringLiteral("configuracao.ini"), "[GERAL]\nCBNFCEUF=SP\n");  // the terminal's state
     conn().execScript(QStringLiteral(
         "delete from materiais where mat_001 in (1, 2, 3);"
         "insert into materiais (mat_001, emp_001, id_setor, cfop_consumidor, ncm, cest, orm_codigo, cso_codigo) values"

@@ -343,8 +343,9 @@ struct CasoTabela {
   const char* nome;
   std::function<void(JsonSAT&)> mudar;
   const char* mensagem;  // nullptr: none
-  const char* enviado;   // a piece of the sale data sent
+  const char* enviado;   // a piece of the sale data sent; nullptr: nothing goes to the device
   const char* mensagem2 = nullptr;
+  const char* recusa = nullptr;  // with nothing sent: a piece of the answer's reason
 };
 
 class TabelasSATTest : public ComunicadorSATTest, public ::testing::WithParamInterface<CasoTabela> {};
@@ -358,8 +359,17 @@ TEST_P(TabelasSATTest, MensagemEPadrao) {
   caso.mudar(pedido);
   if (caso.mensagem) dialogos->expectMessage(titulo(), u(caso.mensagem));
   if (caso.mensagem2) dialogos->expectMessage(titulo(), u(caso.mensagem2));
-  TNotaFiscal::Transmitir(opAutorizar, pedido);
+  const JsonSAT r = TNotaFiscal::Transmitir(opAutorizar, pedido);
   const QStringList envio = sat->UltimaChamada();
+  if (!caso.enviado) {
+    // The CF-e the layout cannot carry is refused here, with the writer's reason.
+    EXPECT_NE(envio.value(0), QStringLiteral("EnviarDadosVenda"));
+    EXPECT_TRUE(r["codigoDeRetorno"].is_null());
+    const QString motivo = QString::fromStdString(r["mensagem"].get<std::string>());
+    EXPECT_TRUE(motivo.startsWith(u("O CF-e não segue o leiaute e não foi enviado ao SAT:"))) << motivo.toStdString();
+    EXPECT_TRUE(motivo.contains(u(caso.recusa))) << motivo.toStdString();
+    return;
+  }
   ASSERT_EQ(envio.value(0), QStringLiteral("EnviarDadosVenda"));
   EXPECT_TRUE(envio.value(3).contains(u(caso.enviado))) << envio.value(3).toStdString();
 }
@@ -387,7 +397,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTabela{"OrigemForaDaTabela", [](JsonSAT& p) { item(p)["ICMS_Origem"] = "9"; },
                    "Origem do Produto não cadastrado [9].", "<Orig>0</Orig>"},
         CasoTabela{"CsosnForaDaTabela", [](JsonSAT& p) { item(p)["ICMS_CSTCSOSN"] = "104"; },
-                   "CST/CSOSN do Produto não cadastrado [104].", "<ICMS"},
+                   "CST/CSOSN do Produto não cadastrado [104].", nullptr, nullptr,
+                   "Item 1: o código \"\" não tem grupo de ICMS no CF-e"},
         CasoTabela{"FormaPix", [](JsonSAT& p) { p["SecFormasPagtos"][0]["formaPagto"] = 17; }, nullptr,
                    "<cMP>17</cMP>"},
         CasoTabela{"FormaValeAlimentacao", [](JsonSAT& p) { p["SecFormasPagtos"][0]["formaPagto"] = 6; }, nullptr,
@@ -398,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Campo Obrigatório com valor em branco [formaPagto].", "<cMP>01</cMP>",
                    "Forma de Pagamento não cadastrado []."},
         CasoTabela{"CodigoObrigatorioEmBranco", [](JsonSAT& p) { item(p)["Prod_Codigo"] = " "; },
-                   "Campo Obrigatório com valor em branco [Prod_Codigo].", "<xProd>X-BURGER</xProd>"}),
+                   "Campo Obrigatório com valor em branco [Prod_Codigo].", nullptr, nullptr, "cProd"}),
     [](const ::testing::TestParamInfo<CasoTabela>& i) { return std::string(i.param.nome); });
 
 TEST_F(ComunicadorSATTest, PedidoSemProdutosNemPagamentosAvisaEEnvia) {

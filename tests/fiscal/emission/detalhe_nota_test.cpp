@@ -86,7 +86,9 @@ TEST_F(DetalheNotaTest, TheCustomerAndTheCarrierFillTheirFieldsOrAreCleared) {
   EXPECT_TRUE(campo(f, "nome_transportador").IsNull());
 }
 
-TEST_F(DetalheNotaTest, TheCfopMustBeAnExitForTheExitPurposes) {
+TEST_F(DetalheNotaTest, TheCfopFollowsTheDirectionOfThePurpose) {
+  ExecutaSQLTexto(QStringLiteral("insert into cfop (cfop_codigo, cfop_descricao) values ('2202', 'CFOP 2202'),"
+                                 " ('3201', 'CFOP 3201') on conflict do nothing"));
   struct Caso {
     int finalidade;
     const char* cfop;
@@ -96,7 +98,12 @@ TEST_F(DetalheNotaTest, TheCfopMustBeAnExitForTheExitPurposes) {
       {0, "6102", nullptr},
       {0, "1102", "O CFOP informado não é de saída!"},
       {3, "1202", "O CFOP informado não é de saída!"},
-      {7, "1202", "O CFOP informado não é de saída!"},
+      // a return on entry is an entry document: entry codes only
+      {7, "1202", nullptr},
+      {7, "2202", nullptr},
+      {7, "3201", nullptr},
+      {7, "5202", "O CFOP informado não é de entrada!"},
+      {7, "6202", "O CFOP informado não é de entrada!"},
       {8, "1102", nullptr},
       {9, "2102", nullptr},
       {0, "7777", "CFOP não encontrada(o)!"},
@@ -111,6 +118,31 @@ TEST_F(DetalheNotaTest, TheCfopMustBeAnExitForTheExitPurposes) {
     EXPECT_EQ(campo(f, "cfop").AsString(), c.mensagem ? QString() : QString::fromLatin1(c.cfop));
     EXPECT_EQ(campo(f, "cfop_descricao").AsString().isEmpty(), c.mensagem != nullptr);
   }
+}
+
+TEST_F(DetalheNotaTest, AReturnOnEntrySavesOnlyWithAnEntryCfopWhichItsLinesTake) {
+  ExecutaSQLTexto(QStringLiteral("update empresas set crt_codigo = 3 where emp_001 = 1"));
+  GravarGeralTexto(QStringLiteral("EDNFECFOPSAIDAPADRAO"), QStringLiteral("5102"));
+  TfrmDetalheNotaSaida f(nullptr, 1, 0);
+  campo(f, "id_cliente").setAsInteger(kClienteSP);
+  campo(f, "finalidade").setAsInteger(7);  // after the exit default was filled in
+  {
+    ScriptedDialogs d;
+    d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("O CFOP informado não é de entrada!"));
+    EXPECT_THROW(f.btSalvarClick(), ui::AbortException);
+    EXPECT_FALSE(f.Fechado());
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from nota_saida")), 0);
+  }
+  campo(f, "cfop").setAsString(QStringLiteral("1202"));
+  f.btSalvarClick();
+  EXPECT_TRUE(f.Fechado());
+  int id = 0;
+  BuscarInteiro(id, QStringLiteral("select id_nota_saida from nota_saida where cfop = '1202' and finalidade = 7"));
+  ASSERT_GT(id, 0);
+  // A line of the product takes the invoice's entry CFOP.
+  TfrmDetalheNotaSaidaItem item(nullptr, id, 0);
+  item.qrCadastro->FieldByName(QStringLiteral("id_material")).setAsInteger(kProduto);
+  EXPECT_EQ(item.qrCadastro->FieldByName(QStringLiteral("cfop")).AsString(), QStringLiteral("1202"));
 }
 
 TEST_F(DetalheNotaTest, TotalsAndTheSpreadOfFreightAndInsurance) {

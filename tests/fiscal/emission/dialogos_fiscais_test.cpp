@@ -27,6 +27,7 @@
 #include "fiscal/emission/forms/TfrmManutencaoNFCE.h"
 #include "platform/app/Clock.h"
 #include "shell/Email.h"
+#include "shell/Permissoes.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
 #include "shell/forms/FormFactory.h"
@@ -42,6 +43,7 @@ class DialogosFiscaisTest : public kvtest::DbTest {
   void SetUp() override {
     kvtest::ensureQApplication();
     DbTest::SetUp();
+    writeFile(QStringLiteral("configuracao.ini"), "[GERAL]\nCBNFCEUF=SP\n");  // the terminal's state
     app::setClock([] { return kAgora; });
     RegistrarFormulariosEmissaoFiscal();
     Projeto.iEmp = 1;
@@ -493,8 +495,36 @@ class ManutencaoNFCeTest : public DialogosFiscaisTest {
         "  (9100, 2, 'M', 1, '2026-12-18 09:30:15', 20, 201, 'K2', null, 'NFCE', false, false, null, 2, null), "
         "  (9101, 1, 'M', 1, '2026-12-18 11:00:00', 30, 102, 'K9101', null, 'NFCE', false, false, null, 1, null);"
         "insert into caixaitem (id_caixa, id_empresa, item, id_venda, valor) values "
-        "  (5, 1, 1, 9100, 6), (6, 1, 1, 9100, 4);"));  // the latest session's situation is shown
+        "  (5, 1, 1, 9100, 6), (6, 1, 1, 9100, 4);"  // the latest session's situation is shown
+        "delete from nfce_manutencao_auditoria;"
+        "delete from usuarios where usu_001 = 31;"
+        "insert into usuarios (usu_001, usu_002, usu_003, b_acesso_configuracao) values (31, 'SUPERVISORA', 'sup', true);"));
+    // The identification dialog: who is asked for and who answers.
+    anterior_ = DefinirDialogoIdentificacao([this](QWidget*, const QString& campo, int& id) {
+      direitosPedidos << campo;
+      id = supervisor;
+      return supervisor > 0;
+    });
+    Projeto.iUsuario = 5;  // the cashier at the terminal
   }
+  void TearDown() override {
+    DefinirDialogoIdentificacao(std::move(anterior_));
+    DialogosFiscaisTest::TearDown();
+  }
+  // The audit lines of sale 9100, as "column: old -> new by user (session user)".
+  QStringList auditoria() {
+    QString t;
+    BuscarTexto(conn(), t,
+                QStringLiteral("select string_agg(coluna || ': ' || coalesce(valor_anterior, '(nulo)') || ' -> ' ||"
+                               " coalesce(valor_novo, '(nulo)') || ' por ' || id_usuario || ' ' || usuario || ' (' ||"
+                               " id_usuario_sessao || ')', E'\\n' order by id)"
+                               " from nfce_manutencao_auditoria where id_venda = 9100 and id_empresa = 1"
+                               " and data_hora is not null and terminal is not null"));
+    return t.isEmpty() ? QStringList() : t.split(QLatin1Char('\n'));
+  }
+  int supervisor = 31;
+  QStringList direitosPedidos;
+  DialogoIdentificacao anterior_;
   // Every column of every sale of the fixture, as the server has them.
   QString vendas() {
     QString t;
@@ -580,6 +610,18 @@ TEST_F(ManutencaoNFCeTest, ConfirmWritesTheEditedColumnsOfThatSaleAndNothingElse
   EXPECT_EQ(updates.size(), 1) << updates.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(f->Fechado());
   EXPECT_EQ(f->Tag, 1);
+  // The supervisor was asked for, and each changed column has its audit line.
+  EXPECT_EQ(direitosPedidos, QStringList{QStringLiteral("b_acesso_configuracao")});
+  EXPECT_EQ(auditoria(), (QStringList{u("ven_037: 2026-12-18 09:30:15 -> 2026-12-20 08:15:00 por 31 SUPERVISORA (5)"),
+                                      u("ven_009: 10 -> 55.5 por 31 SUPERVISORA (5)"),
+                                      u("ven_034: (nulo) -> C1 por 31 SUPERVISORA (5)"),
+                                      u("ven_024: B -> D por 31 SUPERVISORA (5)"),
+                                      u("tipofiscal: NFCE -> SAT por 31 SUPERVISORA (5)"),
+                                      u("nfce_contingencia: true -> false por 31 SUPERVISORA (5)"),
+                                      u("nfce_contingencia_enviada: false -> true por 31 SUPERVISORA (5)"),
+                                      u("ven_038: K9100 -> NOVA por 31 SUPERVISORA (5)"),
+                                      u("empresa_emissao: 1 -> 2 por 31 SUPERVISORA (5)"),
+                                      u("xml_nfce: <NFe>á</NFe> -> <NFe>ç</NFe> por 31 SUPERVISORA (5)")}));
   EXPECT_EQ(coluna("ven_037"), QStringLiteral("2026-12-20 08:15:00"));
   EXPECT_EQ(coluna("ven_009"), QStringLiteral("55.5"));
   EXPECT_EQ(coluna("tipofiscal || ven_024 || ven_038 || ven_034 || empresa_emissao"), QStringLiteral("SATDNOVAC12"));
@@ -614,6 +656,42 @@ TEST_F(ManutencaoNFCeTest, OnlyTheChangedColumnsAreWrittenSoAnotherTerminalsWrit
   auto g = manutencao();
   EXPECT_TRUE(atualizacoes([&] { g->SpeedButton1Click(); }).isEmpty());
   EXPECT_TRUE(g->Fechado());
+}
+
+TEST_F(ManutencaoNFCeTest, WithoutASupervisorNothingIsWrittenAndTheEditStays) {
+  const QString antes = vendas();
+  auto f = manutencao();
+  ASSERT_TRUE(f->edValor->typeText(QStringLiteral("1")));
+  ASSERT_TRUE(f->edChaveAcesso->typeText(QStringLiteral("OUTRA")));
+  supervisor = 0;  // the identification is cancelled or refused
+  EXPECT_TRUE(atualizacoes([&] { f->SpeedButton1Click(); }).isEmpty());
+  EXPECT_FALSE(f->Fechado());
+  EXPECT_EQ(f->qrVendasSAT->State(), db::DataSetState::Edit);
+  EXPECT_EQ(f->edChaveAcesso->text(), QStringLiteral("OUTRA"));
+  EXPECT_EQ(vendas(), antes);
+  EXPECT_TRUE(auditoria().isEmpty());
+  // Identified now: written with its audit line, both or neither.
+  supervisor = 31;
+  f->SpeedButton1Click();
+  EXPECT_TRUE(f->Fechado());
+  EXPECT_EQ(auditoria(), (QStringList{u("ven_009: 10 -> 1 por 31 SUPERVISORA (5)"),
+                                      u("ven_038: K9100 -> OUTRA por 31 SUPERVISORA (5)")}));
+}
+
+TEST_F(ManutencaoNFCeTest, AFailingAuditLineLeavesTheSaleAsItWas) {
+  const QString antes = vendas();
+  conn().execScript(QStringLiteral(
+      "create or replace function recusa_auditoria() returns trigger language plpgsql as $$"
+      " begin raise exception 'auditoria recusada'; end $$;"
+      " create trigger recusa_auditoria before insert on nfce_manutencao_auditoria"
+      " for each row execute function recusa_auditoria();"));
+  auto f = manutencao();
+  ASSERT_TRUE(f->edValor->typeText(QStringLiteral("77")));
+  EXPECT_THROW(f->SpeedButton1Click(), std::exception);
+  conn().execScript(QStringLiteral("drop trigger recusa_auditoria on nfce_manutencao_auditoria;"
+                                   " drop function recusa_auditoria();"));
+  EXPECT_EQ(vendas(), antes);
+  EXPECT_FALSE(f->Fechado());
 }
 
 TEST_F(ManutencaoNFCeTest, CancelAndTheCloseImageDropTheEdit) {

@@ -217,8 +217,8 @@ TEST_F(ExportacaoContabilTest, TheMonthIsWrittenFromTheDatabaseIntoTheFolderTree
   EXPECT_EQ(esperas_, (QList<int>{200, 200, 200, 800}));
   const QString c = QStringLiteral("Contabilidade/");
   EXPECT_EQ(linhas(arvore(QStringLiteral("Contabilidade"))), linhas((QStringList{c + "NFCe/Autorizados/" + chave(1) + ".XML", c + "NFCe/Autorizados/" + chave(2) + ".XML",
-                         c + "NFCe/Autorizados/Enviados" + kNov, c + "NFCe/Cancelados/Canc." + chave(4) + ".XML",
-                         c + "NFCe/Cancelados/Cancelados" + kNov, c + "NFCe/Contingencias/Contingencia." + chave(3) + ".XML",
+                         c + "NFCe/Autorizados/Enviados" + kNov, c + "NFCe/Cancelados/" + chave(4) + ".XML",
+                         c + "NFCe/Cancelados/Canc." + chave(4) + ".XML", c + "NFCe/Cancelados/Cancelados" + kNov, c + "NFCe/Contingencias/Contingencia." + chave(3) + ".XML",
                          c + "NFCe/Inutilizados/Inutilizacao.Ini_20.Fim_22.XML", c + "NFe.Compras/" + chave(12) + ".XML",
                          c + "NFe/" + chave(10) + ".XML", c + "NFe/Enviados" + kNov, c + "Zip/Notas.11.2026.zip"})));
   EXPECT_EQ(linhas(arvore(QStringLiteral("Contabilidade.MFe"))), linhas((QStringList{"Contabilidade.MFe/Autorizados/" + chaveSat(5) + ".XML",
@@ -231,6 +231,8 @@ TEST_F(ExportacaoContabilTest, TheMonthIsWrittenFromTheDatabaseIntoTheFolderTree
   const Caso casos[] = {
       {c + "NFCe/Autorizados/" + chave(1) + ".XML", nfce(chave(1), 15, "1234.50", "2026-11-05T10:00:00-03:00", "ANA")},
       {c + "NFCe/Cancelados/Canc." + chave(4) + ".XML", kCancNFCe},
+      // the cancelled sale's authorised XML beside its cancellation
+      {c + "NFCe/Cancelados/" + chave(4) + ".XML", nfce(chave(4), 14, "20.00", "2026-11-30T23:59:59-03:00", "DORA")},
       {c + "NFCe/Contingencias/Contingencia." + chave(3) + ".XML",
        nfce(chave(3), 13, "8.00", "2026-11-20T12:00:00-03:00", "CAIO")},
       {c + "NFCe/Inutilizados/Inutilizacao.Ini_20.Fim_22.XML", kInutilizacao},
@@ -239,8 +241,8 @@ TEST_F(ExportacaoContabilTest, TheMonthIsWrittenFromTheDatabaseIntoTheFolderTree
       {"Contabilidade.MFe/Cancelados/Canc." + chaveSat(6) + ".XML", kCancSat},
   };
   for (const Caso& caso : casos) EXPECT_EQ(bytes(caso.arquivo), caso.esperado) << caso.arquivo.toStdString();
-  EXPECT_EQ(e.arquivosGerados, 10);
-  EXPECT_EQ(e.arquivosZipNotas, 7);
+  EXPECT_EQ(e.arquivosGerados, 11);
+  EXPECT_EQ(e.arquivosZipNotas, 8);
 }
 
 TEST_F(ExportacaoContabilTest, TheSummariesPrintTheirRowsByNumberWithTotalsAndCounts) {
@@ -279,7 +281,7 @@ TEST_F(ExportacaoContabilTest, TheArchivesHoldEachFolderAtTheRootAndTheTwoIssued
   novembro(e);
   ASSERT_TRUE(e.GerarDoBanco());
   QStringList notas = arqzip::ListarEntradas(e.ArquivoZipNotas());
-  EXPECT_EQ(linhas(notas), linhas(QStringList{"Canc." + chave(4) + ".XML", "Cancelados" + kNov, "Contingencia." + chave(3) + ".XML",
+  EXPECT_EQ(linhas(notas), linhas(QStringList{"Canc." + chave(4) + ".XML", chave(4) + ".XML", "Cancelados" + kNov, "Contingencia." + chave(3) + ".XML",
                                 "Inutilizacao.Ini_20.Fim_22.XML", "NFCe/Enviados" + kNov, "NFe/Enviados" + kNov,
                                 chave(1) + ".XML", chave(10) + ".XML", chave(12) + ".XML", chave(2) + ".XML"}));
   EXPECT_EQ(arqzip::LerEntrada(e.ArquivoZipNotas(), "NFe/Enviados" + kNov),
@@ -288,8 +290,8 @@ TEST_F(ExportacaoContabilTest, TheArchivesHoldEachFolderAtTheRootAndTheTwoIssued
   EXPECT_EQ(linhas(arqzip::ListarEntradas(e.ArquivoZipMFe())),
             linhas({"Canc." + chaveSat(6) + ".XML", chaveSat(5) + ".XML", chaveSat(6) + ".XML"}));
 
-  // A second run of the month updates its archive: what the first one put
-  // there stays, what is new is added, and the MF-e archive is made anew.
+  // A second run of the month makes both archives again from the database:
+  // what was removed since is gone, what is new is in.
   ExecutaSQLTexto(QStringLiteral("delete from nota_entrada; delete from venda where tipofiscal = 'SAT' and sit_001 = 2;"));
   venda(20, "NFCE", 1, "2026-11-21T10:00:00", chave(20), nfce(chave(20), 16, "2.00", "2026-11-21T10:00:00-03:00", "JOAO"));
   TExportacaoContabil segunda;
@@ -297,7 +299,7 @@ TEST_F(ExportacaoContabilTest, TheArchivesHoldEachFolderAtTheRootAndTheTwoIssued
   ASSERT_TRUE(segunda.GerarDoBanco());
   EXPECT_FALSE(QFileInfo::exists(arquivo("Contabilidade/NFe.Compras/" + chave(12) + ".XML")));
   notas = arqzip::ListarEntradas(e.ArquivoZipNotas());
-  EXPECT_TRUE(notas.contains(chave(12) + ".XML"));
+  EXPECT_FALSE(notas.contains(chave(12) + ".XML"));
   EXPECT_TRUE(notas.contains(chave(20) + ".XML"));
   EXPECT_EQ(notas.size(), 11);
   EXPECT_NE(arqzip::LerEntrada(e.ArquivoZipNotas(), "NFCe/Enviados" + kNov),
@@ -356,7 +358,7 @@ TEST_F(ExportacaoContabilTest, TheChosenCompanyLimitsTheSalesOnlyAndEachOptionIt
   const QString c = QStringLiteral("Contabilidade/");
   const QString m = QStringLiteral("Contabilidade.MFe/");
   const QStringList nfceEmp1{c + "NFCe/Autorizados/" + chave(1) + ".XML", c + "NFCe/Autorizados/" + chave(2) + ".XML",
-                             c + "NFCe/Cancelados/Canc." + chave(4) + ".XML",
+                             c + "NFCe/Cancelados/" + chave(4) + ".XML", c + "NFCe/Cancelados/Canc." + chave(4) + ".XML",
                              c + "NFCe/Contingencias/Contingencia." + chave(3) + ".XML",
                              c + "NFCe/Inutilizados/Inutilizacao.Ini_20.Fim_22.XML"};
   const QStringList mfe{m + "Autorizados/" + chaveSat(5) + ".XML", m + "Autorizados/" + chaveSat(6) + ".XML",
@@ -403,8 +405,13 @@ TEST_F(ExportacaoContabilTest, AnEmptyMonthSaysSoAfterThePdfsAndMakesNoArchive) 
   e.mes = 9;
   e.FSomenteGerar = false;
   e.destinatario = QStringLiteral("contador@exemplo.com.br");
+  // Archives an earlier run of the month made, with documents removed since: never kept, never sent.
+  writeFile("Contabilidade/Zip/Notas.09.2026.zip", "antigo");
+  writeFile("Contabilidade.MFe/MFe.09.2026.zip", "antigo");
   dialogos_->expectMessage(QStringLiteral("Atenção"), QStringLiteral("Nenhum XML encontrado na base, verifique..."));
   EXPECT_FALSE(e.GerarDoBanco());
+  EXPECT_FALSE(QFileInfo::exists(e.ArquivoZipNotas()));
+  EXPECT_FALSE(QFileInfo::exists(e.ArquivoZipMFe()));
   EXPECT_EQ(linhas(arvore("Contabilidade")), linhas((QStringList{"Contabilidade/NFCe/Autorizados/Enviados_09_2026.pdf",
                                                   "Contabilidade/NFCe/Cancelados/Cancelados_09_2026.pdf"})));
   EXPECT_TRUE(arvore("Contabilidade.MFe").isEmpty());

@@ -246,14 +246,14 @@ TEST_P(DifalNFe, InterstateSharingByOriginAndRates) {
 INSTANTIATE_TEST_SUITE_P(
     Tabela, DifalNFe,
     ::testing::Values(
-        CasoDifal{"NacionalDoze", "SP", 3, "0", 18, 12, 2, true, 12, 8, 2, "100,00% R$ 8,00, valor FCP R$ 2,00"},
-        CasoDifal{"ImportadaQuatro", "SP", 3, "2", 18, 12, 2, true, 4, 16, 2, "100,00% R$ 16,00, valor FCP R$ 2,00"},
+        CasoDifal{"NacionalDoze", "SP", 3, "0", 18, 12, 2, true, 12, 6, 2, "100,00% R$ 6,00, valor FCP R$ 2,00"},
+        CasoDifal{"ImportadaQuatro", "SP", 3, "2", 18, 12, 2, true, 4, 14, 2, "100,00% R$ 14,00, valor FCP R$ 2,00"},
         CasoDifal{"ImportadaSeis", "SP", 3, "6", 18, 12, 0, true, 4, 14, 0, "100,00% R$ 14,00, valor FCP R$ 0,00"},
         CasoDifal{"NacionalOito", "SP", 3, "8", 18, 7, 0, true, 7, 11, 0, "100,00% R$ 11,00, valor FCP R$ 0,00"},
-        CasoDifal{"TaxaZeroViraDoze", "SP", 3, "0", 17, 0, 1, true, 12, 6, 1, "100,00% R$ 6,00, valor FCP R$ 1,00"},
+        CasoDifal{"TaxaZeroViraDoze", "SP", 3, "0", 17, 0, 1, true, 12, 5, 1, "100,00% R$ 5,00, valor FCP R$ 1,00"},
         CasoDifal{"Interna", "MS", 3, "0", 18, 12, 2, false, 0, 0, 0, "0,00% R$ 0,00, valor FCP R$ 0,00"},
         CasoDifal{"SimplesNacional", "SP", 1, "0", 18, 12, 2, false, 0, 0, 0, "0,00% R$ 0,00, valor FCP R$ 0,00"},
-        CasoDifal{"SimplesExcesso", "SP", 2, "0", 18, 12, 2, true, 12, 8, 2, "100,00% R$ 8,00, valor FCP R$ 2,00"}));
+        CasoDifal{"SimplesExcesso", "SP", 2, "0", 18, 12, 2, true, 12, 6, 2, "100,00% R$ 6,00, valor FCP R$ 2,00"}));
 
 TEST(GeracaoNFeSaida, SharingAmountsAddUpOverItemsWithThousandsInTheText) {
   DadosNFeSaida d = dadosBase();
@@ -265,8 +265,9 @@ TEST(GeracaoNFeSaida, SharingAmountsAddUpOverItemsWithThousandsInTheText) {
   d.itens[1].item = 2;
   d.itens[1].valor_frete = 0.005;  // every item's share rounds to cents on its own
   const TNFe nfe = gerar(d);
-  EXPECT_EQ(nfe.Total.ICMSTot.vICMSUFDest, C(2 * 12000.0));
-  EXPECT_TRUE(nfe.InfAdic.infCpl.endsWith(QStringLiteral("100,00% R$ 24.000,00, valor FCP R$ 6.000,00 **")))
+  EXPECT_EQ(nfe.Total.ICMSTot.vICMSUFDest, C(2 * 9000.0));
+  EXPECT_EQ(nfe.Total.ICMSTot.vFCPUFDest, C(2 * 3000.0));
+  EXPECT_TRUE(nfe.InfAdic.infCpl.endsWith(QStringLiteral("100,00% R$ 18.000,00, valor FCP R$ 6.000,00 **")))
       << nfe.InfAdic.infCpl.toStdString();
 }
 
@@ -281,7 +282,7 @@ TEST(GeracaoNFeSaida, TheAdditionalTextKeepsTheDecimalCommaUnderTheCLocale) {
   QLocale::setDefault(localeAntes);
   std::setlocale(LC_ALL, antes.c_str());
   EXPECT_EQ(nfe.InfAdic.infCpl,
-            QStringLiteral(";** EC 87/2015 DIFAL valor GNRE UF destinatário 100,00% R$ 8,00, valor FCP R$ 2,00 **"));
+            QStringLiteral(";** EC 87/2015 DIFAL valor GNRE UF destinatário 100,00% R$ 6,00, valor FCP R$ 2,00 **"));
 }
 
 TEST(GeracaoNFeSaida, APairOfStatesWithoutSharingRatesIsRefused) {

@@ -17,7 +17,9 @@ namespace {
 
 using kvtest::CadastrosFiscaisTest;
 const QString kAtencao = QStringLiteral("Atenção");
-const QString kSucesso = QStringLiteral("Tabelas de NCM´s válidos atualizadas");
+// The success of kTabela: the rows read and the one refused.
+const QString kSucesso = QStringLiteral(
+    "Tabelas de NCM´s válidos atualizadas\nLinhas lidas do arquivo: 4 (recusadas: 1, veja a aba Erros)");
 
 const char kTabela[] =
     "codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal;vigenciainicio;vigenciafim;chave;versao;fonte\r\n"
@@ -93,10 +95,31 @@ TEST_F(IbptTest, AFileOfServiceCodesOnlyLeavesTheCatchAllRow) {
       "1.01;;1;Análise;13.45;0;0;2;20/11/2026;31/12/2026;K;23.2.D;IBPT\r\n"
       "0107;;2;Item de serviço;13.45;0;0;2;20/11/2026;31/12/2026;K;23.2.D;IBPT\r\n"));
   TfrmIBPT f(nullptr);
-  dialogos_->expectMessage(kAtencao, kSucesso);
+  dialogos_->expectMessage(kAtencao,
+                           QStringLiteral("Tabelas de NCM´s válidos atualizadas\nLinhas lidas do arquivo: 2"));
   f.btAtualizarClick();
   EXPECT_EQ(tabelaIbpt(), QStringLiteral("00000000/:DIVERSOS 0/0/0/0"));
   EXPECT_EQ(f.lbQuantidade->text(), QStringLiteral("Quantidade de itens: 1"));
+}
+
+TEST_F(IbptTest, ABlankLineGoesOnToTheNextRowAndAKindThatIsNoNumberIsRefusedByItsLine) {
+  gravarTabela(QByteArray(
+      "codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal;vigenciainicio;vigenciafim;chave;versao;fonte\r\n"
+      "01012100;;0;Cavalos reprodutores;13.45;15.45;18,00;0;20/11/2026;31/12/2026;A1B2C3;23.2.D;IBPT\r\n"
+      "02013000;;X;Carnes;4;6;12;0;20/11/2026;31/12/2026;A1B2C3;23.2.D;IBPT\r\n"
+      "\r\n"
+      "22011000;;0;Águas minerais;7,5;9;18;0;20/11/2026;31/12/2026;A1B2C3;23.2.D;IBPT\r\n"));
+  TfrmIBPT f(nullptr);
+  dialogos_->expectMessage(
+      kAtencao,
+      QStringLiteral("Tabelas de NCM´s válidos atualizadas\nLinhas lidas do arquivo: 2 (recusadas: 1, veja a aba Erros)"));
+  f.btAtualizarClick();
+  // The row after the blank line is in; the refused one is not, not even in part.
+  EXPECT_EQ(tabelaIbpt(), QStringLiteral("00000000/:DIVERSOS 0/0/0/0; 01012100/:Cavalos reprodutores 13.45/15.45/18/0; "
+                                         "22011000/:Águas minerais 7.5/9/18/0"));
+  const QStringList erros = f.mmErros->toPlainText().split(QLatin1Char('\n'));
+  ASSERT_EQ(erros.size(), 3) << f.mmErros->toPlainText().toStdString();
+  EXPECT_EQ(erros[1], QStringLiteral("Linha 3: 'X' não é um valor inteiro válido"));
 }
 
 TEST_F(IbptTest, AFailingImportLeavesTheEarlierTableWholeAndSaysSo) {

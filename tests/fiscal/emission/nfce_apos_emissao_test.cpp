@@ -49,6 +49,7 @@ class NFCeAposEmissaoTest : public kvtest::DbTest {
   void SetUp() override {
     kvtest::ensureQApplication();
     DbTest::SetUp();
+    writeFile(QStringLiteral("configuracao.ini"), "[GERAL]\nCBNFCEUF=SP\n");  // the terminal's state
     app::setClock([] { return QDateTime(QDate(2026, 12, 19), QTime(10, 0, 0)); });
     app::setEspera([](int) {});
     sefaz.autorizacao("/sp-nfce/NFeAutorizacao4", "/sp-nfce/NFeRetAutorizacao4", "/sp-nfce/NFeConsultaProtocolo4");

@@ -41,10 +41,13 @@ class NFCeConfiguracaoTest : public kvtest::DbTest {
     conn().execScript(
         QStringLiteral("update empresas set nfce_arquivopfx = null, nfce_senha = null, nfce_numeroserie = null, "
                        "nfce_idtoken = null, nfce_token = null where emp_001 = 1;"));
+    configuracao({});
   }
 
-  // configuracao.ini [GERAL] with these lines (and nothing else).
-  void configuracao(const QStringList& linhas) {
+  // configuracao.ini [GERAL] with these lines and, unless they name one, the
+  // terminal's state (SP): without a state the set-up is refused.
+  void configuracao(QStringList linhas) {
+    if (linhas.filter(QStringLiteral("CBNFCEUF=")).isEmpty()) linhas << QStringLiteral("CBNFCEUF=SP");
     escrever(QStringLiteral("configuracao.ini"), kvtest::ConfiguracaoGeralIni(linhas));
   }
   void escrever(const QString& relativo, const QByteArray& bytes) { writeFile(relativo, bytes); }
@@ -125,7 +128,32 @@ TEST_F(NFCeConfiguracaoTest, EveryKeyOfTheTableIsReadBackFromTheComponent) {
   EXPECT_EQ(nfce.numero_vias_impressao, 2);
 }
 
-TEST_F(NFCeConfiguracaoTest, WithoutAnyKeyTheSetUpPassesWithTheDefaults) {
+TEST_F(NFCeConfiguracaoTest, AStateMissingOrUnknownStopsTheSetUpNamingItsSetting) {
+  const struct {
+    const char* arquivo;  // configuracao.ini [GERAL]
+    const char* falha;    // the message's start
+    const char* uf;       // set: passes, and reads this state
+  } casos[] = {
+      {"", "A UF da configuração \"Selecione UF de Destino\" (CBNFCEUF) não foi informada.", nullptr},
+      {"CBNFCEUF=\n", "A UF da configuração \"Selecione UF de Destino\" (CBNFCEUF) não foi informada.", nullptr},
+      {"CBNFCEUF=XX\n", "A UF \"XX\" da configuração \"Selecione UF de Destino\" (CBNFCEUF) não é a sigla de um estado.", nullptr},
+      {"CBNFCEUF=rs\n", nullptr, "RS"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.arquivo);
+    escrever(QStringLiteral("configuracao.ini"), QByteArray("[GERAL]\n") + c.arquivo);
+    const QString falha = falhaDaConfiguracao();
+    if (c.uf) {
+      EXPECT_EQ(falha, QString());
+      EXPECT_EQ(TNFCe().Configuracoes().WebServices().UF(), QString::fromLatin1(c.uf));
+    } else {
+      EXPECT_TRUE(falha.startsWith(QString::fromUtf8(c.falha))) << falha.toStdString();
+    }
+  }
+}
+
+TEST_F(NFCeConfiguracaoTest, WithOnlyTheStateTheSetUpPassesWithTheDefaults) {
+  const QByteArray antes = readFile(QStringLiteral("configuracao.ini"));
   EXPECT_EQ(falhaDaConfiguracao(), QString());
   TNFCe nfce;
   const TConfiguracoesNFe& c = nfce.Configuracoes();
@@ -146,7 +174,7 @@ TEST_F(NFCeConfiguracaoTest, WithoutAnyKeyTheSetUpPassesWithTheDefaults) {
   EXPECT_EQ(c.WebServices().ProxyPass(), QString());
   EXPECT_EQ(nfce.numero_vias_impressao, 1);
   EXPECT_EQ(nfce.justificativa_contingencia, QStringLiteral("Problemas com a conexão de internet"));
-  EXPECT_FALSE(QFileInfo::exists(programDir() + QStringLiteral("/configuracao.ini")));  // nothing written
+  EXPECT_EQ(readFile(QStringLiteral("configuracao.ini")), antes);  // nothing written
 }
 
 struct CasoTempo {

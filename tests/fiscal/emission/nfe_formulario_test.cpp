@@ -67,6 +67,7 @@ class NFeFormularioTest : public DbTest {
   void SetUp() override {
     DbTest::SetUp();
     ensureQApplication();
+    writeFile(QStringLiteral("configuracao.ini"), "[GERAL]\nCBNFCEUF=SP\n");  // the terminal's state
     app::setClock([] { return QDateTime(QDate(2026, 12, 19), QTime(10, 0, 0)); });
     app::setEspera([](int) {});
     PrepararDadosNotaSaida();
@@ -476,7 +477,7 @@ TEST_F(NFeFormularioEnvio, AnInterstateInvoiceIsAuthorisedRecordedAndItsDanfePri
   Enviar();
   const QByteArray lote = sefaz.ultimoLote();
   EXPECT_EQ(ErrosEsquema(QString::fromUtf8(lote), QStringLiteral("enviNFe_v4.00.xsd")), QStringList());
-  EXPECT_TRUE(lote.contains("<vICMSUFDest>10.00</vICMSUFDest>")) << lote.toStdString();
+  EXPECT_TRUE(lote.contains("<vFCPUFDest>2.00</vFCPUFDest><vICMSUFDest>8.00</vICMSUFDest>")) << lote.toStdString();
   EXPECT_TRUE(lote.contains("<tpAmb>2</tpAmb>"));
   EXPECT_FALSE(lote.contains("<autXML>"));  // not in Bahia
   const QByteArray xml = xmlGuardado();

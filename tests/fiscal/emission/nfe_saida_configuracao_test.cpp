@@ -31,7 +31,13 @@ class NFeSaidaConfiguracaoTest : public kvtest::ProgramDirTest {
     app::setClock({});
     ProgramDirTest::TearDown();
   }
-  void configuracao(const QStringList& linhas) {
+  void SetUp() override {
+    ProgramDirTest::SetUp();
+    configuracao({});
+  }
+  // configuracao.ini [GERAL] with these lines; the terminal's state (SP) unless they name one.
+  void configuracao(QStringList linhas) {
+    if (linhas.filter(QStringLiteral("CBNFCEUF=")).isEmpty()) linhas << QStringLiteral("CBNFCEUF=SP");
     writeFile(QStringLiteral("configuracao.ini"), kvtest::ConfiguracaoGeralIni(linhas));
   }
 };
@@ -124,7 +130,16 @@ TEST_F(NFeSaidaConfiguracaoTest, EveryKeyIsReadBackFromTheComponents) {
   EXPECT_FALSE(QFileInfo::exists(nfeDir + QStringLiteral("Schemas")));  // comes with the program
 }
 
-TEST_F(NFeSaidaConfiguracaoTest, WithoutAnyKeyTheDefaultsHold) {
+TEST_F(NFeSaidaConfiguracaoTest, WithoutTheStateTheSetUpStopsNamingItsSetting) {
+  writeFile(QStringLiteral("configuracao.ini"), kvtest::ConfiguracaoGeralIni({}));
+  TNFeSaida nfe;
+  ScriptedDialogs d;
+  d.expectMessage(QStringLiteral("Atenção")).containing(QStringLiteral("CBNFCEUF"));
+  EXPECT_FALSE(nfe.ConfiguraVUVENFE());
+  EXPECT_EQ(d.shown().size(), 1u);
+}
+
+TEST_F(NFeSaidaConfiguracaoTest, WithOnlyTheStateTheDefaultsHold) {
   TNFeSaida nfe;
   ScriptedDialogs d;
   ASSERT_TRUE(nfe.ConfiguraVUVENFE());

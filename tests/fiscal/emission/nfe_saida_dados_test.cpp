@@ -63,7 +63,9 @@ TEST_F(NFeSaidaDadosTest, TheInvoiceIsReadWithEverythingTheDocumentNeeds) {
   // and it generates: interstate to a final consumer with the pair's rates
   vvnNFe::TNFe nfe;
   GerarDocumentoNFeSaida(nfe, d, [this](const QString& a, const QString& b) { return LerPartilhaICMS(conn(), a, b); });
-  EXPECT_EQ(nfe.Det.Items(0).Imposto.ICMSUFDest.vICMSUFDest, dfe::Currency::DeDouble(100 * 0.08 + 2));
+  // the destination's share of the difference, the FCP apart
+  EXPECT_EQ(nfe.Det.Items(0).Imposto.ICMSUFDest.vICMSUFDest, dfe::Currency::DeDouble(100 * 0.08));
+  EXPECT_EQ(nfe.Det.Items(0).Imposto.ICMSUFDest.vFCPUFDest, dfe::Currency::DeDouble(100 * 0.02));
   EXPECT_EQ(nfe.Transp.Transporta.xNome, QStringLiteral("TRANSPORTES RAPIDOS"));
 }
 
@@ -183,7 +185,9 @@ TEST_F(NFeSaidaEnvio, AnInterstateInvoiceIsAuthorisedValidatedSignedAndRecorded)
   }
   const QByteArray lote = sefaz.ultimoLote();
   EXPECT_EQ(ErrosEsquema(QString::fromUtf8(lote), QStringLiteral("enviNFe_v4.00.xsd")), QStringList());
-  EXPECT_TRUE(lote.contains("<vICMSUFDest>10.00</vICMSUFDest>")) << lote.toStdString();
+  // each share once: the difference to the destination, the FCP in its own field
+  EXPECT_TRUE(lote.contains("<vFCPUFDest>2.00</vFCPUFDest><vICMSUFDest>8.00</vICMSUFDest>")) << lote.toStdString();
+  EXPECT_FALSE(lote.contains("<vICMSUFDest>10.00</vICMSUFDest>"));
   EXPECT_TRUE(lote.contains("<xPais>BRASIL</xPais>"));
   EXPECT_TRUE(lote.contains("<tpAmb>2</tpAmb>"));
   const QByteArray xml = xmlGuardado();

@@ -190,6 +190,7 @@ struct TipoEnviavel {
   int modelo;
   const char* envelope;
   const char* esquemaDetalhe;
+  bool semDocumento = false;  // the recipient gave neither a document nor a state
 };
 
 const TipoEnviavel kTipos[] = {
@@ -202,6 +203,7 @@ const TipoEnviavel kTipos[] = {
     {"EPECNFe", dfe::teEPECNFe, 55, "envEPEC_v1.00.xsd", "e110140NFe_v1.00.xsd"},
     // The EPEC envelope is the NF-e's; the NFC-e's goes in the general one.
     {"EPECNFCe", dfe::teEPECNFe, 65, "envEvento_v1.00.xsd", "e110140NFCe_v1.00.xsd"},
+    {"EPECNFCeSemDocumento", dfe::teEPECNFe, 65, "envEvento_v1.00.xsd", "e110140NFCe_v1.00.xsd", true},
     {"PedidoProrrogacao1", dfe::tePedProrrog1, 55, "envEvento_v1.00.xsd", "e111500_v1.00.xsd"},
     {"PedidoProrrogacao2", dfe::tePedProrrog2, 55, "envEvento_v1.00.xsd", "e111501_v1.00.xsd"},
     {"CancPedidoProrrogacao1", dfe::teCanPedProrrog1, 55, "envEvento_v1.00.xsd", "e111502_v1.00.xsd"},
@@ -235,6 +237,10 @@ TEST_P(RequisicaoPorTipo, AssinadaValidaNosEsquemas) {
   Configurar(env);
   TInfEventoCollectionItem& item = env.Evento().New();
   Preencher(item.InfEvento, t.tipo, t.modelo);
+  if (t.semDocumento) {
+    item.InfEvento.detEvento.dest.CNPJCPF.clear();
+    item.InfEvento.detEvento.dest.UF.clear();
+  }
   ASSERT_TRUE(env.GerarXml());
   EXPECT_EQ(env.ListaDeAlertas.join(u'\n').toStdString(), "");
 
@@ -428,15 +434,31 @@ TEST(EnvEvento, EPECNFeNoExteriorEscreveIdEstrangeiroVazio) {
 }
 
 TEST(EnvEvento, EPECNFCeSemDocumentoTotaisNoDetalhe) {
-  TEventoNFe env;
-  TInfEvento& e = NovoEvento(env, dfe::teEPECNFe, 65);
-  e.detEvento.dest.CNPJCPF.clear();
-  env.GerarXml();
-  EXPECT_EQ(Elemento(env.XmlEnvio, QStringLiteral("dest")), QString());
-  EXPECT_TRUE(env.XmlEnvio.contains(
-      QStringLiteral("<IE>110042490114</IE><vNF>1534.70</vNF><vICMS>184.16</vICMS></detEvento>")));
-  EXPECT_FALSE(env.XmlEnvio.contains(QStringLiteral("<vST>")));
-  EXPECT_TRUE(env.ListaDeAlertas.isEmpty());
+  // The schema requires the recipient: a consumer without a document is named
+  // by the empty foreign id, in the state given or else the issuer's.
+  const struct {
+    const char* uf;
+    const char* dest;
+  } casos[] = {
+      {"RJ", "<dest><UF>RJ</UF><idEstrangeiro/></dest>"},
+      {"", "<dest><UF>SP</UF><idEstrangeiro/></dest>"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.uf);
+    TEventoNFe env;
+    TInfEvento& e = NovoEvento(env, dfe::teEPECNFe, 65);
+    ASSERT_EQ(e.chNFe.left(2), QStringLiteral("35"));
+    e.detEvento.dest.CNPJCPF.clear();
+    e.detEvento.dest.UF = QString::fromLatin1(c.uf);
+    env.GerarXml();
+    QString dest = Elemento(env.XmlEnvio, QStringLiteral("dest"));
+    dest.replace(QStringLiteral("<idEstrangeiro></idEstrangeiro>"), QStringLiteral("<idEstrangeiro/>"));
+    EXPECT_EQ(dest, QString::fromLatin1(c.dest));
+    EXPECT_TRUE(env.XmlEnvio.contains(QStringLiteral("</dest><vNF>1534.70</vNF><vICMS>184.16</vICMS></detEvento>")))
+        << env.XmlEnvio.toStdString();
+    EXPECT_FALSE(env.XmlEnvio.contains(QStringLiteral("<vST>")));
+    EXPECT_TRUE(env.ListaDeAlertas.isEmpty()) << env.ListaDeAlertas.join(u'\n').toStdString();
+  }
 }
 
 TEST(EnvEvento, ChaveReferenciadaInvalida) {

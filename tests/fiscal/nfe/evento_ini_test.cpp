@@ -146,7 +146,7 @@ TEST(EventoIni, CasosDoFormulario) {
 }
 
 TEST(EventoIni, ArquivoIniERecusasDoCarregador) {
-  QTemporaryDir pasta;
+  kvtest::PastaProgramaTeste pasta;  // files are read from the program folder only
   const QString nome = pasta.filePath(QStringLiteral("eventos.ini"));
   QFile f(nome);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QMultiHash>
 #include <QSet>
 
 #include "apoio_nfe_w.h"
@@ -39,8 +40,9 @@ TEST(LayoutTXT, CountsFirstLinesAndUnknownVersions) {
     const char* primeira;
   } casos[] = {{"1.10", 87, "<B01>       NOTA FISCAL|1"},
                {"2.00", 105, "<B01>       NOTA FISCAL|1"},
-               {"3.10", 118, "<B>       NOTA FISCAL|1"},
-               {"4.00", 130, "<B>       NOTA FISCAL|1"}};
+               // keyed by ide's own id, so the header is written
+               {"3.10", 118, "<B01>       NOTA FISCAL|1"},
+               {"4.00", 130, "<B01>       NOTA FISCAL|1"}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.versao);
     const QStringList m = Modelos(c.versao);
@@ -87,6 +89,29 @@ TEST(LayoutTXT, TellingRecordsAsPublished) {
     EXPECT_EQ(compactos.contains(QStringLiteral("<N01>N|")), v400);
     EXPECT_EQ(compactos.contains(QStringLiteral("<N01>N")), !v400);
   }
+}
+
+// The TXT reader tells records by name: within a version each name is one
+// template; and the closing groups the writer has are keyed by the ids its
+// groups open (export, purchase, sugar cane, technical responsible).
+TEST(LayoutTXT, EachRecordNameIsOneTemplateAndTheClosingGroupsHaveTheWritersIds) {
+  for (const char* versao : kVersoes) {
+    SCOPED_TRACE(versao);
+    QMultiHash<QString, QString> porNome;
+    for (const QString& m : Modelos(versao)) {
+      const QString c = Compacto(m);
+      const QString resto = c.mid(c.indexOf(QLatin1Char('>')) + 1);
+      porNome.insert(resto.section(QLatin1Char('|'), 0, 0), resto);
+    }
+    for (const QString& nome : porNome.uniqueKeys())
+      EXPECT_EQ(porNome.values(nome).size(), 1) << nome.toStdString() << ": " << porNome.values(nome).join(' ').toStdString();
+  }
+  QStringList compactos;
+  for (const QString& m : Modelos("4.00")) compactos << Compacto(m);
+  for (const char* m : {"<ZA01>ZA|UFSAIDAPAIS¨|XLOCEXPORTA¨|XLOCDESPACHO¨", "<ZB01>ZB|XNEMP¨|XPED¨|XCONT¨",
+                        "<ZC01>ZC|SAFRA¨|REF¨|QTOTMES¨|QTOTANT¨|QTOTGER¨|VFOR¨|VTOTDED¨|VLIQFOR¨",
+                        "<ZD01>ZD01|CNPJ¨|XCONTATO¨|EMAIL¨|FONE¨", "<ZD01>ZD07|IDCSRT¨|HASHCSRT¨"})
+    EXPECT_TRUE(compactos.contains(QString::fromUtf8(m))) << m;
 }
 
 TEST(LayoutTXT, GroupOnlyRecordsPerVersion) {

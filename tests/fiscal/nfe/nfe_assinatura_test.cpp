@@ -11,6 +11,7 @@
 
 #include "apoio_nfe_assinatura.h"
 #include "apoio_nfe_completa.h"
+#include "apoio_nfe_documentos.h"
 #include "fiscal/dfe/DFeSSL.h"
 
 using namespace kvtest;
@@ -109,7 +110,7 @@ TEST_P(AssinaturaNFe, AssinadaValidaEVerificadaPorNosEPorFerramentasIndependente
   const qsizetype v = valor.indexOf(QStringLiteral("<SignatureValue>")) + 20;
   valor[v] = valor[v] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
   EXPECT_FALSE(ssl.VerificarAssinatura(valor, msg, QStringLiteral("infNFe")));
-  EXPECT_EQ(msg, QString());
+  EXPECT_EQ(msg, u8("SignatureValue não confere"));  // the refusal names its reason
   EXPECT_NE(ErrosXmlsec(valor, *amb_), QString());
 
   // A signature xmlsec1 made over a Reference whose URI is not its only
@@ -129,5 +130,39 @@ INSTANTIATE_TEST_SUITE_P(Documentos, AssinaturaNFe,
                                            Caso{"NFCe400SHA256", true, dfe::dgstSHA256},
                                            Caso{"NFe400SHA256", false, dfe::dgstSHA256}),
                          [](const ::testing::TestParamInfo<Caso>& c) { return std::string(c.param.nome); });
+
+// A document signed by an issuer two hours behind UTC, read at this
+// installation's -03:00 and written again: its date-times keep their offset,
+// so the signature still verifies (xmlsec1) and the text still validates
+// (xmllint); an offset moved to -03:00 would have broken the digest.
+TEST_F(AssinaturaNFe, ReadAtAnotherOffsetAndWrittenAgainItStaysSignedAndValid) {
+  for (const bool nfce : {true, false}) {
+    SCOPED_TRACE(nfce ? "NFC-e" : "NF-e");
+    vvnNFe::TNFe doc;
+    if (nfce) PreencherNFCeCompleta(doc);
+    else PreencherNFeCompleta(doc, 400);
+    Escritor e(doc);
+    e.w.TimeZoneConf.setTimeZoneStr(QStringLiteral("-02:00"));
+    ASSERT_TRUE(e.w.GerarXml());
+    dfe::TDFeSSL ssl;
+    ssl.setSSLCryptLib(dfe::cryOpenSSL);
+    ssl.setSSLXmlSignLib(dfe::xsLibXml2);
+    ssl.setArquivoPFX(amb_->empresa.pfx);
+    ssl.setSenha(SENHA);
+    ssl.setSSLDgst(dfe::dgstSHA1);
+    const QString assinado = ssl.Assinar(e.w.Gerador.ArquivoFormatoXML, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    ASSERT_EQ(ErrosXmlsec(assinado, *amb_), QString());
+
+    vvnNFe::TNFe lido = documentos::LerNFe(assinado);
+    Escritor aqui(lido);  // this installation: -03:00
+    aqui.w.Opcoes.GerarTagAssinatura = dfe::taSomenteSeAssinada;
+    aqui.w.GerarXml();
+    const QString reescrito = aqui.w.Gerador.ArquivoFormatoXML;
+    EXPECT_TRUE(reescrito.contains(QStringLiteral("-02:00</dhEmi>"))) << reescrito.left(600).toStdString();
+    EXPECT_FALSE(reescrito.contains(QStringLiteral("-03:00<")));
+    EXPECT_EQ(ErrosXmlsec(reescrito, *amb_), QString());
+    EXPECT_EQ(ErrosXmllint(reescrito, QStringLiteral("nfe_v4.00.xsd")), QString());
+  }
+}
 
 }  // namespace

@@ -304,6 +304,41 @@ TEST_F(EventoHttps, MaisDeVinteEventosOuNenhumSaoRecusados) {
   EXPECT_EQ(sefaz.pedidos().size(), 0u);
 }
 
+TEST_F(EventoHttps, CadaRecusaParaOEnvioMesmoComOLogTratando) {
+  QStringList log;
+  nfe->OnGerarLog = [&log](const QString& linha, bool& tratado) {
+    log << linha;
+    tratado = true;
+  };
+  // Nothing in the batch, then more than twenty: refused, false, nothing sent.
+  EXPECT_FALSE(nfe->EnviarEvento(1));
+  for (int i = 1; i <= 21; ++i) evento(dfe::teCCe, kChave, i);
+  EXPECT_FALSE(nfe->EnviarEvento(1));
+  EXPECT_EQ(sefaz.pedidos().size(), 0u);
+
+  // A key no loaded document has.
+  nfe->EventoNFe().Evento().Clear();
+  nova(false, 802);
+  evento(dfe::teCCe, kChaveOutra);
+  EXPECT_FALSE(nfe->EnviarEvento(2));
+  EXPECT_EQ(sefaz.pedidos().size(), 0u);
+
+  // The authority's refusal of the batch is false too, not success.
+  nfe->NotasFiscais().Clear();
+  nfe->EventoNFe().Evento().Clear();
+  SefazTeste::CenarioEvento c;
+  c.cStatLote = 489;
+  sefaz.cenarioEvento(c);
+  evento(dfe::teCancelamento);
+  EXPECT_FALSE(nfe->EnviarEvento(3));
+  EXPECT_EQ(sefaz.pedidos().size(), 1u);
+  // Each refusal reached the handler.
+  const QString todo = log.join(QLatin1Char('\n'));
+  EXPECT_TRUE(todo.contains(QStringLiteral("Nenhum Evento adicionado ao Lote"))) << todo.toStdString();
+  EXPECT_TRUE(todo.contains(QStringLiteral("Não existe NFe com a chave [") + kChaveOutra + QStringLiteral("] carregada")));
+  EXPECT_TRUE(todo.contains(QStringLiteral("Rejeição: motivo 489")));
+}
+
 TEST_F(EventoHttps, EnviarEventoCompletaOsEventosPeloDocumento) {
   NotaFiscal& n = nova(false, 801);
   ASSERT_TRUE(nfe->Enviar(QStringLiteral("1"), false, true));

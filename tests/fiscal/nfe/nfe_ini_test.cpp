@@ -200,7 +200,7 @@ TEST_F(NFeIniTest, PrecedenciaDasChavesEPadroesPorSecao) {
 }
 
 TEST_F(NFeIniTest, ArquivoINIEArquivoAusente) {
-  QTemporaryDir pasta;
+  kvtest::PastaProgramaTeste pasta;  // files are read from the program folder only
   const QString nome = pasta.filePath(QStringLiteral("nota.ini"));
   QFile f(nome);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -145,6 +145,23 @@ void ProdutoComoEscrito(TProd& p, const QString& prod) {
   }
 }
 
+// The offset a date-time of the text carries ("-03:00"), empty without it.
+QString FusoEscrito(const QString& xml, const char* tag) {
+  const QString abre = u8("<") + u8(tag) + u8(">");
+  const qsizetype ini = xml.indexOf(abre);
+  if (ini < 0) return QString();
+  const QString valor = xml.mid(ini + abre.size(), xml.indexOf(u8("</") + u8(tag), ini) - ini - abre.size());
+  return valor.size() == 25 ? valor.right(6) : QString();
+}
+
+// The offsets the reader keeps, as the text writes them.
+void FusosComoEscritos(TNFe& e, const QString& xml) {
+  e.Ide.FusoEmi = FusoEscrito(xml, "dhEmi");
+  e.Ide.FusoSaiEnt = FusoEscrito(xml, "dhSaiEnt");
+  e.Ide.FusoCont = FusoEscrito(xml, "dhCont");
+  e.procNFe.FusoRecbto = FusoEscrito(xml, "dhRecbto");
+}
+
 QString Digitos(const QString& s) {
   QString r;
   for (const QChar c : s)
@@ -158,6 +175,7 @@ QString Digitos(const QString& s) {
 // as the reader's value for an absent tag.
 TNFe Esperado(const TNFe& doc, const QString& xml) {
   TNFe e = doc;
+  FusosComoEscritos(e, xml);
   e.Emit.IE = Digitos(e.Emit.IE);
   e.Emit.EnderEmit.fone = Digitos(e.Emit.EnderEmit.fone);
   e.Dest.EnderDest.fone = Digitos(e.Dest.EnderDest.fone);
@@ -277,6 +295,79 @@ TEST_P(IdaVoltaNFeR, MesmoTextoEMesmoDocumento) {
 
 INSTANTIATE_TEST_SUITE_P(Documentos, IdaVoltaNFeR, ::testing::ValuesIn(casos()),
                          [](const ::testing::TestParamInfo<CasoIdaVolta>& p) { return p.param.nome; });
+
+// ----------------------------------------------------------------- time zones
+
+// A document of another state's issuer (its own offset) read here, at
+// -03:00, and written again keeps every date-time at the offset it was read
+// with: the same text, field by field the same document.
+struct CasoFuso {
+  std::string nome;
+  int versao;
+  void (*preencher)(TNFe&, int);
+  const char* fuso;
+};
+
+std::vector<CasoFuso> casosFuso() {
+  std::vector<CasoFuso> r;
+  const std::pair<const char*, const char*> fusos[] = {
+      {"Menos2", "-02:00"}, {"Menos4", "-04:00"}, {"Menos5", "-05:00"}, {"Utc", "+00:00"}};
+  for (const auto& [nome, fuso] : fusos) {
+    r.push_back({std::string("NFCe400_") + nome, 400, NFCe, fuso});  // discounts, retained ICMS-ST
+    r.push_back({std::string("NFe400_") + nome, 400, RegimeNormal, fuso});  // ICMS-ST, exit date
+    r.push_back({std::string("NFe310_") + nome, 310, RegimeNormal, fuso});
+  }
+  return r;
+}
+
+class IdaVoltaFuso : public ::testing::TestWithParam<CasoFuso> {};
+
+TEST_P(IdaVoltaFuso, CadaDataHoraVoltaNoFusoEmQueFoiLida) {
+  const CasoFuso& caso = GetParam();
+  const QString fuso = u8(caso.fuso);
+  TNFe doc;
+  caso.preencher(doc, caso.versao);
+  if (doc.Ide.modelo == 55) doc.Ide.dSaiEnt = DataHora(2024, 5, 31, 16, 0, 0);
+  doc.Ide.dhCont = DataHora(2024, 5, 31, 13, 0, 0);
+  doc.Ide.xJust = u8("Falha de comunicacao com a SEFAZ autorizadora");
+  Assinar(doc);
+  // Written by the issuer at its own offset.
+  QString original;
+  {
+    Escritor e(doc);
+    e.w.TimeZoneConf.setTimeZoneStr(fuso);
+    e.w.Opcoes.GerarTagAssinatura = dfe::taSomenteSeAssinada;
+    e.w.GerarXml();
+    original = e.w.Gerador.ArquivoFormatoXML;
+  }
+  for (const char* tag : {"dhEmi", "dhCont", "dhRecbto"}) EXPECT_EQ(FusoEscrito(original, tag), fuso) << tag;
+  if (doc.Ide.modelo == 55) {
+    EXPECT_EQ(FusoEscrito(original, "dhSaiEnt"), fuso);
+  }
+
+  TNFe lido = LerNFe(original);
+  EXPECT_EQ(lido.Ide.FusoEmi, fuso);
+  EXPECT_EQ(lido.Ide.dEmi, doc.Ide.dEmi);  // the wall clock as written, not moved
+  EXPECT_EQ(lido.procNFe.FusoRecbto, fuso);
+  // Here, at -03:00: the text comes back unchanged.
+  TNFe copia = lido;
+  const QString deNovo = Escrever(copia);
+  EXPECT_EQ(deNovo, original);
+  // And read again, the same document on every field.
+  const TNFe relido = LerNFe(deNovo);
+  EXPECT_EQ(relido.Ide, lido.Ide);
+  EXPECT_EQ(relido.procNFe, lido.procNFe);
+  EXPECT_EQ(relido, lido);
+  const TNFe esperado = Esperado(doc, original);
+  EXPECT_EQ(lido.Ide, esperado.Ide);
+  ASSERT_EQ(lido.Det.Count(), esperado.Det.Count());
+  for (int i = 0; i < esperado.Det.Count(); ++i) EXPECT_EQ(lido.Det.Items(i), esperado.Det.Items(i)) << "item " << i + 1;
+  EXPECT_EQ(lido.Total, esperado.Total);
+  EXPECT_EQ(lido, esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fusos, IdaVoltaFuso, ::testing::ValuesIn(casosFuso()),
+                         [](const ::testing::TestParamInfo<CasoFuso>& p) { return p.param.nome; });
 
 // ----------------------------------------------------------------- every ICMS group
 

@@ -194,15 +194,32 @@ TEST(RegrasNFeR, EnumeradosAusentesEForaDaTabela) {
       {"procNFe.tpAmb", "</infNFe><protNFe><infProt>%1</infProt></protNFe><infNFe>", "tpAmb",
        [](const TNFe& d) { return int(d.procNFe.tpAmb); }, dfe::taProducao, dfe::taProducao},
   };
+  // The reader's warnings of a text: a code it could not map is never stored silently.
+  auto avisos = [](const QString& xml) {
+    TNFe d;
+    TNFeR r(d);
+    r.Leitor.Arquivo = xml;
+    r.LerXml();
+    return r.Avisos;
+  };
   for (const Linha& l : linhas) {
     const QString grupo = u8(l.grupo);
     // The card and the protocol need something in their group for it to be found.
     const QString recheio = u8("<xx>1</xx>");
     const TNFe ausente = LerNFe(Doc("4.00", grupo.arg(recheio)));
     EXPECT_EQ(l.ler(ausente), l.ausente) << l.nome << " ausente";
-    const TNFe fora = LerNFe(Doc("4.00", grupo.arg(u8("<%1>ZZ99</%1>").arg(u8(l.tag)))));
+    EXPECT_EQ(avisos(Doc("4.00", grupo.arg(recheio))), QStringList()) << l.nome << " ausente";
+    const QString xmlFora = Doc("4.00", grupo.arg(u8("<%1>ZZ99</%1>").arg(u8(l.tag))));
+    const TNFe fora = LerNFe(xmlFora);
     EXPECT_EQ(l.ler(fora), l.fora) << l.nome << " fora da tabela";
+    EXPECT_EQ(avisos(xmlFora), QStringList{u8("Código \"ZZ99\" desconhecido em <%1>: lido com o valor padrão.").arg(u8(l.tag))})
+        << l.nome << " fora da tabela";
   }
+  // A payment kind newer than the tables and an unknown environment, each named; known codes say nothing.
+  EXPECT_EQ(avisos(Doc("4.00", u8("<ide><tpAmb>7</tpAmb></ide><pag><detPag><tPag>23</tPag></detPag></pag>"))),
+            (QStringList{u8("Código \"7\" desconhecido em <tpAmb>: lido com o valor padrão."),
+                         u8("Código \"23\" desconhecido em <tPag>: lido com o valor padrão.")}));
+  EXPECT_EQ(avisos(Doc("4.00", u8("<ide><tpAmb>2</tpAmb></ide><pag><detPag><tPag>17</tPag></detPag></pag>"))), QStringList());
 }
 
 // ----------------------------------------------------------------- head-group defaults

@@ -185,6 +185,16 @@ TEST_P(NotasFiscaisAssinatura, AssinadaValidadaEVerificadaComoAsFerramentas) {
   EXPECT_EQ(n.ErroValidacao(), QStringLiteral("Falha na validação da assinatura da nota: 123\n") +
                                    u8("DigestValue não confere. Conteúdo de \"infNFe\" foi alterado"));
   EXPECT_NE(ErrosXmlsec(alterado, *amb_), QString());
+
+  // A changed signature value: the user's message says so, as xmlsec1 refuses it too.
+  QString valor = assinado;
+  const qsizetype v = valor.indexOf(QStringLiteral("<SignatureValue>")) + 20;
+  valor[v] = valor[v] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+  n.setXMLAssinado(valor);
+  EXPECT_FALSE(n.VerificarAssinatura());
+  EXPECT_EQ(n.ErroValidacao(),
+            QStringLiteral("Falha na validação da assinatura da nota: 123\n") + u8("SignatureValue não confere"));
+  EXPECT_NE(ErrosXmlsec(valor, *amb_), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Documentos, NotasFiscaisAssinatura,
@@ -540,7 +550,12 @@ TEST_F(NotasFiscaisTest, GravarXMLDaListaETXT) {
   ASSERT_TRUE(todos.open(QIODevice::ReadOnly));
   const QString conteudo = txt::FromCp1252(todos.readAll());
   EXPECT_TRUE(conteudo.startsWith(QStringLiteral("NOTA FISCAL|2\r\n"))) << conteudo.left(40).toStdString();
-  EXPECT_TRUE(conteudo.contains(lista[1].GerarTXT()));
+  // Each document's form without its own header of one: the file has one header, for both.
+  const QString segunda = lista[1].GerarTXT();
+  ASSERT_TRUE(segunda.startsWith(QStringLiteral("NOTA FISCAL|1\r\nA|")));
+  EXPECT_TRUE(conteudo.contains(segunda.mid(15)));
+  EXPECT_EQ(conteudo.count(QStringLiteral("NOTA FISCAL|")), 1);
+  EXPECT_EQ(conteudo.count(QStringLiteral("\r\nA|")), 2);
 
   QByteArray bytes("lixo antigo que nao fica");
   QBuffer stream(&bytes);

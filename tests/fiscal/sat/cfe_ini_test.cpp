@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "../dfe/apoio_dfe.h"
 #include "apoio_cfe.h"
 #include "fiscal/dfe/Excecoes.h"
 #include "fiscal/sat/CFeIni.h"
@@ -189,8 +190,11 @@ const CasoCampo kCasosCampo[] = {
               N(s.cNatOp) + dfe::indIncentivoToStr(s.indIncFisc);
      },
      "15052.5355030816.017722"},
+    // without indIncFisc: no incentive, the document's own default (never "1", granted)
     {"issqnSemIndIncFisc", PROD "[ISSQN001]\nvBC=50",
-     [](const TCFe& d) { return dfe::indIncentivoToStr(Ultimo(d).Imposto.ISSQN.indIncFisc) + N(Ultimo(d).Imposto.ISSQN.cMunFG); }, "10"},
+     [](const TCFe& d) { return dfe::indIncentivoToStr(Ultimo(d).Imposto.ISSQN.indIncFisc) + N(Ultimo(d).Imposto.ISSQN.cMunFG); }, "20"},
+    {"issqnComIncentivo", PROD "[ISSQN001]\nvBC=50\nindIncFisc=1",
+     [](const TCFe& d) { return dfe::indIncentivoToStr(Ultimo(d).Imposto.ISSQN.indIncFisc); }, "1"},
     // Totals
     {"totalLongos", "[Total]\nValorICMS=1\nValorProduto=2\nValorDesconto=3\nValorPIS=4\nValorCOFINS=5\nValorPISST=6\nValorCOFINSST=7\nValorOutrasDespesas=8\nValorNota=9\nvTotTrib=10",
      [](const TCFe& d) {
@@ -407,7 +411,7 @@ const CasoPresenca kCasosPresenca[] = {
     {"cofinsstSoValor", "[COFINSST001]\nValorCOFINSST=0.2", [](const TImposto& i) { return V(i.COFINSST.vCOFINS); }, "0"},
     {"cofinsstComQBCProd", "[COFINSST001]\nValorCOFINSST=0.2\nqBCProd=1", [](const TImposto& i) { return V(i.COFINSST.vCOFINS); }, "0.2"},
     {"issqnAusente", "[ISSQN002]\ncNatOp=3", [](const TImposto& i) { return N(i.ISSQN.cNatOp) + dfe::indIncentivoToStr(i.ISSQN.indIncFisc); }, "02"},
-    {"issqnPresente", "[ISSQN001]\ncNatOp=3", [](const TImposto& i) { return N(i.ISSQN.cNatOp) + dfe::indIncentivoToStr(i.ISSQN.indIncFisc); }, "31"},
+    {"issqnPresente", "[ISSQN001]\ncNatOp=3", [](const TImposto& i) { return N(i.ISSQN.cNatOp) + dfe::indIncentivoToStr(i.ISSQN.indIncFisc); }, "32"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Impostos, PresencaImposto, ::testing::ValuesIn(kCasosPresenca),
@@ -477,8 +481,7 @@ TEST(LeituraIniCFe, ABadArgumentRaisesItsTextAndLeavesTheDocument) {
 }
 
 TEST(LeituraIniCFe, AFileNamedIsReadAsTheText) {
-  QTemporaryDir pasta;
-  ASSERT_TRUE(pasta.isValid());
+  kvtest::PastaProgramaTeste pasta;  // files are read from the program folder only
   const QString nome = pasta.filePath(QStringLiteral("venda.ini"));
   QFile f(nome);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));

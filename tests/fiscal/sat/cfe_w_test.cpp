@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "apoio_cfe.h"
+#include "fiscal/sat/ConversaoCFe.h"
 #include "estrutura_cfe.h"
 #include "fiscal/sat/CFeW.h"
 #include "support/FerramentasTeste.h"
@@ -437,7 +438,15 @@ TEST(CFeWItens, TheICMSGroupFollowsTheRegimeAndTheCode) {
       icms.vICMS = C("1.23");
       const Execucao e = Escrever(doc, aplicacao);
       EXPECT_TRUE(e.xml.contains(QString::fromLatin1(esperado))) << esperado << "\n" << e.xml.toStdString();
-      EXPECT_TRUE(e.alertas.isEmpty() || !aplicacao) << e.alertas.join(QLatin1Char('\n')).toStdString();
+      // An empty ICMS group is what the device refuses: it comes with its alert.
+      const bool vazio = QLatin1String(esperado) == QLatin1String("<ICMS></ICMS>");
+      const QString codigo = c.regime == dfe::RTSimplesNacional ? dfe::CSOSNIcmsToStr(c.csosn) : vvnCFe::CSTIcmsCFeToStr(c.cst);
+      const QString alerta = QStringLiteral("Item 1: o código \"%1\" não tem grupo de ICMS no CF-e").arg(codigo);
+      const bool temAlerta = e.alertas.join(QLatin1Char('\n')).contains(alerta);
+      EXPECT_EQ(temAlerta, vazio) << e.alertas.join(QLatin1Char('\n')).toStdString();
+      if (!vazio) {
+        EXPECT_TRUE(e.alertas.isEmpty() || !aplicacao) << e.alertas.join(QLatin1Char('\n')).toStdString();
+      }
     }
   }
 }

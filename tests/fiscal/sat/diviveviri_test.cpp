@@ -196,6 +196,15 @@ TEST_F(DiviveviriTest, TheRequestFileIsLowerCaseWithTheSessionAndNeverSeenHalfWr
   EXPECT_TRUE(arquivos(out).isEmpty());
 }
 
+TEST_F(DiviveviriTest, ADrawOfZeroIsNoSession) {
+  mfe.FonteSessao = [](quint32) { return 0u; };
+  prepararConsulta();
+  mfe.Enviar(true);
+  EXPECT_EQ(mfe.NumeroSessao(), 999999);
+  ASSERT_EQ(mw->Requisicoes().size(), 1);
+  EXPECT_EQ(mw->Requisicoes().first().arquivo, u("consultarsat-20261219102030-999999.xml"));
+}
+
 TEST_F(DiviveviriTest, ARequestNotTakenInFiveSecondsIsWrittenAgainUnderTheTime) {
   mw->cenario = Cenario::AposReescrita;
   prepararConsulta();

@@ -156,6 +156,23 @@ TEST_F(SATComandosTest, ASentFileThatCannotBeWrittenStopsTheSaleBeforeTheDevice)
   EXPECT_EQ(biblioteca.Chamadas(), 0);
 }
 
+TEST_F(SATComandosTest, AnItemWhoseCodeTheLayoutCannotCarryStopsTheSaleBeforeTheDevice) {
+  sat.ConfigArquivos.SalvarEnvio = true;
+  sat.InicializaCFe();
+  cfeteste::PreencherVendaSimples(sat.CFe, cfeteste::v007);
+  sat.CFe.Det.Items(0).Imposto.ICMS.CSOSN = dfe::csosn101;  // no ICMS group of the CF-e carries it
+  const QString erro = kvtest::MensagemErroSAT([&] { sat.EnviarDadosVenda(); });
+  EXPECT_TRUE(erro.startsWith(u("O CF-e não segue o leiaute e não foi enviado ao SAT:"))) << erro.toStdString();
+  EXPECT_TRUE(erro.contains(u("Item 1: o código \"101\" não tem grupo de ICMS no CF-e"))) << erro.toStdString();
+  EXPECT_FALSE(sat.AguardandoResposta());
+  EXPECT_EQ(biblioteca.Chamadas(), 0);
+  EXPECT_FALSE(QDir(pasta.filePath(u("Enviado"))).exists());
+  // With a code it carries the same sale goes.
+  sat.CFe.Det.Items(0).Imposto.ICMS.CSOSN = dfe::csosn102;
+  sat.EnviarDadosVenda();
+  EXPECT_EQ(sat.Resposta.codigoDeRetorno, 6000);
+}
+
 TEST_F(SATComandosTest, ALostSaleAndALostCancellationAreRecoveredBySession) {
   sat.ValidarNumeroSessaoResposta = true;
   sat.ConfigArquivos.SalvarCFe = true;
@@ -317,6 +334,10 @@ TEST_F(SATComandosTest, HooksAnswerInsteadOfTheDevice) {
   sat.ConsultarSAT();
   EXPECT_EQ(limite, 999999u);
   EXPECT_EQ(biblioteca.UltimaChamada().value(1), u("4242"));
+  // A draw of 0 is no session: it stands for 999999, the number above the source's range.
+  sat.FonteSessao = [](quint32) { return 0u; };
+  sat.ConsultarSAT();
+  EXPECT_EQ(biblioteca.UltimaChamada().value(1), u("999999"));
 }
 
 TEST_F(SATComandosTest, TheStatusReadsBothAnswerLengths) {

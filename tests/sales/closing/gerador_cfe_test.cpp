@@ -89,7 +89,7 @@ class GeradorCFeTest : public FechamentoTest {
         "  redbasecalcst, codigo_anp) values"
         "  (101, 1, 'X-BURGER', 1, 1, '21069090', '5102', 0, 0, 102, 18, 1, 1.65, 1, 7.6, 0, 0, ''),"
         "  (102, 1, 'SUCO LARANJA', 2, 1, '20091200', '5102', 0, 20, 500, 12, 49, 0, 49, 0, 50, 0, ''),"
-        "  (103, 1, 'AGUA MINERAL', 1, 1, '22011000', '5405', 2, 60, 101, 7, 4, 0.65, 4, 3, 0, 10, '');"
+        "  (103, 1, 'AGUA MINERAL', 1, 1, '22011000', '5405', 2, 60, 900, 7, 4, 0.65, 4, 3, 0, 10, '');"
         "insert into ibpt (ncm, aliqfednacional, aliqestadual, aliqmunicipal) values"
         "  ('21069090', 13.45, 18, 0), ('20091200', 8.1, 12, 0.5), ('22011000', 4.2, 18, 0);"));
   }
@@ -242,7 +242,7 @@ TEST_P(VendaCFeTest, TheClosedSaleSendsItsRequestAndGetsItsFiscalColumns) {
     const nlohmann::json item = nlohmann::json::parse(enviados.front().toStdString())["SecProdutos"][2];
     EXPECT_EQ(item["Prod_Unitario"].get<double>(), 2.67);
     EXPECT_EQ(item["PIS_vBC"].get<double>(), 4.01);
-    EXPECT_EQ(item["ICMS_Valor"].get<double>(), 0.28);
+    EXPECT_EQ(item["COFINS_vBC"].get<double>(), 4.01);
   }
   const QString chave = texto(QStringLiteral("select ven_038 from venda where ven_001 = 700"));
   // The sale's XML is the device's CF-e of that key.
