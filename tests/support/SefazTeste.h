@@ -59,6 +59,7 @@ class SefazTeste {
     QMap<QString, QString> digValChave;    // key -> digest answered (the request's when absent)
     bool segurar = false;                  // authorises the batch, answers nothing within 1.5 s
     bool perder = false;                   // keeps nothing of the batch, answers nothing within 1.5 s
+    int segurarMs = 1500;                  // how long it holds (-1: until the client gives up)
     // Refusals (code, reason) given in turn to the next documents, whatever their key.
     QList<QPair<int, QByteArray>> recusas;
   };

@@ -107,13 +107,13 @@ void SefazTeste::autorizacao(const QByteArray& envio, const QByteArray& recibo, 
     e->recebidos.append(dados);
     if (e->cenario.perder) {
       RoteiroHttps r;
-      r.segurarMs = 1500;  // longer than the client waits; the authority holds nothing
+      r.segurarMs = e->cenario.segurarMs;  // longer than the client waits; the authority holds nothing
       return r;
     }
     const QByteArray prots = e->processar(dados);
     if (e->cenario.segurar) {
       RoteiroHttps r;
-      r.segurarMs = 1500;  // longer than the client waits
+      r.segurarMs = e->cenario.segurarMs;  // longer than the client waits
       return r;
     }
     const QByteArray cab = "<retEnviNFe xmlns=\"" + kNS + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic>";

@@ -63,7 +63,7 @@ class EnvioHttp : public ::testing::TestWithParam<TSSLHttpLib> {
     ssl->setDadosPFX(lerArquivo(ServidorHttpsLocal::certificadoCliente().pfx));
     ssl->setSenha(ServidorHttpsLocal::senhaCliente());
     ssl->setArquivoCA(ServidorHttpsLocal::autoridade().certificado);
-    ssl->setTimeOut(5000);
+    ssl->setTimeOut(60000);  // the cases about time set their own
     return ssl;
   }
   static OpcoesHttps comCliente() {

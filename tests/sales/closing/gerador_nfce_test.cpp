@@ -432,8 +432,9 @@ TEST_F(GeradorNFCeTest, ALostAnswerOfAnAuthorisedDocumentIsAdoptedNotIssuedAgain
   d.allowAll();
   SefazTeste::CenarioLote c;
   c.segurar = true;
+  c.segurarMs = -1;  // never answered: the time-out happens whatever the machine's speed
   sefaz.cenario(c);
-  tempoLimite = 400;
+  tempoLimite = 5000;  // one limit for the lost send and the query after it, which must get through
   usarBalcao();
   pagar(kDinheiro, 90);
   const ResultadoFechamento r = fechar();

@@ -168,7 +168,7 @@ class PdvNFCeTest : public FechamentoTest {
   QTemporaryDir pasta;
   SefazTeste sefaz;
   QString tabela;
-  int tempoLimite = 3000;
+  int tempoLimite = 30000;  // only the lost answers' cases wait for their own, shorter one
   PreparoNFCe anteriorPreparo;
 };
 
@@ -347,8 +347,9 @@ TEST_F(PdvNFCeTest, AnAttemptThatNeverReachedTheAuthorityWithoutContingencyIsAGa
 TEST_F(PdvNFCeTest, ALostAnswerQueriesTheKeyAndAdoptsTheAuthorisedDocument) {
   SefazTeste::CenarioLote c;
   c.segurar = true;
+  c.segurarMs = -1;  // never answered: the time-out happens whatever the machine's speed
   sefaz.cenario(c);
-  tempoLimite = 400;
+  tempoLimite = 5000;  // one limit for the lost send and the query after it, which must get through
   ScriptedDialogs d;
   d.allowAll();
   ASSERT_EQ(fecharNoCaixa({{kDinheiro, 90}}), 1) << d.texts().join(' ').toStdString();
@@ -365,8 +366,9 @@ TEST_F(PdvNFCeTest, ALostAnswerQueriesTheKeyAndAdoptsTheAuthorisedDocument) {
 TEST_F(PdvNFCeTest, ALostAnswerTheAuthorityDoesNotKnowIsAGapAndTheNextAttemptTakesANewNumber) {
   SefazTeste::CenarioLote c;
   c.perder = true;
+  c.segurarMs = -1;  // never answered: the time-out happens whatever the machine's speed
   sefaz.cenario(c);
-  tempoLimite = 400;
+  tempoLimite = 5000;  // one limit for the lost send and the query after it, which must get through
   {
     ScriptedDialogs d;
     d.allowAll();
