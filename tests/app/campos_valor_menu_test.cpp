@@ -93,7 +93,7 @@ class CamposValorMenu : public kvtest::VendaMesaFixture {
   int campos = 0, formularios = 0;
 };
 
-TEST_F(CamposValorMenu, EveryMoneyFieldReads100CommaAs100) {
+TEST_F(CamposValorMenu, EveryMoneyFieldOfTheCashRegisterReads100CommaAs100) {
   // The cash register: supply and withdrawal, closing (its grid), opening.
   conferirFormulario(QStringLiteral("TfrmCaixaLancaMovimento"), {QStringLiteral("E")});
   conferirFormulario(QStringLiteral("TfrmCaixaLancaMovimento"), {QStringLiteral("S")});
@@ -105,11 +105,18 @@ TEST_F(CamposValorMenu, EveryMoneyFieldReads100CommaAs100) {
   conn().exec(QStringLiteral("update caixa set id_situacao = 4 where id_caixa = 5"));
   GravarCaixaUsuario(5);
   Projeto.iIDCaixa = 5;
-  // Every other form the menu opens without a record (one that needs its
-  // record, or refuses at its showing, is left to its own tests).
+  std::printf("[campos de valor] %d campos do caixa\n", campos);
+  EXPECT_GT(campos, 4);
+}
+
+class CamposValorMenuPartes : public CamposValorMenu, public ::testing::WithParamInterface<int> {};
+
+// Every other form the menu opens without a record (one that needs its
+// record, or refuses at its showing, is left to its own tests), in parts.
+TEST_P(CamposValorMenuPartes, EveryMoneyFieldReads100CommaAs100) {
   kvtest::ModalScript outras([](QDialog&) { return 0; });
   int abertos = 0;
-  for (const QString& nome : FormulariosRegistrados()) {
+  for (const QString& nome : kvtest::ParteDosFormularios(GetParam(), KV_PARTES_FORMULARIOS)) {
     SCOPED_TRACE(nome.toStdString());
     try {
       std::unique_ptr<QDialog> f = CriarFormulario(nome, nullptr);
@@ -123,7 +130,8 @@ TEST_F(CamposValorMenu, EveryMoneyFieldReads100CommaAs100) {
     }
   }
   std::printf("[campos de valor] %d campos em %d formulários (%d abertos sem registro)\n", campos, formularios, abertos);
-  EXPECT_GT(campos, 4);
+  EXPECT_GT(abertos, 0);
 }
+INSTANTIATE_TEST_SUITE_P(Partes, CamposValorMenuPartes, ::testing::Range(0, KV_PARTES_FORMULARIOS));
 
 }  // namespace

@@ -358,15 +358,20 @@ TEST_F(Telas1366, TheImportItemReviewFitsTheScreen) {
 // record: the window fits the screen, no button of it is cut off or covered
 // and no caption is wider than its control.
 // A form that cannot open without its record (it raises) is left to its own tests.
-TEST_F(Telas1366, EveryRegisteredFormThatOpensWithoutARecordFitsTheScreen) {
-  const int abertos = kvtest::ConferirFormulariosRegistrados([](QDialog& f) {
-    // A form registered to open maximised takes the whole screen (the offscreen platform keeps its place).
-    if (f.windowState() & Qt::WindowMaximized) f.move(0, 0);
-    ConferirBotoes(f, {});
-    kvtest::ConferirTextosNaTela(f);
-  });
+class Telas1366Partes : public Telas1366, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Telas1366Partes, EveryRegisteredFormThatOpensWithoutARecordFitsTheScreen) {
+  const int abertos = kvtest::ConferirFormulariosRegistrados(
+      [](QDialog& f) {
+        // A form registered to open maximised takes the whole screen (the offscreen platform keeps its place).
+        if (f.windowState() & Qt::WindowMaximized) f.move(0, 0);
+        ConferirBotoes(f, {});
+        kvtest::ConferirTextosNaTela(f);
+      },
+      GetParam(), KV_PARTES_FORMULARIOS);
   EXPECT_GT(abertos, 0);
 }
+INSTANTIATE_TEST_SUITE_P(Partes, Telas1366Partes, ::testing::Range(0, KV_PARTES_FORMULARIOS));
 
 // The main window and every drop-down menu of it, each shown in turn: no
 // entry's caption is wider than the entry.

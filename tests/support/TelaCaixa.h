@@ -103,10 +103,21 @@ inline void ConferirTextosNaTela(QWidget& janela) {
 // record, shown and checked by `conferir`, then hidden. A form that cannot open
 // without its record (it raises or gives none) is left to its own tests; what a
 // form opens on its own is closed. Returns how many opened.
-inline int ConferirFormulariosRegistrados(const std::function<void(QDialog&)>& conferir) {
+// The registered forms of one part of `partes` (every `partes`-th, from `parte`):
+// the walks over every form run in parts, so that each part stays well inside
+// a test's time also on a loaded, sanitized build. KV_PARTES_FORMULARIOS parts.
+inline QStringList ParteDosFormularios(int parte, int partes) {
+  QStringList r;
+  const QStringList todos = FormulariosRegistrados();
+  for (qsizetype i = parte; i < todos.size(); i += partes) r << todos[i];
+  return r;
+}
+
+inline int ConferirFormulariosRegistrados(const std::function<void(QDialog&)>& conferir, int parte = 0,
+                                          int partes = 1) {
   ModalScript outras([](QDialog&) { return 0; });
   int abertos = 0;
-  for (const QString& nome : FormulariosRegistrados()) {
+  for (const QString& nome : ParteDosFormularios(parte, partes)) {
     SCOPED_TRACE(nome.toStdString());
     std::unique_ptr<QDialog> f;
     try {
