@@ -3,7 +3,7 @@
 // fsync on and calls it); the tests never run it. See bench/README.md.
 //
 //   kv_bench --host H --port P --user U [--pares N] [--so linhas|select|insert|upgrade|vendidos|cfe]
-//            [--fontes DIR] [--pgbin DIR] [--sem-preparar]
+//            [--fontes DIR] [--pgbin DIR] [--sem-preparar] [--guardar-pdf ARQUIVO]
 //
 // Each measure is taken in pairs: the query layer and raw libpq (or the upgrade
 // and the restore of its dump) one right after the other, the order swapped on
@@ -46,6 +46,7 @@ struct Opcoes {
   QString fontes;
   QString pgbin;
   bool semPreparar = false;  // every statement as text (the layer's own cost alone)
+  QString guardarPdf;        // a copy of the month's list PDF (--so cfe), to compare outputs
 };
 
 [[noreturn]] void falha(const QString& m) { throw std::runtime_error(m.toStdString()); }
@@ -549,6 +550,10 @@ void medirCFe(const Opcoes& o, db::Connection& admin) {
   };
   std::printf("cfe: %d documentos listados, PDF de %lld bytes\n", documentos,
               static_cast<long long>(QFileInfo(arquivo).size()));
+  if (!o.guardarPdf.isEmpty()) {
+    QFile::remove(o.guardarPdf);
+    if (!QFile::copy(arquivo, o.guardarPdf)) falha(QStringLiteral("não foi possível gravar ") + o.guardarPdf);
+  }
   cabecalho("GeraRelatorioCFe", "libpq");
   emPares(QStringLiteral("cfe: lista do mês em PDF"), o.pares, pdf, libpq);
   frmmenu().setConexao(nullptr);
@@ -592,6 +597,7 @@ int main(int argc, char** argv) {
     else if (a[i] == QLatin1String("--fontes")) o.fontes = v, ++i;
     else if (a[i] == QLatin1String("--pgbin")) o.pgbin = v, ++i;
     else if (a[i] == QLatin1String("--sem-preparar")) o.semPreparar = true;
+    else if (a[i] == QLatin1String("--guardar-pdf")) o.guardarPdf = v, ++i;
     else {
       std::fprintf(stderr, "kv_bench: argumento desconhecido: %s\n", qPrintable(a[i]));
       return 2;
