@@ -2,7 +2,7 @@
 // PostgreSQL itself costs. Run by hand (bench/run.sh starts a cluster with
 // fsync on and calls it); the tests never run it. See bench/README.md.
 //
-//   kv_bench --host H --port P --user U [--pares N] [--so linhas|select|insert|upgrade|vendidos|cfe]
+//   kv_bench --host H --port P --user U [--pares N] [--so linhas|select|insert|upgrade|vendidos|cfe|planos]
 //            [--fontes DIR] [--pgbin DIR] [--sem-preparar] [--guardar-pdf ARQUIVO]
 //
 // Each measure is taken in pairs: the query layer and raw libpq (or the upgrade
@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstring>
@@ -32,6 +33,7 @@
 #include "platform/app/Clock.h"
 #include "platform/db/Query.h"
 #include "reports/Saida.h"
+#include "reports/forms/TfrmRelatorioHistoricoEstoque.h"
 #include "reports/forms/TfrmRelatorioProdutosVendidos.h"
 #include "reports/forms/TfrmRelatorioVendas.h"
 #include "shell/MenuServices.h"
@@ -479,6 +481,92 @@ void medirVendidos(const Opcoes& o, db::Connection& admin) {
   app::setProgramDir(QString());
 }
 
+// ------------------------------------------------------- plans of the reports
+
+// The statement a report form opened, with its values, run under EXPLAIN
+// (ANALYZE, BUFFERS): the plan printed whole, then what it reached each table
+// by and whether the server compiled it (JIT). Returns the plan's text.
+QString planoDe(db::Connection& c, db::Query& aberta, const char* nome) {
+  db::Query q(&c);
+  q.SQL.setText(QStringLiteral("explain (analyze, buffers) ") + aberta.SQL.Text());
+  for (int i = 0; i < aberta.ParamCount(); ++i) {
+    const db::Param& p = aberta.Params(i);
+    db::Param& destino = q.ParamByName(p.Name());
+    destino.setValue(p.Value());
+    destino.setDataType(p.DataType());
+  }
+  q.Open();
+  QStringList linhas;
+  for (; !q.Eof(); q.Next()) linhas << q.Fields(0).AsString();
+  const QString plano = linhas.join(QLatin1Char('\n'));
+  std::printf("\n%s: plano (EXPLAIN ANALYZE, BUFFERS)\n%s\n", nome, qPrintable(plano));
+  static const QRegularExpression acesso(
+      QStringLiteral("(Seq Scan|Parallel Seq Scan|Index Scan|Index Only Scan|Bitmap Heap Scan|Bitmap Index Scan)"
+                     "(?: using (\\S+))? on (\\S+)"));
+  QStringList vistos;
+  for (auto it = acesso.globalMatch(plano); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const QString t = m.captured(3) + QStringLiteral(": ") + m.captured(1) +
+                      (m.captured(2).isEmpty() ? QString() : QStringLiteral(" (") + m.captured(2) + QLatin1Char(')'));
+    if (!vistos.contains(t)) vistos << t;
+  }
+  std::printf("%s: acesso às tabelas: %s\n", nome, qPrintable(vistos.join(QStringLiteral("; "))));
+  std::printf("%s: JIT %s\n", nome, plano.contains(QLatin1String("JIT:")) ? "usado (veja o plano)" : "não usado");
+  return plano;
+}
+
+// The products sold and the stock history over the generated month (the
+// products sold's 1,000,000 items; 600,000 stock lines over six months, the
+// sales' exits among them), each report's statement as its form builds it,
+// under EXPLAIN ANALYZE. The indexes the reports rely on are the sale items'
+// (emp_001, ven_001) of version 48, the keys of the sales, products and
+// categories; the stock history has none on its date. The check: every table
+// is reached, the plan is the server's own (no JIT on this cluster unless
+// KV_PG_JIT=on) and its time is printed beside the statement's.
+void medirPlanos(const Opcoes& o, db::Connection& admin) {
+  QTemporaryDir pasta;
+  if (!pasta.isValid()) falha(QStringLiteral("pasta temporária"));
+  app::setProgramDir(pasta.path());
+  recriarBanco(admin, QStringLiteral("kv_bench_vendidos"));
+  auto c = db::makeConnection(noBanco(o, QStringLiteral("kv_bench_vendidos")));
+  QElapsedTimer t;
+  t.start();
+  prepararVendidos(o, *c);
+  c->execScript(QStringLiteral(
+      "insert into historico_estoque (tipo, qtde, total, id_produto, custo, fornecedor, id_venda, id_vendaitem,"
+      "                               modulo, usuario, data, obs)"
+      " select case when g % 5 = 0 then 'ENTRADA' else 'SAIDA' end, 1 + g % 4, 10, 1 + (g::bigint * 7919) % 2000, 3,"
+      "        -1, case when g % 5 = 0 then -1 else 1 + g % 100000 end, -1,"
+      "        case when g % 5 = 0 then 'NOTA ENTRADA' else 'VENDA' end, 1,"
+      "        timestamp '2026-06-01' + g * interval '26 seconds', null"
+      "   from generate_series(1, 600000) g;"
+      "analyze historico_estoque;"));
+  std::printf("planos: dados gerados em %.1f s; jit = %s\n", agoraMs(t) / 1000,
+              qPrintable(c->exec(QStringLiteral("select current_setting('jit')"))->value(0, 0).toString()));
+  frmmenu().setConexao(c.get());
+  Projeto.iEmp = 1;
+  {
+    TfrmRelatorioProdutosVendidos f;
+    f.dtInicial->setDate(QDate(2026, 11, 1));
+    f.dtFinal->setDate(QDate(2026, 11, 30));
+    f.btFiltrarClick();
+    std::printf("vendidos: %d linhas\n", f.qrRelatorio->RecordCount());
+    planoDe(*c, *f.qrRelatorio, "vendidos");
+  }
+  {
+    TfrmRelatorioHistoricoEstoque h;
+    h.dtInicio->setDate(QDate(2026, 11, 1));
+    h.dtFim->setDate(QDate(2026, 11, 30));
+    h.btFiltrarClick();
+    std::printf("\nhistórico: %d linhas\n", h.qrRelatorio->RecordCount());
+    planoDe(*c, *h.qrRelatorio, "histórico");
+  }
+  frmmenu().setConexao(nullptr);
+  c.reset();
+  admin.exec(QStringLiteral("drop database if exists kv_bench_vendidos with (force)"));
+  app::setProgramDir(QString());
+}
+
 // ------------------------------------------------------- consumer documents
 
 // A month of 20,000 issued consumer documents (three items each, two CSOSN),
@@ -611,6 +699,9 @@ int main(int argc, char** argv) {
     if (o.so == QLatin1String("vendidos")) {
       if (o.fontes.isEmpty()) falha(QStringLiteral("db/base_schema.sql não encontrado (use --fontes)"));
       medirVendidos(o, *admin);
+    } else if (o.so == QLatin1String("planos")) {
+      if (o.fontes.isEmpty()) falha(QStringLiteral("db/base_schema.sql não encontrado (use --fontes)"));
+      medirPlanos(o, *admin);
     } else if (o.so == QLatin1String("cfe")) {
       if (o.fontes.isEmpty()) falha(QStringLiteral("db/base_schema.sql não encontrado (use --fontes)"));
       medirCFe(o, *admin);
