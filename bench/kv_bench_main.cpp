@@ -421,6 +421,13 @@ void prepararVendidos(const Opcoes& o, db::Connection& c) {
       "analyze;"));
 }
 
+// The products sold of the generated month (November), filtered on the form.
+void filtrarMesVendidos(TfrmRelatorioProdutosVendidos& f) {
+  f.dtInicial->setDate(QDate(2026, 11, 1));
+  f.dtFinal->setDate(QDate(2026, 11, 30));
+  f.btFiltrarClick();
+}
+
 // The report's whole path (query through the query layer, the totals walk and
 // labels, the list's model, its PDF and its spreadsheet) against its own
 // aggregate SQL through libpq with every value read.
@@ -438,9 +445,7 @@ void medirVendidos(const Opcoes& o, db::Connection& admin) {
   frmmenu().setConexao(c.get());
   Projeto.iEmp = 1;
   TfrmRelatorioProdutosVendidos f;
-  f.dtInicial->setDate(QDate(2026, 11, 1));
-  f.dtFinal->setDate(QDate(2026, 11, 30));
-  f.btFiltrarClick();
+  filtrarMesVendidos(f);
   // The same text the report sent, its two period values as libpq parameters.
   QString sql = f.qrRelatorio->SQL.Text();
   sql.replace(QStringLiteral(":INI"), QStringLiteral("$1")).replace(QStringLiteral(":FIM"), QStringLiteral("$2"));
@@ -547,9 +552,7 @@ void medirPlanos(const Opcoes& o, db::Connection& admin) {
   Projeto.iEmp = 1;
   {
     TfrmRelatorioProdutosVendidos f;
-    f.dtInicial->setDate(QDate(2026, 11, 1));
-    f.dtFinal->setDate(QDate(2026, 11, 30));
-    f.btFiltrarClick();
+    filtrarMesVendidos(f);
     std::printf("vendidos: %d linhas\n", f.qrRelatorio->RecordCount());
     planoDe(*c, *f.qrRelatorio, "vendidos");
   }

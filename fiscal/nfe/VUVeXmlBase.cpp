@@ -25,14 +25,20 @@ using TC = TVUVeXmlTipoCampo;
   throw std::invalid_argument(QStringLiteral("'%1' não é uma hora válida").arg(texto).toStdString());
 }
 
-// The digits of the text as a number; 0 without digits or past the limit.
-qint64 inteiroDosDigitos(const QString& t, qint64 limite) {
+char32_t unidade(QChar c) { return c.unicode(); }
+char32_t unidade(char c) { return static_cast<unsigned char>(c); }
+
+// The digits of the text (a QString or UTF-8 bytes) as a number; 0 without
+// digits or past the limit.
+template <class Texto>
+qint64 inteiroDosDigitos(const Texto& t, qint64 limite) {
   qint64 v = 0;
   bool algum = false;
-  for (QChar c : t) {
-    if (c.unicode() < '0' || c.unicode() > '9') continue;
+  for (auto c : t) {
+    const char32_t u = unidade(c);
+    if (u < '0' || u > '9') continue;
     algum = true;
-    const int d = c.unicode() - '0';
+    const int d = static_cast<int>(u - '0');
     if (v > (limite - d) / 10) return 0;
     v = v * 10 + d;
   }
@@ -209,17 +215,11 @@ bool aparar(std::string_view& t) {
   return t.empty() || (static_cast<unsigned char>(t.front()) < 0x80 && static_cast<unsigned char>(t.back()) < 0x80);
 }
 
-qint64 inteiroDosBytes(std::string_view t, qint64 limite) {
-  qint64 v = 0;
-  bool algum = false;
-  for (char c : t) {
-    if (c < '0' || c > '9') continue;
-    algum = true;
-    const int d = c - '0';
-    if (v > (limite - d) / 10) return 0;
-    v = v * 10 + d;
-  }
-  return algum ? v : 0;
+// The decimals of a decimal kind; 0 for the other kinds.
+int casasDecimais(TC tipo) {
+  static constexpr int kCasas[] = {2, 3, 4, 5, 6, 7, 8, 10};
+  const int i = static_cast<int>(tipo) - static_cast<int>(TC::tcDe2);
+  return i >= 0 && i < 8 ? kCasas[i] : 0;
 }
 
 // A decimal in the plain form [sign] digits [separator digits], the separator
@@ -294,25 +294,14 @@ dfe::Valor LerConteudoNo(const TVUVeXmlNode* ANode, TVUVeXmlTipoCampo Tipo) {
       case TC::tcNumStr:
         return dfe::Valor(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
       case TC::tcInt:
-        return dfe::Valor(static_cast<std::int32_t>(inteiroDosBytes(bytes, std::numeric_limits<std::int32_t>::max())));
+        return dfe::Valor(static_cast<std::int32_t>(inteiroDosDigitos(bytes, std::numeric_limits<std::int32_t>::max())));
       case TC::tcInt64:
-        return dfe::Valor(static_cast<std::int64_t>(inteiroDosBytes(bytes, std::numeric_limits<std::int64_t>::max())));
-      case TC::tcDe2:
-      case TC::tcDe3:
-      case TC::tcDe4:
-      case TC::tcDe5:
-      case TC::tcDe6:
-      case TC::tcDe7:
-      case TC::tcDe8:
-      case TC::tcDe10: {
-        static constexpr int kCasas[] = {2, 3, 4, 5, 6, 7, 8, 10};
-        double v = 0;
-        if (decimalDosBytes(bytes, kCasas[static_cast<int>(Tipo) - static_cast<int>(TC::tcDe2)],
-                            ANode->FloatIsIntString(), v))
-          return dfe::Valor(v);
-        break;
-      }
+        return dfe::Valor(static_cast<std::int64_t>(inteiroDosDigitos(bytes, std::numeric_limits<std::int64_t>::max())));
       default:
+        if (const int casas = casasDecimais(Tipo)) {
+          double v = 0;
+          if (decimalDosBytes(bytes, casas, ANode->FloatIsIntString(), v)) return dfe::Valor(v);
+        }
         break;
     }
   }
@@ -344,11 +333,8 @@ dfe::Valor LerConteudoNo(const TVUVeXmlNode* ANode, TVUVeXmlTipoCampo Tipo) {
     case TC::tcDe6:
     case TC::tcDe7:
     case TC::tcDe8:
-    case TC::tcDe10: {
-      static constexpr int kCasas[] = {2, 3, 4, 5, 6, 7, 8, 10};
-      const int casas = kCasas[static_cast<int>(Tipo) - static_cast<int>(TC::tcDe2)];
-      return dfe::Valor(decimal(t, casas, ANode->FloatIsIntString()));
-    }
+    case TC::tcDe10:
+      return dfe::Valor(decimal(t, casasDecimais(Tipo), ANode->FloatIsIntString()));
     case TC::tcHor:
       return dfe::Valor(t.isEmpty() ? dfe::DataHora() : dfe::DataHora(QDate(1899, 12, 30), hora(t, 0, 3, 6)));
     case TC::tcHorCFe:
