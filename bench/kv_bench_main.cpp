@@ -2,8 +2,8 @@
 // PostgreSQL itself costs. Run by hand (bench/run.sh starts a cluster with
 // fsync on and calls it); the tests never run it. See bench/README.md.
 //
-//   kv_bench --host H --port P --user U [--pares N] [--so linhas|select|insert|upgrade|vendidos|cfe]
-//            [--fontes DIR] [--pgbin DIR] [--sem-preparar]
+//   kv_bench --host H --port P --user U [--pares N] [--so linhas|select|insert|upgrade|vendidos|cfe|planos]
+//            [--fontes DIR] [--pgbin DIR] [--sem-preparar] [--guardar-pdf ARQUIVO]
 //
 // Each measure is taken in pairs: the query layer and raw libpq (or the upgrade
 // and the restore of its dump) one right after the other, the order swapped on
@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstring>
@@ -32,6 +33,7 @@
 #include "platform/app/Clock.h"
 #include "platform/db/Query.h"
 #include "reports/Saida.h"
+#include "reports/forms/TfrmRelatorioHistoricoEstoque.h"
 #include "reports/forms/TfrmRelatorioProdutosVendidos.h"
 #include "reports/forms/TfrmRelatorioVendas.h"
 #include "shell/MenuServices.h"
@@ -46,6 +48,7 @@ struct Opcoes {
   QString fontes;
   QString pgbin;
   bool semPreparar = false;  // every statement as text (the layer's own cost alone)
+  QString guardarPdf;        // a copy of the month's list PDF (--so cfe), to compare outputs
 };
 
 [[noreturn]] void falha(const QString& m) { throw std::runtime_error(m.toStdString()); }
@@ -418,6 +421,13 @@ void prepararVendidos(const Opcoes& o, db::Connection& c) {
       "analyze;"));
 }
 
+// The products sold of the generated month (November), filtered on the form.
+void filtrarMesVendidos(TfrmRelatorioProdutosVendidos& f) {
+  f.dtInicial->setDate(QDate(2026, 11, 1));
+  f.dtFinal->setDate(QDate(2026, 11, 30));
+  f.btFiltrarClick();
+}
+
 // The report's whole path (query through the query layer, the totals walk and
 // labels, the list's model, its PDF and its spreadsheet) against its own
 // aggregate SQL through libpq with every value read.
@@ -435,9 +445,7 @@ void medirVendidos(const Opcoes& o, db::Connection& admin) {
   frmmenu().setConexao(c.get());
   Projeto.iEmp = 1;
   TfrmRelatorioProdutosVendidos f;
-  f.dtInicial->setDate(QDate(2026, 11, 1));
-  f.dtFinal->setDate(QDate(2026, 11, 30));
-  f.btFiltrarClick();
+  filtrarMesVendidos(f);
   // The same text the report sent, its two period values as libpq parameters.
   QString sql = f.qrRelatorio->SQL.Text();
   sql.replace(QStringLiteral(":INI"), QStringLiteral("$1")).replace(QStringLiteral(":FIM"), QStringLiteral("$2"));
@@ -472,6 +480,90 @@ void medirVendidos(const Opcoes& o, db::Connection& admin) {
   cabecalho("relatório", "libpq");
   emPares(QStringLiteral("vendidos: lista e totais"), o.pares, lista, libpq);
   emPares(QStringLiteral("vendidos: lista, PDF e XLSX"), o.pares, tudo, libpq);
+  frmmenu().setConexao(nullptr);
+  c.reset();
+  admin.exec(QStringLiteral("drop database if exists kv_bench_vendidos with (force)"));
+  app::setProgramDir(QString());
+}
+
+// ------------------------------------------------------- plans of the reports
+
+// The statement a report form opened, with its values, run under EXPLAIN
+// (ANALYZE, BUFFERS): the plan printed whole, then what it reached each table
+// by and whether the server compiled it (JIT). Returns the plan's text.
+QString planoDe(db::Connection& c, db::Query& aberta, const char* nome) {
+  db::Query q(&c);
+  q.SQL.setText(QStringLiteral("explain (analyze, buffers) ") + aberta.SQL.Text());
+  for (int i = 0; i < aberta.ParamCount(); ++i) {
+    const db::Param& p = aberta.Params(i);
+    db::Param& destino = q.ParamByName(p.Name());
+    destino.setValue(p.Value());
+    destino.setDataType(p.DataType());
+  }
+  q.Open();
+  QStringList linhas;
+  for (; !q.Eof(); q.Next()) linhas << q.Fields(0).AsString();
+  const QString plano = linhas.join(QLatin1Char('\n'));
+  std::printf("\n%s: plano (EXPLAIN ANALYZE, BUFFERS)\n%s\n", nome, qPrintable(plano));
+  static const QRegularExpression acesso(
+      QStringLiteral("(Seq Scan|Parallel Seq Scan|Index Scan|Index Only Scan|Bitmap Heap Scan|Bitmap Index Scan)"
+                     "(?: using (\\S+))? on (\\S+)"));
+  QStringList vistos;
+  for (auto it = acesso.globalMatch(plano); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const QString t = m.captured(3) + QStringLiteral(": ") + m.captured(1) +
+                      (m.captured(2).isEmpty() ? QString() : QStringLiteral(" (") + m.captured(2) + QLatin1Char(')'));
+    if (!vistos.contains(t)) vistos << t;
+  }
+  std::printf("%s: acesso às tabelas: %s\n", nome, qPrintable(vistos.join(QStringLiteral("; "))));
+  std::printf("%s: JIT %s\n", nome, plano.contains(QLatin1String("JIT:")) ? "usado (veja o plano)" : "não usado");
+  return plano;
+}
+
+// The products sold and the stock history over the generated month (the
+// products sold's 1,000,000 items; 600,000 stock lines over six months, the
+// sales' exits among them), each report's statement as its form builds it,
+// under EXPLAIN ANALYZE. The indexes the reports rely on are the sale items'
+// (emp_001, ven_001) of version 48, the keys of the sales, products and
+// categories; the stock history has none on its date. The check: every table
+// is reached, the plan is the server's own (no JIT on this cluster unless
+// KV_PG_JIT=on) and its time is printed beside the statement's.
+void medirPlanos(const Opcoes& o, db::Connection& admin) {
+  QTemporaryDir pasta;
+  if (!pasta.isValid()) falha(QStringLiteral("pasta temporária"));
+  app::setProgramDir(pasta.path());
+  recriarBanco(admin, QStringLiteral("kv_bench_vendidos"));
+  auto c = db::makeConnection(noBanco(o, QStringLiteral("kv_bench_vendidos")));
+  QElapsedTimer t;
+  t.start();
+  prepararVendidos(o, *c);
+  c->execScript(QStringLiteral(
+      "insert into historico_estoque (tipo, qtde, total, id_produto, custo, fornecedor, id_venda, id_vendaitem,"
+      "                               modulo, usuario, data, obs)"
+      " select case when g % 5 = 0 then 'ENTRADA' else 'SAIDA' end, 1 + g % 4, 10, 1 + (g::bigint * 7919) % 2000, 3,"
+      "        -1, case when g % 5 = 0 then -1 else 1 + g % 100000 end, -1,"
+      "        case when g % 5 = 0 then 'NOTA ENTRADA' else 'VENDA' end, 1,"
+      "        timestamp '2026-06-01' + g * interval '26 seconds', null"
+      "   from generate_series(1, 600000) g;"
+      "analyze historico_estoque;"));
+  std::printf("planos: dados gerados em %.1f s; jit = %s\n", agoraMs(t) / 1000,
+              qPrintable(c->exec(QStringLiteral("select current_setting('jit')"))->value(0, 0).toString()));
+  frmmenu().setConexao(c.get());
+  Projeto.iEmp = 1;
+  {
+    TfrmRelatorioProdutosVendidos f;
+    filtrarMesVendidos(f);
+    std::printf("vendidos: %d linhas\n", f.qrRelatorio->RecordCount());
+    planoDe(*c, *f.qrRelatorio, "vendidos");
+  }
+  {
+    TfrmRelatorioHistoricoEstoque h;
+    h.dtInicio->setDate(QDate(2026, 11, 1));
+    h.dtFim->setDate(QDate(2026, 11, 30));
+    h.btFiltrarClick();
+    std::printf("\nhistórico: %d linhas\n", h.qrRelatorio->RecordCount());
+    planoDe(*c, *h.qrRelatorio, "histórico");
+  }
   frmmenu().setConexao(nullptr);
   c.reset();
   admin.exec(QStringLiteral("drop database if exists kv_bench_vendidos with (force)"));
@@ -549,6 +641,10 @@ void medirCFe(const Opcoes& o, db::Connection& admin) {
   };
   std::printf("cfe: %d documentos listados, PDF de %lld bytes\n", documentos,
               static_cast<long long>(QFileInfo(arquivo).size()));
+  if (!o.guardarPdf.isEmpty()) {
+    QFile::remove(o.guardarPdf);
+    if (!QFile::copy(arquivo, o.guardarPdf)) falha(QStringLiteral("não foi possível gravar ") + o.guardarPdf);
+  }
   cabecalho("GeraRelatorioCFe", "libpq");
   emPares(QStringLiteral("cfe: lista do mês em PDF"), o.pares, pdf, libpq);
   frmmenu().setConexao(nullptr);
@@ -592,6 +688,7 @@ int main(int argc, char** argv) {
     else if (a[i] == QLatin1String("--fontes")) o.fontes = v, ++i;
     else if (a[i] == QLatin1String("--pgbin")) o.pgbin = v, ++i;
     else if (a[i] == QLatin1String("--sem-preparar")) o.semPreparar = true;
+    else if (a[i] == QLatin1String("--guardar-pdf")) o.guardarPdf = v, ++i;
     else {
       std::fprintf(stderr, "kv_bench: argumento desconhecido: %s\n", qPrintable(a[i]));
       return 2;
@@ -605,6 +702,9 @@ int main(int argc, char** argv) {
     if (o.so == QLatin1String("vendidos")) {
       if (o.fontes.isEmpty()) falha(QStringLiteral("db/base_schema.sql não encontrado (use --fontes)"));
       medirVendidos(o, *admin);
+    } else if (o.so == QLatin1String("planos")) {
+      if (o.fontes.isEmpty()) falha(QStringLiteral("db/base_schema.sql não encontrado (use --fontes)"));
+      medirPlanos(o, *admin);
     } else if (o.so == QLatin1String("cfe")) {
       if (o.fontes.isEmpty()) falha(QStringLiteral("db/base_schema.sql não encontrado (use --fontes)"));
       medirCFe(o, *admin);

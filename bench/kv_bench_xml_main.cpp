@@ -60,7 +60,8 @@ QByteArray nfeProc(int itens) {
   return x;
 }
 
-// Every field through the tree: leaves by the kind their name suggests.
+// Every field through the tree: leaves by the kind their name suggests, each
+// value used as what it is (a number as a number, a text as a text).
 qint64 lerArvore(const TVUVeXmlNode* no) {
   qint64 soma = 0;
   bool folha = true;
@@ -79,7 +80,16 @@ qint64 lerArvore(const TVUVeXmlNode* no) {
       tipo = TVUVeXmlTipoCampo::tcDatHor;
     else if (nome.startsWith(QLatin1Char('c')) && nome != QLatin1String("cEAN") && nome != QLatin1String("cEANTrib"))
       tipo = TVUVeXmlTipoCampo::tcInt64;
-    soma += LerConteudoNo(no, tipo).AsString().size();
+    // Each value taken by its kind, as the answer readers take it.
+    const dfe::Valor v = LerConteudoNo(no, tipo);
+    if (const double* d = v.SeReal())
+      soma += static_cast<qint64>(*d) + 1;
+    else if (const std::int64_t* i = v.SeInteiro())
+      soma += *i % 1000 + 1;
+    else if (const dfe::DataHora* dh = v.SeData())
+      soma += dh->Data().day();
+    else
+      soma += v.AsString().size();
   }
   return soma;
 }

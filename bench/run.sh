@@ -16,7 +16,8 @@ uso() {
   cat <<'FIM'
 uso: bash bench/run.sh [modo] [opções]
 Compila, sobe um PostgreSQL descartável (fsync ligado) e mede (bench/README.md).
-  (sem modo)     kv_bench: [--pares N] [--so linhas|select|insert|upgrade|vendidos|cfe] [--sem-preparar]
+  (sem modo)     kv_bench: [--pares N] [--so linhas|select|insert|upgrade|vendidos|cfe|planos] [--sem-preparar]
+                 [--guardar-pdf ARQUIVO] (com --so cfe: guarda o PDF da lista do mês)
   --operacoes    o caminho principal contra a reprodução das suas instruções: [--gtest_filter=...]
   --ciclo-ifood  um ciclo iFood do companheiro com 20 pedidos: [--gtest_filter=...]
   --assinatura   a assinatura da NFC-e (sem banco): [--vezes N] [--pares P]
@@ -34,7 +35,7 @@ case "${1:-}" in
 esac
 # The options each mode's program takes (with a value: the name ends in =).
 case "$modo" in
-  "") aceitas="--pares= --so= --sem-preparar" ;;
+  "") aceitas="--pares= --so= --sem-preparar --guardar-pdf=" ;;
   --assinatura) aceitas="--vezes= --pares=" ;;
   --nfce) aceitas="--vezes=" ;;
   --lote) aceitas="--vezes= --documentos=" ;;

@@ -1,7 +1,11 @@
 #include "reports/Relatorio.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -17,12 +21,163 @@ namespace {
 
 constexpr double kRespiro = 2 * kPonto;  // padding inside a cell, each side
 
-double alturaTexto(const QFont& fonte, double largura, const QString& texto) {
-  if (texto.isEmpty()) return QFontMetricsF(fonte).height();
-  const QRectF r = QFontMetricsF(fonte).boundingRect(QRectF(0, 0, std::max(largura, 1.0), 1e7),
-                                                     Qt::TextWordWrap | Qt::AlignLeft, texto);
-  return std::max(r.height(), QFontMetricsF(fonte).height());
+// ----- texts measured once
+//
+// Every text of a report is measured for the width it gets when the bands are
+// made, and drawn from that measure. A text that fits its width on one line
+// keeps its shaped glyphs (shaped once per text and font in a layout: a list
+// repeats its dates, amounts and names) and is drawn as those glyphs where
+// the painter's word-wrapped drawText would put them; the glyphs of a page go
+// out together, one run per font (DesenharPagina). A text that needs more
+// lines, or holds a line break, a tab or right-to-left script, is measured and
+// drawn by the painter's word wrap as it always was.
+
+// One line of shaped text.
+struct LinhaMedida {
+  QList<QGlyphRun> glifos;  // from the line's top-left corner
+  double largura = 0;       // without trailing blanks: what must fit
+  double avanco = 0;        // what a right or centred alignment moves by
+  double altura = 0;        // ascent and descent
+};
+
+// A text as measured for its width.
+struct TextoMedido {
+  QString texto;
+  std::shared_ptr<const LinhaMedida> linha;  // set when it is drawn as one line of glyphs
+  double altura = 0;                          // the height of the box it needs
+};
+
+// The texts the painter's drawText lays out differently from one plain line.
+bool linhaSimples(const QString& t) {
+  for (QChar c : t) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || u == 0x7F || u == 0x9C || u >= 0x0590) return false;
+  }
+  return true;
 }
+
+// The shaped lines of one font, while a report is laid out.
+class Medidor {
+ public:
+  struct PorFonte {
+    QFont fonte;
+    double alturaMinima = 0;  // the font's line height: an empty text's box
+    QHash<QString, std::shared_ptr<const LinhaMedida>> linhas;
+  };
+  PorFonte& fonte(const QFont& f) {
+    for (auto& p : fontes_)
+      if (p->fonte.isCopyOf(f) || p->fonte == f) return *p;
+    auto p = std::make_unique<PorFonte>();
+    p->fonte = f;
+    p->alturaMinima = QFontMetricsF(f).height();
+    fontes_.push_back(std::move(p));
+    return *fontes_.back();
+  }
+  static std::shared_ptr<const LinhaMedida> moldar(const QFont& f, const QString& t) {
+    QTextLayout layout(t, f);
+    QTextOption opcao(Qt::AlignLeft);
+    opcao.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(opcao);
+    layout.beginLayout();
+    QTextLine l = layout.createLine();
+    if (!l.isValid()) {
+      layout.endLayout();
+      return nullptr;
+    }
+    l.setLineWidth(0x01000000);
+    const bool umaSo = !layout.createLine().isValid();
+    layout.endLayout();
+    if (!umaSo) return nullptr;
+    auto m = std::make_shared<LinhaMedida>();
+    m->largura = l.naturalTextWidth();
+    m->avanco = l.horizontalAdvance();
+    m->altura = l.ascent() + l.descent();
+    m->glifos = layout.glyphRuns();
+    return m;
+  }
+
+ private:
+  std::vector<std::unique_ptr<PorFonte>> fontes_;
+};
+
+// The measurer of the report being laid out (Montar); a text measured outside
+// one is shaped for itself.
+thread_local Medidor* medidorAtual = nullptr;
+
+TextoMedido medir(const QFont& fonte, double largura, const QString& texto) {
+  TextoMedido r;
+  r.texto = texto;
+  Medidor local;
+  Medidor::PorFonte& pf = (medidorAtual ? *medidorAtual : local).fonte(fonte);
+  if (texto.isEmpty()) {
+    r.altura = pf.alturaMinima;
+    return r;
+  }
+  if (linhaSimples(texto)) {
+    auto it = pf.linhas.constFind(texto);
+    if (it == pf.linhas.constEnd()) it = pf.linhas.insert(texto, Medidor::moldar(fonte, texto));
+    // Fits with room to spare: the word wrap, which compares in 1/64 units,
+    // would keep it on one line too. A text right at the edge goes the long way.
+    if (*it && (*it)->largura + 1.0 / 32 < largura) {
+      r.linha = *it;
+      r.altura = std::max(r.linha->altura, pf.alturaMinima);
+      return r;
+    }
+  }
+  const QRectF b = QFontMetricsF(fonte).boundingRect(QRectF(0, 0, std::max(largura, 1.0), 1e7),
+                                                     Qt::TextWordWrap | Qt::AlignLeft, texto);
+  r.altura = std::max(b.height(), pf.alturaMinima);
+  return r;
+}
+
+// The glyphs of a page, gathered per font and pen and drawn at its end.
+class LoteGlifos {
+ public:
+  void adicionar(const QPainter& p, const QGlyphRun& g, const QPointF& origem) {
+    Grupo* alvo = nullptr;
+    const QColor cor = p.pen().color();
+    const QTransform t = p.transform();
+    for (Grupo& gr : grupos_)
+      if (gr.fonte == g.rawFont() && gr.cor == cor && gr.transformacao == t) {
+        alvo = &gr;
+        break;
+      }
+    if (!alvo) {
+      grupos_.push_back({g.rawFont(), cor, t, {}, {}});
+      alvo = &grupos_.back();
+    }
+    alvo->indices += g.glyphIndexes();
+    for (const QPointF& q : g.positions()) alvo->posicoes.push_back(q + origem);
+  }
+  void desenhar(QPainter& p) {
+    for (const Grupo& gr : grupos_) {
+      QGlyphRun run;
+      run.setRawFont(gr.fonte);
+      run.setGlyphIndexes(gr.indices);
+      run.setPositions(gr.posicoes);
+      p.save();
+      p.setTransform(gr.transformacao);
+      p.setPen(gr.cor);
+      p.drawGlyphRun(QPointF(0, 0), run);
+      p.restore();
+    }
+    grupos_.clear();
+  }
+
+ private:
+  struct Grupo {
+    QRawFont fonte;
+    QColor cor;
+    QTransform transformacao;
+    QList<quint32> indices;
+    QList<QPointF> posicoes;
+  };
+  std::vector<Grupo> grupos_;
+};
+
+// The page being drawn (DesenharPagina) gathers one-line texts; a text drawn
+// outside a page goes straight to the painter.
+thread_local LoteGlifos* loteAtual = nullptr;
 
 Qt::Alignment alinhar(Alinhamento a, Formato f) {
   switch (a) {
@@ -37,8 +192,29 @@ Qt::Alignment alinhar(Alinhamento a, Formato f) {
              : Qt::AlignLeft;
 }
 
-void escrever(QPainter& p, const QRectF& r, Qt::Alignment a, const QString& t) {
-  p.drawText(r.adjusted(kRespiro, 0, -kRespiro, 0), static_cast<int>(a | Qt::AlignVCenter | Qt::TextWordWrap), t);
+// Draws the text in the cell (its padding taken off each side), vertically
+// centred, where the painter's word-wrapped drawText puts it. The painter's
+// font must be the one it was measured with.
+void escrever(QPainter& p, const QRectF& celula, Qt::Alignment a, const TextoMedido& t) {
+  if (t.texto.isEmpty()) return;
+  const QRectF r = celula.adjusted(kRespiro, 0, -kRespiro, 0);
+  if (!t.linha) {
+    p.drawText(r, static_cast<int>(a | Qt::AlignVCenter | Qt::TextWordWrap), t.texto);
+    return;
+  }
+  const LinhaMedida& l = *t.linha;
+  double x = 0;
+  if (a & Qt::AlignRight)
+    x = r.width() - l.avanco;
+  else if (a & Qt::AlignHCenter)
+    x = (r.width() - l.avanco) / 2;
+  const QPointF origem(r.x() + x, r.y() + (r.height() - l.altura) / 2);
+  for (const QGlyphRun& g : l.glifos) {
+    if (loteAtual)
+      loteAtual->adicionar(p, g, origem);
+    else
+      p.drawGlyphRun(origem, g);
+  }
 }
 
 void fundo(QPainter& p, const QRectF& r, const QColor& cor) {
@@ -46,10 +222,11 @@ void fundo(QPainter& p, const QRectF& r, const QColor& cor) {
 }
 
 // A heading: bold text on the heading shade.
-Faixa faixaTitulo(const Estilo& e, double largura, const QString& t) {
+Faixa faixaTitulo(const Estilo& e, double largura, const QString& texto) {
   const QFont f = e.fonte(e.subtitulo, true);
   Faixa fx;
-  fx.altura = alturaTexto(f, largura - 2 * kRespiro, t) + 2 * kRespiro;
+  const TextoMedido t = medir(f, largura - 2 * kRespiro, texto);
+  fx.altura = t.altura + 2 * kRespiro;
   fx.manterComProxima = true;
   const QColor cor = e.faixaTitulo;
   fx.desenhar = [f, t, cor](QPainter& p, const QRectF& r) {
@@ -177,16 +354,20 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
       wc[i] = 0;
     }
     double h = 0;
-    for (int i = 0; i < celulas.size() && i < wc.size(); ++i)
-      if (wc[i] > 0) h = std::max(h, alturaTexto(fonte, wc[i] - 2 * kRespiro, celulas[i]));
+    std::vector<TextoMedido> medidos;
+    medidos.reserve(static_cast<size_t>(celulas.size()));
+    for (int i = 0; i < celulas.size() && i < wc.size(); ++i) {
+      medidos.push_back(wc[i] > 0 ? medir(fonte, wc[i] - 2 * kRespiro, celulas[i]) : TextoMedido{});
+      if (wc[i] > 0) h = std::max(h, medidos.back().altura);
+    }
     Faixa fx;
     fx.altura = h + 2 * kRespiro;
     const QColor linhaCor = e.linha;
-    fx.desenhar = [=](QPainter& p, const QRectF& rr) {
+    fx.desenhar = [=, medidos = std::move(medidos)](QPainter& p, const QRectF& rr) {
       if (cor.isValid()) fundo(p, rr, cor);
       p.setFont(fonte);
-      for (int i = 0; i < celulas.size() && i < wc.size(); ++i)
-        if (wc[i] > 0) escrever(p, QRectF(rr.left() + x[i], rr.top(), wc[i], rr.height()), al[i], celulas[i]);
+      for (size_t i = 0; i < medidos.size(); ++i)
+        if (wc[i] > 0) escrever(p, QRectF(rr.left() + x[i], rr.top(), wc[i], rr.height()), al[i], medidos[i]);
       if (regra) {
         p.setPen(QPen(linhaCor, 0.5 * kPonto));
         p.drawLine(QPointF(rr.left(), rr.top()), QPointF(rr.right(), rr.top()));
@@ -225,7 +406,7 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
   if (linhas_.empty()) {
     Faixa fx = linhaCelulas(QStringList{textoVazio}, normal, QColor(), false);
     // One cell over the whole width.
-    const QString t = textoVazio;
+    const TextoMedido t = medir(normal, largura - 2 * kRespiro, textoVazio);
     fx.desenhar = [normal, t](QPainter& p, const QRectF& rr) {
       p.setFont(normal);
       escrever(p, rr, Qt::AlignLeft, t);
@@ -242,10 +423,11 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
     const bool novoGrupo = agrupar && (i == 0 || linhas_[i - 1].grupo != l.grupo);
     if (novoGrupo) {
       const QFont f = negrito;
-      const QString t = (tituloGrupo.isEmpty() ? QString() : tituloGrupo + QStringLiteral(": ")) +
-                        FormatarValor(l.tituloGrupo, formatoGrupo);
+      const TextoMedido t = medir(f, largura - 2 * kRespiro,
+                                  (tituloGrupo.isEmpty() ? QString() : tituloGrupo + QStringLiteral(": ")) +
+                                      FormatarValor(l.tituloGrupo, formatoGrupo));
       Faixa g;
-      g.altura = alturaTexto(f, largura - 2 * kRespiro, t) + 2 * kRespiro;
+      g.altura = t.altura + 2 * kRespiro;
       g.manterComProxima = true;
       g.repetirNoTopo = cabecalho;
       g.desenhar = [f, t](QPainter& p, const QRectF& rr) {
@@ -259,6 +441,7 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
     QStringList cel;
     for (int c = 0; c < colunas.size(); ++c) {
       cel << FormatarValor(l.valores.value(c), colunas[c].formato);
+      if (!colunas[c].somar) continue;  // only the summed columns' totals are printed
       const double v = l.valores.value(c).toDouble();
       totais[c] += v;
       parciais[c] += v;
@@ -292,22 +475,24 @@ QVector<Faixa> BlocoCampos::faixas(const Estilo& e, double largura) const {
   const double celula = largura / n;
   const QFont normal = e.fonte(e.corpo), negrito = e.fonte(e.corpo, true);
   for (int i = 0; i < campos.size(); i += n) {
-    QVector<Campo> linha = campos.mid(i, n);
+    // Label and value of each pair, measured for their parts of the cell.
+    std::vector<std::pair<TextoMedido, TextoMedido>> linha;
     double h = 0;
-    for (const Campo& c : linha) {
-      h = std::max(h, alturaTexto(normal, celula * 0.55 - 2 * kRespiro, c.rotulo));
-      h = std::max(h, alturaTexto(negrito, celula * 0.45 - 2 * kRespiro, c.valor));
+    for (const Campo& c : campos.mid(i, n)) {
+      linha.emplace_back(medir(normal, celula * 0.55 - 2 * kRespiro, c.rotulo),
+                         medir(negrito, celula * 0.45 - 2 * kRespiro, c.valor));
+      h = std::max({h, linha.back().first.altura, linha.back().second.altura});
     }
     Faixa fx;
     fx.altura = h + 2 * kRespiro;
-    fx.desenhar = [=](QPainter& p, const QRectF& rr) {
-      for (int k = 0; k < linha.size(); ++k) {
-        const QRectF cel(rr.left() + k * celula, rr.top(), celula, rr.height());
+    fx.desenhar = [=, linha = std::move(linha)](QPainter& p, const QRectF& rr) {
+      for (size_t k = 0; k < linha.size(); ++k) {
+        const QRectF cel(rr.left() + static_cast<double>(k) * celula, rr.top(), celula, rr.height());
         p.setFont(normal);
-        escrever(p, QRectF(cel.left(), cel.top(), cel.width() * 0.55, cel.height()), Qt::AlignLeft, linha[k].rotulo);
+        escrever(p, QRectF(cel.left(), cel.top(), cel.width() * 0.55, cel.height()), Qt::AlignLeft, linha[k].first);
         p.setFont(negrito);
         escrever(p, QRectF(cel.left() + cel.width() * 0.55, cel.top(), cel.width() * 0.45, cel.height()), Qt::AlignRight,
-              linha[k].valor);
+                 linha[k].second);
       }
     };
     r.push_back(fx);
@@ -325,10 +510,11 @@ QVector<Faixa> BlocoTexto::faixas(const Estilo& e, double largura) const {
   const QStringList paragrafos = texto.split(QLatin1Char('\n'));
   for (const QString& par : paragrafos) {
     Faixa fx;
-    fx.altura = alturaTexto(f, largura - 2 * kRespiro, par) + 2 * kRespiro;
-    fx.desenhar = [f, par](QPainter& p, const QRectF& rr) {
+    const TextoMedido t = medir(f, largura - 2 * kRespiro, par);
+    fx.altura = t.altura + 2 * kRespiro;
+    fx.desenhar = [f, t](QPainter& p, const QRectF& rr) {
       p.setFont(f);
-      escrever(p, rr, Qt::AlignLeft, par);
+      escrever(p, rr, Qt::AlignLeft, t);
     };
     r.push_back(fx);
   }
@@ -404,6 +590,14 @@ Montagem Montar(const Relatorio& relatorio) {
   const bool continua = relatorio.alturaPagina <= 0;
   Montagem m;
   m.largura = relatorio.larguraPagina;
+  // Each text and font shaped once for the whole report.
+  Medidor medidor;
+  Medidor* const anterior = medidorAtual;
+  medidorAtual = &medidor;
+  struct Repor {
+    Medidor* anterior;
+    ~Repor() { medidorAtual = anterior; }
+  } repor{anterior};
   for (const auto& b : relatorio.blocos()) {
     QVector<Faixa> fs = b->faixas(e, largura);
     if (!fs.isEmpty() && b->espacoDepois > 0) {
@@ -471,14 +665,25 @@ void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& mon
   p.drawLine(QPointF(esquerda, y), QPointF(direita, y));
   p.setPen(Qt::black);
 
-  // The bands.
-  if (pagina >= 0 && pagina < montagem.paginas.size())
-    for (const auto& pos : montagem.paginas[pagina].posicoes) {
-      const Faixa& f = montagem.faixa(pos);
-      p.save();
-      f.desenhar(p, QRectF(esquerda, pos.topo, largura, f.altura));
-      p.restore();
+  // The bands; their one-line texts go out together at the end of the page.
+  if (pagina >= 0 && pagina < montagem.paginas.size()) {
+    LoteGlifos lote;
+    LoteGlifos* const anterior = loteAtual;
+    loteAtual = &lote;
+    try {
+      for (const auto& pos : montagem.paginas[pagina].posicoes) {
+        const Faixa& f = montagem.faixa(pos);
+        p.save();
+        f.desenhar(p, QRectF(esquerda, pos.topo, largura, f.altura));
+        p.restore();
+      }
+    } catch (...) {
+      loteAtual = anterior;
+      throw;
     }
+    loteAtual = anterior;
+    lote.desenhar(p);
+  }
 
   // Page number.
   const double hRodape = alturaRodape(e);

@@ -1,8 +1,13 @@
 #include "fiscal/nfe/VUVeXmlBase.h"
 
+#include <libxml/tree.h>
+
 #include <QLocale>
+#include <charconv>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 
 #include "fiscal/dfe/Signature.h"
 #include "fiscal/dfe/TextoXML.h"
@@ -20,14 +25,20 @@ using TC = TVUVeXmlTipoCampo;
   throw std::invalid_argument(QStringLiteral("'%1' não é uma hora válida").arg(texto).toStdString());
 }
 
-// The digits of the text as a number; 0 without digits or past the limit.
-qint64 inteiroDosDigitos(const QString& t, qint64 limite) {
+char32_t unidade(QChar c) { return c.unicode(); }
+char32_t unidade(char c) { return static_cast<unsigned char>(c); }
+
+// The digits of the text (a QString or UTF-8 bytes) as a number; 0 without
+// digits or past the limit.
+template <class Texto>
+qint64 inteiroDosDigitos(const Texto& t, qint64 limite) {
   qint64 v = 0;
   bool algum = false;
-  for (QChar c : t) {
-    if (c.unicode() < '0' || c.unicode() > '9') continue;
+  for (auto c : t) {
+    const char32_t u = unidade(c);
+    if (u < '0' || u > '9') continue;
     algum = true;
-    const int d = c.unicode() - '0';
+    const int d = static_cast<int>(u - '0');
     if (v > (limite - d) / 10) return 0;
     v = v * 10 + d;
   }
@@ -163,10 +174,137 @@ dfe::DataHora dataDoTexto(const QString& original, Ordem ordem, bool comHora) {
   return dfe::DataHora(data, h);
 }
 
+// ----- reading straight from the node's bytes
+//
+// Most fields are an element holding one text: its bytes are read where
+// libxml2 keeps them, without a copy, and a number is parsed from them. What
+// does not fit that reading (content spread over several nodes, a blank
+// outside ASCII at either end, a number in another form) takes the text way
+// above, with the same result.
+
+// The content's bytes when libxml2 holds them in one piece: a text or CDATA
+// node, or an element whose only child is one (an empty element: no bytes).
+bool conteudoDireto(const TVUVeXmlNode* no, std::string_view& bytes) {
+  const xmlNode* n = no->XmlNode();
+  if (!n) return false;
+  const xmlChar* c = nullptr;
+  if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
+    c = n->content;
+  } else if (n->type == XML_ELEMENT_NODE) {
+    const xmlNode* f = n->children;
+    if (!f) {
+      bytes = std::string_view();
+      return true;
+    }
+    if (f->next || (f->type != XML_TEXT_NODE && f->type != XML_CDATA_SECTION_NODE)) return false;
+    c = f->content;
+  } else {
+    return false;
+  }
+  bytes = c ? std::string_view(reinterpret_cast<const char*>(c)) : std::string_view();
+  return true;
+}
+
+bool brancoAscii(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// Trimmed as QString::trimmed would: false when a byte outside ASCII is left
+// at either end (it might be a Unicode blank).
+bool aparar(std::string_view& t) {
+  while (!t.empty() && brancoAscii(t.front())) t.remove_prefix(1);
+  while (!t.empty() && brancoAscii(t.back())) t.remove_suffix(1);
+  return t.empty() || (static_cast<unsigned char>(t.front()) < 0x80 && static_cast<unsigned char>(t.back()) < 0x80);
+}
+
+// The decimals of a decimal kind; 0 for the other kinds.
+int casasDecimais(TC tipo) {
+  static constexpr int kCasas[] = {2, 3, 4, 5, 6, 7, 8, 10};
+  const int i = static_cast<int>(tipo) - static_cast<int>(TC::tcDe2);
+  return i >= 0 && i < 8 ? kCasas[i] : 0;
+}
+
+// A decimal in the plain form [sign] digits [separator digits], the separator
+// "." or ","; false for any other form.
+bool decimalDosBytes(std::string_view t, int casas, bool inteiroComCasas, double& v) {
+  if (t.empty()) {
+    v = 0;
+    return true;
+  }
+  char buf[64];
+  size_t n = 0;
+  size_t i = 0;
+  const bool negativo = t[0] == '-';
+  if (negativo || t[0] == '+') ++i;
+  const size_t inicioDigitos = i;
+  while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+  const size_t digitos = i - inicioDigitos;
+  if (inteiroComCasas) {
+    if (i != t.size()) {  // anything but digits reads 0
+      v = 0;
+      return true;
+    }
+    if (digitos == 0) {
+      v = 0;
+      return true;
+    }
+    if (digitos + static_cast<size_t>(casas) + 3 > sizeof buf) return false;
+    // Left-padded to the decimals, the point before the last of them.
+    const std::string_view d = t.substr(inicioDigitos, digitos);
+    const size_t c = static_cast<size_t>(casas);
+    if (digitos <= c) {
+      buf[n++] = '0';
+      buf[n++] = '.';
+      for (size_t z = digitos; z < c; ++z) buf[n++] = '0';
+      for (char x : d) buf[n++] = x;
+    } else {
+      for (size_t k = 0; k < d.size(); ++k) {
+        if (k == digitos - c) buf[n++] = '.';
+        buf[n++] = d[k];
+      }
+    }
+  } else {
+    if (digitos == 0 || t[0] == '+') return false;
+    size_t fim = i;
+    if (i < t.size() && (t[i] == '.' || t[i] == ',')) {
+      ++i;
+      const size_t antes = i;
+      while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+      if (i == antes) return false;
+      fim = i;
+    }
+    if (i != t.size() || fim - inicioDigitos + 1 > sizeof buf) return false;
+    for (size_t k = inicioDigitos; k < fim; ++k) buf[n++] = t[k] == ',' ? '.' : t[k];
+  }
+  double r = 0;
+  const auto res = std::from_chars(buf, buf + n, r);
+  if (res.ec != std::errc() || res.ptr != buf + n) return false;
+  v = negativo ? -r : r;
+  return true;
+}
+
 }  // namespace
 
 dfe::Valor LerConteudoNo(const TVUVeXmlNode* ANode, TVUVeXmlTipoCampo Tipo) {
   if (!ANode) return dfe::Valor();
+  std::string_view bytes;
+  if (conteudoDireto(ANode, bytes) && aparar(bytes)) {
+    switch (Tipo) {
+      case TC::tcStr:
+      case TC::tcEsp:
+      case TC::tcStrOrig:
+      case TC::tcNumStr:
+        return dfe::Valor(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
+      case TC::tcInt:
+        return dfe::Valor(static_cast<std::int32_t>(inteiroDosDigitos(bytes, std::numeric_limits<std::int32_t>::max())));
+      case TC::tcInt64:
+        return dfe::Valor(static_cast<std::int64_t>(inteiroDosDigitos(bytes, std::numeric_limits<std::int64_t>::max())));
+      default:
+        if (const int casas = casasDecimais(Tipo)) {
+          double v = 0;
+          if (decimalDosBytes(bytes, casas, ANode->FloatIsIntString(), v)) return dfe::Valor(v);
+        }
+        break;
+    }
+  }
   const QString t = ANode->Content().trimmed();
   switch (Tipo) {
     case TC::tcStr:
@@ -195,11 +333,8 @@ dfe::Valor LerConteudoNo(const TVUVeXmlNode* ANode, TVUVeXmlTipoCampo Tipo) {
     case TC::tcDe6:
     case TC::tcDe7:
     case TC::tcDe8:
-    case TC::tcDe10: {
-      static constexpr int kCasas[] = {2, 3, 4, 5, 6, 7, 8, 10};
-      const int casas = kCasas[static_cast<int>(Tipo) - static_cast<int>(TC::tcDe2)];
-      return dfe::Valor(decimal(t, casas, ANode->FloatIsIntString()));
-    }
+    case TC::tcDe10:
+      return dfe::Valor(decimal(t, casasDecimais(Tipo), ANode->FloatIsIntString()));
     case TC::tcHor:
       return dfe::Valor(t.isEmpty() ? dfe::DataHora() : dfe::DataHora(QDate(1899, 12, 30), hora(t, 0, 3, 6)));
     case TC::tcHorCFe:

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 #include "fiscal/dfe/LeituraXml.h"
@@ -164,9 +165,9 @@ dfe::DataHora lerPorPadrao(const QString& conteudo, const QString& padrao, bool 
 
 template <class T>
 void TVUVeXmlLista<T>::Remove(T* Item) {
-  auto it = std::find_if(FItems.begin(), FItems.end(), [Item](const std::unique_ptr<T>& p) { return p.get() == Item; });
+  auto it = std::find_if(FItems.begin(), FItems.end(), [Item](const TVUVeXmlPtr<T>& p) { return p.get() == Item; });
   if (it == FItems.end() || !Item) throw EVUVeXmlException(QStringLiteral("Item não se encontra na lista."));
-  std::unique_ptr<T> fora = std::move(*it);
+  TVUVeXmlPtr<T> fora = std::move(*it);
   FItems.erase(it);
   // `fora` goes here and frees what it wraps.
 }
@@ -176,15 +177,24 @@ template class TVUVeXmlLista<TVUVeXmlAttribute>;
 template class TVUVeXmlLista<TVUVeXmlNamespace>;
 
 namespace {
-// The children whose name (or local name) is `nome`, in order; only the first with `primeiro`.
+// The children whose name (or local name) is `nome`, in order; only the
+// first with `primeiro`. Names are compared as libxml2 holds them (UTF-8).
 template <class L>
 TVUVeXmlNodeArray filhosChamados(const L& lista, const QString& nome, bool local, bool primeiro) {
   TVUVeXmlNodeArray r;
-  for (TVUVeXmlNode* n : lista)
-    if ((local ? n->LocalName() : n->Name()) == nome) {
-      r.push_back(n);
-      if (primeiro) break;
+  const QByteArray procurado = nome.toUtf8();
+  for (TVUVeXmlNode* n : lista) {
+    const char* nn = n->XmlNode() ? reinterpret_cast<const char*>(n->XmlNode()->name) : nullptr;
+    if (!nn) {
+      if (!procurado.isEmpty()) continue;
+    } else {
+      if (local)
+        if (const char* dois = std::strchr(nn, ':')) nn = dois + 1;
+      if (std::strcmp(nn, procurado.constData()) != 0) continue;
     }
+    r.push_back(n);
+    if (primeiro) break;
+  }
   return r;
 }
 }  // namespace
@@ -223,20 +233,71 @@ TVUVeXmlNode::TVUVeXmlNode(TVUVeXmlDocument* xmlDoc, xmlNodePtr xmlNode)
     : FXmlNode(xmlNode), FXmlDoc(xmlDoc), FNamespaceList(this) {
   if (!xmlDoc) throw EVUVeXmlException(QStringLiteral("XmlDocument não pode ser nulo."));
   if (!xmlNode) throw EVUVeXmlException(QStringLiteral("XmlNode não pode ser nulo."));
-  if (xmlNode->type == XML_ELEMENT_NODE) {
-    for (xmlNsPtr ns = xmlNode->nsDef; ns; ns = ns->next)
-      FNamespaceList.Adicionar(std::make_unique<TVUVeXmlNamespace>(this, ns));
-    for (xmlAttrPtr a = xmlNode->properties; a; a = a->next)
-      FAttributeList.Adicionar(std::make_unique<TVUVeXmlAttribute>(this, a));
-  }
+}
+
+TVUVeXmlNode::TVUVeXmlNode(DoPool, TVUVeXmlDocument* xmlDoc, xmlNodePtr xmlNode)
+    : FXmlNode(xmlNode),
+      FXmlDoc(xmlDoc),
+      FNamespaceList(this, &xmlDoc->FPool),
+      FNodeList(&xmlDoc->FPool),
+      FAttributeList(&xmlDoc->FPool),
+      FNoPool(true) {}
+
+namespace {
+template <class T, class... A>
+TVUVeXmlPtr<T> criarNoPool(std::pmr::monotonic_buffer_resource& pool, A&&... a) {
+  void* m = pool.allocate(sizeof(T), alignof(T));
+  return TVUVeXmlPtr<T>(new (m) T(std::forward<A>(a)...));
+}
+}  // namespace
+
+TVUVeXmlPtr<TVUVeXmlNode> TVUVeXmlNode::novoFilho(xmlNodePtr no) const {
+  if (!no) throw EVUVeXmlException(QStringLiteral("XmlNode não pode ser nulo."));
+  if (FNoPool) return criarNoPool<TVUVeXmlNode>(FXmlDoc->FPool, DoPool{}, FXmlDoc, no);
+  return TVUVeXmlPtr<TVUVeXmlNode>(new TVUVeXmlNode(FXmlDoc, no));
+}
+
+TVUVeXmlPtr<TVUVeXmlAttribute> TVUVeXmlNode::novoAtributo(xmlAttrPtr a) const {
+  auto* eu = const_cast<TVUVeXmlNode*>(this);
+  if (FNoPool) return criarNoPool<TVUVeXmlAttribute>(FXmlDoc->FPool, eu, a, true);
+  return TVUVeXmlPtr<TVUVeXmlAttribute>(new TVUVeXmlAttribute(eu, a));
+}
+
+TVUVeXmlPtr<TVUVeXmlNamespace> TVUVeXmlNode::novaDeclaracao(xmlNsPtr ns) const {
+  auto* eu = const_cast<TVUVeXmlNode*>(this);
+  if (FNoPool) return criarNoPool<TVUVeXmlNamespace>(FXmlDoc->FPool, eu, ns, true);
+  return TVUVeXmlPtr<TVUVeXmlNamespace>(new TVUVeXmlNamespace(eu, ns));
+}
+
+TVUVeXMLNodeList& TVUVeXmlNode::filhos() const {
+  if (FFilhosLidos) return FNodeList;
+  FFilhosLidos = true;
   // An entity reference's children are the entity's declaration, not ours.
-  if (xmlNode->type != XML_ENTITY_REF_NODE && xmlNode->children) {
+  if (FXmlNode && FXmlNode->type != XML_ENTITY_REF_NODE && FXmlNode->children) {
     size_t n = 0;
-    for (xmlNodePtr f = xmlNode->children; f; f = f->next) ++n;
+    for (xmlNodePtr f = FXmlNode->children; f; f = f->next) ++n;
     FNodeList.FItems.reserve(n);
-    for (xmlNodePtr f = xmlNode->children; f; f = f->next)
-      FNodeList.Adicionar(std::make_unique<TVUVeXmlNode>(xmlDoc, f));
+    for (xmlNodePtr f = FXmlNode->children; f; f = f->next) FNodeList.Adicionar(novoFilho(f));
   }
+  return FNodeList;
+}
+
+TVUVeXMLAttributeList& TVUVeXmlNode::atributos() const {
+  if (FAtributosLidos) return FAttributeList;
+  FAtributosLidos = true;
+  if (FXmlNode && FXmlNode->type == XML_ELEMENT_NODE)
+    for (xmlAttrPtr a = FXmlNode->properties; a; a = a->next)
+      FAttributeList.Adicionar(novoAtributo(a));
+  return FAttributeList;
+}
+
+TVUVeXMLNamespaceList& TVUVeXmlNode::declaracoes() const {
+  if (FDeclaracoesLidas) return FNamespaceList;
+  FDeclaracoesLidas = true;
+  if (FXmlNode && FXmlNode->type == XML_ELEMENT_NODE)
+    for (xmlNsPtr ns = FXmlNode->nsDef; ns; ns = ns->next)
+      FNamespaceList.Adicionar(novaDeclaracao(ns));
+  return FNamespaceList;
 }
 
 TVUVeXmlNode::~TVUVeXmlNode() {
@@ -255,6 +316,7 @@ TVUVeXmlNode::~TVUVeXmlNode() {
 
 void TVUVeXmlNode::abandonar() {
   FXmlNode = nullptr;
+  FFilhosLidos = FAtributosLidos = FDeclaracoesLidas = true;
   for (TVUVeXmlNode* f : FNodeList) f->abandonar();
   for (TVUVeXmlAttribute* a : FAttributeList) a->xmlAttInternal = nullptr;
   for (auto& ns : FNamespaceList.FItems) ns->xmlNsInternal = nullptr;
@@ -307,15 +369,15 @@ void TVUVeXmlNode::setContent(const QString& v) {
   xmlNodeAddContent(FXmlNode, X(v.toUtf8()));
   // An element gets the text as a new last child (or in the text already
   // last); a new one gets its wrapper like every other child.
-  if (FXmlNode->type == XML_ELEMENT_NODE && FXmlNode->last && !acharFilho(FXmlNode->last))
-    FNodeList.Adicionar(std::make_unique<TVUVeXmlNode>(FXmlDoc, FXmlNode->last));
+  if (FFilhosLidos && FXmlNode->type == XML_ELEMENT_NODE && FXmlNode->last && !acharFilho(FXmlNode->last))
+    FNodeList.Adicionar(novoFilho(FXmlNode->last));
 }
 
 QString TVUVeXmlNode::OuterXml() const { return QString::fromUtf8(serializar(FXmlNode->doc, FXmlNode, 0)); }
 
 QString TVUVeXmlNode::InnerXml() const {
   QString r;
-  for (TVUVeXmlNode* f : FNodeList) r += f->OuterXml();
+  for (TVUVeXmlNode* f : filhos()) r += f->OuterXml();
   return r;
 }
 
@@ -330,6 +392,7 @@ TVUVeXmlNode* TVUVeXmlNode::AddChild(const QString& AName, const QString& ANames
 
 TVUVeXmlNode* TVUVeXmlNode::AppendChild(std::unique_ptr<TVUVeXmlNode> ANode) {
   if (!ANode || !ANode->FXmlNode) return nullptr;
+  filhos();  // the children already there keep their place before the new one
   xmlNodePtr original = ANode->FXmlNode;
   xmlNodePtr r = xmlAddChild(FXmlNode, original);
   if (!r) return nullptr;  // refused: the node stays free and goes with ANode
@@ -338,7 +401,7 @@ TVUVeXmlNode* TVUVeXmlNode::AppendChild(std::unique_ptr<TVUVeXmlNode> ANode) {
     ANode->abandonar();
     if (r == FXmlNode) return this;
     if (TVUVeXmlNode* existente = acharFilho(r)) return existente;
-    return FNodeList.Adicionar(std::make_unique<TVUVeXmlNode>(FXmlDoc, r));
+    return FNodeList.Adicionar(novoFilho(r));
   }
   ANode->definirDocumento(FXmlDoc);
   return FNodeList.Adicionar(std::move(ANode));
@@ -361,17 +424,18 @@ void TVUVeXmlNode::ImportXml(const QString& AXmlString) {
 TVUVeXmlAttribute* TVUVeXmlNode::SetAttribute(const QString& AName, const QString& AContent) {
   xmlAttrPtr a = xmlSetProp(FXmlNode, X(AName.toUtf8()), X(AContent.toUtf8()));
   if (!a) throw EVUVeXmlException(QStringLiteral("Erro ao adicionar atributo"));
-  for (TVUVeXmlAttribute* w : FAttributeList)
+  for (TVUVeXmlAttribute* w : atributos())
     if (w->xmlAttInternal == a) return w;
-  return FAttributeList.Adicionar(std::make_unique<TVUVeXmlAttribute>(this, a));
+  return FAttributeList.Adicionar(novoAtributo(a));
 }
 
 TVUVeXmlNamespace* TVUVeXmlNode::SetNamespace(const QString& AHref, const QString& APrefix) {
   if (AHref.trimmed().isEmpty()) throw EVUVeXmlException(QStringLiteral("Erro Namespace não pode ser vazio ou nulo"));
   const QByteArray href = AHref.toUtf8(), prefixo = APrefix.toUtf8();
+  declaracoes();
   xmlNsPtr ns = xmlNewNs(FXmlNode, X(href), APrefix.trimmed().isEmpty() ? nullptr : X(prefixo));
   if (!ns) throw EVUVeXmlException(QStringLiteral("Erro ao adicionar namespace"));
-  return FNamespaceList.Adicionar(std::make_unique<TVUVeXmlNamespace>(this, ns));
+  return FNamespaceList.Adicionar(novaDeclaracao(ns));
 }
 
 namespace {
@@ -388,12 +452,12 @@ bool proximo(std::unique_ptr<typename L::Enumerador>& en, const L& lista, T*& it
 }
 }  // namespace
 
-bool TVUVeXmlNode::GetNextChild(TVUVeXmlNode*& ANode) { return proximo(FChildEnumerator, FNodeList, ANode); }
+bool TVUVeXmlNode::GetNextChild(TVUVeXmlNode*& ANode) { return proximo(FChildEnumerator, filhos(), ANode); }
 bool TVUVeXmlNode::GetNextAttribute(TVUVeXmlAttribute*& AAttribute) {
-  return proximo(FAttributeEnumerator, FAttributeList, AAttribute);
+  return proximo(FAttributeEnumerator, atributos(), AAttribute);
 }
 bool TVUVeXmlNode::GetNextNamespace(TVUVeXmlNamespace*& ANamespace) {
-  return proximo(FNamespaceEnumerator, FNamespaceList, ANamespace);
+  return proximo(FNamespaceEnumerator, declaracoes(), ANamespace);
 }
 
 int TVUVeXmlNode::AsInteger() const {
@@ -515,19 +579,26 @@ TVUVeXmlDocument::TVUVeXmlDocument(const QString& AName, const QString& ANamespa
 }
 
 TVUVeXmlDocument::~TVUVeXmlDocument() {
-  xmlRootElement.reset();
+  liberarRaiz();
   xmlFreeDoc(xmlDocInternal);
+}
+
+void TVUVeXmlDocument::liberarRaiz() {
+  // Every wrapper of the pool hangs from a loaded root: with it gone the pool is empty.
+  const bool doPool = xmlRootElement && xmlRootElement->FNoPool;
+  xmlRootElement.reset();
+  if (doPool) FPool.release();
 }
 
 QString TVUVeXmlDocument::Name() const { return xmlDocInternal ? QString::fromUtf8(xmlDocInternal->name) : QString(); }
 
 TVUVeXmlNode* TVUVeXmlDocument::setRoot(std::unique_ptr<TVUVeXmlNode> ANode) {
   if (ANode && ANode.get() == xmlRootElement.get()) return Root();
-  xmlRootElement.reset();
+  liberarRaiz();
   if (ANode && ANode->FXmlNode) {
     ANode->definirDocumento(this);
     xmlDocSetRootElement(xmlDocInternal, ANode->FXmlNode);
-    xmlRootElement = std::move(ANode);
+    xmlRootElement = TVUVeXmlPtr<TVUVeXmlNode>(ANode.release());
   }
   return Root();
 }
@@ -558,7 +629,7 @@ std::unique_ptr<TVUVeXmlNode> TVUVeXmlDocument::CreateCDATA(const QString& ACont
   return std::make_unique<TVUVeXmlNode>(this, xmlNewCDataBlock(xmlDocInternal, X(c), static_cast<int>(c.size())));
 }
 
-void TVUVeXmlDocument::Clear() { xmlRootElement.reset(); }
+void TVUVeXmlDocument::Clear() { liberarRaiz(); }
 
 void TVUVeXmlDocument::carregar(const QByteArray& bytes, const char* codificacao) {
   QString erro;
@@ -568,12 +639,13 @@ void TVUVeXmlDocument::carregar(const QByteArray& bytes, const char* codificacao
     // A text without any element: the old content goes, nothing takes its place.
     novo = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
   }
-  xmlRootElement.reset();
+  liberarRaiz();
   xmlFreeDoc(xmlDocInternal);
   xmlDocInternal = novo;
   xmlNodePtr raiz = xmlDocGetRootElement(novo);
   if (!raiz) throw EVUVeXmlException(erro);
-  xmlRootElement = std::make_unique<TVUVeXmlNode>(this, raiz);
+  // The loaded tree's wrappers are made in the pool, as they are asked for.
+  xmlRootElement = criarNoPool<TVUVeXmlNode>(FPool, TVUVeXmlNode::DoPool{}, this, raiz);
 }
 
 void TVUVeXmlDocument::LoadFromXml(const QString& AXmlDocument) { carregar(AXmlDocument.toUtf8(), "UTF-8"); }

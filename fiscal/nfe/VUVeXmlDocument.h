@@ -6,6 +6,10 @@
 // Every element, text, CDATA and other node under the root is mirrored by a
 // TVUVeXmlNode; each element's attributes and namespace declarations by a
 // TVUVeXmlAttribute and a TVUVeXmlNamespace, held in the node's three lists.
+// A node's lists are filled the first time they are asked for (Childrens,
+// Attributes, Namespaces and what goes through them), so a reader that walks
+// down to the fields it reads wraps only those; the wrappers of a loaded
+// document live in one pool that goes at once with its tree.
 //
 // Ownership follows the tree, so every libxml2 node is freed exactly once:
 // - the document owns the root's wrapper; a node owns its children's,
@@ -30,6 +34,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <memory_resource>
 #include <stdexcept>
 #include <vector>
 
@@ -81,10 +86,26 @@ class TVUVeXmlNode;
 class TVUVeXmlAttribute;
 class TVUVeXmlNamespace;
 
+// How a list lets a wrapper go: one made in a document's pool is only
+// destroyed (the pool's memory goes with the pool), any other is deleted.
+struct TVUVeXmlLiberar {
+  template <class T>
+  void operator()(T* p) const noexcept {
+    if (p->FNoPool)
+      p->~T();
+    else
+      delete p;
+  }
+};
+template <class T>
+using TVUVeXmlPtr = std::unique_ptr<T, TVUVeXmlLiberar>;
+
 // An owning list of wrappers in document order, with its enumerator.
 template <class T>
 class TVUVeXmlLista {
  public:
+  explicit TVUVeXmlLista(std::pmr::memory_resource* memoria = std::pmr::new_delete_resource()) : FItems(memoria) {}
+
   class Enumerador {
    public:
     explicit Enumerador(const TVUVeXmlLista* lista) : FList(lista) {}
@@ -115,7 +136,7 @@ class TVUVeXmlLista {
 
  protected:
   struct Iterador {
-    typename std::vector<std::unique_ptr<T>>::const_iterator it;
+    typename std::pmr::vector<TVUVeXmlPtr<T>>::const_iterator it;
     T* operator*() const { return it->get(); }
     Iterador& operator++() {
       ++it;
@@ -126,17 +147,19 @@ class TVUVeXmlLista {
   friend class TVUVeXmlNode;
   friend class TVUVeXmlAttribute;
   friend class TVUVeXmlNamespace;
-  T* Adicionar(std::unique_ptr<T> item) {
+  T* Adicionar(std::unique_ptr<T> item) { return Adicionar(TVUVeXmlPtr<T>(item.release())); }
+  T* Adicionar(TVUVeXmlPtr<T> item) {
     FItems.push_back(std::move(item));
     return FItems.back().get();
   }
-  std::vector<std::unique_ptr<T>> FItems;
+  std::pmr::vector<TVUVeXmlPtr<T>> FItems;
 };
 
 using TVUVeXmlNodeArray = std::vector<TVUVeXmlNode*>;  // not owning
 
 class TVUVeXMLNodeList : public TVUVeXmlLista<TVUVeXmlNode> {
  public:
+  using TVUVeXmlLista<TVUVeXmlNode>::TVUVeXmlLista;
   // The first child whose Name is Name (exact, letter case counts), or null.
   TVUVeXmlNode* Find(const QString& Name) const;
   TVUVeXmlNodeArray FindAll(const QString& Name) const;
@@ -147,6 +170,7 @@ class TVUVeXMLNodeList : public TVUVeXmlLista<TVUVeXmlNode> {
 
 class TVUVeXMLAttributeList : public TVUVeXmlLista<TVUVeXmlAttribute> {
  public:
+  using TVUVeXmlLista<TVUVeXmlAttribute>::TVUVeXmlLista;
   using TVUVeXmlLista<TVUVeXmlAttribute>::GetItem;
   // The first attribute of that name, or null.
   TVUVeXmlAttribute* GetItem(const QString& AName) const;
@@ -154,7 +178,9 @@ class TVUVeXMLAttributeList : public TVUVeXmlLista<TVUVeXmlAttribute> {
 
 class TVUVeXMLNamespaceList : public TVUVeXmlLista<TVUVeXmlNamespace> {
  public:
-  explicit TVUVeXMLNamespaceList(TVUVeXmlNode* parent) : FParent(parent) {}
+  explicit TVUVeXMLNamespaceList(TVUVeXmlNode* parent,
+                                 std::pmr::memory_resource* memoria = std::pmr::new_delete_resource())
+      : TVUVeXmlLista<TVUVeXmlNamespace>(memoria), FParent(parent) {}
   // Declares the namespace on the element and puts the element in it (an
   // empty prefix makes it the default namespace). "Erro Namespace não pode
   // ser vazio ou nulo" for an empty URI, "Erro ao adicionar namespace" when
@@ -170,6 +196,10 @@ class TVUVeXmlNode {
   // Wraps an existing node and, at once, its whole subtree. "XmlDocument não
   // pode ser nulo." / "XmlNode não pode ser nulo.".
   TVUVeXmlNode(TVUVeXmlDocument* xmlDoc, _xmlNode* xmlNode);
+  // The same made in the document's pool (the tree's own wrappers), as are the
+  // lists and the wrappers below it; only the tree makes these.
+  struct DoPool {};
+  TVUVeXmlNode(DoPool, TVUVeXmlDocument* xmlDoc, _xmlNode* xmlNode);
   ~TVUVeXmlNode();
   TVUVeXmlNode(const TVUVeXmlNode&) = delete;
   TVUVeXmlNode& operator=(const TVUVeXmlNode&) = delete;
@@ -181,11 +211,11 @@ class TVUVeXmlNode {
   void setName(const QString& v);
   // Name without what comes before its first ":".
   QString LocalName() const;
-  TVUVeXMLNamespaceList& Namespaces() { return FNamespaceList; }
-  TVUVeXMLNodeList& Childrens() { return FNodeList; }
-  TVUVeXMLAttributeList& Attributes() { return FAttributeList; }
-  const TVUVeXMLNodeList& Childrens() const { return FNodeList; }
-  const TVUVeXMLAttributeList& Attributes() const { return FAttributeList; }
+  TVUVeXMLNamespaceList& Namespaces() { return declaracoes(); }
+  TVUVeXMLNodeList& Childrens() { return filhos(); }
+  TVUVeXMLAttributeList& Attributes() { return atributos(); }
+  const TVUVeXMLNodeList& Childrens() const { return filhos(); }
+  const TVUVeXMLAttributeList& Attributes() const { return atributos(); }
   // The text of the node and all its descendants.
   QString Content() const;
   // Adds content: a value holding a CDATA section ("<![CDATA[x]]>") adds a
@@ -236,16 +266,27 @@ class TVUVeXmlNode {
   friend class TVUVeXmlNamespace;
   template <class T>
   friend class TVUVeXmlLista;
+  friend struct TVUVeXmlLiberar;
+  // A wrapper for the child, attribute or declaration, in the pool when this one is.
+  TVUVeXmlPtr<TVUVeXmlNode> novoFilho(_xmlNode* no) const;
+  TVUVeXmlPtr<TVUVeXmlAttribute> novoAtributo(_xmlAttr* a) const;
+  TVUVeXmlPtr<TVUVeXmlNamespace> novaDeclaracao(_xmlNs* ns) const;
   void definirDocumento(TVUVeXmlDocument* doc);
   // Forgets the node without freeing it (libxml2 freed it already).
   void abandonar();
   TVUVeXmlNode* acharFilho(_xmlNode* no) const;
+  // The lists, filled from the libxml2 node on first use.
+  TVUVeXMLNodeList& filhos() const;
+  TVUVeXMLAttributeList& atributos() const;
+  TVUVeXMLNamespaceList& declaracoes() const;
 
   _xmlNode* FXmlNode;
   TVUVeXmlDocument* FXmlDoc;
-  TVUVeXMLNamespaceList FNamespaceList;
-  TVUVeXMLNodeList FNodeList;
-  TVUVeXMLAttributeList FAttributeList;
+  mutable TVUVeXMLNamespaceList FNamespaceList;
+  mutable TVUVeXMLNodeList FNodeList;
+  mutable TVUVeXMLAttributeList FAttributeList;
+  mutable bool FFilhosLidos = false, FAtributosLidos = false, FDeclaracoesLidas = false;
+  bool FNoPool = false;
   std::unique_ptr<TVUVeXMLNamespaceList::Enumerador> FNamespaceEnumerator;
   std::unique_ptr<TVUVeXMLNodeList::Enumerador> FChildEnumerator;
   std::unique_ptr<TVUVeXMLAttributeList::Enumerador> FAttributeEnumerator;
@@ -254,7 +295,8 @@ class TVUVeXmlNode {
 
 class TVUVeXmlAttribute {
  public:
-  TVUVeXmlAttribute(TVUVeXmlNode* parent, _xmlAttr* attr) : FParentNode(parent), xmlAttInternal(attr) {}
+  TVUVeXmlAttribute(TVUVeXmlNode* parent, _xmlAttr* attr, bool noPool = false)
+      : FParentNode(parent), xmlAttInternal(attr), FNoPool(noPool) {}
   // Removes the attribute from its element.
   ~TVUVeXmlAttribute();
   TVUVeXmlAttribute(const TVUVeXmlAttribute&) = delete;
@@ -271,13 +313,16 @@ class TVUVeXmlAttribute {
 
  private:
   friend class TVUVeXmlNode;
+  friend struct TVUVeXmlLiberar;
   TVUVeXmlNode* FParentNode;
   _xmlAttr* xmlAttInternal;
+  bool FNoPool;
 };
 
 class TVUVeXmlNamespace {
  public:
-  TVUVeXmlNamespace(TVUVeXmlNode* parent, _xmlNs* ns) : FParentNode(parent), xmlNsInternal(ns) {}
+  TVUVeXmlNamespace(TVUVeXmlNode* parent, _xmlNs* ns, bool noPool = false)
+      : FParentNode(parent), xmlNsInternal(ns), FNoPool(noPool) {}
   // Takes the declaration out of its element and frees it.
   ~TVUVeXmlNamespace();
   TVUVeXmlNamespace(const TVUVeXmlNamespace&) = delete;
@@ -295,9 +340,11 @@ class TVUVeXmlNamespace {
  private:
   friend class TVUVeXmlNode;
   friend class TVUVeXMLNamespaceList;
+  friend struct TVUVeXmlLiberar;
   void substituir(const QByteArray& href, const QByteArray* prefixo);
   TVUVeXmlNode* FParentNode;
   _xmlNs* xmlNsInternal;
+  bool FNoPool;
 };
 
 class TVUVeXmlDocument {
@@ -344,9 +391,14 @@ class TVUVeXmlDocument {
   void LoadFromStream(QIODevice& AStream);
 
  private:
+  friend class TVUVeXmlNode;
   void carregar(const QByteArray& bytes, const char* codificacao);
+  // The root's tree goes, and with it the pool when nothing in it is left.
+  void liberarRaiz();
+  // The wrappers of a loaded tree and their lists, released together.
+  std::pmr::monotonic_buffer_resource FPool;
   _xmlDoc* xmlDocInternal = nullptr;
-  std::unique_ptr<TVUVeXmlNode> xmlRootElement;
+  TVUVeXmlPtr<TVUVeXmlNode> xmlRootElement;
   TSaveOptions FSaveOptions = kSaveOptionsPadrao;
 };
 

@@ -80,6 +80,29 @@ TEST(XmlBaseTest, DecimalsWithImpliedPlacesOrEitherSeparator) {
   EXPECT_EQ(ler(u("12,34"), TC::tcDe2, true), Valor(0.0));
 }
 
+// A field is read from the bytes of its one text where it can; content that
+// libxml2 keeps in several nodes (here the text and an empty CDATA section
+// after it) is read as a whole text. Both readings must give the same value.
+TEST(XmlBaseTest, AFieldReadsTheSameFromOneTextAsFromSeveralNodes) {
+  const char* textos[] = {" 12.50 ", "12,5", "-0.5", "+3.25", "1.234,56", "1,234.56", "007", "12.", ".5", "1e3",
+                          "abc", "-", "+", "-+5", "00000000000000000000001234", "123456789012345678901234567890.5",
+                          "2147483648", "  texto com  espaço ", "\u00a012.5\u00a0", "inf", "5", "-1234", "0,001",
+                          "12.3.4", "9999999999999999999999999999999999999999999999999999999999999999999999.25"};
+  const TC tipos[] = {TC::tcStr, TC::tcInt, TC::tcInt64, TC::tcDe2, TC::tcDe3, TC::tcDe10};
+  for (const char* texto : textos)
+    for (TC tipo : tipos)
+      for (bool inteiroComCasas : {false, true}) {
+        SCOPED_TRACE(testing::Message() << texto << " / tipo " << static_cast<int>(tipo) << " / " << inteiroComCasas);
+        TVUVeXmlDocument d(u("v"));
+        d.Root()->setContent(u(texto));
+        d.Root()->setFloatIsIntString(inteiroComCasas);
+        const Valor umTexto = LerConteudoNo(d.Root(), tipo);
+        d.Root()->AppendChild(d.CreateCDATA(QString()));
+        ASSERT_EQ(d.Root()->Childrens().Count(), 2);
+        EXPECT_EQ(LerConteudoNo(d.Root(), tipo), umTexto);
+      }
+}
+
 TEST(XmlBaseTest, DatesAreTakenAsWrittenInEveryForm) {
   conferir({
       {"2024-05-01", TC::tcDat, Valor(DataHora(2024, 5, 1))},
