@@ -87,7 +87,7 @@ class EcommerceSinkoraTest : public kvtest::DbTest {
   }
 
   void responder(const char* script, const QByteArray& corpo) {
-    loja_->roteiro(kLoja + "/" + script, kvtest::RoteiroHttps{200, corpo, {}, {}, 0, {}, false, {}});
+    loja_->roteiro(kLoja + "/" + script, kvtest::RoteiroHttps{200, corpo, {}, {}, 0, false, {}});
   }
   void listar(const QList<QByteArray>& pedidos) {
     QByteArray lista = "[";
@@ -570,7 +570,7 @@ TEST_F(EcommerceSinkoraTest, TheCourierReportFillsItsPlaceholdersAndLogsThemUnfi
     bool aceito;
   } casos[] = {{"Inserido com sucesso!", true}, {"erro ao inserir", false}};
   for (const Caso& c : casos) {
-    loja_->roteiro("POST", "/dashboard/_capturaRastreamento.php", kvtest::RoteiroHttps{200, c.resposta, {}, {}, 0, {}, false, {}});
+    loja_->roteiro("POST", "/dashboard/_capturaRastreamento.php", kvtest::RoteiroHttps{200, c.resposta, {}, {}, 0, false, {}});
     TIntegracaoEcommerceSinkora cliente(conn(), nullptr);
     EXPECT_EQ(cliente.MotoboyAppDespachar(QStringLiteral(R"({"token":"[token]","email":"[EMAIL]","idPedido":5})")), c.aceito);
     EXPECT_EQ(cliente.FResposta, QString::fromUtf8(c.resposta).toUpper());
