@@ -96,7 +96,7 @@ class DoisProcessosTest : public kvtest::SinkoraTest {
   }
   QString logGeral(const QString& pasta) {
     QFile f(pasta + QStringLiteral("/LOGS/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".txt"));
-    return f.open(QIODevice::ReadOnly) ? txt::FromCp1252(f.readAll()) : QString();
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   }
 };
 
