@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QUrlQuery>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "common/FuncoesIFood.h"
 #include "common/TAPI.h"
@@ -22,8 +23,26 @@ namespace bkp {
 namespace {
 
 const QString kAreaLog = QStringLiteral("BKP_FTP\\");
-// Until when a closing backup that failed waits before it is tried again.
+// Until when a closing backup that failed waits before it is tried again,
+// and its session: the next try takes it first, also once its day is over.
 QDateTime g_proximaTentativa;
+std::optional<CaixaFechado> g_pendente;
+
+// The failed session still to send (none when it was marked meanwhile).
+bool caixaPendente(db::Connection& conexao, CaixaFechado& caixa) {
+  if (!g_pendente) return false;
+  db::Query q(&conexao);
+  q.SQL.setText(QStringLiteral("SELECT 1 FROM CAIXA WHERE ID_CAIXA = :ID AND ID_EMPRESA = :EMPRESA AND INTEGRADO = FALSE"));
+  q.ParamByName(QStringLiteral("ID")).setValue(g_pendente->idCaixa);
+  q.ParamByName(QStringLiteral("EMPRESA")).setValue(g_pendente->idEmpresa);
+  q.Open();
+  if (q.IsEmpty()) {
+    g_pendente.reset();
+    return false;
+  }
+  caixa = *g_pendente;
+  return true;
+}
 
 void registrar(const QString& texto) { TFuncoesIFood::GravarLog(texto, kAreaLog); }
 
@@ -156,7 +175,10 @@ void MarcarCaixaIntegrado(db::Connection& conexao, const CaixaFechado& caixa) {
   q.ExecSQL();
 }
 
-void LimparPausaBackupCaixa() { g_proximaTentativa = QDateTime(); }
+void LimparPausaBackupCaixa() {
+  g_proximaTentativa = QDateTime();
+  g_pendente.reset();
+}
 
 namespace {
 
@@ -192,7 +214,7 @@ bool BackupDropBox(db::Connection& conexao, bool manual) {
   const QDateTime inicio = app::agora();
   if (!manual && g_proximaTentativa.isValid() && inicio < g_proximaTentativa) return false;
   CaixaFechado caixa;
-  if (!manual && !ExisteCaixaFechado(conexao, inicio.date(), &caixa)) return false;
+  if (!manual && !caixaPendente(conexao, caixa) && !ExisteCaixaFechado(conexao, inicio.date(), &caixa)) return false;
   const QString qual = manual ? QStringLiteral("Backup manual") : QStringLiteral("Backup do caixa %1").arg(caixa.idCaixa);
   const QString destino = paraDropBox ? QStringLiteral("Dropbox") : QStringLiteral("FTP");
   QString erro;
@@ -205,7 +227,10 @@ bool BackupDropBox(db::Connection& conexao, bool manual) {
     erro = QString::fromUtf8(e.what());
   }
   if (!enviado) {
-    if (!manual) g_proximaTentativa = app::agora().addSecs(PausaNovaTentativaCaixa * 60);
+    if (!manual) {
+      g_proximaTentativa = app::agora().addSecs(PausaNovaTentativaCaixa * 60);
+      g_pendente = caixa;
+    }
     registrar(QStringLiteral("%1 não enviado ao %2: %3").arg(qual, destino, erro) +
               (manual ? QString()
                       : QStringLiteral("; nova tentativa a partir de %1")
@@ -214,7 +239,7 @@ bool BackupDropBox(db::Connection& conexao, bool manual) {
   }
   if (!manual) {
     MarcarCaixaIntegrado(conexao, caixa);
-    g_proximaTentativa = QDateTime();
+    LimparPausaBackupCaixa();
   }
   registrar(QStringLiteral("%1 enviado ao %2").arg(qual, destino));
   return true;

@@ -6,7 +6,8 @@
 // no Dropbox app is configured. The session is marked (CAIXA.INTEGRADO) only
 // once its archive reached the other side: a run that fails (dump, archive,
 // token, upload) logs which session it was for, and the same session is
-// tried again by the first tick after a pause of PausaNovaTentativaCaixa. With
+// tried again by the first tick after a pause of PausaNovaTentativaCaixa,
+// before any other and also after midnight (while the program runs). With
 // neither account configured nothing runs and no session is marked. The
 // menu's run ("Fazer Backup DropBox") skips the closing condition and marks
 // nothing.
@@ -75,7 +76,7 @@ void MarcarCaixaIntegrado(db::Connection& conexao, const CaixaFechado& caixa);
 bool BackupDropBox(db::Connection& conexao, bool manual);
 // After a failed closing backup the next try waits this long (minutes).
 inline constexpr int PausaNovaTentativaCaixa = 10;
-// Forgets the pause after a failure (a new start; tests).
+// Forgets the pause after a failure and its session (a new start; tests).
 void LimparPausaBackupCaixa();
 
 }  // namespace bkp

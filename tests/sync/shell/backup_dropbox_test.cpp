@@ -241,6 +241,20 @@ TEST_F(BackupDropBoxTest, AFailedClosingsBackupKeepsItsSessionForTheRunAfterTheP
   DefinirSinkLog({});
 }
 
+TEST_F(BackupDropBoxTest, ASessionThatFailedBeforeMidnightIsSentAfterIt) {
+  agora = QDateTime(QDate(2026, 12, 19), QTime(23, 55));
+  tokenEmCache(QDateTime(QDate(2026, 12, 20), QTime(2, 0)));
+  executar(u("insert into caixa (id_caixa, id_empresa, data_abertura, data_fechamento, valor_inicial, id_situacao, integrado) values "
+             "(37, 1, '2026-12-19 18:00', '2026-12-19 23:50', 0, 4, false)"));
+  servidor.roteiro("POST", "/2/files/upload", resposta(500, QByteArray()));
+  EXPECT_FALSE(bkp::BackupDropBox(conn(), false));
+  servidor.roteiro("POST", "/2/files/upload", resposta(200, R"({"name":"ok"})"));
+  agora = QDateTime(QDate(2026, 12, 20), QTime(0, 6));
+  EXPECT_TRUE(bkp::BackupDropBox(conn(), false));
+  EXPECT_EQ(integrados(), QStringList{u("37")});
+  EXPECT_EQ(pedidos("/2/files/upload"), 2);
+}
+
 TEST_F(BackupDropBoxTest, WithoutAnAccountNothingRunsAndNoClosingIsMarked) {
   executar(u("insert into caixa (id_caixa, id_empresa, data_abertura, data_fechamento, valor_inicial, id_situacao, integrado) values "
              "(36, 1, '2026-12-19 08:00', '2026-12-19 21:00', 0, 4, false)"));
