@@ -58,6 +58,18 @@
 //       addresses when given, and the 10-character token prefix the store
 //       shares, read from the standard input (its first line) and stored
 //       through DIR's installation key. Connects to nothing.
+//
+//   kv_dbtool --ftp-backup DIR --server HOST --user USER [--port N] [--tls 0|1] [--ca FILE]
+//       stores the companion's FTP backup account in DIR/config.ini
+//       [BACKUP_FTP] (common/ContasBackup.h): explicit TLS unless --tls 0; the
+//       password is read from the standard input (its first line) and stored
+//       through DIR's installation key. Connects to nothing.
+//
+//   kv_dbtool --dropbox-backup DIR --client-id ID [--ca FILE]
+//       stores the companion's Dropbox app in DIR/config.ini [DROPBOX]: the
+//       app key; the app secret (first line of the standard input) and the
+//       account's refresh token (second line) through DIR's installation key.
+//       Connects to nothing.
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -71,6 +83,7 @@
 
 #include "admin/SchemaUpgrade.h"
 #include "admin/manutencao/ScriptSql.h"
+#include "common/ContasBackup.h"
 #include "common/IFoodConfig.h"
 #include "common/IntegracaoEcommerce.h"
 #include "platform/app/AppPaths.h"
@@ -344,11 +357,23 @@ int entrarNoBanco(db::ConnectionSettings s, const QString& banco, const QString&
 
 // The first line of the standard input without its line break (a secret is
 // never taken from the command line); false when it cannot be read.
-bool lerLinhaEntrada(QByteArray& linha) {
+// The first n lines of the standard input, without their line ends.
+bool lerLinhasEntrada(QList<QByteArray>& linhas, int n) {
   QFile entrada;
   if (!entrada.open(stdin, QIODevice::ReadOnly)) return false;
-  linha = entrada.readLine();
-  while (linha.endsWith('\n') || linha.endsWith('\r')) linha.chop(1);
+  linhas.clear();
+  for (int i = 0; i < n; ++i) {
+    QByteArray linha = entrada.readLine();
+    while (linha.endsWith('\n') || linha.endsWith('\r')) linha.chop(1);
+    linhas << linha;
+  }
+  return true;
+}
+
+bool lerLinhaEntrada(QByteArray& linha) {
+  QList<QByteArray> linhas;
+  if (!lerLinhasEntrada(linhas, 1)) return false;
+  linha = linhas.first();
   return true;
 }
 
@@ -467,6 +492,82 @@ int gravarAcessoLoja(const QStringList& args) {
   return 0;
 }
 
+// --ftp-backup DIR --server HOST --user USER [--port N] [--tls 0|1] [--ca FILE], the password on stdin.
+int gravarContaFtp(const QStringList& args) {
+  const QString pasta = args[2];
+  ftp::ConfigFtp conta;
+  QString tls = QStringLiteral("1");
+  for (int i = 3; i + 1 < args.size(); i += 2) {
+    const QString& opcao = args[i];
+    const QString& valor = args[i + 1];
+    if (opcao == QLatin1String("--server")) conta.servidor = valor.trimmed();
+    else if (opcao == QLatin1String("--user")) conta.usuario = valor.trimmed();
+    else if (opcao == QLatin1String("--port")) conta.porta = valor.toInt();
+    else if (opcao == QLatin1String("--tls")) tls = valor.trimmed();
+    else if (opcao == QLatin1String("--ca")) conta.caFile = valor.trimmed();
+    else {
+      std::fprintf(stderr, "kv_dbtool: opção desconhecida %s\n", qPrintable(opcao));
+      return 2;
+    }
+  }
+  if (args.size() % 2 == 0 || !QFileInfo(pasta).isDir() || conta.servidor.isEmpty() || conta.usuario.isEmpty() ||
+      conta.porta <= 0 || conta.porta > 65535 || (tls != QLatin1String("0") && tls != QLatin1String("1"))) {
+    std::fprintf(stderr, "kv_dbtool: informe a pasta do programa, --server, --user, uma porta válida e --tls 0 ou 1\n");
+    return 2;
+  }
+  conta.tls = tls == QLatin1String("1");
+  QByteArray senha;
+  if (!lerLinhaEntrada(senha)) return 2;
+  app::setProgramDir(QFileInfo(pasta).absoluteFilePath());
+  try {
+    conta.senha = QString::fromUtf8(senha);
+    bkp::GravarConfigFtp(conta);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kv_dbtool: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
+// --dropbox-backup DIR --client-id ID [--ca FILE], the app secret and the refresh token on stdin (two lines).
+int gravarContaDropBox(const QStringList& args) {
+  const QString pasta = args[2];
+  QString clientId, ca;
+  for (int i = 3; i + 1 < args.size(); i += 2) {
+    const QString& opcao = args[i];
+    const QString& valor = args[i + 1];
+    if (opcao == QLatin1String("--client-id")) clientId = valor.trimmed();
+    else if (opcao == QLatin1String("--ca")) ca = valor.trimmed();
+    else {
+      std::fprintf(stderr, "kv_dbtool: opção desconhecida %s\n", qPrintable(opcao));
+      return 2;
+    }
+  }
+  if (args.size() % 2 == 0 || !QFileInfo(pasta).isDir() || clientId.isEmpty()) {
+    std::fprintf(stderr, "kv_dbtool: informe a pasta do programa e --client-id\n");
+    return 2;
+  }
+  QList<QByteArray> linhas;
+  if (!lerLinhasEntrada(linhas, 2)) return 2;
+  if (linhas[0].isEmpty() || linhas[1].isEmpty()) {
+    std::fprintf(stderr, "kv_dbtool: a entrada traz o app secret na primeira linha e o refresh token na segunda\n");
+    return 2;
+  }
+  app::setProgramDir(QFileInfo(pasta).absoluteFilePath());
+  try {
+    bkp::ConfigDropBox conta = bkp::LerConfigDropBox();
+    conta.clientId = clientId;
+    conta.caFile = ca;
+    conta.clientSecret = QString::fromUtf8(linhas[0]);
+    conta.refreshToken = QString::fromUtf8(linhas[1]);
+    bkp::GravarConfigDropBox(conta);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kv_dbtool: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -493,6 +594,8 @@ int main(int argc, char** argv) {
   if (args.size() >= 3 && args[1] == QLatin1String("--email-account")) return gravarContaEmail(args);
   if (args.size() >= 3 && args[1] == QLatin1String("--ifood-credential")) return gravarCredencialIFood(args);
   if (args.size() >= 3 && args[1] == QLatin1String("--ecommerce-store")) return gravarAcessoLoja(args);
+  if (args.size() >= 3 && args[1] == QLatin1String("--ftp-backup")) return gravarContaFtp(args);
+  if (args.size() >= 3 && args[1] == QLatin1String("--dropbox-backup")) return gravarContaDropBox(args);
   db::ConnectionSettings s;
   s.server = QStringLiteral("127.0.0.1");
   s.database = QStringLiteral("postgres");

@@ -66,6 +66,7 @@ TClienteIFood::TClienteIFood(db::Connection& conexao)
   FPedidoInsert->Dir = kAreaLog;
   FPedidoInsert->Item.Dir = kAreaLog;
   FPedidoInsert->Pagamento.Dir = kAreaLog;
+  FPedidoInsert->Cliente.Dir = kAreaLog;
 }
 
 TIntegracaoPedido& TClienteIFood::PedidoInsert() { return *FPedidoInsert; }

@@ -19,11 +19,11 @@
 #include "platform/http/HttpClient.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/SystemService.h"
-#include "platform/text/Cp1252.h"
 #include "platform/text/Format.h"
 #include "platform/text/Mascara.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/zip/Zip.h"
+#include "shell/DailyLog.h"
 #include "shell/Settings.h"
 #include "shell/Utilidades.h"
 
@@ -59,7 +59,7 @@ void gravarErroLog(const QString& area, const QString& erro) {
   const QDateTime agora = app::agora();
   QFile f(pasta + QLatin1Char('/') + agora.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss-zzz")) + QStringLiteral(".txt"));
   if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-  f.write(txt::ToCp1252(erro + QStringLiteral("\r\n")));
+  f.write((erro + QStringLiteral("\r\n")).toUtf8());
 }
 
 }  // namespace
@@ -85,7 +85,7 @@ void GravarLogArea(const QString& msg, const QString& area) {
         msg.isEmpty() ? QString() : agora.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + QStringLiteral(" - ") + msg;
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
       erro = f.fileName() + QStringLiteral(": ") + f.errorString();
-    else if (f.write(txt::ToCp1252(linha + QStringLiteral("\r\n"))) < 0)
+    else if (f.write((linha + QStringLiteral("\r\n")).toUtf8()) < 0)
       erro = f.fileName() + QStringLiteral(": ") + f.errorString();
   }
   if (!erro.isEmpty()) gravarErroLog(area, erro);
@@ -105,6 +105,18 @@ void TFuncoesIFood::GravarLog(const QString& msg, const QString& Dir) {
   } catch (...) {
     // A log line is never worth the caller's work.
   }
+}
+
+void TFuncoesIFood::GravarLogErro(const QString& msg, const QString& Dir) {
+  bool comSink = false;
+  {
+    QMutexLocker l(&g_sinkLock);
+    comSink = static_cast<bool>(g_sink);
+  }
+  if (comSink)
+    GravarLog(msg, Dir);
+  else
+    GravarLogDiario(txt::MascararSegredos(msg), 1);
 }
 
 int TFuncoesIFood::DeleteFileOld(const QString& dir, int days, const QString& ext) {

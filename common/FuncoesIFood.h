@@ -35,8 +35,8 @@ void InstalarLogArquivosArea();
 
 // Appends one line to <workDir>/LOGS/<area>/<yyyy-mm-dd>.txt after pruning the
 // area's *.txt and *.log files 10 days old or older. The line is
-// "yyyy-mm-dd hh:mm:ss - " + msg (an empty msg: an empty line), CR LF, in the
-// Windows Latin-1 code page; "now" is app::agora(). When the line cannot be
+// "yyyy-mm-dd hh:mm:ss - " + msg (an empty msg: an empty line), CR LF, in
+// UTF-8 (accents read right wherever the file is opened); "now" is app::agora(). When the line cannot be
 // written the error goes to a file of <workDir>/LOGS/<area>ERRO/ named by the
 // date and time; a failure there is dropped. Never raises.
 void GravarLogArea(const QString& msg, const QString& area);
@@ -46,6 +46,11 @@ class TFuncoesIFood {
   // ---- class operations
   // Hands the message (masked) to the installed sink; nothing without one.
   static void GravarLog(const QString& msg, const QString& Dir = QString());
+  // An error of the code both programs share (the order writer, a channel
+  // client): with a sink installed (the companion) it goes to the area Dir
+  // as GravarLog; in a program without one (Kestrova) to its daily log, as an
+  // error. Masked either way.
+  static void GravarLogErro(const QString& msg, const QString& Dir);
   // Deletes the files <dir>*.<ext> whose last-write day (at midnight) is not
   // later than now minus `days` × 24 hours. Answers how many went.
   static int DeleteFileOld(const QString& dir, int days, const QString& ext);

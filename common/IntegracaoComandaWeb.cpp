@@ -17,7 +17,6 @@
 #include "platform/ini/IniFile.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/DailyLog.h"
 #include "shell/LeituraJson.h"
 #include "shell/Settings.h"
 #include "shell/SqlHelpers.h"
@@ -27,6 +26,8 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 const ModoBuscaJson kModo{.nuloComoTexto = true, .primeiroAcerto = true};
+// The log area of the channel's errors (and of its writer's).
+const QString kAreaLog = QStringLiteral("COMANDAWEB\\");
 
 // Channel answers come in UTF-8; an older server answered in Latin-1.
 std::string utf8(const QByteArray& corpo) {
@@ -350,7 +351,7 @@ void TIntegracaoComandaWeb::GravarPedido(const QString& nome, const QByteArray& 
   QFile arquivo(pasta + QLatin1Char('/') + nome + QStringLiteral(".txt"));
   if (!QDir().mkpath(pasta) || !arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
       arquivo.write(texto) != texto.size()) {
-    GravarLogDiario(QStringLiteral("Integracao_VabroMenu.GravarPedido: ") + arquivo.errorString(), 0);
+    TFuncoesIFood::GravarLogErro(QStringLiteral("Integracao_VabroMenu.GravarPedido: ") + arquivo.errorString(), kAreaLog);
   }
 }
 
@@ -462,13 +463,14 @@ TIntegracaoComandaWeb::Resultado TIntegracaoComandaWeb::gravar(const QString& id
   const Json pedido = analisar(json);
   if (!pedido.is_object()) {
     ExibirLog(QStringLiteral("Pedido ") + id + QStringLiteral(" com resposta inválida; fica para a próxima busca."));
-    GravarLogDiario(QStringLiteral("Integracao_VabroMenu: resposta inválida do pedido ") + id, 1);
+    TFuncoesIFood::GravarLogErro(QStringLiteral("Integracao_VabroMenu: resposta inválida do pedido ") + id, kAreaLog);
     return Resultado::Falhou;
   }
   const bool aceitaAutomatico = ConfigAceitaAutomaticamenteIntegracao();
   const RegrasLinhas regras{.completas = sinkora(), .comCancelados = teste, .listasObrigatorias = sinkora()};
 
   TIntegracaoPedido venda(conexao_);
+  venda.Dir = venda.Item.Dir = venda.Pagamento.Dir = venda.Cliente.Dir = kAreaLog;
   venda.id_empresa = 1;
   venda.id_usuario = 1;
   venda.total = valor(pedido, "total");
@@ -607,11 +609,12 @@ TIntegracaoComandaWeb::Resultado TIntegracaoComandaWeb::gravar(const QString& id
   } catch (const db::Error& e) {
     const QString msg = QString::fromUtf8(e.what());
     ExibirLog(QStringLiteral("Erro ao integrar o Pedido ") + id + QStringLiteral(": ") + msg);
-    GravarLogDiario(QStringLiteral("Integracao_VabroMenu: pedido ") + id + QStringLiteral(": ") + msg, 1);
+    TFuncoesIFood::GravarLogErro(QStringLiteral("Integracao_VabroMenu: pedido ") + id + QStringLiteral(": ") + msg, kAreaLog);
     return Resultado::Falhou;
   } catch (const std::exception& e) {
     ExibirLog(QStringLiteral("Erro ao integrar o Pedido ") + id + QStringLiteral(": ") + QString::fromUtf8(e.what()));
-    GravarLogDiario(QStringLiteral("Integracao_VabroMenu: pedido ") + id + QStringLiteral(": ") + QString::fromUtf8(e.what()), 1);
+    TFuncoesIFood::GravarLogErro(QStringLiteral("Integracao_VabroMenu: pedido ") + id + QStringLiteral(": ") + QString::fromUtf8(e.what()),
+                                 kAreaLog);
     // The companion's pass ends here, with its message.
     if (sinkora()) throw;
     return Resultado::Falhou;

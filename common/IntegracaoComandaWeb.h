@@ -17,8 +17,9 @@
 // sends the acceptances still owed (common/IntegracaoPedido.h). The sale carries
 // the key COMANDAWEB:<id> (common/ChaveIntegracao.h): an order another
 // connection or program wrote first is rolled back and counted as already
-// imported, and is not accepted again. A failed order is logged (memo and
-// daily log) and left for the next pass; when the search time moves is the
+// imported, and is not accepted again. A failed order is logged (memo, and
+// the log area COMANDAWEB in the companion, the daily log in Kestrova) and
+// left for the next pass; when the search time moves is the
 // program's policy (below).
 #include <QDateTime>
 #include <QString>
@@ -156,7 +157,7 @@ class TIntegracaoComandaWeb {
   static int CodigoFormaPagamento(const QString& pFormaPagamento);
 
   // Pedidos/VabroMenu/<dd-mm-yyyy>/<nome>.txt below the program folder; a
-  // failure goes to the daily log and the import goes on. The companion's
+  // failure is logged as the failed orders are and the import goes on. The companion's
   // goes through TFuncoesIFood::GravarArquivo (working folder, a line break
   // after the text, a failure in its general log).
   void GravarPedido(const QString& nome, const QByteArray& texto);

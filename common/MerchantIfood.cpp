@@ -10,7 +10,6 @@
 #include "platform/db/Errors.h"
 #include "platform/http/HttpClient.h"
 #include "platform/ini/IniFile.h"
-#include "shell/DailyLog.h"
 #include "shell/Settings.h"
 #include "shell/SqlHelpers.h"
 
@@ -84,7 +83,8 @@ void TMerchantIfood::GerarToken() {
                  [this](const QString& r) { GravarToken(r); });
     });
   } catch (const std::exception& e) {
-    GravarLogDiario(QStringLiteral("Erro gerar token ifood: ") + Ocultar(QString::fromUtf8(e.what())), 0);
+    TFuncoesIFood::GravarLogErro(QStringLiteral("TMerchantIfood.GerarToken: ") + Ocultar(QString::fromUtf8(e.what())),
+                                 QStringLiteral("IFOOD\\"));
   }
 }
 
@@ -99,8 +99,10 @@ void TMerchantIfood::GravarToken(const QString& resposta) {
     FConfiguracao.GravarConfig();
     ExibirLog(QStringLiteral("Token gerado com sucesso, validade: ") +
               FConfiguracao.validade.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
-  } catch (const std::exception&) {
-    // An answer that cannot be read or stored leaves the stored token as it was.
+  } catch (const std::exception& e) {
+    // An answer that cannot be read or stored leaves the stored token as it
+    // was; the answer itself is never logged (it holds the token).
+    TFuncoesIFood::GravarLogErro(QStringLiteral("GravarToken: ") + Ocultar(QString::fromUtf8(e.what())), QStringLiteral("IFOOD\\"));
   }
 }
 

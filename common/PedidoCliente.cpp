@@ -4,11 +4,11 @@
 
 #include "common/ConsultaCep.h"
 #include "common/LargurasColunas.h"
+#include "common/FuncoesIFood.h"
 #include "common/TSQL.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
-#include "shell/DailyLog.h"
 #include "shell/SqlHelpers.h"
 
 namespace {
@@ -35,7 +35,7 @@ int TPedidoBuscarCodCidade::cidadeDoCep(db::Connection& conexao, const QString& 
   consulta.WebService = TVUVeCEP::Servico::ViaCep;
   if (consulta.BuscarPorCEP(cep) == 0) {
     if (!consulta.UltimoErro.isEmpty())
-      GravarLogDiario(QStringLiteral("TPedidoBuscarCodCidade.Executar(): ") + consulta.UltimoErro, 1);
+      TFuncoesIFood::GravarLogErro(QStringLiteral("TPedidoBuscarCodCidade.Executar(): ") + consulta.UltimoErro, Dir);
     return 0;
   }
   const QString plano = consulta.Enderecos.last().IBGE.trimmed();
@@ -57,7 +57,7 @@ void TPedidoBuscarCodCidade::Executar(db::Connection& conexao) {
   } catch (const db::ConnectionLost&) {
     throw;
   } catch (const std::exception& e) {
-    GravarLogDiario(QStringLiteral("TPedidoBuscarCodCidade.Executar(): ") + QString::fromUtf8(e.what()), 1);
+    TFuncoesIFood::GravarLogErro(QStringLiteral("TPedidoBuscarCodCidade.Executar(): ") + QString::fromUtf8(e.what()), Dir);
   }
 }
 
@@ -115,6 +115,7 @@ void TPedidoCliente::ResolverCidade(db::Connection& conexao) {
   if (cidadeResolvida_ || id_cidade > 0) return;
   cidadeResolvida_ = true;
   TPedidoBuscarCodCidade cidade;
+  cidade.Dir = Dir;
   cidade.Cidade = cidade_desc;
   cidade.Cep = cep;
   cidade.Cep_Restaurante = Cep_Restaurante;
@@ -133,7 +134,7 @@ long long TPedidoCliente::BuscarCliente(db::Connection& conexao) {
   } catch (const db::ConnectionLost&) {
     throw;
   } catch (const db::Error& e) {
-    GravarLogDiario(QStringLiteral("TPedidoCliente.BuscarCliente: ") + QString::fromUtf8(e.what()), 1);
+    TFuncoesIFood::GravarLogErro(QStringLiteral("TPedidoCliente.BuscarCliente: ") + QString::fromUtf8(e.what()), Dir);
     id = 0;
   }
   return id;

@@ -15,10 +15,11 @@ class Connection;
 // postal-code service (ViaCep, common/ConsultaCep.h) and the city is found by
 // CID_003, in its dotted ("23.044.00") or plain ("2304400") form. With Ifood
 // set, a postal code whose city is not found falls back to Cep_Restaurante.
-// Errors (service unreachable, invalid postal code) are logged and leave
-// Id_Cidade as it was.
+// Errors (service unreachable, invalid postal code) are logged in the log
+// area Dir and leave Id_Cidade as it was.
 class TPedidoBuscarCodCidade {
  public:
+  QString Dir;  // the connector's log area ("IFOOD\\"); empty: the general log
   QString Cep;
   QString Cidade;  // not used by the lookup
   int Id_Cidade = 0;
@@ -51,6 +52,9 @@ class TPedidoCliente {
   int id_bairro = 0;
   int id_cidade = 0;
   long long id_ifood = 0;
+  // The connector's log area of the customer's and the city's errors; set
+  // once by the connector, kept by Inicializar.
+  QString Dir;
 
   // Every property cleared (texts empty, ids 0), the city not looked up yet.
   void Inicializar();

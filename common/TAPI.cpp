@@ -99,7 +99,7 @@ QString TAPI::Consumir() {
 
 QString TAPI::ConsumirUpload(const QString& pFileName) {
   const int tempo = ReadTimeout;
-  ReadTimeout = 90000;
+  ReadTimeout = UploadTimeout;
   QString resposta;
   QFile arquivo(pFileName);
   if (!arquivo.open(QIODevice::ReadOnly)) {

@@ -43,6 +43,8 @@ class TAPI {
   QList<http::Header> CustomHeaders;
   // Time the answer may take, in milliseconds.
   int ReadTimeout = 30000;
+  // The same for ConsumirUpload, which sends a whole file first.
+  int UploadTimeout = 90000;
   // The HTTP status of the last answer; -1 when the last request got none.
   int resposeCode = -1;
   // Statuses of 400 and more are failures (empty answer, resposeCode -1).
@@ -57,7 +59,7 @@ class TAPI {
   // GET: whatever the status unless ErroHttpLevanta), accents removed.
   QString Consumir();
 
-  // POSTs the bytes of the file to URL with the headers set, 90 s. The answer
+  // POSTs the bytes of the file to URL with the headers set (UploadTimeout). The answer
   // for status 200, else empty; accents removed. resposeCode stays -1 (the
   // caller judges by the answer); a missing file is logged like a failure.
   QString ConsumirUpload(const QString& pFileName);

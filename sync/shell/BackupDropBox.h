@@ -1,34 +1,33 @@
 #pragma once
-// The companion's Dropbox backup after a cash-register closing: each 10 s
-// tick takes one session closed today and not yet backed up (marking it
-// first, so a failing run is not repeated every tick), dumps and zips the
+// The companion's backup after a cash-register closing: each 10 s tick looks
+// for a session closed today and not yet backed up, dumps and zips the
 // database as the FTP backup does, and uploads the archive through the
-// Dropbox API, keeping the newest three there. The menu's run skips the
-// closing condition.
+// Dropbox API (keeping the newest three there), or to the FTP account when
+// no Dropbox app is configured. The session is marked (CAIXA.INTEGRADO) only
+// once its archive reached the other side: a run that fails (dump, archive,
+// token, upload) logs which session it was for, and the same session is
+// tried again by the first tick after a pause of PausaNovaTentativaCaixa,
+// before any other and also after midnight (while the program runs). With
+// neither account configured nothing runs and no session is marked. The
+// menu's run ("Fazer Backup DropBox") skips the closing condition and marks
+// nothing.
 //
-// Settings (config.ini [DROPBOX]): API and CONTEUDO (the API and content
-// hosts), CLIENT_ID, CLIENT_SECRET and REFRESH_TOKEN (the last two through
-// the secret module), CA_FILE (authorities trusted besides the system's).
-// DropBox.ini of the working folder keeps the access token (through the
-// secret module), its expiry and the list of archives kept on Dropbox.
+// The accounts: common/ContasBackup.h. DropBox.ini of the working folder
+// keeps the access token (through the secret module), its expiry and the
+// list of archives kept on Dropbox. Every Dropbox call goes through the HTTP
+// helper (TAPI: verified TLS, its log lines masked) in the log area BKP_FTP;
+// the upload runs off the window's thread.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include "common/ContasBackup.h"
 
 namespace db {
 class Connection;
 }
 
 namespace bkp {
-
-struct ConfigDropBox {
-  QString api = QStringLiteral("https://api.dropboxapi.com/");
-  QString conteudo = QStringLiteral("https://content.dropboxapi.com/");
-  QString clientId, clientSecret, refreshToken;
-  QString caFile;
-};
-ConfigDropBox LerConfigDropBox();
-void GravarConfigDropBox(const ConfigDropBox& c);
 
 class TBackupDropBoxAcessConfiguracao {
  public:
@@ -62,11 +61,22 @@ class TBackUpDropBox {
   int pedidosToken_ = 0;
 };
 
-// Takes one cash session closed today and not yet backed up, marking it in
-// the same statement; true when one was taken (its number in idCaixa).
-bool ExisteCaixaFechado(db::Connection& conexao, const QDate& hoje, int* idCaixa = nullptr);
-// One run (manual: without the closing condition). False when nothing ran
-// (no closing, another backup running, or no token).
+// A cash session closed today and not yet backed up, the oldest first; false
+// when there is none. Marks nothing.
+struct CaixaFechado {
+  int idCaixa = 0;
+  int idEmpresa = 0;
+};
+bool ExisteCaixaFechado(db::Connection& conexao, const QDate& hoje, CaixaFechado* caixa = nullptr);
+// The session's backup reached the other side.
+void MarcarCaixaIntegrado(db::Connection& conexao, const CaixaFechado& caixa);
+// One run (manual: without the closing condition). False when nothing was
+// sent (no closing, another backup running, no account, a pause after a
+// failure, or the run failed: then logged with its session).
 bool BackupDropBox(db::Connection& conexao, bool manual);
+// After a failed closing backup the next try waits this long (minutes).
+inline constexpr int PausaNovaTentativaCaixa = 10;
+// Forgets the pause after a failure and its session (a new start; tests).
+void LimparPausaBackupCaixa();
 
 }  // namespace bkp

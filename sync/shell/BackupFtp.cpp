@@ -11,10 +11,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
-#include "platform/security/Segredos.h"
 #include "shell/DumpBanco.h"
 #include "shell/Settings.h"
 #include "shell/Utilidades.h"
+#include "sync/shell/SegundoPlano.h"
 
 namespace bkp {
 
@@ -25,28 +25,6 @@ const QString kAreaLog = QStringLiteral("BKP\\");
 bool g_emAndamento = false;
 
 }  // namespace
-
-ftp::ConfigFtp LerConfigFtp() {
-  ini::IniFile ini(ArquivoConfig());
-  ftp::ConfigFtp c;
-  c.servidor = ini.ReadString(kSecao, QStringLiteral("SERVIDOR"), QString()).trimmed();
-  c.porta = ini.ReadInteger(kSecao, QStringLiteral("PORTA"), 21);
-  c.usuario = ini.ReadString(kSecao, QStringLiteral("USUARIO"), QString());
-  c.senha = seg::LerSegredo(ini.ReadString(kSecao, QStringLiteral("SENHA"), QString()));
-  c.tls = ini.ReadInteger(kSecao, QStringLiteral("TLS"), 0) == 1;
-  c.caFile = ini.ReadString(kSecao, QStringLiteral("CA_FILE"), QString());
-  return c;
-}
-
-void GravarConfigFtp(const ftp::ConfigFtp& c) {
-  ini::IniFile ini(ArquivoConfig());
-  ini.WriteString(kSecao, QStringLiteral("SERVIDOR"), c.servidor);
-  ini.WriteInteger(kSecao, QStringLiteral("PORTA"), c.porta);
-  ini.WriteString(kSecao, QStringLiteral("USUARIO"), c.usuario);
-  ini.WriteString(kSecao, QStringLiteral("SENHA"), seg::GuardarSegredo(c.senha));
-  ini.WriteInteger(kSecao, QStringLiteral("TLS"), c.tls ? 1 : 0);
-  ini.WriteString(kSecao, QStringLiteral("CA_FILE"), c.caFile);
-}
 
 QString PastaFerramentasPg() {
   return ini::IniFile(ArquivoConfig()).ReadString(kSecao, QStringLiteral("PGDUMP"), QString()).trimmed();
@@ -149,8 +127,8 @@ QString GerarArquivoBackup(db::Connection& conexao, const QString& raiz, const Q
 
 // ---- FTP
 
-TFTP::TFTP(db::Connection& conexao, ftp::ConfigFtp config, Registro log)
-    : cliente_(std::move(config)), pasta_(PastaDaEmpresa(conexao)), log_(std::move(log)) {}
+TFTP::TFTP(ftp::ConfigFtp config, QString pasta, Registro log)
+    : cliente_(std::move(config)), pasta_(std::move(pasta)), log_(std::move(log)) {}
 
 QStringList TFTP::Vencidos(const QStringList& nomes, const QString& pasta, const QDateTime& agora) {
   static const QRegularExpression backup(QStringLiteral("^Backup_(\\d{2}_\\d{2}_\\d{4})_(\\d{2}_\\d{2})"));
@@ -185,15 +163,62 @@ void TFTP::Conectar(const QDateTime& agora) {
     if (!cliente_.Excluir(pasta_ + QLatin1Char('/') + n, &erro)) log_(QStringLiteral("Não excluído do FTP: %1 (%2)").arg(n, erro));
 }
 
-bool TFTP::EnviarArquivo(const QString& arquivo) {
-  QString erro;
-  if (cliente_.Enviar(arquivo, pasta_ + QLatin1Char('/') + QFileInfo(arquivo).fileName(), &erro)) {
+bool TFTP::EnviarArquivo(const QString& arquivo, QString* erro) {
+  QString motivo;
+  if (cliente_.Enviar(arquivo, pasta_ + QLatin1Char('/') + QFileInfo(arquivo).fileName(), &motivo)) {
     log_(QStringLiteral("Envio do BKP para o FTP Concluido..."));
     return true;
   }
-  log_(erro);
-  TFuncoesIFood::GravarLog(QStringLiteral("TFTP.EnviarArquivo: ") + erro);
+  log_(motivo);
+  if (erro) *erro = motivo;
   return false;
+}
+
+namespace {
+
+// What the upload thread hands back.
+struct ResultadoEnvio {
+  QStringList linhas;
+  bool enviado = false;
+  bool recusado = false;  // connected, the file refused
+  QString erro;
+};
+
+}  // namespace
+
+bool EnviarBackupAoFtp(db::Connection& conexao, const ftp::ConfigFtp& config, const QString& arquivo,
+                       const QDateTime& agora, const Registro& log, QString* erro) {
+  ftp::ConfigFtp conta = config;
+  conta.caFile = AutoridadesBackup(conta.caFile);
+  if (!conta.tls)
+    log(QStringLiteral("ATENÇÃO: envio ao FTP sem criptografia ([BACKUP_FTP] TLS=0): a senha e o backup "
+                       "trafegam em claro pela rede."));
+  const QString pasta = PastaDaEmpresa(conexao);
+  const ResultadoEnvio r = ExecutarEmSegundoPlano<ResultadoEnvio>([conta, pasta, arquivo, agora] {
+    ResultadoEnvio e;
+    TFTP ftp(conta, pasta, [&e](const QString& t) { e.linhas << t; });
+    try {
+      ftp.Conectar(agora);
+    } catch (const std::exception& x) {
+      e.erro = QString::fromUtf8(x.what());
+      return e;
+    }
+    e.enviado = ftp.EnviarArquivo(arquivo, &e.erro);
+    e.recusado = !e.enviado;
+    return e;
+  });
+  for (const QString& l : r.linhas) log(l);
+  if (r.recusado) TFuncoesIFood::GravarLog(QStringLiteral("TFTP.EnviarArquivo: ") + r.erro);
+  if (!r.enviado) {
+    if (erro) *erro = r.erro;
+    return false;
+  }
+  // Only what reached the server counts: Kestrova warns when this date is old.
+  db::Query q(&conexao);
+  q.SQL.setText(QStringLiteral("UPDATE EMPRESAS SET DATA_ENVIO_FTP = :DATA WHERE EMP_001 = 1"));
+  q.ParamByName(QStringLiteral("DATA")).setValue(agora.date());
+  q.ExecSQL();
+  return true;
 }
 
 // ---- one run
@@ -218,14 +243,11 @@ void TBackupFtp::Execute() {
   }
   ExibirLog(QStringLiteral("Compactação finalizada em : ") + zip);
   ExibirLog(QStringLiteral("Preparando para enviar arquivo para o FTP"));
-  TFTP ftp(conexao_, config_, [this](const QString& t) { ExibirLog(t); });
-  ftp.Conectar(agora);
-  if (ftp.EnviarArquivo(zip)) {
-    // Only what reached the server counts: Kestrova warns when this date is old.
-    db::Query q(&conexao_);
-    q.SQL.setText(QStringLiteral("UPDATE EMPRESAS SET DATA_ENVIO_FTP = :DATA WHERE EMP_001 = 1"));
-    q.ParamByName(QStringLiteral("DATA")).setValue(agora.date());
-    q.ExecSQL();
+  QString erro;
+  if (!EnviarBackupAoFtp(conexao_, config_, zip, agora, [this](const QString& t) { ExibirLog(t); }, &erro)) {
+    ExibirLog(QStringLiteral("BKP não enviado ao FTP: ") + erro);
+    // The archive stays here; the scheduler tries the whole run again.
+    throw std::runtime_error(QStringLiteral("Backup não enviado ao FTP: %1").arg(erro).toStdString());
   }
   ExibirLog(QStringLiteral("Finalizado o envio do arquivo para FTP"));
   ExibirLog(QStringLiteral("BKP Finalizado"));

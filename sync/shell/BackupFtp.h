@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "common/BackupFtpConfig.h"
+#include "common/ContasBackup.h"
 #include "platform/ftp/ClienteFtp.h"
 
 namespace db {
@@ -24,12 +25,9 @@ class Connection;
 
 namespace bkp {
 
-// The FTP account: config.ini [BACKUP_FTP] SERVIDOR, PORTA (21), USUARIO,
-// SENHA (through the secret module), TLS (1: explicit TLS, verified) and
-// CA_FILE. PGDUMP names the PostgreSQL tools folder (else the newest pg_dump
-// not older than the server is looked for).
-ftp::ConfigFtp LerConfigFtp();
-void GravarConfigFtp(const ftp::ConfigFtp& config);
+// The FTP account and the Dropbox app: common/ContasBackup.h. PGDUMP of
+// [BACKUP_FTP] names the PostgreSQL tools folder (else the newest pg_dump not
+// older than the server is looked for).
 QString PastaFerramentasPg();
 
 // The remote folder of a trade name: blanks to "_", accents removed.
@@ -65,16 +63,18 @@ bool PassoAgendador(const std::optional<TBackupFtpConfig>& config, int& contador
 
 using Registro = std::function<void(const QString&)>;
 
-// The FTP side of one run.
+// The FTP side of one upload. It works on plain values only (the account,
+// the company folder, a log that collects lines), so it runs off the window's
+// thread; nothing of it touches the database or a widget.
 class TFTP {
  public:
-  TFTP(db::Connection& conexao, ftp::ConfigFtp config, Registro log);
+  TFTP(ftp::ConfigFtp config, QString pasta, Registro log);
   // Lists the company folder and deletes its archives older than 24 hours;
   // enters the folder, creating it only when it cannot be entered. A failure
   // raises (the run ends there).
   void Conectar(const QDateTime& agora);
-  // Uploads into the company folder; false (logged) when refused.
-  bool EnviarArquivo(const QString& arquivo);
+  // Uploads into the company folder; false (logged, the reason in *erro) when refused.
+  bool EnviarArquivo(const QString& arquivo, QString* erro = nullptr);
   // The listed names to delete: backup names ("Backup_dd_mm_yyyy_hh_mm...",
   // with or without the folder before them) more than 24 hours before now.
   static QStringList Vencidos(const QStringList& nomes, const QString& pasta, const QDateTime& agora);
@@ -86,12 +86,22 @@ class TFTP {
   Registro log_;
 };
 
+// Sends one archive to the FTP account into the company folder: the folder's
+// name is read here, the connection, pruning and upload run off the window's
+// thread (the window goes on meanwhile), then their lines go to `log` and,
+// after a good upload, EMPRESAS.DATA_ENVIO_FTP becomes today. A plain-FTP
+// account gets a warning line at every upload. False with the reason in *erro
+// when the server could not be reached or refused the file.
+bool EnviarBackupAoFtp(db::Connection& conexao, const ftp::ConfigFtp& config, const QString& arquivo,
+                       const QDateTime& agora, const Registro& log, QString* erro = nullptr);
+
 // One scheduled run (every step logged to the area BKP\).
 class TBackupFtp {
  public:
   TBackupFtp(db::Connection& conexao, ftp::ConfigFtp config);
-  // Raises when the dump, the archive or the connection fails; the date is
-  // written only after a good upload.
+  // Raises when the dump, the archive, the connection or the upload fails
+  // (the scheduler then tries again in the same minute); the date is written
+  // only after a good upload.
   void Execute();
   QString Raiz() const { return raiz_; }
 

@@ -1,5 +1,6 @@
 #include "sync/shell/OperacoesPrograma.h"
 
+#include "common/FuncoesIFood.h"
 #include "common/IntegracaoComandaWeb.h"
 #include "platform/app/Clock.h"
 #include "sync/shell/BackupDropBox.h"
@@ -15,7 +16,13 @@ void OperacoesSinkoraPrograma::BkpFTP(TfrmPrincipal& janela) {
 bool OperacoesSinkoraPrograma::FazerBkpEnviarFTP(TfrmPrincipal& janela) {
   bkp::ExecucaoBackup execucao;
   if (!execucao.Tomada()) return false;
-  bkp::TBackupFtp backup(janela.Conexao(), bkp::LerConfigFtp());
+  const ftp::ConfigFtp conta = bkp::LerConfigFtp();
+  if (!bkp::FtpConfigurado(conta)) {
+    TFuncoesIFood::GravarLog(QStringLiteral("Backup FTP: a conta do FTP não está configurada (Cadastros > Configurações)."),
+                             QStringLiteral("BKP\\"));
+    return false;
+  }
+  bkp::TBackupFtp backup(janela.Conexao(), conta);
   backup.Execute();
   return true;
 }

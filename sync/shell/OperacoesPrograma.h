@@ -7,7 +7,8 @@ class OperacoesSinkoraPrograma : public OperacoesSinkora {
  public:
   // The FTP scheduler's step; nothing while another backup runs.
   void BkpFTP(TfrmPrincipal& janela) override;
-  // One FTP backup now (the menu's): false when another backup runs.
+  // One FTP backup now (the menu's): false when another backup runs or no
+  // FTP account is configured.
   static bool FazerBkpEnviarFTP(TfrmPrincipal& janela);
   // The Dropbox backup after a closing (manual: without the closing).
   void BackupDropBox(TfrmPrincipal& janela, bool manual) override;

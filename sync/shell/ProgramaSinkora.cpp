@@ -1,5 +1,7 @@
 #include "sync/shell/ProgramaSinkora.h"
 
+#include <QDir>
+#include <cstdio>
 #include <memory>
 
 #include "common/FuncoesIFood.h"
@@ -47,6 +49,11 @@ bool AplicacaoSinkora::notify(QObject* receiver, QEvent* event) {
 int ExecutarSinkora() {
   QCoreApplication::setApplicationName(QStringLiteral("Sinkora"));
   QCoreApplication::setApplicationVersion(VersaoProgramaAtual());
+  // Its logs, order copies, backups and DropBox.ini live in the program
+  // folder however it was started (Kestrova starts it there; a shell or a
+  // desktop entry may not).
+  if (!QDir::setCurrent(app::programDir()))
+    std::fprintf(stderr, "sinkora: não foi possível entrar na pasta do programa %s\n", qPrintable(app::programDir()));
   InstalarLogArquivosArea();
   // The window spends its life hidden in the tray: closing a message box then
   // must not end the program; only closing the window does.

@@ -2,6 +2,7 @@
 
 #include "shell/forms/FormFactory.h"
 #include "sync/shell/FormulariosImpressora.h"
+#include "sync/shell/TfrmConfiguracaoBackup.h"
 #include "sync/shell/TfrmConfiguracaoSincronizacao.h"
 
 void RegistrarFormulariosSinkora() {
@@ -14,5 +15,9 @@ void RegistrarFormulariosSinkora() {
   });
   RegistrarFormulario(QStringLiteral("TfrmConfiguracaoSincronizacao"), [](QWidget* owner, const QVariantList&) {
     return std::unique_ptr<QDialog>(new TfrmConfiguracaoSincronizacao(owner));
+  });
+  // The backup accounts (the window opens it with its iFood linking).
+  RegistrarFormulario(QStringLiteral("TfrmConfiguracaoBackup"), [](QWidget* owner, const QVariantList&) {
+    return std::unique_ptr<QDialog>(new TfrmConfiguracaoBackup(owner));
   });
 }

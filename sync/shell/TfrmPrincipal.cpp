@@ -42,6 +42,7 @@
 #include "sync/shell/DataBase.h"
 #include "sync/shell/FilaTrabalhos.h"
 #include "sync/shell/SincronizacaoDataBase.h"
+#include "sync/shell/TfrmConfiguracaoBackup.h"
 #include "sync/channels/CicloIFood.h"
 #include "shell/Settings.h"
 #include "platform/ini/IniFile.h"
@@ -260,6 +261,8 @@ void TfrmPrincipal::montarTela() {
   SpeedButton2 = itemMenu("SpeedButton2", QStringLiteral("Teste Eventos"), true, &TfrmPrincipal::SpeedButton2Click);
   SpeedButton114 = itemMenu("SpeedButton114", QStringLiteral("Fazer Backup DropBox"), true,
                             &TfrmPrincipal::SpeedButton114Click);
+  btnConfiguracoes = itemMenu("btnConfiguracoes", QStringLiteral("Configurações"), true,
+                              &TfrmPrincipal::btnConfiguracoesClick);
   btnCadastroImpressoraProducao = itemMenu("btnCadastroImpressoraProducao", QStringLiteral("Impressoras"), false,
                                            &TfrmPrincipal::btnCadastroImpressoraProducaoClick);
   auto* pe = new QLabel(QStringLiteral("Sinkora"), SubMCadastros);
@@ -614,11 +617,15 @@ void TfrmPrincipal::TesteIntegracaoIFood() {
   tmrIFoodSite->setEnabled(false);
   Timer3->setEnabled(false);
   TmrTocaPedidos->setEnabled(false);
+  // The test stops the timers while it imports; afterwards everything runs
+  // again, the waiting-order alert included (an order it left unconfirmed
+  // rings as any other would).
   struct Religa {
     TfrmPrincipal* j;
     ~Religa() {
       j->tmrIFoodSite->setEnabled(true);
       j->Timer3->setEnabled(true);
+      if (!j->aguardandoPasso_.contains(j->TmrTocaPedidos)) j->TmrTocaPedidos->setEnabled(true);
     }
   } religa{this};
   QFile f(ArquivoTesteIFood());
@@ -701,6 +708,14 @@ void TfrmPrincipal::SpeedButton2Click() {
 
 void TfrmPrincipal::SpeedButton114Click() {
   executarItem([this] { operacoesSinkora().BackupDropBox(*this, true); });
+}
+
+void TfrmPrincipal::btnConfiguracoesClick() {
+  executarItem([this] {
+    // Inside the item's job: the linking runs at once, from the form.
+    TfrmConfiguracaoBackup f(this, [this] { VincularApp(); });
+    ExibirModal(f);
+  });
 }
 
 void TfrmPrincipal::btnCadastroImpressoraProducaoClick() {

@@ -120,8 +120,8 @@ class TfrmPrincipal : public QWidget {
   void VerificarPedido(bool pAux);
   // The manual test: the timers stop, the order of the test file (config.ini
   // [INSTALACAO] IFOOD_ARQUIVO_TESTE, default teste.txt in the program
-  // folder) is imported, the iFood timer and Timer3 start again and the
-  // waiting-order alert stays off.
+  // folder) is imported, and the iFood timer, Timer3 and the waiting-order
+  // alert start again (also after an error).
   void TesteIntegracaoIFood();
   void TesteMerchant(const QString& texto);
   static QString ArquivoTesteIFood();
@@ -154,6 +154,9 @@ class TfrmPrincipal : public QWidget {
   void dxBarLargeButton9Click();
   void SpeedButton2Click();
   void SpeedButton114Click();
+  // "Configurações": the backup accounts and the iFood linking
+  // (TfrmConfiguracaoBackup).
+  void btnConfiguracoesClick();
   void btnCadastroImpressoraProducaoClick();
   void prcArredondaPainel(QWidget* painel, int canto);
   void prc_controlar_menu(QWidget* botao);
@@ -208,6 +211,7 @@ class TfrmPrincipal : public QWidget {
   QPushButton* dxBarLargeButton9 = nullptr;
   QPushButton* SpeedButton2 = nullptr;
   QPushButton* SpeedButton114 = nullptr;
+  QPushButton* btnConfiguracoes = nullptr;
   QPushButton* btnCadastroImpressoraProducao = nullptr;
   QPushButton* btnIntegracao = nullptr;
   QFrame* pnlPedidosComFalha = nullptr;

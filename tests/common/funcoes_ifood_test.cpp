@@ -79,7 +79,7 @@ TEST_F(FuncoesTest, LinhasVaoParaOArquivoDoDiaDaAreaOuDoLogGeral) {
   TFuncoesIFood::GravarLog(QString(), QStringLiteral("IFOOD\\"));
   TFuncoesIFood::GravarLog(QStringLiteral("geral"));
   EXPECT_EQ(ler(trabalho("LOGS/IFOOD/2026-12-19.txt")),
-            "2026-12-19 14:05:09 - pedido " + txt::ToCp1252(QStringLiteral("ação")) + "\r\n\r\n");
+            "2026-12-19 14:05:09 - pedido " + QStringLiteral("ação").toUtf8() + "\r\n\r\n");  // UTF-8
   EXPECT_EQ(ler(trabalho("LOGS/2026-12-19.txt")), "2026-12-19 14:05:09 - geral\r\n");
   // Nothing below the program's folder.
   EXPECT_FALSE(QFileInfo::exists(programDir() + "/LOGS"));

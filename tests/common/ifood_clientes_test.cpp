@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrlQuery>
 #include <atomic>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,7 @@
 #include "ServidorTlsLocal.h"
 #include "TestDatabase.h"
 #include "common/ClienteIFood.h"
+#include "common/FuncoesIFood.h"
 #include "common/MerchantIfood.h"
 #include "common/PosAPIIFood.h"
 #include "platform/app/AppPaths.h"
@@ -258,8 +260,20 @@ TEST_F(IFoodTest, AFailingRenewalIsCaughtByTheMerchantClientAndPassedOnByThePosC
   EXPECT_EQ(merchant.UltimoStatus(), -1);
   EXPECT_EQ(merchant.ProntoParaRetirar("P4"), -1);
   const QString log = logDiario();
-  EXPECT_TRUE(log.contains("[INFORMACAO]: Erro gerar token ifood: Erro de comunicação")) << log.toStdString();
+  // Kestrova (no area logs): its daily log, as an error.
+  EXPECT_TRUE(log.contains("[ERRO]: TMerchantIfood.GerarToken: Erro de comunicação")) << log.toStdString();
   EXPECT_FALSE(log.contains(kSegredoCliente));
+  {
+    // The companion: the connector's area, and nothing in Kestrova's log.
+    QStringList area;
+    DefinirSinkLog([&](const QString& m, const QString& a) { area << a + QLatin1Char('|') + m; });
+    TMerchantIfood noCompanheiro(conn());
+    noCompanheiro.ConfimarPedido("P4");
+    DefinirSinkLog({});
+    EXPECT_EQ(logDiario(), log);
+    EXPECT_FALSE(area.filter(QRegularExpression("^IFOOD\\\\\\|TMerchantIfood\\.GerarToken: Erro de comunicação")).isEmpty())
+        << area.join('\n').toStdString();
+  }
 
   configurar("pos-api", kAgora.addSecs(-5), QString(), semServidor);
   TPosAPIIFood pos(conn());

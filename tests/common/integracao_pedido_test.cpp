@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -341,19 +342,41 @@ TEST_F(IntegracaoPedidoTest, TheCityOfAPostalCode) {
     EXPECT_EQ(b.Id_Cidade, c.cidade) << c.descricao;
     EXPECT_EQ(servidor_->pedidos().size() - antes, c.pedidosAoServico) << c.descricao;
   }
-  // The service down altogether: the customer goes with city 0.
+  // The service down altogether: the customer goes with city 0, and the
+  // lookup's error reaches the connector's log area (the companion's sink).
+  QStringList log;
+  DefinirSinkLog([&](const QString& m, const QString& area) { log << area + QLatin1Char('|') + m; });
   GravarConfiguracaoTexto(QStringLiteral("URL_CONSULTA_VIACEP"), QStringLiteral("http://127.0.0.1:1"));
   TPedidoCliente cli;
+  cli.Dir = QStringLiteral("IFOOD\\");
   cli.Inicializar();
+  EXPECT_EQ(cli.Dir, QStringLiteral("IFOOD\\")) << "set once by the connector";
   cli.id_empresa = 1;
   cli.nome_fantasia = QStringLiteral("SEM SERVICO");
   cli.cep = QStringLiteral("60000000");
   cli.id_ifood = 7;
-  db::TransactionScope tx(conn());
-  const long long id = cli.BuscarCliente(conn());
-  tx.commit();
-  EXPECT_GT(id, 0);
-  EXPECT_EQ(um(QStringLiteral("select cid_001 from clientes where cli_001 = %1").arg(id)).toInt(), 0);
+  {
+    db::TransactionScope tx(conn());
+    const long long id = cli.BuscarCliente(conn());
+    tx.commit();
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(um(QStringLiteral("select cid_001 from clientes where cli_001 = %1").arg(id)).toInt(), 0);
+  }
+  // A customer that cannot be written: the sale goes without one, the error
+  // with the routine's name to the same area.
+  cli.Inicializar();
+  cli.id_empresa = 1;
+  cli.nome_fantasia = QString(120, QLatin1Char('N'));
+  {
+    db::TransactionScope tx(conn());
+    EXPECT_EQ(cli.BuscarCliente(conn()), 0);
+    tx.commit();
+  }
+  DefinirSinkLog({});
+  EXPECT_EQ(log.filter(QRegularExpression(QStringLiteral("^IFOOD\\\\\\|TPedidoBuscarCodCidade\\.Executar\\(\\): "))).size(), 1)
+      << log.join('\n').toStdString();
+  EXPECT_EQ(log.filter(QRegularExpression(QStringLiteral("^IFOOD\\\\\\|TPedidoCliente\\.BuscarCliente: "))).size(), 1)
+      << log.join('\n').toStdString();
 }
 
 // ------------------------------------------------------------------ products

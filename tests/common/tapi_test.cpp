@@ -18,7 +18,6 @@
 #include "common/TAPI.h"
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
-#include "platform/text/Cp1252.h"
 
 namespace {
 
@@ -111,7 +110,7 @@ TEST_F(TAPITest, MetodoStatusEModoDeErro) {
     EXPECT_TRUE(l.endsWith("\r\n\r\n\r\n")) << l.toStdString();
     if (c.codigo > 0) {
       // The answer is logged as it came (masked), accents and all.
-      EXPECT_TRUE(l.contains(txt::ToCp1252(QStringLiteral("{\"ação\":\"Não\",\"accessToken\":\"***\"}")))) << l.toStdString();
+      EXPECT_TRUE(l.contains(QStringLiteral("{\"ação\":\"Não\",\"accessToken\":\"***\"}").toUtf8())) << l.toStdString();
     }
     const auto recebidos = servidor.pedidos(c.metodo, "/api/x");
     ASSERT_FALSE(recebidos.empty());
@@ -199,8 +198,7 @@ TEST_F(TAPITest, UploadEnviaOsBytesEJulgaPelaResposta) {
   limparLog();
   EXPECT_TRUE(a.ConsumirUpload(trabalho_.path() + "/nao-existe.zip").isEmpty());
   EXPECT_EQ(servidor.pedidos().size(), antes) << "nothing is sent for a missing file";
-  EXPECT_TRUE(log().contains(kPrefixo + "Não foi possível abrir o arquivo") ||
-              log().contains(txt::ToCp1252(QStringLiteral("Não foi possível abrir o arquivo"))));
+  EXPECT_TRUE(log().contains(QStringLiteral("Não foi possível abrir o arquivo").toUtf8()));
 }
 
 TEST_F(TAPITest, TempoCurtoSemRespostaDaMenosUm) {

@@ -1,6 +1,7 @@
 // The support commands of kv_dbtool for an installation's folder: the SQL
 // console's release code, the sender account of the system's e-mail and the
-// iFood application credentials (their secrets taken from the standard input,
+// iFood application credentials, the web store's token prefix and the
+// companion's backup accounts (their secrets taken from the standard input,
 // stored only in the secret form).
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "QtApp.h"
 #include "TestDatabase.h"
 #include "admin/manutencao/ScriptSql.h"
+#include "common/ContasBackup.h"
 #include "common/IFoodConfig.h"
 #include "common/IntegracaoEcommerce.h"
 #include "platform/ini/IniFile.h"
@@ -154,6 +156,36 @@ TEST_F(FerramentaTest, TheStoreTokenPrefixIsStoredInTheSecretForm) {
                                                        {{"--ecommerce-store", programDir(), "--prefixo", "x"}, "ABCDEFGHIJ\n"}})
     EXPECT_EQ(dbtool(args, entrada), 2) << args.join(' ').toStdString() << entrada.toStdString();
   EXPECT_EQ(prefixo(), QStringLiteral("ABCDEFGHIJ"));
+}
+
+TEST_F(FerramentaTest, TheBackupAccountsAreStoredWithTheirSecretsInTheSecretForm) {
+  ASSERT_EQ(dbtool({"--ftp-backup", programDir(), "--server", "ftp.loja.exemplo", "--user", "loja", "--port", "990"},
+                   "senha-ftp-33\n"),
+            0);
+  ASSERT_EQ(dbtool({"--dropbox-backup", programDir(), "--client-id", "app-chave"}, "dbx-segredo\ndbx-refresh\n"), 0);
+  const QByteArray ini = readFile("config.ini");
+  for (const char* segredo : {"senha-ftp-33", "dbx-segredo", "dbx-refresh"}) EXPECT_FALSE(ini.contains(segredo)) << segredo;
+  const ftp::ConfigFtp ftp = bkp::LerConfigFtp();
+  EXPECT_EQ(ftp.servidor, "ftp.loja.exemplo");
+  EXPECT_EQ(ftp.usuario, "loja");
+  EXPECT_EQ(ftp.porta, 990);
+  EXPECT_EQ(ftp.senha, "senha-ftp-33");
+  EXPECT_TRUE(ftp.tls) << "TLS unless --tls 0";
+  const bkp::ConfigDropBox dropbox = bkp::LerConfigDropBox();
+  EXPECT_EQ(dropbox.clientId, "app-chave");
+  EXPECT_EQ(dropbox.clientSecret, "dbx-segredo");
+  EXPECT_EQ(dropbox.refreshToken, "dbx-refresh");
+  ASSERT_EQ(dbtool({"--ftp-backup", programDir(), "--server", "ftp.x", "--user", "u", "--tls", "0"}, "s\n"), 0);
+  EXPECT_FALSE(bkp::LerConfigFtp().tls);
+  for (const auto& [args, entrada] : std::vector<std::pair<QStringList, QByteArray>>{
+           {{"--ftp-backup", programDir(), "--server", "ftp.x"}, "s\n"},
+           {{"--ftp-backup", programDir(), "--server", "ftp.x", "--user", "u", "--tls", "sim"}, "s\n"},
+           {{"--ftp-backup", programDir(), "--server", "ftp.x", "--user", "u", "--password", "s"}, "s\n"},
+           {{"--dropbox-backup", programDir()}, "a\nb\n"},
+           {{"--dropbox-backup", programDir(), "--client-id", "outra"}, "so-uma-linha\n"}})
+    EXPECT_EQ(dbtool(args, entrada), 2) << args.join(' ').toStdString();
+  EXPECT_EQ(bkp::LerConfigDropBox().clientId, "app-chave");
+  EXPECT_EQ(bkp::LerConfigFtp().servidor, "ftp.x");
 }
 
 }  // namespace

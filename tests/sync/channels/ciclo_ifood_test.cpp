@@ -118,7 +118,7 @@ class CicloIFoodTest : public kvtest::DbTest {
             QStringLiteral("2026-12-19.txt"));
     if (!f.open(QIODevice::ReadOnly)) return {};
     QStringList r;
-    for (const QString& l : txt::FromCp1252(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+    for (const QString& l : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
       r << l.mid(QStringLiteral("yyyy-mm-dd hh:mm:ss - ").size());
     return r;
   }

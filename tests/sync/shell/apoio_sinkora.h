@@ -158,7 +158,7 @@ class SinkoraTest : public DbTest {
             dia.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".txt"));
     if (!f.open(QIODevice::ReadOnly)) return {};
     QStringList r;
-    for (const QString& l : txt::FromCp1252(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+    for (const QString& l : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
       r << l.mid(QStringLiteral("yyyy-mm-dd hh:mm:ss - ").size());
     return r;
   }

@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 #include <QTemporaryDir>
 
 #include "ServidorTlsLocal.h"
@@ -46,6 +48,7 @@ class BackupDropBoxTest : public kvtest::DbTest {
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     app::setClock([this] { return agora; });
+    bkp::LimparPausaBackupCaixa();
     executar(u("update empresas set emp_003 = 'Bar do Zé' where emp_001 = 1"));
     servidor.roteiro("POST", "/oauth2/token", resposta(200, R"({"access_token":"tok-novo","expires_in":14400,"token_type":"bearer"})"));
     servidor.roteiro("POST", "/2/files/upload", resposta(200, R"({"name":"ok"})"));
@@ -59,6 +62,7 @@ class BackupDropBoxTest : public kvtest::DbTest {
     bkp::GravarConfigDropBox(c);
   }
   void TearDown() override {
+    DefinirSinkLog({});
     app::setClock({});
     if (!anterior_.isEmpty()) app::setWorkDir(anterior_);
     if (!anteriorPrograma_.isEmpty()) app::setProgramDir(anteriorPrograma_);
@@ -68,6 +72,14 @@ class BackupDropBoxTest : public kvtest::DbTest {
     db::Query q(&conn());
     q.SQL.setText(sql);
     q.ExecSQL();
+  }
+  QStringList integrados() {
+    QStringList r;
+    db::Query q(&conn());
+    q.SQL.setText(u("select id_caixa from caixa where integrado and cast(data_fechamento as date) = '2026-12-19' order by id_caixa"));
+    q.Open();
+    for (; !q.Eof(); q.Next()) r << q.FieldByName(u("id_caixa")).AsString();
+    return r;
   }
   int pedidos(const QByteArray& caminho) {
     int n = 0;
@@ -156,21 +168,102 @@ TEST_F(BackupDropBoxTest, AnUntrustedServerGetsNothing) {
   EXPECT_TRUE(falso.pedidos().empty());
 }
 
-TEST_F(BackupDropBoxTest, EachClosingOfTodayGivesOneRunAndATickDuringAnotherBackupWaits) {
+TEST_F(BackupDropBoxTest, EachClosingOfTodayGivesOneRunMarkedAfterItsUploadAndATickDuringAnotherBackupWaits) {
+  tokenEmCache(agora.addSecs(3600));
   executar(u("insert into caixa (id_caixa, id_empresa, data_abertura, data_fechamento, valor_inicial, id_situacao, integrado) values "
              "(31, 1, '2026-12-19 08:00', '2026-12-19 18:00', 0, 4, false), "
              "(32, 1, '2026-12-19 08:00', '2026-12-19 20:00', 0, 4, false), "
              "(33, 1, '2026-12-18 08:00', '2026-12-18 20:00', 0, 4, false)"));
-  int caixa = 0;
   {
     bkp::ExecucaoBackup ftp;  // an FTP run holds the work folder
     EXPECT_FALSE(bkp::BackupDropBox(conn(), false));
   }
+  bkp::CaixaFechado caixa;
   EXPECT_TRUE(bkp::ExisteCaixaFechado(conn(), agora.date(), &caixa));
-  EXPECT_EQ(caixa, 31);
+  EXPECT_EQ(caixa.idCaixa, 31);
   EXPECT_TRUE(bkp::ExisteCaixaFechado(conn(), agora.date(), &caixa));
-  EXPECT_EQ(caixa, 32);
-  EXPECT_FALSE(bkp::ExisteCaixaFechado(conn(), agora.date(), &caixa));  // yesterday's never
+  EXPECT_EQ(caixa.idCaixa, 31) << "looking marks nothing";
+  EXPECT_EQ(integrados(), QStringList());
+
+  EXPECT_TRUE(bkp::BackupDropBox(conn(), false));
+  EXPECT_EQ(integrados(), QStringList{u("31")});
+  agora = agora.addSecs(10);
+  EXPECT_TRUE(bkp::BackupDropBox(conn(), false));
+  EXPECT_EQ(integrados(), (QStringList{u("31"), u("32")}));
+  EXPECT_EQ(pedidos("/2/files/upload"), 2);
+  agora = agora.addSecs(10);
+  EXPECT_FALSE(bkp::BackupDropBox(conn(), false));  // yesterday's never
+  EXPECT_EQ(pedidos("/2/files/upload"), 2);
+}
+
+TEST_F(BackupDropBoxTest, AFailedClosingsBackupKeepsItsSessionForTheRunAfterThePause) {
+  executar(u("insert into caixa (id_caixa, id_empresa, data_abertura, data_fechamento, valor_inicial, id_situacao, integrado) values "
+             "(35, 1, '2026-12-19 08:00', '2026-12-19 21:00', 0, 4, false)"));
+  QStringList log;
+  DefinirSinkLog([&](const QString& m, const QString& area) { log << area + m; });
+  struct Falha {
+    const char* nome;
+    std::function<void()> preparar;
+    const char* motivo;
+  } falhas[] = {
+      {"token refused", [&] { servidor.roteiro("POST", "/oauth2/token", resposta(401, "{}")); },
+       "token de acesso do Dropbox não obtido"},
+      {"upload refused",
+       [&] {
+         tokenEmCache(agora.addSecs(3600));
+         servidor.roteiro("POST", "/2/files/upload", resposta(500, QByteArray()));
+       },
+       "o Dropbox não aceitou o arquivo"},
+  };
+  for (const Falha& f : falhas) {
+    SCOPED_TRACE(f.nome);
+    log.clear();
+    f.preparar();
+    EXPECT_FALSE(bkp::BackupDropBox(conn(), false));
+    EXPECT_EQ(integrados(), QStringList());
+    const QString esperado = u("BKP_FTP\\Backup do caixa 35 não enviado ao Dropbox: ") + u(f.motivo) +
+                             u("; nova tentativa a partir de ") + agora.addSecs(600).toString(u("dd/MM/yyyy hh:mm"));
+    EXPECT_EQ(log.filter(u("Backup do caixa 35")), QStringList{esperado}) << log.join('\n').toStdString();
+    agora = agora.addSecs(300);
+    EXPECT_FALSE(bkp::BackupDropBox(conn(), false));  // within the pause
+    EXPECT_EQ(log.filter(u("Backup do caixa 35")).size(), 1);
+    agora = agora.addSecs(301);
+  }
+  log.clear();
+  servidor.roteiro("POST", "/2/files/upload", resposta(200, R"({"name":"ok"})"));
+  EXPECT_TRUE(bkp::BackupDropBox(conn(), false));
+  EXPECT_EQ(integrados(), QStringList{u("35")});
+  EXPECT_EQ(log.filter(u("Backup do caixa 35")), QStringList{u("BKP_FTP\\Backup do caixa 35 enviado ao Dropbox")});
+  // The helper's lines carry no secret of the account.
+  for (const QString& l : log)
+    for (const char* segredo : {"segredo-app", "refresh-longo", "tok-cache", "tok-novo"})
+      EXPECT_FALSE(l.contains(u(segredo))) << l.toStdString();
+  DefinirSinkLog({});
+}
+
+TEST_F(BackupDropBoxTest, ASessionThatFailedBeforeMidnightIsSentAfterIt) {
+  agora = QDateTime(QDate(2026, 12, 19), QTime(23, 55));
+  tokenEmCache(QDateTime(QDate(2026, 12, 20), QTime(2, 0)));
+  executar(u("insert into caixa (id_caixa, id_empresa, data_abertura, data_fechamento, valor_inicial, id_situacao, integrado) values "
+             "(37, 1, '2026-12-19 18:00', '2026-12-19 23:50', 0, 4, false)"));
+  servidor.roteiro("POST", "/2/files/upload", resposta(500, QByteArray()));
+  EXPECT_FALSE(bkp::BackupDropBox(conn(), false));
+  servidor.roteiro("POST", "/2/files/upload", resposta(200, R"({"name":"ok"})"));
+  agora = QDateTime(QDate(2026, 12, 20), QTime(0, 6));
+  EXPECT_TRUE(bkp::BackupDropBox(conn(), false));
+  EXPECT_EQ(integrados(), QStringList{u("37")});
+  EXPECT_EQ(pedidos("/2/files/upload"), 2);
+}
+
+TEST_F(BackupDropBoxTest, WithoutAnAccountNothingRunsAndNoClosingIsMarked) {
+  executar(u("insert into caixa (id_caixa, id_empresa, data_abertura, data_fechamento, valor_inicial, id_situacao, integrado) values "
+             "(36, 1, '2026-12-19 08:00', '2026-12-19 21:00', 0, 4, false)"));
+  bkp::GravarConfigDropBox(bkp::ConfigDropBox{});
+  EXPECT_FALSE(bkp::BackupDropBox(conn(), false));
+  EXPECT_FALSE(bkp::BackupDropBox(conn(), true));
+  EXPECT_EQ(integrados(), QStringList());
+  EXPECT_TRUE(servidor.pedidos().empty());
+  EXPECT_FALSE(QFileInfo::exists(QDir(trabalho.path()).filePath(u("BKP_FTP"))));
 }
 
 TEST_F(BackupDropBoxTest, AWholeManualRunUploadsTheDump) {

@@ -5,20 +5,27 @@
 // and a broken pg_dump, a server down, a refused upload and an empty folder.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include "QtApp.h"
+#include "apoio_ftp.h"
 #include "TestDatabase.h"
 #include "common/FuncoesIFood.h"
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Query.h"
+#include "platform/ini/IniFile.h"
+#include "shell/Settings.h"
 #include "platform/zip/Zip.h"
+#include "sync/shell/BackupDropBox.h"
 #include "sync/shell/BackupFtp.h"
 
 namespace {
@@ -93,50 +100,14 @@ TEST(BackupFtpNomes, OneBackupAtATime) {
   EXPECT_TRUE(bkp::ExecucaoBackup::EmAndamento());
 }
 
-// An FTP server of its own on 127.0.0.1, over the folder raiz.
-class ServidorFtp {
- public:
-  ServidorFtp(const QString& raiz, bool escrita) {
-    QTcpServer livre;
-    livre.listen(QHostAddress::LocalHost, 0);
-    porta = livre.serverPort();
-    livre.close();
-    QStringList args{u("-m"), u("pyftpdlib"), u("-i"), u("127.0.0.1"), u("-p"), QString::number(porta),
-                     u("-u"), u("bkp"), u("-P"), u("segredo-ftp"), u("-d"), raiz};
-    if (escrita) args << u("-w");
-    proc_.setProcessChannelMode(QProcess::MergedChannels);
-    proc_.start(u("/usr/bin/python3"), args);
-    for (int i = 0; i < 100 && proc_.state() != QProcess::NotRunning; ++i) {
-      QTcpSocket s;
-      s.connectToHost(QHostAddress::LocalHost, porta);
-      if (s.waitForConnected(50)) {
-        pronto = true;
-        break;
-      }
-      proc_.waitForFinished(50);
-    }
-  }
-  ~ServidorFtp() {
-    proc_.kill();
-    proc_.waitForFinished(2000);
-  }
-  bool pronto = false;
-  quint16 porta = 0;
-
- private:
-  QProcess proc_;
-};
-
-bool temPyftpdlib() {
-  return QProcess::execute(u("/usr/bin/python3"), {u("-c"), u("import pyftpdlib")}) == 0;
-}
+using ServidorFtp = kvtest::ServidorFtpLocal;
 
 class BackupFtpTest : public kvtest::DbTest {
  protected:
   void SetUp() override {
     DbTest::SetUp();
     kvtest::ensureQApplication();
-    if (!temPyftpdlib()) GTEST_SKIP() << "python3-pyftpdlib is not installed";
+    if (!kvtest::TemPyftpdlib(true)) GTEST_SKIP() << "python3-pyftpdlib or python3-openssl is not installed";
     ASSERT_TRUE(trabalho.isValid() && remoto.isValid());
     anterior_ = app::workDir();
     anteriorPrograma_ = app::programDir();
@@ -147,7 +118,8 @@ class BackupFtpTest : public kvtest::DbTest {
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
       f.write("[GERAL]\r\nX=1\r\n");
     }
-    app::setClock([] { return QDateTime(QDate(2026, 12, 17), QTime(12, 31)); });
+    app::setClock([this] { return agora; });
+    bkp::LimparPausaBackupCaixa();
     DefinirSinkLog([this](const QString& m, const QString& area) { log << area + m; });
     ExecutarSQL(u("update empresas set emp_003 = 'Pizzaria São João', data_envio_ftp = null where emp_001 = 1"));
   }
@@ -189,6 +161,7 @@ class BackupFtpTest : public kvtest::DbTest {
   }
 
   QTemporaryDir trabalho, remoto;
+  QDateTime agora{QDate(2026, 12, 17), QTime(12, 31)};
   QStringList log;
   QString anterior_, anteriorPrograma_;
 };
@@ -197,7 +170,7 @@ TEST_F(BackupFtpTest, ARunSendsTheArchivePrunesAndWritesTheDate) {
   arquivoRemoto(u("Backup_16_12_2026_12_30.zip"));
   arquivoRemoto(u("Backup_17_12_2026_12_30.zip"));
   arquivoRemoto(u("leia.txt"));
-  ServidorFtp servidor(remoto.path(), true);
+  ServidorFtp servidor(remoto.path());
   ASSERT_TRUE(servidor.pronto);
   bkp::TBackupFtp backup(conn(), config(servidor.porta));
   backup.Execute();
@@ -232,7 +205,7 @@ TEST_F(BackupFtpTest, ARunSendsTheArchivePrunesAndWritesTheDate) {
 
 TEST_F(BackupFtpTest, AnEmptyFolderOnTheServerIsEnteredNotMadeAgain) {
   QDir(remoto.path()).mkpath(u("Pizzaria_Sao_Joao"));
-  ServidorFtp servidor(remoto.path(), true);
+  ServidorFtp servidor(remoto.path());
   ASSERT_TRUE(servidor.pronto);
   bkp::TBackupFtp(conn(), config(servidor.porta)).Execute();
   EXPECT_EQ(remotos(), QStringList{u("Backup_17_12_2026_12_31.zip")});
@@ -252,9 +225,10 @@ TEST_F(BackupFtpTest, FailuresLeaveTheDateAlone) {
   {
     SCOPED_TRACE("upload refused");
     QDir(remoto.path()).mkpath(u("Pizzaria_Sao_Joao"));
-    ServidorFtp somenteLeitura(remoto.path(), false);
-    ASSERT_TRUE(somenteLeitura.pronto);
-    bkp::TBackupFtp(conn(), config(somenteLeitura.porta)).Execute();
+    ServidorFtp leitura(remoto.path(), {.escrita = false});
+    ASSERT_TRUE(leitura.pronto);
+    // A refused upload ends the run with an error: the scheduler tries again.
+    EXPECT_THROW(bkp::TBackupFtp(conn(), config(leitura.porta)).Execute(), std::runtime_error);
     EXPECT_EQ(dataEnvio(), QString());
     EXPECT_TRUE(remotos().isEmpty());
     bool achou = false;
@@ -273,7 +247,7 @@ TEST_F(BackupFtpTest, FailuresLeaveTheDateAlone) {
     ASSERT_TRUE(ini.open(QIODevice::Append));
     ini.write(QStringLiteral("[BACKUP_FTP]\r\nPGDUMP=%1\r\n").arg(QDir(trabalho.path()).filePath(u("pgquebrado"))).toUtf8());
     ini.close();
-    ServidorFtp servidor(remoto.path(), true);
+    ServidorFtp servidor(remoto.path());
     ASSERT_TRUE(servidor.pronto);
     bkp::TBackupFtp backup(conn(), config(servidor.porta));
     EXPECT_THROW(backup.Execute(), std::runtime_error);
@@ -281,6 +255,125 @@ TEST_F(BackupFtpTest, FailuresLeaveTheDateAlone) {
     EXPECT_TRUE(QDir(backup.Raiz()).entryList({u("*.backup"), u("*.log")}, QDir::Files).isEmpty());
     EXPECT_TRUE(remotos().isEmpty());
   }
+}
+
+TEST_F(BackupFtpTest, ExplicitTlsByDefaultVerifiedWithTheAccountsOrTheInstallationsAuthorities) {
+  {
+    SCOPED_TRACE("an account written without the TLS key");
+    ini::IniFile ini(ArquivoConfig());
+    ini.WriteString(u("BACKUP_FTP"), u("SERVIDOR"), u("ftp.exemplo"));
+    ini.WriteString(u("BACKUP_FTP"), u("USUARIO"), u("loja"));
+    EXPECT_TRUE(bkp::LerConfigFtp().tls);
+    ini.WriteString(u("BACKUP_FTP"), u("TLS"), u("0"));
+    EXPECT_FALSE(bkp::LerConfigFtp().tls);
+  }
+  ServidorFtp servidor(remoto.path(), {.tls = true});
+  ASSERT_TRUE(servidor.pronto) << servidor.Saida().toStdString();
+  ftp::ConfigFtp c = config(servidor.porta);
+  c.tls = true;
+  {
+    SCOPED_TRACE("the system's authorities alone do not know the server");
+    EXPECT_THROW(bkp::TBackupFtp(conn(), c).Execute(), std::runtime_error);
+    EXPECT_EQ(dataEnvio(), QString());
+    EXPECT_TRUE(remotos().isEmpty());
+  }
+  {
+    SCOPED_TRACE("plain FTP against a server that requires TLS");
+    EXPECT_THROW(bkp::TBackupFtp(conn(), config(servidor.porta)).Execute(), std::runtime_error);
+    EXPECT_TRUE(remotos().isEmpty());
+  }
+  {
+    SCOPED_TRACE("the installation's CA_BUNDLE");
+    ini::IniFile(ArquivoConfig()).WriteString(u("INSTALACAO"), u("CA_BUNDLE"), servidor.autoridade);
+    log.clear();
+    bkp::TBackupFtp(conn(), c).Execute();
+    EXPECT_EQ(remotos(), QStringList{u("Backup_17_12_2026_12_31.zip")});
+    EXPECT_EQ(dataEnvio(), u("2026-12-17"));
+    EXPECT_TRUE(log.filter(u("sem criptografia")).isEmpty()) << log.join('\n').toStdString();
+  }
+  {
+    SCOPED_TRACE("the account's own authorities file");
+    ini::IniFile(ArquivoConfig()).WriteString(u("INSTALACAO"), u("CA_BUNDLE"), QString());
+    agora = agora.addSecs(60);
+    c.caFile = servidor.autoridade;
+    bkp::TBackupFtp(conn(), c).Execute();
+    EXPECT_EQ(remotos().size(), 2);
+  }
+}
+
+TEST_F(BackupFtpTest, EachPlainUploadIsLoggedWithAWarning) {
+  ServidorFtp servidor(remoto.path());
+  ASSERT_TRUE(servidor.pronto);
+  bkp::TBackupFtp(conn(), config(servidor.porta)).Execute();
+  ASSERT_EQ(remotos(), QStringList{u("Backup_17_12_2026_12_31.zip")});
+  EXPECT_EQ(log.filter(u("BKP\\ATENÇÃO: envio ao FTP sem criptografia")).size(), 1) << log.join('\n').toStdString();
+}
+
+// The server holds its greeting until the test's timer, on this (the
+// window's) thread, sees the client waiting: the run gets through only when
+// the window's event loop goes on while the connection and the upload run.
+TEST_F(BackupFtpTest, TheUploadRunsOffTheWindowsThreadWhileTheWindowGoesOn) {
+  ServidorFtp servidor(remoto.path(), {.portaoNaSaudacao = true});
+  ASSERT_TRUE(servidor.pronto);
+  bool abertoPelaJanela = false;
+  QTimer vigia;
+  vigia.setInterval(10);
+  QObject::connect(&vigia, &QTimer::timeout, [&] {
+    EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+    if (!servidor.ClienteEsperando()) return;
+    abertoPelaJanela = true;
+    servidor.AbrirPortao();
+    vigia.stop();
+  });
+  vigia.start();
+  ftp::ConfigFtp c = config(servidor.porta);
+  c.tempoLimiteMs = 20000;  // a blocked window would leave the greeting held: the run fails
+  bkp::TBackupFtp(conn(), c).Execute();
+  EXPECT_TRUE(abertoPelaJanela);
+  EXPECT_EQ(remotos(), QStringList{u("Backup_17_12_2026_12_31.zip")});
+  EXPECT_EQ(dataEnvio(), u("2026-12-17"));
+}
+
+// Without a Dropbox app the backup after a closing goes to the FTP account.
+// A session whose upload failed stays unmarked, waits the pause and is sent
+// by the next run; only then is it marked.
+TEST_F(BackupFtpTest, AClosingsBackupThatFailedIsSentByTheNextRunAndMarkedOnlyThen) {
+  ExecutarSQL(u("delete from caixa where cast(data_fechamento as date) = '2026-12-17'"));
+  ExecutarSQL(u("insert into caixa (id_caixa, id_empresa, data_abertura, data_fechamento, valor_inicial, id_situacao, integrado) "
+                "values (41, 1, '2026-12-17 08:00', '2026-12-17 12:00', 0, 4, false)"));
+  auto integrado = [this] {
+    db::Query q(&conn());
+    q.SQL.setText(u("select integrado from caixa where id_caixa = 41 and id_empresa = 1"));
+    q.Open();
+    return q.FieldByName(u("integrado")).AsBoolean();
+  };
+  QDir(remoto.path()).mkpath(u("Pizzaria_Sao_Joao"));
+  {
+    ServidorFtp leitura(remoto.path(), {.escrita = false});
+    ASSERT_TRUE(leitura.pronto);
+    bkp::GravarConfigFtp(config(leitura.porta));
+    EXPECT_FALSE(bkp::BackupDropBox(conn(), false));
+    EXPECT_FALSE(integrado());
+    EXPECT_EQ(dataEnvio(), QString());
+    const QStringList falhas = log.filter(u("BKP_FTP\\Backup do caixa 41 não enviado ao FTP: "));
+    ASSERT_EQ(falhas.size(), 1) << log.join('\n').toStdString();
+    EXPECT_TRUE(falhas.first().endsWith(u("; nova tentativa a partir de 17/12/2026 12:41"))) << falhas.first().toStdString();
+    // The next ticks of the pause start nothing.
+    agora = agora.addSecs(9 * 60);
+    EXPECT_FALSE(bkp::BackupDropBox(conn(), false));
+    EXPECT_EQ(log.filter(u("Backup do caixa 41")).size(), 1);
+  }
+  ServidorFtp servidor(remoto.path());
+  ASSERT_TRUE(servidor.pronto);
+  bkp::GravarConfigFtp(config(servidor.porta));
+  agora = agora.addSecs(60);
+  EXPECT_TRUE(bkp::BackupDropBox(conn(), false));
+  EXPECT_TRUE(integrado());
+  EXPECT_EQ(remotos(), QStringList{u("Backup_17_12_2026_12_41.zip")});
+  EXPECT_EQ(dataEnvio(), u("2026-12-17"));
+  EXPECT_EQ(log.filter(u("BKP_FTP\\Backup do caixa 41 enviado ao FTP")).size(), 1);
+  agora = agora.addSecs(10);
+  EXPECT_FALSE(bkp::BackupDropBox(conn(), false));  // nothing left to send
 }
 
 }  // namespace

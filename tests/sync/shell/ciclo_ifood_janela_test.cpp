@@ -168,7 +168,7 @@ TEST_F(CicloIFoodJanelaTest, WithIFoodSwitchedOffAtStartNothingRuns) {
   EXPECT_TRUE(j.tmrIFoodSite->Enabled());
 }
 
-TEST_F(CicloIFoodJanelaTest, TheManualTestImportsTheFileOfItsSettingAndRestartsTwoTimers) {
+TEST_F(CicloIFoodJanelaTest, TheManualTestImportsTheFileOfItsSettingAndRestartsTheTimersAlertIncluded) {
   json pedido = kvtest::PedidoMerchantBase("m-9");
   pedido["createdAt"] = "2026-12-19T12:50:00.123456X";
   QFile f(workDir() + QStringLiteral("/pedido_manual.txt"));
@@ -185,7 +185,7 @@ TEST_F(CicloIFoodJanelaTest, TheManualTestImportsTheFileOfItsSettingAndRestartsT
   EXPECT_EQ(vendas(QStringLiteral("m-9")), 1);
   EXPECT_TRUE(j.tmrIFoodSite->Enabled());
   EXPECT_TRUE(j.Timer3->Enabled());
-  EXPECT_FALSE(j.TmrTocaPedidos->Enabled());
+  EXPECT_TRUE(j.TmrTocaPedidos->Enabled()) << "the waiting-order alert is on again";
   EXPECT_TRUE(ifood.reconhecidos().isEmpty());
 
   // Without the file: nothing is imported, the error reaches the general log
@@ -194,9 +194,11 @@ TEST_F(CicloIFoodJanelaTest, TheManualTestImportsTheFileOfItsSettingAndRestartsT
                                             QStringLiteral("nao_existe.txt"));
   EXPECT_EQ(TfrmPrincipal::ArquivoTesteIFood(), programDir() + QStringLiteral("/nao_existe.txt"));
   j.tmrIFoodSite->setEnabled(false);
+  j.TmrTocaPedidos->setEnabled(false);
   j.dxbrlrgbtn4Click();
   j.Fila().Processar();
   EXPECT_TRUE(j.tmrIFoodSite->Enabled());
+  EXPECT_TRUE(j.TmrTocaPedidos->Enabled());
   EXPECT_FALSE(linhasLogGeral().filter(QStringLiteral("nao_existe.txt")).isEmpty()) << linhasLogGeral().join('\n').toStdString();
 }
 

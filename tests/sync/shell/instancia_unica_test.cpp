@@ -8,7 +8,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QThread>
 
@@ -84,19 +87,20 @@ class DoisProcessosTest : public kvtest::SinkoraTest {
               "\r\nPORTA=" + QByteArray::number(s.port) + "\r\nUSUARIO=" + s.username.toUtf8() + "\r\n");
     return true;
   }
-  bool iniciar(QProcess& p, const QString& pasta) {
+  // Started from `pasta` itself, or from another working folder.
+  bool iniciar(QProcess& p, const QString& pasta, const QString& pastaTrabalho = QString()) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), pasta + QStringLiteral("/xdg"));
     p.setProcessEnvironment(env);
-    p.setWorkingDirectory(pasta);
+    p.setWorkingDirectory(pastaTrabalho.isEmpty() ? pasta : pastaTrabalho);
     p.setProgram(pasta + QStringLiteral("/sinkora"));
     p.start();
     return p.waitForStarted(10000);
   }
   QString logGeral(const QString& pasta) {
     QFile f(pasta + QStringLiteral("/LOGS/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".txt"));
-    return f.open(QIODevice::ReadOnly) ? txt::FromCp1252(f.readAll()) : QString();
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   }
 };
 
@@ -121,6 +125,24 @@ TEST_F(DoisProcessosTest, SegundoTerminaEPrimeiroAparece) {
   ::kill(static_cast<pid_t>(pid1), SIGTERM);
   EXPECT_TRUE(primeiro.waitForFinished(10000));
   if (segundo.state() != QProcess::NotRunning) ::kill(static_cast<pid_t>(segundo.processId()), SIGKILL);
+}
+
+// Started from a shell in another folder: its settings are found and its
+// files written in its program folder, nothing in the folder it came from.
+TEST_F(DoisProcessosTest, IniciadoDeOutraPastaTrabalhaNaPastaDoPrograma) {
+  QTemporaryDir pasta(QCoreApplication::applicationDirPath() + QStringLiteral("/sinkora-XXXXXX"));
+  QTemporaryDir outra;
+  ASSERT_TRUE(pasta.isValid() && outra.isValid());
+  ASSERT_TRUE(prepararPasta(pasta.path(), true));
+  QProcess p;
+  ASSERT_TRUE(iniciar(p, pasta.path(), outra.path()));
+  EXPECT_TRUE(esperar([&] { return logGeral(pasta.path()).contains(QStringLiteral("Inicializando a aplicação")); }, 30000))
+      << p.readAllStandardError().toStdString();
+  EXPECT_FALSE(logGeral(pasta.path()).contains(QStringLiteral("Erro de integração"))) << logGeral(pasta.path()).toStdString();
+  EXPECT_TRUE(QFileInfo(pasta.path() + QStringLiteral("/LOGS/IFOOD")).isDir());
+  EXPECT_EQ(QDir(outra.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+  ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+  EXPECT_TRUE(p.waitForFinished(10000));
 }
 
 TEST_F(DoisProcessosTest, SemBancoAJanelaSobeERegistraPorQue) {

@@ -412,7 +412,7 @@ TEST_F(PrincipalTest, VincularAppPeloMenu) {
   QFile area(workDir() + QStringLiteral("/LOGS/IFOOD/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
              QStringLiteral(".txt"));
   ASSERT_TRUE(area.open(QIODevice::ReadOnly));
-  const QString logArea = txt::FromCp1252(area.readAll());
+  const QString logArea = QString::fromUtf8(area.readAll());
   EXPECT_TRUE(logArea.contains(QStringLiteral("iFood: credencial do aplicativo de produção"))) << logArea.toStdString();
   EXPECT_FALSE(logArea.contains(QStringLiteral("44444444"))) << "the pair is named, never its values";
 

@@ -65,7 +65,7 @@ class SincronizacaoTest : public kvtest::SinkoraTest {
     QFile f(workDir() + "/LOGS/SINCRONIZACAO/" + app::agora().toString("yyyy-MM-dd") + ".txt");
     if (!f.open(QIODevice::ReadOnly)) return {};
     QStringList r;
-    for (const QString& l : txt::FromCp1252(f.readAll()).split("\r\n", Qt::SkipEmptyParts))
+    for (const QString& l : QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts))
       r << l.mid(QStringLiteral("yyyy-mm-dd hh:mm:ss - ").size());
     return r;
   }

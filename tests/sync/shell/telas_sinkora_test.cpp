@@ -45,7 +45,7 @@ TEST_F(TelasSinkora, TheMainWindowFitsTheScreen) {
 
 TEST_F(TelasSinkora, EveryRegisteredFormThatOpensWithoutARecordFitsTheScreen) {
   const int abertos = kvtest::ConferirFormulariosRegistrados([](QDialog& f) { kvtest::ConferirBotoesNaTela(f, {}); });
-  EXPECT_GE(abertos, 2);  // the printer list and the synchronisation settings
+  EXPECT_GE(abertos, 3);  // the printer list, the synchronisation and the backup settings
 }
 
 }  // namespace
