@@ -78,7 +78,10 @@ export KV_SOURCE_DIR="$root" KV_TEST_PGHOST=127.0.0.1 KV_TEST_PGPORT="$port" KV_
 
 testes_jobs="${KV_JOBS:-$(nproc)}"
 set +e
-ctest --test-dir "$build" -j "$testes_jobs" --output-on-failure --timeout 300 ${KV_CTEST_ARGS:-}
+# KV_CTEST_ARGS is split as a shell would (quotes kept together), without running it.
+ctest_args=()
+if [ -n "${KV_CTEST_ARGS:-}" ]; then mapfile -t ctest_args < <(xargs -n 1 printf '%s\n' <<<"$KV_CTEST_ARGS"); fi
+ctest --test-dir "$build" -j "$testes_jobs" --output-on-failure --timeout 300 "${ctest_args[@]}"
 rc=$?
 set -e
 testes_parede=$(diferenca "$(agora)" "$inicio")
