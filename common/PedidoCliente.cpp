@@ -156,11 +156,11 @@ void TPedidoCliente::gravar(db::Connection& conexao) {
   const bool comEndereco = TemEndereco();
   const QString siglaUf = SiglaUf(uf);
   if (comEndereco && siglaUf.isEmpty() && !uf.trimmed().isEmpty())
-    GravarLogDiario(QStringLiteral("TPedidoCliente.BuscarCliente: estado \"") + uf +
-                        QStringLiteral("\" não reconhecido; endereço gravado sem UF: ") + logradouro +
-                        QStringLiteral(", ") + numero + QStringLiteral(" - ") + bairro + QStringLiteral(" - ") +
-                        cidade_desc + QStringLiteral(" - CEP ") + cep,
-                    1);
+    TFuncoesIFood::GravarLog(QStringLiteral("TPedidoCliente.BuscarCliente: estado \"") + uf +
+                                 QStringLiteral("\" não reconhecido; endereço gravado sem UF: ") + logradouro +
+                                 QStringLiteral(", ") + numero + QStringLiteral(" - ") + bairro + QStringLiteral(" - ") +
+                                 cidade_desc + QStringLiteral(" - CEP ") + cep,
+                             Dir);
   auto preencher = [&](db::Query& q, long long codigo) {
     auto p = [&](const char* nome, const QVariant& v) {
       if (q.FindParam(QString::fromLatin1(nome))) q.ParamByName(QString::fromLatin1(nome)).setValue(v);
