@@ -28,8 +28,13 @@ bash scripts/install-deps.sh
 # What each step costs: its wall time and the CPU time of everything it ran
 # (this shell's children and theirs; the test cluster's server counted apart,
 # since it runs detached). KV_TEMPOS=<file> appends the figures there too.
+# `times` runs in this shell (a redirection, not a subshell: a subshell's children are not ours).
 segundos_cpu_filhos() {
-  times | awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.1f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }'
+  local f
+  f=$(mktemp)
+  times >"$f"
+  awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.1f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$f"
+  rm -f "$f"
 }
 agora() { date +%s.%N; }
 diferenca() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a - b }'; }
