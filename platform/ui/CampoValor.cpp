@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
@@ -19,6 +20,11 @@ bool LerValorDigitado(const QString& texto, const FormatoValor& formato, double&
   if (!txt::TryLerValorDigitado(t, v, casas)) {
     motivo = QStringLiteral("'%1' não é um valor válido. Digite o valor como em %2.")
                  .arg(t, MostrarValor(1234.5, formato.casas));
+    return false;
+  }
+  if (!txt::ValorNaFaixa(v)) {
+    motivo = QStringLiteral("'%1' não é um valor válido: o maior valor aceito é %2.")
+                 .arg(t, MostrarValor(txt::kMaiorValor, 2));
     return false;
   }
   if (casas > formato.casas) {
@@ -62,6 +68,7 @@ double TCampoValor::Value() const {
 }
 
 void TCampoValor::setValue(double valor) {
+  if (std::isnan(valor)) return;  // no amount: the last value stays
   const double anterior = valor_;
   valor_ = std::clamp(valor, minimo_, maximo_);
   mostrar();

@@ -18,14 +18,15 @@
 
 namespace ui {
 
-// How an edit reads a typed amount: its decimals (and later its limits).
+// How an edit reads a typed amount: its decimals.
 struct FormatoValor {
   int casas = 2;
 };
 
 // The one reading of a typed amount, for this edit and the data-aware money
-// edit: true with the value, or false with the message that says why. An
-// empty text is 0.
+// edit: true with the value, or false with the message that says why (not an
+// amount, too many decimals, beyond the amounts the system takes,
+// txt::ValorNaFaixa). An empty text is 0.
 bool LerValorDigitado(const QString& texto, const FormatoValor& formato, double& valor, QString& motivo);
 
 // The value as the edits show it ("#,##0.00" for two decimals).

@@ -88,10 +88,12 @@ void TfrmControleMesaFechamento::lerOpcoes() {
   imprime_varias_vias_cupom = lerOpcao("CKIMPRIMIRVARIASVIASCUPOMMESA");
   agrupa_itens_cupom = lerOpcao("CKAGRUPARITENSIGUAISIMPRESSAOMESA");
   auto q = NovaQuery();
-  DefinirSQL(*q, QStringLiteral("select coalesce(b_utiliza_controle_cliente, false) from empresas where emp_001 = :EMP"));
+  DefinirSQL(*q, QStringLiteral("select coalesce(b_utiliza_controle_cliente, false), "
+                                "coalesce(b_permite_troco_todas_formas, false) from empresas where emp_001 = :EMP"));
   q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
   q->Open();
   b_utiliza_controle_cliente = !q->IsEmpty() && q->Fields(0).AsBoolean();
+  b_permite_troco_todas_formas = !q->IsEmpty() && q->Fields(1).AsBoolean();
 }
 
 void TfrmControleMesaFechamento::carregarVenda() {
@@ -429,6 +431,7 @@ void TfrmControleMesaFechamento::btConfirmaClick() {
   o.cede_troco_garcom = cede_troco_garcom;
   o.utiliza_gaveta = utiliza_gaveta;
   o.b_utiliza_controle_cliente = b_utiliza_controle_cliente;
+  o.b_permite_troco_todas_formas = b_permite_troco_todas_formas;
   o.FModoMesas = modoMesas_;
   o.modo_touch = modoTouch_;
   o.ckImprimirCupom = b_imprimir_fechamento;

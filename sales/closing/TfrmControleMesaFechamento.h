@@ -76,6 +76,7 @@ class TfrmControleMesaFechamento : public TfrmModelo {
   bool imprime_varias_vias_cupom = false;
   bool agrupa_itens_cupom = false;
   bool b_utiliza_controle_cliente = false;
+  bool b_permite_troco_todas_formas = false;  // change given back by any method
 
   QLabel* lbNumeroVenda;
   QLabel* lbMesa;  // "Mesa:"
