@@ -3,6 +3,7 @@
 #include <QMetaType>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -892,6 +893,18 @@ Externo lerExterno(const QString& text, double& out) {
 }
 
 }  // namespace
+
+bool PagamentoAceitavel(double valor, double devido, QString& motivo) {
+  if (!ValorNaFaixa(valor)) {
+    motivo = MotivoValorForaDaFaixa(valor);
+    return false;
+  }
+  const double resto = std::max(devido, 0.0);
+  if (ArredondarMoeda(valor) <= std::max(resto * 100.0, resto + 1000.0)) return true;
+  motivo = Format(QStringLiteral("O valor de %m é muito maior que o valor a pagar (%m). Confira o valor digitado."),
+                  {valor, resto});
+  return false;
+}
 
 ValorForaDaFaixaErro::ValorForaDaFaixaErro(double value)
     : std::invalid_argument(MotivoValorForaDaFaixa(value).toStdString()) {}

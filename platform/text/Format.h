@@ -61,6 +61,11 @@ class ValorForaDaFaixaErro : public std::invalid_argument {
  public:
   explicit ValorForaDaFaixaErro(double value);
 };
+// A payment a closing takes: an amount within the range above and no more
+// than a sane multiple of what is due, 100 times it or R$ 1.000,00 over it,
+// whichever is more (a 100 note for a 0,50 coffee passes; 90.000,00 typed for
+// a 90,00 sale does not). False with the message that says why.
+bool PagamentoAceitavel(double valor, double devido, QString& motivo);
 // A number of an outside document (JSON, a channel's answer): an optional
 // sign, digits with an optional decimal point and an optional exponent, blanks
 // around. "NaN", "inf", "Infinity", hexadecimal and anything outside the range

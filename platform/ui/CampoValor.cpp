@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
@@ -49,6 +50,7 @@ TCampoValor::TCampoValor(QWidget* parent, double minimo, double maximo, int casa
     : QLineEdit(parent), minimo_(minimo), maximo_(maximo), formato_{casas} {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   connect(this, &QLineEdit::returnPressed, this, [this] { commit(); });
+  connect(this, &QLineEdit::textEdited, this, [this] { recusado_ = false; });
   mostrar();
 }
 
@@ -69,6 +71,7 @@ double TCampoValor::Value() const {
 
 void TCampoValor::setValue(double valor) {
   if (std::isnan(valor)) return;  // no amount: the last value stays
+  recusado_ = false;
   const double anterior = valor_;
   valor_ = std::clamp(valor, minimo_, maximo_);
   mostrar();
@@ -92,11 +95,17 @@ bool TCampoValor::commit() {
   QString motivo;
   if (!ler(text(), v, motivo)) {
     mostrar();
+    recusado_ = true;
     ui::Aviso(motivo);
     return false;
   }
   setValue(v);
   return true;
+}
+
+double TCampoValor::ValorConfirmado() {
+  if (!commit() || std::exchange(recusado_, false)) return std::nan("");
+  return valor_;
 }
 
 void TCampoValor::focusOutEvent(QFocusEvent* e) {

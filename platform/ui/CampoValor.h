@@ -54,6 +54,12 @@ class TCampoValor : public QLineEdit {
   // The text typed, read now: false, after the message, when it is not an
   // amount (the last value is shown again).
   bool commit();
+  // The value read now (commit): NaN, after the message, when the text typed
+  // is not an amount, so the action that asked for it stops. A refusal just
+  // made (Enter, leaving the edit) counts too, once, until something is typed
+  // or a value set: the Enter that was refused does not go on with the old
+  // value.
+  double ValorConfirmado();
   // Called after the edit lost the focus with its value read.
   std::function<void()> OnExit;
 
@@ -69,6 +75,7 @@ class TCampoValor : public QLineEdit {
   bool pendente() const;
   void mostrar();
   double valor_ = 0;
+  bool recusado_ = false;  // the last reading was refused and nothing changed since
   double minimo_, maximo_;
   ui::FormatoValor formato_;
 };

@@ -688,7 +688,7 @@ bool TFechamentoVenda::Estado::valoresAceitaveis() {
   }
   // The recorded payments of a dispatched order are taken as they are.
   if (lote()) return true;
-  if (!PagamentoAceitavel(centavos(pago - antecipado), centavos(venda.total - antecipado), motivo)) {
+  if (!txt::PagamentoAceitavel(centavos(pago - antecipado), centavos(venda.total - antecipado), motivo)) {
     aviso(motivo);
     return false;
   }

@@ -3,6 +3,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/app/Clock.h"
 #include "platform/db/Query.h"
@@ -248,18 +249,6 @@ void TListaPagamentos::btonclickNew(int tag) {
   insereParcela(f.id, texto(r->entrada) + f.nome, false, false, false, QString(), ValorCampo ? ValorCampo() : 0.0);
 }
 
-bool PagamentoAceitavel(double valor, double devido, QString& motivo) {
-  if (!txt::ValorNaFaixa(valor)) {
-    motivo = txt::MotivoValorForaDaFaixa(valor);
-    return false;
-  }
-  const double resto = std::max(devido, 0.0);
-  if (txt::ArredondarMoeda(valor) <= std::max(resto * 100.0, resto + 1000.0)) return true;
-  motivo = txt::Format(QStringLiteral("O valor de %m é muito maior que o valor a pagar (%m). Confira o valor digitado."),
-                       {valor, resto});
-  return false;
-}
-
 bool TListaPagamentos::insereParcela(int id_formapgto, const QString& desc_formapgto, bool flag_fiado,
                                      bool flag_antecipado, bool flag_dinheiro, const QString& autorizacao,
                                      double valor) {
@@ -270,6 +259,7 @@ bool TListaPagamentos::insereParcela(int id_formapgto, const QString& desc_forma
 bool TListaPagamentos::insereParcela(int id_formapgto, const QString& desc_formapgto, double valor,
                                      const QString& nro_autorizacao, bool flag_dinheiro, bool flag_antecipado,
                                      bool flag_fiado, bool forma_vinculada, const QString& code_ifood) {
+  if (std::isnan(valor)) return false;  // the amount field refused its text and said why
   if (!txt::ValorNaFaixa(valor)) {
     ui::Aviso(txt::MotivoValorForaDaFaixa(valor));
     return false;
@@ -283,7 +273,7 @@ bool TListaPagamentos::insereParcela(int id_formapgto, const QString& desc_forma
   if (!flag_antecipado && ValorDevido) {
     const double pago = t.IsEmpty() ? 0.0 : t.Sum(F_VALOR);
     QString motivo;
-    if (!PagamentoAceitavel(valor, txt::ArredondarMoeda(ValorDevido() - pago), motivo)) {
+    if (!txt::PagamentoAceitavel(valor, txt::ArredondarMoeda(ValorDevido() - pago), motivo)) {
       ui::Aviso(motivo);
       return false;
     }

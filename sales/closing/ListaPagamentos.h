@@ -53,13 +53,6 @@ struct ParcelaPagamento {
   QString code_ifood;
 };
 
-// A payment a closing takes: an amount within the system's range
-// (txt::ValorNaFaixa) and no more than a sane multiple of what is due, 100
-// times it or R$ 1.000,00 over it, whichever is more (a 100 note for a 0,50
-// coffee passes; 90.000,00 typed for a 90,00 sale does not). False with the
-// message that says why.
-bool PagamentoAceitavel(double valor, double devido, QString& motivo);
-
 class TListaPagamentos {
  public:
   TListaPagamentos();
@@ -89,6 +82,7 @@ class TListaPagamentos {
   double valor_restante = 0.0;
   double valor_troco = 0.0;
 
+  // NaN: the field refused what was typed (and said why); nothing is added.
   std::function<double()> ValorCampo;
   std::function<double()> ValorDevido;
   std::function<void(double valor_restante, bool flag_outros)> MostrarRestante;
@@ -109,7 +103,7 @@ class TListaPagamentos {
   // Adds a payment (merging cash and on-account payments into the open row of
   // their method); false, and nothing added, for an amount not above 0 or, but
   // for an advance payment, not acceptable for what remains due
-  // (PagamentoAceitavel), after its message.
+  // (txt::PagamentoAceitavel), after its message.
   bool insereParcela(int id_formapgto, const QString& desc_formapgto, bool flag_fiado, bool flag_antecipado,
                      bool flag_dinheiro, const QString& autorizacao, double valor);
   // The delivery closing's writer, in its argument order, with the link and the

@@ -53,10 +53,10 @@ TfrmControleMesaFechamento::TfrmControleMesaFechamento(QWidget* owner, int id_ve
   carregarVenda();
   montarTela();
 
-  lista.ValorCampo = [this] { return txt::StrToFloatDef(edValorPagamento->text().trimmed(), 0.0); };
+  lista.ValorCampo = [this] { return edValorPagamento->ValorConfirmado(); };
   lista.ValorDevido = [this] { return DefineRestante(); };
   lista.MostrarRestante = [this](double restante, bool flag_outros) {
-    edValorPagamento->setText(moeda(restante));
+    edValorPagamento->setValue(restante);
     if (!flag_outros && isVisible() && edValorPagamento->isEnabled()) {
       edValorPagamento->setFocus();
       edValorPagamento->selectAll();
@@ -154,9 +154,8 @@ void TfrmControleMesaFechamento::montarTela() {
   linha(QStringLiteral("Pago:"), lbTotalPago);
   linha(QStringLiteral("Restante:"), lbRestante);
   linha(QStringLiteral("Troco:"), lbTroco);
-  edValorPagamento = new QLineEdit(PnlDados);
+  edValorPagamento = new TCampoValor(PnlDados, 0, txt::kMaiorValor);
   edValorPagamento->setObjectName(QStringLiteral("edValorPagamento"));
-  edValorPagamento->setAlignment(Qt::AlignRight);
   grade->addWidget(new QLabel(QStringLiteral("Valor:"), PnlDados), l, 0);
   grade->addWidget(edValorPagamento, l++, 1);
   ScrollBox1 = new TAreaBotoesPagamento(lista, 110, PnlDados);

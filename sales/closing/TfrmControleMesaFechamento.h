@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "platform/db/MemTable.h"
+#include "platform/ui/CampoValor.h"
 #include "sales/closing/ConjuntosCupom.h"
 #include "sales/closing/FechamentoVenda.h"
 #include "sales/closing/ListaPagamentos.h"
@@ -88,7 +89,7 @@ class TfrmControleMesaFechamento : public TfrmModelo {
   QLabel* lbTotalPago;
   QLabel* lbRestante;
   QLabel* lbTroco;
-  QLineEdit* edValorPagamento;
+  TCampoValor* edValorPagamento;
   TAreaBotoesPagamento* ScrollBox1;
   QListWidget* cxGrid1;  // the payments: text and amount
   QPushButton* btConfirma;

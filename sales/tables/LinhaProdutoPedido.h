@@ -31,6 +31,7 @@
 
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/ui/CampoValor.h"
 #include "sales/tables/ItensPendentes.h"
 
 namespace dev {
@@ -51,8 +52,8 @@ class TLinhaProdutoPedido {
   struct Controles {
     QWidget* dono = nullptr;  // owner of the dialogs opened
     QLineEdit* edPesquisa = nullptr;
-    QLineEdit* edQuantidade = nullptr;
-    QLineEdit* edValorUnitario = nullptr;
+    TCampoValor* edQuantidade = nullptr;     // three decimals
+    TCampoValor* edValorUnitario = nullptr;
     std::shared_ptr<db::Query> qrBuscaItem{};  // the screen's product list (null: one of its own)
   };
 

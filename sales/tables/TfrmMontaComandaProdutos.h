@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <memory>
 
+#include "platform/ui/CampoValor.h"
 #include "platform/db/Query.h"
 #include "platform/ui/db/DBGrid.h"
 #include "sales/tables/ItensPendentes.h"
@@ -55,8 +56,8 @@ class TfrmMontaComandaProdutos : public TfrmModelo {
   dbui::DBGrid* grdItens;
   dbui::DBGrid* grdObs;
   QLineEdit* edPesquisa;
-  QLineEdit* edQuantidade;
-  QLineEdit* edValorUnitario;
+  TCampoValor* edQuantidade;  // three decimals
+  TCampoValor* edValorUnitario;
   QLineEdit* edObservacao;  // the product note
   QLabel* lbTotal;          // "Total: %.2f"
   TBotaoPainel* btExcluirItem;

@@ -112,10 +112,10 @@ TfrmMontarItensMesa::TfrmMontarItensMesa(QWidget* owner, const ArgumentosMontarI
   listas->addWidget(grdProdutos, 2);
   auto* linhaProduto = new QHBoxLayout;
   esquerda->addLayout(linhaProduto);
-  edQuantidade = new QLineEdit(PnlDados);
+  edQuantidade = new TCampoValor(PnlDados, -txt::kMaiorValor, txt::kMaiorValor, 3);
   edQuantidade->setObjectName(QStringLiteral("edQuantidade"));
   edQuantidade->setPlaceholderText(QStringLiteral("Quantidade"));
-  edValorUnitario = new QLineEdit(PnlDados);
+  edValorUnitario = new TCampoValor(PnlDados, -txt::kMaiorValor, txt::kMaiorValor);
   edValorUnitario->setObjectName(QStringLiteral("edValorUnitario"));
   edValorUnitario->setPlaceholderText(QStringLiteral("Valor Unitário"));
   edObservacao = new QLineEdit(PnlDados);

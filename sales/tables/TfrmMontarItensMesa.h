@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/ui/CampoValor.h"
 #include "platform/app/Timers.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
@@ -80,8 +81,8 @@ class TfrmMontarItensMesa : public TfrmModelo {
   dbui::DBGrid* grdObsPedido;
   QLabel* lbItensPedido;  // "Itens do Pedido - <table>"
   QLineEdit* edPesquisa;
-  QLineEdit* edQuantidade;
-  QLineEdit* edValorUnitario;
+  TCampoValor* edQuantidade;  // three decimals
+  TCampoValor* edValorUnitario;
   QLineEdit* edObservacao;  // the product line's note
   QLineEdit* edMesa;
   QComboBox* cbGarcom;  // active waiters (data: the user id)

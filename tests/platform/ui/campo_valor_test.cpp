@@ -82,8 +82,16 @@ TEST(CampoValorLeitura, OutsideNumbersAreFiniteAndWithinTheRange) {
     SCOPED_TRACE(c.texto);
     double v = -1;
     EXPECT_EQ(txt::LerNumeroExterno(QString::fromUtf8(c.texto), v), c.aceito);
-    if (c.aceito) EXPECT_DOUBLE_EQ(v, c.valor);
+    if (c.aceito) {
+      EXPECT_DOUBLE_EQ(v, c.valor);
+    }
   }
+  // Meant as a number but none the system takes (a reader taking unreadable
+  // text as 0 refuses these), against text that is no number at all.
+  for (const char* t : {"NaN", "-nan", "inf", "+Infinity", "INF", "1e20", "1e400", "-1e14"})
+    EXPECT_TRUE(txt::NumeroForaDaFaixa(QString::fromUtf8(t))) << t;
+  for (const char* t : {"", "abc", "25,9", "1e-400", "12.5", "null"})
+    EXPECT_FALSE(txt::NumeroForaDaFaixa(QString::fromUtf8(t))) << t;
   EXPECT_FALSE(txt::ValorNaFaixa(std::nan("")));
   EXPECT_FALSE(txt::ValorNaFaixa(-1e14));
   EXPECT_EQ(txt::MotivoValorForaDaFaixa(1e20),
