@@ -116,12 +116,12 @@ struct RoteiroHttps {
   QList<QPair<QByteArray, QByteArray>> cabecalhos;
   QByteArray redirecionar;  // a Location header
   int segurarMs = 0;        // wait this long before answering (-1: until the client or the server goes)
-  // With a hold: answer as soon as this says so (the test has done what it
-  // had to do while the client waited), however long the hold.
-  std::function<bool()> soltarQuando = {};
   bool fechar = false;      // close the connection without answering
   // When set, makes the answer from the request (on the server's thread).
   std::function<RoteiroHttps(const PedidoHttps&)> gerar;
+  // With a hold: answer as soon as this says so (the test has done what it
+  // had to do while the client waited), however long the hold.
+  std::function<bool()> soltarQuando = {};
 };
 
 // A request as the server read it, with the client certificate's subject.
