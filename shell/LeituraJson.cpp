@@ -1,6 +1,5 @@
 #include "shell/LeituraJson.h"
 
-#include <cmath>
 #include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
@@ -79,13 +78,6 @@ class BuscaJson {
 
 QString TextoValorJson(const nlohmann::ordered_json& v, bool nuloComoTexto) {
   if (v.is_string()) return QString::fromStdString(v.get<std::string>());
-  // A number too large for a double (1e400) was read as an infinity, which
-  // the JSON text would write as null: its text says what it is, so that a
-  // reader refuses it rather than taking it as nothing.
-  if (v.is_number_float() && !std::isfinite(v.get<double>()))
-    return std::isnan(v.get<double>()) ? QStringLiteral("nan")
-           : v.get<double>() < 0       ? QStringLiteral("-inf")
-                                       : QStringLiteral("inf");
   if (v.is_number() || v.is_boolean()) return QString::fromStdString(v.dump());
   if (v.is_null() && nuloComoTexto) return QStringLiteral("null");
   return QString();  // null, arrays, objects

@@ -23,8 +23,7 @@ struct ModoBuscaJson {
   bool primeiroAcerto = false;
 };
 
-// Strings give their content, numbers and booleans their JSON text (a number
-// the parser could only hold as an infinity, "inf" or "-inf"), arrays
+// Strings give their content, numbers and booleans their JSON text, arrays
 // nothing. A value that is not an object gives the empty text.
 QString BuscarValorJson(const nlohmann::ordered_json& objeto, const QString& chave, ModoBuscaJson modo);
 // The same over a JSON text (UTF-8), without building its tree; a text that is

@@ -22,7 +22,8 @@ TfrmDescontoTotalPdv::TfrmDescontoTotalPdv(QWidget* owner) : TfrmModelo(owner) {
   setCaption(QStringLiteral("Desconto no Total"));
   resize(480, 360);
   auto* grade = new QGridLayout(PnlDados);
-  edtValor = new TCampoValor(PnlDados, 0, txt::kMaiorValor);
+  // The value as the percentage gives it, to three decimals (recorded in cents).
+  edtValor = new TCampoValor(PnlDados, 0, txt::kMaiorValor, 3);
   edtValor->setObjectName(QStringLiteral("edtValor"));
   edtPorcentagem = new TCampoValor(PnlDados, 0, 100, 3);
   edtPorcentagem->setObjectName(QStringLiteral("edtPorcentagem"));

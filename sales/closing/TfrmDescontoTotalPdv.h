@@ -30,7 +30,7 @@ class TfrmDescontoTotalPdv : public TfrmModelo {
   double DescontoLancado = 0.0;
   double PercentualLancado = 0.0;
 
-  TCampoValor* edtValor;
+  TCampoValor* edtValor;        // three decimals
   TCampoValor* edtPorcentagem;  // three decimals
   QLineEdit* edtMotivo;
   // The sale's VENDADESCONTO rows; the grid shows VALOR ("Valor") and MOTIVO ("Obs").

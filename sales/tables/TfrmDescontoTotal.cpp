@@ -21,7 +21,8 @@ TfrmDescontoTotal::TfrmDescontoTotal(QWidget* owner) : TfrmDialogoVenda(owner) {
   dados->setContentsMargins(12, 8, 12, 8);
   auto* campos = new QFormLayout;
   dados->addLayout(campos);
-  edValor = new TCampoValor(PnlDados, 0, txt::kMaiorValor);
+  // The value as the percentage gives it, to three decimals (recorded in cents).
+  edValor = new TCampoValor(PnlDados, 0, txt::kMaiorValor, 3);
   edValor->setObjectName(QStringLiteral("edValor"));
   edPorcentagem = new TCampoValor(PnlDados, 0, 100, 3);
   edPorcentagem->setObjectName(QStringLiteral("edPorcentagem"));

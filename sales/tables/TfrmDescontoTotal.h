@@ -35,7 +35,7 @@ class TfrmDescontoTotal : public TfrmDialogoVenda {
 
   std::shared_ptr<db::Query> QryDescontos;  // the sale's VENDADESCONTO rows (id, valor, motivo)
   dbui::DBGrid* grdDescontos;
-  TCampoValor* edValor;        // "Valor "
+  TCampoValor* edValor;        // "Valor " (three decimals)
   TCampoValor* edPorcentagem;  // "Porcentagem" (three decimals)
   QLineEdit* edObs;          // "Obs" (100 characters)
   TBotaoPainel* btExcluir;

@@ -112,17 +112,19 @@ class CamposValorMenu : public kvtest::VendaMesaFixture {
       EXPECT_TRUE(e->commit());
       EXPECT_DOUBLE_EQ(e->Value(), 100.0);
       EXPECT_EQ(e->text(), e->decimals() == 3 ? QStringLiteral("100,000") : QStringLiteral("100,00"));
-      // The thousands point and a text that is no amount.
+      // The thousands point (a percentage stays within its 100) and a text that is no amount.
+      const bool milhar = e->maximum() >= 1234.5;
       e->selectAll();
-      kvtest::DigitarTexto(*e, QStringLiteral("1.234,5"));
-      EXPECT_DOUBLE_EQ(e->ValorConfirmado(), 1234.5);
+      kvtest::DigitarTexto(*e, milhar ? QStringLiteral("1.234,5") : QStringLiteral("99,5"));
+      const double esperado = milhar ? 1234.5 : 99.5;
+      EXPECT_DOUBLE_EQ(e->ValorConfirmado(), esperado);
       e->selectAll();
       kvtest::DigitarTexto(*e, QStringLiteral("12abc"));
       dialogos.expectMessage(QStringLiteral("Atenção"),
                              QStringLiteral("'12abc' não é um valor válido. Digite o valor como em %1.")
                                  .arg(e->decimals() == 3 ? QStringLiteral("1.234,500") : QStringLiteral("1.234,50")));
       EXPECT_TRUE(std::isnan(e->ValorConfirmado()));
-      EXPECT_DOUBLE_EQ(e->Value(), 1234.5);
+      EXPECT_DOUBLE_EQ(e->Value(), esperado);
       std::printf("[campo] %s.%s\n", f.metaObject()->className(), qPrintable(nome));
       ++campos;
     }

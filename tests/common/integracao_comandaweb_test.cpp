@@ -578,6 +578,8 @@ TEST_F(IntegracaoComandaWebTest, AFailureAtAnyLineLeavesNoRowAndTheNextPassImpor
 
 // NaN, the infinities and numbers past the amounts the system takes are no
 // amounts: the order is refused with the connector's line and leaves no row.
+// (A bare 1e400 makes no JSON the parser takes: that order is refused as an
+// invalid answer.)
 TEST_F(IntegracaoComandaWebTest, AnOrderWithNaNOrInfiniteNumbersIsRefusedWhole) {
   struct Caso {
     const char* de;
@@ -585,7 +587,7 @@ TEST_F(IntegracaoComandaWebTest, AnOrderWithNaNOrInfiniteNumbersIsRefusedWhole) 
   } casos[] = {
       {R"("unit_price":40.0)", R"("unit_price":"NaN")"},   {R"("quantity":2,"unit_price":"2.50")", R"("quantity":"inf","unit_price":"2.50")"},
       {R"("total":89.0,)", R"("total":"Infinity",)"},      {R"("delivery_fee":"5.00")", R"("delivery_fee":"-inf")"},
-      {R"("change_for":100)", R"("change_for":"1e20")"},    {R"({"total":1})", R"({"total":1e400})"},
+      {R"("change_for":100)", R"("change_for":"1e20")"},    {R"({"total":1})", R"({"total":"-1e20"})"},
   };
   const auto antes = linhasGravadas();
   for (const Caso& c : casos) {

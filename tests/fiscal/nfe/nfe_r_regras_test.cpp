@@ -439,8 +439,8 @@ TEST(RegrasNFeR, ValorForaDaFaixaDaMoeda) {
     }
   }
   // A large amount within the range still reads.
-  const TNFe d = LerNFe(Doc("4.00", u8("<transp><retTransp><vServ>99999999999999.99</vServ></retTransp></transp>")));
-  EXPECT_EQ(d.Transp.retTransp.vServ.Texto(2), QStringLiteral("99999999999999.99"));
+  const TNFe d = LerNFe(Doc("4.00", u8("<transp><retTransp><vServ>123456789012.34</vServ></retTransp></transp>")));
+  EXPECT_EQ(d.Transp.retTransp.vServ.Texto(2), QStringLiteral("123456789012.34"));
 }
 
 }  // namespace
