@@ -101,15 +101,24 @@ if [ -n "$servidor" ]; then
   case "$port" in "" | *[!0-9]*) fail "porta inválida: $port";; esac
   novos=()
   trap 'rm -f "${novos[@]}"' EXIT
+  # The path of a file copied from the database's computer, asked for on a
+  # terminal: pergunta <what is missing> <where it comes from> <prompt>.
+  pergunta() {
+    echo "run.sh: falta $1." >&2
+    echo "run.sh: $2" >&2
+    local resposta=""
+    read -r -p "$3" resposta || true
+    printf '%s' "$resposta"
+  }
 
   # The key first: without it the company's ciphered secrets cannot be opened here,
   # and the program would make a key of its own that opens none of them.
   if [ ! -f "$chave" ]; then
     origem="${KV_CHAVE_INSTALACAO:-}"
     if [ -z "$origem" ] && [ -t 0 ]; then
-      echo "run.sh: falta a chave de instalação $chave."
-      echo "run.sh: copie build/bin/chave_instalacao.key do computador do banco ($host) para este computador."
-      read -r -p "Caminho da cópia da chave (vazio para desistir): " origem || true
+      origem="$(pergunta "a chave de instalação $chave" \
+        "copie build/bin/chave_instalacao.key do computador do banco ($host) para este computador." \
+        "Caminho da cópia da chave (vazio para desistir): ")"
     fi
     [ -n "$origem" ] ||
       fail "falta a chave de instalação $chave: copie build/bin/chave_instalacao.key do computador do banco ($host) para lá (ou informe KV_CHAVE_INSTALACAO=<arquivo>)"
@@ -129,9 +138,9 @@ if [ -n "$servidor" ]; then
       origem_ca="$(dirname "$origem")/ca_instalacao.crt"
     fi
     if [ -z "$origem_ca" ] && [ -t 0 ]; then
-      echo "run.sh: falta o certificado da autoridade do banco $ca."
-      echo "run.sh: copie build/bin/ca_instalacao.crt do computador do banco ($host) junto com a chave."
-      read -r -p "Caminho da cópia do certificado (vazio para desistir): " origem_ca || true
+      origem_ca="$(pergunta "o certificado da autoridade do banco $ca" \
+        "copie build/bin/ca_instalacao.crt do computador do banco ($host) junto com a chave." \
+        "Caminho da cópia do certificado (vazio para desistir): ")"
     fi
     [ -n "$origem_ca" ] ||
       fail "falta o certificado da autoridade do banco $ca: copie build/bin/ca_instalacao.crt do computador do banco ($host) para lá, junto com a chave (ou informe KV_CA_INSTALACAO=<arquivo>)"

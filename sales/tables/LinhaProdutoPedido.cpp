@@ -116,6 +116,15 @@ TLinhaProdutoPedido::Linha TLinhaProdutoPedido::linhaAtual() const {
   return l;
 }
 
+void CriarCaixasLinhaProduto(QWidget* pai, TCampoValor*& quantidade, TCampoValor*& preco) {
+  quantidade = new TCampoValor(pai, -txt::kMaiorValor, txt::kMaiorValor, 3);
+  quantidade->setObjectName(QStringLiteral("edQuantidade"));
+  quantidade->setPlaceholderText(QStringLiteral("Quantidade"));
+  preco = new TCampoValor(pai, -txt::kMaiorValor, txt::kMaiorValor);
+  preco->setObjectName(QStringLiteral("edValorUnitario"));
+  preco->setPlaceholderText(QStringLiteral("Valor Unitário"));
+}
+
 void TLinhaProdutoPedido::mostrarLinha() {
   if (!linha) return;
   c_.edValorUnitario->setValue(linha->valorUnitario);

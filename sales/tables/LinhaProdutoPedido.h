@@ -47,6 +47,12 @@ class DBGrid;
 dbui::DBGrid* GradePedido(QWidget* pai, const std::shared_ptr<db::DataSet>& ds, const QString& nome,
                           std::initializer_list<std::array<const char*, 3>> colunas);
 
+// The quantity (three decimals) and unit-price boxes of a product line, named
+// edQuantidade and edValorUnitario with their placeholders: money edits that
+// leave the line's own limits ("Quantidade inválida!", "Valor unitário
+// inválido!") to ValidarInsercao.
+void CriarCaixasLinhaProduto(QWidget* pai, TCampoValor*& quantidade, TCampoValor*& preco);
+
 class TLinhaProdutoPedido {
  public:
   struct Controles {

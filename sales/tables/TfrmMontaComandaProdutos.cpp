@@ -58,12 +58,7 @@ TfrmMontaComandaProdutos::TfrmMontaComandaProdutos(QWidget* owner) : TfrmModelo(
   grdCategorias->setStyleSheet(QStringLiteral("QTableView { background: rgb(41, 25, 55); color: white; }"));
   listas->addWidget(grdCategorias, 1);
   auto* linhaProduto = new QHBoxLayout;
-  edQuantidade = new TCampoValor(PnlDados, -txt::kMaiorValor, txt::kMaiorValor, 3);
-  edQuantidade->setObjectName(QStringLiteral("edQuantidade"));
-  edQuantidade->setPlaceholderText(QStringLiteral("Quantidade"));
-  edValorUnitario = new TCampoValor(PnlDados, -txt::kMaiorValor, txt::kMaiorValor);
-  edValorUnitario->setObjectName(QStringLiteral("edValorUnitario"));
-  edValorUnitario->setPlaceholderText(QStringLiteral("Valor Unitário"));
+  CriarCaixasLinhaProduto(PnlDados, edQuantidade, edValorUnitario);
   edObservacao = caixa(PnlDados, "edObservacao", "Observação");
   edObservacao->setMaxLength(200);
   for (QWidget* w : std::initializer_list<QWidget*>{edQuantidade, edValorUnitario, edObservacao})

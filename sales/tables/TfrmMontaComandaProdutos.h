@@ -26,8 +26,8 @@
 #include <QLineEdit>
 #include <memory>
 
-#include "platform/ui/CampoValor.h"
 #include "platform/db/Query.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/db/DBGrid.h"
 #include "sales/tables/ItensPendentes.h"
 #include "sales/tables/LinhaProdutoPedido.h"

@@ -25,10 +25,10 @@
 #include <memory>
 #include <optional>
 
-#include "platform/ui/CampoValor.h"
 #include "platform/app/Timers.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/db/DBGrid.h"
 #include "platform/ui/db/DataSource.h"
 #include "sales/tables/HospedeMesa.h"

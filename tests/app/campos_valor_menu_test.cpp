@@ -19,12 +19,12 @@
 #include "TelaCaixa.h"
 #include "VendaMesaFixture.h"
 #include "app/RegistroFormularios.h"
+#include "platform/ui/CampoValor.h"
+#include "platform/ui/db/DBControls.h"
 #include "sales/closing/TfrmDescontoSeparado.h"
 #include "sales/tables/HospedeMesa.h"
 #include "sales/tables/TfrmCancelarItem.h"
 #include "sales/tables/TfrmControleMesaItensAcoes.h"
-#include "platform/ui/CampoValor.h"
-#include "platform/ui/db/DBControls.h"
 #include "shell/Projeto.h"
 #include "shell/SessaoCaixa.h"
 #include "shell/forms/FormFactory.h"
@@ -52,6 +52,19 @@ class CamposValorMenu : public kvtest::VendaMesaFixture {
     dialogos.allowAll();
   }
 
+  // "100,00" typed key by key into the edit reads back 100.00.
+  void digitarCem(QDialog& f, TCampoValor& e) {
+    e.setFocus();
+    e.selectAll();
+    kvtest::DigitarTexto(e, QStringLiteral("100,00"));
+    EXPECT_DOUBLE_EQ(e.Value(), 100.0) << "while typed";
+    EXPECT_TRUE(e.commit());
+    EXPECT_DOUBLE_EQ(e.Value(), 100.0);
+    EXPECT_EQ(e.text(), e.decimals() == 3 ? QStringLiteral("100,000") : QStringLiteral("100,00"));
+    std::printf("[campo] %s.%s\n", f.metaObject()->className(), qPrintable(e.objectName()));
+    ++campos;
+  }
+
   // Each money edit of the form: "100,00" typed, read back.
   void conferir(QDialog& f) {
     SCOPED_TRACE(f.metaObject()->className());
@@ -60,15 +73,7 @@ class CamposValorMenu : public kvtest::VendaMesaFixture {
     for (TCampoValor* e : f.findChildren<TCampoValor*>()) {
       if (!e->isVisibleTo(&f) || !e->isEnabled() || e->isReadOnly()) continue;
       SCOPED_TRACE(e->objectName().toStdString());
-      e->setFocus();
-      e->selectAll();
-      kvtest::DigitarTexto(*e, QStringLiteral("100,00"));
-      EXPECT_DOUBLE_EQ(e->Value(), 100.0) << "while typed";
-      EXPECT_TRUE(e->commit());
-      EXPECT_DOUBLE_EQ(e->Value(), 100.0);
-      EXPECT_EQ(e->text(), e->decimals() == 3 ? QStringLiteral("100,000") : QStringLiteral("100,00"));
-      std::printf("[campo] %s.%s\n", f.metaObject()->className(), qPrintable(e->objectName()));
-      ++campos;
+      digitarCem(f, *e);
     }
     for (dbui::DBCurrencyEdit* e : f.findChildren<dbui::DBCurrencyEdit*>()) {
       if (!e->isVisibleTo(&f) || !e->isEnabled() || e->isReadOnly() || !e->field()) continue;
@@ -105,13 +110,7 @@ class CamposValorMenu : public kvtest::VendaMesaFixture {
       ASSERT_NE(e, nullptr) << "not a money edit";
       e->setEnabled(true);
       e->setReadOnly(false);
-      e->setFocus();
-      e->selectAll();
-      kvtest::DigitarTexto(*e, QStringLiteral("100,00"));
-      EXPECT_DOUBLE_EQ(e->Value(), 100.0) << "while typed";
-      EXPECT_TRUE(e->commit());
-      EXPECT_DOUBLE_EQ(e->Value(), 100.0);
-      EXPECT_EQ(e->text(), e->decimals() == 3 ? QStringLiteral("100,000") : QStringLiteral("100,00"));
+      digitarCem(f, *e);
       // The thousands point (a percentage stays within its 100) and a text that is no amount.
       const bool milhar = e->maximum() >= 1234.5;
       e->selectAll();
@@ -125,8 +124,6 @@ class CamposValorMenu : public kvtest::VendaMesaFixture {
                                  .arg(e->decimals() == 3 ? QStringLiteral("1.234,500") : QStringLiteral("1.234,50")));
       EXPECT_TRUE(std::isnan(e->ValorConfirmado()));
       EXPECT_DOUBLE_EQ(e->Value(), esperado);
-      std::printf("[campo] %s.%s\n", f.metaObject()->className(), qPrintable(nome));
-      ++campos;
     }
   }
   void conferirTela(const QString& classe, const QVariantList& args, const QStringList& nomes) {
