@@ -224,6 +224,8 @@ TEST_F(CamposValorMenu, TheSaleAndClosingScreensReadTheirAmountsAsPeopleTypeThem
   conferirTela(QStringLiteral("TfrmVendaTouchInsercao"), {700, 10}, {QStringLiteral("edQuantidade")});
   conferirTela(QStringLiteral("TfrmItensVenda"), {700, 0, QStringLiteral("D"), false, false},
                {QStringLiteral("edQuantidade"), QStringLiteral("edValorUnit")});
+  conferirTela(QStringLiteral("TfrmVendaItemFracionado"), {false, false, false}, {QStringLiteral("edValorUnit")});
+  conferirTela(QStringLiteral("TfrmQuantidadeAlterar"), {}, {QStringLiteral("edtQtde")});
   {
     TfrmCancelarItem f;
     f.edtQtde->setValue(3);
