@@ -336,6 +336,11 @@ int entrarNoBanco(db::ConnectionSettings s, const QString& banco, const QString&
     else if (m.contains(QLatin1String("no pg_hba.conf entry")))
       texto = QStringLiteral("o servidor %1 não aceita este computador (rode lá KV_PG_LISTEN=<endereço> bash scripts/run.sh)")
                   .arg(onde);
+    else if (m.contains(QLatin1String("certificate verify failed")) || m.contains(QLatin1String("server certificate for")) ||
+             m.contains(QLatin1String("root certificate file")))
+      texto = QStringLiteral("o certificado do banco em %1 não foi confirmado pela autoridade da instalação "
+                             "(copie de novo ca_instalacao.crt do computador do banco; %2)")
+                  .arg(onde, m);
     else if (m.contains(QLatin1String("does not exist")))
       texto = QStringLiteral("o banco %1 ou o papel %2 não existe em %3").arg(banco, s.username, onde);
     else

@@ -52,7 +52,7 @@ bool identificar(QWidget* dono, const QString& campo, int& idUsuario) {
 
 bool dialogoCancelarItem(double qtde, double& qtdeConfirmada, QString& justificativa) {
   TfrmCancelarItem dialogo;
-  dialogo.edtQtde->setText(txt::FloatToStr(qtde));
+  dialogo.edtQtde->setValue(qtde);
   ExibirModal(dialogo);
   if (!dialogo.FConfirmouProcedimento) return false;
   qtdeConfirmada = dialogo.FQtdeConfirmada;

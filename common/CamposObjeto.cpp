@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/text/Format.h"
+
 QString NomeJsonCampo(const QString& nome) {
   QString n = nome;
   if (n.size() > 1 && n.startsWith(QLatin1Char('F')) && n[1].isUpper()) n.remove(0, 1);
@@ -44,6 +46,15 @@ qint64 lerInteiro64(const nlohmann::json& v) {
     return static_cast<qint64>(d);
   }
   throw std::invalid_argument("tipo");
+}
+
+// A number as the channels send it: finite and within the amounts the system
+// takes (a parser reads 1e400 as infinity).
+double numero(const nlohmann::json& v) {
+  if (!v.is_number()) throw std::invalid_argument("tipo");
+  const double d = v.get<double>();
+  if (!txt::ValorNaFaixa(d)) throw std::out_of_range("número");
+  return d;
 }
 
 }  // namespace
@@ -104,15 +115,12 @@ void CamposDeJson(CamposObjeto& obj, const nlohmann::json& j) {
               *p = static_cast<int>(n);
             } else if constexpr (std::is_same_v<T, qint64>)
               *p = lerInteiro64(*v);
-            else if constexpr (std::is_same_v<T, dfe::Currency>) {
-              if (!v->is_number()) throw std::invalid_argument("tipo");
-              *p = dfe::Currency::DeDouble(v->get<double>());
-            } else if constexpr (std::is_same_v<T, CampoComposto>)
+            else if constexpr (std::is_same_v<T, dfe::Currency>)
+              *p = dfe::Currency::DeDouble(numero(*v));
+            else if constexpr (std::is_same_v<T, CampoComposto>)
               p->ler(*v);
-            else {
-              if (!v->is_number()) throw std::invalid_argument("tipo");
-              *p = v->get<double>();
-            }
+            else
+              *p = numero(*v);
           },
           c.valor);
     } catch (const ErroConversaoJson&) {

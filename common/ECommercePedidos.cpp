@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/PedidoItem.h"
+#include "platform/text/Format.h"
 
 namespace {
 
@@ -63,12 +64,27 @@ class Leitor {
     return n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max() ? 0 : static_cast<int>(n);
   }
 
+  // An amount or quantity: a number, or a text holding one; missing, empty,
+  // false or a text that is no number is 0. NaN, an infinity or anything past the amounts the system
+  // takes is no amount: the order is refused.
   double moeda(const char* nome) const {
     const Json* v = valor(nome);
     double d = 0;
-    if (v && v->is_number()) d = v->get<double>();
-    if (v && v->is_string()) d = QString::fromStdString(v->get<std::string>()).trimmed().toDouble();
-    return std::isfinite(d) ? ArredondarMoeda4(d) : 0.0;
+    bool ok = true;
+    if (v && v->is_number()) {
+      d = v->get<double>();
+      ok = txt::ValorNaFaixa(d);
+    } else if (v && v->is_string()) {
+      // A text that is no number at all reads as 0, as it always did.
+      const QString t = QString::fromStdString(v->get<std::string>());
+      ok = !txt::NumeroForaDaFaixa(t);
+      if (ok && !txt::LerNumeroExterno(t, d)) d = 0;
+    }
+    if (!ok)
+      throw ErroRegistroECommerce(QStringLiteral("Valor inválido no campo \"%1\": %2")
+                                      .arg(QLatin1String(nome), QString::fromStdString(v->dump()))
+                                      .toStdString());
+    return ArredondarMoeda4(d);
   }
 
   bool logico(const char* nome) const {

@@ -51,11 +51,17 @@ QString campo(const Json& objeto, const char* chave) {
   return BuscarValorJson(objeto, QString::fromLatin1(chave), kModo);
 }
 
-// An amount: a decimal number with a point; empty or unreadable is 0.
+// An amount: a decimal number with a point; empty or unreadable is 0. NaN,
+// an infinity or a number past the amounts the system takes is an error of
+// the order, which is then refused whole.
 double valor(const Json& objeto, const char* chave) {
-  bool ok = false;
-  const double v = campo(objeto, chave).trimmed().toDouble(&ok);
-  return ok ? v : 0.0;
+  const QString t = campo(objeto, chave);
+  if (txt::NumeroForaDaFaixa(t))
+    throw std::runtime_error(QStringLiteral("valor inválido no campo \"%1\": %2")
+                                 .arg(QLatin1String(chave), t.trimmed())
+                                 .toStdString());
+  double v = 0;
+  return txt::LerNumeroExterno(t, v) ? v : 0.0;
 }
 
 bool nulo(const QString& t) { return t.trimmed().compare(QLatin1String("null"), Qt::CaseInsensitive) == 0; }
@@ -469,23 +475,38 @@ TIntegracaoComandaWeb::Resultado TIntegracaoComandaWeb::gravar(const QString& id
   const bool aceitaAutomatico = ConfigAceitaAutomaticamenteIntegracao();
   const RegrasLinhas regras{.completas = sinkora(), .comCancelados = teste, .listasObrigatorias = sinkora()};
 
+  auto falhou = [&](const std::exception& e) {
+    ExibirLog(QStringLiteral("Erro ao integrar o Pedido ") + id + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+    TFuncoesIFood::GravarLogErro(QStringLiteral("Integracao_VabroMenu: pedido ") + id + QStringLiteral(": ") + QString::fromUtf8(e.what()),
+                                 kAreaLog);
+  };
   TIntegracaoPedido venda(conexao_);
   venda.Dir = venda.Item.Dir = venda.Pagamento.Dir = venda.Cliente.Dir = kAreaLog;
   venda.id_empresa = 1;
   venda.id_usuario = 1;
-  venda.total = valor(pedido, "total");
+  double taxaAdicional = 0;
+  try {
+    venda.total = valor(pedido, "total");
+    taxaAdicional = valor(pedido, "additional_fee");
+    venda.entrega = valor(pedido, campo(pedido, "order_type") == QLatin1String("closed_table") && !teste ? "service_fee"
+                                                                                                       : "delivery_fee");
+  } catch (const std::runtime_error& e) {
+    falhou(e);
+    // The companion's pass ends here, with its message.
+    if (sinkora()) throw;
+    return Resultado::Falhou;
+  }
   const QString tipoPedido = campo(pedido, "order_type");
   venda.tipo = teste                                         ? QStringLiteral("D")
                : tipoPedido == QLatin1String("onsite")       ? QStringLiteral("B")
                : tipoPedido == QLatin1String("closed_table") ? QStringLiteral("M")
                                                              : QStringLiteral("D");
-  venda.entrega = venda.tipo == QLatin1String("M") && !teste ? valor(pedido, "service_fee") : valor(pedido, "delivery_fee");
   venda.data_hora = venda.data_hora2 = app::agora();
   venda.ven_023 = QStringLiteral("N");
   venda.pedido_ifood = venda.id_ifood_novo = campo(pedido, "id");
   venda.canal = !teste && campo(pedido, "sales_channel") == QLatin1String("ifood") ? 1 : 2;
   // iFood's orders carry their extra fee apart; the sale's additions hold it.
-  if (sinkora() && venda.canal == 1 && valor(pedido, "additional_fee") > 0) venda.entrega += valor(pedido, "additional_fee");
+  if (sinkora() && venda.canal == 1 && taxaAdicional > 0) venda.entrega += taxaAdicional;
   venda.b_taxa_entrega = tipoPedido == QLatin1String("delivery");
   venda.RETIRADA_BALCAO = !venda.b_taxa_entrega;
   const QString mesa = campo(pedido, "table_number").trimmed();
@@ -612,9 +633,7 @@ TIntegracaoComandaWeb::Resultado TIntegracaoComandaWeb::gravar(const QString& id
     TFuncoesIFood::GravarLogErro(QStringLiteral("Integracao_VabroMenu: pedido ") + id + QStringLiteral(": ") + msg, kAreaLog);
     return Resultado::Falhou;
   } catch (const std::exception& e) {
-    ExibirLog(QStringLiteral("Erro ao integrar o Pedido ") + id + QStringLiteral(": ") + QString::fromUtf8(e.what()));
-    TFuncoesIFood::GravarLogErro(QStringLiteral("Integracao_VabroMenu: pedido ") + id + QStringLiteral(": ") + QString::fromUtf8(e.what()),
-                                 kAreaLog);
+    falhou(e);
     // The companion's pass ends here, with its message.
     if (sinkora()) throw;
     return Resultado::Falhou;

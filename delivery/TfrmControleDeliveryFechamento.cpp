@@ -52,9 +52,8 @@ TfrmControleDeliveryFechamento::TfrmControleDeliveryFechamento(QWidget* owner, i
   grade->addWidget(lblRestante, l++, 1);
   grade->addWidget(new QLabel(QStringLiteral("Troco: "), PnlDados), l, 0);
   grade->addWidget(lblTroco, l++, 1);
-  edValorPagamento = new QLineEdit(PnlDados);
+  edValorPagamento = new TCampoValor(PnlDados, 0, txt::kMaiorValor);
   edValorPagamento->setObjectName(QStringLiteral("edValorPagamento"));
-  edValorPagamento->setAlignment(Qt::AlignRight);
   grade->addWidget(new QLabel(QStringLiteral("Valor Restante"), PnlDados), l, 0);
   grade->addWidget(edValorPagamento, l++, 1);
 
@@ -81,9 +80,9 @@ TfrmControleDeliveryFechamento::TfrmControleDeliveryFechamento(QWidget* owner, i
     executar([this, n] { cxGrid1ExcluirClick(n); });
   });
 
-  lista.ValorCampo = [this] { return txt::StrToFloatDef(edValorPagamento->text().trimmed(), 0.0); };
+  lista.ValorCampo = [this] { return edValorPagamento->ValorConfirmado(); };
   lista.MostrarRestante = [this](double restante, bool flag_outros) {
-    edValorPagamento->setText(moeda(restante));
+    edValorPagamento->setValue(restante);
     venda_->CopiarTotais();
     mostrarValores();
     if (!flag_outros && isVisible()) edValorPagamento->setFocus();
@@ -175,8 +174,8 @@ void TfrmControleDeliveryFechamento::BtnDescontosClick() {
   dialogo.modo_touch = false;
   dialogo.delivery = true;
   dialogo.FormDelivery = this;
-  dialogo.edDescontoPercent->setText(moeda(desconto_percent()));
-  dialogo.edDescontoValor->setText(moeda(desconto()));
+  dialogo.edDescontoPercent->setValue(desconto_percent());
+  dialogo.edDescontoValor->setValue(desconto());
   ExibirModal(dialogo);
   if (dialogo.FConfirmouOperacao) venda_->GravarDescontoItens();
   CalculaValorPago(true);

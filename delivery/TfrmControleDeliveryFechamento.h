@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "delivery/VendaDelivery.h"
+#include "platform/ui/CampoValor.h"
 #include "sales/closing/TfrmDescontoSeparado.h"
 #include "shell/forms/TfrmModelo.h"
 
@@ -65,7 +66,7 @@ class TfrmControleDeliveryFechamento : public TfrmModelo, public DonoDescontoSep
   db::MemTable& cdsVenda() { return venda_->cdsVenda; }
   db::MemTable& cdsParcelasPagamentos() { return venda_->lista.cdsParcelasPagamentos; }
 
-  QLineEdit* edValorPagamento;  // "Valor Restante": the amount of the next payment
+  TCampoValor* edValorPagamento;  // "Valor Restante": the amount of the next payment
   QLabel* lblTotal;
   QLabel* lblDesconto;
   QLabel* lblRestante;

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "delivery/TfrmControleDeliveryVendaAnterior.h"
 #include "platform/app/Clock.h"
@@ -107,8 +108,11 @@ TfrmItensVenda::TfrmItensVenda(QWidget* sender, int id_venda_, int id_cliente_, 
   auto* hc = new QHBoxLayout(pnCodigo);
   edCodigo = new QLineEdit(pnCodigo);
   edCodigo->setPlaceholderText(QStringLiteral("Código"));
-  edQuantidade = new QLineEdit(QStringLiteral("1,000"), pnCodigo);
-  edValorUnit = new QLineEdit(pnCodigo);
+  edQuantidade = new TCampoValor(pnCodigo, 0, txt::kMaiorValor, 3);
+  edQuantidade->setObjectName(QStringLiteral("edQuantidade"));
+  edQuantidade->setValue(1);
+  edValorUnit = new TCampoValor(pnCodigo, -txt::kMaiorValor, txt::kMaiorValor);
+  edValorUnit->setObjectName(QStringLiteral("edValorUnit"));
   edObservacao = new QLineEdit(pnCodigo);
   edObservacao->setMaxLength(200);
   lbProduto = new QLabel(pnCodigo);
@@ -904,9 +908,9 @@ void TfrmItensVenda::limparLookup() {
   edCodigo->clear();
   edObservacao->clear();
   lbProduto->clear();
-  edQuantidade->setText(QStringLiteral("1,000"));
+  edQuantidade->setValue(1);
   edQuantidade->setEnabled(true);
-  edValorUnit->clear();
+  edValorUnit->setValue(0);
   edValorUnit->setEnabled(bHabilitaValorUnit);
 }
 
@@ -918,7 +922,7 @@ void TfrmItensVenda::edCodigoChange() {
   }
   const int estrela = t.indexOf(QLatin1Char('*'));
   if (estrela > 0) {
-    edQuantidade->setText(txt::Format(QStringLiteral("%.3f"), {QuantidadeAntesDoAsterisco(t.left(estrela))}));
+    edQuantidade->setValue(QuantidadeAntesDoAsterisco(t.left(estrela)));
     edCodigo->clear();
     return;
   }
@@ -931,10 +935,10 @@ void TfrmItensVenda::edCodigoChange() {
 void TfrmItensVenda::edCodigoKeyEnter() {
   const QString codigo = edCodigo->text().trimmed();
   if (codigo.isEmpty()) return;
-  double q = 0;
-  const bool legivel = LerNumeroDigitado(edQuantidade->text(), q);
-  if (!ValidaInsercaoProduto(codigo, legivel ? q : 1)) return;
-  if (!legivel) buscarProduto(false, QString());
+  const double q = edQuantidade->ValorConfirmado();
+  if (std::isnan(q)) return;  // not a quantity: the box said so
+  if (!ValidaInsercaoProduto(codigo, q > 0 ? q : 1)) return;
+  if (!(q > 0)) buscarProduto(false, QString());
   edQuantidade->setFocus();
 }
 
@@ -1028,8 +1032,8 @@ bool TfrmItensVenda::ValidaInsercaoProduto(const QString& texto, double quantida
   }
   precoDaQuantidade();
   lbProduto->setText(lookup->descricao);
-  edQuantidade->setText(txt::Format(QStringLiteral("%.3f"), {lookup->quantidade}));
-  edValorUnit->setText(txt::FormatFloat(QStringLiteral("0.00"), lookup->valor_unit));
+  edQuantidade->setValue(lookup->quantidade);
+  edValorUnit->setValue(lookup->valor_unit);
   return true;
 }
 
@@ -1065,9 +1069,11 @@ void TfrmItensVenda::VUVeBAL1LePeso(double Peso, const QByteArray&) {
 
 void TfrmItensVenda::edQuantidadeKeyEnter() {
   if (lookup) {
-    lookup->quantidade = NumeroDigitado(edQuantidade->text(), 1);
+    const double q = edQuantidade->ValorConfirmado();
+    if (std::isnan(q)) return;  // not a quantity: the box said so
+    lookup->quantidade = q;
     precoDaQuantidade();
-    edValorUnit->setText(txt::FormatFloat(QStringLiteral("0.00"), lookup->valor_unit));
+    edValorUnit->setValue(lookup->valor_unit);
   }
   if (edValorUnit->isEnabled()) {
     edValorUnit->setFocus();
@@ -1079,8 +1085,9 @@ void TfrmItensVenda::edQuantidadeKeyEnter() {
 
 void TfrmItensVenda::edValorUnitKeyEnter() {
   if (lookup) {
-    double v = 0;
-    lookup->valor_unit = LerNumeroDigitado(edValorUnit->text(), v) ? v : -1;
+    const double v = edValorUnit->ValorConfirmado();
+    if (std::isnan(v)) return;  // not an amount: the box said so
+    lookup->valor_unit = v;
   }
   InserirItemLookup();
   edCodigo->setFocus();
@@ -1157,8 +1164,8 @@ void TfrmItensVenda::buscarProduto(bool porNome, const QString& texto) {
     edCodigoKeyEnter();
     return;
   }
-  if (ValidaInsercaoProduto(edCodigo->text(), NumeroDigitado(edQuantidade->text(), 1))) {
-    edQuantidade->setText(QStringLiteral("1,000"));
+  if (ValidaInsercaoProduto(edCodigo->text(), edQuantidade->Value() > 0 ? edQuantidade->Value() : 1)) {
+    edQuantidade->setValue(1);
     edQuantidade->setEnabled(true);
   }
 }

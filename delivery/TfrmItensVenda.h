@@ -31,6 +31,7 @@
 #include "delivery/TaxaEntrega.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/db/DBGrid.h"
 #include "platform/ui/db/DataSource.h"
 #include "sales/entry/CodigoDelivery.h"
@@ -105,8 +106,8 @@ class TfrmItensVenda : public TfrmModelo {
   dbui::DBGrid* cxGridDetalhes;
   QFrame* pnCodigo;           // the retail code line
   QLineEdit* edCodigo;
-  QLineEdit* edQuantidade;
-  QLineEdit* edValorUnit;
+  TCampoValor* edQuantidade;  // three decimals
+  TCampoValor* edValorUnit;
   QLineEdit* edObservacao;
   QLabel* lbProduto;
   QLabel* lbSubTotal;

@@ -22,17 +22,25 @@
 # More than one terminal:
 #   KV_PG_LISTEN=<address> bash scripts/run.sh      (on the computer that holds the database)
 #       the cluster also listens on <address> (remembered beside it; KV_PG_LISTEN=local
-#       closes it again) and pg_hba.conf admits the owner role to its database from
-#       that address's network (KV_PG_REDE=<address/bits> chooses another) with
-#       scram-sha-256 only; the superuser and every other role stay local. Makes the
+#       closes it again) and serves TLS there: the installation's certificate authority
+#       (build/bin/ca_instalacao.crt, its private key ca_instalacao_privada.key beside
+#       it, made once, beside the installation key) signs a server certificate for
+#       <address> (and 127.0.0.1). pg_hba.conf admits the owner role to its database
+#       from that address's network (KV_PG_REDE=<address/bits> chooses another) only
+#       over TLS (hostssl) with scram-sha-256, and refuses any other connection from
+#       that network; the superuser and every other role stay local. Makes the
 #       installation key (build/bin/chave_instalacao.key) when there is none yet and
-#       prints what another computer needs.
+#       prints what another computer needs. The program connects with
+#       sslmode=verify-full whenever ca_instalacao.crt is beside it.
 #   bash scripts/run.sh --server <host>[:port]      (on every other computer)
 #       starts no cluster: asks for the owner role's password (first line of the
 #       standard input when it is not a terminal) and for the installation key file
-#       when build/bin has none (KV_CHAVE_INSTALACAO=<file> gives it), signs in once
-#       to check both, and only then writes build/bin/config.ini [BANCO_DADOS],
-#       build/bin/pgpass and the key (all 0600) and starts Kestrova.
+#       and the authority's certificate when build/bin has them not
+#       (KV_CHAVE_INSTALACAO=<file> gives the key; the certificate is taken from
+#       beside it, or from KV_CA_INSTALACAO=<file>), signs in once over TLS with
+#       sslmode=verify-full to check all three, and only then writes
+#       build/bin/config.ini [BANCO_DADOS], build/bin/pgpass, the key (all 0600) and
+#       the certificate, and starts Kestrova.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)"
 cd "$root"
@@ -51,8 +59,10 @@ Instala o que falta, compila, sobe o banco local (criado na primeira vez) e inic
                   pede a senha do papel do banco e a chave de instalação, e não sobe banco
   --help          esta ajuda
 Variáveis: KV_PG_PORT, KV_PG_DATABASE (kestrova), KV_PG_OWNER (kestrova), KV_PG_LISTEN=<endereço>
-(abre o banco à rede local; local fecha), KV_PG_REDE=<rede/bits>, KV_CHAVE_INSTALACAO=<arquivo>,
-KV_BUILD_DIR, KV_SKIP_BUILD=1 (usa o que já está em build/bin).
+(abre o banco à rede local, só com TLS; local fecha), KV_PG_REDE=<rede/bits>,
+KV_CHAVE_INSTALACAO=<arquivo>, KV_CA_INSTALACAO=<arquivo> (o certificado ca_instalacao.crt do
+computador do banco; sem ela, o que estiver ao lado da chave), KV_BUILD_DIR, KV_SKIP_BUILD=1 (usa
+o que já está em build/bin).
 FIM
 }
 servidor=""
@@ -80,6 +90,7 @@ owner="${KV_PG_OWNER:-kestrova}"
 bindir="${KV_BUILD_DIR:-$root/build}/bin"
 [ -x "$bindir/kv_dbtool" ] || fail "$bindir/kv_dbtool não existe: compile antes (bash scripts/build.sh)"
 chave="$bindir/chave_instalacao.key"
+ca="$bindir/ca_instalacao.crt"
 
 # ---- a second terminal: the database is on another computer
 if [ -n "$servidor" ]; then
@@ -90,15 +101,24 @@ if [ -n "$servidor" ]; then
   case "$port" in "" | *[!0-9]*) fail "porta inválida: $port";; esac
   novos=()
   trap 'rm -f "${novos[@]}"' EXIT
+  # The path of a file copied from the database's computer, asked for on a
+  # terminal: pergunta <what is missing> <where it comes from> <prompt>.
+  pergunta() {
+    echo "run.sh: falta $1." >&2
+    echo "run.sh: $2" >&2
+    local resposta=""
+    read -r -p "$3" resposta || true
+    printf '%s' "$resposta"
+  }
 
   # The key first: without it the company's ciphered secrets cannot be opened here,
   # and the program would make a key of its own that opens none of them.
   if [ ! -f "$chave" ]; then
     origem="${KV_CHAVE_INSTALACAO:-}"
     if [ -z "$origem" ] && [ -t 0 ]; then
-      echo "run.sh: falta a chave de instalação $chave."
-      echo "run.sh: copie build/bin/chave_instalacao.key do computador do banco ($host) para este computador."
-      read -r -p "Caminho da cópia da chave (vazio para desistir): " origem || true
+      origem="$(pergunta "a chave de instalação $chave" \
+        "copie build/bin/chave_instalacao.key do computador do banco ($host) para este computador." \
+        "Caminho da cópia da chave (vazio para desistir): ")"
     fi
     [ -n "$origem" ] ||
       fail "falta a chave de instalação $chave: copie build/bin/chave_instalacao.key do computador do banco ($host) para lá (ou informe KV_CHAVE_INSTALACAO=<arquivo>)"
@@ -108,6 +128,29 @@ if [ -n "$servidor" ]; then
     novos+=("$chave_nova")
     cat "$origem" >"$chave_nova"
   fi
+
+  # The authority that signed the server's certificate: with it alone this
+  # computer trusts the server it talks to (sslmode=verify-full). It travels
+  # with the key file.
+  if [ ! -f "$ca" ]; then
+    origem_ca="${KV_CA_INSTALACAO:-}"
+    if [ -z "$origem_ca" ] && [ -n "${origem:-}" ] && [ -f "$(dirname "$origem")/ca_instalacao.crt" ]; then
+      origem_ca="$(dirname "$origem")/ca_instalacao.crt"
+    fi
+    if [ -z "$origem_ca" ] && [ -t 0 ]; then
+      origem_ca="$(pergunta "o certificado da autoridade do banco $ca" \
+        "copie build/bin/ca_instalacao.crt do computador do banco ($host) junto com a chave." \
+        "Caminho da cópia do certificado (vazio para desistir): ")"
+    fi
+    [ -n "$origem_ca" ] ||
+      fail "falta o certificado da autoridade do banco $ca: copie build/bin/ca_instalacao.crt do computador do banco ($host) para lá, junto com a chave (ou informe KV_CA_INSTALACAO=<arquivo>)"
+    [ -f "$origem_ca" ] && openssl x509 -in "$origem_ca" -noout 2>/dev/null ||
+      fail "$origem_ca não é o certificado da autoridade do banco (o arquivo ca_instalacao.crt)"
+    ca_nova="$(mktemp "$bindir/.ca.XXXXXX")"
+    novos+=("$ca_nova")
+    cat "$origem_ca" >"$ca_nova"
+  fi
+  ca_uso="${ca_nova:-$ca}"
 
   pgpass="$bindir/pgpass"
   pw=""
@@ -131,14 +174,16 @@ if [ -n "$servidor" ]; then
   novos+=("$pgpass_novo")
   printf '%s:%s:*:%s:%s\n' "$host" "$port" "$owner" "$pw" >"$pgpass_novo"
   chmod 600 "$pgpass_novo"
-  (umask 077 && PGPASSFILE="$pgpass_novo" "$bindir/kv_dbtool" --host "$host" --port "$port" --user "$owner" \
+  (umask 077 && PGPASSFILE="$pgpass_novo" PGSSLMODE=verify-full PGSSLROOTCERT="$ca_uso" \
+    "$bindir/kv_dbtool" --host "$host" --port "$port" --user "$owner" \
     --join "$dbname" --write-config "$bindir/config.ini") ||
-    fail "não foi possível entrar no banco $dbname em $host:$port (a mensagem acima diz por quê); nada foi gravado$guardada"
+    fail "não foi possível entrar no banco $dbname em $host:$port com TLS verificado pelo certificado $ca_uso (a mensagem acima diz por quê); nada foi gravado$guardada"
   mv -f "$pgpass_novo" "$pgpass"
   if [ -n "${chave_nova:-}" ]; then chmod 600 "$chave_nova" && mv -f "$chave_nova" "$chave"; fi
+  if [ -n "${ca_nova:-}" ]; then chmod 644 "$ca_nova" && mv -f "$ca_nova" "$ca"; fi
   rm -f "${novos[@]}"
   trap - EXIT
-  echo "run.sh: terminal ligado ao banco $dbname em $host:$port"
+  echo "run.sh: terminal ligado ao banco $dbname em $host:$port (TLS, certificado verificado)"
   exec "${KV_RUN_PROGRAM:-$bindir/kestrova}" "$@"
 fi
 
@@ -192,28 +237,49 @@ if [ -n "$listen" ]; then
     *) fail "rede inválida (use endereço/bits): $rede" ;;
   esac
 fi
-# The lines of ours in pg_hba.conf sit between two markers and are written again
-# on every run: only the owner role, only its database, only by password.
+# TLS for the network: the server's certificate for the address it listens on
+# (for 0.0.0.0, every IPv4 address of this computer), signed by the
+# installation's authority beside the installation key.
+tls_antes=""
+[ ! -f "$data/server.crt" ] || tls_antes="$(cksum <"$data/server.crt")"
+if [ -n "$listen" ]; then
+  nomes="$listen"
+  if [ "$listen" = 0.0.0.0 ]; then
+    nomes="$( (ip -o -4 addr show 2>/dev/null || true) | awk '{ split($4, p, "/"); print p[1] }' | paste -sd, -)"
+  fi
+  bash scripts/pg-cluster.sh tls "$data" "$bindir" "${nomes:-127.0.0.1}" ||
+    fail "não foi possível preparar o TLS do banco (certificado para $listen)"
+fi
+tls_mudou=0
+[ ! -f "$data/server.crt" ] || [ "$(cksum <"$data/server.crt")" = "$tls_antes" ] || tls_mudou=1
+
+# The lines of ours in pg_hba.conf sit between two markers, first in the file,
+# and are written again on every run: from the network only the owner role,
+# only its database, only over TLS, only by password; anything else from that
+# network is refused before the general rules below are read.
 hba="$data/pg_hba.conf"
 hba_novo="$(mktemp)"
-sed '/^# kestrova: terminais da rede local$/,/^# kestrova: fim$/d' "$hba" >"$hba_novo"
 if [ -n "$rede" ]; then
-  printf '# kestrova: terminais da rede local\nhost    %s    %s    %s    scram-sha-256\n# kestrova: fim\n' \
-    "$dbname" "$owner" "$rede" >>"$hba_novo"
+  printf '# kestrova: terminais da rede local\nhostssl      %s    %s    %s    scram-sha-256\nhostnossl    all    all    %s    reject\n# kestrova: fim\n' \
+    "$dbname" "$owner" "$rede" "$rede" >"$hba_novo"
 fi
+sed '/^# kestrova: terminais da rede local$/,/^# kestrova: fim$/d' "$hba" >>"$hba_novo"
 hba_mudou=0
 cmp -s "$hba" "$hba_novo" || { cat "$hba_novo" >"$hba" && hba_mudou=1; } || fail "não foi possível gravar $hba"
 rm -f "$hba_novo"
 
 if bash scripts/pg-cluster.sh running "$data"; then
   port="$(sed -n 4p "$data/postmaster.pid")"
-  # Running with other addresses than asked: started again on the same port.
-  if ! grep -qF -- "\"listen_addresses=127.0.0.1${listen:+,$listen}\"" "$data/postmaster.opts"; then
+  # Running with other addresses than asked, or without the TLS it now has:
+  # started again on the same port.
+  sem_tls=0
+  if [ -f "$data/server.crt" ] && ! grep -qF -- '"ssl=on"' "$data/postmaster.opts"; then sem_tls=1; fi
+  if [ "$sem_tls" = 1 ] || ! grep -qF -- "\"listen_addresses=127.0.0.1${listen:+,$listen}\"" "$data/postmaster.opts"; then
     bash scripts/pg-cluster.sh stop "$data"
     bash scripts/pg-cluster.sh start "$data" "$port" normal "$listen" ||
       fail "não foi possível reiniciar o banco local na porta $port (veja $data/server.log)"
-  elif [ "$hba_mudou" = 1 ]; then
-    bash scripts/pg-cluster.sh reload "$data" || fail "o banco local não releu $hba"
+  elif [ "$hba_mudou" = 1 ] || [ "$tls_mudou" = 1 ]; then
+    bash scripts/pg-cluster.sh reload "$data" || fail "o banco local não releu $hba e o seu certificado"
   fi
 else
   if [ -n "${KV_PG_PORT:-}" ]; then
@@ -264,9 +330,10 @@ if [ -n "$listen" ]; then
     rm -f "$chave_tmp"
     [ -f "$chave" ] || fail "não foi possível gravar a chave de instalação $chave"
   fi
-  echo "run.sh: o banco aceita o papel $owner da rede $rede em $listen, porta $port (somente com senha)."
+  echo "run.sh: o banco aceita o papel $owner da rede $rede em $listen, porta $port (somente com TLS e senha)."
   echo "run.sh: em cada outro computador, numa cópia deste repositório:"
-  echo "run.sh:   1. copie $chave para build/bin/chave_instalacao.key daquela cópia;"
+  echo "run.sh:   1. copie $chave e $ca para a pasta build/bin daquela cópia"
+  echo "run.sh:      (a chave privada da autoridade, ca_instalacao_privada.key, fica só aqui);"
   echo "run.sh:   2. rode: bash scripts/run.sh --server $listen:$port"
   echo "run.sh:   ele pede a senha do papel $owner; veja-a aqui com: cut -d: -f5 '$pgpass'"
 fi

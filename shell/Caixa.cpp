@@ -56,6 +56,10 @@ QVector<int> inserirItensCaixa(db::Connection& conexao, int idEmpresa, const QVe
                                int empresaVenda, bool guardaFeita) {
   QVector<int> numeros;
   if (itens.isEmpty()) return numeros;
+  // An amount past what the system takes (NaN, 1e20) is refused before
+  // anything is written.
+  for (const ItemCaixa& item : itens)
+    if (!txt::ValorNaFaixa(item.dValor)) throw txt::ValorForaDaFaixaErro(item.dValor);
   const int idCaixa = itens.first().idCaixa;
   const QDateTime agora = AgoraServidor(conexao);
   db::TransactionScope tx(conexao);

@@ -66,7 +66,9 @@ void VerificarCaixaAberto(db::Connection& conexao, int idCaixa, int idEmpresa);
 bool BloquearCaixaAberto(db::Connection& conexao, int idCaixa, int idEmpresa);
 
 // One movement of the session company: it takes the next number of its cash
-// session (see InserirItemCaixa) and the server's date and time; a sale above 0
+// session (see InserirItemCaixa) and the server's date and time; an amount
+// past what the system takes raises txt::ValorForaDaFaixaErro before anything
+// is written; a sale above 0
 // moves into this cash session (VENDA.ID_CAIXA_ABERTURA). Returns the number
 // the movement took in its session (CAIXAITEM.ITEM).
 int LancarItemCaixa(db::Connection& conexao, const ItemCaixa& item);

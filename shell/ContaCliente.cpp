@@ -35,6 +35,7 @@ void LancarMovimentoContaCliente(db::Connection& conexao, int idEmpresa, int idC
                                  double dValor, const QString& sTipoMovimento, const QString& sObservacao,
                                  const QDateTime& dData, const QVariant& idVenda, bool bContaReceber, int idConta,
                                  bool bLancamentoManual, bool bNaoAtualizarSaldo) {
+  if (!txt::ValorNaFaixa(dValor)) throw txt::ValorForaDaFaixaErro(dValor);
   const int venda = idVendaDe(idVenda);
   const QString tipo = sTipoMovimento.toUpper();
   const double valor = txt::ArredondarMoeda(dValor);

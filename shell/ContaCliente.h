@@ -25,7 +25,9 @@
 // handling, chart-of-accounts id of a new receivable, manual entry, leave the
 // balance alone. With receivable handling, an 'S' movement creates the sale's
 // receivable (unless the sale already has one, in any state) and an 'E'
-// movement cancels the sale's receivables that are not paid.
+// movement cancels the sale's receivables that are not paid. An amount past
+// what the system takes raises txt::ValorForaDaFaixaErro before anything is
+// written.
 void LancarMovimentoContaCliente(db::Connection& conexao, int idEmpresa, int idCliente, int idUsuario, double dValor,
                                  const QString& sTipoMovimento, const QString& sObservacao, const QDateTime& dData,
                                  const QVariant& idVenda, bool bContaReceber, int idConta, bool bLancamentoManual,

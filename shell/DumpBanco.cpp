@@ -28,6 +28,9 @@ ResultadoDump ExecutarPgDump(const DumpBanco& d) {
   QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
   ambiente.remove(QStringLiteral("PGPASSWORD"));
   if (!d.conexao.passFile.isEmpty()) ambiente.insert(QStringLiteral("PGPASSFILE"), d.conexao.passFile);
+  // The same TLS as the program's own connection.
+  if (!d.conexao.sslMode.isEmpty()) ambiente.insert(QStringLiteral("PGSSLMODE"), d.conexao.sslMode);
+  if (!d.conexao.sslRootCert.isEmpty()) ambiente.insert(QStringLiteral("PGSSLROOTCERT"), d.conexao.sslRootCert);
   p.setProcessEnvironment(ambiente);
   p.setWorkingDirectory(d.pasta.isEmpty() ? app::programDir() : d.pasta);
   p.setStandardOutputFile(QProcess::nullDevice());

@@ -147,6 +147,8 @@ bool MenuServices::Conectar() {
   s.port = config.port;
   s.username = config.username;
   s.passFile = config.passFile;
+  s.sslMode = config.sslMode;
+  s.sslRootCert = config.sslRootCert;
   s.database = config.database.isEmpty() ? kBancoPadrao : config.database;
   try {
     c.Connect();

@@ -397,5 +397,13 @@ db::ConnectionSettings ConfiguracaoConexaoBanco() {
   c.username = f.ReadString(s, QStringLiteral("USUARIO"), QStringLiteral("postgres"));
   const QString pass = app::resolve(QStringLiteral("pgpass"));
   if (QFileInfo::exists(pass)) c.passFile = pass;
+  // The installation's authority beside the program (scripts/run.sh puts it
+  // there on every computer of a database opened to the network): the
+  // connection is TLS with the server's certificate and name checked.
+  const QString ca = app::resolve(QStringLiteral("ca_instalacao.crt"));
+  if (QFileInfo::exists(ca)) {
+    c.sslMode = QStringLiteral("verify-full");
+    c.sslRootCert = ca;
+  }
   return c;
 }

@@ -180,4 +180,6 @@ QString LerTelefonePadraoWhats();   // WHATS_TELEFONE_PADRAO
 // ----- connection of this computer: config.ini [BANCO_DADOS] SERVER and NOMEBD, with
 // PORTA (default 5432) and USUARIO (default postgres); the password comes from
 // libpq's password file "pgpass" in the program folder (mode 0600), never from an ini file.
+// With the installation's authority "ca_instalacao.crt" in the program folder the
+// connection is TLS with sslmode=verify-full against it.
 db::ConnectionSettings ConfiguracaoConexaoBanco();

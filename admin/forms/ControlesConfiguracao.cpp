@@ -2,19 +2,11 @@
 
 #include <QHBoxLayout>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
 
-TEditNumero::TEditNumero(QWidget* parent) : QLineEdit(parent) {
-  setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*([.,][0-9]*)?")), this));
-  setAlignment(Qt::AlignRight);
-}
-
-double TEditNumero::Value() const { return txt::StrToFloatDef(text().trimmed(), 0.0); }
-
-void TEditNumero::setValue(double valor) { setText(txt::FloatToStr(valor)); }
+TEditNumero::TEditNumero(QWidget* parent) : TCampoValor(parent, -txt::kMaiorValor, txt::kMaiorValor) {}
 
 TBotaoCaminho::TBotaoCaminho(QLineEdit* edit, bool pasta, QWidget* parent)
     : QToolButton(parent), edit_(edit), pasta_(pasta) {

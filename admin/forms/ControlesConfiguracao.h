@@ -1,6 +1,5 @@
 #pragma once
-// Controls of the settings screens that Qt has no class for: the validating
-// number edit, the labelled edit and the file or folder edit with its button.
+// Controls of the settings screens that Qt has no class for: the number edit, the labelled edit and the file or folder edit with its button.
 // The radio group stored by item index is shell/forms/GrupoOpcoes.h.
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -8,16 +7,16 @@
 #include <QStringList>
 #include <QToolButton>
 
+#include "platform/ui/CampoValor.h"
 #include "shell/forms/GrupoOpcoes.h"
 
-// An edit that takes a number (decimal comma or point, no letters); Value is 0
-// when the text is no number.
-class TEditNumero : public QLineEdit {
+// A decimal setting (an amount, a percentage): the money edit of every screen
+// (TCampoValor, two decimals, any sign), so "1.234,56" is 1234.56 here too and
+// a text that is no number is refused with its message.
+class TEditNumero : public TCampoValor {
   Q_OBJECT
  public:
   explicit TEditNumero(QWidget* parent = nullptr);
-  double Value() const;
-  void setValue(double valor);
 };
 
 // A labelled edit: the generic load and save of the settings screen pass over

@@ -119,9 +119,13 @@ Currency Valor::AsCurrency() const {
     case Tipo::Vazio:
       return Currency();
     case Tipo::Inteiro:
-      return Currency::DeInteiro(*SeInteiro());
     case Tipo::Real:
-      return Currency::DeDouble(*SeReal());
+      // A number past the money range (a field of 41 digits) is no amount.
+      try {
+        return SeInteiro() ? Currency::DeInteiro(*SeInteiro()) : Currency::DeDouble(*SeReal());
+      } catch (const std::overflow_error&) {
+        break;
+      }
     case Tipo::Moeda:
       return *SeMoeda();
     case Tipo::Texto: {

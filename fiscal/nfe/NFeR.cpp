@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <stdexcept>
 
 #include <QBuffer>
 #include <QRegularExpression>
@@ -45,7 +46,13 @@ void lerMembro(M& m, TLeitor& l, const QString& tag, Forma forma) {
   } else if constexpr (std::is_same_v<M, double>) {
     m = l.rCampo(tcDe10, tag).AsFloat();
   } else if constexpr (std::is_same_v<M, Currency>) {
-    m = l.rCampo(tcDe10, tag).AsCurrency();
+    const Valor v = l.rCampo(tcDe10, tag);
+    try {
+      m = v.AsCurrency();
+    } catch (const std::invalid_argument&) {
+      throw std::invalid_argument(
+          QStringLiteral("Tag <%1> com valor inválido: %2").arg(tag, v.AsString()).toStdString());
+    }
   } else if constexpr (std::is_same_v<M, DataHora>) {
     const TvvnTipoCampo t = forma == Forma::Data ? tcDat : forma == Forma::Hora ? tcHor : tcDatHor;
     m = l.rCampo(t, tag).AsDataHora();

@@ -187,6 +187,8 @@ void Connection::Connect() {
   add("dbname", settings_.database);
   add("user", settings_.username);
   add("passfile", settings_.passFile);
+  add("sslmode", settings_.sslMode);
+  add("sslrootcert", settings_.sslRootCert);
   add("connect_timeout", QString::number(settings_.connectTimeoutSeconds));
   add("application_name", settings_.applicationName);
   add("client_encoding", QStringLiteral("UTF8"));

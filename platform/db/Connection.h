@@ -26,6 +26,11 @@ struct ConnectionSettings {
   // libpq password file (mode 0600). The password itself is never held here,
   // written to an ini file or logged.
   QString passFile;
+  // libpq's sslmode and sslrootcert: "verify-full" with the authority's
+  // certificate checks the server's certificate and its name; empty, libpq's
+  // defaults.
+  QString sslMode;
+  QString sslRootCert;
   int connectTimeoutSeconds = 10;
   QString applicationName = QStringLiteral("Kestrova");
 };

@@ -3,6 +3,7 @@
 #include <QMetaType>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -831,6 +832,88 @@ bool TryLerValorDigitado(const QString& text, double& out, int& casas) {
   out = v == 0 ? 0.0 : (negativo ? -v : v);
   casas = static_cast<int>(fracao.size());
   return true;
+}
+
+bool ValorNaFaixa(double value) { return std::isfinite(value) && std::fabs(value) <= kMaiorValor; }
+
+QString MotivoValorForaDaFaixa(const QString& valor) {
+  return QStringLiteral("O valor %1 está fora da faixa aceita (até %2).")
+      .arg(valor.trimmed(), FormatFloat(QStringLiteral("#,##0.00"), kMaiorValor));
+}
+
+QString MotivoValorForaDaFaixa(double value) {
+  if (std::isnan(value)) return MotivoValorForaDaFaixa(QStringLiteral("NaN"));
+  if (std::isinf(value)) return MotivoValorForaDaFaixa(value < 0 ? QStringLiteral("-infinito") : QStringLiteral("infinito"));
+  return MotivoValorForaDaFaixa(QString::number(value, 'g', 17));
+}
+
+namespace {
+
+enum class Externo { Lido, NaoNumero, ForaDaFaixa };
+
+Externo lerExterno(const QString& text, double& out) {
+  const QString t = text.trimmed();
+  qsizetype i = 0;
+  auto digitos = [&] {
+    const qsizetype ini = i;
+    while (i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9')) ++i;
+    return i - ini;
+  };
+  if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) ++i;
+  const QString semSinal = t.mid(i).toLower();
+  if (semSinal == QLatin1String("nan") || semSinal == QLatin1String("inf") || semSinal == QLatin1String("infinity"))
+    return Externo::ForaDaFaixa;
+  qsizetype n = digitos();
+  if (i < t.size() && t[i] == QLatin1Char('.')) {
+    ++i;
+    n += digitos();
+  }
+  if (n == 0) return Externo::NaoNumero;
+  if (i < t.size() && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+    ++i;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) ++i;
+    if (digitos() == 0) return Externo::NaoNumero;
+  }
+  if (i != t.size()) return Externo::NaoNumero;
+  std::string s = t.toStdString();
+  if (!s.empty() && s[0] == '+') s.erase(0, 1);
+  double v = 0;
+  const auto res = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (res.ec == std::errc::result_out_of_range) {
+    // Too small to tell from zero is zero; too large is past the range.
+    const bool expoenteNegativo = s.find("e-") != std::string::npos || s.find("E-") != std::string::npos;
+    if (!expoenteNegativo) return Externo::ForaDaFaixa;
+    out = 0.0;
+    return Externo::Lido;
+  }
+  if (res.ec != std::errc() || res.ptr != s.data() + s.size()) return Externo::NaoNumero;
+  if (!ValorNaFaixa(v)) return Externo::ForaDaFaixa;
+  out = v == 0 ? 0.0 : v;
+  return Externo::Lido;
+}
+
+}  // namespace
+
+bool PagamentoAceitavel(double valor, double devido, QString& motivo) {
+  if (!ValorNaFaixa(valor)) {
+    motivo = MotivoValorForaDaFaixa(valor);
+    return false;
+  }
+  const double resto = std::max(devido, 0.0);
+  if (ArredondarMoeda(valor) <= std::max(resto * 100.0, resto + 1000.0)) return true;
+  motivo = Format(QStringLiteral("O valor de %m é muito maior que o valor a pagar (%m). Confira o valor digitado."),
+                  {valor, resto});
+  return false;
+}
+
+ValorForaDaFaixaErro::ValorForaDaFaixaErro(double value)
+    : std::invalid_argument(MotivoValorForaDaFaixa(value).toStdString()) {}
+
+bool LerNumeroExterno(const QString& text, double& out) { return lerExterno(text, out) == Externo::Lido; }
+
+bool NumeroForaDaFaixa(const QString& text) {
+  double v = 0;
+  return lerExterno(text, v) == Externo::ForaDaFaixa;
 }
 
 bool TryStrToInt(const QString& text, int& out) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <stdexcept>
 
 namespace txt {
 
@@ -44,6 +45,36 @@ double StrToFloatDef(const QString& text, double def);
 // by other than three digits is the point of a numeric keypad ("10.5"). False
 // for anything else (empty text too), with `casas` the decimals typed.
 bool TryLerValorDigitado(const QString& text, double& out, int& casas);
+// The amounts the system takes: at most 9.999.999.999.999,99 either way (the
+// widest money column, numeric(15,2); every cent of it is exact in a double).
+// Beyond it, NaN and the infinities are no amount: forms and routines refuse
+// them with MotivoValorForaDaFaixa before anything is written.
+inline constexpr double kMaiorValor = 9999999999999.99;
+bool ValorNaFaixa(double value);
+// "O valor 1e+20 está fora da faixa aceita (até 9.999.999.999.999,99)." with
+// the value as it came (typed text, or the number).
+QString MotivoValorForaDaFaixa(const QString& valor);
+QString MotivoValorForaDaFaixa(double value);
+// What a routine raises for such an amount, before it writes anything; its
+// text is MotivoValorForaDaFaixa.
+class ValorForaDaFaixaErro : public std::invalid_argument {
+ public:
+  explicit ValorForaDaFaixaErro(double value);
+};
+// A payment a closing takes: an amount within the range above and no more
+// than a sane multiple of what is due, 100 times it or R$ 1.000,00 over it,
+// whichever is more (a 100 note for a 0,50 coffee passes; 90.000,00 typed for
+// a 90,00 sale does not). False with the message that says why.
+bool PagamentoAceitavel(double valor, double devido, QString& motivo);
+// A number of an outside document (JSON, a channel's answer): an optional
+// sign, digits with an optional decimal point and an optional exponent, blanks
+// around. "NaN", "inf", "Infinity", hexadecimal and anything outside the range
+// above are refused (false).
+bool LerNumeroExterno(const QString& text, double& out);
+// The text is meant as a number but is none the system takes: "NaN", "inf",
+// "Infinity" (any case, any sign) or a number past the range above ("1e20",
+// "1e400"). A reader that takes an unreadable text as 0 refuses these.
+bool NumeroForaDaFaixa(const QString& text);
 bool TryStrToInt(const QString& text, int& out);  // decimal, optional sign, surrounding blanks
 int StrToIntDef(const QString& text, int def);
 

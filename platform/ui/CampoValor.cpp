@@ -2,6 +2,8 @@
 
 #include <QFocusEvent>
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
@@ -19,6 +21,11 @@ bool LerValorDigitado(const QString& texto, const FormatoValor& formato, double&
   if (!txt::TryLerValorDigitado(t, v, casas)) {
     motivo = QStringLiteral("'%1' não é um valor válido. Digite o valor como em %2.")
                  .arg(t, MostrarValor(1234.5, formato.casas));
+    return false;
+  }
+  if (!txt::ValorNaFaixa(v)) {
+    motivo = QStringLiteral("'%1' não é um valor válido: o maior valor aceito é %2.")
+                 .arg(t, MostrarValor(txt::kMaiorValor, 2));
     return false;
   }
   if (casas > formato.casas) {
@@ -43,6 +50,7 @@ TCampoValor::TCampoValor(QWidget* parent, double minimo, double maximo, int casa
     : QLineEdit(parent), minimo_(minimo), maximo_(maximo), formato_{casas} {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   connect(this, &QLineEdit::returnPressed, this, [this] { commit(); });
+  connect(this, &QLineEdit::textEdited, this, [this] { recusado_ = false; });
   mostrar();
 }
 
@@ -62,6 +70,8 @@ double TCampoValor::Value() const {
 }
 
 void TCampoValor::setValue(double valor) {
+  if (std::isnan(valor)) return;  // no amount: the last value stays
+  recusado_ = false;
   const double anterior = valor_;
   valor_ = std::clamp(valor, minimo_, maximo_);
   mostrar();
@@ -85,11 +95,17 @@ bool TCampoValor::commit() {
   QString motivo;
   if (!ler(text(), v, motivo)) {
     mostrar();
+    recusado_ = true;
     ui::Aviso(motivo);
     return false;
   }
   setValue(v);
   return true;
+}
+
+double TCampoValor::ValorConfirmado() {
+  if (!commit() || std::exchange(recusado_, false)) return std::nan("");
+  return valor_;
 }
 
 void TCampoValor::focusOutEvent(QFocusEvent* e) {

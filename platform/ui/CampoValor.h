@@ -18,14 +18,15 @@
 
 namespace ui {
 
-// How an edit reads a typed amount: its decimals (and later its limits).
+// How an edit reads a typed amount: its decimals.
 struct FormatoValor {
   int casas = 2;
 };
 
 // The one reading of a typed amount, for this edit and the data-aware money
-// edit: true with the value, or false with the message that says why. An
-// empty text is 0.
+// edit: true with the value, or false with the message that says why (not an
+// amount, too many decimals, beyond the amounts the system takes,
+// txt::ValorNaFaixa). An empty text is 0.
 bool LerValorDigitado(const QString& texto, const FormatoValor& formato, double& valor, QString& motivo);
 
 // The value as the edits show it ("#,##0.00" for two decimals).
@@ -53,6 +54,12 @@ class TCampoValor : public QLineEdit {
   // The text typed, read now: false, after the message, when it is not an
   // amount (the last value is shown again).
   bool commit();
+  // The value read now (commit): NaN, after the message, when the text typed
+  // is not an amount, so the action that asked for it stops. A refusal just
+  // made (Enter, leaving the edit) counts too, once, until something is typed
+  // or a value set: the Enter that was refused does not go on with the old
+  // value.
+  double ValorConfirmado();
   // Called after the edit lost the focus with its value read.
   std::function<void()> OnExit;
 
@@ -68,6 +75,7 @@ class TCampoValor : public QLineEdit {
   bool pendente() const;
   void mostrar();
   double valor_ = 0;
+  bool recusado_ = false;  // the last reading was refused and nothing changed since
   double minimo_, maximo_;
   ui::FormatoValor formato_;
 };

@@ -356,6 +356,7 @@ struct TFechamentoVenda::Estado {
   db::Connection& conexao() { return frmmenu().Conexao(); }
 
   // ----- 1. checks and questions
+  bool valoresAceitaveis();
   bool verificar();
   bool verificarTroco();
   bool verificarFiado();
@@ -439,8 +440,8 @@ bool TFechamentoVenda::Estado::verificarTroco() {
     }
     formaTroco = parcelas[indiceTroco].id_formapgto;
   }
-  if (mesa()) return true;
-
+  // A method that gives no change takes no more than what is due, at the
+  // table as at the counter, unless the company gives change by any method.
   const bool todasFormas = opcoes.b_permite_troco_todas_formas;
   if (primeiroDinheiro < 0) {
     if (!todasFormas) {
@@ -485,8 +486,8 @@ bool TFechamentoVenda::Estado::verificarFiado() {
   if (cliente <= 0) {
     if (passos.Alterar1Click) cliente = passos.Alterar1Click();
     if (cliente <= 0) {
-      // A delivery order is not given a customer here: on account needs one.
-      if (delivery()) aviso(QStringLiteral("Não foi informado o cliente!"));
+      // A sale on account needs a customer; the refusal says so.
+      aviso(QStringLiteral("Não foi informado o cliente!"));
       return false;
     }
   }
@@ -665,7 +666,37 @@ bool TFechamentoVenda::Estado::verificarLote() {
   return abrirCrediario();
 }
 
+bool TFechamentoVenda::Estado::valoresAceitaveis() {
+  // An amount past what the system takes, or paid far beyond what is due
+  // (a mistyped 90.000,00 for 90,00), stops the closing before anything is
+  // written, however the payments reached the list.
+  QString motivo;
+  double pago = 0.0, antecipado = 0.0;
+  for (const ParcelaPagamento& p : parcelas) {
+    if (!txt::ValorNaFaixa(p.valor)) {
+      aviso(txt::MotivoValorForaDaFaixa(p.valor));
+      return false;
+    }
+    pago += p.valor;
+    if (p.antecipado) antecipado += p.valor;
+  }
+  for (const double v : {venda.total, venda.total_pago, venda.valor_troco, venda.acrescimos, venda.descontos}) {
+    if (!txt::ValorNaFaixa(v)) {
+      aviso(txt::MotivoValorForaDaFaixa(v));
+      return false;
+    }
+  }
+  // The recorded payments of a dispatched order are taken as they are.
+  if (lote()) return true;
+  if (!txt::PagamentoAceitavel(centavos(pago - antecipado), centavos(venda.total - antecipado), motivo)) {
+    aviso(motivo);
+    return false;
+  }
+  return true;
+}
+
 bool TFechamentoVenda::Estado::verificar() {
+  if (!valoresAceitaveis()) return false;
   if (lote()) return verificarLote();
   if (delivery()) return verificarDelivery();
   // The amount received.

@@ -182,7 +182,7 @@ struct OpcoesFechamento {
   bool utiliza_painel_senha = false;
   bool b_utiliza_controle_cliente = false;
   bool b_aguarda_liberacao = false;
-  bool b_permite_troco_todas_formas = false;  // counter form
+  bool b_permite_troco_todas_formas = false;  // table and counter forms
   bool FModoMesas = false;
   bool modo_touch = false;
   bool ckImprimirCupom = true;

@@ -1,7 +1,9 @@
 #include "sales/closing/ListaPagamentos.h"
 
 #include <QVariant>
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/app/Clock.h"
 #include "platform/db/Query.h"
@@ -266,12 +268,25 @@ bool TListaPagamentos::insereParcela(int id_formapgto, const QString& desc_forma
 bool TListaPagamentos::insereParcela(int id_formapgto, const QString& desc_formapgto, double valor,
                                      const QString& nro_autorizacao, bool flag_dinheiro, bool flag_antecipado,
                                      bool flag_fiado, bool forma_vinculada, const QString& code_ifood) {
+  if (std::isnan(valor)) return false;  // the amount field refused its text and said why
+  if (!txt::ValorNaFaixa(valor)) {
+    ui::Aviso(txt::MotivoValorForaDaFaixa(valor));
+    return false;
+  }
   valor = txt::ArredondarMoeda(valor);
   if (valor <= 0) {
     ui::Aviso(QStringLiteral("Valor inválido!"));
     return false;
   }
   db::MemTable& t = cdsParcelasPagamentos;
+  if (!flag_antecipado && ValorDevido) {
+    const double pago = t.IsEmpty() ? 0.0 : t.Sum(F_VALOR);
+    QString motivo;
+    if (!txt::PagamentoAceitavel(valor, txt::ArredondarMoeda(ValorDevido() - pago), motivo)) {
+      ui::Aviso(motivo);
+      return false;
+    }
+  }
   // Cash and on-account payments taken at the closing add up in the one row of
   // their method; an advance payment stays a row of its own, and nothing paid
   // now is added to one (it would count as paid before the closing). The

@@ -82,6 +82,7 @@ class TListaPagamentos {
   double valor_restante = 0.0;
   double valor_troco = 0.0;
 
+  // NaN: the field refused what was typed (and said why); nothing is added.
   std::function<double()> ValorCampo;
   std::function<double()> ValorDevido;
   std::function<void(double valor_restante, bool flag_outros)> MostrarRestante;
@@ -100,7 +101,9 @@ class TListaPagamentos {
   void btonclick(int tag);
   void btonclickNew(int tag);
   // Adds a payment (merging cash and on-account payments into the open row of
-  // their method); false, and nothing added, for an amount not above 0.
+  // their method); false, and nothing added, for an amount not above 0 or, but
+  // for an advance payment, not acceptable for what remains due
+  // (txt::PagamentoAceitavel), after its message.
   bool insereParcela(int id_formapgto, const QString& desc_formapgto, bool flag_fiado, bool flag_antecipado,
                      bool flag_dinheiro, const QString& autorizacao, double valor);
   // The delivery closing's writer, in its argument order, with the link and the

@@ -91,9 +91,8 @@ TfrmControleBalcaoFechamento::TfrmControleBalcaoFechamento(QWidget* owner) : Tfr
   grade->addWidget(lblValorDesconto, l++, 1);
   grade->addWidget(new QLabel(QStringLiteral("Restante: "), PnlDados), l, 0);
   grade->addWidget(lblRestante, l++, 1);
-  edtValor = new QLineEdit(PnlDados);
+  edtValor = new TCampoValor(PnlDados, 0, txt::kMaiorValor);
   edtValor->setObjectName(QStringLiteral("edtValor"));
-  edtValor->setAlignment(Qt::AlignRight);
   grade->addWidget(new QLabel(QStringLiteral("Valor:"), PnlDados), l, 0);
   grade->addWidget(edtValor, l++, 1);
   lblNomePainel = new QLabel(QStringLiteral("Nome Painel:"), PnlDados);
@@ -130,10 +129,10 @@ TfrmControleBalcaoFechamento::TfrmControleBalcaoFechamento(QWidget* owner) : Tfr
   connect(Alterar1, &QAction::triggered, this, [this] { executar([this] { Alterar1Click(); }); });
   connect(Remover1, &QAction::triggered, this, [this] { executar([this] { Remover1Click(); }); });
 
-  lista.ValorCampo = [this] { return txt::StrToFloatDef(edtValor->text().trimmed(), 0.0); };
+  lista.ValorCampo = [this] { return edtValor->ValorConfirmado(); };
   lista.ValorDevido = [this] { return Valor(QStringLiteral("valor_total_venda")); };
   lista.MostrarRestante = [this](double restante, bool flag_outros) {
-    edtValor->setText(moeda(restante));
+    edtValor->setValue(restante);
     if (!flag_outros) edtValor->setFocus();
   };
   lista.BotoesAlterados = [this] { ScrollBox1->Atualizar(); };
@@ -349,8 +348,8 @@ void TfrmControleBalcaoFechamento::btDescontosClick() {
   TfrmDescontoSeparado dialogo(this);
   dialogo.modo_touch = true;
   dialogo.FormBalcao = this;
-  dialogo.edDescontoPercent->setText(txt::Format(QStringLiteral("%.2f"), {desconto_percent()}));
-  dialogo.edDescontoValor->setText(txt::Format(QStringLiteral("%.2f"), {desconto()}));
+  dialogo.edDescontoPercent->setValue(desconto_percent());
+  dialogo.edDescontoValor->setValue(desconto());
   ExibirModal(dialogo);
   if (dialogo.FConfirmouOperacao) gravarDesconto(desconto(), dialogo.edtMotivo->text());
   CalculaValorPago();

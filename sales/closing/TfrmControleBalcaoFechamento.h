@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "platform/db/MemTable.h"
+#include "platform/ui/CampoValor.h"
 #include "sales/closing/FechamentoVenda.h"
 #include "sales/closing/ListaPagamentos.h"
 #include "sales/closing/TfrmDescontoSeparado.h"
@@ -74,7 +75,7 @@ class TfrmControleBalcaoFechamento : public TfrmModelo, public DonoDescontoSepar
   TListaPagamentos lista;
 
   TAreaBotoesPagamento* ScrollBox1;
-  QLineEdit* edtValor;  // the amount field
+  TCampoValor* edtValor;  // the amount field
   QLabel* lblValorDesconto;  // the discount given in this closing
   QLabel* lblValorTotal;
   QLabel* lblRestante;

@@ -53,10 +53,10 @@ TfrmControleMesaFechamento::TfrmControleMesaFechamento(QWidget* owner, int id_ve
   carregarVenda();
   montarTela();
 
-  lista.ValorCampo = [this] { return txt::StrToFloatDef(edValorPagamento->text().trimmed(), 0.0); };
+  lista.ValorCampo = [this] { return edValorPagamento->ValorConfirmado(); };
   lista.ValorDevido = [this] { return DefineRestante(); };
   lista.MostrarRestante = [this](double restante, bool flag_outros) {
-    edValorPagamento->setText(moeda(restante));
+    edValorPagamento->setValue(restante);
     if (!flag_outros && isVisible() && edValorPagamento->isEnabled()) {
       edValorPagamento->setFocus();
       edValorPagamento->selectAll();
@@ -88,10 +88,12 @@ void TfrmControleMesaFechamento::lerOpcoes() {
   imprime_varias_vias_cupom = lerOpcao("CKIMPRIMIRVARIASVIASCUPOMMESA");
   agrupa_itens_cupom = lerOpcao("CKAGRUPARITENSIGUAISIMPRESSAOMESA");
   auto q = NovaQuery();
-  DefinirSQL(*q, QStringLiteral("select coalesce(b_utiliza_controle_cliente, false) from empresas where emp_001 = :EMP"));
+  DefinirSQL(*q, QStringLiteral("select coalesce(b_utiliza_controle_cliente, false), "
+                                "coalesce(b_permite_troco_todas_formas, false) from empresas where emp_001 = :EMP"));
   q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
   q->Open();
   b_utiliza_controle_cliente = !q->IsEmpty() && q->Fields(0).AsBoolean();
+  b_permite_troco_todas_formas = !q->IsEmpty() && q->Fields(1).AsBoolean();
 }
 
 void TfrmControleMesaFechamento::carregarVenda() {
@@ -152,9 +154,8 @@ void TfrmControleMesaFechamento::montarTela() {
   linha(QStringLiteral("Pago:"), lbTotalPago);
   linha(QStringLiteral("Restante:"), lbRestante);
   linha(QStringLiteral("Troco:"), lbTroco);
-  edValorPagamento = new QLineEdit(PnlDados);
+  edValorPagamento = new TCampoValor(PnlDados, 0, txt::kMaiorValor);
   edValorPagamento->setObjectName(QStringLiteral("edValorPagamento"));
-  edValorPagamento->setAlignment(Qt::AlignRight);
   grade->addWidget(new QLabel(QStringLiteral("Valor:"), PnlDados), l, 0);
   grade->addWidget(edValorPagamento, l++, 1);
   ScrollBox1 = new TAreaBotoesPagamento(lista, 110, PnlDados);
@@ -429,6 +430,7 @@ void TfrmControleMesaFechamento::btConfirmaClick() {
   o.cede_troco_garcom = cede_troco_garcom;
   o.utiliza_gaveta = utiliza_gaveta;
   o.b_utiliza_controle_cliente = b_utiliza_controle_cliente;
+  o.b_permite_troco_todas_formas = b_permite_troco_todas_formas;
   o.FModoMesas = modoMesas_;
   o.modo_touch = modoTouch_;
   o.ckImprimirCupom = b_imprimir_fechamento;

@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "platform/db/MemTable.h"
+#include "platform/ui/CampoValor.h"
 #include "sales/closing/ConjuntosCupom.h"
 #include "sales/closing/FechamentoVenda.h"
 #include "sales/closing/ListaPagamentos.h"
@@ -76,6 +77,7 @@ class TfrmControleMesaFechamento : public TfrmModelo {
   bool imprime_varias_vias_cupom = false;
   bool agrupa_itens_cupom = false;
   bool b_utiliza_controle_cliente = false;
+  bool b_permite_troco_todas_formas = false;  // change given back by any method
 
   QLabel* lbNumeroVenda;
   QLabel* lbMesa;  // "Mesa:"
@@ -87,7 +89,7 @@ class TfrmControleMesaFechamento : public TfrmModelo {
   QLabel* lbTotalPago;
   QLabel* lbRestante;
   QLabel* lbTroco;
-  QLineEdit* edValorPagamento;
+  TCampoValor* edValorPagamento;
   TAreaBotoesPagamento* ScrollBox1;
   QListWidget* cxGrid1;  // the payments: text and amount
   QPushButton* btConfirma;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <cmath>
 
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
@@ -14,9 +15,9 @@ TfrmDescontoSeparado::TfrmDescontoSeparado(QWidget* owner) : TfrmModelo(owner) {
   setCaption(QStringLiteral("Desconto"));
   resize(420, 220);
   auto* grade = new QGridLayout(PnlDados);
-  edDescontoPercent = new QLineEdit(QStringLiteral("0"), PnlDados);
+  edDescontoPercent = new TCampoValor(PnlDados, 0, 100);
   edDescontoPercent->setObjectName(QStringLiteral("edDescontoPercent"));
-  edDescontoValor = new QLineEdit(QStringLiteral("0"), PnlDados);
+  edDescontoValor = new TCampoValor(PnlDados, 0, txt::kMaiorValor);
   edDescontoValor->setObjectName(QStringLiteral("edDescontoValor"));
   edtMotivo = new QLineEdit(PnlDados);
   edtMotivo->setObjectName(QStringLiteral("edtMotivo"));
@@ -46,17 +47,13 @@ DonoDescontoSeparado* TfrmDescontoSeparado::dono() const {
   return d;
 }
 
-double TfrmDescontoSeparado::campo(QLineEdit* e) const {
-  QString t = e->text().trimmed();
-  t.remove(QLatin1Char('%'));
-  return txt::StrToFloatDef(t, 0.0);
-}
+double TfrmDescontoSeparado::campo(TCampoValor* e) { return e->ValorConfirmado(); }
 
 void TfrmDescontoSeparado::mostrar(int casas) {
-  const QString formato = casas == 2 ? QStringLiteral("%.2f") : QStringLiteral("%.3f");
   aplicando_ = true;
-  edDescontoPercent->setText(txt::Format(formato, {dono()->desconto_percent()}));
-  edDescontoValor->setText(txt::Format(formato, {dono()->desconto()}));
+  for (TCampoValor* e : {edDescontoPercent, edDescontoValor}) e->setDecimals(casas);
+  edDescontoPercent->setValue(dono()->desconto_percent());
+  edDescontoValor->setValue(dono()->desconto());
   aplicando_ = false;
 }
 
@@ -68,12 +65,16 @@ void TfrmDescontoSeparado::FormShow() {
 }
 
 void TfrmDescontoSeparado::AplicarPercentual() {
-  dono()->aplicaDesconto(1, campo(edDescontoPercent));
+  const double percentual = campo(edDescontoPercent);
+  if (std::isnan(percentual)) return;
+  dono()->aplicaDesconto(1, percentual);
   mostrar(2);
 }
 
 void TfrmDescontoSeparado::AplicarValor() {
-  dono()->aplicaDesconto(2, campo(edDescontoValor));
+  const double valor = campo(edDescontoValor);
+  if (std::isnan(valor)) return;
+  dono()->aplicaDesconto(2, valor);
   mostrar(3);
 }
 
@@ -83,7 +84,9 @@ void TfrmDescontoSeparado::btConfirmarClick() {
     edtMotivo->setFocus();
     return;
   }
-  if (campo(edDescontoValor) <= 0) {
+  const double valor = campo(edDescontoValor);
+  if (std::isnan(valor) || std::isnan(campo(edDescontoPercent))) return;
+  if (valor <= 0) {
     AplicarPercentual();
   } else {
     AplicarValor();
@@ -136,7 +139,7 @@ bool TfrmDescontoSeparado::eventFilter(QObject* watched, QEvent* event) {
   // In touch mode a tap in an amount field selects its whole text.
   if (modo_touch && event->type() == QEvent::MouseButtonRelease &&
       (watched == edDescontoPercent || watched == edDescontoValor)) {
-    auto* e = static_cast<QLineEdit*>(watched);
+    auto* e = static_cast<TCampoValor*>(watched);
     QTimer::singleShot(0, e, [e] { e->selectAll(); });
   }
   return TfrmModelo::eventFilter(watched, event);

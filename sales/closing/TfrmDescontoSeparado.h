@@ -4,6 +4,7 @@
 // recompute its discount (aplicaDesconto) and shows what that form now holds.
 // The counter closing and the delivery closing are its owners; the caller
 // records the confirmed discount itself (FConfirmouOperacao, edtMotivo).
+#include "platform/ui/CampoValor.h"
 #include "shell/forms/TfrmModelo.h"
 
 class QLineEdit;
@@ -31,8 +32,8 @@ class TfrmDescontoSeparado : public TfrmModelo {
   bool modo_touch = false;
   bool FConfirmouOperacao = false;
 
-  QLineEdit* edDescontoPercent;
-  QLineEdit* edDescontoValor;
+  TCampoValor* edDescontoPercent;
+  TCampoValor* edDescontoValor;
   QLineEdit* edtMotivo;
 
   void FormShow() override;
@@ -47,7 +48,8 @@ class TfrmDescontoSeparado : public TfrmModelo {
 
  private:
   DonoDescontoSeparado* dono() const;
-  double campo(QLineEdit* e) const;
+  // The field's value; NaN after its message when the text is not an amount.
+  static double campo(TCampoValor* e);
   void mostrar(int casas);
   bool aplicando_ = false;
 };

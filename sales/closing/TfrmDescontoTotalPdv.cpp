@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <cmath>
 
 #include "platform/app/Clock.h"
 #include "platform/text/Format.h"
@@ -21,9 +22,10 @@ TfrmDescontoTotalPdv::TfrmDescontoTotalPdv(QWidget* owner) : TfrmModelo(owner) {
   setCaption(QStringLiteral("Desconto no Total"));
   resize(480, 360);
   auto* grade = new QGridLayout(PnlDados);
-  edtValor = new QLineEdit(PnlDados);
+  // The value as the percentage gives it, to three decimals (recorded in cents).
+  edtValor = new TCampoValor(PnlDados, 0, txt::kMaiorValor, 3);
   edtValor->setObjectName(QStringLiteral("edtValor"));
-  edtPorcentagem = new QLineEdit(PnlDados);
+  edtPorcentagem = new TCampoValor(PnlDados, 0, 100, 3);
   edtPorcentagem->setObjectName(QStringLiteral("edtPorcentagem"));
   edtMotivo = new QLineEdit(PnlDados);
   edtMotivo->setObjectName(QStringLiteral("edtMotivo"));
@@ -53,7 +55,7 @@ TfrmDescontoTotalPdv::TfrmDescontoTotalPdv(QWidget* owner) : TfrmModelo(owner) {
 
 TfrmDescontoTotalPdv::~TfrmDescontoTotalPdv() = default;
 
-double TfrmDescontoTotalPdv::valorCampo(QLineEdit* e) const { return txt::StrToFloatDef(e->text().trimmed(), 0.0); }
+double TfrmDescontoTotalPdv::valorCampo(TCampoValor* e) { return e->ValorConfirmado(); }
 
 double TfrmDescontoTotalPdv::ValorTaxaServico() {
   if (!LerConfiguracaoBoolean(QStringLiteral("TAXAADICIONAL"), QString(), false) || VendaRevogouComissao(FIdVenda))
@@ -94,18 +96,22 @@ void TfrmDescontoTotalPdv::FormShow() {
 
 // A base of 0 (a sale without total) gives a percentage of 0.
 void TfrmDescontoTotalPdv::edtValorExit() {
+  const double valor = valorCampo(edtValor);
+  if (std::isnan(valor)) return;
   const double base = ValorBaseDesconto();
-  const double perc = base > 0 ? txt::Arredondar(valorCampo(edtValor) / base * 100.0, 3) : 0.0;
-  edtPorcentagem->setText(txt::FloatToStr(perc));
+  const double perc = base > 0 ? txt::Arredondar(valor / base * 100.0, 3) : 0.0;
+  edtPorcentagem->setValue(perc);
 }
 
 void TfrmDescontoTotalPdv::edtPorcentagemExit() {
-  const double valor = txt::Arredondar(valorCampo(edtPorcentagem) * ValorBaseDesconto() / 100.0, 3);
-  edtValor->setText(txt::FloatToStr(valor));
+  const double percentual = valorCampo(edtPorcentagem);
+  if (std::isnan(percentual)) return;
+  edtValor->setValue(txt::Arredondar(percentual * ValorBaseDesconto() / 100.0, 3));
 }
 
 void TfrmDescontoTotalPdv::LancarDesconto() {
   const double valor = valorCampo(edtValor);
+  if (std::isnan(valor)) return;
   if (valor <= 0) {
     ui::Aviso(QStringLiteral("Informe o valor do desconto"));
     return;
@@ -136,9 +142,9 @@ void TfrmDescontoTotalPdv::LancarDesconto() {
     t.commit();
   }
   DescontoLancado = arredondado;
-  PercentualLancado = valorCampo(edtPorcentagem);
-  edtValor->clear();
-  edtPorcentagem->clear();
+  PercentualLancado = edtPorcentagem->Value();
+  edtValor->setValue(0);
+  edtPorcentagem->setValue(0);
   edtMotivo->clear();
   FLancouDesconto = true;
   Tag = 1;
@@ -179,9 +185,12 @@ void TfrmDescontoTotalPdv::btCancelarClick() {
   Close();
 }
 
-// With an amount typed it records as Enter in the reason does; with none it just closes.
+// With an amount typed it records as Enter in the reason does; with none (0,00)
+// it just closes.
 void TfrmDescontoTotalPdv::btConfirmarClick() {
-  if (!edtValor->text().trimmed().isEmpty()) {
+  const double valor = valorCampo(edtValor);
+  if (std::isnan(valor)) return;
+  if (valor > 0) {
     LancarDesconto();
     return;
   }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/db/Query.h"
+#include "platform/ui/CampoValor.h"
 #include "shell/forms/TfrmModelo.h"
 
 class QLineEdit;
@@ -29,8 +30,8 @@ class TfrmDescontoTotalPdv : public TfrmModelo {
   double DescontoLancado = 0.0;
   double PercentualLancado = 0.0;
 
-  QLineEdit* edtValor;
-  QLineEdit* edtPorcentagem;
+  TCampoValor* edtValor;        // three decimals
+  TCampoValor* edtPorcentagem;  // three decimals
   QLineEdit* edtMotivo;
   // The sale's VENDADESCONTO rows; the grid shows VALOR ("Valor") and MOTIVO ("Obs").
   std::unique_ptr<db::Query> QryDescontos;
@@ -52,5 +53,6 @@ class TfrmDescontoTotalPdv : public TfrmModelo {
   void btExcluirClick();
 
  private:
-  double valorCampo(QLineEdit* e) const;
+  // The field's value; NaN after its message when the text is not an amount.
+  static double valorCampo(TCampoValor* e);
 };

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
@@ -64,21 +65,20 @@ void TfrmPDVFechamento::montarTela() {
   cbTipoAcrescimo = new QComboBox(PnlDados);
   cbTipoAcrescimo->addItems({QStringLiteral("Acréscimo - %"), QStringLiteral("Acréscimo - R$")});
   cbTipoAcrescimo->setCurrentIndex(1);
-  edAcrescimo = new QLineEdit(PnlDados);
-  edAcrescimo->setAlignment(Qt::AlignRight);
+  edAcrescimo = new TCampoValor(PnlDados, 0, txt::kMaiorValor);
+  edAcrescimo->setObjectName(QStringLiteral("edAcrescimo"));
   grade->addWidget(cbTipoAcrescimo, l, 0);
   grade->addWidget(edAcrescimo, l++, 1, 1, 2);
   grade->addWidget(rotulo(QStringLiteral("Pagamentos:")), l++, 0);
   QComboBox** combos[] = {&cbFormaPag1, &cbFormaPag2, &cbFormaPag3};
-  QLineEdit** valores[] = {&edValorPag1, &edValorPag2, &edValorPag3};
+  TCampoValor** valores[] = {&edValorPag1, &edValorPag2, &edValorPag3};
   for (int i = 0; i < 3; ++i) {
     const int linha = i + 1;
     *combos[i] = new QComboBox(PnlDados);
     (*combos[i])->setObjectName(campoLinha("cbFormaPag", linha));
     preencherFormas(*combos[i], linha == 1 ? venda_->formasLinha1 : venda_->formasOutrasLinhas);
-    *valores[i] = new QLineEdit(PnlDados);
+    *valores[i] = new TCampoValor(PnlDados, 0, txt::kMaiorValor);
     (*valores[i])->setObjectName(campoLinha("edValorPag", linha));
-    (*valores[i])->setAlignment(Qt::AlignRight);
     grade->addWidget(*combos[i], l, 0, 1, 2);
     grade->addWidget(*valores[i], l++, 2);
     (*combos[i])->installEventFilter(this);
@@ -96,7 +96,7 @@ void TfrmPDVFechamento::montarTela() {
     cbFormaPag(linha)->setEnabled(false);
     edValorPag(linha)->setEnabled(false);
   }
-  edValorPag1->setText(moeda(venda_->Valor(QStringLiteral("valor_pag1"))));
+  edValorPag1->setValue(venda_->Valor(QStringLiteral("valor_pag1")));
   edTotalPago = somenteLeitura(PnlDados);
   edPendente = somenteLeitura(PnlDados);
   edTroco = somenteLeitura(PnlDados);
@@ -138,7 +138,7 @@ void TfrmPDVFechamento::preencherFormas(QComboBox* combo, const QVector<FormaPag
 QComboBox* TfrmPDVFechamento::cbFormaPag(int linha) const {
   return linha == 1 ? cbFormaPag1 : linha == 2 ? cbFormaPag2 : cbFormaPag3;
 }
-QLineEdit* TfrmPDVFechamento::edValorPag(int linha) const {
+TCampoValor* TfrmPDVFechamento::edValorPag(int linha) const {
   return linha == 1 ? edValorPag1 : linha == 2 ? edValorPag2 : edValorPag3;
 }
 double TfrmPDVFechamento::valorLinha(int linha) const { return venda_->Valor(campoLinha("valor_pag", linha)); }
@@ -241,7 +241,9 @@ void TfrmPDVFechamento::Remover1Click() { venda_->DefinirCliente(0); }
 // ----------------------------------------------------------------- addition and payment lines
 
 void TfrmPDVFechamento::edAcrescimoChange() {
-  venda_->DefinirAcrescimo(txt::StrToFloatDef(edAcrescimo->text(), 0.0), cbTipoAcrescimo->currentIndex() == 0);
+  const double acrescimo = edAcrescimo->ValorConfirmado();
+  if (std::isnan(acrescimo)) return;
+  venda_->DefinirAcrescimo(acrescimo, cbTipoAcrescimo->currentIndex() == 0);
   mostrarValores();
 }
 
@@ -258,7 +260,7 @@ void TfrmPDVFechamento::cbFormaPagChange(int linha) {
 void TfrmPDVFechamento::edValorPagEnter(int linha) {
   TVendaPDV& v = *venda_;
   const double restante = v.Valor(QStringLiteral("valor_restante"));
-  if (restante > 0 && valorLinha(linha) <= 0) edValorPag(linha)->setText(moeda(restante));
+  if (restante > 0 && valorLinha(linha) <= 0) edValorPag(linha)->setValue(restante);
   edValorPag(linha)->selectAll();
   if (linha != 1) return;
   lbSaldoDevolucao->setVisible(false);
@@ -272,8 +274,9 @@ void TfrmPDVFechamento::edValorPagEnter(int linha) {
 }
 
 void TfrmPDVFechamento::edValorPagChange(int linha) {
-  venda_->Definir(campoLinha("valor_pag", linha),
-                  txt::ArredondarMoeda(txt::StrToFloatDef(edValorPag(linha)->text(), 0.0)));
+  const double valor = edValorPag(linha)->ValorConfirmado();
+  if (std::isnan(valor)) return;
+  venda_->Definir(campoLinha("valor_pag", linha), txt::ArredondarMoeda(valor));
   CalculaValorPago();
   const bool pendente = venda_->Valor(QStringLiteral("valor_restante")) > 0;
   auto habilitar = [this](int n, bool on) {
@@ -376,12 +379,12 @@ void TfrmPDVFechamento::btConfirmarClick() {
 
 void TfrmPDVFechamento::confirmar() {
   TVendaPDV& v = *venda_;
-  // Amounts typed but not yet left (an emptied field is 0, unreadable text keeps the amount).
+  // Amounts typed but not yet left (an emptied field is 0; a text that is no
+  // amount stops the confirm with the field's message).
   for (int linha = 1; linha <= 3; ++linha) {
     if (!edValorPag(linha)->isEnabled()) continue;
-    const QString digitado = edValorPag(linha)->text().trimmed();
-    double valor = 0.0;
-    if (!digitado.isEmpty() && !txt::TryStrToFloat(digitado, valor)) valor = valorLinha(linha);
+    const double valor = edValorPag(linha)->ValorConfirmado();
+    if (std::isnan(valor)) return;
     v.Definir(campoLinha("valor_pag", linha), txt::ArredondarMoeda(valor));
   }
   const int cliente = v.Inteiro(QStringLiteral("cli_001"));

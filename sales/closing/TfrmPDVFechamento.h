@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "platform/ui/CampoValor.h"
 #include "sales/closing/VendaPDV.h"
 #include "shell/forms/TfrmModelo.h"
 
@@ -49,14 +50,14 @@ class TfrmPDVFechamento : public TfrmModelo {
 
   QLineEdit* edSubtotal;
   QLineEdit* edDesconto;
-  QLineEdit* edAcrescimo;
+  TCampoValor* edAcrescimo;
   QComboBox* cbTipoAcrescimo;  // "Acréscimo - %" / "Acréscimo - R$"
   QComboBox* cbFormaPag1;
   QComboBox* cbFormaPag2;
   QComboBox* cbFormaPag3;
-  QLineEdit* edValorPag1;
-  QLineEdit* edValorPag2;
-  QLineEdit* edValorPag3;
+  TCampoValor* edValorPag1;
+  TCampoValor* edValorPag2;
+  TCampoValor* edValorPag3;
   QLineEdit* edTotalPago;
   QLineEdit* edPendente;
   QLineEdit* edTroco;
@@ -99,7 +100,7 @@ class TfrmPDVFechamento : public TfrmModelo {
   Q_INVOKABLE void ImprimePainelSenha();
 
   QComboBox* cbFormaPag(int linha) const;
-  QLineEdit* edValorPag(int linha) const;
+  TCampoValor* edValorPag(int linha) const;
 
   int numeroCupom() const;
   void setNumeroCupom(int n);

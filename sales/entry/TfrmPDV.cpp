@@ -233,9 +233,9 @@ TfrmPDV::TfrmPDV(QWidget* owner) : TfrmModelo(owner) {
   imgLogoPdv = new QLabel(PnlDados);
   edtCodigo = new QLineEdit(PnlDados);
   edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
-  edtQuantidade = new QLineEdit(PnlDados);
+  edtQuantidade = new TCampoValor(PnlDados, -txt::kMaiorValor, txt::kMaiorValor, 3);
   edtQuantidade->setObjectName(QStringLiteral("edtQuantidade"));
-  edtValorUnitario = new QLineEdit(PnlDados);
+  edtValorUnitario = new TCampoValor(PnlDados, -txt::kMaiorValor, txt::kMaiorValor);
   edtValorUnitario->setObjectName(QStringLiteral("edtValorUnitario"));
   lblDescricaoProduto = new QLabel(PnlDados);
   lblTotal = new QLabel(PnlDados);
@@ -325,7 +325,7 @@ TfrmPDV::TfrmPDV(QWidget* owner) : TfrmModelo(owner) {
   if (aberta > 0) AbrirVenda(aberta);
   edtValorUnitario->setEnabled(bAlteraValorUnitarioItem && bAlteraValorUnitarioItemUsuario);
   edtQuantidade->setEnabled(bAlteraQuantidade);
-  edtQuantidade->setText(QStringLiteral("1"));
+  edtQuantidade->setValue(1);
   ValidaAcoesVenda();
   telaAberta = this;
 }
@@ -678,7 +678,7 @@ bool TfrmPDV::ValidaInsercaoProduto(const QString& texto, double& quantidade, QS
       pQtdeStr = tresCasas(quantidade);
     }
   } else {
-    quantidade = bAlteraQuantidade ? 1 : NumeroDigitado(edtQuantidade->text(), 0);
+    quantidade = bAlteraQuantidade ? 1 : edtQuantidade->Value();
     if (!(quantidade > 0)) quantidade = 1;
   }
   if (!achado) achado = BuscarProdutoCodigo(codigo);
@@ -706,7 +706,7 @@ void TfrmPDV::edtCodigoKeyPress(int& Key) {
     Key = 0;
     return;
   }
-  edtQuantidade->setText(tresCasas(QuantidadeAntesDoAsterisco(antes)));
+  edtQuantidade->setValue(QuantidadeAntesDoAsterisco(antes));
   edtCodigo->clear();
   Key = 0;
 }
@@ -772,8 +772,8 @@ void TfrmPDV::edtCodigoEnter() {
   const double lida = NumeroDigitado(qtdeTexto, 0);
   if (lida > 0) quantidade = lida;
   produto->quantidade = quantidade;
-  edtQuantidade->setText(tresCasas(quantidade));
-  edtValorUnitario->setText(txt::FormatFloat(QStringLiteral("0.00"), produto->valor_unit));
+  edtQuantidade->setValue(quantidade);
+  edtValorUnitario->setValue(produto->valor_unit);
   const bool esperar = (edtQuantidade->isEnabled() || edtValorUnitario->isEnabled()) && !codigoBalanca_ && !direto;
   if (esperar && edtQuantidade->isEnabled()) {
     edtQuantidade->setFocus();
@@ -821,7 +821,9 @@ void TfrmPDV::InserirProdutoBuscado(double quantidade) {
 
 void TfrmPDV::edtQuantidadeEnter() {
   if (!b_flag_busca_valida || !produto || !cabecalho.aberta) return;
-  produto->quantidade = NumeroDigitado(edtQuantidade->text(), 0);
+  const double quantidade = edtQuantidade->ValorConfirmado();
+  if (std::isnan(quantidade)) return;  // not a quantity: the box said so
+  produto->quantidade = quantidade;
   if (bAlteraValorUnitarioItem && edtValorUnitario->isEnabled()) {
     edtValorUnitario->setFocus();
     return;
@@ -831,8 +833,11 @@ void TfrmPDV::edtQuantidadeEnter() {
 
 void TfrmPDV::edtValorUnitarioEnter() {
   if (!b_flag_busca_valida || !produto) return;
-  produto->quantidade = NumeroDigitado(edtQuantidade->text(), produto->quantidade);
-  produto->valor_unit = NumeroDigitado(edtValorUnitario->text(), -1);
+  const double quantidade = edtQuantidade->ValorConfirmado();
+  const double preco = std::isnan(quantidade) ? quantidade : edtValorUnitario->ValorConfirmado();
+  if (std::isnan(preco)) return;  // not an amount: the box said so
+  produto->quantidade = quantidade;
+  produto->valor_unit = preco;
   InserirProdutoBuscado(produto->quantidade);
   edtCodigo->setFocus();
 }
@@ -907,7 +912,7 @@ bool TfrmPDV::InsereVendaItem(int id_material, int nro_item, double qtde, double
   AvisaEsoqueMinimo(id_material, QStringLiteral("P"), qtde);
   b_flag_busca_valida = false;
   produto.reset();
-  edtQuantidade->setText(QStringLiteral("1"));
+  edtQuantidade->setValue(1);
   return true;
 }
 

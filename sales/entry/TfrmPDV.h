@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "platform/db/Query.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/db/DBGrid.h"
 #include "sales/entry/CodigoPDV.h"
 #include "shell/forms/TfrmModelo.h"
@@ -135,8 +136,8 @@ class TfrmPDV : public TfrmModelo {
 
   // ----- controls
   QLineEdit* edtCodigo;
-  QLineEdit* edtQuantidade;
-  QLineEdit* edtValorUnitario;
+  TCampoValor* edtQuantidade;  // three decimals
+  TCampoValor* edtValorUnitario;
   QLabel* lblDescricaoProduto;
   QLabel* lblTotal;
   QLabel* lblOperador;

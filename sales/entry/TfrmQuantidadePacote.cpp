@@ -85,9 +85,8 @@ TfrmQuantidadeAlterar::TfrmQuantidadeAlterar(QWidget* owner) : TfrmDialogoVenda(
   resize(360, 200);
   auto* dados = new QVBoxLayout(PnlDados);
   dados->setContentsMargins(12, 8, 12, 8);
-  edtQtde = new QLineEdit(PnlDados);
+  edtQtde = new TCampoValor(PnlDados, -txt::kMaiorValor, txt::kMaiorValor, 3);
   edtQtde->setObjectName(QStringLiteral("edtQtde"));
-  edtQtde->setAlignment(Qt::AlignRight);
   QFont fonte = edtQtde->font();
   fonte.setPointSize(20);
   edtQtde->setFont(fonte);
@@ -103,22 +102,12 @@ void TfrmQuantidadeAlterar::FormShow() {
   edtQtde->selectAll();
 }
 
-void TfrmQuantidadeAlterar::Propor(double quantidade) {
-  edtQtde->setText(txt::FormatFloat(QStringLiteral("0.000"), quantidade));
-}
+void TfrmQuantidadeAlterar::Propor(double quantidade) { edtQtde->setValue(quantidade); }
 
-double TfrmQuantidadeAlterar::Valor() const {
-  QString t = edtQtde->text().trimmed();
-  if (t.contains(QLatin1Char(','))) {  // as shown: "1.234,500"
-    t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-  }
-  bool ok = false;
-  const double v = t.toDouble(&ok);
-  return ok ? v : 0;
-}
+double TfrmQuantidadeAlterar::Valor() const { return edtQtde->Value(); }
 
 void TfrmQuantidadeAlterar::btConfirmaClick() {
+  if (!edtQtde->commit()) return;  // not a quantity: the box said so
   if (Valor() > QtdeMaxima + 1e-9) {
     ui::Aviso(QStringLiteral("Quantidade máxima atingida, verifique..."));
     return;

@@ -12,6 +12,8 @@
 // Esc closes without confirming. The caller reads edtQtde when Confirmou.
 #include <QLabel>
 #include <QLineEdit>
+
+#include "platform/ui/CampoValor.h"
 #include <QPushButton>
 
 #include "sales/entry/DialogoVenda.h"
@@ -46,7 +48,7 @@ class TfrmQuantidadeAlterar : public TfrmDialogoVenda {
 
   double QtdeMaxima = 1.0;
   bool Confirmou = false;
-  QLineEdit* edtQtde;
+  TCampoValor* edtQtde;  // three decimals
   TBotaoPainel* btConfirma;  // "Confirmar"
   TBotaoPainel* btCancela;   // "Cancelar"
 

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
@@ -172,9 +173,9 @@ TfrmVendaBalcaoTouch::TfrmVendaBalcaoTouch(QWidget* owner) : TfrmModelo(owner) {
   direita->addLayout(botoesItem);
 
   auto* campos = new QGridLayout;
-  edtQuantidade = new QLineEdit(PnlDados);
+  edtQuantidade = new TCampoValor(PnlDados, -txt::kMaiorValor, txt::kMaiorValor, 3);
   edtQuantidade->setObjectName(S("edtQuantidade"));
-  edtValorUnitario = new QLineEdit(PnlDados);
+  edtValorUnitario = new TCampoValor(PnlDados, -txt::kMaiorValor, txt::kMaiorValor);
   edtValorUnitario->setObjectName(S("edtValorUnitario"));
   lbTotalProduto = new QLabel(PnlDados);
   campos->addWidget(new QLabel(QStringLiteral("Quantidade"), PnlDados), 0, 0);
@@ -188,8 +189,8 @@ TfrmVendaBalcaoTouch::TfrmVendaBalcaoTouch(QWidget* owner) : TfrmModelo(owner) {
   auto totalDigitado = [this] {
     if (!produto) return;
     ProdutoBalcaoTouch p = *produto;
-    txt::TryStrToFloat(edtQuantidade->text(), p.quantidade);
-    txt::TryStrToFloat(edtValorUnitario->text(), p.valor_unit);
+    p.quantidade = edtQuantidade->Value();
+    p.valor_unit = edtValorUnitario->Value();
     std::swap(p, *produto);
     lbTotalProduto->setText(txt::FormatFloat(S("###,##0.00"), TotalProdutoPreparado()));
     std::swap(p, *produto);
@@ -403,14 +404,14 @@ void TfrmVendaBalcaoTouch::MostrarProdutoPreparado() {
     estiloBotao(b, produto && b->property("id").toInt() == produto->id_material ? kCorSelecionado : kCorProduto, false);
   if (!produto) {
     lbDescProduto->clear();
-    edtQuantidade->setText(txt::FormatFloat(S("0.00"), 0));
-    edtValorUnitario->clear();
+    edtQuantidade->setValue(0);
+    edtValorUnitario->setValue(0);
     lbTotalProduto->setText(txt::FormatFloat(S("###,##0.00"), 0));
     return;
   }
   lbDescProduto->setText(produto->descricao);
-  edtQuantidade->setText(txt::FormatFloat(S("0.000"), produto->quantidade));
-  edtValorUnitario->setText(txt::FormatFloat(S("0.00"), produto->valor_unit));
+  edtQuantidade->setValue(produto->quantidade);
+  edtValorUnitario->setValue(produto->valor_unit);
   lbTotalProduto->setText(txt::FormatFloat(S("###,##0.00"), TotalProdutoPreparado()));
 }
 
@@ -651,10 +652,12 @@ bool TfrmVendaBalcaoTouch::btInserirClick() {
     return false;
   }
   // A weight the scale read stays as read; a typed quantity or price is taken from its field.
+  // A text that is no amount is refused with the field's message.
   double quantidade = produto->quantidade;
-  if (edtQuantidade->isEnabled() && !txt::TryStrToFloat(edtQuantidade->text(), quantidade)) quantidade = -1;
+  if (edtQuantidade->isEnabled()) quantidade = edtQuantidade->ValorConfirmado();
   double preco = produto->valor_unit;
-  if (edtValorUnitario->isEnabled() && !txt::TryStrToFloat(edtValorUnitario->text(), preco)) preco = -1;
+  if (edtValorUnitario->isEnabled()) preco = edtValorUnitario->ValorConfirmado();
+  if (std::isnan(quantidade) || std::isnan(preco)) return false;
   produto->quantidade = quantidade;
   if (!ValoresValidos(quantidade, preco)) return false;
   produto->valor_unit = preco;
@@ -730,7 +733,7 @@ bool TfrmVendaBalcaoTouch::InsereVendaItem(int id_material, int nro_item, double
   // The wholesale total replaces a promotion total; the promotion's discount stays.
   if (produto && produto->id_material == id_material && produto->qtdeatacado > 0 && produto->valor_atacado > 0 &&
       qtde >= produto->qtdeatacado) {
-    edtValorUnitario->setText(txt::FormatFloat(S("0.00"), produto->valor_atacado));
+    edtValorUnitario->setValue(produto->valor_atacado);
     item.valorTotal = txt::ArredondarMoeda(qtde * produto->valor_atacado);
   }
   QVector<OpcionalPendente> opcionais;

@@ -24,6 +24,7 @@
 
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/db/DBGrid.h"
 #include "sales/entry/DialogosComposicao.h"
 #include "sales/entry/TfrmPDV.h"
@@ -101,8 +102,8 @@ class TfrmVendaBalcaoTouch : public TfrmModelo {
   QVector<QPushButton*> btProdutos;    // property "id": the product
   QLineEdit* filtroProdutos;           // the search box
   QLabel* lbDescProduto;               // the prepared product's name
-  QLineEdit* edtQuantidade;
-  QLineEdit* edtValorUnitario;
+  TCampoValor* edtQuantidade;  // three decimals
+  TCampoValor* edtValorUnitario;
   QLabel* lbTotalProduto;              // "TOTAL" of the prepared product
   QLineEdit* edtNomeComanda;           // the order name, under the product grid
   dbui::DBGrid* cxGridItens;

@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <cmath>
 #include <memory>
 
 #include "platform/text/Format.h"
@@ -34,7 +35,7 @@ TfrmVendaItemFracionado::TfrmVendaItemFracionado(QWidget* sender, bool habilita,
   edCodigo->setObjectName(S("edCodigo"));
   btPesquisar = new QPushButton(S("…"), PnlDados);
   btPesquisar->setFocusPolicy(Qt::NoFocus);
-  edValorUnit = new QLineEdit(PnlDados);
+  edValorUnit = new TCampoValor(PnlDados, -txt::kMaiorValor, txt::kMaiorValor);
   edValorUnit->setObjectName(S("edValorUnit"));
   edValorUnit->setEnabled(false);
   btAdicionar = new QPushButton(S("Adicionar"), PnlDados);
@@ -119,7 +120,7 @@ void TfrmVendaItemFracionado::mostrarValor() {
 
 void TfrmVendaItemFracionado::fecharProduto() {
   qrBuscaItem->Close();
-  edValorUnit->clear();
+  edValorUnit->setValue(0);
   edValorUnit->setEnabled(false);
 }
 
@@ -168,7 +169,7 @@ bool TfrmVendaItemFracionado::edCodigoExit() {
   }
   qrBuscaItem->Edit();
   qrBuscaItem->FieldByName(S("valor_unit")).setAsFloat(preco);
-  edValorUnit->setText(txt::FormatFloat(S("0.00"), preco));
+  edValorUnit->setValue(preco);
   edValorUnit->setEnabled(habilita_valor_unitario);
   return true;
 }
@@ -180,7 +181,14 @@ void TfrmVendaItemFracionado::btAdicionarClick() {
   }
   TPartesFracionadas::NovaParte p = ParteDoProduto(*qrBuscaItem);
   // A typed price is the part's own price.
-  if (edValorUnit->isEnabled()) p.precoInformado = LerNumeroDigitado(edValorUnit->text(), p.valor_unit);
+  if (edValorUnit->isEnabled() && edValorUnit->text().trimmed().isEmpty()) {
+    p.precoInformado = false;
+  } else if (edValorUnit->isEnabled()) {
+    const double preco = edValorUnit->ValorConfirmado();
+    if (std::isnan(preco)) return;  // not an amount: the box said so
+    p.valor_unit = preco;
+    p.precoInformado = true;
+  }
   const QString recusa = partes.Adicionar(p);
   if (!recusa.isEmpty()) {
     ui::Informacao(recusa);

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "platform/db/Query.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/db/DBGrid.h"
 #include "sales/entry/DialogoVenda.h"
 #include "sales/entry/PartesFracionadas.h"
@@ -33,7 +34,7 @@ class TfrmVendaItemFracionado : public TfrmDialogoVenda {
 
   QLineEdit* edCodigo;
   QPushButton* btPesquisar;   // the code field's glyph button
-  QLineEdit* edValorUnit;     // "Valor unitário"
+  TCampoValor* edValorUnit;     // "Valor unitário"
   QPushButton* btAdicionar;   // "Adicionar"
   dbui::DBGrid* grdItens;
   QPushButton* btExcluir;     // the part row's glyph button

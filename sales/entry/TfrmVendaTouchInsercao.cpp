@@ -73,7 +73,7 @@ TfrmVendaTouchInsercao::TfrmVendaTouchInsercao(QWidget* sender, int venda, int g
   lbProduto = new QLabel(PnlDados);
   pnCentro->addWidget(lbProduto);
   auto* qtd = new QHBoxLayout;
-  edQuantidade = new QLineEdit(PnlDados);
+  edQuantidade = new TCampoValor(PnlDados, 0, txt::kMaiorValor, 3);
   edQuantidade->setObjectName(S("edQuantidade"));
   edQuantidade->installEventFilter(this);
   btMenos = new QPushButton(S("-"), PnlDados);
@@ -149,7 +149,7 @@ TfrmVendaTouchInsercao::TfrmVendaTouchInsercao(QWidget* sender, int venda, int g
   connect(btInserirFracionado, &QPushButton::clicked, this, [this] { executar([this] { btInserirFracionadoClick(); }); });
   connect(btExcluir, &QPushButton::clicked, this, [this] { executar([this] { btExcluirClick(); }); });
   connect(edQuantidade, &QLineEdit::textEdited, this,
-          [this] { executar([this] { AlterarQuantidade(NumeroDigitado(edQuantidade->text(), 0), false); }); });
+          [this] { executar([this] { AlterarQuantidade(edQuantidade->Value(), false); }); });
 
   // ----- the sale, the waiter, the settings
   auto q = NovaQuery();
@@ -232,7 +232,7 @@ void TfrmVendaTouchInsercao::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) 
 void TfrmVendaTouchInsercao::AlterarQuantidade(double q, bool reescrever) {
   if (!ProdutoCarregado()) return;
   quantidade_ = q;
-  if (reescrever) edQuantidade->setText(txt::FormatFloat(S("0.000"), q));
+  if (reescrever) edQuantidade->setValue(q);
   // Back to the full price first, so that a quantity raised above 0.7 again
   // costs the full price (the screens kept the raised value).
   if (bExigir70pc && qrBuscaItem->FieldByName(S("b_exige_70pc_valor_unit")).AsBoolean())
@@ -257,7 +257,7 @@ void TfrmVendaTouchInsercao::mostrarTotal() {
 void TfrmVendaTouchInsercao::ProdutosAbertos() {
   lbProdutosLocalizados->setText(txt::Format(S("PRODUTOS LOCALIZADOS (%d)"), {qrBuscaItem->RecordCount()}));
   valorUnit_ = valorUnitRef_ = quantidade_ = 0;
-  edQuantidade->clear();
+  edQuantidade->setValue(0);
   edQuantidade->setEnabled(false);
   if (isVisible() && !buscando_ && !qrBuscaItem->IsEmpty()) {
     TocarProduto();
@@ -284,7 +284,7 @@ void TfrmVendaTouchInsercao::TocarProduto() {
   }
   valorUnit_ = valorUnitRef_ = preco;
   quantidade_ = 1;
-  edQuantidade->setText(txt::FormatFloat(S("0.000"), 1));
+  edQuantidade->setValue(1);
   if (qrBuscaItem->FieldByName(S("b_peso_balanca")).AsBoolean() && balanca_) {
     edQuantidade->setEnabled(false);
     QString erro;
@@ -295,7 +295,7 @@ void TfrmVendaTouchInsercao::TocarProduto() {
     } else {
       ui::Mensagem(erro + S("\nBalancaErro"), S("Erro"), ui::Ok, ui::Icon::Error, ui::Ok);
       quantidade_ = 0;
-      edQuantidade->setText(txt::FormatFloat(S("0.000"), 0));
+      edQuantidade->setValue(0);
     }
     if (!(Quantidade() > 0)) {
       edObservacao->clear();
@@ -316,11 +316,11 @@ void TfrmVendaTouchInsercao::VUVeBAL1LePeso(double peso) {
   if (peso > 0) {
     const double tara = qrBuscaItem->FieldByName(S("tara_balanca")).AsFloat();
     quantidade_ = tara != 0 && peso >= tara ? peso - tara : peso;
-    edQuantidade->setText(txt::FormatFloat(S("0.000"), quantidade_));
+    edQuantidade->setValue(quantidade_);
     return;
   }
   quantidade_ = 0;
-  edQuantidade->setText(txt::FormatFloat(S("0.000"), 0));
+  edQuantidade->setValue(0);
   ui::Mensagem(S("Não foi possível obter o peso da balança. Detalhes:\n") +
                    TextoLeituraBalanca(balanca_ ? balanca_->UltimoPesoLido() : 0),
                S("Atenção"), ui::Ok, ui::Icon::Warning, ui::Ok);
@@ -375,7 +375,7 @@ void TfrmVendaTouchInsercao::btFracaoClick(double quantidade) {
 
 void TfrmVendaTouchInsercao::PressionaTeclaQuantidade(const QString& tecla) {
   if (!ProdutoCarregado()) return;
-  if (DigitarQuantidade(*edQuantidade, tecla)) AlterarQuantidade(NumeroDigitado(edQuantidade->text(), 0), false);
+  if (DigitarQuantidade(*edQuantidade, tecla)) AlterarQuantidade(edQuantidade->Value(), false);
 }
 
 void TfrmVendaTouchInsercao::PressionaTecla(const QString& tecla) {

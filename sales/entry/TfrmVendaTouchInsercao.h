@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <memory>
 
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/db/DBGrid.h"
 #include "sales/entry/CatalogoTouch.h"
 #include "sales/entry/CodigoPDV.h"
@@ -51,7 +52,7 @@ class TfrmVendaTouchInsercao : public TfrmCatalogoTouch {
   QLabel* lbGarcom;
   QLabel* lbProdutosLocalizados;  // "PRODUTOS LOCALIZADOS (%d)"
   QLabel* lbProduto;              // the loaded product's name
-  QLineEdit* edQuantidade;
+  TCampoValor* edQuantidade;  // three decimals
   QPushButton* btMais;            // "+"
   QPushButton* btMenos;           // "-"
   QPushButton* btMeio;            // "1/2"

@@ -1,6 +1,7 @@
 #include "sales/tables/LinhaProdutoPedido.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/app/Clock.h"
 #include "platform/devices/Balanca.h"
@@ -115,9 +116,18 @@ TLinhaProdutoPedido::Linha TLinhaProdutoPedido::linhaAtual() const {
   return l;
 }
 
+void CriarCaixasLinhaProduto(QWidget* pai, TCampoValor*& quantidade, TCampoValor*& preco) {
+  quantidade = new TCampoValor(pai, -txt::kMaiorValor, txt::kMaiorValor, 3);
+  quantidade->setObjectName(QStringLiteral("edQuantidade"));
+  quantidade->setPlaceholderText(QStringLiteral("Quantidade"));
+  preco = new TCampoValor(pai, -txt::kMaiorValor, txt::kMaiorValor);
+  preco->setObjectName(QStringLiteral("edValorUnitario"));
+  preco->setPlaceholderText(QStringLiteral("Valor Unitário"));
+}
+
 void TLinhaProdutoPedido::mostrarLinha() {
   if (!linha) return;
-  c_.edValorUnitario->setText(txt::FormatFloat(QStringLiteral("0.00"), linha->valorUnitario));
+  c_.edValorUnitario->setValue(linha->valorUnitario);
 }
 
 bool TLinhaProdutoPedido::LerBalanca(double& quantidade) {
@@ -145,7 +155,7 @@ bool TLinhaProdutoPedido::LerBalanca(double& quantidade) {
   }
   GravarLogDiario(txt::Format(QStringLiteral("Leitura de balança do Produto [%s]: %.3f"), {linha->descricao, quantidade}),
                   0);
-  c_.edQuantidade->setText(txt::Format(QStringLiteral("%.3f"), {quantidade}));
+  c_.edQuantidade->setValue(quantidade);
   linha->pesoLido = quantidade;
   return true;
 }
@@ -161,7 +171,7 @@ TLinhaProdutoPedido::Preparo TLinhaProdutoPedido::Preparar(bool fracionadoMaiorV
   c_.edPesquisa->blockSignals(false);
   c_.edValorUnitario->setReadOnly(!(bAlterarValorUnitario || q.FieldByName(QStringLiteral("b_exige_alterar_preco_venda")).AsBoolean()));
   c_.edQuantidade->setReadOnly(false);
-  c_.edQuantidade->setText(QStringLiteral("1"));
+  c_.edQuantidade->setValue(1);
   double quantidade = 1;
 
   // 2. the size
@@ -183,14 +193,14 @@ TLinhaProdutoPedido::Preparo TLinhaProdutoPedido::Preparar(bool fracionadoMaiorV
       auto f = CriarFormulario(QStringLiteral("TfrmVendabalcaotouchbalanca"), c_.dono, {l.idMaterial});
       ExibirModal(*f);
       if (f->property("Tag").toInt() == 1) {
-        c_.edQuantidade->setText(txt::Format(QStringLiteral("%.3f"), {f->property("quantidade").toDouble()}));
+        c_.edQuantidade->setValue(f->property("quantidade").toDouble());
         const double promocional = txt::Arredondar(PrecoPromocional(l.idMaterial), 4);
         if (promocional > 0) l.valorUnitario = promocional;
         mostrarLinha();
         if (InserirItem) InserirItem();
         return Preparo::Adicionado;
       }
-      c_.edQuantidade->setText(QStringLiteral("1"));
+      c_.edQuantidade->setValue(1);
     }
   }
 
@@ -257,17 +267,28 @@ bool TLinhaProdutoPedido::ValidarInsercao(double& quantidade, double& preco) {
   }
   quantidade = 0;
   const bool lido = linha->pesoLido > 0 && c_.edQuantidade->isReadOnly();
-  if (lido)
+  if (lido) {
     quantidade = linha->pesoLido;
-  else if (!txt::TryStrToFloat(c_.edQuantidade->text(), quantidade))
-    quantidade = -1;
+  } else {
+    quantidade = c_.edQuantidade->ValorConfirmado();
+    if (std::isnan(quantidade)) {  // not a quantity: the box said so
+      c_.edQuantidade->setFocus();
+      return false;
+    }
+    quantidade = txt::ArredondarValor(quantidade, 3);  // as the box shows it
+  }
   if (quantidade < 0.001 || quantidade > 999999) {
     ui::Aviso(QStringLiteral("Quantidade inválida!"));
     c_.edQuantidade->setFocus();
     return false;
   }
-  preco = 0;
-  if (!txt::TryStrToFloat(c_.edValorUnitario->text(), preco) || preco < 0 || preco > 99999999) {
+  preco = c_.edValorUnitario->ValorConfirmado();
+  if (std::isnan(preco)) {
+    c_.edValorUnitario->setFocus();
+    return false;
+  }
+  preco = txt::ArredondarValor(preco, 2);  // the price as the box shows it
+  if (preco < 0 || preco > 99999999) {
     ui::Aviso(QStringLiteral("Valor unitário inválido!"));
     c_.edValorUnitario->setFocus();
     return false;
@@ -278,7 +299,7 @@ bool TLinhaProdutoPedido::ValidarInsercao(double& quantidade, double& preco) {
   }
   if (quantidade >= linha->qtdeAtacado && linha->qtdeAtacado > 0 && linha->valorAtacado > 0) {
     preco = linha->valorAtacado;
-    c_.edValorUnitario->setText(txt::FormatFloat(QStringLiteral("0.00"), preco));
+    c_.edValorUnitario->setValue(preco);
   }
   return true;
 }
@@ -308,7 +329,7 @@ void TLinhaProdutoPedido::SelecionarProduto(bool fracionadoMaiorValor) {
     if (InserirItem) InserirItem();
     return;
   }
-  c_.edQuantidade->setText(QStringLiteral("1"));
+  c_.edQuantidade->setValue(1);
   c_.edQuantidade->setFocus();
   c_.edQuantidade->selectAll();
 }

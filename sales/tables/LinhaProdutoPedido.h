@@ -31,6 +31,7 @@
 
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/ui/CampoValor.h"
 #include "sales/tables/ItensPendentes.h"
 
 namespace dev {
@@ -46,13 +47,19 @@ class DBGrid;
 dbui::DBGrid* GradePedido(QWidget* pai, const std::shared_ptr<db::DataSet>& ds, const QString& nome,
                           std::initializer_list<std::array<const char*, 3>> colunas);
 
+// The quantity (three decimals) and unit-price boxes of a product line, named
+// edQuantidade and edValorUnitario with their placeholders: money edits that
+// leave the line's own limits ("Quantidade inválida!", "Valor unitário
+// inválido!") to ValidarInsercao.
+void CriarCaixasLinhaProduto(QWidget* pai, TCampoValor*& quantidade, TCampoValor*& preco);
+
 class TLinhaProdutoPedido {
  public:
   struct Controles {
     QWidget* dono = nullptr;  // owner of the dialogs opened
     QLineEdit* edPesquisa = nullptr;
-    QLineEdit* edQuantidade = nullptr;
-    QLineEdit* edValorUnitario = nullptr;
+    TCampoValor* edQuantidade = nullptr;     // three decimals
+    TCampoValor* edValorUnitario = nullptr;
     std::shared_ptr<db::Query> qrBuscaItem{};  // the screen's product list (null: one of its own)
   };
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
@@ -27,9 +28,8 @@ TfrmCancelarItem::TfrmCancelarItem(QWidget* parent) : QDialog(parent) {
   lblCabecalho->setAlignment(Qt::AlignCenter);
   lblCabecalho->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt;"));
   lblQtde = new QLabel(QStringLiteral("Quantidade"), this);
-  edtQtde = new QLineEdit(this);
+  edtQtde = new TCampoValor(this, -txt::kMaiorValor, txt::kMaiorValor, 3);
   edtQtde->setObjectName(QStringLiteral("edtQtde"));
-  edtQtde->setAlignment(Qt::AlignRight);
   lblJustificativa = new QLabel(QStringLiteral("Justificativa"), this);
   edtJustificativa = new QPlainTextEdit(this);
   edtJustificativa->setObjectName(QStringLiteral("edtJustificativa"));
@@ -64,7 +64,7 @@ void TfrmCancelarItem::showEvent(QShowEvent* event) {
 }
 
 void TfrmCancelarItem::FormShow() {
-  FQtdeMax = txt::StrToFloatDef(edtQtde->text(), 0.0);
+  FQtdeMax = edtQtde->Value();
   edtQtde->setFocus();
   edtQtde->selectAll();
 }
@@ -80,7 +80,12 @@ void TfrmCancelarItem::edtJustificativaKeyPress(int tecla) {
 }
 
 void TfrmCancelarItem::btConfirmarClick() {
-  FQtdeConfirmada = txt::StrToFloatDef(edtQtde->text(), 1.0);
+  const double quantidade = edtQtde->ValorConfirmado();
+  if (std::isnan(quantidade)) {
+    edtQtde->setFocus();
+    return;
+  }
+  FQtdeConfirmada = quantidade;
   if (FQtdeConfirmada <= 0) {
     ui::Aviso(QStringLiteral("Quantidade inválida, verifique..."));
     edtQtde->setFocus();

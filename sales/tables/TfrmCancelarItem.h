@@ -4,6 +4,8 @@
 // FConfirmouProcedimento, FQtdeConfirmada and the text of edtJustificativa.
 #include <QDialog>
 
+#include "platform/ui/CampoValor.h"
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -16,7 +18,7 @@ class TfrmCancelarItem : public QDialog {
 
   QLabel* lblCabecalho = nullptr;  // "Cancelamento"
   QLabel* lblQtde = nullptr;
-  QLineEdit* edtQtde = nullptr;
+  TCampoValor* edtQtde = nullptr;  // three decimals
   QLabel* lblJustificativa = nullptr;
   QPlainTextEdit* edtJustificativa = nullptr;
   QPushButton* btConfirmar = nullptr;
@@ -31,8 +33,8 @@ class TfrmCancelarItem : public QDialog {
   void edtQtdeKeyPress(int tecla);
   // Enter in the justification confirms; Escape closes.
   void edtJustificativaKeyPress(int tecla);
-  // Checks the quantity (0 < n <= FQtdeMax; a text that is not a number counts
-  // as 1) and the justification; on success confirms and closes, else warns
+  // Checks the quantity (0 < n <= FQtdeMax; a text that is not a quantity is
+  // refused with the field's message) and the justification; on success confirms and closes, else warns
   // and stays open.
   void btConfirmarClick();
   void btCancelarClick();

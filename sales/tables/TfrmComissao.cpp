@@ -1,6 +1,7 @@
 #include "sales/tables/TfrmComissao.h"
 
 #include <QFormLayout>
+#include <cmath>
 
 #include "platform/app/Clock.h"
 #include "platform/text/Format.h"
@@ -13,13 +14,6 @@
 
 namespace {
 
-QString dois(double v) { return txt::Format(QStringLiteral("%.2f"), {v}); }
-
-double numero(const QString& t) {
-  double v = 0;
-  return txt::TryStrToFloat(t.trimmed(), v) ? v : 0.0;
-}
-
 const QString kSemDireitoRevogar = QStringLiteral("Usuário NÃO tem permissão para revogar a comissão, verifique!");
 
 }  // namespace
@@ -30,9 +24,9 @@ TfrmComissao::TfrmComissao(QWidget* owner) : TfrmDialogoVenda(owner) {
   resize(440, 240);
   auto* dados = new QFormLayout(PnlDados);
   dados->setContentsMargins(12, 8, 12, 8);
-  edTotal = new QLineEdit(PnlDados);
+  edTotal = new TCampoValor(PnlDados, 0, txt::kMaiorValor);
   edTotal->setObjectName(QStringLiteral("edTotal"));
-  edComissao = new QLineEdit(PnlDados);
+  edComissao = new TCampoValor(PnlDados, -txt::kMaiorValor, txt::kMaiorValor);
   edComissao->setObjectName(QStringLiteral("edComissao"));
   edComissao->setReadOnly(true);
   dados->addRow(QStringLiteral("Total:"), edTotal);
@@ -46,19 +40,20 @@ TfrmComissao::TfrmComissao(QWidget* owner) : TfrmDialogoVenda(owner) {
 
 void TfrmComissao::FormShow() {
   TfrmDialogoVenda::FormShow();
-  edTotal->setText(dois(FTotal));
-  edComissao->setText(dois(FComissao));
+  edTotal->setValue(FTotal);
+  edComissao->setValue(FComissao);
   edTotal->setFocus();
 }
 
 bool TfrmComissao::Recalcular() {
-  const double total = numero(edTotal->text());
+  const double total = edTotal->ValorConfirmado();
+  if (std::isnan(total)) return false;  // not an amount: the field said so
   if (!(total > FTotalSemComissao)) {
-    edComissao->setText(dois(0));
+    edComissao->setValue(0);
     return false;
   }
-  edComissao->setText(dois(total - FTotalSemComissao));
-  edTotal->setText(dois(total));
+  edComissao->setValue(txt::ArredondarMoeda(total - FTotalSemComissao));
+  edTotal->setValue(total);
   return true;
 }
 
@@ -91,7 +86,7 @@ void TfrmComissao::Gravar(bool alterou, double valor, bool revogou, double perce
 
 void TfrmComissao::btAlterarClick() {
   if (!Recalcular()) return;
-  const double comissao = numero(edComissao->text());
+  const double comissao = edComissao->Value();
   if (comissao < 0) {
     ui::Aviso(QStringLiteral("Comissão não pode ser negativa, verifique..."));
     edTotal->setFocus();

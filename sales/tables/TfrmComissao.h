@@ -12,6 +12,7 @@
 // reads the sale again.
 #include <QLineEdit>
 
+#include "platform/ui/CampoValor.h"
 #include "sales/entry/DialogoVenda.h"
 
 class TfrmComissao : public TfrmDialogoVenda {
@@ -32,8 +33,8 @@ class TfrmComissao : public TfrmDialogoVenda {
   double FVlrComissaoMaxima = 0;  // the highest charge allowed
   double FTotalVenda = 0;
 
-  QLineEdit* edTotal;     // "Total:"
-  QLineEdit* edComissao;  // "Comissão: " (read-only)
+  TCampoValor* edTotal;     // "Total:"
+  TCampoValor* edComissao;  // "Comissão: " (read-only)
   TBotaoPainel* btAlterar;
   TBotaoPainel* btRevogar;
   TBotaoPainel* btRestaurar;

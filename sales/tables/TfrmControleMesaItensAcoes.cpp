@@ -49,10 +49,6 @@ const QString kItens = QStringLiteral(
     " where vi.emp_001 = :EMP and vi.ven_001 = :VDA and vi.sit_001 not in (0, 1, 2, 3)"
     " order by vi.ite_001");
 
-double numero(const QString& texto) { return NumeroDigitado(texto, 0.0); }
-
-QString duasCasas(double v) { return txt::FormatFloat(QStringLiteral("0.00"), v); }
-
 }  // namespace
 
 TfrmControleMesaItensAcoes::TfrmControleMesaItensAcoes(QWidget* Sender, int id_venda, int id_usuario, int modoTela,
@@ -81,8 +77,10 @@ TfrmControleMesaItensAcoes::TfrmControleMesaItensAcoes(QWidget* Sender, int id_v
   (new QVBoxLayout(tsObservacoes))->addWidget(edObservacao);
   tsDesconto = new QWidget;
   auto* fd = new QFormLayout(tsDesconto);
-  edDescontoPerc = new QLineEdit(tsDesconto);
-  edDescontoValor = new QLineEdit(tsDesconto);
+  edDescontoPerc = new TCampoValor(tsDesconto, 0, 100);
+  edDescontoPerc->setObjectName(QStringLiteral("edDescontoPerc"));
+  edDescontoValor = new TCampoValor(tsDesconto, 0, txt::kMaiorValor);
+  edDescontoValor->setObjectName(QStringLiteral("edDescontoValor"));
   fd->addRow(QStringLiteral("Desconto (%)"), edDescontoPerc);
   fd->addRow(QStringLiteral("Desconto (R$)"), edDescontoValor);
   tsCancelamento = new QWidget;
@@ -240,10 +238,8 @@ void TfrmControleMesaItensAcoes::cdsVendaItemAfterScroll() {
   edObservacao->setPlainText(vazio ? QString() : cdsVendaItem->FieldByName(QStringLiteral("observacao")).AsString());
   edJustificativa->setPlainText(
       vazio ? QString() : cdsVendaItem->FieldByName(QStringLiteral("justificativa_cancelamento")).AsString());
-  edDescontoPerc->setText(vazio ? QString()
-                                : duasCasas(cdsVendaItem->FieldByName(QStringLiteral("desconto_perc")).AsFloat()));
-  edDescontoValor->setText(vazio ? QString()
-                                 : duasCasas(cdsVendaItem->FieldByName(QStringLiteral("desconto")).AsFloat()));
+  edDescontoPerc->setValue(vazio ? 0.0 : cdsVendaItem->FieldByName(QStringLiteral("desconto_perc")).AsFloat());
+  edDescontoValor->setValue(vazio ? 0.0 : cdsVendaItem->FieldByName(QStringLiteral("desconto")).AsFloat());
   lblMotivo->setText(QStringLiteral("Informe o motivo do cancelamento do item ") +
                      (vazio ? QString() : cdsVendaItem->FieldByName(QStringLiteral("nro_item")).AsString()));
   recalculando_ = false;
@@ -271,10 +267,10 @@ void TfrmControleMesaItensAcoes::edDescontoPercChange() {
   if (recalculando_ || cdsVendaItem->IsEmpty()) return;
   recalculando_ = true;
   cdsVendaItem->Edit();
-  cdsVendaItem->FieldByName(QStringLiteral("desconto_perc")).setAsFloat(numero(edDescontoPerc->text()));
+  cdsVendaItem->FieldByName(QStringLiteral("desconto_perc")).setAsFloat(edDescontoPerc->Value());
   cdsVendaItem->Post();
   RecalcularDescontoPercentual();
-  edDescontoValor->setText(duasCasas(cdsVendaItem->FieldByName(QStringLiteral("desconto")).AsFloat()));
+  edDescontoValor->setValue(cdsVendaItem->FieldByName(QStringLiteral("desconto")).AsFloat());
   recalculando_ = false;
 }
 
@@ -285,13 +281,13 @@ void TfrmControleMesaItensAcoes::edDescontoValorChange() {
   const double base = t.FieldByName(QStringLiteral("qtdevenda")).AsFloat() *
                           t.FieldByName(QStringLiteral("vlrvenda")).AsFloat() +
                       t.FieldByName(QStringLiteral("acrescimo")).AsFloat();
-  double valor = std::max(0.0, numero(edDescontoValor->text()));
+  double valor = std::max(0.0, edDescontoValor->Value());
   if (valor > base) valor = base;
   t.Edit();
   t.FieldByName(QStringLiteral("desconto_perc")).setAsFloat(base > 0 ? valor / base * 100.0 : 0.0);
   t.Post();
   RecalcularDescontoPercentual();
-  edDescontoPerc->setText(duasCasas(t.FieldByName(QStringLiteral("desconto_perc")).AsFloat()));
+  edDescontoPerc->setValue(t.FieldByName(QStringLiteral("desconto_perc")).AsFloat());
   recalculando_ = false;
 }
 
@@ -303,8 +299,8 @@ bool TfrmControleMesaItensAcoes::edDescontoExit() {
   cdsVendaItem->FieldByName(QStringLiteral("desconto_perc")).setAsFloat(0);
   cdsVendaItem->Post();
   RecalcularDescontoPercentual();
-  edDescontoPerc->setText(duasCasas(0));
-  edDescontoValor->setText(duasCasas(cdsVendaItem->FieldByName(QStringLiteral("desconto")).AsFloat()));
+  edDescontoPerc->setValue(0);
+  edDescontoValor->setValue(cdsVendaItem->FieldByName(QStringLiteral("desconto")).AsFloat());
   recalculando_ = false;
   edDescontoPerc->setFocus();
   return false;

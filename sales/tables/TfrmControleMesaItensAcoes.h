@@ -14,6 +14,7 @@
 
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/db/DBGrid.h"
 #include "sales/entry/DialogoVenda.h"
 
@@ -43,8 +44,8 @@ class TfrmControleMesaItensAcoes : public TfrmDialogoVenda {
   QWidget* tsCancelamento;
   QWidget* tsOpcionais;
   QPlainTextEdit* edObservacao;
-  QLineEdit* edDescontoPerc;   // "Desconto (%)"
-  QLineEdit* edDescontoValor;  // "Desconto (R$)"
+  TCampoValor* edDescontoPerc;   // "Desconto (%)"
+  TCampoValor* edDescontoValor;  // "Desconto (R$)"
   QLabel* lblMotivo;           // "Informe o motivo do cancelamento do item " + item
   QPlainTextEdit* edJustificativa;
   QLineEdit* edFiltroOpcional;

@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
@@ -79,7 +80,7 @@ TfrmControleMesaPagamentoAntecipadoNovo::TfrmControleMesaPagamentoAntecipadoNovo
   lbDescricao = new QLabel(PnlDados);
   cbFormaPagamento = new QComboBox(PnlDados);
   cbFormaPagamento->setObjectName(QStringLiteral("cbFormaPagamento"));
-  edValor = new QLineEdit(PnlDados);
+  edValor = new TCampoValor(PnlDados, 0, txt::kMaiorValor);
   edValor->setObjectName(QStringLiteral("edValor"));
   edObservacao = new QLineEdit(PnlDados);
   edObservacao->setObjectName(QStringLiteral("edObservacao"));
@@ -99,7 +100,7 @@ TfrmControleMesaPagamentoAntecipadoNovo::TfrmControleMesaPagamentoAntecipadoNovo
                                         " order by for_002"),
                          ArrayDeVariant(Projeto.iEmp));
   for (q->First(); !q->Eof(); q->Next()) cbFormaPagamento->addItem(q->Fields(1).AsString(), q->Fields(0).AsInteger());
-  edValor->setText(QStringLiteral("0"));
+  edValor->setValue(0);
 }
 
 void TfrmControleMesaPagamentoAntecipadoNovo::FormShow() {
@@ -116,12 +117,21 @@ void TfrmControleMesaPagamentoAntecipadoNovo::edValorChange() {
 
 void TfrmControleMesaPagamentoAntecipadoNovo::btConfirmaClick() {
   if (!bNovo) return;
-  double valor = 0;
-  const QString texto = edValor->text().trimmed();
-  if (!texto.isEmpty() && !txt::TryStrToFloat(texto, valor)) valor = 0;
+  double valor = edValor->ValorConfirmado();
+  if (std::isnan(valor)) {  // not an amount: the field said so
+    edValor->setFocus();
+    return;
+  }
   valor = std::abs(valor);
   if (valor <= 0) {
     ui::Mensagem(QStringLiteral("Valor inválido!"), QStringLiteral("Atenção"), ui::Ok, ui::Icon::Warning, ui::Ok);
+    edValor->setFocus();
+    return;
+  }
+  // Far beyond what the table owes (a mistyped amount) is refused before anything is written.
+  QString motivo;
+  if (FValorMaximo > 0 && !txt::PagamentoAceitavel(valor, FValorMaximo, motivo)) {
+    ui::Aviso(motivo);
     edValor->setFocus();
     return;
   }

@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "platform/db/Query.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/db/DBGrid.h"
 #include "reports/Relatorio.h"
 #include "sales/entry/DialogoVenda.h"
@@ -42,7 +43,7 @@ class TfrmControleMesaPagamentoAntecipadoNovo : public TfrmDialogoVenda {
 
   int FIdVenda = 0;
   int FIdUsuario = 0;
-  double FValorMaximo = 0;  // shown to the caller's taste; not enforced
+  double FValorMaximo = 0;  // what the table owes (0: not given); far beyond it is refused
   bool FModoTouch = false;
   bool bNovo = true;  // the row is new until it is recorded
   THospedeMesa* hospede = nullptr;
@@ -50,7 +51,7 @@ class TfrmControleMesaPagamentoAntecipadoNovo : public TfrmDialogoVenda {
 
   QLabel* lbDescricao;
   QComboBox* cbFormaPagamento;  // data: FOR_001
-  QLineEdit* edValor;
+  TCampoValor* edValor;
   QLineEdit* edObservacao;
   TBotaoPainel* btConfirmar;
   TBotaoPainel* btCancelar;

@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "platform/app/Clock.h"
 #include "platform/text/Format.h"
@@ -10,17 +11,6 @@
 #include "sales/tables/TotaisMesa.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
-
-namespace {
-
-double numero(const QLineEdit* e) {
-  double v = 0;
-  return txt::TryStrToFloat(e->text().trimmed(), v) ? v : 0.0;
-}
-
-QString texto3(double v) { return txt::FormatFloat(QStringLiteral("0.###"), v); }
-
-}  // namespace
 
 TfrmDescontoTotal::TfrmDescontoTotal(QWidget* owner) : TfrmDialogoVenda(owner) {
   setCaption(QStringLiteral("Lançamento de Desconto no Total"));
@@ -31,9 +21,10 @@ TfrmDescontoTotal::TfrmDescontoTotal(QWidget* owner) : TfrmDialogoVenda(owner) {
   dados->setContentsMargins(12, 8, 12, 8);
   auto* campos = new QFormLayout;
   dados->addLayout(campos);
-  edValor = new QLineEdit(PnlDados);
+  // The value as the percentage gives it, to three decimals (recorded in cents).
+  edValor = new TCampoValor(PnlDados, 0, txt::kMaiorValor, 3);
   edValor->setObjectName(QStringLiteral("edValor"));
-  edPorcentagem = new QLineEdit(PnlDados);
+  edPorcentagem = new TCampoValor(PnlDados, 0, 100, 3);
   edPorcentagem->setObjectName(QStringLiteral("edPorcentagem"));
   edObs = new QLineEdit(PnlDados);
   edObs->setObjectName(QStringLiteral("edObs"));
@@ -73,16 +64,20 @@ void TfrmDescontoTotal::AbrirDescontos() {
 }
 
 double TfrmDescontoTotal::BaseDesconto() const { return BaseDescontoMesa(ConexaoPrincipal(), FIdVenda); }
-double TfrmDescontoTotal::valorDigitado() const { return numero(edValor); }
-double TfrmDescontoTotal::percentualDigitado() const { return numero(edPorcentagem); }
+double TfrmDescontoTotal::valorDigitado() { return edValor->ValorConfirmado(); }
+double TfrmDescontoTotal::percentualDigitado() { return edPorcentagem->ValorConfirmado(); }
 
 void TfrmDescontoTotal::edValorExit() {
+  const double valor = valorDigitado();
+  if (std::isnan(valor)) return;
   const double base = BaseDesconto();
-  edPorcentagem->setText(texto3(base > 0 ? txt::Arredondar(valorDigitado() / base * 100.0, 3) : 0.0));
+  edPorcentagem->setValue(base > 0 ? txt::Arredondar(valor / base * 100.0, 3) : 0.0);
 }
 
 void TfrmDescontoTotal::edPorcentagemExit() {
-  edValor->setText(texto3(txt::Arredondar(percentualDigitado() * BaseDesconto() / 100.0, 3)));
+  const double percentual = percentualDigitado();
+  if (std::isnan(percentual)) return;
+  edValor->setValue(txt::Arredondar(percentual * BaseDesconto() / 100.0, 3));
 }
 
 void TfrmDescontoTotal::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
@@ -115,6 +110,7 @@ void TfrmDescontoTotal::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
 
 void TfrmDescontoTotal::LancarDesconto() {
   const double valor = valorDigitado();
+  if (std::isnan(valor)) return;
   if (valor <= 0) {
     ui::Aviso(QStringLiteral("Informe o valor do desconto"));
     edValor->setFocus();
@@ -155,10 +151,10 @@ void TfrmDescontoTotal::LancarDesconto() {
   }
   DescontoLancado = arredondado;
   // The percentage as shown; worked out from the value when it was never shown.
-  if (edPorcentagem->text().trimmed().isEmpty()) edValorExit();
-  PercentualLancado = percentualDigitado();
-  edValor->clear();
-  edPorcentagem->clear();
+  if (edPorcentagem->Value() <= 0) edValorExit();
+  PercentualLancado = edPorcentagem->Value();
+  edValor->setValue(0);
+  edPorcentagem->setValue(0);
   edObs->clear();
   FLancouDesconto = true;
   Close();

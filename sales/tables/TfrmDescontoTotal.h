@@ -11,6 +11,8 @@
 //
 // Created with its owner only; the caller sets FIdVenda before showing it.
 #include <QLineEdit>
+
+#include "platform/ui/CampoValor.h"
 #include <memory>
 
 #include "platform/db/Query.h"
@@ -33,8 +35,8 @@ class TfrmDescontoTotal : public TfrmDialogoVenda {
 
   std::shared_ptr<db::Query> QryDescontos;  // the sale's VENDADESCONTO rows (id, valor, motivo)
   dbui::DBGrid* grdDescontos;
-  QLineEdit* edValor;        // "Valor "
-  QLineEdit* edPorcentagem;  // "Porcentagem"
+  TCampoValor* edValor;        // "Valor " (three decimals)
+  TCampoValor* edPorcentagem;  // "Porcentagem" (three decimals)
   QLineEdit* edObs;          // "Obs" (100 characters)
   TBotaoPainel* btExcluir;
   TBotaoPainel* btConfirmar;
@@ -55,6 +57,7 @@ class TfrmDescontoTotal : public TfrmDialogoVenda {
 
  private:
   void AbrirDescontos();
-  double valorDigitado() const;
-  double percentualDigitado() const;
+  // The fields' values; NaN after the field's message when its text is not an amount.
+  double valorDigitado();
+  double percentualDigitado();
 };

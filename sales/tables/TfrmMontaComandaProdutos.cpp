@@ -58,8 +58,7 @@ TfrmMontaComandaProdutos::TfrmMontaComandaProdutos(QWidget* owner) : TfrmModelo(
   grdCategorias->setStyleSheet(QStringLiteral("QTableView { background: rgb(41, 25, 55); color: white; }"));
   listas->addWidget(grdCategorias, 1);
   auto* linhaProduto = new QHBoxLayout;
-  edQuantidade = caixa(PnlDados, "edQuantidade", "Quantidade");
-  edValorUnitario = caixa(PnlDados, "edValorUnitario", "Valor Unitário");
+  CriarCaixasLinhaProduto(PnlDados, edQuantidade, edValorUnitario);
   edObservacao = caixa(PnlDados, "edObservacao", "Observação");
   edObservacao->setMaxLength(200);
   for (QWidget* w : std::initializer_list<QWidget*>{edQuantidade, edValorUnitario, edObservacao})

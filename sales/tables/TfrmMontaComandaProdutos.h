@@ -27,6 +27,7 @@
 #include <memory>
 
 #include "platform/db/Query.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/db/DBGrid.h"
 #include "sales/tables/ItensPendentes.h"
 #include "sales/tables/LinhaProdutoPedido.h"
@@ -55,8 +56,8 @@ class TfrmMontaComandaProdutos : public TfrmModelo {
   dbui::DBGrid* grdItens;
   dbui::DBGrid* grdObs;
   QLineEdit* edPesquisa;
-  QLineEdit* edQuantidade;
-  QLineEdit* edValorUnitario;
+  TCampoValor* edQuantidade;  // three decimals
+  TCampoValor* edValorUnitario;
   QLineEdit* edObservacao;  // the product note
   QLabel* lbTotal;          // "Total: %.2f"
   TBotaoPainel* btExcluirItem;

@@ -112,12 +112,7 @@ TfrmMontarItensMesa::TfrmMontarItensMesa(QWidget* owner, const ArgumentosMontarI
   listas->addWidget(grdProdutos, 2);
   auto* linhaProduto = new QHBoxLayout;
   esquerda->addLayout(linhaProduto);
-  edQuantidade = new QLineEdit(PnlDados);
-  edQuantidade->setObjectName(QStringLiteral("edQuantidade"));
-  edQuantidade->setPlaceholderText(QStringLiteral("Quantidade"));
-  edValorUnitario = new QLineEdit(PnlDados);
-  edValorUnitario->setObjectName(QStringLiteral("edValorUnitario"));
-  edValorUnitario->setPlaceholderText(QStringLiteral("Valor Unitário"));
+  CriarCaixasLinhaProduto(PnlDados, edQuantidade, edValorUnitario);
   edObservacao = new QLineEdit(PnlDados);
   edObservacao->setObjectName(QStringLiteral("edObservacao"));
   edObservacao->setPlaceholderText(QStringLiteral("Observação"));

@@ -28,6 +28,7 @@
 #include "platform/app/Timers.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/ui/CampoValor.h"
 #include "platform/ui/db/DBGrid.h"
 #include "platform/ui/db/DataSource.h"
 #include "sales/tables/HospedeMesa.h"
@@ -80,8 +81,8 @@ class TfrmMontarItensMesa : public TfrmModelo {
   dbui::DBGrid* grdObsPedido;
   QLabel* lbItensPedido;  // "Itens do Pedido - <table>"
   QLineEdit* edPesquisa;
-  QLineEdit* edQuantidade;
-  QLineEdit* edValorUnitario;
+  TCampoValor* edQuantidade;  // three decimals
+  TCampoValor* edValorUnitario;
   QLineEdit* edObservacao;  // the product line's note
   QLineEdit* edMesa;
   QComboBox* cbGarcom;  // active waiters (data: the user id)

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -20,6 +21,10 @@
 #include "app/RegistroFormularios.h"
 #include "platform/ui/CampoValor.h"
 #include "platform/ui/db/DBControls.h"
+#include "sales/closing/TfrmDescontoSeparado.h"
+#include "sales/tables/HospedeMesa.h"
+#include "sales/tables/TfrmCancelarItem.h"
+#include "sales/tables/TfrmControleMesaItensAcoes.h"
 #include "shell/Projeto.h"
 #include "shell/SessaoCaixa.h"
 #include "shell/forms/FormFactory.h"
@@ -47,6 +52,19 @@ class CamposValorMenu : public kvtest::VendaMesaFixture {
     dialogos.allowAll();
   }
 
+  // "100,00" typed key by key into the edit reads back 100.00.
+  void digitarCem(QDialog& f, TCampoValor& e) {
+    e.setFocus();
+    e.selectAll();
+    kvtest::DigitarTexto(e, QStringLiteral("100,00"));
+    EXPECT_DOUBLE_EQ(e.Value(), 100.0) << "while typed";
+    EXPECT_TRUE(e.commit());
+    EXPECT_DOUBLE_EQ(e.Value(), 100.0);
+    EXPECT_EQ(e.text(), e.decimals() == 3 ? QStringLiteral("100,000") : QStringLiteral("100,00"));
+    std::printf("[campo] %s.%s\n", f.metaObject()->className(), qPrintable(e.objectName()));
+    ++campos;
+  }
+
   // Each money edit of the form: "100,00" typed, read back.
   void conferir(QDialog& f) {
     SCOPED_TRACE(f.metaObject()->className());
@@ -55,15 +73,7 @@ class CamposValorMenu : public kvtest::VendaMesaFixture {
     for (TCampoValor* e : f.findChildren<TCampoValor*>()) {
       if (!e->isVisibleTo(&f) || !e->isEnabled() || e->isReadOnly()) continue;
       SCOPED_TRACE(e->objectName().toStdString());
-      e->setFocus();
-      e->selectAll();
-      kvtest::DigitarTexto(*e, QStringLiteral("100,00"));
-      EXPECT_DOUBLE_EQ(e->Value(), 100.0) << "while typed";
-      EXPECT_TRUE(e->commit());
-      EXPECT_DOUBLE_EQ(e->Value(), 100.0);
-      EXPECT_EQ(e->text(), e->decimals() == 3 ? QStringLiteral("100,000") : QStringLiteral("100,00"));
-      std::printf("[campo] %s.%s\n", f.metaObject()->className(), qPrintable(e->objectName()));
-      ++campos;
+      digitarCem(f, *e);
     }
     for (dbui::DBCurrencyEdit* e : f.findChildren<dbui::DBCurrencyEdit*>()) {
       if (!e->isVisibleTo(&f) || !e->isEnabled() || e->isReadOnly() || !e->field()) continue;
@@ -89,8 +99,56 @@ class CamposValorMenu : public kvtest::VendaMesaFixture {
     f->hide();
   }
 
+  // The named money and quantity boxes of a sale or closing screen: each a
+  // money edit, "100,00" typed key by key reads 100.00. A box the screen keeps
+  // disabled or read-only until a product is chosen is opened first.
+  void conferirCampos(QDialog& f, const QStringList& nomes) {
+    SCOPED_TRACE(f.metaObject()->className());
+    for (const QString& nome : nomes) {
+      SCOPED_TRACE(nome.toStdString());
+      TCampoValor* e = f.findChild<TCampoValor*>(nome);
+      ASSERT_NE(e, nullptr) << "not a money edit";
+      e->setEnabled(true);
+      e->setReadOnly(false);
+      digitarCem(f, *e);
+      // The thousands point (a percentage stays within its 100) and a text that is no amount.
+      const bool milhar = e->maximum() >= 1234.5;
+      e->selectAll();
+      kvtest::DigitarTexto(*e, milhar ? QStringLiteral("1.234,5") : QStringLiteral("99,5"));
+      const double esperado = milhar ? 1234.5 : 99.5;
+      EXPECT_DOUBLE_EQ(e->ValorConfirmado(), esperado);
+      e->selectAll();
+      kvtest::DigitarTexto(*e, QStringLiteral("12abc"));
+      dialogos.expectMessage(QStringLiteral("Atenção"),
+                             QStringLiteral("'12abc' não é um valor válido. Digite o valor como em %1.")
+                                 .arg(e->decimals() == 3 ? QStringLiteral("1.234,500") : QStringLiteral("1.234,50")));
+      EXPECT_TRUE(std::isnan(e->ValorConfirmado()));
+      EXPECT_DOUBLE_EQ(e->Value(), esperado);
+    }
+  }
+  void conferirTela(const QString& classe, const QVariantList& args, const QStringList& nomes) {
+    SCOPED_TRACE(classe.toStdString());
+    std::unique_ptr<QDialog> f;
+    ASSERT_NO_THROW(f = CriarFormulario(classe, nullptr, args));
+    ASSERT_TRUE(f);
+    f->show();
+    conferirCampos(*f, nomes);
+    f->hide();
+  }
+
   ScriptedDialogs dialogos;
   int campos = 0, formularios = 0;
+};
+
+// The discount dialog's owner, as the counter and delivery closings are.
+struct DonoDesconto : DonoDescontoSeparado {
+  void aplicaDesconto(int tipo, double valor) override {
+    if (tipo == 1) percentual = valor;
+    else percentual = valor / 90 * 100;
+  }
+  double desconto() const override { return percentual * 90 / 100; }
+  double desconto_percent() const override { return percentual; }
+  double percentual = 0;
 };
 
 TEST_F(CamposValorMenu, EveryMoneyFieldOfTheCashRegisterReads100CommaAs100) {
@@ -133,5 +191,69 @@ TEST_P(CamposValorMenuPartes, EveryMoneyFieldReads100CommaAs100) {
   EXPECT_GT(abertos, 0);
 }
 INSTANTIATE_TEST_SUITE_P(Partes, CamposValorMenuPartes, ::testing::Range(0, KV_PARTES_FORMULARIOS));
+
+}  // namespace
+
+namespace {
+
+// The sale and closing screens, opened on an open table sale (700, table 3,
+// 90,00), as the table map, the counter and the checkout open them: their
+// payment value, discount, service charge, advance payment, item-cancel
+// quantity and quantity and unit-price boxes, and the settings screen's
+// number edits.
+TEST_F(CamposValorMenu, TheSaleAndClosingScreensReadTheirAmountsAsPeopleTypeThem) {
+  mesa({.id = 3, .numero = 3});
+  produto({.id = 9301, .nome = QStringLiteral("PRATO"), .preco = 90, .codigo = QStringLiteral("9301")});
+  venda({.id = 700, .mesa = 3, .total = 90});
+  item({.venda = 700, .item = 1, .produto = 9301, .qtde = 1});
+  kvtest::ModalScript outras([](QDialog&) { return 0; });
+  conferirTela(QStringLiteral("TfrmControleMesaFechamento"), {700, false, true}, {QStringLiteral("edValorPagamento")});
+  conferirTela(QStringLiteral("TfrmControleBalcaoFechamento"), {}, {QStringLiteral("edtValor")});
+  conferirTela(QStringLiteral("TfrmPDVFechamento"), {700, false, 0.0},
+               {QStringLiteral("edValorPag1"), QStringLiteral("edValorPag2"), QStringLiteral("edValorPag3"),
+                QStringLiteral("edAcrescimo")});
+  conferirTela(QStringLiteral("TfrmControleDeliveryFechamento"), {700, false}, {QStringLiteral("edValorPagamento")});
+  conferirTela(QStringLiteral("TfrmDescontoTotal"), {}, {QStringLiteral("edValor"), QStringLiteral("edPorcentagem")});
+  conferirTela(QStringLiteral("TfrmDescontoTotalPdv"), {}, {QStringLiteral("edtValor"), QStringLiteral("edtPorcentagem")});
+  conferirTela(QStringLiteral("TfrmControleMesaItensAcoes"), {700, 10, int(TfrmControleMesaItensAcoes::mDesconto), false, false},
+               {QStringLiteral("edDescontoPerc"), QStringLiteral("edDescontoValor")});
+  conferirTela(QStringLiteral("TfrmComissao"), {}, {QStringLiteral("edTotal")});
+  conferirTela(QStringLiteral("TfrmControleMesaPagamentoAntecipadoNovo"), {700, 10, 90.0, false},
+               {QStringLiteral("edValor")});
+  conferirTela(QStringLiteral("TfrmMontaComandaProdutos"), {},
+               {QStringLiteral("edQuantidade"), QStringLiteral("edValorUnitario")});
+  conferirTela(QStringLiteral("TfrmMontarItensMesa"),
+               ArgumentosMontarItensMesa{.FMesaPK = 3, .nroMesa = 3, .FIdVenda = 700, .FTipoTela = ttMesas, .Status = 8}
+                   .Argumentos(),
+               {QStringLiteral("edQuantidade"), QStringLiteral("edValorUnitario")});
+  conferirTela(QStringLiteral("TfrmVendaBalcaoTouch"), {},
+               {QStringLiteral("edtQuantidade"), QStringLiteral("edtValorUnitario")});
+  conferirTela(QStringLiteral("TfrmPDV"), {}, {QStringLiteral("edtQuantidade"), QStringLiteral("edtValorUnitario")});
+  conferirTela(QStringLiteral("TfrmVendaTouchInsercao"), {700, 10}, {QStringLiteral("edQuantidade")});
+  conferirTela(QStringLiteral("TfrmItensVenda"), {700, 0, QStringLiteral("D"), false, false},
+               {QStringLiteral("edQuantidade"), QStringLiteral("edValorUnit")});
+  conferirTela(QStringLiteral("TfrmVendaItemFracionado"), {false, false, false}, {QStringLiteral("edValorUnit")});
+  conferirTela(QStringLiteral("TfrmQuantidadeAlterar"), {}, {QStringLiteral("edtQtde")});
+  {
+    TfrmCancelarItem f;
+    f.edtQtde->setValue(3);
+    conferirCampos(f, {QStringLiteral("edtQtde")});
+  }
+  {
+    DonoDesconto dono;
+    TfrmDescontoSeparado f;
+    f.FormBalcao = &dono;
+    conferirCampos(f, {QStringLiteral("edDescontoPercent"), QStringLiteral("edDescontoValor")});
+  }
+  // The settings screen: every number edit of its catalogue.
+  std::unique_ptr<QDialog> config;
+  ASSERT_NO_THROW(config = CriarFormulario(QStringLiteral("TfrmConfiguracao"), nullptr, {}));
+  QStringList numeros;
+  for (TCampoValor* e : config->findChildren<TCampoValor*>())
+    if (e->inherits("TEditNumero")) numeros << e->objectName();
+  EXPECT_GE(numeros.size(), 8);
+  conferirCampos(*config, numeros);
+  std::printf("[campos de valor] %d campos das telas de venda e fechamento\n", campos);
+}
 
 }  // namespace

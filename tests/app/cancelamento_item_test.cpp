@@ -179,7 +179,7 @@ TEST_F(CancelarItemTest, WhatIsCancelledFollowsTheAnswersAndIsReportedExactly) {
     kvtest::ModalScript modal([&](QDialog& f) {
       ++dialogos;
       auto& dlg = dynamic_cast<TfrmCancelarItem&>(f);
-      EXPECT_EQ(dlg.edtQtde->text(), QStringLiteral("3"));
+      EXPECT_EQ(dlg.edtQtde->text(), QStringLiteral("3,000"));
       dlg.FormShow();
       dlg.edtQtde->setText(QString::fromLatin1(c.dialogo.qtde));
       dlg.edtJustificativa->setPlainText(QString::fromUtf8(c.dialogo.justificativa));

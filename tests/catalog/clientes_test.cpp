@@ -8,7 +8,9 @@
 #include "catalog/Clientes.h"
 #include "catalog/RegistroFormularios.h"
 #include "platform/app/Clock.h"
+#include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/ContaCliente.h"
 #include "shell/Permissoes.h"
 #include "shell/Projeto.h"
 #include "shell/Settings.h"
@@ -338,6 +340,11 @@ TEST_F(ClienteTest, TheAccountDialogRefusesADebitBeyondTheLimitAndPostsACredit) 
       // Balance -40 and limit 100: a debit may take the balance to -100, not beyond.
       {"além do limite", "d", QStringLiteral("60,01"), QStringLiteral("compra"),
        QStringLiteral("O cliente não possui saldo suficente!\r\nSaldo: -R$ 40,00\r\nLimite: R$ 100,00")},
+      // A credit of 1e20 (21 digits) is no amount: refused, the balance untouched.
+      {"crédito de 21 dígitos", "C", QStringLiteral("100000000000000000000"), QStringLiteral("acerto"),
+       QStringLiteral("'100000000000000000000' não é um valor válido: o maior valor aceito é 9.999.999.999.999,99.")},
+      {"crédito que não é valor", "C", QStringLiteral("cem"), QStringLiteral("acerto"),
+       QStringLiteral("'cem' não é um valor válido. Digite o valor como em 1.234,50.")},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -350,6 +357,13 @@ TEST_F(ClienteTest, TheAccountDialogRefusesADebitBeyondTheLimitAndPostsACredit) 
     EXPECT_EQ(m.Tag, 0);
     EXPECT_FALSE(m.Fechado());
   }
+  EXPECT_EQ(texto(QStringLiteral("select count(*) from movimentocontacliente")), QStringLiteral("0"));
+  EXPECT_EQ(texto(QStringLiteral("select saldo_atual from clientes where cli_001 = 1 and emp_001 = 1")),
+            QStringLiteral("-40"));
+  // The routine refuses such an amount too, before it writes.
+  EXPECT_THROW(LancarMovimentoContaCliente(Projeto.iEmp, 1, Projeto.iUsuario, 1e20, QStringLiteral("E"),
+                                           QStringLiteral("x"), app::agora(), QVariant(), false, 0, true, false),
+               txt::ValorForaDaFaixaErro);
   EXPECT_EQ(texto(QStringLiteral("select count(*) from movimentocontacliente")), QStringLiteral("0"));
 
   // The limit exactly, then a credit (no limit test), from the record form's buttons.

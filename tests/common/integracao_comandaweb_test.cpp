@@ -576,6 +576,37 @@ TEST_F(IntegracaoComandaWebTest, AFailureAtAnyLineLeavesNoRowAndTheNextPassImpor
   EXPECT_EQ(dataPesquisa(), QStringLiteral("19/12/2026 14:30:00"));
 }
 
+// NaN, the infinities and numbers past the amounts the system takes are no
+// amounts: the order is refused with the connector's line and leaves no row.
+// (A bare 1e400 makes no JSON the parser takes: that order is refused as an
+// invalid answer.)
+TEST_F(IntegracaoComandaWebTest, AnOrderWithNaNOrInfiniteNumbersIsRefusedWhole) {
+  struct Caso {
+    const char* de;
+    const char* para;
+  } casos[] = {
+      {R"("unit_price":40.0)", R"("unit_price":"NaN")"},   {R"("quantity":2,"unit_price":"2.50")", R"("quantity":"inf","unit_price":"2.50")"},
+      {R"("total":89.0,)", R"("total":"Infinity",)"},      {R"("delivery_fee":"5.00")", R"("delivery_fee":"-inf")"},
+      {R"("change_for":100)", R"("change_for":"1e20")"},    {R"({"total":1})", R"({"total":"-1e20"})"},
+  };
+  const auto antes = linhasGravadas();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.para);
+    QByteArray corpo = pedidoPadrao(601);
+    ASSERT_TRUE(corpo.contains(c.de));
+    corpo.replace(c.de, c.para);
+    listar(R"([{"id":601}])");
+    pedido(601, corpo);
+    QPlainTextEdit memo;
+    const auto p = passar(nullptr, &memo);
+    EXPECT_EQ(p.importados, 0);
+    EXPECT_EQ(p.falhas, 1);
+    EXPECT_TRUE(memo.toPlainText().contains(QStringLiteral("Erro ao integrar o Pedido 601: valor inválido no campo")))
+        << memo.toPlainText().toStdString();
+    EXPECT_EQ(linhasGravadas(), antes);
+  }
+}
+
 TEST_F(IntegracaoComandaWebTest, AFailingCustomerStepGivesASaleWithoutCustomer) {
   conn().execScript(QStringLiteral(
       "create or replace function falhar_cliente() returns trigger language plpgsql as $$ begin raise exception 'sem cliente'; end $$;"

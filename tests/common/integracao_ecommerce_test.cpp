@@ -530,6 +530,26 @@ TEST(RegistrosECommerce, ReadingMatchesKeysWithoutCaseAndTakesNumbersWrittenAsTe
     EXPECT_THROW(TECommercePedidosCliente::FromJsonString(QString::fromUtf8(ruim)), ErroRegistroECommerce) << ruim;
 }
 
+// NaN, the infinities and numbers past the amounts the system takes refuse
+// the answer (the connector logs it and the pass writes nothing); a text that
+// is no number at all still reads as 0.
+TEST(RegistrosECommerce, NaNInfiniteAndOversizedAmountsRefuseTheAnswer) {
+  for (const char* linhas : {R"({"items": [{"valor": "NaN", "qtde": 1}]})", R"({"items": [{"valor": 5, "qtde": "inf"}]})",
+                             R"({"items": [{"valor": 5, "qtde": 1, "valorExtra": "-Infinity"}]})",
+                             R"({"items": [{"valor": 1e400, "qtde": 1}]})", R"({"items": [{"valor": "1e20", "qtde": 1}]})",
+                             R"({"items": [{"valor": 5, "complementos": [{"valor": "nan", "qtde": 1}]}]})"}) {
+    SCOPED_TRACE(linhas);
+    EXPECT_THROW(TECommercePedido::FromJsonString(QString::fromUtf8(linhas)), ErroRegistroECommerce);
+  }
+  EXPECT_THROW(TECommercePedidos::FromJsonString(QStringLiteral(R"({"Items": [{"idPedido": 1, "total": "Infinity"}]})")),
+               ErroRegistroECommerce);
+  const TECommercePedido p =
+      TECommercePedido::FromJsonString(QStringLiteral(R"({"items": [{"valor": "abc", "qtde": "2"}]})"));
+  ASSERT_EQ(p.Items.size(), 1);
+  EXPECT_DOUBLE_EQ(p.Items[0].valor, 0);
+  EXPECT_DOUBLE_EQ(p.Items[0].qtde, 2);
+}
+
 TEST(RegistrosECommerce, BareFalseValuesAreTakenOutOfTheLinesAnswer) {
   struct Caso {
     const char* resposta;

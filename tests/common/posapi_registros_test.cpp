@@ -205,7 +205,9 @@ TEST(PosAPIRegistros, TextsThatAreNoOrderGiveNoneOrTheConversionError) {
   };
   for (const Caso& c : {Caso{"customer", json::array()}, Caso{"items", json::object()}, Caso{"items", json{1, 2}},
                         Caso{"deliveryFee", "5,00"}, Caso{"scheduled", "sim"}, Caso{"createdAt", "ontem"},
-                        Caso{"additionalFees", json::array()}}) {
+                        Caso{"additionalFees", json::array()},
+                        // An amount past what the system takes is no amount.
+                        Caso{"deliveryFee", 1e20}, Caso{"deliveryFee", 5e13}, Caso{"deliveryFee", -2e13}}) {
     json j = pedidoCompleto();
     j[c.chave] = c.valor;
     EXPECT_THROW(ler(j), ErroConversaoJson) << c.chave << " " << c.valor.dump();

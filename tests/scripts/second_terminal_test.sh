@@ -5,8 +5,11 @@
 # The cashier's checkout runs scripts/run.sh with KV_PG_LISTEN=127.0.0.2, so its
 # cluster also listens on a second loopback address; the waiter's checkout runs
 # scripts/run.sh --server 127.0.0.2:PORT and must reach that cluster, register
-# its own terminal and see the cashier's sale. A missing key file and a wrong
-# password must each stop it with their message and write nothing. The port
+# its own terminal and see the cashier's sale, over TLS checked against the
+# installation's authority it copied with the key file. A missing key file, a
+# missing or foreign authority and a wrong password must each stop it with
+# their message and write nothing; a plain (unencrypted) connection to the
+# network address is refused. The port
 # comes from the twenty above the test cluster's + 20 (below 32768, so that no
 # outgoing connection of another test can hold it on 127.0.0.1 while the
 # cluster binds only 127.0.0.2). Exits 77 (skipped) where it cannot run.
@@ -31,9 +34,11 @@ top="$(mktemp -d /tmp/kv-segundo-terminal.XXXXXX)"
 chmod 700 "$top"
 caixa="$top/caixa/kestrova"
 garcom="$top/garcom/kestrova"
-# In place of Kestrova: signs in with config.ini and pgpass as the program does,
+# In place of Kestrova: signs in with config.ini and pgpass as the program does
+# (with sslmode=verify-full when the authority's certificate is beside it),
 # registers its terminal (KV_TERMINAL) as the program start does, records a sale
-# when KV_NOVA_VENDA is set, and notes the terminals and the sales it sees.
+# when KV_NOVA_VENDA is set, and notes the terminals and the sales it sees, and
+# whether its connection is encrypted (in tls).
 for c in "$caixa" "$garcom"; do
   mkdir -p "$c/build/bin"
   cp -r "$src/scripts" "$src/db" "$c/"
@@ -46,8 +51,13 @@ get() { sed -n "s/^$1=//p" "$bin/config.ini" | tr -d '\r'; }
 psql="$(bash "$PWD/scripts/pg-cluster.sh" bindir)/psql"
 venda=""
 if [ -n "${KV_NOVA_VENDA:-}" ]; then venda="insert into venda (ven_001, emp_001, ven_007) values ($KV_NOVA_VENDA, 1, 42.5)"; fi
-env -u PGPASSWORD -u PGPASSFILE -u PGUSER "$psql" -X -A -t -q -w -v ON_ERROR_STOP=1 -v nome="$KV_TERMINAL" \
-  "host=$(get SERVER) port=$(get PORTA) dbname=$(get NOMEBD) user=$(get USUARIO) passfile='$bin/pgpass'" \
+tls=""
+if [ -f "$bin/ca_instalacao.crt" ]; then tls="sslmode=verify-full sslrootcert='$bin/ca_instalacao.crt'"; fi
+conexao="host=$(get SERVER) port=$(get PORTA) dbname=$(get NOMEBD) user=$(get USUARIO) passfile='$bin/pgpass' $tls"
+env -u PGPASSWORD -u PGPASSFILE -u PGUSER -u PGSSLMODE -u PGSSLROOTCERT "$psql" -X -A -t -q -w -c \
+  "select coalesce((select ssl::text from pg_stat_ssl where pid = pg_backend_pid()), 'false')" "$conexao" >>"$PWD/tls"
+env -u PGPASSWORD -u PGPASSFILE -u PGUSER -u PGSSLMODE -u PGSSLROOTCERT "$psql" -X -A -t -q -w -v ON_ERROR_STOP=1 -v nome="$KV_TERMINAL" \
+  "$conexao" \
   -c "insert into terminal (nome, ip, versao, data, status, tipo)
         select '$KV_TERMINAL', '127.0.0.1', '1.0.0.0', now(), 0, 'TERMINAL'
         where not exists (select 1 from terminal where nome = '$KV_TERMINAL')" \
@@ -93,6 +103,16 @@ grep -qF "chave_instalacao.key" "$log" || fail "run.sh não disse de onde copiar
 chave="$caixa/build/bin/chave_instalacao.key"
 [ -f "$chave" ] && [ "$(stat -c %s "$chave")" = 32 ] && [ "$(mode_of "$chave")" = 600 ] ||
   fail "o caixa devia ter uma chave de instalação de 32 bytes com modo 600"
+# The authority beside the key; its private key stays there, for this computer only.
+ca="$caixa/build/bin/ca_instalacao.crt"
+[ -f "$ca" ] && [ -f "$caixa/build/bin/ca_instalacao_privada.key" ] &&
+  [ "$(mode_of "$caixa/build/bin/ca_instalacao_privada.key")" = 600 ] ||
+  fail "o caixa devia ter a autoridade ca_instalacao.crt e a sua chave privada (modo 600) ao lado da chave de instalação"
+grep -qF "ca_instalacao.crt" "$log" || fail "run.sh não disse que o certificado da autoridade vai com a chave"
+openssl verify -CAfile "$ca" "$state/pgdata/server.crt" >/dev/null || fail "o certificado do banco não é da autoridade da instalação"
+openssl x509 -in "$state/pgdata/server.crt" -noout -ext subjectAltName | grep -qF "IP Address:127.0.0.2" ||
+  fail "o certificado do banco devia nomear o endereço 127.0.0.2"
+[ "$(tail -n 1 "$caixa/tls")" = true ] || fail "o programa do caixa devia entrar com TLS (verify-full)"
 senha="$(cut -d: -f5 "$caixa/build/bin/pgpass")"
 grep -qF "$senha" "$log" && fail "run.sh mostrou a senha do papel kestrova"
 
@@ -106,10 +126,24 @@ as_admin() { env -u PGPASSWORD "$psql" -X -A -t -q -w "host=127.0.0.1 port=$port
 regras="$(as_admin "select type || ' ' || array_to_string(database, ',') || ' ' || array_to_string(user_name, ',') ||
   ' ' || coalesce(address, '') || '/' || coalesce(netmask, '') || ' ' || auth_method from pg_hba_file_rules
   where error is null and type <> 'local' and address not in ('127.0.0.1', '::1') order by line_number")"
-[ "$regras" = "host kestrova kestrova 127.0.0.0/255.255.255.0 scram-sha-256" ] ||
-  fail "da rede só o papel kestrova devia entrar, com senha, no banco kestrova; as regras são: $regras"
-[ "$(as_admin "select count(*) from pg_hba_file_rules where auth_method not in ('scram-sha-256') or error is not null")" = 0 ] ||
+[ "$regras" = "hostssl kestrova kestrova 127.0.0.0/255.255.255.0 scram-sha-256
+hostnossl all all 127.0.0.0/255.255.255.0 reject" ] ||
+  fail "da rede só o papel kestrova devia entrar, com TLS e senha, no banco kestrova; as regras são: $regras"
+[ "$(as_admin "select min(line_number) from pg_hba_file_rules where type like 'host%ssl'")" -lt \
+  "$(as_admin "select min(line_number) from pg_hba_file_rules where type = 'host'")" ] ||
+  fail "as regras da rede deviam vir antes das gerais em pg_hba.conf"
+[ "$(as_admin "select count(*) from pg_hba_file_rules where auth_method not in ('scram-sha-256', 'reject') or error is not null")" = 0 ] ||
   fail "o cluster aceita alguma entrada sem senha scram-sha-256"
+# A plain connection to the network address is refused, with the right password too.
+comsenha="$top/kestrova.pgpass"
+printf '127.0.0.2:%s:*:kestrova:%s\n' "$port" "$senha" >"$comsenha"; chmod 600 "$comsenha"
+if env -u PGPASSWORD -u PGSSLMODE "$psql" -X -w "host=127.0.0.2 port=$port dbname=kestrova user=kestrova passfile='$comsenha' sslmode=disable" \
+  -c "select 1" >"$top/sem-tls.log" 2>&1; then fail "uma conexão sem TLS entrou por 127.0.0.2"; fi
+grep -qF "no encryption" "$top/sem-tls.log" || grep -qF "rejects connection" "$top/sem-tls.log" ||
+  fail "a conexão sem TLS devia ser recusada por pg_hba.conf: $(cat "$top/sem-tls.log")"
+# With TLS and the right password it comes in, its certificate checked.
+[ "$(env -u PGPASSWORD -u PGSSLMODE "$psql" -X -A -t -q -w "host=127.0.0.2 port=$port dbname=kestrova user=kestrova passfile='$comsenha' sslmode=verify-full sslrootcert='$ca'" \
+  -c "select ssl from pg_stat_ssl where pid = pg_backend_pid()")" = t ] || fail "com TLS verificado o papel kestrova devia entrar por 127.0.0.2"
 nopass="$top/vazio.pgpass"; : >"$nopass"; chmod 600 "$nopass"
 for who in kestrova postgres; do
   if env -u PGPASSWORD "$psql" -X -w "host=127.0.0.2 port=$port dbname=kestrova user=$who passfile='$nopass'" \
@@ -118,7 +152,7 @@ done
 
 nothing_written() {
   local f
-  for f in config.ini pgpass chave_instalacao.key; do
+  for f in config.ini pgpass chave_instalacao.key ca_instalacao.crt; do
     [ ! -e "$garcom/build/bin/$f" ] || fail "$1: $f foi gravado"
   done
   [ -z "$(find "$garcom/build/bin" -name '.*' -newer "$garcom/build/bin/kv_dbtool")" ] || fail "$1: sobraram arquivos temporários"
@@ -141,6 +175,18 @@ entrada="$top/senha"
 bad_run "sem a chave" "falta a chave de instalação"
 printf 'curta' >"$top/chave-curta"
 bad_run "chave danificada" "não é uma chave de instalação" KV_CHAVE_INSTALACAO="$top/chave-curta"
+# The key alone, without the authority beside it: nothing to check the server with.
+mkdir -p "$top/so-chave"
+cp "$chave" "$top/so-chave/chave_instalacao.key"
+bad_run "sem a autoridade" "falta o certificado da autoridade do banco" KV_CHAVE_INSTALACAO="$top/so-chave/chave_instalacao.key"
+printf 'isto não é um certificado\n' >"$top/ca-ruim.crt"
+bad_run "autoridade danificada" "não é o certificado da autoridade do banco" KV_CHAVE_INSTALACAO="$chave" \
+  KV_CA_INSTALACAO="$top/ca-ruim.crt"
+# Another authority (a server that is not this one would show such a certificate): refused by TLS.
+openssl req -x509 -new -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj "/CN=outra" \
+  -keyout "$top/outra.key" -out "$top/outra.crt" 2>/dev/null
+bad_run "outra autoridade" "com TLS verificado" KV_CHAVE_INSTALACAO="$chave" KV_CA_INSTALACAO="$top/outra.crt"
+grep -qiF "certificate verify failed" "$log" || fail "outra autoridade: a recusa devia ser a do certificado"
 entrada="$top/errada"
 bad_run "senha errada" "a senha do papel kestrova foi recusada" KV_CHAVE_INSTALACAO="$chave"
 entrada=/dev/null
@@ -159,6 +205,9 @@ for f in config.ini pgpass chave_instalacao.key; do
   [ "$(mode_of "$garcom/build/bin/$f")" = 600 ] || fail "$f do segundo terminal devia ter modo 600"
 done
 cmp -s "$chave" "$garcom/build/bin/chave_instalacao.key" || fail "o segundo terminal devia ter a chave do caixa"
+cmp -s "$ca" "$garcom/build/bin/ca_instalacao.crt" || fail "o segundo terminal devia ter copiado a autoridade do caixa"
+[ ! -e "$garcom/build/bin/ca_instalacao_privada.key" ] || fail "a chave privada da autoridade não sai do caixa"
+[ "$(tail -n 1 "$garcom/tls")" = true ] || fail "o segundo terminal devia entrar com TLS (verify-full)"
 grep -qF "$senha" "$log" && fail "run.sh --server mostrou a senha"
 
 # A sale of the waiter's terminal is the cashier's too.

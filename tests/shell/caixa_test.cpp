@@ -1,7 +1,10 @@
+#include "platform/text/Format.h"
 #include "shell/Caixa.h"
 #include "shell/SqlHelpers.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <QSet>
 #include <atomic>
@@ -318,6 +321,28 @@ TEST_F(CaixaTest, NothingIsPostedIntoASessionThatIsNotOpen) {
             antes);
   // The sale stays in the session it was in.
   EXPECT_EQ(valor(QStringLiteral("select id_caixa_abertura from venda where ven_001 = 700 and emp_001 = 1")).toInt(), 3);
+}
+
+// NaN, infinities and amounts past what the system takes are refused before
+// anything is written, also in a list of movements (none of them is posted).
+TEST_F(CaixaTest, AnAmountPastTheRangeIsRefusedAndNothingIsPosted) {
+  for (const double v : {1e20, -1e20, 1e14, std::nan(""), HUGE_VAL}) {
+    SCOPED_TRACE(v);
+    EXPECT_THROW(lancar("E", "V", v, 700, 1, 1), txt::ValorForaDaFaixaErro);
+    EXPECT_THROW(LancarItensCaixa(conn(), {ItemCaixa{.idCaixa = 10, .idFormaPgto = 1, .sTipoMovimento = QStringLiteral("E"),
+                                                     .dValor = 10, .sClassificacao = QStringLiteral("S")},
+                                           ItemCaixa{.idCaixa = 10, .idFormaPgto = 1, .sTipoMovimento = QStringLiteral("E"),
+                                                     .dValor = v, .sClassificacao = QStringLiteral("S")}}),
+                 txt::ValorForaDaFaixaErro);
+  }
+  EXPECT_EQ(contar(), 0);
+  try {
+    lancar("E", "V", 1e20);
+  } catch (const txt::ValorForaDaFaixaErro& e) {
+    EXPECT_STREQ(e.what(), "O valor 1e+20 está fora da faixa aceita (até 9.999.999.999.999,99).");
+  }
+  lancar("E", "V", 9999999999999.99);
+  EXPECT_EQ(contar(), 1);
 }
 
 TEST_F(CaixaTest, APostingWaitsForAClosingInFlightAndIsThenRefused) {

@@ -432,4 +432,32 @@ TEST(RegrasNFeR, NumerosEmTexto) {
   EXPECT_THROW(r.LerXml(), std::invalid_argument);
 }
 
+// A value past the money range (41 digits and more) is an invalid field that
+// names its tag, never an overflow escaping the reader.
+TEST(RegrasNFeR, ValorForaDaFaixaDaMoeda) {
+  const QString grande = QString(41, QLatin1Char('9')) + QStringLiteral(".00");
+  struct Caso {
+    QString corpo, tag;
+  } casos[] = {
+      {u8("<transp><modFrete>0</modFrete><retTransp><vServ>") + grande + u8("</vServ><cMunFG>3550308</cMunFG></retTransp></transp>"),
+       QStringLiteral("vServ")},
+      {u8("<transp><modFrete>0</modFrete><retTransp><vServ>-") + grande + u8("</vServ></retTransp></transp>"),
+       QStringLiteral("vServ")},
+  };
+  for (const Caso& c : casos) {
+    TNFe e;
+    TNFeR r(e);
+    r.Leitor.Arquivo = Doc("4.00", c.corpo);
+    try {
+      r.LerXml();
+      ADD_FAILURE() << "lido sem erro: " << c.corpo.toStdString();
+    } catch (const std::invalid_argument& erro) {
+      EXPECT_TRUE(QString::fromStdString(erro.what()).contains(QStringLiteral("<%1>").arg(c.tag))) << erro.what();
+    }
+  }
+  // A large amount within the range still reads.
+  const TNFe d = LerNFe(Doc("4.00", u8("<transp><retTransp><vServ>123456789012.34</vServ></retTransp></transp>")));
+  EXPECT_EQ(d.Transp.retTransp.vServ.Texto(2), QStringLiteral("123456789012.34"));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <cmath>
 
 #include "platform/db/MemTable.h"
 #include "platform/text/Format.h"
@@ -34,6 +35,10 @@ TEST(CampoValorLeitura, ReadsAmountsAsTypedInBrazil) {
       {"abc", 2, false, 0},           {"10,5x", 2, false, 0},          {"1,2,3", 2, false, 0},
       {"12.34,5", 2, false, 0},       {"1.2.3", 2, false, 0},          {"10,555", 2, false, 0},
       {"1e5", 2, false, 0},           {"-", 2, false, 0},              {"2,5", 0, false, 0},
+      // The amounts the system takes end at 9.999.999.999.999,99 either way.
+      {"9.999.999.999.999,99", 2, true, 9999999999999.99}, {"-9999999999999,99", 2, true, -9999999999999.99},
+      {"10.000.000.000.000,00", 2, false, 0}, {"999999999999999999999", 2, false, 0},
+      {"-100000000000000000000,00", 2, false, 0}, {"nan", 2, false, 0}, {"inf", 2, false, 0},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.texto);
@@ -54,6 +59,43 @@ TEST(CampoValorLeitura, ReadsAmountsAsTypedInBrazil) {
   EXPECT_EQ(motivo, QStringLiteral("'abc' não é um valor válido. Digite o valor como em 1.234,50."));
   ui::LerValorDigitado(QStringLiteral("10,555"), {}, v, motivo);
   EXPECT_EQ(motivo, QStringLiteral("'10,555' não é um valor válido: informe no máximo 2 casas decimais."));
+  ui::LerValorDigitado(QStringLiteral("100000000000000000000"), {}, v, motivo);
+  EXPECT_EQ(motivo, QStringLiteral("'100000000000000000000' não é um valor válido: o maior valor aceito é "
+                                   "9.999.999.999.999,99."));
+}
+
+// What outside documents carry as a number: NaN and the infinities, however
+// spelled, are no number, and neither is anything past the amounts taken.
+TEST(CampoValorLeitura, OutsideNumbersAreFiniteAndWithinTheRange) {
+  struct Caso {
+    const char* texto;
+    bool aceito;
+    double valor;
+  } const casos[] = {
+      {"25.9", true, 25.9},  {"-3", true, -3},      {" 1e3 ", true, 1000}, {"+0.5", true, 0.5},
+      {".5", true, 0.5},     {"7.", true, 7},       {"NaN", false, 0},     {"nan", false, 0},
+      {"inf", false, 0},     {"-inf", false, 0},    {"Infinity", false, 0}, {"-Infinity", false, 0},
+      {"1e400", false, 0},   {"1e20", false, 0},    {"0x10", false, 0},    {"25,9", false, 0},
+      {"", false, 0},        {"1e", false, 0},      {"--1", false, 0},     {"9999999999999.99", true, 9999999999999.99},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    double v = -1;
+    EXPECT_EQ(txt::LerNumeroExterno(QString::fromUtf8(c.texto), v), c.aceito);
+    if (c.aceito) {
+      EXPECT_DOUBLE_EQ(v, c.valor);
+    }
+  }
+  // Meant as a number but none the system takes (a reader taking unreadable
+  // text as 0 refuses these), against text that is no number at all.
+  for (const char* t : {"NaN", "-nan", "inf", "+Infinity", "INF", "1e20", "1e400", "-1e14"})
+    EXPECT_TRUE(txt::NumeroForaDaFaixa(QString::fromUtf8(t))) << t;
+  for (const char* t : {"", "abc", "25,9", "1e-400", "12.5", "null"})
+    EXPECT_FALSE(txt::NumeroForaDaFaixa(QString::fromUtf8(t))) << t;
+  EXPECT_FALSE(txt::ValorNaFaixa(std::nan("")));
+  EXPECT_FALSE(txt::ValorNaFaixa(-1e14));
+  EXPECT_EQ(txt::MotivoValorForaDaFaixa(1e20),
+            QStringLiteral("O valor 1e+20 está fora da faixa aceita (até 9.999.999.999.999,99)."));
 }
 
 class CampoValorTest : public ::testing::Test {

@@ -561,7 +561,7 @@ TEST_F(DescontoTotalPdvTest, RefusalsAndTheBaseWithTheServiceCharge) {
     if (!c.mensagem) {
       EXPECT_DOUBLE_EQ(f->DescontoLancado, 99);
       EXPECT_DOUBLE_EQ(f->PercentualLancado, 100);
-      EXPECT_EQ(f->edtValor->text(), QString());
+      EXPECT_EQ(f->edtValor->text(), u("0,000"));
     }
   }
   EXPECT_EQ(logDescontos(), u("99:ANIVERSARIO:1"));
@@ -573,7 +573,7 @@ TEST_F(DescontoTotalPdvTest, ConfirmRecordsWhatWasTypedAndCancelRecordsNothing) 
     auto f = abrirTotal();
     f->edtPorcentagem->setText(u("10"));
     f->edtPorcentagemExit();
-    EXPECT_EQ(f->edtValor->text(), u("9"));
+    EXPECT_EQ(f->edtValor->text(), u("9,000"));
     f->btCancelarClick();
     EXPECT_FALSE(f->FLancouDesconto);
   }
@@ -595,7 +595,7 @@ TEST_F(DescontoTotalPdvTest, ConfirmRecordsWhatWasTypedAndCancelRecordsNothing) 
   auto g = abrirTotal();
   g->edtValor->setText(u("5"));
   g->edtValorExit();
-  EXPECT_EQ(g->edtPorcentagem->text(), u("0"));
+  EXPECT_EQ(g->edtPorcentagem->text(), u("0,000"));
 }
 
 TEST_F(DescontoTotalPdvTest, RemovalGivesTheSaleItsTotalBack) {

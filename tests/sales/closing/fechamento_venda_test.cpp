@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 #include "FechamentoFixture.h"
@@ -129,7 +130,27 @@ enum class Recusa {
   TrocoSemDinheiro,
   VendaJaFechada,
   VendaEmOutroTerminal,
+  CartaoAlemDoDevidoNaMesa,
+  CartaoComDinheiroCurtoNaMesa,
+  FiadoSemCliente,
+  ValorForaDaFaixa,
+  ValorNaN,
+  PagamentoMuitoAcimaDoDevido,
 };
+
+// A payment row put straight into the list, past the checks of its buttons
+// (what a routine that fills the list could hand the closing).
+void ParcelaDireta(TListaPagamentos& lista, int forma, double valor, bool dinheiro) {
+  db::MemTable& t = lista.cdsParcelasPagamentos;
+  t.Append();
+  t.FieldByName(QStringLiteral("id_formapgto")).setAsInteger(forma);
+  t.FieldByName(QStringLiteral("desc_formapag")).setAsString(QStringLiteral("Direta"));
+  t.FieldByName(QStringLiteral("valor")).setAsFloat(valor);
+  t.FieldByName(QStringLiteral("dinheiro")).setAsBoolean(dinheiro);
+  t.FieldByName(QStringLiteral("antecipado")).setAsBoolean(false);
+  t.FieldByName(QStringLiteral("fiado")).setAsBoolean(false);
+  t.Post();
+}
 
 void PrintTo(Recusa r, std::ostream* os) { *os << static_cast<int>(r); }
 
@@ -189,6 +210,37 @@ TEST_P(RecusasTest, ARefusalShowsItsMessageAndWritesNothing) {
       d.expectMessage(QStringLiteral("Atenção"),
                       QStringLiteral("Esta venda está sendo fechada em outro terminal. Aguarde e tente novamente."));
       break;
+    case Recusa::CartaoAlemDoDevidoNaMesa:
+      // 90,00 at the table paid with 900,00 by card: no change by card.
+      pagar(kCredito, 900);
+      d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("O valor recebido é superior ao valor da venda!"));
+      break;
+    case Recusa::CartaoComDinheiroCurtoNaMesa:
+      pagar(kDinheiro, 5);
+      pagar(kCredito, 95);
+      d.expectMessage(QStringLiteral("Atenção"),
+                      QStringLiteral("Não é possivel devolver troco pois o valor recebido em dinheiro é insuficiente!"));
+      break;
+    case Recusa::FiadoSemCliente:
+      passos.Alterar1Click = [] { return 0; };  // the customer pick cancelled
+      pagar(kFiado, 90);
+      d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("Não foi informado o cliente!"));
+      break;
+    case Recusa::ValorForaDaFaixa:
+      ParcelaDireta(*lista, kDinheiro, 1e20, true);
+      d.expectMessage(QStringLiteral("Atenção"),
+                      QStringLiteral("O valor 1e+20 está fora da faixa aceita (até 9.999.999.999.999,99)."));
+      break;
+    case Recusa::ValorNaN:
+      ParcelaDireta(*lista, kCredito, std::nan(""), false);
+      d.expectMessage(QStringLiteral("Atenção"),
+                      QStringLiteral("O valor NaN está fora da faixa aceita (até 9.999.999.999.999,99)."));
+      break;
+    case Recusa::PagamentoMuitoAcimaDoDevido:
+      ParcelaDireta(*lista, kDinheiro, 90000, true);
+      d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("O valor de R$ 90.000,00 é muito maior que o valor a "
+                                                                "pagar (R$ 90,00). Confira o valor digitado."));
+      break;
   }
   const QString antes = retrato();
   EXPECT_EQ(fechar().situacao, SituacaoFechamento::Recusada);
@@ -198,7 +250,10 @@ TEST_P(RecusasTest, ARefusalShowsItsMessageAndWritesNothing) {
 std::string nomeRecusa(const ::testing::TestParamInfo<Recusa>& i) {
   static const char* const nomes[] = {"valor_insuficiente",  "cliente_no_spc",         "limite_de_credito",
                                       "crediario_cancelado", "crediario_indisponivel", "cpf_invalido_com_documento",
-                                      "troco_sem_dinheiro",  "venda_ja_fechada",       "venda_em_outro_terminal"};
+                                      "troco_sem_dinheiro",  "venda_ja_fechada",       "venda_em_outro_terminal",
+                                      "cartao_alem_do_devido_na_mesa", "cartao_com_dinheiro_curto_na_mesa",
+                                      "fiado_sem_cliente",   "valor_fora_da_faixa",    "valor_nan",
+                                      "pagamento_muito_acima_do_devido"};
   return std::string(nomes[static_cast<int>(i.param)]);
 }
 
@@ -206,8 +261,22 @@ INSTANTIATE_TEST_SUITE_P(Casos, RecusasTest,
                          ::testing::Values(Recusa::ValorInsuficiente, Recusa::ClienteNoSpc, Recusa::LimiteDeCredito,
                                            Recusa::CrediarioCancelado, Recusa::CrediarioIndisponivel,
                                            Recusa::CpfInvalidoComDocumento, Recusa::TrocoSemDinheiro,
-                                           Recusa::VendaJaFechada, Recusa::VendaEmOutroTerminal),
+                                           Recusa::VendaJaFechada, Recusa::VendaEmOutroTerminal,
+                                           Recusa::CartaoAlemDoDevidoNaMesa, Recusa::CartaoComDinheiroCurtoNaMesa,
+                                           Recusa::FiadoSemCliente, Recusa::ValorForaDaFaixa, Recusa::ValorNaN,
+                                           Recusa::PagamentoMuitoAcimaDoDevido),
                          nomeRecusa);
+
+// A company that gives change by any method: at the table as at the counter,
+// the card row keeps the change apart and its movement is the amount less it.
+TEST_F(FechamentoTest, WithChangeByAnyMethodTheTableRecordsTheCardsChangeAndPostsTheRest) {
+  opcoes.b_permite_troco_todas_formas = true;
+  pagar(kCredito, 100);
+  ScriptedDialogs d;  // no message
+  ASSERT_EQ(fechar().situacao, SituacaoFechamento::Fechada);
+  EXPECT_EQ(itens(), QStringLiteral("1:90:10:2"));
+  EXPECT_EQ(movimentos(), QStringLiteral("1:2:90:1:false"));
+}
 
 // ----------------------------------------------------------------- failed fiscal documents
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <cmath>
 
 #include "FechamentoFixture.h"
 #include "sales/closing/AreaBotoesPagamento.h"
@@ -126,6 +127,28 @@ TEST_F(ListaPagamentosTest, AnAmountNotAboveZeroAddsNothing) {
   pagar(kCredito, -5);
   pagar(kPix, 0.004);  // nothing once rounded to cents
   EXPECT_TRUE(lista->Parcelas().isEmpty());
+}
+
+// An amount past what the system takes, or far beyond what remains due (a
+// mistyped 90.000,00 for 90,00), adds nothing, with its message; a field that
+// refused its text (NaN) adds nothing and says nothing more.
+TEST_F(ListaPagamentosTest, AnAbsurdAmountAddsNothing) {
+  ScriptedDialogs d;
+  d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("O valor 1e+20 está fora da faixa aceita (até "
+                                                            "9.999.999.999.999,99)."));
+  pagar(kDinheiro, 1e20);
+  d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("O valor de R$ 90.000,00 é muito maior que o valor a pagar "
+                                                            "(R$ 90,00). Confira o valor digitado."));
+  pagar(kDinheiro, 90000);
+  pagar(kCredito, std::nan(""));
+  EXPECT_TRUE(lista->Parcelas().isEmpty());
+  // A 100 note for what remains is a payment; once 50 are paid, 9.000 for the 40 left is not.
+  pagar(kDinheiro, 50);
+  d.expectMessage(QStringLiteral("Atenção"), QStringLiteral("O valor de R$ 9.000,00 é muito maior que o valor a pagar "
+                                                            "(R$ 40,00). Confira o valor digitado."));
+  pagar(kCredito, 9000);
+  pagar(kDinheiro, 100);
+  EXPECT_EQ(linhas(), QStringLiteral("Dinheiro:150"));
 }
 
 TEST_F(ListaPagamentosTest, TheTablesDueAmountCarriesTheServiceFeeUnlessItIsOffOrRevoked) {

@@ -300,6 +300,44 @@ TEST_F(MesaFechamentoTest, EachConfirmKeyWorksOncePerOpeningAlsoAfterARefusal) {
   EXPECT_EQ(situacaoVenda(), u("1:-"));
 }
 
+// Through the form: an amount of 21 digits, a mistyped 90.000,00, card
+// 900,00 for the 90,00 the table owes and a sale on account whose customer
+// pick was cancelled are each refused with their message; the sale, its
+// payments, the cash movements and the customer account stay as they were.
+TEST_F(MesaFechamentoTest, AbsurdAmountsAndAnOnAccountSaleWithoutCustomerAreRefusedWithTheirMessage) {
+  const QString antes = retrato();
+  auto f = abrir();
+  {
+    ScriptedDialogs d;
+    d.expectMessage(kAtencao, u("'100000000000000000000' não é um valor válido: o maior valor aceito é "
+                                "9.999.999.999.999,99."));
+    f->edValorPagamento->setText(u("100000000000000000000"));
+    f->lista.btonclick(kDinheiro);
+    d.expectMessage(kAtencao, u("O valor de R$ 90.000,00 é muito maior que o valor a pagar (R$ 90,00). "
+                                "Confira o valor digitado."));
+    f->edValorPagamento->setText(u("90.000,00"));
+    f->lista.btonclick(kDinheiro);
+    EXPECT_TRUE(f->lista.Parcelas().isEmpty());
+    f->edValorPagamento->setText(u("900,00"));
+    f->lista.btonclick(kCredito);
+    ASSERT_EQ(f->lista.Parcelas().size(), 1);
+    d.expectMessage(kAtencao, u("O valor recebido é superior ao valor da venda!"));
+    f->btConfirmaClick();
+    EXPECT_EQ(f->Tag, 0);
+  }
+  EXPECT_EQ(retrato(), antes);
+  auto g = abrir();
+  garcomEscolhido = 0;  // the customer pick is cancelled
+  pagarNaTela(*g, kFiado, 90);
+  {
+    ScriptedDialogs d;
+    d.expectMessage(kAtencao, u("Não foi informado o cliente!"));
+    g->btConfirmaClick();
+    EXPECT_EQ(g->Tag, 0);
+  }
+  EXPECT_EQ(retrato(), antes);
+}
+
 TEST_F(MesaFechamentoTest, FourConfirmsWithoutFiscalDocumentAndTheTickIsStoredOnClose) {
   opcao("CKEMITEFISCALBALCAO", true);
   auto f = abrir();

@@ -164,7 +164,7 @@ TEST_F(InsercaoTouchTest, TheQuantityKeysTheMinimumChargeAndTheLockedQuantity) {
   auto f = abrir();
   // No product loaded: the keys do nothing.
   f->btMaisClick();
-  EXPECT_TRUE(f->edQuantidade->text().isEmpty());
+  EXPECT_DOUBLE_EQ(f->edQuantidade->Value(), 0);
   f->CategoriaClick(7);
   f->ProdutoClick(9476);
   struct Passo {

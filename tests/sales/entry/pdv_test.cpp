@@ -195,7 +195,7 @@ TEST_F(EntradaCodigoTest, EachEntryWritesOneItemWithItsStockExit) {
                           .arg(venda)
                           .arg(c.produto)));
     EXPECT_FALSE(f->b_flag_busca_valida);
-    EXPECT_EQ(f->edtQuantidade->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->edtQuantidade->text(), QStringLiteral("1,000"));
   }
   EXPECT_EQ(preco.chamadas.size(), 1u);
   ASSERT_EQ(grade.chamadas.size(), 1u);

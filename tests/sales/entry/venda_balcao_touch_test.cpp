@@ -464,7 +464,9 @@ TEST_F(BalcaoTouchTest, PromotionWholesaleLimitsAndNegativeStock) {
     const char* mensagem;
   };
   f->bAlterarValorUnitario = f->b_alteracao_precou_venda = true;
-  const Limite limites[] = {{"0,0005", nullptr, "Quantidade inválida!"}, {"1000000", nullptr, "Quantidade inválida!"},
+  const Limite limites[] = {{"0,0005", nullptr, "'0,0005' não é um valor válido: informe no máximo 3 casas decimais."},
+                            {"0,0004", nullptr, "'0,0004' não é um valor válido: informe no máximo 3 casas decimais."},
+                            {"0,000", nullptr, "Quantidade inválida!"}, {"1000000", nullptr, "Quantidade inválida!"},
                             {"0,001", nullptr, nullptr},                 {"999999", nullptr, nullptr},
                             {"1", "-1", "Valor unitário inválido!"},       {"1", "100000000", "Valor unitário inválido!"}};
   for (const Limite& l : limites) {

@@ -18,6 +18,7 @@ TEST_F(CancelarItemDialogTest, ConfirmsOnlyAValidQuantityWithAJustification) {
   const QString invalida = QStringLiteral("Quantidade inválida, verifique...");
   const QString maxima = QStringLiteral("Quantidade máxima permitida é 2,50, verifique...");
   const QString motivo = QStringLiteral("Motivo do cancelamento é obrigatório, verifique...");
+  const QString naoQuantidade = QStringLiteral("'abc' não é um valor válido. Digite o valor como em 1.234,500.");
   struct Caso {
     const char* qtde;
     const char* justificativa;
@@ -26,7 +27,7 @@ TEST_F(CancelarItemDialogTest, ConfirmsOnlyAValidQuantityWithAJustification) {
   } casos[] = {
       {"2,5", "cliente desistiu", nullptr, 2.5},  // the whole quantity
       {"1", "errado", nullptr, 1},
-      {"abc", "errado", nullptr, 1},  // not a number counts as 1
+      {"abc", "errado", &naoQuantidade, 0},  // not a quantity: the box says so
       {"2,51", "errado", &maxima, 2.51},
       {"0", "errado", &invalida, 0},
       {"-1", "errado", &invalida, -1},

@@ -42,10 +42,10 @@ TEST_F(DescontoComissaoTest, TheDiscountBaseAndItsRefusals) {
   EXPECT_DOUBLE_EQ(f.BaseDesconto(), 106);
   f.edValor->setText(QStringLiteral("10,6"));
   f.edValorExit();
-  EXPECT_EQ(f.edPorcentagem->text(), QStringLiteral("10"));
+  EXPECT_EQ(f.edPorcentagem->text(), QStringLiteral("10,000"));
   f.edPorcentagem->setText(QStringLiteral("12,5"));
   f.edPorcentagemExit();
-  EXPECT_EQ(f.edValor->text(), QStringLiteral("13,25"));
+  EXPECT_EQ(f.edValor->text(), QStringLiteral("13,250"));
   struct Caso {
     QString valor, mensagem;
   } casos[] = {

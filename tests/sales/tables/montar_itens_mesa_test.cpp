@@ -509,7 +509,8 @@ TEST_F(MontarItensTest, TheInsertionChecksWhatIsTyped) {
   };
   const Caso casos[] = {
       {"no quantity", 9301, "", nullptr, "Quantidade inválida!", 0},
-      {"below the least", 9301, "0,0009", nullptr, "Quantidade inválida!", 0},
+      {"below the least", 9301, "0,0009", nullptr, "'0,0009' não é um valor válido: informe no máximo 3 casas decimais.", 0},
+      {"zero", 9301, "0,000", nullptr, "Quantidade inválida!", 0},
       {"above the most", 9301, "1000000", nullptr, "Quantidade inválida!", 0},
       {"the least", 9301, "0,001", nullptr, nullptr, 0.01},
       {"the most", 9301, "999999", nullptr, nullptr, 9999990},
