@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <stdexcept>
 
 namespace kvtest {
@@ -228,6 +229,12 @@ ServidorTlsLocal::ServidorTlsLocal(Atendente atendente, ssl_ctx_st* ctx) : atend
 ServidorTlsLocal::~ServidorTlsLocal() {
   parar_ = true;
   if (thread_.joinable()) thread_.join();
+  {
+    // Reads still waiting for a client end now.
+    std::lock_guard<std::mutex> l(conexoesLock_);
+    for (int s : abertas_) ::shutdown(s, SHUT_RDWR);
+  }
+  for (std::thread& t : conexoes_) t.join();
   ::close(escuta_);
   if (ctx_) SSL_CTX_free(ctx_);
 }
@@ -238,19 +245,28 @@ void ServidorTlsLocal::atender() {
     if (::poll(&p, 1, 50) <= 0) continue;
     const int s = ::accept(escuta_, nullptr, nullptr);
     if (s < 0) continue;
-    timeval limite{10, 0};
-    ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
-    SSL* ssl = SSL_new(ctx_ ? ctx_ : identidade().ctx);
-    SSL_set_fd(ssl, s);
-    if (SSL_accept(ssl) == 1) {
-      ConexaoTls c(ssl);
-      atendente_(c);
-      SSL_shutdown(ssl);
-    }
-    SSL_free(ssl);
-    ERR_clear_error();
-    ::close(s);
+    std::lock_guard<std::mutex> l(conexoesLock_);
+    abertas_.push_back(s);
+    conexoes_.emplace_back([this, s] { atenderConexao(s); });
   }
+}
+
+void ServidorTlsLocal::atenderConexao(int s) {
+  // Far above a handshake on a loaded machine; the server's end cuts it short.
+  timeval limite{60, 0};
+  ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
+  SSL* ssl = SSL_new(ctx_ ? ctx_ : identidade().ctx);
+  SSL_set_fd(ssl, s);
+  if (SSL_accept(ssl) == 1) {
+    ConexaoTls c(ssl);
+    atendente_(c);
+    SSL_shutdown(ssl);
+  }
+  SSL_free(ssl);
+  ERR_clear_error();
+  std::lock_guard<std::mutex> l(conexoesLock_);
+  abertas_.erase(std::find(abertas_.begin(), abertas_.end(), s));
+  ::close(s);
 }
 
 // ---------------------------------------------------------------- SMTP

@@ -60,12 +60,19 @@ class ServidorTlsLocal {
 
  private:
   void atender();
+  void atenderConexao(int s);
   Atendente atendente_;
   ssl_ctx_st* ctx_ = nullptr;
   int escuta_ = -1;
   int porta_ = 0;
   std::atomic<bool> parar_{false};
   std::thread thread_;
+  // Each connection is served on a thread of its own, as a real server does:
+  // a held answer never keeps the next client waiting. The sockets still
+  // open, so that the server's end can wake their reads.
+  std::mutex conexoesLock_;
+  std::vector<std::thread> conexoes_;
+  std::vector<int> abertas_;
 };
 
 // An SMTP server over TLS. It offers AUTH PLAIN, accepts the one user and

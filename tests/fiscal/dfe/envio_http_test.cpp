@@ -401,6 +401,7 @@ TEST_P(EnvioHttp, TheCertificateIsDownloadedOverTheProvider) {
     ssl->setSenha(ServidorHttpsLocal::senhaCliente());
     ssl->setArquivoPFX(cache);
     ssl->setURLPFX(servidor.endereco() + caminho);
+    ssl->setTimeOut(60000);  // no case here is about time
     return ssl;
   };
   const QString cache = pasta.filePath(QStringLiteral("certs/empresa.pfx"));
