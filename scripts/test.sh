@@ -58,9 +58,11 @@ compilacao_cpu=$(diferenca "$cpu1" "$cpu0")
 if [ "${KV_SANITIZE:-0}" = 1 ]; then
   build="${KV_BUILD_DIR:-$root/build-asan}"
   # A finding aborts the process with its report; leaks are reported too. The
-  # allocation stacks are unwound without frame pointers (Qt has none), twelve
-  # frames deep: enough for the suppressions, which name functions inside Qt.
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=12:strict_string_checks=1}"
+  # allocation stacks are unwound by frame pointers (our code keeps them): the
+  # slow unwinder on every allocation made the sanitized tests four to five
+  # times as costly and finds nothing more; a stack that ends inside Qt is
+  # still matched by the suppressions' library names.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:strict_string_checks=1}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
   export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}"
 else
