@@ -525,9 +525,10 @@ QString planoDe(db::Connection& c, db::Query& aberta, const char* nome) {
 // sales' exits among them), each report's statement as its form builds it,
 // under EXPLAIN ANALYZE. The indexes the reports rely on are the sale items'
 // (emp_001, ven_001) of version 48, the keys of the sales, products and
-// categories; the stock history has none on its date. The check: every table
-// is reached, the plan is the server's own (no JIT on this cluster unless
-// KV_PG_JIT=on) and its time is printed beside the statement's.
+// categories, and the stock history's date of version 146 (its plan is shown
+// again without that index). The check: every table is reached, the plan is
+// the server's own (no JIT on this cluster unless KV_PG_JIT=on) and its time
+// is printed beside the statement's.
 void medirPlanos(const Opcoes& o, db::Connection& admin) {
   QTemporaryDir pasta;
   if (!pasta.isValid()) falha(QStringLiteral("pasta temporária"));
@@ -563,6 +564,12 @@ void medirPlanos(const Opcoes& o, db::Connection& admin) {
     h.btFiltrarClick();
     std::printf("\nhistórico: %d linhas\n", h.qrRelatorio->RecordCount());
     planoDe(*c, *h.qrRelatorio, "histórico");
+    // What the date's index changes: the same statement without it, in a
+    // transaction that is rolled back.
+    db::TransactionScope semIndice(*c);
+    c->exec(QStringLiteral("drop index idx_historico_estoque_data"));
+    std::printf("\nhistórico sem o índice da data (desfeito depois):\n");
+    planoDe(*c, *h.qrRelatorio, "histórico sem o índice");
   }
   frmmenu().setConexao(nullptr);
   c.reset();
