@@ -615,6 +615,9 @@ void medirCFe(const Opcoes& o, db::Connection& admin) {
   std::printf("cfe: documentos gerados em %.1f s\n", agoraMs(t) / 1000);
   frmmenu().setConexao(c.get());
   Projeto.iEmp = 1;
+  // A kept PDF is compared with another build's: both printed at one fixed
+  // time ("Emitido em:").
+  if (!o.guardarPdf.isEmpty()) app::setClock([] { return QDateTime(QDate(2026, 12, 1), QTime(9, 30)); });
   TfrmRelatorioVendas f(nullptr, 6);
   const QString arquivo = pasta.path() + QStringLiteral("/XML/202611/CFe emitidos.pdf");
   if (!f.GeraRelatorioCFe(6, QDate(2026, 11, 1), QDate(2026, 11, 30), QStringLiteral("SAT"), true, arquivo,
@@ -654,6 +657,7 @@ void medirCFe(const Opcoes& o, db::Connection& admin) {
   }
   cabecalho("GeraRelatorioCFe", "libpq");
   emPares(QStringLiteral("cfe: lista do mês em PDF"), o.pares, pdf, libpq);
+  app::setClock({});
   frmmenu().setConexao(nullptr);
   c.reset();
   admin.exec(QStringLiteral("drop database if exists kv_bench_cfe with (force)"));

@@ -83,7 +83,7 @@ class PaginaTexto : public QPaintDevice {
 QVector<TrechoPagina> TrechosDaPagina(const Relatorio& relatorio, const Montagem& montagem, int pagina) {
   PaginaTexto dispositivo(QSizeF(montagem.largura, montagem.altura));
   QPainter p(&dispositivo);
-  DesenharPagina(p, relatorio, montagem, pagina);
+  DesenharPagina(p, relatorio, montagem, pagina, Textos::Texto);
   p.end();
   return dispositivo.motor().trechos;
 }

@@ -261,6 +261,8 @@ class Relatorio {
 };
 
 // ----- layout
+struct TextosPagina;  // the page header's and foot's texts as measured (Relatorio.cpp)
+
 // Where the bands of a report fall: per page, each band with its top.
 struct PaginaMontada {
   struct Posicao {
@@ -276,15 +278,24 @@ struct Montagem {
   double topoConteudo = 0;        // first line under the page header
   double largura = kLarguraA4;    // the page's size (a continuous page: its computed height)
   double altura = kAlturaA4;
+  // The texts every page repeats (title, "Emitido em:", header lines, foot),
+  // measured with the bands; a page draws from them what is still the same text.
+  std::shared_ptr<const TextosPagina> textosPagina;
   const Faixa& faixa(const PaginaMontada::Posicao& p) const {
     return p.repetida ? *faixas[p.faixa].repetirNoTopo : faixas[p.faixa];
   }
 };
 Montagem Montar(const Relatorio& relatorio);
 
+// How a page's texts reach the painter: as the glyphs they were measured
+// with (every output), or each one as a text by drawText, at the same place
+// (a device that reads the texts back: the preview's search).
+enum class Textos { Glifos, Texto };
+
 // Draws page `pagina` (0-based) of the layout: the page header, the bands and
 // the page number. The painter's coordinates are tenths of a point from the
 // page's top-left corner.
-void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& montagem, int pagina);
+void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& montagem, int pagina,
+                    Textos textos = Textos::Glifos);
 
 }  // namespace rel
