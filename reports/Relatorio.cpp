@@ -338,9 +338,7 @@ class LoteGlifos {
 // The page being drawn (DesenharPagina) gathers one-line texts; a text drawn
 // outside a page goes straight to the painter.
 thread_local LoteGlifos* loteAtual = nullptr;
-// The page is drawn for a device that reads its texts back (Textos::Texto):
-// every text goes as a text, by the painter's drawText.
-thread_local bool textosComoTexto = false;
+thread_local bool comTextos = false;
 
 Qt::Alignment alinhar(Alinhamento a, Formato f) {
   switch (a) {
@@ -377,7 +375,7 @@ void desenharLinha(QPainter& p, const QRectF& r, Qt::Alignment a, const LinhaMed
 void escrever(QPainter& p, const QRectF& celula, Qt::Alignment a, const TextoMedido& t) {
   if (t.texto.isEmpty()) return;
   const QRectF r = celula.adjusted(kRespiro, 0, -kRespiro, 0);
-  if (!t.linha || textosComoTexto) {
+  if (!t.linha || comTextos) {
     p.drawText(r, static_cast<int>(a | Qt::AlignVCenter | Qt::TextWordWrap), t.texto);
     return;
   }
@@ -387,7 +385,7 @@ void escrever(QPainter& p, const QRectF& celula, Qt::Alignment a, const TextoMed
 // A text of the page's header or foot: one line in the rectangle, no padding
 // and no wrap (drawText's own), from its measure while it is still the text.
 void escreverNaPagina(QPainter& p, const QRectF& r, Qt::Alignment a, const QString& texto, const TextoMedido& medido) {
-  if (!textosComoTexto && medido.linha && medido.texto == texto)
+  if (!comTextos && medido.linha && medido.texto == texto)
     desenharLinha(p, r, a, *medido.linha);
   else
     p.drawText(r, static_cast<int>(a | Qt::AlignVCenter), texto);
@@ -877,17 +875,14 @@ Montagem Montar(const Relatorio& relatorio) {
   return m;
 }
 
-void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& montagem, int pagina, Textos textos) {
+DesenhoComTextos::DesenhoComTextos() : anterior_(comTextos) { comTextos = true; }
+DesenhoComTextos::~DesenhoComTextos() { comTextos = anterior_; }
+
+void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& montagem, int pagina) {
   const Estilo& e = relatorio.estilo;
   const double esquerda = e.margem, direita = montagem.largura - e.margem, largura = direita - esquerda;
   p.save();
   p.setPen(Qt::black);
-  const bool comoTextoAntes = textosComoTexto;
-  textosComoTexto = textos == Textos::Texto;
-  struct Repor {
-    bool antes;
-    ~Repor() { textosComoTexto = antes; }
-  } repor{comoTextoAntes};
   static const TextosPagina semMedida;
   const TextosPagina& medidos = montagem.textosPagina ? *montagem.textosPagina : semMedida;
   static const TextoMedido nenhum;

@@ -287,15 +287,23 @@ struct Montagem {
 };
 Montagem Montar(const Relatorio& relatorio);
 
-// How a page's texts reach the painter: as the glyphs they were measured
-// with (every output), or each one as a text by drawText, at the same place
-// (a device that reads the texts back: the preview's search).
-enum class Textos { Glifos, Texto };
-
 // Draws page `pagina` (0-based) of the layout: the page header, the bands and
 // the page number. The painter's coordinates are tenths of a point from the
 // page's top-left corner.
-void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& montagem, int pagina,
-                    Textos textos = Textos::Glifos);
+void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& montagem, int pagina);
+
+// While one lives, this thread's pages draw every text through the painter's
+// text items (the kept glyphs carry no text): for a device that reads the
+// texts back, as the preview's search does. Same places, slower.
+class DesenhoComTextos {
+ public:
+  DesenhoComTextos();
+  ~DesenhoComTextos();
+  DesenhoComTextos(const DesenhoComTextos&) = delete;
+  DesenhoComTextos& operator=(const DesenhoComTextos&) = delete;
+
+ private:
+  bool anterior_;
+};
 
 }  // namespace rel

@@ -217,12 +217,13 @@ TEST_F(RelatorioTest, TextsDrawnFromTheirGlyphsSitWhereDrawTextPutsThem) {
     QPdfWriter w(&b);
     w.setResolution(300);
     w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    const rel::DesenhoComTextos comTextos;
     QPainter p(&w);
     for (int i = 0; i < m.paginas.size(); ++i) {
       if (i > 0) w.newPage();
       p.resetTransform();
       p.scale(300 / (72.0 * rel::kPonto), 300 / (72.0 * rel::kPonto));
-      rel::DesenharPagina(p, r, m, i, rel::Textos::Texto);
+      rel::DesenharPagina(p, r, m, i);
     }
   }
   const QVector<Palavra> glifos = PalavrasPdf(rel::PdfDoRelatorio(r)), textos = PalavrasPdf(porTexto);
