@@ -355,8 +355,7 @@ Qt::Alignment alinhar(Alinhamento a, Formato f) {
 
 // Draws a one-line text in the rectangle, vertically centred, where the
 // painter's drawText puts it. The painter's font must be the one it was
-// measured with. escrever: a cell's text, its padding taken off each side,
-// by its measure.
+// measured with.
 void desenharLinha(QPainter& p, const QRectF& r, Qt::Alignment a, const LinhaMedida& l) {
   double x = 0;
   if (a & Qt::AlignRight)
@@ -372,6 +371,9 @@ void desenharLinha(QPainter& p, const QRectF& r, Qt::Alignment a, const LinhaMed
   }
 }
 
+// Draws the text in the cell (its padding taken off each side), vertically
+// centred, where the painter's word-wrapped drawText puts it. The painter's
+// font must be the one it was measured with.
 void escrever(QPainter& p, const QRectF& celula, Qt::Alignment a, const TextoMedido& t) {
   if (t.texto.isEmpty()) return;
   const QRectF r = celula.adjusted(kRespiro, 0, -kRespiro, 0);
@@ -379,7 +381,8 @@ void escrever(QPainter& p, const QRectF& celula, Qt::Alignment a, const TextoMed
     p.drawText(r, static_cast<int>(a | Qt::AlignVCenter | Qt::TextWordWrap), t.texto);
     return;
   }
-  desenharLinha(p, r, a, *t.linha);
+  const LinhaMedida& l = *t.linha;
+  desenharLinha(p, r, a, l);
 }
 
 // A text of the page's header or foot: one line in the rectangle, no padding
