@@ -353,6 +353,22 @@ Qt::Alignment alinhar(Alinhamento a, Formato f) {
              : Qt::AlignLeft;
 }
 
+void desenharLinha(QPainter& p, const QRectF& r, Qt::Alignment a, const LinhaMedida& l);
+
+// Draws the text in the cell (its padding taken off each side), vertically
+// centred, where the painter's word-wrapped drawText puts it. The painter's
+// font must be the one it was measured with.
+void escrever(QPainter& p, const QRectF& celula, Qt::Alignment a, const TextoMedido& t) {
+  if (t.texto.isEmpty()) return;
+  const QRectF r = celula.adjusted(kRespiro, 0, -kRespiro, 0);
+  if (!t.linha || comTextos) {
+    p.drawText(r, static_cast<int>(a | Qt::AlignVCenter | Qt::TextWordWrap), t.texto);
+    return;
+  }
+  const LinhaMedida& l = *t.linha;
+  desenharLinha(p, r, a, l);
+}
+
 // Draws a one-line text in the rectangle, vertically centred, where the
 // painter's drawText puts it. The painter's font must be the one it was
 // measured with.
@@ -369,20 +385,6 @@ void desenharLinha(QPainter& p, const QRectF& r, Qt::Alignment a, const LinhaMed
     else
       p.drawGlyphRun(origem, g);
   }
-}
-
-// Draws the text in the cell (its padding taken off each side), vertically
-// centred, where the painter's word-wrapped drawText puts it. The painter's
-// font must be the one it was measured with.
-void escrever(QPainter& p, const QRectF& celula, Qt::Alignment a, const TextoMedido& t) {
-  if (t.texto.isEmpty()) return;
-  const QRectF r = celula.adjusted(kRespiro, 0, -kRespiro, 0);
-  if (!t.linha || comTextos) {
-    p.drawText(r, static_cast<int>(a | Qt::AlignVCenter | Qt::TextWordWrap), t.texto);
-    return;
-  }
-  const LinhaMedida& l = *t.linha;
-  desenharLinha(p, r, a, l);
 }
 
 // A text of the page's header or foot: one line in the rectangle, no padding
