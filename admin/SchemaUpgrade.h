@@ -32,7 +32,7 @@ class Query;
 }
 
 // Highest version this program knows.
-constexpr int VERSAO_BANCO_ATUAL = 145;
+constexpr int VERSAO_BANCO_ATUAL = 146;
 
 // Key of the session advisory lock that serialises the upgrade ("KVUPGRAD").
 constexpr long long CHAVE_BLOQUEIO_ATUALIZACAO = 0x4B56555047524144LL;

@@ -98,6 +98,7 @@ std::vector<Versao> montar() {
   Versoes143(lista);
   Versoes144(lista);
   Versoes145(lista);
+  Versoes146(lista);
   // Every block ends with its VERSAO row unless it places the row itself.
   for (Versao& v : lista) {
     bool temRegistro = false;

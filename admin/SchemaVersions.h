@@ -106,5 +106,6 @@ void Versoes142(std::vector<Versao>& lista);
 void Versoes143(std::vector<Versao>& lista);
 void Versoes144(std::vector<Versao>& lista);
 void Versoes145(std::vector<Versao>& lista);
+void Versoes146(std::vector<Versao>& lista);
 
 }  // namespace versoes

@@ -525,9 +525,10 @@ QString planoDe(db::Connection& c, db::Query& aberta, const char* nome) {
 // sales' exits among them), each report's statement as its form builds it,
 // under EXPLAIN ANALYZE. The indexes the reports rely on are the sale items'
 // (emp_001, ven_001) of version 48, the keys of the sales, products and
-// categories; the stock history has none on its date. The check: every table
-// is reached, the plan is the server's own (no JIT on this cluster unless
-// KV_PG_JIT=on) and its time is printed beside the statement's.
+// categories, and the stock history's date of version 146 (its plan is shown
+// again without that index). The check: every table is reached, the plan is
+// the server's own (no JIT on this cluster unless KV_PG_JIT=on) and its time
+// is printed beside the statement's.
 void medirPlanos(const Opcoes& o, db::Connection& admin) {
   QTemporaryDir pasta;
   if (!pasta.isValid()) falha(QStringLiteral("pasta temporária"));
@@ -563,6 +564,12 @@ void medirPlanos(const Opcoes& o, db::Connection& admin) {
     h.btFiltrarClick();
     std::printf("\nhistórico: %d linhas\n", h.qrRelatorio->RecordCount());
     planoDe(*c, *h.qrRelatorio, "histórico");
+    // What the date's index changes: the same statement without it, in a
+    // transaction that is rolled back.
+    db::TransactionScope semIndice(*c);
+    c->exec(QStringLiteral("drop index idx_historico_estoque_data"));
+    std::printf("\nhistórico sem o índice da data (desfeito depois):\n");
+    planoDe(*c, *h.qrRelatorio, "histórico sem o índice");
   }
   frmmenu().setConexao(nullptr);
   c.reset();
@@ -608,6 +615,9 @@ void medirCFe(const Opcoes& o, db::Connection& admin) {
   std::printf("cfe: documentos gerados em %.1f s\n", agoraMs(t) / 1000);
   frmmenu().setConexao(c.get());
   Projeto.iEmp = 1;
+  // A kept PDF is compared with another build's: both printed at one fixed
+  // time ("Emitido em:").
+  if (!o.guardarPdf.isEmpty()) app::setClock([] { return QDateTime(QDate(2026, 12, 1), QTime(9, 30)); });
   TfrmRelatorioVendas f(nullptr, 6);
   const QString arquivo = pasta.path() + QStringLiteral("/XML/202611/CFe emitidos.pdf");
   if (!f.GeraRelatorioCFe(6, QDate(2026, 11, 1), QDate(2026, 11, 30), QStringLiteral("SAT"), true, arquivo,
@@ -647,6 +657,7 @@ void medirCFe(const Opcoes& o, db::Connection& admin) {
   }
   cabecalho("GeraRelatorioCFe", "libpq");
   emPares(QStringLiteral("cfe: lista do mês em PDF"), o.pares, pdf, libpq);
+  app::setClock({});
   frmmenu().setConexao(nullptr);
   c.reset();
   admin.exec(QStringLiteral("drop database if exists kv_bench_cfe with (force)"));

@@ -1,8 +1,9 @@
 #pragma once
 // Where a text falls on the pages of a report, for the preview's search. The
-// pages are drawn as every output draws them (DesenharPagina) onto a device
-// that only keeps the runs of text and the rectangles they take, so what is
-// found is what the preview shows, without a second layout of the report.
+// pages are drawn as every output draws them (DesenharPagina, each text as a
+// text at the place its glyphs go) onto a device that only keeps the runs of
+// text and the rectangles they take, so what is found is what the preview
+// shows, without a second layout of the report.
 #include <QRectF>
 #include <QString>
 #include <QVector>

@@ -8,6 +8,8 @@
 #include <QTextLayout>
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -56,13 +58,187 @@ bool linhaSimples(const QString& t) {
   return true;
 }
 
+// One line of text shaped by the font's layout (nullptr when it is not one line).
+std::shared_ptr<const LinhaMedida> moldar(const QFont& f, const QString& t) {
+  QTextLayout layout(t, f);
+  QTextOption opcao(Qt::AlignLeft);
+  opcao.setTextDirection(Qt::LeftToRight);
+  layout.setTextOption(opcao);
+  layout.beginLayout();
+  QTextLine l = layout.createLine();
+  if (!l.isValid()) {
+    layout.endLayout();
+    return nullptr;
+  }
+  l.setLineWidth(0x01000000);
+  const bool umaSo = !layout.createLine().isValid();
+  layout.endLayout();
+  if (!umaSo) return nullptr;
+  auto m = std::make_shared<LinhaMedida>();
+  m->largura = l.naturalTextWidth();
+  m->avanco = l.horizontalAdvance();
+  m->altura = l.ascent() + l.descent();
+  m->glifos = layout.glyphRuns();
+  return m;
+}
+
+// The characters of numbers, amounts, dates and keys (a blank only between
+// others). Where a font shapes each of them as one glyph of its own, and
+// every pair of them as the two glyphs one advance apart (no kerning, no
+// ligature among them), a text made only of them is that sum of glyphs: it is
+// put together from them instead of being shaped. A list's numbers are
+// mostly texts met once (a document's number, a key), so this is most of
+// the shaping a long list would do. Checked once per font and report, when
+// the font has shaped enough texts for it to pay; any difference from the
+// layout, in any pair or in the sample texts, leaves the font to the layout.
+class Algarismos {
+ public:
+  static constexpr char16_t kCaracteres[] = u"0123456789.,:/-+%$ ";
+
+  static std::unique_ptr<Algarismos> verificar(const QFont& f) {
+    auto a = std::make_unique<Algarismos>();
+    constexpr int n = static_cast<int>(std::size(kCaracteres)) - 1;
+    for (int i = 0; i < n; ++i)
+      if (!a->lerCaractere(f, kCaracteres[i])) return nullptr;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j)
+        if (!a->conferirPar(f, kCaracteres[i], kCaracteres[j])) return nullptr;
+    for (const char16_t* amostra : {u"01/11/2026 14:05", u"1.234.567,89", u"-0,50", u"$ 10,00", u"100%",
+                                    u"35261112345678000190590001234560001234567890", u"+55 11 3333-4444"})
+      if (!a->igualAoLayout(f, QString::fromUtf16(amostra))) return nullptr;
+    return a;
+  }
+
+  // The text put together from its characters; nullptr when it holds another
+  // character or begins or ends with a blank.
+  std::shared_ptr<const LinhaMedida> montar(const QString& t) const {
+    const qsizetype n = t.size();
+    if (n == 0 || t.front() == QLatin1Char(' ') || t.back() == QLatin1Char(' ')) return nullptr;
+    QList<quint32> indices(n);
+    QList<QPointF> posicoes(n);
+    double x = 0;
+    const Caractere* c = nullptr;
+    for (qsizetype i = 0; i < n; ++i) {
+      c = caractere(t[i]);
+      if (!c) return nullptr;
+      indices[i] = c->glifo;
+      posicoes[i] = QPointF(x, y_);
+      x += c->avanco;
+    }
+    auto m = std::make_shared<LinhaMedida>();
+    x -= c->avanco;  // the last one ends by its own width and advance
+    m->largura = x + c->largura;
+    m->avanco = x + c->avancoFinal;
+    m->altura = altura_;
+    QGlyphRun g;
+    g.setRawFont(fonte_);
+    g.setGlyphIndexes(indices);
+    g.setPositions(posicoes);
+    m->glifos = {g};
+    return m;
+  }
+
+ private:
+  struct Caractere {
+    bool lido = false;
+    quint32 glifo = 0;
+    double avanco = 0;       // to the next character's glyph
+    double largura = 0;      // as the last character: the line's width from its glyph
+    double avancoFinal = 0;  // as the last character: the line's advance from its glyph
+  };
+  const Caractere* caractere(QChar ch) const {
+    const char16_t u = ch.unicode();
+    return u < caracteres_.size() && caracteres_[u].lido ? &caracteres_[u] : nullptr;
+  }
+
+  // A one-glyph, one-run line of the font, that glyph at the line's start.
+  bool lerCaractere(const QFont& f, char16_t ch) {
+    const auto m = moldar(f, QString(QChar(ch)));
+    if (!m || m->glifos.size() != 1 || m->glifos[0].glyphIndexes().size() != 1) return false;
+    const QGlyphRun& g = m->glifos[0];
+    const QPointF p = g.positions().value(0);
+    if (ch == kCaracteres[0]) {  // the first: the font, baseline and height of all
+      fonte_ = g.rawFont();
+      y_ = p.y();
+      altura_ = m->altura;
+    } else if (g.rawFont() != fonte_ || p.y() != y_ || m->altura != altura_) {
+      return false;
+    }
+    if (p.x() != 0) return false;
+    Caractere& c = caracteres_[ch];
+    c.lido = true;
+    c.glifo = g.glyphIndexes()[0];
+    c.largura = m->largura;
+    c.avancoFinal = m->avanco;
+    return true;
+  }
+
+  // The pair is its two glyphs, the second one advance of the first away
+  // (the same advance after every character), and, unless it begins or ends
+  // with a blank (never put together so), its width and advance are the
+  // first's advance and the second's own.
+  bool conferirPar(const QFont& f, char16_t a, char16_t b) {
+    const auto m = moldar(f, QString(QChar(a)) + QChar(b));
+    if (!m || m->glifos.size() != 1 || m->altura != altura_) return false;
+    const QGlyphRun& g = m->glifos[0];
+    const QList<quint32> ind = g.glyphIndexes();
+    const QList<QPointF> pos = g.positions();
+    Caractere& ca = caracteres_[a];
+    const Caractere& cb = caracteres_[b];
+    if (g.rawFont() != fonte_ || ind.size() != 2 || pos.size() != 2 || ind[0] != ca.glifo || ind[1] != cb.glifo ||
+        pos[0].x() != 0 || pos[0].y() != y_ || pos[1].y() != y_)
+      return false;
+    if (b == kCaracteres[0]) ca.avanco = pos[1].x();  // the first pair of `a`
+    if (pos[1].x() != ca.avanco) return false;
+    return a == u' ' || b == u' ' ||
+           (m->largura == ca.avanco + cb.largura && m->avanco == ca.avanco + cb.avancoFinal);
+  }
+
+  // Put together exactly as the layout shapes it (positions compared as
+  // they are, not within a tolerance).
+  bool igualAoLayout(const QFont& f, const QString& t) const {
+    const auto a = montar(t), b = moldar(f, t);
+    if (!a || !b || b->glifos.size() != 1) return false;
+    const QGlyphRun &ga = a->glifos[0], &gb = b->glifos[0];
+    const QList<QPointF> pa = ga.positions(), pb = gb.positions();
+    if (ga.rawFont() != gb.rawFont() || ga.glyphIndexes() != gb.glyphIndexes() || pa.size() != pb.size() ||
+        a->largura != b->largura || a->avanco != b->avanco || a->altura != b->altura)
+      return false;
+    for (qsizetype i = 0; i < pa.size(); ++i)
+      if (pa[i].x() != pb[i].x() || pa[i].y() != pb[i].y()) return false;
+    return true;
+  }
+
+  std::array<Caractere, 128> caracteres_{};
+  QRawFont fonte_;
+  double y_ = 0;
+  double altura_ = 0;
+};
+
 // The shaped lines of one font, while a report is laid out.
 class Medidor {
  public:
+  // Texts a font shapes before its numbers are put together from their
+  // characters (Algarismos): a short report never pays for the check.
+  static constexpr int kMoldadosAntesDosAlgarismos = 200;
+
   struct PorFonte {
     QFont fonte;
     double alturaMinima = 0;  // the font's line height: an empty text's box
     QHash<QString, std::shared_ptr<const LinhaMedida>> linhas;
+    int moldados = 0;
+    bool algarismosVistos = false;  // checked (Algarismos::verificar), whatever came of it
+    std::unique_ptr<const Algarismos> algarismos;
+
+    std::shared_ptr<const LinhaMedida> linha(const QString& t) {
+      if (algarismos)
+        if (auto m = algarismos->montar(t)) return m;
+      if (!algarismosVistos && ++moldados >= kMoldadosAntesDosAlgarismos) {
+        algarismosVistos = true;
+        algarismos = Algarismos::verificar(fonte);
+      }
+      return moldar(fonte, t);
+    }
   };
   PorFonte& fonte(const QFont& f) {
     for (auto& p : fontes_)
@@ -73,32 +249,11 @@ class Medidor {
     fontes_.push_back(std::move(p));
     return *fontes_.back();
   }
-  static std::shared_ptr<const LinhaMedida> moldar(const QFont& f, const QString& t) {
-    QTextLayout layout(t, f);
-    QTextOption opcao(Qt::AlignLeft);
-    opcao.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(opcao);
-    layout.beginLayout();
-    QTextLine l = layout.createLine();
-    if (!l.isValid()) {
-      layout.endLayout();
-      return nullptr;
-    }
-    l.setLineWidth(0x01000000);
-    const bool umaSo = !layout.createLine().isValid();
-    layout.endLayout();
-    if (!umaSo) return nullptr;
-    auto m = std::make_shared<LinhaMedida>();
-    m->largura = l.naturalTextWidth();
-    m->avanco = l.horizontalAdvance();
-    m->altura = l.ascent() + l.descent();
-    m->glifos = layout.glyphRuns();
-    return m;
-  }
 
  private:
   std::vector<std::unique_ptr<PorFonte>> fontes_;
 };
+
 
 // The measurer of the report being laid out (Montar); a text measured outside
 // one is shaped for itself.
@@ -115,7 +270,7 @@ TextoMedido medir(const QFont& fonte, double largura, const QString& texto) {
   }
   if (linhaSimples(texto)) {
     auto it = pf.linhas.constFind(texto);
-    if (it == pf.linhas.constEnd()) it = pf.linhas.insert(texto, Medidor::moldar(fonte, texto));
+    if (it == pf.linhas.constEnd()) it = pf.linhas.insert(texto, pf.linha(texto));
     // Fits with room to spare: the word wrap, which compares in 1/64 units,
     // would keep it on one line too. A text right at the edge goes the long way.
     if (*it && (*it)->largura + 1.0 / 32 < largura) {
@@ -133,18 +288,23 @@ TextoMedido medir(const QFont& fonte, double largura, const QString& texto) {
 // The glyphs of a page, gathered per font and pen and drawn at its end.
 class LoteGlifos {
  public:
+  static constexpr qsizetype kGlifosPorPagina = 4096;
   void adicionar(const QPainter& p, const QGlyphRun& g, const QPointF& origem) {
     Grupo* alvo = nullptr;
     const QColor cor = p.pen().color();
     const QTransform t = p.transform();
+    const QRawFont fonte = g.rawFont();
     for (Grupo& gr : grupos_)
-      if (gr.fonte == g.rawFont() && gr.cor == cor && gr.transformacao == t) {
+      if (gr.fonte == fonte && gr.cor == cor && gr.transformacao == t) {
         alvo = &gr;
         break;
       }
     if (!alvo) {
-      grupos_.push_back({g.rawFont(), cor, t, {}, {}});
+      grupos_.push_back({fonte, cor, t, {}, {}});
       alvo = &grupos_.back();
+      // A page of a list holds a few thousand glyphs.
+      alvo->indices.reserve(kGlifosPorPagina);
+      alvo->posicoes.reserve(kGlifosPorPagina);
     }
     alvo->indices += g.glyphIndexes();
     for (const QPointF& q : g.positions()) alvo->posicoes.push_back(q + origem);
@@ -193,6 +353,8 @@ Qt::Alignment alinhar(Alinhamento a, Formato f) {
              : Qt::AlignLeft;
 }
 
+void desenharLinha(QPainter& p, const QRectF& r, Qt::Alignment a, const LinhaMedida& l);
+
 // Draws the text in the cell (its padding taken off each side), vertically
 // centred, where the painter's word-wrapped drawText puts it. The painter's
 // font must be the one it was measured with.
@@ -204,6 +366,13 @@ void escrever(QPainter& p, const QRectF& celula, Qt::Alignment a, const TextoMed
     return;
   }
   const LinhaMedida& l = *t.linha;
+  desenharLinha(p, r, a, l);
+}
+
+// Draws a one-line text in the rectangle, vertically centred, where the
+// painter's drawText puts it. The painter's font must be the one it was
+// measured with.
+void desenharLinha(QPainter& p, const QRectF& r, Qt::Alignment a, const LinhaMedida& l) {
   double x = 0;
   if (a & Qt::AlignRight)
     x = r.width() - l.avanco;
@@ -218,9 +387,64 @@ void escrever(QPainter& p, const QRectF& celula, Qt::Alignment a, const TextoMed
   }
 }
 
+// A text of the page's header or foot: one line in the rectangle, no padding
+// and no wrap (drawText's own), from its measure while it is still the text.
+void escreverNaPagina(QPainter& p, const QRectF& r, Qt::Alignment a, const QString& texto, const TextoMedido& medido) {
+  if (!comTextos && medido.linha && medido.texto == texto)
+    desenharLinha(p, r, a, *medido.linha);
+  else
+    p.drawText(r, static_cast<int>(a | Qt::AlignVCenter), texto);
+}
+
 void fundo(QPainter& p, const QRectF& r, const QColor& cor) {
   p.fillRect(r, cor);
 }
+
+// The texts of a column's values as FormatarValor gives them, each value
+// formatted once: a list repeats its dates and amounts. An amount is known by
+// its value, a date by its day (and, with the time, by its minute): all that
+// their texts are made of. Whole numbers (mostly a document's own), texts,
+// times and empty values are formatted each time.
+class TextosDaColuna {
+ public:
+  explicit TextosDaColuna(Formato f) : formato_(f) {}
+  QString texto(const QVariant& v) {
+    quint64 chave = 0;
+    if (!chaveDe(v, chave)) return FormatarValor(v, formato_);
+    auto it = textos_.constFind(chave);
+    if (it == textos_.cend()) it = textos_.insert(chave, FormatarValor(v, formato_));
+    return *it;
+  }
+
+ private:
+  bool chaveDe(const QVariant& v, quint64& chave) const {
+    if (!v.isValid() || v.isNull()) return false;
+    switch (formato_) {
+      case Formato::Moeda:
+      case Formato::Decimal3:
+      case Formato::Reais:
+      case Formato::ReaisSemMilhar:
+        chave = std::bit_cast<quint64>(v.toDouble());
+        return true;
+      case Formato::Data:
+      case Formato::DataHora: {
+        const QDateTime d = v.toDateTime();
+        if (!d.isValid() || d.date().toJulianDay() < 0) return false;
+        chave = static_cast<quint64>(d.date().toJulianDay());
+        if (formato_ == Formato::DataHora) chave = chave * 1440u + static_cast<quint64>(d.time().hour() * 60 + d.time().minute());
+        return true;
+      }
+      case Formato::Inteiro:
+      case Formato::Texto:
+      case Formato::Hora:
+        break;
+    }
+    return false;
+  }
+
+  Formato formato_;
+  QHash<quint64, QString> textos_;
+};
 
 // A heading: bold text on the heading shade.
 Faixa faixaTitulo(const Estilo& e, double largura, const QString& texto) {
@@ -291,18 +515,17 @@ QString FormatarValor(const QVariant& valor, Formato formato) {
 // ------------------------------------------------------------------ table
 
 void BlocoTabela::carregar(db::DataSet& dados) {
-  for (dados.First(); !dados.Eof(); dados.Next()) {
+  dados.First();
+  // The fields by their names once, then every record by them.
+  QVector<db::Field*> campos;
+  for (const Coluna& c : colunas) campos.push_back(dados.FindField(c.campo));
+  db::Field* const fGrupo = campoGrupo.isEmpty() ? nullptr : dados.FindField(campoGrupo);
+  db::Field* const fTitulo = campoTituloGrupo.isEmpty() ? nullptr : dados.FindField(campoTituloGrupo);
+  for (; !dados.Eof(); dados.Next()) {
     QVector<QVariant> valores;
-    for (const Coluna& c : colunas) {
-      db::Field* f = dados.FindField(c.campo);
-      valores.push_back(f ? f->Value() : QVariant());
-    }
-    QVariant grupo, tituloDoGrupo;
-    if (!campoGrupo.isEmpty())
-      if (db::Field* f = dados.FindField(campoGrupo)) grupo = f->Value();
-    if (!campoTituloGrupo.isEmpty())
-      if (db::Field* f = dados.FindField(campoTituloGrupo)) tituloDoGrupo = f->Value();
-    adicionarLinha(valores, grupo, tituloDoGrupo);
+    valores.reserve(campos.size());
+    for (db::Field* f : campos) valores.push_back(f ? f->Value() : QVariant());
+    adicionarLinha(valores, fGrupo ? fGrupo->Value() : QVariant(), fTitulo ? fTitulo->Value() : QVariant());
   }
 }
 
@@ -417,6 +640,8 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
   }
 
   QVector<double> totais(colunas.size(), 0.0), parciais(colunas.size(), 0.0);
+  std::vector<TextosDaColuna> textosColunas;
+  for (const Coluna& c : colunas) textosColunas.emplace_back(c.formato);
   const bool agrupar = !campoGrupo.isEmpty();
   int sombra = 0;
   for (size_t i = 0; i < linhas_.size(); ++i) {
@@ -441,7 +666,7 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
     }
     QStringList cel;
     for (int c = 0; c < colunas.size(); ++c) {
-      cel << FormatarValor(l.valores.value(c), colunas[c].formato);
+      cel << textosColunas[static_cast<size_t>(c)].texto(l.valores.value(c));
       if (!colunas[c].somar) continue;  // only the summed columns' totals are printed
       const double v = l.valores.value(c).toDouble();
       totais[c] += v;
@@ -583,7 +808,16 @@ double alturaCabecalhoPagina(const Relatorio& r) {
 
 double alturaRodape(const Estilo& e) { return e.alturaLinha(e.corpo - 1); }
 
+QString textoEmissao(const Relatorio& r) {
+  return QStringLiteral("Emitido em: ") + txt::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), r.emissao);
+}
+
 }  // namespace
+
+struct TextosPagina {
+  TextoMedido titulo, emissao, rodape;
+  std::vector<TextoMedido> cabecalho;
+};
 
 Montagem Montar(const Relatorio& relatorio) {
   const Estilo& e = relatorio.estilo;
@@ -609,6 +843,15 @@ Montagem Montar(const Relatorio& relatorio) {
     }
     m.faixas += fs;
   }
+  // The page texts, for the widths DesenharPagina gives them.
+  auto pagina = std::make_shared<TextosPagina>();
+  pagina->titulo = medir(e.fonte(e.titulo, true), largura * 0.7, relatorio.expandir(relatorio.titulo));
+  pagina->emissao = medir(e.fonte(e.corpo), largura * 0.3, textoEmissao(relatorio));
+  for (const QString& l : relatorio.cabecalho)
+    pagina->cabecalho.push_back(medir(e.fonte(e.subtitulo), largura, relatorio.expandir(l)));
+  if (!relatorio.rodape.isEmpty())
+    pagina->rodape = medir(e.fonte(e.corpo - 1), largura * 0.7, relatorio.expandir(relatorio.rodape));
+  m.textosPagina = std::move(pagina);
   m.topoConteudo = e.margem + alturaCabecalhoPagina(relatorio);
   const double fundoConteudo =
       continua ? std::numeric_limits<double>::max() : relatorio.alturaPagina - e.margem - alturaRodape(e);
@@ -645,23 +888,28 @@ void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& mon
   const double esquerda = e.margem, direita = montagem.largura - e.margem, largura = direita - esquerda;
   p.save();
   p.setPen(Qt::black);
+  static const TextosPagina semMedida;
+  const TextosPagina& medidos = montagem.textosPagina ? *montagem.textosPagina : semMedida;
+  static const TextoMedido nenhum;
+  auto medido = [](const std::vector<TextoMedido>& v, size_t i) -> const TextoMedido& {
+    return i < v.size() ? v[i] : nenhum;
+  };
 
   // Page header: title, "Emitido em:", the header lines, a rule.
   double y = e.margem;
   const double hTitulo = e.alturaLinha(e.titulo);
   p.setFont(e.fonte(e.titulo, true));
-  p.drawText(QRectF(esquerda, y, largura * 0.7, hTitulo), static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter),
-             relatorio.expandir(relatorio.titulo));
+  escreverNaPagina(p, QRectF(esquerda, y, largura * 0.7, hTitulo), Qt::AlignLeft, relatorio.expandir(relatorio.titulo),
+                   medidos.titulo);
   p.setFont(e.fonte(e.corpo));
-  p.drawText(QRectF(esquerda + largura * 0.7, y, largura * 0.3, hTitulo),
-             static_cast<int>(Qt::AlignRight | Qt::AlignVCenter),
-             QStringLiteral("Emitido em: ") + txt::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), relatorio.emissao));
+  escreverNaPagina(p, QRectF(esquerda + largura * 0.7, y, largura * 0.3, hTitulo), Qt::AlignRight,
+                   textoEmissao(relatorio), medidos.emissao);
   y += hTitulo;
   p.setFont(e.fonte(e.subtitulo));
   const double hSub = e.alturaLinha(e.subtitulo);
-  for (const QString& l : relatorio.cabecalho) {
-    p.drawText(QRectF(esquerda, y, largura, hSub), static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter),
-               relatorio.expandir(l));
+  for (qsizetype i = 0; i < relatorio.cabecalho.size(); ++i) {
+    escreverNaPagina(p, QRectF(esquerda, y, largura, hSub), Qt::AlignLeft, relatorio.expandir(relatorio.cabecalho[i]),
+                     medido(medidos.cabecalho, static_cast<size_t>(i)));
     y += hSub;
   }
   y += 2 * kPonto;
@@ -693,8 +941,8 @@ void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& mon
   const double hRodape = alturaRodape(e);
   p.setFont(e.fonte(e.corpo - 1));
   if (!relatorio.rodape.isEmpty())
-    p.drawText(QRectF(esquerda, montagem.altura - e.margem - hRodape, largura * 0.7, hRodape),
-               static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter), relatorio.expandir(relatorio.rodape));
+    escreverNaPagina(p, QRectF(esquerda, montagem.altura - e.margem - hRodape, largura * 0.7, hRodape), Qt::AlignLeft,
+                     relatorio.expandir(relatorio.rodape), medidos.rodape);
   p.drawText(QRectF(esquerda, montagem.altura - e.margem - hRodape, largura, hRodape),
              static_cast<int>(Qt::AlignRight | Qt::AlignVCenter),
              relatorio.paginacao.arg(pagina + 1).arg(montagem.paginas.size()));

@@ -261,6 +261,8 @@ class Relatorio {
 };
 
 // ----- layout
+struct TextosPagina;  // the page header's and foot's texts as measured (Relatorio.cpp)
+
 // Where the bands of a report fall: per page, each band with its top.
 struct PaginaMontada {
   struct Posicao {
@@ -276,6 +278,9 @@ struct Montagem {
   double topoConteudo = 0;        // first line under the page header
   double largura = kLarguraA4;    // the page's size (a continuous page: its computed height)
   double altura = kAlturaA4;
+  // The texts every page repeats (title, "Emitido em:", header lines, foot),
+  // measured with the bands; a page draws from them what is still the same text.
+  std::shared_ptr<const TextosPagina> textosPagina;
   const Faixa& faixa(const PaginaMontada::Posicao& p) const {
     return p.repetida ? *faixas[p.faixa].repetirNoTopo : faixas[p.faixa];
   }

@@ -6,16 +6,29 @@
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <stdexcept>
 
 #include "bench/Estatistica.h"
 
 namespace kvbench {
+namespace {
+// The processor time of the calling thread, in milliseconds: what the client
+// itself spent, whatever the server and the disk took meanwhile.
+double cpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+double ultimaCpu = 0;  // of the last Gravar or Reproduzir
+}  // namespace
+
 double Gravar(db::Connection& c, const std::function<void()>& operacao, Gravacao& g) {
   g = Gravacao{};
   const long long idas = c.roundTripCount();
   c.OnStatement = [&g](const db::SentStatement& s) { g.instrucoes.push_back(s); };
   QElapsedTimer t;
+  const double cpu = cpuMs();
   t.start();
   try {
     operacao();
@@ -24,6 +37,7 @@ double Gravar(db::Connection& c, const std::function<void()>& operacao, Gravacao
     throw;
   }
   const double ms = t.nsecsElapsed() / 1e6;
+  ultimaCpu = cpuMs() - cpu;
   c.OnStatement = nullptr;
   g.idas = c.roundTripCount() - idas;
   return ms;
@@ -35,6 +49,7 @@ double Reproduzir(db::Connection& c, const Gravacao& g) {
   std::vector<int> tamanhos, formatos;
   std::vector<Oid> tipos;
   QElapsedTimer t;
+  const double cpu = cpuMs();
   t.start();
   for (const db::SentStatement& s : g.instrucoes) {
     PGresult* r = nullptr;
@@ -64,7 +79,9 @@ double Reproduzir(db::Connection& c, const Gravacao& g) {
     }
     PQclear(r);
   }
-  return t.nsecsElapsed() / 1e6;
+  const double ms = t.nsecsElapsed() / 1e6;
+  ultimaCpu = cpuMs() - cpu;
+  return ms;
 }
 
 Medicao Medir(const char* nome, long long menor, int pares, db::Connection& c, const std::function<void()>& preparar,
@@ -75,28 +92,36 @@ Medicao Medir(const char* nome, long long menor, int pares, db::Connection& c, c
   Gravar(c, operacao, g);  // warm-up: plans, caches, the prepared texts
   preparar();
   Reproduzir(c, g);
-  std::vector<double> programa, reproducao;
+  std::vector<double> programa, reproducao, cpuPrograma, cpuReproducao;
+  auto doPrograma = [&] {
+    preparar();
+    programa.push_back(Gravar(c, operacao, g));
+    cpuPrograma.push_back(ultimaCpu);
+  };
+  auto daReproducao = [&] {
+    preparar();
+    reproducao.push_back(Reproduzir(c, g));
+    cpuReproducao.push_back(ultimaCpu);
+  };
   for (int i = 0; i < pares; ++i) {
     if (i % 2 == 0) {
-      preparar();
-      programa.push_back(Gravar(c, operacao, g));
-      preparar();
-      reproducao.push_back(Reproduzir(c, g));
+      doPrograma();
+      daReproducao();
     } else {
-      preparar();
-      reproducao.push_back(Reproduzir(c, g));
-      preparar();
-      programa.push_back(Gravar(c, operacao, g));
+      daReproducao();
+      doPrograma();
     }
   }
-  Medicao m{static_cast<long long>(g.instrucoes.size()), g.idas, Mediana(programa), Mediana(reproducao)};
+  Medicao m{static_cast<long long>(g.instrucoes.size()), g.idas, Mediana(programa), Mediana(reproducao),
+            Mediana(cpuPrograma), Mediana(cpuReproducao)};
   std::printf("%s\n"
               "  instruções %lld, idas ao servidor %lld, mínimo da tarefa %lld: instruções / mínimo %.2fx\n"
               "  programa %.3f ms, libpq repetindo as mesmas instruções %.3f ms: programa / libpq %.3fx"
-              "  (medianas de %d pares; carga %s -> %s)\n",
+              "  (medianas de %d pares; carga %s -> %s)\n"
+              "  processador do cliente: programa %.3f ms, libpq %.3f ms\n",
               nome, m.instrucoes, m.idas, menor, static_cast<double>(m.instrucoes) / static_cast<double>(menor),
               m.msPrograma, m.msReproducao, m.msPrograma / m.msReproducao, pares, qPrintable(antes),
-              qPrintable(CargaDaMaquina()));
+              qPrintable(CargaDaMaquina()), m.cpuPrograma, m.cpuReproducao);
   std::fflush(stdout);
   return m;
 }

@@ -27,10 +27,14 @@ double Reproduzir(db::Connection& c, const Gravacao& g);
 // Pairs of (program, replay), each from the state `preparar` leaves (not
 // timed), the order swapped on every pair so the machine's load falls on
 // both alike; prints statements, round trips, the fewest statements the work
-// needs and both ratios (medians), with the machine's load.
+// needs and both ratios (medians), with the machine's load, and the client's
+// processor time of each.
+// Also the client's own processor time (medians), which the server's and
+// the disk's waits do not blur.
 struct Medicao {
   long long instrucoes = 0, idas = 0;
   double msPrograma = 0, msReproducao = 0;
+  double cpuPrograma = 0, cpuReproducao = 0;
 };
 Medicao Medir(const char* nome, long long menor, int pares, db::Connection& c, const std::function<void()>& preparar,
               const std::function<void()>& operacao);

@@ -61,7 +61,9 @@ TEST_F(ExportacaoContabilBench, CincoMilNFCe) {
   std::printf("  arquivo Notas: %lld kB, %d entradas\n",
               static_cast<long long>(QFileInfo(e.ArquivoZipNotas()).size() / 1024),
               static_cast<int>(arqzip::ListarEntradas(e.ArquivoZipNotas()).size()));
-  EXPECT_EQ(e.arquivosGerados, 5050);
+  // 5,000 authorised documents, and each cancelled one as its authorised XML
+  // and its cancellation event.
+  EXPECT_EQ(e.arquivosGerados, 5100);
 }
 
 }  // namespace

@@ -197,6 +197,18 @@ class DataSet {
   void DisableControls() { ++controlsDisabled_; }
   void EnableControls();
   bool ControlsDisabled() const { return controlsDisabled_ > 0; }
+  // Controls off for a routine's walk over the rows, back on when it ends
+  // (however it ends): one DataChanged then instead of one Scrolled a row.
+  class ControlsOff {
+   public:
+    explicit ControlsOff(DataSet& ds) : ds_(ds) { ds_.DisableControls(); }
+    ~ControlsOff() { ds_.EnableControls(); }
+    ControlsOff(const ControlsOff&) = delete;
+    ControlsOff& operator=(const ControlsOff&) = delete;
+
+   private:
+    DataSet& ds_;
+  };
 
   // Direct row access for views (row i of the visible rows).
   QVariant valueAt(int visibleRow, int field) const;

@@ -1,10 +1,28 @@
 #include "platform/db/ParamScanner.h"
 
+#include <QHash>
+
 namespace db {
 namespace {
 
 bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+// A character the scanner looks at: it may start a comment, a quoted text, a
+// dollar quote or a parameter; every other one is copied as it is.
+bool podeIniciar(QChar c) {
+  switch (c.unicode()) {
+    case '-':
+    case '/':
+    case '\'':
+    case '"':
+    case '$':
+    case ':':
+      return true;
+    default:
+      return false;
+  }
+}
 
 // Length of a dollar-quote tag starting at i ("$$" or "$tag$"), 0 when none.
 int dollarTagLength(const QString& s, int i) {
@@ -21,7 +39,7 @@ int dollarTagLength(const QString& s, int i) {
 
 ScannedSql scanParameters(const QString& sql) {
   ScannedSql out;
-  QStringList lower;
+  QHash<QString, int> lower;  // a name in lower case -> its index (statements of many rows have hundreds)
   out.text.reserve(sql.size() + 8);
   const int n = sql.size();
   int i = 0;
@@ -102,19 +120,25 @@ ScannedSql scanParameters(const QString& sql) {
         while (j < n && isIdentChar(sql[j])) ++j;
         const QString name = sql.mid(i + 1, j - i - 1);
         const QString key = name.toLower();
-        int idx = lower.indexOf(key);
-        if (idx < 0) {
-          lower.append(key);
+        const auto onde = lower.constFind(key);
+        int idx = 0;
+        if (onde == lower.cend()) {
+          idx = static_cast<int>(out.names.size());
+          lower.insert(key, idx);
           out.names.append(name);
-          idx = lower.size() - 1;
+        } else {
+          idx = *onde;
         }
         out.text += QLatin1Char('$') + QString::number(idx + 1);
         i = j;
         continue;
       }
     }
-    out.text += c;
-    ++i;
+    // Up to the next character that may start one of the above, in one go.
+    int j = i + 1;
+    while (j < n && !podeIniciar(sql[j])) ++j;
+    out.text += QStringView(sql).mid(i, j - i);
+    i = j;
   }
   return out;
 }

@@ -76,7 +76,12 @@ void Query::sqlChanged() {
     }
     fresh.push_back(p);
   }
-  params_ = fresh;
+  params_ = std::move(fresh);
+  // A statement of many rows (hundreds of :NAMEs) finds its parameters by
+  // name through an index of the names as written; a small one by looking.
+  porNome_.clear();
+  if (params_.size() > kParamsSemIndice)
+    for (int i = 0; i < params_.size(); ++i) porNome_.insert(params_[i].Name(), i);
   table_.clear();
   keys_.clear();
   tableOid_ = 0;
@@ -88,6 +93,11 @@ Param& Query::Params(int i) {
 }
 
 Param* Query::FindParam(const QString& name) {
+  if (!porNome_.isEmpty()) {
+    const auto i = porNome_.constFind(name);
+    if (i != porNome_.cend()) return &params_[*i];
+  }
+  // Names match whatever their letter case.
   for (auto& p : params_)
     if (p.Name().compare(name, Qt::CaseInsensitive) == 0) return &p;
   return nullptr;

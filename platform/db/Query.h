@@ -1,6 +1,7 @@
 #pragma once
 // A query on a connection: SQL text held as lines, :NAME parameters always bound
 // as real parameters, the result as an editable data set.
+#include <QHash>
 #include <QStringList>
 #include <QVariantList>
 
@@ -132,6 +133,10 @@ class Query : public DataSet {
   ScannedSql scanned_;  // the SQL with $n, scanned when it changes
   std::shared_ptr<Result> result_;  // the rows as the server sent them, while values wait in their text
   QVector<Param> params_;
+  // The parameters' names as written -> their index, for statements of more
+  // than kParamsSemIndice parameters (sqlChanged).
+  static constexpr int kParamsSemIndice = 8;
+  QHash<QString, int> porNome_;
   long long rowsAffected_ = 0;
   // generated-statement support
   QString table_;

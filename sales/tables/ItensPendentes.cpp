@@ -325,6 +325,8 @@ QVector<ItemGravado> TItensPendentes::GravarItensVenda(db::Connection& c, bool b
   const QDateTime agora = app::agora();
   const QString terminal = NomeTerminal();
   db::MemTable& t = *cdsItens;
+  // The walks below leave the grids where they are until the end.
+  const db::DataSet::ControlsOff semGrade(t), semGradeOpcionais(*cdsOpcionaisItens);
 
   // Every item in one INSERT, numbered after the sale's highest ITE_001 as
   // the statement sees it (every state and company; a writer that takes no

@@ -75,7 +75,8 @@ TEST_F(SchemaUpgradeTest, BaseDatabaseReachesTheLastVersionWithEveryObject) {
                                  "seq_venda_id",
                                  "idx_mat003",
                                  "idx_vendaitem_emp_ven",
-                                 "idx_mesa_venda"};
+                                 "idx_mesa_venda",
+                                 "idx_historico_estoque_data"};
   for (const char* o : objetos)
     EXPECT_EQ(inteiro(QStringLiteral("select count(*) from pg_class where relname = '%1'").arg(QString::fromLatin1(o))),
               1)

@@ -3,8 +3,17 @@
 // printer queue, preview).
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <tuple>
 
 #include "PdfTexto.h"
 #include "QtApp.h"
@@ -131,6 +140,106 @@ TEST_F(RelatorioTest, LongListsBreakPagesWithTheCaptionsOnEveryPage) {
   }
   EXPECT_TRUE(texto.contains(QStringLiteral("Pagamento 240")));
   EXPECT_EQ(texto.count(QStringLiteral("Pagamento ")), 240);
+}
+
+// The words of a PDF with their boxes, as pdftotext -bbox reads them, page
+// by page from the top left (the order they were drawn in aside).
+struct Palavra {
+  int pagina;
+  QString texto;
+  double x0, y0, x1, y1;
+  bool operator<(const Palavra& o) const {
+    const long long linha = std::llround(y0 * 100), outra = std::llround(o.y0 * 100);  // a line to 1/100 pt
+    return std::tie(pagina, linha, x0) < std::tie(o.pagina, outra, o.x0);
+  }
+};
+QVector<Palavra> PalavrasPdf(const QByteArray& pdf) {
+  QTemporaryDir dir;
+  const QString arquivo = dir.filePath(QStringLiteral("p.pdf"));
+  QFile f(arquivo);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(pdf);
+  f.close();
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), arquivo, QStringLiteral("-")});
+  EXPECT_TRUE(p.waitForFinished(60000));
+  static const QRegularExpression palavra(QStringLiteral(
+      R"re(<word xMin="([^"]+)" yMin="([^"]+)" xMax="([^"]+)" yMax="([^"]+)">([^<]*)</word>)re"));
+  QVector<Palavra> r;
+  const QStringList paginas = QString::fromUtf8(p.readAllStandardOutput()).split(QStringLiteral("<page "));
+  for (int pagina = 1; pagina < paginas.size(); ++pagina)
+    for (auto it = palavra.globalMatch(paginas[pagina]); it.hasNext();) {
+      const auto m = it.next();
+      r.push_back({pagina, m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                   m.captured(4).toDouble()});
+    }
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+// Every text of a page drawn from its glyphs (a number put together from its
+// characters' glyphs once the font has shaped a few hundred texts) sits where
+// the painter's own drawText puts that text: the same words in the same boxes
+// as the pages drawn text by text.
+TEST_F(RelatorioTest, TextsDrawnFromTheirGlyphsSitWhereDrawTextPutsThem) {
+  db::MemTable t;
+  t.addField(QStringLiteral("numero"), db::FieldType::Integer);
+  t.addField(QStringLiteral("chave"), db::FieldType::String, 44);
+  t.addField(QStringLiteral("data"), db::FieldType::DateTime);
+  t.addField(QStringLiteral("valor"), db::FieldType::Float);
+  t.addField(QStringLiteral("nome"), db::FieldType::String, 40);
+  t.CreateDataSet();
+  for (int i = 0; i < 700; ++i) {
+    t.Append();
+    t.FieldByName(QStringLiteral("numero")).setAsInteger(100037 * i % 999983);
+    t.FieldByName(QStringLiteral("chave")).setAsString(QStringLiteral("3526%1 1%2-7").arg(i * 7919).arg(i % 13));
+    t.FieldByName(QStringLiteral("data")).setAsDateTime(QDateTime(QDate(2026, 11, 1 + i % 30), QTime(8, 0).addSecs(67 * i)));
+    t.FieldByName(QStringLiteral("valor")).setAsFloat(i * 1234.56 - 50000);
+    t.FieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("Cliente Ávila %1").arg(i % 17));
+    t.Post();
+  }
+  rel::Relatorio r = rel::RelatorioLista(
+      QStringLiteral("LISTA DE DOCUMENTOS"), {QStringLiteral("PERÍODO: 01/11/2026 a 30/11/2026")},
+      {{QStringLiteral("Número"), QStringLiteral("numero"), 1, Formato::Inteiro},
+       {QStringLiteral("Chave"), QStringLiteral("chave"), 3},
+       {QStringLiteral("Data"), QStringLiteral("data"), 1.6, Formato::DataHora, false, rel::Alinhamento::Centro},
+       {QStringLiteral("Valor"), QStringLiteral("valor"), 1.4, Formato::Moeda, true},
+       {QStringLiteral("Cliente"), QStringLiteral("nome"), 2}},
+      t);
+  r.rodape = QStringLiteral("Kestrova 2026");
+
+  // The same pages, every text by drawText, as the PDF output sets its pages.
+  const rel::Montagem m = rel::Montar(r);
+  QByteArray porTexto;
+  {
+    QBuffer b(&porTexto);
+    b.open(QIODevice::WriteOnly);
+    QPdfWriter w(&b);
+    w.setResolution(300);
+    w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    const rel::DesenhoComTextos comTextos;
+    QPainter p(&w);
+    for (int i = 0; i < m.paginas.size(); ++i) {
+      if (i > 0) w.newPage();
+      p.resetTransform();
+      p.scale(300 / (72.0 * rel::kPonto), 300 / (72.0 * rel::kPonto));
+      rel::DesenharPagina(p, r, m, i);
+    }
+  }
+  const QVector<Palavra> glifos = PalavrasPdf(rel::PdfDoRelatorio(r)), textos = PalavrasPdf(porTexto);
+  ASSERT_GT(glifos.size(), 700 * 7);
+  ASSERT_EQ(glifos.size(), textos.size());
+  int fora = 0;
+  for (qsizetype i = 0; i < glifos.size(); ++i) {
+    const Palavra &a = glifos[i], &b = textos[i];
+    const double d = std::max({std::abs(a.x0 - b.x0), std::abs(a.y0 - b.y0), std::abs(a.x1 - b.x1), std::abs(a.y1 - b.y1)});
+    if (a.texto != b.texto || d > 1e-3) {
+      if (++fora <= 5)
+        ADD_FAILURE() << "word " << i << ": \"" << a.texto.toStdString() << "\" at " << a.x0 << "," << a.y0 << "-" << a.x1
+                      << " against \"" << b.texto.toStdString() << "\" at " << b.x0 << "," << b.y0 << "-" << b.x1;
+    }
+  }
+  EXPECT_EQ(fora, 0);
 }
 
 TEST_F(RelatorioTest, FilePrinterQueueAndPreview) {

@@ -38,6 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"select a[1:2], :p_1 from t", "select a[1:2], $1 from t", {"p_1"}},
         ScanCase{"insert into t values (:par0,:par1,:par10)", "insert into t values ($1,$2,$3)", {"par0", "par1", "par10"}},
         ScanCase{"select 'unterminated :x", "select 'unterminated :x", {}},
-        ScanCase{"select :ação", "select $1", {"ação"}}));
+        ScanCase{"select :ação", "select $1", {"ação"}},
+        // a lone minus, slash or dollar is text; what follows them is scanned
+        ScanCase{"select 4-:a/:b, $1-:a, x$y", "select 4-$1/$2, $1-$1, x$y", {"a", "b"}}));
 
 }  // namespace

@@ -99,6 +99,34 @@ TEST_F(QueryTest, ParameterValuesSurviveReopeningAndNullsBind) {
   EXPECT_EQ(q.Fields(0).AsDate(), QDate(2026, 12, 18));
 }
 
+// A statement of many rows (as the order and history writers build): every
+// parameter found by name in any letter case, its value where its name is,
+// kept when the text changes, and a name not in the text refused.
+TEST_F(QueryTest, ManyRowParametersAreFoundByNameInAnyCase) {
+  db::Query q(&conn());
+  QStringList linhas;
+  for (int i = 0; i < 12; ++i) linhas << QStringLiteral("(:I%1_NOME, :I%1_QTD, :lote)").arg(i);
+  q.SQL.setText(QStringLiteral("insert into qt_item (nome, qtd, obs) values ") + linhas.join(QStringLiteral(", ")));
+  ASSERT_EQ(q.ParamCount(), 25);
+  for (int i = 0; i < 12; ++i) {
+    q.ParamByName(QStringLiteral("I%1_NOME").arg(i)).setAsString(QStringLiteral("ITEM %1").arg(i));
+    q.ParamByName(QStringLiteral("i%1_qtd").arg(i)).setAsInteger(100 + i);  // written otherwise than in the text
+  }
+  q.ParamByName(QStringLiteral("LOTE")).setAsString(QStringLiteral("L1"));
+  EXPECT_EQ(q.FindParam(QStringLiteral("I12_NOME")), nullptr);
+  EXPECT_THROW(q.ParamByName(QStringLiteral("I12_QTD")), db::DataSetError);
+  q.ExecSQL();
+  EXPECT_EQ(count(QStringLiteral("obs = 'L1' and qtd = 100 + substr(nome, 6)::int")), 12);
+
+  // The names that stay keep their values; the new ones start empty.
+  q.SQL.setText(QStringLiteral("select :i11_nome::text, :I3_QTD::int, :I0_QTD::int, :novo::int"));
+  q.Open();
+  EXPECT_EQ(q.Fields(0).AsString(), QStringLiteral("ITEM 11"));
+  EXPECT_EQ(q.Fields(1).AsInteger(), 103);
+  EXPECT_EQ(q.Fields(2).AsInteger(), 100);
+  EXPECT_TRUE(q.Fields(3).IsNull());
+}
+
 TEST_F(QueryTest, IntegersGoAsIntegersSoFunctionsResolve) {
   conn().execScript(QStringLiteral("create or replace function qt_dobro(integer) returns integer language sql as $$ select $1 * 2 $$;"));
   db::Query q(&conn());
