@@ -8,9 +8,9 @@
 #include "shell/forms/BotaoBusca.h"
 #include "shell/forms/FormFactory.h"
 #include "shell/forms/TfrmBuscaRegistro.h"
-#include "stock/forms/ApoioNotaFiscal.h"
-#include "stock/CalculoNotaEntrada.h"
-#include "stock/TotaisNotaEntrada.h"
+#include "fiscal/emission/forms/ApoioNotaFiscal.h"
+#include "fiscal/emission/CalculoNota.h"
+#include "fiscal/emission/TotaisNota.h"
 
 namespace {
 

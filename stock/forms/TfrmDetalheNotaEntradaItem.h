@@ -4,7 +4,7 @@
 // ('C'). Choosing the product or ingredient fills the item; each code written
 // looks its description up; every change of a field while the row is edited
 // recomputes the total and the ICMS, PIS and COFINS values
-// (qrCadastroCalcFields, through stock/CalculoNotaEntrada.h).
+// (qrCadastroCalcFields, through fiscal/emission/CalculoNota.h).
 //
 // The ICMS and PIS/COFINS bases follow the total only after the unit price
 // was changed (flag_calcula_bases); a base typed by the user stops that.

@@ -2,10 +2,10 @@
 // TfrmDetalheNotaFiscalEntrada ("Nota Fiscal de Entrada"): the header of an
 // incoming invoice (nota_entrada) with three lists: its items (the item
 // editor), its referenced documents and its instalments (the line dialogs of
-// stock/forms/TfrmDetalheNotaLinhas.h).
+// fiscal/emission/forms/TfrmDetalheNotaLinhas.h).
 //
 // The header totals are the sums of the items and freight and insurance are
-// spread over the active items (stock/CalculoNotaEntrada.h): while typing
+// spread over the active items (fiscal/emission/CalculoNota.h): while typing
 // freight or insurance the header shows the new totals at once; the shares
 // and the totals are stored with the header's save, with each item change
 // (by the item editor) and with each removal, in their transactions.

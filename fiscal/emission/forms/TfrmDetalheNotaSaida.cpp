@@ -15,8 +15,8 @@
 #include "shell/forms/FormFactory.h"
 #include "shell/forms/TfrmBuscaRegistro.h"
 #include "shell/forms/TfrmModeloCadastroSimples.h"
-#include "stock/forms/ApoioNotaFiscal.h"
-#include "stock/TotaisNotaEntrada.h"
+#include "fiscal/emission/forms/ApoioNotaFiscal.h"
+#include "fiscal/emission/TotaisNota.h"
 
 namespace {
 

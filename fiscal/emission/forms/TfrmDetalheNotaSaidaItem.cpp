@@ -8,7 +8,7 @@
 #include "shell/SqlHelpers.h"
 #include "shell/forms/FormFactory.h"
 #include "shell/forms/TfrmBuscaRegistro.h"
-#include "stock/forms/ApoioNotaFiscal.h"
+#include "fiscal/emission/forms/ApoioNotaFiscal.h"
 
 namespace {
 

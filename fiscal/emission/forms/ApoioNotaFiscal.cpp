@@ -1,4 +1,4 @@
-#include "stock/forms/ApoioNotaFiscal.h"
+#include "fiscal/emission/forms/ApoioNotaFiscal.h"
 
 #include "platform/ui/Dialogs.h"
 #include "shell/Projeto.h"
