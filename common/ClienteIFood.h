@@ -25,11 +25,14 @@
 //
 // Log view: the memo callback receives "dd/mm/yyyy hh:mm:ss : <text>" lines;
 // none of them holds a secret.
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "common/IFoodConfig.h"
@@ -118,6 +121,8 @@ class TClienteIFood {
   // ----- what both imports share
   // The writer of imported orders, kept for the client's life (log area IFOOD).
   TIntegracaoPedido& PedidoInsert();
+  // Writes the customer part the client's PrepararCliente filled: the customer id.
+  int BuscarCliente();
   // Why the last header was refused ("venda NÃO gerada: ..."); empty otherwise.
   QString Justificativa;
   // configuracao.ini [GERAL] INTEGRACAO_ACEITA_AUTOMATICO, read each time.
@@ -219,6 +224,95 @@ class TClienteIFood {
   // or, when none does, from each in order as far as it goes. A negative
   // amount is added to the first payment.
   static std::vector<dfe::Currency> DescontoUmaVez(const std::vector<dfe::Currency>& valores, dfe::Currency desconto);
+
+  // ----- the parts of an order both imports write alike (common/ImportacaoIFood.cpp);
+  // each client reads its own API's records into them.
+
+  // The customer part started afresh for company 1 and, with a customer, its
+  // name, phone, CPF and iFood id (0 when that is no number).
+  void PreencherCliente(const IFoodComum::CamposCliente* cliente, const QString& telefone, const QString& cpf);
+  // The delivery address into the customer part (district and city found by
+  // their names: -1), then the city looked up.
+  void PreencherEndereco(const IFoodComum::CamposEnderecoEntrega& e);
+
+  // What the sale's headers of both APIs take from the order.
+  struct CabecalhoIFood {
+    QString id{};  // iFood's order id (pedido_ifood, the integration key)
+    QString numero{};  // the short number people read
+    QString cpf{};
+    QString descontoIFood{};  // "1" when iFood pays a part of a discount
+    dfe::Currency totalDescontoIFood{};
+    dfe::Currency taxasAdicionais{};
+    QDateTime agendadoUtc{};  // a scheduled order's time; none otherwise
+    bool confirmado = false;  // the order is confirmed at iFood already
+  };
+  // The values every imported iFood sale's header holds: company 1, user 3,
+  // a delivery sale ("D", status 8, channel 1, iFood status 0, VEN_023 "N")
+  // made now for the customer, the order's keys, iFood's part of the
+  // discounts, the additional fees, the confirmation (already made or owed by
+  // the automatic acceptance) and a scheduled order's local date and time.
+  void PreencherCabecalho(TIntegracaoPedido& v, long long idCliente, const CabecalhoIFood& c) const;
+
+  // The product matching of an ordered line (item, option or sub-item), kept
+  // under the line; its mark tells a product created for it. id: the
+  // channel's id of the product.
+  void CasarLinha(IFoodComum::CamposLinha& linha, const QString& id);
+  // The matching pass over an order's items (each by its idDoItem) and their
+  // options or sub-items (each by its id).
+  template <class Item, class Parte>
+  void CasarItens(const std::vector<std::unique_ptr<Item>>& itens, std::vector<std::unique_ptr<Parte>> Item::*partes,
+                  std::type_identity_t<QString Item::*> idDoItem) {
+    for (const auto& item : itens) {
+      if (!item) continue;
+      CasarLinha(*item, (*item).*idDoItem);
+      for (const auto& parte : (*item).*partes)
+        if (parte) CasarLinha(*parte, parte->id);
+    }
+  }
+  // An item's note for the kitchen: its observations, then the names of its
+  // free choices (parts without a price and without a code of the store),
+  // separated by commas.
+  template <class Parte>
+  static QString ObservacaoDoItem(const QString& observacoes, const std::vector<std::unique_ptr<Parte>>& partes) {
+    QStringList obs;
+    if (!observacoes.isEmpty()) obs << observacoes;
+    for (const auto& p : partes)
+      if (p && p->price <= dfe::Currency() && p->externalCode.isEmpty()) obs << p->name;
+    return obs.join(QLatin1Char(','));
+  }
+  // One row of the sale's items as the client works it out from its API's line.
+  struct LinhaIFood {
+    const IFoodComum::CamposLinha* linha = nullptr;  // name, code, matched product, mark
+    QString id{};  // the channel's id of the product (ExternalId, item_id)
+    double quantidade = 0;
+    double valorUnitario = 0;
+    std::optional<double> valorLinha{};  // a flavour's share of its pizza; none: unit price x quantity
+    double desconto = 0;
+    QString obs{};
+  };
+  // The row of an ordered product with this many options or sub-items, and
+  // the row of one of them under it (a child of the item's package when the
+  // item has one). sequencia counts the sale's rows; each write is logged
+  // ("venda item gravado : <name>").
+  void GravarItem(long long idVenda, int& sequencia, const LinhaIFood& l, int partes);
+  void GravarParteDoItem(long long idVenda, int& sequencia, const LinhaIFood& l);
+  // What every row shares (tipo: 0 a product, 1 an option or sub-item), its write and log line.
+  void GravarLinha(long long idVenda, int& sequencia, const LinhaIFood& l, int tipo);
+
+  // One payment as the client reads it from its API.
+  struct PagamentoIFood {
+    QString formaIFood{};  // its code in PGTOS_IFOOD (else 'NAO IDENTIFICADA')
+    QString code{};  // the row's CODE_IFOOD
+    dfe::Currency valor{};  // what it pays of the order
+    dfe::Currency recebido{};  // what the row keeps: for cash, what the customer hands over
+    dfe::Currency noLog{};  // the amount its log line shows
+  };
+  // The sale's payment rows, in order: each gives up its share of what the
+  // sale does not charge (naoCobrado, DescontoUmaVez over their values); the
+  // first carries the order's additional fees. Each write is logged
+  // ("Gravando pagamento: <code> - <amount>").
+  void GravarPagamentos(long long idVenda, const std::vector<PagamentoIFood>& pagamentos, dfe::Currency naoCobrado,
+                        dfe::Currency taxasAdicionais);
 
   TIFoodConfig FConfiguracao;
   TAPI FAPI;

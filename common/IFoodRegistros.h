@@ -3,7 +3,10 @@
 // parts (namespace UPosAPIRetornoPedido) and the token answer
 // (UPosAPICredencial). The merchant API's records are in
 // common/MerchantRegistros.h (included here); several carry the same names
-// with other fields, each set in its own namespace.
+// with other fields, each set in its own namespace. The parts both APIs send
+// alike (coordinates, addresses, the store, a discount, a fee; the customer's
+// and the lines' common fields) are written once in
+// common/RegistrosIFoodComuns.h, a type of their own for each API.
 //
 // The records map themselves the way the merchant records do (RegistroJson,
 // common/CamposObjeto.h): FromJsonString / ToJsonString (JsonToClasse /
@@ -22,128 +25,70 @@
 
 #include "common/CamposObjeto.h"
 #include "common/MerchantRegistros.h"
+#include "common/RegistrosIFoodComuns.h"
 #include "platform/money/Currency.h"
 
 namespace UPosAPIRetornoPedido {
 
-class TCustomer : public RegistroJson<TCustomer> {
+
+class TCustomer : public RegistroJson<TCustomer>, public IFoodComum::CamposCliente {
  public:
-  QString id;  // iFood's numeric customer id
-  QString name;
-  int ordersCountOnRestaurant = 0;
   QString phone;
   QString taxPayerIdentificationNumber;  // the customer's CPF
 
   void DescreverCampos(DescritorCampos& d) override {
-    d.campo(QStringLiteral("id"), id);
-    d.campo(QStringLiteral("name"), name);
-    d.campo(QStringLiteral("ordersCountOnRestaurant"), ordersCountOnRestaurant);
+    DescreverCliente(d);
     d.campo(QStringLiteral("phone"), phone);
     d.campo(QStringLiteral("taxPayerIdentificationNumber"), taxPayerIdentificationNumber);
   }
 };
 
-class TCoordinates : public RegistroJson<TCoordinates> {
+using TCoordinates = IFoodComum::TCoordinates<IFoodComum::ApiPosAPI>;
+using TDeliveryAddress = IFoodComum::TDeliveryAddress<IFoodComum::ApiPosAPI>;
+
+// What an item and its sub-items carry alike in this API (a currency quantity).
+class CamposLinhaPosAPI : public IFoodComum::CamposLinha {
  public:
-  double latitude = 0;
-  double longitude = 0;
+  dfe::Currency addition;
+  dfe::Currency discount;
+  dfe::Currency quantity;
+  dfe::Currency totalPrice;
+  QString observations;
 
-  void DescreverCampos(DescritorCampos& d) override {
-    d.campo(QStringLiteral("latitude"), latitude);
-    d.campo(QStringLiteral("longitude"), longitude);
-  }
-};
-
-class TDeliveryAddress : public RegistroJson<TDeliveryAddress> {
- public:
-  QString city;
-  std::unique_ptr<TCoordinates> coordinates = std::make_unique<TCoordinates>();
-  QString country;
-  QString formattedAddress;
-  QString neighborhood;
-  QString postalCode;
-  QString reference;
-  QString state;
-  QString streetName;
-  QString streetNumber;
-  QString complement;
-
-  void DescreverCampos(DescritorCampos& d) override {
-    d.campo(QStringLiteral("city"), city);
-    d.campo(QStringLiteral("coordinates"), coordinates);
-    d.campo(QStringLiteral("country"), country);
-    d.campo(QStringLiteral("formattedAddress"), formattedAddress);
-    d.campo(QStringLiteral("neighborhood"), neighborhood);
-    d.campo(QStringLiteral("postalCode"), postalCode);
-    d.campo(QStringLiteral("reference"), reference);
-    d.campo(QStringLiteral("state"), state);
-    d.campo(QStringLiteral("streetName"), streetName);
-    d.campo(QStringLiteral("streetNumber"), streetNumber);
-    d.campo(QStringLiteral("complement"), complement);
+ protected:
+  void DescreverLinhaPosAPI(DescritorCampos& d) {
+    DescreverLinha(d);
+    d.campo(QStringLiteral("addition"), addition);
+    d.campo(QStringLiteral("discount"), discount);
+    d.campo(QStringLiteral("quantity"), quantity);
+    d.campo(QStringLiteral("totalPrice"), totalPrice);
+    d.campo(QStringLiteral("observations"), observations);
   }
 };
 
 // A complement or flavour of an item (and its own complements).
-class TSubItems : public RegistroJson<TSubItems> {
+class TSubItems : public RegistroJson<TSubItems>, public CamposLinhaPosAPI {
  public:
-  dfe::Currency addition;
-  dfe::Currency discount;
-  QString id;
-  QString name;
-  dfe::Currency price;
-  dfe::Currency quantity;
-  dfe::Currency totalPrice;
   std::vector<std::unique_ptr<TSubItems>> subItems;
-  QString observations;
-  QString externalCode;
-  bool item_nao_vinculado = false;  // set by the import: the product was created for it
 
   void DescreverCampos(DescritorCampos& d) override {
-    d.campo(QStringLiteral("addition"), addition);
-    d.campo(QStringLiteral("discount"), discount);
-    d.campo(QStringLiteral("id"), id);
-    d.campo(QStringLiteral("name"), name);
-    d.campo(QStringLiteral("price"), price);
-    d.campo(QStringLiteral("quantity"), quantity);
-    d.campo(QStringLiteral("totalPrice"), totalPrice);
+    DescreverLinhaPosAPI(d);
     d.campo(QStringLiteral("subItems"), subItems);
-    d.campo(QStringLiteral("observations"), observations);
-    d.campo(QStringLiteral("externalCode"), externalCode);
-    d.campo(QStringLiteral("item_nao_vinculado"), item_nao_vinculado);
   }
 };
 
-// An ordered product.
-class TItems : public RegistroJson<TItems> {
+// An ordered product (price: the unit price).
+class TItems : public RegistroJson<TItems>, public CamposLinhaPosAPI {
  public:
-  dfe::Currency addition;
-  dfe::Currency discount;
-  QString externalCode;  // the store's own product code as registered at iFood
   QString externalId;
-  QString id;
-  QString name;
-  dfe::Currency price;  // unit price
-  dfe::Currency quantity;
   dfe::Currency subItemsPrice;
-  dfe::Currency totalPrice;
   std::vector<std::unique_ptr<TSubItems>> subItems;
-  QString observations;
-  bool item_nao_vinculado = false;  // set by the import
 
   void DescreverCampos(DescritorCampos& d) override {
-    d.campo(QStringLiteral("addition"), addition);
-    d.campo(QStringLiteral("discount"), discount);
-    d.campo(QStringLiteral("externalCode"), externalCode);
+    DescreverLinhaPosAPI(d);
     d.campo(QStringLiteral("externalId"), externalId);
-    d.campo(QStringLiteral("id"), id);
-    d.campo(QStringLiteral("name"), name);
-    d.campo(QStringLiteral("price"), price);
-    d.campo(QStringLiteral("quantity"), quantity);
     d.campo(QStringLiteral("subItemsPrice"), subItemsPrice);
-    d.campo(QStringLiteral("totalPrice"), totalPrice);
     d.campo(QStringLiteral("subItems"), subItems);
-    d.campo(QStringLiteral("observations"), observations);
-    d.campo(QStringLiteral("item_nao_vinculado"), item_nao_vinculado);
   }
 };
 
@@ -177,43 +122,8 @@ class TLocalizer : public RegistroJson<TLocalizer> {
   void DescreverCampos(DescritorCampos& d) override { d.campo(QStringLiteral("id"), id); }
 };
 
-class TAddress : public RegistroJson<TAddress> {
- public:
-  QString city;
-  QString country;
-  QString formattedAddress;
-  QString neighborhood;
-  QString postalCode;
-  QString state;
-  QString streetName;
-  QString streetNumber;
-
-  void DescreverCampos(DescritorCampos& d) override {
-    d.campo(QStringLiteral("city"), city);
-    d.campo(QStringLiteral("country"), country);
-    d.campo(QStringLiteral("formattedAddress"), formattedAddress);
-    d.campo(QStringLiteral("neighborhood"), neighborhood);
-    d.campo(QStringLiteral("postalCode"), postalCode);
-    d.campo(QStringLiteral("state"), state);
-    d.campo(QStringLiteral("streetName"), streetName);
-    d.campo(QStringLiteral("streetNumber"), streetNumber);
-  }
-};
-
-class TMerchant : public RegistroJson<TMerchant> {
- public:
-  std::unique_ptr<TAddress> address = std::make_unique<TAddress>();
-  QString id;
-  QString name;
-  QString shortId;
-
-  void DescreverCampos(DescritorCampos& d) override {
-    d.campo(QStringLiteral("address"), address);
-    d.campo(QStringLiteral("id"), id);
-    d.campo(QStringLiteral("name"), name);
-    d.campo(QStringLiteral("shortId"), shortId);
-  }
-};
+using TAddress = IFoodComum::TAddress<IFoodComum::ApiPosAPI>;
+using TMerchant = IFoodComum::TMerchant<IFoodComum::ApiPosAPI>;
 
 class TdeliveryMethod : public RegistroJson<TdeliveryMethod> {
  public:
@@ -246,32 +156,8 @@ class TSponsorshipValues : public RegistroJson<TSponsorshipValues> {
   }
 };
 
-// A discount of the order.
-class TBenefits : public RegistroJson<TBenefits> {
- public:
-  std::unique_ptr<TSponsorshipValues> sponsorshipValues;
-  QString target;
-  QString targetId;
-  dfe::Currency value;
-
-  void DescreverCampos(DescritorCampos& d) override {
-    d.campo(QStringLiteral("sponsorshipValues"), sponsorshipValues);
-    d.campo(QStringLiteral("target"), target);
-    d.campo(QStringLiteral("targetId"), targetId);
-    d.campo(QStringLiteral("value"), value);
-  }
-};
-
-class TValues : public RegistroJson<TValues> {
- public:
-  QString type;
-  dfe::Currency value;
-
-  void DescreverCampos(DescritorCampos& d) override {
-    d.campo(QStringLiteral("type"), type);
-    d.campo(QStringLiteral("value"), value);
-  }
-};
+using TBenefits = IFoodComum::TBenefits<IFoodComum::ApiPosAPI, std::unique_ptr<TSponsorshipValues>>;
+using TValues = IFoodComum::TTaxaAdicional<IFoodComum::ApiPosAPI>;
 
 // The order's additional fees: one record, its list and their sum.
 class TadditionalFees : public RegistroJson<TadditionalFees> {

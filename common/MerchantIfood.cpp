@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "common/IntegracaoPedido.h"
-#include "platform/app/Clock.h"
 #include "platform/db/Errors.h"
 #include "platform/http/HttpClient.h"
 #include "platform/ini/IniFile.h"
@@ -216,49 +215,16 @@ bool TMerchantIfood::IfoodEntrega() const {
 
 bool TMerchantIfood::ConsistirProdutos() {
   FProdutos.clear();
-  if (!Pedido) return true;
-  for (const auto& item : Pedido->items) {
-    if (!item) continue;
-    item->item_nao_vinculado = CasarProduto(item.get(), item->name, item->id, item->externalCode, item->price);
-    for (const auto& op : item->options) {
-      if (!op) continue;
-      op->item_nao_vinculado = CasarProduto(op.get(), op->name, op->id, op->externalCode, op->price);
-    }
-  }
+  if (Pedido) CasarItens(Pedido->items, &TItems::options, &TItems::id);
   return true;
 }
 
 void TMerchantIfood::PrepararCliente() {
-  TPedidoCliente& c = FPedidoInsert->Cliente;
-  c.Inicializar();
-  if (!Pedido) return;
-  c.id_empresa = 1;
-  if (const TCustomer* cli = Pedido->customer.get()) {
-    c.nome_fantasia = c.razao = cli->name;
-    if (cli->phone) c.telefone = cli->phone->number + QLatin1Char(' ') + cli->phone->localizer;
-    c.cpf = cli->documentNumber;
-    bool ok = false;
-    const long long id = cli->id.trimmed().toLongLong(&ok);
-    c.id_ifood = ok ? id : 0;
-  }
-  if (Pedido->delivery && Pedido->delivery->deliveryAddress) {
-    const TDeliveryAddress& e = *Pedido->delivery->deliveryAddress;
-    c.complemento = e.complement;
-    c.logradouro = e.streetName;
-    c.id_bairro = -1;
-    c.bairro = e.neighborhood;
-    c.id_cidade = -1;
-    c.cep = e.postalCode;
-    c.cidade_desc = e.city;
-    c.uf = e.state;
-    c.numero = e.streetNumber;
-    c.referencia = e.reference;
-    c.ResolverCidade(FConfiguracao.Conexao());
-  }
-}
-
-int TMerchantIfood::BuscarCliente() {
-  return static_cast<int>(FPedidoInsert->Cliente.BuscarCliente(FConfiguracao.Conexao()));
+  if (!Pedido) return FPedidoInsert->Cliente.Inicializar();
+  const TCustomer* cli = Pedido->customer.get();
+  PreencherCliente(cli, cli && cli->phone ? cli->phone->number + QLatin1Char(' ') + cli->phone->localizer : QString(),
+                   cli ? cli->documentNumber : QString());
+  if (Pedido->delivery && Pedido->delivery->deliveryAddress) PreencherEndereco(*Pedido->delivery->deliveryAddress);
 }
 
 Currency TMerchantIfood::DescontoPedido() {
@@ -304,24 +270,17 @@ long long TMerchantIfood::GerarPedido(long long idCliente) {
     const Currency descontoTaxa = DescontoTaxaEntregaRestaurante();
     const TTotal semTotal;
     const TTotal& tot = p.total ? *p.total : semTotal;
-    v.id_empresa = 1;
-    v.id_cliente = idCliente;
-    v.id_usuario = 3;
-    v.tipo = QStringLiteral("D");
-    v.status = 8;
-    v.canal = 1;
-    v.ifood_status = 0;
-    v.ven_023 = QStringLiteral("N");
-    v.data_hora = v.data_hora2 = app::agora();
-    v.cpf_cliente = p.customer ? p.customer->documentNumber : QString();
-    v.pedido_ifood = p.id;
-    v.chave_integracao = ChaveIntegracaoPedido(OrigemPedido::IFood, p.id);
-    v.id_ifood_novo = p.displayId;
+    const bool agendado = p.orderTiming == QLatin1String("SCHEDULED") && p.schedule;
+    PreencherCabecalho(v, idCliente,
+                       {.id = p.id,
+                        .numero = p.displayId,
+                        .cpf = p.customer ? p.customer->documentNumber : QString(),
+                        .descontoIFood = DescontoIFOOD,
+                        .totalDescontoIFood = TotalDescontoIFood,
+                        .taxasAdicionais = somaTaxasAdicionais(p),
+                        .agendadoUtc = agendado ? p.schedule->deliveryDateTimeStart : QDateTime(),
+                        .confirmado = confirmado});
     v.desconto_total = (descontoLoja - descontoTaxa).ToDouble();
-    v.desconto_ifood = DescontoIFOOD;
-    v.total_desconto_ifood = TotalDescontoIFood.ToDouble();
-    v.TAXA_ADICIONAL_IFOOD = somaTaxasAdicionais(p).ToDouble();
-    v.confirmou_ifood = confirmado || ConfigAceitaAutomaticamenteIntegracao();
     v.Nome_loja = p.merchant ? p.merchant->name : QString();
     v.Merchant_id = p.merchant ? p.merchant->id : QString();
     v.desconto = 0;
@@ -358,51 +317,20 @@ long long TMerchantIfood::GerarPedido(long long idCliente) {
     obs += QLatin1Char(' ') + notaMesa;
     if (!OBSBenefits.isEmpty()) obs += QStringLiteral(" Desconto: ") + OBSBenefits;
     v.observacao_ifood = obs;
-    if (p.orderTiming == QLatin1String("SCHEDULED") && p.schedule && p.schedule->deliveryDateTimeStart.isValid()) {
-      const QDateTime local = HoraLocalDeUtc(p.schedule->deliveryDateTimeStart);
-      v.data_agendamento = GetTimeInDate(local);
-      v.hora_agendamento = GetTimeInDateTime(local);
-    }
   });
 }
 
 void TMerchantIfood::GerarPedidoItens(long long idVenda) {
-  TPedidoItem& it = FPedidoInsert->Item;
   int sequencia = 1;
-  // What every row of the order shares, and its write.
-  const auto gravar = [&](const void* chave, const QString& nome, int tipo, bool naoVinculado) {
-    it.id_empresa = 1;
-    it.id_venda = static_cast<int>(idVenda);
-    it.sequencia = sequencia;
-    it.desconto = 0;
-    it.ite_008 = it.ite_011 = it.ite_012 = QStringLiteral("N");
-    it.ite_013 = 0;
-    it.sit_001 = 4;
-    it.item_nao_vinculado = naoVinculado;
-    it.descricao = nome;
-    it.Tipo_produto = tipo;
-    it.id_produto = ProdutoCasado(chave);
-    it.GravarPedidoItem();
-    ExibirLog(QStringLiteral("venda item gravado : ") + nome);
-    ++sequencia;
-  };
   for (const auto& item : Pedido->items) {
     if (!item) continue;
-    QString obs = item->observations.isEmpty() ? QString() : item->observations + QLatin1Char(',');
-    for (const auto& op : item->options)
-      if (op && op->price <= Currency() && op->externalCode.isEmpty()) obs += op->name + QLatin1Char(',');
-    obs.chop(1);
-    it.iTotalSubitensItens = static_cast<int>(item->options.size());
-    it.valor_unitario = item->unitPrice.ToDouble();
-    it.ExternalCode = item->externalCode;
-    it.ExternalId = item->id;
-    it.item_id = item->id;
-    it.id_produto_Pai = -1;
-    it.quantidade = item->quantity;
-    it.obs = obs;
-    it.touch_pai = -1;
-    it.item_fracionado = 0;
-    gravar(item.get(), item->name, 0, item->item_nao_vinculado);
+    GravarItem(idVenda, sequencia,
+               {.linha = item.get(),
+                .id = item->id,
+                .quantidade = double(item->quantity),
+                .valorUnitario = item->unitPrice.ToDouble(),
+                .obs = ObservacaoDoItem(item->observations, item->options)},
+               static_cast<int>(item->options.size()));
     // iFood sends an option's quantity for the whole line (the line's
     // totalPrice is its price plus optionsPrice): it is kept as sent. The
     // flavours of a pizza are charged what iFood charges for them, so the
@@ -415,25 +343,19 @@ void TMerchantIfood::GerarPedidoItens(long long idVenda) {
     size_t parte = 0;
     for (const auto& op : item->options) {
       if (!op) continue;
-      it.ExternalCode = op->externalCode;
-      it.ExternalId = op->id;
-      it.item_id = op->id;
+      LinhaIFood l{.linha = op.get(), .id = op->id};
       // A fraction of a pizza is priced as the whole flavour, times its share.
       const Currency base = op->unitPrice + op->addition;
       const auto [partes, fracao] = FracaoDoNome(op->name);
       if (partes > 0) {
-        it.quantidade = (fracao * op->quantity).ToDouble();
-        it.valor_unitario = (base * std::int64_t(partes)).ToDouble();
-        it.valor_linha = totaisPartes[parte++];
+        l.quantidade = (fracao * op->quantity).ToDouble();
+        l.valorUnitario = (base * std::int64_t(partes)).ToDouble();
+        l.valorLinha = totaisPartes[parte++];
       } else {
-        it.quantidade = double(op->quantity);
-        it.valor_unitario = base.ToDouble();
+        l.quantidade = double(op->quantity);
+        l.valorUnitario = base.ToDouble();
       }
-      const bool filho = it.id_produto_Pai >= 1;
-      it.touch_pai = filho ? it.id_produto_Pai : 0;
-      it.item_fracionado = filho ? 1 : 0;
-      it.obs.clear();
-      gravar(op.get(), op->name, 1, op->item_nao_vinculado);
+      GravarParteDoItem(idVenda, sequencia, l);
     }
   }
 }
@@ -446,49 +368,30 @@ void TMerchantIfood::AtualizarTrocoDaVenda(long long idVenda, Currency troco) {
 
 void TMerchantIfood::GerarPedidoPagamento(long long idVenda) {
   if (!Pedido->payments) return;
-  db::Connection& c = FConfiguracao.Conexao();
-  TPedidoPagamento& pg = FPedidoInsert->Pagamento;
-  const bool ifoodEntrega = IfoodEntrega();
-  const Currency taxa = Pedido->total ? Pedido->total->deliveryFee : Currency();
+  std::vector<PagamentoIFood> pagamentos;
+  for (const auto& m : Pedido->payments->methods) {
+    if (!m) continue;
+    PagamentoIFood p{.code = m->type, .valor = m->value, .recebido = m->value, .noLog = m->value};
+    const bool dinheiro = m->method.toUpper() == QLatin1String("CASH");
+    if (m->type == QLatin1String("ONLINE"))
+      p.formaIFood = QStringLiteral("IFOOD_ONLINE");
+    else if (dinheiro)
+      p.formaIFood = m->method;
+    else
+      p.formaIFood = QStringLiteral("IFOOD_") + m->method;
+    // Cash keeps what the customer hands over; the change goes on the sale.
+    if (dinheiro && m->cash && m->cash->changeFor > Currency()) {
+      AtualizarTrocoDaVenda(idVenda, m->cash->changeFor - m->value);
+      p.recebido = m->cash->changeFor;
+    }
+    pagamentos.push_back(p);
+  }
   // When iFood delivers, the sale charges no fee: the payments give it up
   // once, less the store's share of a discount on it (which the sale's
   // discount does not hold).
-  std::vector<const TMethods*> metodos;
-  std::vector<Currency> valores;
-  for (const auto& m : Pedido->payments->methods)
-    if (m) metodos.push_back(m.get()), valores.push_back(m->value);
-  const std::vector<Currency> semTaxa =
-      DescontoUmaVez(valores, ifoodEntrega ? taxa - DescontoTaxaEntregaRestaurante() : Currency());
-  bool primeira = true;
-  for (size_t i = 0; i < metodos.size(); ++i) {
-    const TMethods* m = metodos[i];
-    pg.id_venda = static_cast<int>(idVenda);
-    pg.id_empresa = 1;
-    const bool dinheiro = m->method.toUpper() == QLatin1String("CASH");
-    int forma = 0;
-    if (m->type == QLatin1String("ONLINE"))
-      forma = FormaDoCodigo(c, QStringLiteral("IFOOD_ONLINE"));
-    else if (dinheiro)
-      forma = FormaDoCodigo(c, m->method);
-    else
-      forma = FormaDoCodigo(c, QStringLiteral("IFOOD_") + m->method);
-    if (forma <= 0) forma = FormaDoCodigo(c, QStringLiteral("NAO IDENTIFICADA"));
-    pg.id_formapgto = forma;
-    Currency valor = m->value;
-    if (dinheiro && m->cash && m->cash->changeFor > Currency()) {
-      AtualizarTrocoDaVenda(idVenda, m->cash->changeFor - m->value);
-      valor = m->cash->changeFor;
-    }
-    pg.valor = (valor - semTaxa[i]).ToDouble();
-    pg.valor_adicional = primeira ? somaTaxasAdicionais(*Pedido).ToDouble() : 0.0;
-    primeira = false;
-    pg.data_hora = app::agora();
-    pg.id_situacao = 4;
-    pg.code = m->type;
-    pg.FormaVinculada = true;
-    pg.GerarPagamento();
-    ExibirLog(QStringLiteral("Gravando pagamento: ") + m->type + QStringLiteral(" - ") + MoedaBrasil(m->value));
-  }
+  const Currency taxa = Pedido->total ? Pedido->total->deliveryFee : Currency();
+  GravarPagamentos(idVenda, pagamentos, IfoodEntrega() ? taxa - DescontoTaxaEntregaRestaurante() : Currency(),
+                   somaTaxasAdicionais(*Pedido));
 }
 
 void TMerchantIfood::BuscarProntoPraRetirar() {

@@ -19,16 +19,19 @@
 // false, so an event list stays readable whatever iFood puts there.
 //
 // The same names for other records of the older POS API live elsewhere; each
-// set has its own namespace.
+// set has its own namespace. The parts both APIs send alike are written once
+// in common/RegistrosIFoodComuns.h, a type of their own for each API.
 #include <QDateTime>
 #include <QString>
 #include <memory>
 #include <vector>
 
 #include "common/CamposObjeto.h"
+#include "common/RegistrosIFoodComuns.h"
 #include "platform/money/Currency.h"
 
 namespace UMerchantPedido {
+
 
 class TCard : public RegistroJson<TCard> {
  public:
@@ -50,7 +53,7 @@ class Twallet : public RegistroJson<Twallet> {
 
 class Tcash : public RegistroJson<Tcash> {
  public:
-  dfe::Currency changeFor;
+  dfe::Currency changeFor;  // what the customer hands over, for change
 
   void DescreverCampos(DescritorCampos& d) override {
     d.campo(QStringLiteral("changeFor"), changeFor);
@@ -63,9 +66,9 @@ class TMethods : public RegistroJson<TMethods> {
   std::unique_ptr<Twallet> wallet;
   std::unique_ptr<Tcash> cash;
   QString currency;
-  QString method;
+  QString method;  // the method's code, such as "CASH"
   bool prepaid = false;
-  QString type;
+  QString type;  // "ONLINE" for a payment made online
   dfe::Currency value;
 
   void DescreverCampos(DescritorCampos& d) override {
@@ -96,6 +99,7 @@ class TPayments : public RegistroJson<TPayments> {
   }
 };
 
+// Who pays a discount ("IFOOD" or "MERCHANT") and how much: one per sponsor.
 class TSponsorshipValues : public RegistroJson<TSponsorshipValues> {
  public:
   QString name;
@@ -107,20 +111,7 @@ class TSponsorshipValues : public RegistroJson<TSponsorshipValues> {
   }
 };
 
-class TBenefits : public RegistroJson<TBenefits> {
- public:
-  std::vector<std::unique_ptr<TSponsorshipValues>> sponsorshipValues;
-  QString target;
-  QString targetId;
-  dfe::Currency value;
-
-  void DescreverCampos(DescritorCampos& d) override {
-    d.campo(QStringLiteral("sponsorshipValues"), sponsorshipValues);
-    d.campo(QStringLiteral("target"), target);
-    d.campo(QStringLiteral("targetId"), targetId);
-    d.campo(QStringLiteral("value"), value);
-  }
-};
+using TBenefits = IFoodComum::TBenefits<IFoodComum::ApiMerchant, std::vector<std::unique_ptr<TSponsorshipValues>>>;
 
 class TPhone : public RegistroJson<TPhone> {
  public:
@@ -135,80 +126,61 @@ class TPhone : public RegistroJson<TPhone> {
   }
 };
 
-class TCustomer : public RegistroJson<TCustomer> {
+class TCustomer : public RegistroJson<TCustomer>, public IFoodComum::CamposCliente {
  public:
-  QString id;
-  QString name;
-  int ordersCountOnRestaurant = 0;
   std::unique_ptr<TPhone> phone;
-  QString documentNumber;
+  QString documentNumber;  // the customer's CPF
 
   void DescreverCampos(DescritorCampos& d) override {
-    d.campo(QStringLiteral("id"), id);
-    d.campo(QStringLiteral("name"), name);
-    d.campo(QStringLiteral("ordersCountOnRestaurant"), ordersCountOnRestaurant);
+    DescreverCliente(d);
     d.campo(QStringLiteral("phone"), phone);
     d.campo(QStringLiteral("documentNumber"), documentNumber);
   }
 };
 
-class TOptions : public RegistroJson<TOptions> {
+// What an item and its options carry alike in this API (a whole quantity).
+class CamposLinhaMerchant : public IFoodComum::CamposLinha {
  public:
   int index = 0;
-  QString name;
-  dfe::Currency price;
   int quantity = 0;
   QString unit;
   dfe::Currency unitPrice;
-  QString externalCode;
-  QString id;
-  bool item_nao_vinculado = false;
-  dfe::Currency addition;
 
-  void DescreverCampos(DescritorCampos& d) override {
+ protected:
+  void DescreverLinhaMerchant(DescritorCampos& d) {
+    DescreverLinha(d);
     d.campo(QStringLiteral("index"), index);
-    d.campo(QStringLiteral("name"), name);
-    d.campo(QStringLiteral("price"), price);
     d.campo(QStringLiteral("quantity"), quantity);
     d.campo(QStringLiteral("unit"), unit);
     d.campo(QStringLiteral("unitPrice"), unitPrice);
-    d.campo(QStringLiteral("externalCode"), externalCode);
-    d.campo(QStringLiteral("id"), id);
-    d.campo(QStringLiteral("item_nao_vinculado"), item_nao_vinculado);
+  }
+};
+
+// A complement of an item.
+class TOptions : public RegistroJson<TOptions>, public CamposLinhaMerchant {
+ public:
+  dfe::Currency addition;
+
+  void DescreverCampos(DescritorCampos& d) override {
+    DescreverLinhaMerchant(d);
     d.campo(QStringLiteral("addition"), addition);
   }
 };
 
-class TItems : public RegistroJson<TItems> {
+// An ordered product (id: iFood's id of the product).
+class TItems : public RegistroJson<TItems>, public CamposLinhaMerchant {
  public:
-  QString unit;
-  QString name;
   dfe::Currency optionsPrice;
-  dfe::Currency unitPrice;
-  dfe::Currency price;
   QString observations;
-  int index = 0;
-  bool item_nao_vinculado = false;
-  int quantity = 0;
-  dfe::Currency totalPrice;
-  QString externalCode;
+  dfe::Currency totalPrice;  // price plus optionsPrice
   std::vector<std::unique_ptr<TOptions>> options;
-  QString id;
 
   void DescreverCampos(DescritorCampos& d) override {
-    d.campo(QStringLiteral("unit"), unit);
-    d.campo(QStringLiteral("name"), name);
+    DescreverLinhaMerchant(d);
     d.campo(QStringLiteral("optionsPrice"), optionsPrice);
-    d.campo(QStringLiteral("unitPrice"), unitPrice);
-    d.campo(QStringLiteral("price"), price);
     d.campo(QStringLiteral("observations"), observations);
-    d.campo(QStringLiteral("index"), index);
-    d.campo(QStringLiteral("item_nao_vinculado"), item_nao_vinculado);
-    d.campo(QStringLiteral("quantity"), quantity);
     d.campo(QStringLiteral("totalPrice"), totalPrice);
-    d.campo(QStringLiteral("externalCode"), externalCode);
     d.campo(QStringLiteral("options"), options);
-    d.campo(QStringLiteral("id"), id);
   }
 };
 
@@ -240,51 +212,14 @@ class Tschedule : public RegistroJson<Tschedule> {
   }
 };
 
-class TCoordinates : public RegistroJson<TCoordinates> {
- public:
-  double latitude = 0;
-  double longitude = 0;
-
-  void DescreverCampos(DescritorCampos& d) override {
-    d.campo(QStringLiteral("latitude"), latitude);
-    d.campo(QStringLiteral("longitude"), longitude);
-  }
-};
-
-class TDeliveryAddress : public RegistroJson<TDeliveryAddress> {
- public:
-  QString city;
-  std::unique_ptr<TCoordinates> coordinates;
-  QString country;
-  QString formattedAddress;
-  QString neighborhood;
-  QString postalCode;
-  QString reference;
-  QString state;
-  QString streetName;
-  QString streetNumber;
-  QString complement;
-
-  void DescreverCampos(DescritorCampos& d) override {
-    d.campo(QStringLiteral("city"), city);
-    d.campo(QStringLiteral("coordinates"), coordinates);
-    d.campo(QStringLiteral("country"), country);
-    d.campo(QStringLiteral("formattedAddress"), formattedAddress);
-    d.campo(QStringLiteral("neighborhood"), neighborhood);
-    d.campo(QStringLiteral("postalCode"), postalCode);
-    d.campo(QStringLiteral("reference"), reference);
-    d.campo(QStringLiteral("state"), state);
-    d.campo(QStringLiteral("streetName"), streetName);
-    d.campo(QStringLiteral("streetNumber"), streetNumber);
-    d.campo(QStringLiteral("complement"), complement);
-  }
-};
+using TCoordinates = IFoodComum::TCoordinates<IFoodComum::ApiMerchant>;
+using TDeliveryAddress = IFoodComum::TDeliveryAddress<IFoodComum::ApiMerchant>;
 
 class TDelivery : public RegistroJson<TDelivery> {
  public:
-  QString deliveredBy;
+  QString deliveredBy;  // "IFOOD" or "MERCHANT"
   std::unique_ptr<TDeliveryAddress> deliveryAddress;
-  QString deliveryDateTime;
+  QString deliveryDateTime;  // kept as sent
   QString mode;
 
   void DescreverCampos(DescritorCampos& d) override {
@@ -308,59 +243,14 @@ class Ttakeout : public RegistroJson<Ttakeout> {
   }
 };
 
-class TadditionalFees : public RegistroJson<TadditionalFees> {
- public:
-  dfe::Currency value;
-  QString type;
-
-  void DescreverCampos(DescritorCampos& d) override {
-    d.campo(QStringLiteral("value"), value);
-    d.campo(QStringLiteral("type"), type);
-  }
-};
-
-class TAddress : public RegistroJson<TAddress> {
- public:
-  QString city;
-  QString country;
-  QString formattedAddress;
-  QString neighborhood;
-  QString postalCode;
-  QString state;
-  QString streetName;
-  QString streetNumber;
-
-  void DescreverCampos(DescritorCampos& d) override {
-    d.campo(QStringLiteral("city"), city);
-    d.campo(QStringLiteral("country"), country);
-    d.campo(QStringLiteral("formattedAddress"), formattedAddress);
-    d.campo(QStringLiteral("neighborhood"), neighborhood);
-    d.campo(QStringLiteral("postalCode"), postalCode);
-    d.campo(QStringLiteral("state"), state);
-    d.campo(QStringLiteral("streetName"), streetName);
-    d.campo(QStringLiteral("streetNumber"), streetNumber);
-  }
-};
-
-class TMerchant : public RegistroJson<TMerchant> {
- public:
-  std::unique_ptr<TAddress> address;
-  QString id;
-  QString name;
-  QString shortId;
-
-  void DescreverCampos(DescritorCampos& d) override {
-    d.campo(QStringLiteral("address"), address);
-    d.campo(QStringLiteral("id"), id);
-    d.campo(QStringLiteral("name"), name);
-    d.campo(QStringLiteral("shortId"), shortId);
-  }
-};
+using TadditionalFees = IFoodComum::TTaxaAdicional<IFoodComum::ApiMerchant>;
+using TAddress = IFoodComum::TAddress<IFoodComum::ApiMerchant>;
+using TMerchant = IFoodComum::TMerchant<IFoodComum::ApiMerchant>;
 
 class Tindoor : public RegistroJson<Tindoor> {
  public:
   QString table;
-  QString mode;
+  QString mode;  // "TABLE" for table service
   QDateTime deliveryDateTime;
   QString observations;
 

@@ -5,7 +5,6 @@
 #include "common/FuncoesIFood.h"
 #include "common/IntegracaoPedido.h"
 #include "common/MerchantIfood.h"
-#include "platform/app/Clock.h"
 #include "platform/http/HttpClient.h"
 #include "shell/SqlHelpers.h"
 
@@ -162,49 +161,20 @@ bool TPosAPIIFood::IfoodEntrega() const {
 
 bool TPosAPIIFood::ConsistirProdutos() {
   FProdutos.clear();
-  if (!Pedido) return true;
-  for (const auto& item : Pedido->items) {
-    if (!item) continue;
-    item->item_nao_vinculado = CasarProduto(item.get(), item->name, item->externalId, item->externalCode, item->price);
-    for (const auto& sub : item->subItems) {
-      if (!sub) continue;
-      sub->item_nao_vinculado = CasarProduto(sub.get(), sub->name, sub->id, sub->externalCode, sub->price);
-    }
-  }
+  if (Pedido) CasarItens(Pedido->items, &TItems::subItems, &TItems::externalId);
   return true;
 }
 
 void TPosAPIIFood::PrepararCliente() {
+  if (!Pedido) return FPedidoInsert->Cliente.Inicializar();
+  const TCustomer* cli = Pedido->customer.get();
+  PreencherCliente(cli, cli ? cli->phone : QString(), cli ? cli->taxPayerIdentificationNumber : QString());
   TPedidoCliente& c = FPedidoInsert->Cliente;
-  c.Inicializar();
-  if (!Pedido) return;
-  c.id_empresa = 1;
-  if (const TCustomer* cli = Pedido->customer.get()) {
-    c.nome_fantasia = c.razao = cli->name;
-    c.telefone = cli->phone;
-    c.cpf = cli->taxPayerIdentificationNumber;
-    bool ok = false;
-    const long long id = cli->id.trimmed().toLongLong(&ok);
-    c.id_ifood = ok ? id : 0;
-  }
   c.id_bairro = -1;
   c.id_cidade = -1;
-  if (const TDeliveryAddress* e = Pedido->deliveryAddress.get()) {
-    c.complemento = e->complement;
-    c.logradouro = e->streetName;
-    c.bairro = e->neighborhood;
-    c.cep = e->postalCode;
-    c.cidade_desc = e->city;
-    c.uf = e->state;
-    c.numero = e->streetNumber;
-    c.referencia = e->reference;
-  }
+  // The store's postal code finds the city when the customer's does not.
   if (Pedido->merchant && Pedido->merchant->address) c.Cep_Restaurante = Pedido->merchant->address->postalCode;
-  if (Pedido->deliveryAddress) c.ResolverCidade(FConfiguracao.Conexao());
-}
-
-int TPosAPIIFood::BuscarCliente() {
-  return static_cast<int>(FPedidoInsert->Cliente.BuscarCliente(FConfiguracao.Conexao()));
+  if (Pedido->deliveryAddress) PreencherEndereco(*Pedido->deliveryAddress);
 }
 
 Currency TPosAPIIFood::DescontoPedido() {
@@ -223,9 +193,15 @@ Currency TPosAPIIFood::DescontoPedido() {
 long long TPosAPIIFood::GerarPedido(long long idCliente) {
   return GravarCabecalho([&](TIntegracaoPedido& v) {
     const TPosAPIPedido& p = *Pedido;
-    v.id_empresa = 1;
-    v.id_cliente = idCliente;
-    v.id_usuario = 3;
+    v.desconto = DescontoPedido().ToDouble();
+    PreencherCabecalho(v, idCliente,
+                       {.id = p.reference,
+                        .numero = p.shortReference,
+                        .cpf = p.customer ? p.customer->taxPayerIdentificationNumber : QString(),
+                        .descontoIFood = DescontoIFOOD,
+                        .totalDescontoIFood = TotalDescontoIFood,
+                        .taxasAdicionais = p.additionalFees ? p.additionalFees->total : Currency(),
+                        .agendadoUtc = p.scheduled ? p.deliveryDateTime : QDateTime()});
     if (IfoodEntrega()) {
       v.entrega = 0;
       v.total = p.subTotal.ToDouble();
@@ -236,125 +212,60 @@ long long TPosAPIIFood::GerarPedido(long long idCliente) {
       v.b_taxa_entrega = p.deliveryMethod && p.deliveryMethod->mode == QLatin1String("DELIVERY");
     }
     v.RETIRADA_BALCAO = !v.b_taxa_entrega;
-    v.tipo = QStringLiteral("D");
-    v.data_hora = v.data_hora2 = app::agora();
-    v.ven_023 = QStringLiteral("N");
-    v.cpf_cliente = p.customer ? p.customer->taxPayerIdentificationNumber : QString();
-    v.pedido_ifood = p.reference;
-    v.chave_integracao = ChaveIntegracaoPedido(OrigemPedido::IFood, p.reference);
-    v.id_ifood_novo = p.shortReference;
-    v.desconto = DescontoPedido().ToDouble();
-    v.desconto_ifood = DescontoIFOOD;
-    v.total_desconto_ifood = TotalDescontoIFood.ToDouble();
-    v.TAXA_ADICIONAL_IFOOD = p.additionalFees ? p.additionalFees->total.ToDouble() : 0.0;
     v.observacao_ifood = p.customer ? p.customer->phone : QString();
-    v.ifood_status = 0;
-    v.canal = 1;
-    if (p.scheduled && p.deliveryDateTime.isValid()) {
-      const QDateTime local = HoraLocalDeUtc(p.deliveryDateTime);
-      v.data_agendamento = GetTimeInDate(local);
-      v.hora_agendamento = GetTimeInDateTime(local);
-    }
-    v.status = 8;
-    v.confirmou_ifood = ConfigAceitaAutomaticamenteIntegracao();
   });
 }
 
 void TPosAPIIFood::GerarPedidoItens(long long idVenda) {
-  TPedidoItem& it = FPedidoInsert->Item;
   const double subTotal = Pedido->subTotal.ToDouble();
   int sequencia = 1;
-  // What every row of the order shares, and its write.
-  const auto gravar = [&](const void* chave, const QString& nome, int tipo, bool naoVinculado) {
-    it.id_empresa = 1;
-    it.id_venda = static_cast<int>(idVenda);
-    it.sequencia = sequencia;
-    it.ite_008 = it.ite_011 = it.ite_012 = QStringLiteral("N");
-    it.ite_013 = 0;
-    it.sit_001 = 4;
-    it.item_nao_vinculado = naoVinculado;
-    it.descricao = nome;
-    it.Tipo_produto = tipo;
-    it.id_produto = ProdutoCasado(chave);
-    it.GravarPedidoItem();
-    ExibirLog(QStringLiteral("venda item gravado : ") + nome);
-    ++sequencia;
-  };
   for (const auto& item : Pedido->items) {
     if (!item) continue;
-    QStringList obs;
-    if (!item->observations.isEmpty()) obs << item->observations;
-    // Free choices without a code of the store are read by the kitchen in the note.
-    for (const auto& sub : item->subItems)
-      if (sub && sub->price <= Currency() && sub->externalCode.isEmpty()) obs << sub->name;
     const double quantidade = item->quantity.ToDouble();
-    it.iTotalSubitensItens = static_cast<int>(item->subItems.size());
-    it.valor_unitario = item->price.ToDouble();
-    it.quantidade = quantidade;
-    it.ExternalCode = item->externalCode;
-    it.ExternalId = item->externalId;
-    it.item_id = item->externalId;
-    it.id_produto_Pai = -1;
-    it.touch_pai = -1;
-    it.item_fracionado = 0;
-    it.desconto = TFuncoesIFood::CalcularDescontoProporcional(item->price.ToDouble() * quantidade,
-                                                              TotalDesconto.ToDouble(), subTotal);
-    it.obs = obs.join(QLatin1Char(','));
-    gravar(item.get(), item->name, 0, item->item_nao_vinculado);
+    // Free choices without a code of the store are read by the kitchen in the note.
+    GravarItem(idVenda, sequencia,
+               {.linha = item.get(),
+                .id = item->externalId,
+                .quantidade = quantidade,
+                .valorUnitario = item->price.ToDouble(),
+                .desconto = TFuncoesIFood::CalcularDescontoProporcional(item->price.ToDouble() * quantidade,
+                                                                        TotalDesconto.ToDouble(), subTotal),
+                .obs = ObservacaoDoItem(item->observations, item->subItems)},
+               static_cast<int>(item->subItems.size()));
     for (const auto& sub : item->subItems) {
       if (!sub) continue;
-      it.ExternalCode = sub->externalCode;
-      it.ExternalId = sub->id;
-      it.item_id = sub->id;
-      it.desconto = 0;
-      it.touch_pai = 0;
-      it.item_fracionado = 0;
-      it.obs = sub->observations;
+      LinhaIFood l{.linha = sub.get(), .id = sub->id, .obs = sub->observations};
       // A flavour of a pizza is charged as the whole pizza of that flavour times its share.
       const auto [partes, fracao] = FracaoDoNome(sub->name);
       if (partes > 0) {
-        it.quantidade = ArredondarMoeda4(sub->quantity.ToDouble() * fracao.ToDouble());
-        it.valor_unitario = (sub->totalPrice * partes).ToDouble();
+        l.quantidade = ArredondarMoeda4(sub->quantity.ToDouble() * fracao.ToDouble());
+        l.valorUnitario = (sub->totalPrice * partes).ToDouble();
       } else {
-        it.quantidade = ArredondarMoeda4(sub->quantity.ToDouble() * quantidade);
-        it.valor_unitario = sub->price.ToDouble();
+        l.quantidade = ArredondarMoeda4(sub->quantity.ToDouble() * quantidade);
+        l.valorUnitario = sub->price.ToDouble();
       }
-      gravar(sub.get(), sub->name, 1, sub->item_nao_vinculado);
+      GravarParteDoItem(idVenda, sequencia, l);
     }
   }
 }
 
 void TPosAPIIFood::GerarPedidoPagamento(long long idVenda) {
-  db::Connection& c = FConfiguracao.Conexao();
-  TPedidoPagamento& pg = FPedidoInsert->Pagamento;
-  // When iFood delivers, the sale charges no fee: the payments give it up once.
-  std::vector<const TPayments*> lista;
-  std::vector<Currency> valores;
-  for (const auto& pagamento : Pedido->payments)
-    if (pagamento) lista.push_back(pagamento.get()), valores.push_back(pagamento->value);
-  const std::vector<Currency> semTaxa = DescontoUmaVez(valores, IfoodEntrega() ? Pedido->deliveryFee : Currency());
-  bool primeira = true;
-  for (size_t i = 0; i < lista.size(); ++i) {
-    const TPayments& m = *lista[i];
-    pg.id_venda = static_cast<int>(idVenda);
-    pg.id_empresa = 1;
-    pg.data_hora = app::agora();
-    pg.id_situacao = 4;
-    pg.code = m.code;
-    pg.FormaVinculada = true;
-    int forma = FormaDoCodigo(c, m.prepaid ? QStringLiteral("IFOOD_ONLINE") : m.code);
-    if (forma <= 0) forma = FormaDoCodigo(c, QStringLiteral("NAO IDENTIFICADA"));
-    pg.id_formapgto = forma;
+  std::vector<PagamentoIFood> pagamentos;
+  for (const auto& pagamento : Pedido->payments) {
+    if (!pagamento) continue;
+    const TPayments& m = *pagamento;
     // Cash is kept as what the customer hands over; exact money (no change
     // asked) is the payment's value, never nothing.
     const bool dinheiro = m.name.toUpper() == QLatin1String("DINHEIRO");
-    const Currency valor = dinheiro && m.changeFor > Currency() ? m.changeFor : m.value;
-    pg.valor = (valor - semTaxa[i]).ToDouble();
-    pg.valor_adicional = primeira && Pedido->additionalFees ? Pedido->additionalFees->total.ToDouble() : 0.0;
-    primeira = false;
-    pg.GerarPagamento();
-    ExibirLog(QStringLiteral("Gravando pagamento: ") + m.code + QStringLiteral(" - ") + MoedaBrasil(m.changeFor));
+    pagamentos.push_back({.formaIFood = m.prepaid ? QStringLiteral("IFOOD_ONLINE") : m.code,
+                          .code = m.code,
+                          .valor = m.value,
+                          .recebido = dinheiro && m.changeFor > Currency() ? m.changeFor : m.value,
+                          .noLog = m.changeFor});
   }
+  // When iFood delivers, the sale charges no fee: the payments give it up once.
+  GravarPagamentos(idVenda, pagamentos, IfoodEntrega() ? Pedido->deliveryFee : Currency(),
+                   Pedido->additionalFees ? Pedido->additionalFees->total : Currency());
 }
 
 // ---------------------------------------------------------------- the companion's writers

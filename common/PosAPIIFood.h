@@ -50,10 +50,8 @@ class TPosAPIIFood : public TClienteIFood {
   // ----- the import's steps (the companion's order writer runs them)
   bool ConsistirProdutos();
   // Fills the customer part (before the order's transaction, with the city's
-  // lookup) ...
+  // lookup); BuscarCliente writes it.
   void PrepararCliente();
-  // ... and writes it: the customer id.
-  int BuscarCliente();
   long long GerarPedido(long long idCliente);
   void GerarPedidoItens(long long idVenda);
   void GerarPedidoPagamento(long long idVenda);

@@ -82,6 +82,7 @@ class PaginaTexto : public QPaintDevice {
 
 QVector<TrechoPagina> TrechosDaPagina(const Relatorio& relatorio, const Montagem& montagem, int pagina) {
   PaginaTexto dispositivo(QSizeF(montagem.largura, montagem.altura));
+  const DesenhoComTextos comTextos;
   QPainter p(&dispositivo);
   DesenharPagina(p, relatorio, montagem, pagina);
   p.end();

@@ -178,6 +178,7 @@ class LoteGlifos {
 // The page being drawn (DesenharPagina) gathers one-line texts; a text drawn
 // outside a page goes straight to the painter.
 thread_local LoteGlifos* loteAtual = nullptr;
+thread_local bool comTextos = false;
 
 Qt::Alignment alinhar(Alinhamento a, Formato f) {
   switch (a) {
@@ -198,7 +199,7 @@ Qt::Alignment alinhar(Alinhamento a, Formato f) {
 void escrever(QPainter& p, const QRectF& celula, Qt::Alignment a, const TextoMedido& t) {
   if (t.texto.isEmpty()) return;
   const QRectF r = celula.adjusted(kRespiro, 0, -kRespiro, 0);
-  if (!t.linha) {
+  if (!t.linha || comTextos) {
     p.drawText(r, static_cast<int>(a | Qt::AlignVCenter | Qt::TextWordWrap), t.texto);
     return;
   }
@@ -635,6 +636,9 @@ Montagem Montar(const Relatorio& relatorio) {
   m.altura = continua ? y + alturaRodape(e) + e.margem : relatorio.alturaPagina;
   return m;
 }
+
+DesenhoComTextos::DesenhoComTextos() : anterior_(comTextos) { comTextos = true; }
+DesenhoComTextos::~DesenhoComTextos() { comTextos = anterior_; }
 
 void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& montagem, int pagina) {
   const Estilo& e = relatorio.estilo;

@@ -287,4 +287,18 @@ Montagem Montar(const Relatorio& relatorio);
 // page's top-left corner.
 void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& montagem, int pagina);
 
+// While one lives, this thread's pages draw every text through the painter's
+// text items (the kept glyphs carry no text): for a device that reads the
+// texts back, as the preview's search does. Same places, slower.
+class DesenhoComTextos {
+ public:
+  DesenhoComTextos();
+  ~DesenhoComTextos();
+  DesenhoComTextos(const DesenhoComTextos&) = delete;
+  DesenhoComTextos& operator=(const DesenhoComTextos&) = delete;
+
+ private:
+  bool anterior_;
+};
+
 }  // namespace rel

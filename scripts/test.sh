@@ -28,8 +28,14 @@ bash scripts/install-deps.sh
 # What each step costs: its wall time and the CPU time of everything it ran
 # (this shell's children and theirs; the test cluster's server counted apart,
 # since it runs detached). KV_TEMPOS=<file> appends the figures there too.
+# Sets the variable named $1. `times` must run in this shell, not in a
+# subshell of $(...): a subshell's children are not this shell's.
 segundos_cpu_filhos() {
-  times | awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.1f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }'
+  local f
+  f=$(mktemp)
+  times >"$f"
+  printf -v "$1" '%s' "$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.1f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$f")"
+  rm -f "$f"
 }
 agora() { date +%s.%N; }
 diferenca() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a - b }'; }
@@ -43,10 +49,11 @@ perna="plain"
 if [ "${KV_SANITIZE:-0}" = 1 ]; then perna="sanitized"; fi
 jobs="$(bash scripts/build.sh --tarefas)"
 inicio=$(agora)
-cpu0=$(segundos_cpu_filhos)
+segundos_cpu_filhos cpu0
 KV_JOBS="$jobs" bash scripts/build.sh
 compilacao_parede=$(diferenca "$(agora)" "$inicio")
-compilacao_cpu=$(diferenca "$(segundos_cpu_filhos)" "$cpu0")
+segundos_cpu_filhos cpu1
+compilacao_cpu=$(diferenca "$cpu1" "$cpu0")
 
 if [ "${KV_SANITIZE:-0}" = 1 ]; then
   build="${KV_BUILD_DIR:-$root/build-asan}"
@@ -68,7 +75,7 @@ data="$(mktemp -d /tmp/kestrova-test-pg.XXXXXX)"
 cleanup() { bash scripts/pg-cluster.sh stop "$data"; rm -rf "$data"; }
 trap cleanup EXIT
 inicio=$(agora)
-cpu0=$(segundos_cpu_filhos)
+segundos_cpu_filhos cpu0
 bash scripts/pg-cluster.sh init "$data"
 bash scripts/pg-cluster.sh start "$data" "$port" fast
 
@@ -85,7 +92,8 @@ ctest --test-dir "$build" -j "$testes_jobs" --output-on-failure --timeout 300 "$
 rc=$?
 set -e
 testes_parede=$(diferenca "$(agora)" "$inicio")
-testes_cpu=$(diferenca "$(segundos_cpu_filhos)" "$cpu0")
+segundos_cpu_filhos cpu1
+testes_cpu=$(diferenca "$cpu1" "$cpu0")
 servidor_cpu=$(segundos_cpu_servidor "$data")
 linha=$(printf '%s: compilação %.0f s (CPU %.0f s, %s tarefas); testes %.0f s (CPU %.0f s + servidor %.0f s, %s tarefas); %s núcleos, carga %s' \
   "$perna" "$compilacao_parede" "$compilacao_cpu" "$jobs" "$testes_parede" "$testes_cpu" "$servidor_cpu" "$testes_jobs" \

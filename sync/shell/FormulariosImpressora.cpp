@@ -102,10 +102,10 @@ void TfrmCadastrarImpressora::done(int r) {
   QDialog::done(r);
 }
 
-void TfrmCadastrarImpressora::FormClose() { ACBrPosPrinter.reset(); }
+void TfrmCadastrarImpressora::FormClose() { VUVePosPrinter1.reset(); }
 
 void TfrmCadastrarImpressora::FormShow() {
-  ACBrPosPrinter = std::make_unique<dev::PosPrinter>();
+  VUVePosPrinter1 = std::make_unique<dev::PosPrinter>();
   cbxModelo->clear();
   for (int i = dev::ppTexto; i <= dev::ppExterno; ++i) cbxModelo->addItem(dev::NomeModelo(dev::ModeloPorIndice(i)));
   cbxPagCodigo->clear();

@@ -56,7 +56,7 @@ class TfrmCadastrarImpressora : public QDialog {
 
  private:
   int FIdentificador;
-  std::unique_ptr<dev::PosPrinter> ACBrPosPrinter;
+  std::unique_ptr<dev::PosPrinter> VUVePosPrinter1;
 };
 
 class TfrmListagemImpressora : public QDialog {

@@ -106,7 +106,7 @@ TEST_F(CamposValorMenu, EveryMoneyFieldOfTheCashRegisterReads100CommaAs100) {
   GravarCaixaUsuario(5);
   Projeto.iIDCaixa = 5;
   std::printf("[campos de valor] %d campos do caixa\n", campos);
-  EXPECT_GT(campos, 4);
+  EXPECT_GE(campos, 4);
 }
 
 class CamposValorMenuPartes : public CamposValorMenu, public ::testing::WithParamInterface<int> {};

@@ -364,14 +364,19 @@ TEST_F(IntegracaoPedidoTest, TheCityOfAPostalCode) {
   }
   // A customer that cannot be written: the sale goes without one, the error
   // with the routine's name to the same area.
+  conn().execScript(QStringLiteral(
+      "create function falhar_cliente() returns trigger language plpgsql as $$ begin"
+      "  raise exception 'cliente recusado'; end $$;"
+      "create trigger t_falha_cliente before insert on clientes for each row execute function falhar_cliente();"));
   cli.Inicializar();
   cli.id_empresa = 1;
-  cli.nome_fantasia = QString(120, QLatin1Char('N'));
+  cli.nome_fantasia = QStringLiteral("NAO GRAVA");
   {
     db::TransactionScope tx(conn());
     EXPECT_EQ(cli.BuscarCliente(conn()), 0);
     tx.commit();
   }
+  conn().execScript(QStringLiteral("drop trigger t_falha_cliente on clientes; drop function falhar_cliente();"));
   DefinirSinkLog({});
   EXPECT_EQ(log.filter(QRegularExpression(QStringLiteral("^IFOOD\\\\\\|TPedidoBuscarCodCidade\\.Executar\\(\\): "))).size(), 1)
       << log.join('\n').toStdString();

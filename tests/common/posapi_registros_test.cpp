@@ -6,6 +6,7 @@
 #include <QTimeZone>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <type_traits>
 
 #include "common/IFoodRegistros.h"
 
@@ -245,6 +246,66 @@ TEST(PosAPIRegistros, AnOrderWrittenAndReadAgainIsTheSame) {
   EXPECT_FALSE(v.contains("customer"));
   EXPECT_FALSE(v.contains("additionalFees"));
   EXPECT_EQ(v["items"], json::array());
+}
+
+// The parts both APIs send alike are read by one record each, yet every API
+// keeps a type of its own and its own start: the POS API's address and store
+// hold their parts from creation, the merchant API's none until read.
+TEST(PosAPIRegistros, ThePartsBothApisShareReadAlikeAndStayApart) {
+  static_assert(!std::is_same_v<TDeliveryAddress, UMerchantPedido::TDeliveryAddress>);
+  static_assert(!std::is_same_v<TMerchant, UMerchantPedido::TMerchant>);
+  static_assert(!std::is_same_v<TValues, UMerchantPedido::TadditionalFees>);
+  const json endereco{{"CITY", "Fortaleza"},      {"coordinates", {{"latitude", -3.75}, {"longitude", -38.5}}},
+                      {"neighborhood", "Centro"}, {"postalCode", "60111000"},
+                      {"reference", "portão azul"}, {"streetName", "Rua A"},
+                      {"streetNumber", "10"},     {"complement", "ap 2"}};
+  const QString texto = QString::fromStdString(endereco.dump());
+  const auto pos = TDeliveryAddress::FromJsonString(texto);
+  const auto merchant = UMerchantPedido::TDeliveryAddress::FromJsonString(texto);
+  ASSERT_TRUE(pos && merchant && pos->coordinates && merchant->coordinates);
+  for (const auto* e : {static_cast<const IFoodComum::CamposEnderecoEntrega*>(pos.get()),
+                        static_cast<const IFoodComum::CamposEnderecoEntrega*>(merchant.get())}) {
+    EXPECT_EQ(e->city, "Fortaleza");
+    EXPECT_EQ(e->reference, QStringLiteral("portão azul"));
+    EXPECT_EQ(e->complement, "ap 2");
+    EXPECT_EQ(e->streetNumber, "10");
+  }
+  EXPECT_DOUBLE_EQ(merchant->coordinates->longitude, pos->coordinates->longitude);
+  EXPECT_EQ(pos->ToJsonString(), merchant->ToJsonString());
+
+  EXPECT_TRUE(TDeliveryAddress().coordinates);
+  EXPECT_TRUE(TMerchant().address);
+  EXPECT_FALSE(UMerchantPedido::TDeliveryAddress().coordinates);
+  EXPECT_FALSE(UMerchantPedido::TMerchant().address);
+  const json semPartes = json::parse(UMerchantPedido::TMerchant().ToJsonString().toStdString());
+  EXPECT_FALSE(semPartes.contains("address"));
+
+  // A line's shared fields, with what each API adds: a currency quantity
+  // against a whole one.
+  const QString linha = QStringLiteral(
+      R"({"id":"p-1","name":"Pizza","price":30.5,"externalCode":"PZ","quantity":2,"observations":"sem cebola"})");
+  const auto item = TItems::FromJsonString(linha);
+  const auto itemMerchant = UMerchantPedido::TItems::FromJsonString(linha);
+  ASSERT_TRUE(item && itemMerchant);
+  for (const auto* l : {static_cast<const IFoodComum::CamposLinha*>(item.get()),
+                        static_cast<const IFoodComum::CamposLinha*>(itemMerchant.get())}) {
+    EXPECT_EQ(l->id, "p-1");
+    EXPECT_EQ(l->name, "Pizza");
+    EXPECT_EQ(l->price, dfe::Currency::DeBruto(305000));
+    EXPECT_EQ(l->externalCode, "PZ");
+    EXPECT_FALSE(l->item_nao_vinculado);
+  }
+  EXPECT_EQ(item->quantity, dfe::Currency::DeBruto(20000));
+  EXPECT_EQ(itemMerchant->quantity, 2);
+  EXPECT_EQ(item->observations, itemMerchant->observations);
+
+  // One fee: an entry of the POS API's fee list, a list entry of the merchant's.
+  const auto taxa = TValues::FromJsonString(QStringLiteral(R"({"type":"SMALL_ORDER_FEE","value":1.99})"));
+  const auto taxaMerchant =
+      UMerchantPedido::TadditionalFees::FromJsonString(QStringLiteral(R"({"type":"SMALL_ORDER_FEE","value":1.99})"));
+  ASSERT_TRUE(taxa && taxaMerchant);
+  EXPECT_EQ(taxa->value, taxaMerchant->value);
+  EXPECT_EQ(taxa->type, taxaMerchant->type);
 }
 
 TEST(PosAPIRegistros, TheTokenAnswer) {

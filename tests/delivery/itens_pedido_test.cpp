@@ -597,7 +597,7 @@ TEST_F(ItensPedidoTest, TheRowsDeleteButtonAndTheLastItemsObservationKey) {
   QStringList titulos;
   for (int c = 0; c < m.columnCount(); ++c) titulos << m.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
   EXPECT_EQ(titulos, (QStringList{QStringLiteral("Item"), QStringLiteral("Produto"), QStringLiteral("Qtde"),
-                                  QStringLiteral("Vl. Unit."), QStringLiteral("Taxa"), QStringLiteral("Desconto"),
+                                  QStringLiteral("Valor Unit."), QStringLiteral("Taxa"), QStringLiteral("Desconto"),
                                   QStringLiteral("Total"), QString()}));
   EXPECT_EQ(m.cellText(0, 2), QStringLiteral("2,000"));
   const int botao = m.columnCount() - 1;

@@ -46,7 +46,7 @@ TEST_F(TelaItensDelivery, TheItemGridShowsItsCaptionsAndMoneyAsMoney) {
   EXPECT_EQ(colunasVisiveis(*f->cxGridItens),
             (QStringList{QStringLiteral("Item|1"), QStringLiteral("Produto|PIZZA MUSSARELA"), QStringLiteral("Qtde|1,500"),
                          QStringLiteral("Valor Unit.|25,90"), QStringLiteral("Taxa|"), QStringLiteral("Desconto|0,00"),
-                         QStringLiteral("Total|38,85")}));
+                         QStringLiteral("Total|38,85"), QStringLiteral("|Excluir")}));
   EXPECT_EQ(colunasVisiveis(*f->cxGridDetalhes),
             (QStringList{QStringLiteral("Observações e opcionais|Observações: SEM CEBOLA")}));
 }

@@ -432,9 +432,12 @@ TEST_F(GeradorNFCeTest, ALostAnswerOfAnAuthorisedDocumentIsAdoptedNotIssuedAgain
   d.allowAll();
   SefazTeste::CenarioLote c;
   c.segurar = true;
-  c.segurarMs = -1;  // never answered: the time-out happens whatever the machine's speed
+  // Held a second past the client's limit, counted from when the request arrived:
+  // the client always gives up first, and the one-connection stand-in is free
+  // well before the query after it needs it.
+  c.segurarMs = 9000;
   sefaz.cenario(c);
-  tempoLimite = 5000;  // one limit for the lost send and the query after it, which must get through
+  tempoLimite = 8000;  // one limit for the lost send and the query after it, which must get through
   usarBalcao();
   pagar(kDinheiro, 90);
   const ResultadoFechamento r = fechar();

@@ -87,7 +87,7 @@ class PdvFechamentoTest : public FechamentoTest {
 
 TEST_F(PdvFechamentoTest, AnItemAnotherTerminalChangesWhileTheClosingIsOpenRefusesIt) {
   auto f = abrir();
-  pagarLinha(*f, 1, kDinheiro, 90);
+  PagarLinhaPDV(*f, 1, kDinheiro, 90);
   // Another terminal raises the quantity of the last item and the sale's total.
   auto outra = database().connect();
   outra->execScript(u("update vendaitem set ite_002 = 4, ite_005 = 40 where ven_001 = 700 and ite_001 = 3;"
@@ -106,7 +106,7 @@ TEST_F(PdvFechamentoTest, AnItemAnotherTerminalChangesWhileTheClosingIsOpenRefus
   // Opened again, the closing pays the sale as it is now.
   nfce->respostas = {autoriza()};
   auto g = abrir();
-  pagarLinha(*g, 1, kDinheiro, 110);
+  PagarLinhaPDV(*g, 1, kDinheiro, 110);
   {
     ScriptedDialogs d;
     g->btConfirmarClick();

@@ -347,9 +347,12 @@ TEST_F(PdvNFCeTest, AnAttemptThatNeverReachedTheAuthorityWithoutContingencyIsAGa
 TEST_F(PdvNFCeTest, ALostAnswerQueriesTheKeyAndAdoptsTheAuthorisedDocument) {
   SefazTeste::CenarioLote c;
   c.segurar = true;
-  c.segurarMs = -1;  // never answered: the time-out happens whatever the machine's speed
+  // Held a second past the client's limit, counted from when the request arrived:
+  // the client always gives up first, and the one-connection stand-in is free
+  // well before the query after it needs it.
+  c.segurarMs = 9000;
   sefaz.cenario(c);
-  tempoLimite = 5000;  // one limit for the lost send and the query after it, which must get through
+  tempoLimite = 8000;  // one limit for the lost send and the query after it, which must get through
   ScriptedDialogs d;
   d.allowAll();
   ASSERT_EQ(fecharNoCaixa({{kDinheiro, 90}}), 1) << d.texts().join(' ').toStdString();
@@ -366,9 +369,12 @@ TEST_F(PdvNFCeTest, ALostAnswerQueriesTheKeyAndAdoptsTheAuthorisedDocument) {
 TEST_F(PdvNFCeTest, ALostAnswerTheAuthorityDoesNotKnowIsAGapAndTheNextAttemptTakesANewNumber) {
   SefazTeste::CenarioLote c;
   c.perder = true;
-  c.segurarMs = -1;  // never answered: the time-out happens whatever the machine's speed
+  // Held a second past the client's limit, counted from when the request arrived:
+  // the client always gives up first, and the one-connection stand-in is free
+  // well before the query after it needs it.
+  c.segurarMs = 9000;
   sefaz.cenario(c);
-  tempoLimite = 5000;  // one limit for the lost send and the query after it, which must get through
+  tempoLimite = 8000;  // one limit for the lost send and the query after it, which must get through
   {
     ScriptedDialogs d;
     d.allowAll();
