@@ -307,11 +307,6 @@ void TfrmCadastroProdutoBase::edEstoqueExit() {
   VerificarEstoqueSetor();
 }
 
-// ---------------------------------------------------------------- choosing the form
-
-std::unique_ptr<QDialog> CriarCadastroProduto(QWidget* dono, int idMaterial) {
-  return CriarFormulario(EmpresaEhMercado() ? QStringLiteral("TfrmCadProdutoLoja") : QStringLiteral("TfrmDetalheProduto"),
-                         dono, {idMaterial});
-}
+// ---------------------------------------------------------------- the record of a form
 
 TRegistroProduto& RegistroDoCadastro(QDialog& formulario) { return dynamic_cast<TRegistroProduto&>(formulario); }

@@ -8,7 +8,8 @@
 //
 // Both forms are created with (owner, product id, 0 for a new product); the
 // access check of the record runs first, so a user without the right gets no
-// form. Callers that offer both forms use CriarCadastroProduto.
+// form. Callers that offer both forms use CriarCadastroProduto
+// (shell/forms/ApoioFormularios.h).
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,6 +20,7 @@
 #include "catalog/RegistroProduto.h"
 #include "platform/ui/db/DBControls.h"
 #include "platform/ui/db/DataSource.h"
+#include "shell/forms/ApoioFormularios.h"
 #include "shell/forms/TfrmModelo.h"
 
 class QGridLayout;
@@ -143,9 +145,5 @@ class TfrmCadastroProdutoBase : public TfrmModelo, public TRegistroProduto {
   QHash<QObject*, std::function<void()>> aoEntrar_;
 };
 
-// The product record form of the company's line of business: TfrmCadProdutoLoja
-// when EmpresaEhMercado, else TfrmDetalheProduto, created through the form
-// factory for the product (0: a new product), not yet shown.
-std::unique_ptr<QDialog> CriarCadastroProduto(QWidget* dono, int idMaterial);
 // The record of a product form (its import fields and data query).
 TRegistroProduto& RegistroDoCadastro(QDialog& formulario);

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <memory>
 
-#include "admin/forms/TfrmPadrao.h"
+#include "shell/forms/TfrmPadrao.h"
 #include "platform/db/Query.h"
 #include "platform/ui/db/DBControls.h"
 #include "platform/ui/db/DataSource.h"

@@ -143,18 +143,3 @@ void MarcarTodos(db::DataSet& ds, const QString& campo, bool marcado) {
   }
   ds.First();
 }
-
-void PreencherLista(QComboBox* combo, db::DataSet& lista) {
-  combo->clear();
-  for (lista.First(); !lista.Eof(); lista.Next())
-    combo->addItem(lista.FieldByName(QStringLiteral("descricao")).AsString(),
-                   lista.FieldByName(QStringLiteral("codigo")).Value());
-  combo->setCurrentIndex(-1);
-}
-
-QVariant CodigoEscolhido(const QComboBox* combo) {
-  const int i = combo->currentIndex();
-  if (i < 0) return QVariant();
-  const QVariant v = combo->itemData(i);
-  return v.isNull() ? QVariant() : v;
-}

@@ -1,13 +1,15 @@
 #pragma once
 // What the catalogue's bulk tools share (price readjustment, labels, bulk
 // fiscal update, stock adjustment): the product picker, the tick column of
-// their lists and the reference lists shown in plain combo boxes.
+// their lists; with them the reference lists in plain combo boxes of the
+// shared form helpers.
 #include <QString>
 #include <QVariant>
 #include <functional>
 #include <memory>
 
 #include "platform/db/Query.h"
+#include "shell/forms/ApoioFormularios.h"
 
 class QComboBox;
 class QLabel;
@@ -51,9 +53,4 @@ dbui::DBGrid* NovaListaMarcavel(QWidget* pai, const std::shared_ptr<db::MemTable
 // Ticks or unticks every row (the data set is left on its first row).
 void MarcarTodos(db::DataSet& ds, const QString& campo, bool marcado);
 
-// ----- reference lists in plain combo boxes
-// The rows of an open list query (key "codigo", text "descricao") as the
-// combo's items, the key as item data; nothing chosen afterwards.
-void PreencherLista(QComboBox* combo, db::DataSet& lista);
-// The key of the chosen item (invalid when none is chosen or it has no key).
-QVariant CodigoEscolhido(const QComboBox* combo);
+// ----- reference lists in plain combo boxes: shell/forms/ApoioFormularios.h

@@ -4,13 +4,25 @@
 # (cmake/Camadas.cmake) must name a header of the same folder or of one before
 # it in a chain that holds both. The tests follow the same rule: a file of
 # tests/<folder> includes the folder's own layer and those below it (code and
-# test helpers alike) and the shared fixtures of tests/support. Fails with
-# every offending include listed.
+# test helpers alike) and the shared fixtures of tests/support.
+#
+# The top folders (the first part of a layer's name: fiscal for fiscal/dfe)
+# keep one order too: the includes between them, sources and tests alike (the
+# shared fixtures aside), must not close a circle, as fiscal -> stock -> fiscal
+# would even when each include points down the chain.
+#
+# The layer table is the checked tree's own cmake/Camadas.cmake (this folder's
+# when the tree has none). Fails with every offending include and every
+# include between top folders that lies on a circle listed.
 cmake_minimum_required(VERSION 3.25)
 if(NOT RAIZ)
   message(FATAL_ERROR "RAIZ (the source tree to check) not given")
 endif()
-include(${CMAKE_CURRENT_LIST_DIR}/Camadas.cmake)
+if(EXISTS "${RAIZ}/cmake/Camadas.cmake")
+  include("${RAIZ}/cmake/Camadas.cmake")
+else()
+  include(${CMAKE_CURRENT_LIST_DIR}/Camadas.cmake)
+endif()
 
 set(_pastas "")
 foreach(_cadeia ${KV_CAMADAS_CADEIAS})
@@ -69,8 +81,15 @@ file(GLOB_RECURSE _apoio LIST_DIRECTORIES false RELATIVE "${RAIZ}" "${RAIZ}/test
 list(APPEND _arquivos ${_apoio})
 list(REMOVE_DUPLICATES _arquivos)
 
+# The top folder of a layer: fiscal for fiscal/dfe, shell for shell.
+function(topo_de camada saida)
+  string(REGEX REPLACE "/.*$" "" t "${camada}")
+  set(${saida} "${t}" PARENT_SCOPE)
+endfunction()
+
 set(_erros "")
 set(_lidos 0)
+set(_topos "")  # the top folders that include another one
 foreach(arq ${_arquivos})
   # The shared fixtures of the tests stand on the shared services.
   string(REGEX MATCH "^tests/" _teste "${arq}")
@@ -119,12 +138,53 @@ foreach(arq ${_arquivos})
     if(NOT ok)
       list(APPEND _erros "${arq} (${de}) includes ${rel} (${para}), a layer above it or beside it")
     endif()
+    # The include between top folders, with the first file that makes it.
+    topo_de("${de}" t_de)
+    topo_de("${para}" t_para)
+    if(NOT t_de STREQUAL t_para)
+      list(APPEND _topos ${t_de})
+      list(APPEND _seguintes_${t_de} ${t_para})
+      if(NOT DEFINED _exemplo_${t_de}_${t_para})
+        set(_exemplo_${t_de}_${t_para} "${arq} includes ${rel}")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
+# What each top folder reaches through its includes, directly or not.
+list(REMOVE_DUPLICATES _topos)
+foreach(t ${_topos})
+  list(REMOVE_DUPLICATES _seguintes_${t})
+  set(_alcance_${t} ${_seguintes_${t}})
+endforeach()
+set(_mudou TRUE)
+while(_mudou)
+  set(_mudou FALSE)
+  foreach(t ${_topos})
+    list(LENGTH _alcance_${t} antes)
+    foreach(s ${_alcance_${t}})
+      list(APPEND _alcance_${t} ${_alcance_${s}})
+    endforeach()
+    list(REMOVE_DUPLICATES _alcance_${t})
+    list(LENGTH _alcance_${t} depois)
+    if(NOT antes EQUAL depois)
+      set(_mudou TRUE)
+    endif()
+  endforeach()
+endwhile()
+# An include from a to b lies on a circle when b reaches a again.
+foreach(a ${_topos})
+  foreach(b ${_seguintes_${a}})
+    list(FIND _alcance_${b} "${a}" volta)
+    if(volta GREATER -1)
+      list(APPEND _erros "${a} -> ${b} lies on a circle between top folders (${_exemplo_${a}_${b}})")
+    endif()
   endforeach()
 endforeach()
 
 list(LENGTH _erros n)
 if(n GREATER 0)
   string(REPLACE ";" "\n  " _lista "${_erros}")
-  message(FATAL_ERROR "${n} include(s) against the layer order:\n  ${_lista}")
+  message(FATAL_ERROR "${n} include(s) against the layer order or on a circle of top folders:\n  ${_lista}")
 endif()
 message(STATUS "include direction: ${_lidos} files follow the layer order")

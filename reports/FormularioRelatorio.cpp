@@ -81,6 +81,13 @@ QDateEdit* NovoCampoData(QWidget* pai) {
   return d;
 }
 
+QLineEdit* NovoCampoHora(QWidget* pai, int largura) {
+  auto* e = new QLineEdit(pai);
+  e->setInputMask(QStringLiteral("90:00;_"));
+  e->setMaximumWidth(largura);
+  return e;
+}
+
 GradeRelatorio CriarGrade(QWidget* pai, QObject* dono) {
   GradeRelatorio g;
   g.consulta = std::shared_ptr<db::Query>(NovaQuery().release());
@@ -192,6 +199,27 @@ TLookupCodigo::Pesquisa PesquisaClientes() {
 
 QString SqlNomeCliente() {
   return QStringLiteral("select cli_002 from clientes where cli_001=%d and emp_001=") + QString::number(Projeto.iEmp);
+}
+
+void RotulosFormas::CriarRotulosFormas(const std::function<QLabel*(const QString& nome, const QString& titulo)>& criar,
+                                       bool cortesia) {
+  lbDinheiro = criar(QStringLiteral("lbDinheiro"), QStringLiteral("Dinheiro"));
+  lbCredito = criar(QStringLiteral("lbCredito"), QStringLiteral("Crédito"));
+  lbDebito = criar(QStringLiteral("lbDebito"), QStringLiteral("Débito"));
+  lbPrazo = criar(QStringLiteral("lbPrazo"), QStringLiteral("Prazo"));
+  lbOutras = criar(QStringLiteral("lbOutras"), QStringLiteral("Outras"));
+  lbTransferencias = criar(QStringLiteral("lbTransferencias"), QStringLiteral("Transferências"));
+  lbOnline = criar(QStringLiteral("lbOnline"), QStringLiteral("Online"));
+  if (cortesia) lbCortesia = criar(QStringLiteral("lbCortesia"), QStringLiteral("Cortesia"));
+}
+
+void RotulosFormas::MostrarFormas(const TotaisFormas& t, const std::function<QString(double)>& formatar) const {
+  const std::pair<QLabel*, double> rotulos[] = {{lbDinheiro, t.dinheiro}, {lbCredito, t.credito},
+                                                {lbDebito, t.debito},     {lbPrazo, t.prazo},
+                                                {lbOutras, t.outras},     {lbTransferencias, t.transferencias},
+                                                {lbOnline, t.online},     {lbCortesia, t.cortesia}};
+  for (const auto& [rotulo, valor] : rotulos)
+    if (rotulo) rotulo->setText(formatar(valor));
 }
 
 }  // namespace rel

@@ -95,6 +95,8 @@ void SomenteDigitos(QLineEdit* edit);
 // ----- controls, grid, totals, messages
 // A date picker of the period (calendar, "dd/MM/yyyy").
 QDateEdit* NovoCampoData(QWidget* pai);
+// An hour of the period ("90:00", `largura` pixels at most).
+QLineEdit* NovoCampoHora(QWidget* pai, int largura = 70);
 // Read-only, columns sharing the width, empty text blank.
 void ConfigurarGrade(dbui::DBGrid& grade);
 // A report query on the main connection, its data source (child of `dono`)
@@ -169,5 +171,27 @@ QString SqlEntregadoresAtivos();
 // The customer search of the report filters.
 TLookupCodigo::Pesquisa PesquisaClientes();
 QString SqlNomeCliente();
+
+// ----- the totals by payment kind of the cash reports
+// Cash, credit, debit, on account, others, transfers, online and courtesy.
+struct TotaisFormas {
+  double dinheiro = 0, credito = 0, debito = 0, prazo = 0, outras = 0, transferencias = 0, online = 0, cortesia = 0;
+};
+// Their labels; a form that shows them derives from it, so each is its own
+// lbDinheiro ... (lbCortesia null where the courtesy is not shown).
+struct RotulosFormas {
+  QLabel* lbDinheiro = nullptr;
+  QLabel* lbCredito = nullptr;
+  QLabel* lbDebito = nullptr;
+  QLabel* lbPrazo = nullptr;
+  QLabel* lbOutras = nullptr;
+  QLabel* lbTransferencias = nullptr;
+  QLabel* lbOnline = nullptr;
+  QLabel* lbCortesia = nullptr;
+  // Creates them in that order by `criar(name, caption)`.
+  void CriarRotulosFormas(const std::function<QLabel*(const QString& nome, const QString& titulo)>& criar, bool cortesia);
+  // Each label shows its kind's total through `formatar`.
+  void MostrarFormas(const TotaisFormas& t, const std::function<QString(double)>& formatar) const;
+};
 
 }  // namespace rel

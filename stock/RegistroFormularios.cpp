@@ -8,7 +8,7 @@
 #include "stock/forms/TfrmControleNotaFiscalEntradaImportacao.h"
 #include "stock/forms/TfrmDetalheNotaEntradaItem.h"
 #include "stock/forms/TfrmDetalheNotaFiscalEntrada.h"
-#include "stock/forms/TfrmDetalheNotaLinhas.h"
+#include "stock/forms/TfrmDetalheNotaEntradaLinhas.h"
 #include "stock/forms/TfrmImportacaoDivergenciaNCM.h"
 #include "stock/forms/TfrmImportacaoItensImportar.h"
 #include "stock/forms/TfrmTransferenciaestoque.h"

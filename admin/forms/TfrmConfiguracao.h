@@ -30,7 +30,7 @@
 #include <memory>
 
 #include "admin/forms/ControlesConfiguracao.h"
-#include "admin/forms/TfrmPadrao.h"
+#include "shell/forms/TfrmPadrao.h"
 #include "platform/db/Query.h"
 #include "platform/ui/db/DBControls.h"
 #include "shell/SettingsChaves.h"

@@ -5,7 +5,7 @@
 // an empty log.
 #include <QPlainTextEdit>
 
-#include "admin/forms/TfrmPadrao.h"
+#include "shell/forms/TfrmPadrao.h"
 
 class TfrmLogAparelho : public TfrmPadrao {
   Q_OBJECT

@@ -29,7 +29,7 @@
 #include <functional>
 #include <vector>
 
-#include "admin/forms/TfrmPadrao.h"
+#include "shell/forms/TfrmPadrao.h"
 #include "platform/devices/PosPrinter.h"
 #include "shell/forms/Aparencia.h"
 

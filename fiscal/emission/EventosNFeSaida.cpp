@@ -30,7 +30,7 @@
 #include "shell/SqlHelpers.h"
 #include "shell/Utilidades.h"
 #include "shell/forms/FormFactory.h"
-#include "stock/TotaisNotaEntrada.h"
+#include "fiscal/emission/TotaisNota.h"
 
 namespace nfesaida {
 

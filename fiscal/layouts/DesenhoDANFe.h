@@ -5,6 +5,9 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
 
 #include "fiscal/layouts/DFeReportFortes.h"
 #include "fiscal/layouts/DesenhoFormulario.h"
@@ -12,13 +15,19 @@
 
 namespace vvnLayouts::desenho {
 
-// The font roles both A4 layouts keep in their controls' tags (each layout
-// adds its own).
+// The font roles the A4 layouts keep in their controls' tags.
 constexpr int kTagItem = 705;
 constexpr int kTagDadosAdicionais = 20;
 constexpr int kTagTitulo = 10;
 constexpr int kTagBloco = 30;
 constexpr int kTagRazaoSocial = 4;
+constexpr int kTagCanhoto = 1;  // the stub's texts
+// The portrait's grid values (the landscape's places keep it) and consultation lines.
+constexpr int kTagValor = 703;
+constexpr int kTagConsulta = 704;
+// The landscape's data values and the emitter's address.
+constexpr int kTagDado = 70;
+constexpr int kTagEndereco = 3;
 
 inline rpt::TRLFont Fonte(double pixels, bool negrito = false, const QString& nome = QStringLiteral("Arial")) {
   return FontePorPixels(pixels, negrito, nome);
@@ -57,9 +66,49 @@ struct ColunaItem {
   rpt::TRLAlignment alinhamento;
 };
 
+// The item columns the A4 layouts may show: id, title and the values'
+// alignment. Each layout picks its columns and their left edges (ColunasItens).
+struct TituloColuna {
+  const char* id;
+  const char* titulo;
+  rpt::TRLAlignment alinhamento;
+};
+inline constexpr TituloColuna kTitulosColunas[] = {
+    {"Codigo", "CÓDIGO DO PRODUTO / SERVIÇO", rpt::taLeftJustify},
+    {"Descricao", "DESCRIÇÃO DO PRODUTO / SERVIÇO", rpt::taLeftJustify},
+    {"NCM", "NCM / SH", rpt::taCenter},
+    {"CST", "CST", rpt::taCenter},
+    {"CFOP", "CFOP", rpt::taCenter},
+    {"Unidade", "UNID.", rpt::taCenter},
+    {"Quantidade", "QUANT.", rpt::taRightJustify},
+    {"ValorUnitario", "VALOR\nUNITÁRIO", rpt::taRightJustify},
+    {"ValorTotal", "VALOR\nTOTAL", rpt::taRightJustify},
+    {"Desconto", "VALOR\nDESCONTO", rpt::taRightJustify},
+    {"BaseICMS", "BASE\nCÁLC. ICMS", rpt::taRightJustify},
+    {"ValorICMS", "VALOR\nI.C.M.S.", rpt::taRightJustify},
+    {"BaseICMSST", "BASE CALC\nICMS S.T.", rpt::taRightJustify},
+    {"ValorICMSST", "VALOR\nICMS S.T.", rpt::taRightJustify},
+    {"ValorIPI", "VALOR\nI.P.I.", rpt::taRightJustify},
+    {"AliqICMS", "\nICMS", rpt::taRightJustify},
+    {"AliqIPI", "\nIPI", rpt::taRightJustify},
+};
+// A layout's column: its id at its left edge (with a title of its own when given).
+struct PosicaoColuna {
+  const char* id;
+  double esquerda;
+  const char* titulo = nullptr;
+};
+inline std::vector<ColunaItem> ColunasItens(std::initializer_list<PosicaoColuna> posicoes) {
+  std::vector<ColunaItem> r;
+  for (const PosicaoColuna& p : posicoes)
+    for (const TituloColuna& t : kTitulosColunas)
+      if (std::string_view(t.id) == p.id) r.push_back({t.id, p.titulo ? p.titulo : t.titulo, p.esquerda, t.alinhamento});
+  return r;
+}
+
 // The additional-data block's captions, memos, test message and footer lines.
-// Both layouts draw them alike; only the geometry differs. Each caption
-// stands over its memo at the same left edge.
+// Both layouts draw them alike; only the geometry differs (given in the
+// order of its fields). Each caption stands over its memo at the same left edge.
 struct GeometriaDadosAdicionais {
   double topoTitulos;
   double topoMemos;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "fiscal/dfe/ConversaoTributos.h"
 #include "fiscal/layouts/DFeReportFortes.h"
@@ -10,16 +11,9 @@
 
 namespace vvnLayouts {
 
-using vvnNFe::TNFe;
 using namespace desenho;
 
 namespace {
-
-// This layout's own font roles in the controls' tags (the shared ones are DesenhoDANFe.h's).
-constexpr int kTagDado = 70;
-constexpr int kTagLocal = 703;
-constexpr int kTagEndereco = 3;
-constexpr int kTagCanhoto = 1;
 
 constexpr double kQuadro = 997;        // frames across the band
 constexpr double kColunaTitulo = 32;   // the rotated titles' column
@@ -37,24 +31,11 @@ rpt::TRLDraw& Faixa(rpt::TRLBand& b, const QString& nome, double esq, double top
 }
 
 // Item columns right of the description, left edges in the group.
-const ColunaItem kColunas[] = {
-    {"NCM", "NCM / SH", 0, rpt::taCenter},
-    {"CST", "CST", 48, rpt::taCenter},
-    {"CFOP", "CFOP", 72, rpt::taCenter},
-    {"Unidade", "UNID.", 97, rpt::taCenter},
-    {"Quantidade", "QUANT.", 128, rpt::taRightJustify},
-    {"ValorUnitario", "VALOR\nUNITÁRIO", 182, rpt::taRightJustify},
-    {"ValorTotal", "VALOR\nTOTAL", 247, rpt::taRightJustify},
-    {"Desconto", "VALOR\nDESCONTO", 295, rpt::taRightJustify},
-    {"BaseICMS", "BASE\nCÁLC. ICMS", 351, rpt::taRightJustify},
-    {"ValorICMS", "VALOR\nI.C.M.S.", 409, rpt::taRightJustify},
-    {"BaseICMSST", "BASE CALC\nICMS S.T.", 449, rpt::taRightJustify},
-    {"ValorICMSST", "VALOR\nICMS S.T.", 501, rpt::taRightJustify},
-    {"ValorIPI", "VALOR\nI.P.I.", 543, rpt::taRightJustify},
-    {"AliqICMS", "\nICMS", 582, rpt::taRightJustify},
-    {"AliqIPI", "\nIPI", 608, rpt::taRightJustify},
-};
-constexpr int kNumColunas = static_cast<int>(std::size(kColunas));
+const std::vector<ColunaItem> kColunas =
+    ColunasItens({{"NCM", 0}, {"CST", 48}, {"CFOP", 72}, {"Unidade", 97}, {"Quantidade", 128}, {"ValorUnitario", 182},
+                  {"ValorTotal", 247}, {"Desconto", 295}, {"BaseICMS", 351}, {"ValorICMS", 409}, {"BaseICMSST", 449},
+                  {"ValorICMSST", 501}, {"ValorIPI", 543}, {"AliqICMS", 582}, {"AliqIPI", 608}});
+const int kNumColunas = static_cast<int>(kColunas.size());
 
 }  // namespace
 
@@ -109,7 +90,7 @@ void TfrlDANFeRLPaisagem::Desenhar() {
   DesenharRodape();
   // The grids' values are data values in bold 9 pixels before the font settings apply.
   for (auto& g : fGrades) {
-    const int tag = g->banda == rlbRetirada || g->banda == rlbEntrega ? kTagLocal : kTagDado;
+    const int tag = g->banda == rlbRetirada || g->banda == rlbEntrega ? kTagValor : kTagDado;
     for (Celula& c : g->celulas) {
       c.valor->Font = Fonte(9, true);
       c.valor->Tag = tag;
@@ -173,29 +154,8 @@ void TfrlDANFeRLPaisagem::DesenharEmitente() {
   rlmEndereco = &Memo(b, QStringLiteral("rlmEndereco"), 116, 38, 342, 60, Fonte(11, true), kTagEndereco, rpt::taCenter);
   rlmEndereco->AutoSize = false;
 
-  Quadro(b, QStringLiteral("rliDANFE"), 465, 0, 171, kAlturaCaixas);
-  rllDANFE = &Rotulo(b, QStringLiteral("rllDANFE"), QStringLiteral("DANFE"), 465, 3, Fonte(16, true), 0, rpt::taCenter, 171);
-  rllDocumento1 = &Rotulo(b, QStringLiteral("rllDocumento1"), QStringLiteral("DOCUMENTO AUXILIAR DA"), 465, 22,
-                          Fonte(9, true), 0, rpt::taCenter, 171);
-  rllDocumento2 = &Rotulo(b, QStringLiteral("rllDocumento2"), QStringLiteral("NOTA FISCAL ELETRÔNICA"), 465, 32,
-                          Fonte(9, true), 0, rpt::taCenter, 171);
-  rllTipoEntrada = &Rotulo(b, QStringLiteral("rllTipoEntrada"), QStringLiteral("0 - ENTRADA"), 490, 45, Fonte(11), 0);
-  rllTipoSaida = &Rotulo(b, QStringLiteral("rllTipoSaida"), QStringLiteral("1 - SAÍDA"), 490, 57, Fonte(11), 0);
-  rliTipoEntrada = &Quadro(b, QStringLiteral("rliTipoEntrada"), 580, 45, 25, 25);
-  rllEntradaSaida = &Rotulo(b, QStringLiteral("rllEntradaSaida"), QString(), 580, 48, Fonte(16, true), 0, rpt::taCenter, 25);
-  rllNumNF1 = &Rotulo(b, QStringLiteral("rllNumNF1"), QString(), 465, 71, Fonte(12, true), 0, rpt::taCenter, 171);
-  rllSERIE1 = &Rotulo(b, QStringLiteral("rllSERIE1"), QString(), 465, 83, Fonte(12), 0, rpt::taCenter, 171);
-  rliPagina = &b.Add<rpt::TRLSystemInfo>(QStringLiteral("rliPagina"));
-  rliPagina->Caption = QStringLiteral("FL. ");
-  rliPagina->Info = rpt::itPageNumber;
-  rliPagina->Font = Fonte(9, true);
-  rliPagina->Alignment = rpt::taRightJustify;
-  rliPagina->SetBounds(465, 95, 85, AlturaFonte(rliPagina->Font));
-  rliUltimaPagina = &b.Add<rpt::TRLSystemInfo>(QStringLiteral("rliUltimaPagina"));
-  rliUltimaPagina->Caption = QStringLiteral("/");
-  rliUltimaPagina->Info = rpt::itLastPageNumber;
-  rliUltimaPagina->Font = Fonte(9, true);
-  rliUltimaPagina->SetBounds(550, 95, 40, AlturaFonte(rliUltimaPagina->Font));
+  DesenharCaixaDANFE(b, {465, 171, kAlturaCaixas, 3, 22, 32, 45, 57, 45, 48, 71, 83, 95, 490, 11, 580, false,
+                         QStringLiteral("FL. "), 9, 465, 550, 85, false});
 
   fLinhasChave.push_back(&Quadro(b, QStringLiteral("rliChave"), 636, 0, 361, kAlturaCaixas));
   rllStatus = &Rotulo(b, QStringLiteral("rllStatus"), QString(), 636, 12, Fonte(12, true), 0, rpt::taCenter, 361);
@@ -240,173 +200,76 @@ void TfrlDANFeRLPaisagem::DesenharEmitente() {
   };
 }
 
-void TfrlDANFeRLPaisagem::DesenharBlocos() {
-  // Recipient
-  rlbDestinatario = &RLNFe.AddBand(QStringLiteral("rlbDestinatario"), rpt::btTitle, 94);
-  {
-    Grade& g = NovaGradePaisagem(*rlbDestinatario, QStringLiteral("rlsDest"), 0, 3, 1, 2, kTagDado);
-    TituloRotacionado(g, QStringLiteral("Destinatario"), QStringLiteral("DESTINATÁRIO"), QStringLiteral("/ REMETENTE"));
-    g.Adicionar("rltDestNome", "rllDestNome", QStringLiteral("NOME / RAZÃO SOCIAL"), 0, kColunaTitulo, 738);
-    g.Adicionar("rltDestCNPJ", "rllDestCNPJ", QStringLiteral("CNPJ / CPF"), 0, 738, 879);
-    g.Adicionar("rltEmissao", "rllEmissao", QStringLiteral("DATA DA EMISSÃO"), 0, 879, kQuadro);
-    g.Adicionar("rltDestEndereco", "rllDestEndereco", QStringLiteral("ENDEREÇO"), 1, kColunaTitulo, 586);
-    g.Adicionar("rltDestBairro", "rllDestBairro", QStringLiteral("BAIRRO / DISTRITO"), 1, 586, 790);
-    g.Adicionar("rltDestCEP", "rllDestCEP", QStringLiteral("CEP"), 1, 790, 879);
-    g.Adicionar("rltSaida", "rllSaida", QStringLiteral("DATA SAÍDA / ENTRADA"), 1, 879, kQuadro);
-    g.Adicionar("rltDestCidade", "rllDestCidade", QStringLiteral("MUNICÍPIO"), 2, kColunaTitulo, 500);
-    g.Adicionar("rltDestFone", "rllDestFone", QStringLiteral("FONE / FAX"), 2, 500, 681);
-    g.Adicionar("rltDestUF", "rllDestUF", QStringLiteral("UF"), 2, 681, 738);
-    g.Adicionar("rltDestIE", "rllDestIE", QStringLiteral("INSCRIÇÃO ESTADUAL"), 2, 738, 879);
-    g.Adicionar("rltHoraSaida", "rllHoraSaida", QStringLiteral("HORA DA SAÍDA"), 2, 879, kQuadro);
-  }
-  // Pickup and delivery places: the same nine fields each.
-  auto local = [&](rpt::TRLBand*& banda, const QString& nome, const QString& t2, const QString& p) {
-    banda = &RLNFe.AddBand(nome, rpt::btTitle, 64);
-    Grade& g = NovaGradePaisagem(*banda, QStringLiteral("rls") + p, 0, 2, 1, 2, kTagLocal);
-    TituloRotacionado(g, p, QStringLiteral("INFORMAÇÕES"), t2);
-    auto add = [&](const char* id, const QString& titulo, int linha, double esq, double dir) {
-      g.Adicionar(QStringLiteral("rlt%1%2").arg(p, QString::fromLatin1(id)),
-                  QStringLiteral("rll%1%2").arg(p, QString::fromLatin1(id)), titulo, linha, esq, dir);
-    };
-    add("Nome", QStringLiteral("NOME / RAZÃO SOCIAL"), 0, kColunaTitulo, 720);
-    add("CNPJ", QStringLiteral("CNPJ / CPF"), 0, 720, 810);
-    add("IE", QStringLiteral("INSCRIÇÃO ESTADUAL"), 0, 810, 908);
-    add("Fone", QStringLiteral("TELEFONE / FAX"), 0, 908, kQuadro);
-    add("Endereco", QStringLiteral("ENDEREÇO"), 1, kColunaTitulo, 480);
-    add("Bairro", QStringLiteral("BAIRRO / DISTRITO"), 1, 480, 647);
-    add("CEP", QStringLiteral("CEP"), 1, 647, 710);
-    add("Cidade", QStringLiteral("MUNICÍPIO"), 1, 710, 968);
-    add("UF", QStringLiteral("UF"), 1, 968, kQuadro);
-  };
-  local(rlbRetirada, QStringLiteral("rlbRetirada"), QStringLiteral("DE RETIRADA"), QStringLiteral("Retirada"));
-  local(rlbEntrega, QStringLiteral("rlbEntrega"), QStringLiteral("DE ENTREGA"), QStringLiteral("Entrega"));
+TfrlDANFeRLRetrato::Grade& TfrlDANFeRLPaisagem::AbrirBloco(rpt::TRLBand*& banda, const QString& nome,
+                                                           rpt::TRLBandType tipo, const QString& grade,
+                                                           const QString& idTitulo, int linhas, const MolduraBloco& m) {
+  banda = &RLNFe.AddBand(nome, tipo, m.altura);
+  if (m.antesDaGrade) m.antesDaGrade(*banda);
+  Grade& g = NovaGradePaisagem(*banda, grade, 0, linhas, m.folgaQuadro, m.folgaBanda, kTagDado);
+  if (m.antesDoTitulo) m.antesDoTitulo(*banda);
+  TituloRotacionado(g, idTitulo, m.titulo, m.titulo2);
+  return g;
+}
 
-  // Invoice: captions on a light grey strip.
-  rlbFatura = &RLNFe.AddBand(QStringLiteral("rlbFatura"), rpt::btTitle, 40);
-  Faixa(*rlbFatura, QStringLiteral("rlsFaixaFatura"), kColunaTitulo + 1, 1, kQuadro - kColunaTitulo - 2, 9);
-  {
-    Grade& g = NovaGradePaisagem(*rlbFatura, QStringLiteral("rlsFatura"), 0, 1, 4, 2, kTagDado);
-    TituloRotacionado(g, QStringLiteral("Fatura"), QStringLiteral("FATURA"));
-    g.Adicionar("rltFatPagamento", "rllFatPagamento", QStringLiteral("PAGAMENTO"), 0, kColunaTitulo, 300);
-    g.Adicionar("rltFatNumero", "rllFatNumero", QStringLiteral("NÚMERO"), 0, 300, 500);
-    g.Adicionar("rltFatValorOriginal", "rllFatValorOriginal", QStringLiteral("VALOR ORIGINAL"), 0, 500, 665);
-    g.Adicionar("rltFatValorDesconto", "rllFatValorDesconto", QStringLiteral("VALOR DESCONTO"), 0, 665, 830);
-    g.Adicionar("rltFatValorLiquido", "rllFatValorLiquido", QStringLiteral("VALOR LÍQUIDO"), 0, 830, kQuadro);
-  }
+void TfrlDANFeRLPaisagem::DesenharBlocos() {
+  DesenharDestinatario(
+      {.moldura = {.altura = 94, .titulo = QStringLiteral("DESTINATÁRIO"), .titulo2 = QStringLiteral("/ REMETENTE"), .folgaQuadro = 1},
+       .bordas = {738, 879, 586, 790, 879, 500, 681, 738, 879}});
+  const LinhasBloco locais = {{"Nome", "CNPJ", "IE", "Fone"}, {"Endereco", "Bairro", "CEP", "Cidade", "UF"}};
+  for (const auto& [banda, p, titulo] : {std::tuple{&rlbRetirada, "Retirada", "DE RETIRADA"},
+                                         std::tuple{&rlbEntrega, "Entrega", "DE ENTREGA"}})
+    DesenharLocal(*banda, QString::fromLatin1(p),
+                  {.moldura = {.altura = 64, .titulo = QStringLiteral("INFORMAÇÕES"), .titulo2 = QString::fromLatin1(titulo),
+                               .folgaQuadro = 1},
+                   .bordas = {720, 810, 908, 480, 647, 710, 968},
+                   .linhas = locais});
+  // The invoice's captions on a light grey strip.
+  DesenharFatura({.moldura = {.altura = 40,
+                              .titulo = QStringLiteral("FATURA"),
+                              .folgaQuadro = 4,
+                              .antesDaGrade =
+                                  [](rpt::TRLBand& b) {
+                                    Faixa(b, QStringLiteral("rlsFaixaFatura"), kColunaTitulo + 1, 1,
+                                          kQuadro - kColunaTitulo - 2, 9);
+                                  }},
+                  .bordas = {300, 500, 665, 830}});
 
   // Duplicates and payments: fifteen slots, five per row.
+  const GeometriaVagas vagas{{kColunaTitulo, 225, 418, 611, 804, kQuadro},
+                             1, 0, 27, 11, 12, 3, 78, 150, 128, 125, 73, 60, kTagDado};
   rlbDuplicatas = &RLNFe.AddBand(QStringLiteral("rlbDuplicatas"), rpt::btTitle, 28);
   Quadro(*rlbDuplicatas, QStringLiteral("rlsQuadroDuplicatas"), 0, 0, kQuadro, 27);
   Faixa(*rlbDuplicatas, QStringLiteral("rlsFaixaDuplicatas"), kColunaTitulo + 1, 1, kQuadro - kColunaTitulo - 2, 9);
   Linha(*rlbDuplicatas, QStringLiteral("rliDupTitulo"), kColunaTitulo, 0, kColunaTitulo, 27);
   rllTituloDuplicatas = &RotuloRotacionado(*rlbDuplicatas, QStringLiteral("rllTituloDuplicatas"),
                                            QStringLiteral("DUPLICATA"), (kColunaTitulo - AlturaFonte(Fonte(8, true))) / 2);
-  DesenharVagas(*rlbDuplicatas, QStringLiteral("Dup"), kVagas, 1, true);
+  DesenharVagas(*rlbDuplicatas, QStringLiteral("Dup"), kVagas, 1, true, vagas);
   rlbPagamento = &RLNFe.AddBand(QStringLiteral("rlbPagamento"), rpt::btTitle, 28);
   Quadro(*rlbPagamento, QStringLiteral("rlsQuadroPagamento"), 0, 0, kQuadro, 27);
   Faixa(*rlbPagamento, QStringLiteral("rlsFaixaPagamento"), kColunaTitulo + 1, 1, kQuadro - kColunaTitulo - 2, 9);
   Linha(*rlbPagamento, QStringLiteral("rliPagTitulo"), kColunaTitulo, 0, kColunaTitulo, 27);
   rllTituloPagamento = &RotuloRotacionado(*rlbPagamento, QStringLiteral("rllTituloPagamento"),
                                           QStringLiteral("PAGAMENTO"), (kColunaTitulo - AlturaFonte(Fonte(8, true))) / 2);
-  DesenharVagas(*rlbPagamento, QStringLiteral("Pag"), kVagas, 0, false);
+  DesenharVagas(*rlbPagamento, QStringLiteral("Pag"), kVagas, 0, false, vagas);
 
-  // Tax totals
-  rlbImposto = &RLNFe.AddBand(QStringLiteral("rlbImposto"), rpt::btTitle, 62);
-  {
-    Grade& g = NovaGradePaisagem(*rlbImposto, QStringLiteral("rlsImposto"), 0, 2, 1, 1, kTagDado);
-    // The note's total on a light grey field (drawn under its caption and value).
-    Faixa(*rlbImposto, QStringLiteral("rlsFundoTotalNF"), 790, 31, kQuadro - 791, 29);
-    TituloRotacionado(g, QStringLiteral("Imposto"), QStringLiteral("CÁLCULO"), QStringLiteral("DO IMPOSTO"));
-    g.Adicionar("rltBaseICMS", "rllBaseICMS", QStringLiteral("BASE DE CÁLCULO DO ICMS"), 0, kColunaTitulo, 182);
-    g.Adicionar("rltValorICMS", "rllValorICMS", QStringLiteral("VALOR DO ICMS"), 0, 182, 334);
-    g.Adicionar("rltBaseICMSST", "rllBaseICMSST", QStringLiteral("BASE CÁLC. ICMS SUBSTITUIÇÃO"), 0, 334, 486);
-    g.Adicionar("rltValorICMSST", "rllValorICMSST", QStringLiteral("VALOR DO ICMS SUBSTITUIÇÃO"), 0, 486, 638);
-    g.Adicionar("rltTotalTributos", "rllTotalTributos", QStringLiteral("VALOR APROXIMADO DOS TRIBUTOS"), 0, 638, 789);
-    g.Adicionar("rltTotalProdutos", "rllTotalProdutos", QStringLiteral("VALOR TOTAL DOS PRODUTOS"), 0, 789, kQuadro);
-    g.Adicionar("rltValorFrete", "rllValorFrete", QStringLiteral("VALOR DO FRETE"), 1, kColunaTitulo, 182);
-    g.Adicionar("rltValorSeguro", "rllValorSeguro", QStringLiteral("VALOR DO SEGURO"), 1, 182, 334);
-    g.Adicionar("rltDescontos", "rllDescontos", QStringLiteral("DESCONTO"), 1, 334, 486);
-    g.Adicionar("rltAcessorias", "rllAcessorias", QStringLiteral("OUTRAS DESPESAS ACESSÓRIAS"), 1, 486, 638);
-    g.Adicionar("rltValorIPI", "rllValorIPI", QStringLiteral("VALOR DO IPI"), 1, 638, 789);
-    g.Adicionar("rltTotalNF", "rllTotalNF", QStringLiteral("VALOR TOTAL DA NOTA"), 1, 789, kQuadro);
-    for (Celula& c : g.celulas) c.valor->Alignment = rpt::taRightJustify;
-  }
-
-  // Carrier and volumes
-  rlbTransportadora = &RLNFe.AddBand(QStringLiteral("rlbTransportadora"), rpt::btTitle, 94);
-  {
-    Grade& g = NovaGradePaisagem(*rlbTransportadora, QStringLiteral("rlsTransp"), 0, 3, 2, 2, kTagDado);
-    TituloRotacionado(g, QStringLiteral("Transportadora"), QStringLiteral("TRANSPORTADOR"), QStringLiteral("VOL. TRANSP."));
-    g.Adicionar("rltTransNome", "rllTransNome", QStringLiteral("RAZÃO SOCIAL"), 0, kColunaTitulo, 500);
-    g.Adicionar("rltTransModFrete", "rllTransModFrete", QStringLiteral("FRETE POR CONTA"), 0, 500, 616);
-    g.Adicionar("rltTransCodigoANTT", "rllTransCodigoANTT", QStringLiteral("CÓDIGO ANTT"), 0, 616, 693);
-    g.Adicionar("rltTransPlaca", "rllTransPlaca", QStringLiteral("PLACA DO VEÍCULO"), 0, 693, 773);
-    g.Adicionar("rltTransUFPlaca", "rllTransUFPlaca", QStringLiteral("UF"), 0, 773, 806);
-    g.Adicionar("rltTransCNPJ", "rllTransCNPJ", QStringLiteral("CNPJ / CPF"), 0, 806, kQuadro);
-    g.Adicionar("rltTransEndereco", "rllTransEndereco", QStringLiteral("ENDEREÇO"), 1, kColunaTitulo, 500);
-    g.Adicionar("rltTransCidade", "rllTransCidade", QStringLiteral("MUNICÍPIO"), 1, 500, 773);
-    g.Adicionar("rltTransUF", "rllTransUF", QStringLiteral("UF"), 1, 773, 806);
-    g.Adicionar("rltTransIE", "rllTransIE", QStringLiteral("INSCRIÇÃO ESTADUAL"), 1, 806, kQuadro);
-    g.Adicionar("rltTransQTDE", "rllTransQTDE", QStringLiteral("QUANTIDADE"), 2, kColunaTitulo, 123);
-    g.Adicionar("rltTransEspecie", "rllTransEspecie", QStringLiteral("ESPÉCIE"), 2, 123, 290);
-    g.Adicionar("rltTransMarca", "rllTransMarca", QStringLiteral("MARCA"), 2, 290, 500);
-    g.Adicionar("rltTransNumeracao", "rllTransNumeracao", QStringLiteral("NUMERAÇÃO"), 2, 500, 615);
-    g.Adicionar("rltTransPesoBruto", "rllTransPesoBruto", QStringLiteral("PESO BRUTO"), 2, 615, 806);
-    g.Adicionar("rltTransPesoLiq", "rllTransPesoLiq", QStringLiteral("PESO LÍQUIDO"), 2, 806, kQuadro);
-    for (const char* n : {"rllTransQTDE", "rllTransPesoBruto", "rllTransPesoLiq"})
-      g.Achar(QString::fromLatin1(n))->valor->Alignment = rpt::taRightJustify;
-  }
-
-  // Marks
-  rlbCancelada = &RLNFe.AddBand(QStringLiteral("rlbCancelada"), rpt::btColumnHeader, 30);
-  rllCancelada = &Rotulo(*rlbCancelada, QStringLiteral("rllCancelada"), QStringLiteral("NF-e CANCELADA"), 0, 4,
-                         Fonte(16, true), 0, rpt::taCenter, kQuadro);
-  rllCancelada->Font.Color = Qt::white;
-  rllCancelada->Color = kCinza;
-  rlbAvisoContingencia = &RLNFe.AddBand(QStringLiteral("rlbAvisoContingencia"), rpt::btColumnHeader, 28);
-  rllContingencia = &Rotulo(*rlbAvisoContingencia, QStringLiteral("rllContingencia"), QString(), 0, 1, Fonte(13, true),
-                            0, rpt::taCenter, kQuadro);
-  rllContingencia->Font.Color = Qt::white;
-  rllContingencia->Color = kCinza;
-  rllDadosContingencia =
-      &Rotulo(*rlbAvisoContingencia, QStringLiteral("rllDadosContingencia"),
-              QStringLiteral("Data / Hora da entrada em contingência: 00/00/0000 00:00:00  Motivo: "), 0, 17, Fonte(9),
-              0, rpt::taCenter, kQuadro);
-}
-
-void TfrlDANFeRLPaisagem::DesenharVagas(rpt::TRLBand& b, const QString& p, int vagas, int base, bool comVencimento) {
-  const double bordas[] = {kColunaTitulo, 225, 418, 611, 804, kQuadro};
-  for (int gi = 0; gi < 5; ++gi) {
-    const double x = bordas[gi];
-    if (comVencimento) {
-      Rotulo(b, QStringLiteral("rltNumDup%1").arg(gi), QStringLiteral("Nº DUPLICATA"), x + 3, 1, Fonte(7), kTagTitulo);
-      Rotulo(b, QStringLiteral("rltVencDup%1").arg(gi), QStringLiteral("VENC."), x + 78, 1, Fonte(7), kTagTitulo);
-      Rotulo(b, QStringLiteral("rltValorDup%1").arg(gi), QStringLiteral("VALOR"), x + 150, 1, Fonte(7), kTagTitulo);
-    } else {
-      Rotulo(b, QStringLiteral("rltFormaPag%1").arg(gi), QStringLiteral("DESCRIÇÃO"), x + 3, 1, Fonte(7), kTagTitulo);
-      Rotulo(b, QStringLiteral("rltValorPag%1").arg(gi), QStringLiteral("VALOR"), x + 150, 1, Fonte(7), kTagTitulo);
-    }
-    if (gi > 0) Linha(b, QStringLiteral("rli%1Divisor%2").arg(p).arg(gi), x, 0, x, 27);
-  }
-  for (int s = 0; s < vagas; ++s) {
-    const int gi = s % 5;
-    const double x = bordas[gi];
-    const double y = 11 + 12 * (s / 5);
-    const int n = s + base;
-    if (comVencimento) {
-      Rotulo(b, QStringLiteral("rllNumDup%1").arg(n), QString(), x + 3, y, Fonte(9, true), kTagDado,
-             rpt::taLeftJustify, 73);
-      Rotulo(b, QStringLiteral("rllVencDup%1").arg(n), QString(), x + 78, y, Fonte(9, true), kTagDado,
-             rpt::taLeftJustify, 60);
-      Rotulo(b, QStringLiteral("rllValorDup%1").arg(n), QString(), x + 128, y, Fonte(9, true), kTagDado,
-             rpt::taRightJustify, bordas[gi + 1] - x - 131);
-    } else {
-      Rotulo(b, QStringLiteral("rllFormaPag%1").arg(n), QString(), x + 3, y, Fonte(9, true), kTagDado,
-             rpt::taLeftJustify, 120);
-      Rotulo(b, QStringLiteral("rllValorPag%1").arg(n), QString(), x + 125, y, Fonte(9, true), kTagDado,
-             rpt::taRightJustify, bordas[gi + 1] - x - 128);
-    }
-  }
+  // The note's total on a light grey field (drawn under its caption and value).
+  DesenharImposto({.moldura = {.altura = 62,
+                               .titulo = QStringLiteral("CÁLCULO"),
+                               .titulo2 = QStringLiteral("DO IMPOSTO"),
+                               .folgaQuadro = 1,
+                               .folgaBanda = 1,
+                               .antesDoTitulo =
+                                   [](rpt::TRLBand& b) {
+                                     Faixa(b, QStringLiteral("rlsFundoTotalNF"), 790, 31, kQuadro - 791, 29);
+                                   }},
+                   .bordas = {182, 334, 486, 638, 789, 182, 334, 486, 638, 789},
+                   .titulosLongos = true});
+  DesenharTransportadora({.moldura = {.altura = 94,
+                                      .titulo = QStringLiteral("TRANSPORTADOR"),
+                                      .titulo2 = QStringLiteral("VOL. TRANSP."),
+                                      .folgaQuadro = 2},
+                          .bordas = {500, 616, 693, 773, 806, 500, 773, 806, 123, 290, 500, 615, 806}});
+  DesenharMarcas({30, 4, 16, 28, 1, 13, 17, kQuadro, Qt::white, kCinza, true});
 }
 
 void TfrlDANFeRLPaisagem::DesenharItens() {
@@ -507,24 +370,11 @@ void TfrlDANFeRLPaisagem::DesenharItens() {
     }
   };
 
-  rlbContinuacaoInformacoesComplementares =
-      &RLNFe.AddBand(QStringLiteral("rlbContinuacaoInformacoesComplementares"), rpt::btSummary, 40);
-  rlmContinuacaoDadosAdicionais =
-      &DesenharContinuacaoDadosAdicionais(*rlbContinuacaoInformacoesComplementares, kQuadro, 683);
+  DesenharContinuacao(kQuadro, 683);
 }
 
 void TfrlDANFeRLPaisagem::DesenharRodape() {
-  rlbISSQN = &RLNFe.AddBand(QStringLiteral("rlbISSQN"), rpt::btFooter, 34);
-  rlbISSQN->Paginas = rpt::pbSomentePrimeira;
-  {
-    Grade& g = NovaGradePaisagem(*rlbISSQN, QStringLiteral("rlsISSQN"), 0, 1, 1, 2, kTagDado);
-    TituloRotacionado(g, QStringLiteral("ISSQN"), QStringLiteral("ISSQN"));
-    g.Adicionar("rltISSQNInscricao", "rllISSQNInscricao", QStringLiteral("INSCRIÇÃO MUNICIPAL"), 0, kColunaTitulo, 273);
-    g.Adicionar("rltISSQNValorServicos", "rllISSQNValorServicos", QStringLiteral("VALOR TOTAL DOS SERVIÇOS"), 0, 273, 514);
-    g.Adicionar("rltISSQNBaseCalculo", "rllISSQNBaseCalculo", QStringLiteral("BASE DE CÁLCULO DO ISSQN"), 0, 514, 756);
-    g.Adicionar("rltISSQNValorISSQN", "rllISSQNValorISSQN", QStringLiteral("VALOR DO ISSQN"), 0, 756, kQuadro);
-    for (size_t k = 1; k < g.celulas.size(); ++k) g.celulas[k].valor->Alignment = rpt::taRightJustify;
-  }
+  DesenharISSQN({.moldura = {.altura = 34, .titulo = QStringLiteral("ISSQN"), .folgaQuadro = 1}, .bordas = {273, 514, 756}});
 
   rlbDadosAdicionais = &RLNFe.AddBand(QStringLiteral("rlbDadosAdicionais"), rpt::btFooter, 118);
   rlbDadosAdicionais->Paginas = rpt::pbSomentePrimeira;
@@ -542,19 +392,7 @@ void TfrlDANFeRLPaisagem::DesenharRodape() {
     t->Top = 1;
     t->Height = 105 - 3;
   }
-  LigarCamposDadosAdicionais(DesenharCamposDadosAdicionais(b, {.topoTitulos = 1,
-                                                                  .topoMemos = 11,
-                                                                  .alturaMemos = 92,
-                                                                  .esquerdaComplementares = 35,
-                                                                  .larguraComplementares = 683,
-                                                                  .esquerdaFisco = 727,
-                                                                  .larguraFisco = 262,
-                                                                  .topoMsgTeste = 42,
-                                                                  .pixelsMsgTeste = 19,
-                                                                  .larguraMsgTeste = kQuadro,
-                                                                  .topoRodape = 107,
-                                                                  .esquerdaSistema = 597,
-                                                                  .larguraSistema = 400}));
+  LigarCamposDadosAdicionais(DesenharCamposDadosAdicionais(b, {1, 11, 92, 35, 683, 727, 262, 42, 19, kQuadro, 107, 597, 400}));
   // The last thing page 1 prints: from here on the blocks take the stub's room.
   rlbDadosAdicionais->BeforePrint = [this](bool&) { AlargarSemCanhoto(); };
 }
@@ -615,10 +453,7 @@ void TfrlDANFeRLPaisagem::AlargarSemCanhoto() {
 
 // ==================================================================== preparation
 
-int TfrlDANFeRLPaisagem::CalcularAlturaQuadro(int AQuantidade) {
-  const int linhas = (std::max(AQuantidade, 1) + 4) / 5;
-  return linhas <= 1 ? 27 : 27 + 12 * (linhas - 1);
-}
+int TfrlDANFeRLPaisagem::CalcularAlturaQuadro(int AQuantidade) { return AlturaQuadroVagas(AQuantidade, 5, 12); }
 
 int TfrlDANFeRLPaisagem::AlturaLinhaItem() const {
   const int base = fpDANFe->Fonte()->Nome == nfCourierNew ? 10 : 11;
@@ -633,16 +468,8 @@ void TfrlDANFeRLPaisagem::RLNFeBeforePrint(bool& PrintIt) {
 }
 
 void TfrlDANFeRLPaisagem::PrepararRelatorio() {
-  const TNFe& n = *fpNFe;
-  TVUVeNFeDANFeRL& c = *fpDANFe;
-  fNumItem = 0;
-  fPagina = 0;
   // 1. margins, marks, logo, watermark, stub summary, footer lines, homologation
-  TDFeReportFortes::AjustarMargem(RLNFe, c);
-  rlbCancelada->Visible = false;
-  const bool temLogo = TDFeReportFortes::CarregarLogo(*rliLogo, c.Logo);
-  rliLogo->Visible = temLogo;
-  if (!temLogo) {
+  if (!IniciarPreparacao()) {
     rlmEndereco->Left = rlmEmitente->Left;
     rlmEndereco->Width = rlmEmitente->Width;
   }
@@ -662,42 +489,14 @@ void TfrlDANFeRLPaisagem::PrepararRelatorio() {
   rlbItens->Height = AlturaLinhaItem();
   // 6. stub side
   PosicionarCanhoto();
-  // 8. continuous forms: what is pre-printed stays off
-  if (c.FormularioContinuo) OcultarPreImpressos();
-  // 9. expanded logo
-  if (c.ExpandeLogoMarca) {
-    rlmEmitente->Visible = false;
-    rlmEndereco->Visible = false;
-    rliLogo->Width = 450;
-    TDFeReportFortes::AjustarLogo(*rliLogo, *c.ExpandeLogoMarcaConfig());
-  }
-  // 10. fonts, line heights, additional data, the blocks
-  AplicarFontes();
-  AjustarAlturaLinhas();
-  MontarDadosAdicionais();
-  PreencherCabecalho();
-  PreencherEmitente();
-  PreencherDestinatario();
-  PreencherRetirada();
-  PreencherEntrega();
-  PreencherImpostos();
-  PreencherISSQN();
-  PreencherTransporte();
-  PreencherFatura();
-  PreencherDuplicatas();
-  PreencherPagamentos();
-  AjustarCabecalhoCST();
-  DividirDadosAdicionais();
-  // 11. continuation frame, item count, growing additional data
-  AjustarContinuacao();
-  fpQuantItens = n.Det.Count();
-  rlbCabecalhoItens->Visible = fpQuantItens > 0;
-  if (c.ExpandirDadosAdicionaisAuto) ExpandirDadosAdicionais();
+  // 7. continuous forms, the expanded logo, fonts, line heights, additional data, the blocks
+  PreencherBlocos([](rpt::TRLImage& logo) { logo.Width = 450; });
+  ConcluirPreparacao();
 }
 
 void TfrlDANFeRLPaisagem::DefinirMarcasStatus() {
   TfrlDANFeRLRetrato::DefinirMarcasStatus();
-  const TNFe& n = *fpNFe;
+  const vvnNFe::TNFe& n = *fpNFe;
   const TVUVeNFeDANFeRL& c = *fpDANFe;
   const int cStat = n.procNFe.cStat;
   if (!c.Cancelada && (cStat == 101 || cStat == 135 || cStat == 151 || cStat == 155)) {
@@ -714,7 +513,7 @@ void TfrlDANFeRLPaisagem::DefinirMarcasStatus() {
 
 void TfrlDANFeRLPaisagem::PreencherCabecalho() {
   TfrlDANFeRLRetrato::PreencherCabecalho();
-  const TNFe& n = *fpNFe;
+  const vvnNFe::TNFe& n = *fpNFe;
   rllSERIE0->Caption = rllSERIE1->Caption = QStringLiteral("SÉRIE ") + QString::number(n.Ide.serie);
   // The cancellation's protocol caption outlives the identification's reset.
   const int cStat = n.procNFe.cStat;
@@ -810,7 +609,7 @@ void TfrlDANFeRLPaisagem::AjustarColunasCodigoEAN() {
 }
 
 void TfrlDANFeRLPaisagem::AjustarColunasItens() {
-  const TNFe& n = *fpNFe;
+  const vvnNFe::TNFe& n = *fpNFe;
   const TVUVeNFeDANFeRL& c = *fpDANFe;
   auto achar = [&](rpt::TRLCustomControl* ctl) -> ColunaDireita* {
     for (ColunaDireita& cd : fGrupoDireito)
@@ -841,17 +640,7 @@ void TfrlDANFeRLPaisagem::AjustarColunasItens() {
   const bool desconto = c.ManterColunaDesconto(n.Total.ICMSTot.vDesc.ToDouble());
   mostrar("Desconto", desconto);
   double qtdLarg, vunLarg, totLarg;
-  if (desconto) {
-    qtdLarg = 51;
-    vunLarg = 62;
-    totLarg = 43;
-    colocar("Quantidade", 128, qtdLarg);
-    colocar("ValorUnitario", 182, vunLarg);
-    colocar("ValorTotal", 247, totLarg);
-    colocar("Desconto", 295, 349 - 295 - 2);
-  } else {
-    RepartirValores(128, 349, colocar, qtdLarg, vunLarg, totLarg);
-  }
+  ColocarColunasValores(desconto, {128, 182, 247, 295, 349, 51, 62, 43, 349 - 295 - 2}, colocar, qtdLarg, vunLarg, totLarg);
   auto memo = [&](const char* id) { return static_cast<rpt::TRLMemo*>(Controle(QStringLiteral("rlsTit") + id)); };
   TitulosPorLargura(*memo("Quantidade"), qtdLarg, *memo("ValorUnitario"), vunLarg, *memo("ValorTotal"), totLarg);
   // Two-line titles: the second line 10 pixels from the top; one-line titles at 8.
@@ -890,40 +679,35 @@ void TfrlDANFeRLPaisagem::AjustarCabecalhoCST() {
 }
 
 void TfrlDANFeRLPaisagem::PreencherItemPaisagem() {
-  const TNFe& n = *fpNFe;
-  const TVUVeNFeDANFeRL& c = *fpDANFe;
-  const int i = fpItemAtual;
-  const auto& it = n.Det.Items(i);
-  const auto& p = it.Prod;
-  auto memo = [&](const char* id) { return static_cast<rpt::TRLMemo*>(rlbItens->FindControl(QStringLiteral("rll") + id)); };
-  auto rot = [&](const char* id) { return static_cast<rpt::TRLLabel*>(rlbItens->FindControl(QStringLiteral("rll") + id)); };
-  memo("Codigo")->SetText(p.cProd);
-  memo("EAN")->SetText(p.cEAN);
-  memo("Descricao")->SetText(c.ManterXProd(n, i));
-  rot("NCM")->Caption = p.NCM;
+  const ItemImpresso item = ItemAtual();
+  const auto& [n, c, i, it, p, banda] = item;
+  item.memo("Codigo")->SetText(p.cProd);
+  item.memo("EAN")->SetText(p.cEAN);
+  item.memo("Descricao")->SetText(c.ManterXProd(n, i));
+  item.rot("NCM")->Caption = p.NCM;
   // Services too: the origin and the tax situation.
-  rot("CST")->Caption = dfe::OrigemMercadoriaToStr(it.Imposto.ICMS.orig) +
+  item.rot("CST")->Caption = dfe::OrigemMercadoriaToStr(it.Imposto.ICMS.orig) +
                         c.ManterCst(n.Emit.CRT, it.Imposto.ICMS.CSOSN, it.Imposto.ICMS.CST);
-  rot("CFOP")->Caption = p.CFOP;
+  item.rot("CFOP")->Caption = p.CFOP;
   const TextosUnidade u = TextosUnidadeItem(c, p);
-  rot("Unidade")->Caption = u.unidade;
-  rot("Quantidade")->Caption = u.quantidade;
-  rot("ValorUnitario")->Caption = u.valorUnitario;
+  item.rot("Unidade")->Caption = u.unidade;
+  item.rot("Quantidade")->Caption = u.quantidade;
+  item.rot("ValorUnitario")->Caption = u.valorUnitario;
   const double desconto = c.ManterVDesc(p.vDesc.ToDouble(), p.vUnCom, p.qCom.ToDouble());
   if (c.ImprimeTotalLiquido) {
-    rot("ValorTotal")->Caption = FormatarValor(desconto);
-    rot("Desconto")->Caption = FormatarValor(p.vProd - dfe::Currency::DeDouble(desconto));
+    item.rot("ValorTotal")->Caption = FormatarValor(desconto);
+    item.rot("Desconto")->Caption = FormatarValor(p.vProd - dfe::Currency::DeDouble(desconto));
   } else {
-    rot("ValorTotal")->Caption = FormatarValor(p.vProd);
-    rot("Desconto")->Caption = FormatarValor(desconto);
+    item.rot("ValorTotal")->Caption = FormatarValor(p.vProd);
+    item.rot("Desconto")->Caption = FormatarValor(desconto);
   }
-  rot("BaseICMS")->Caption = FormatarValor(it.Imposto.ICMS.vBC);
-  rot("ValorICMS")->Caption = FormatarValor(it.Imposto.ICMS.vICMS);
-  rot("BaseICMSST")->Caption = FormatarValor(it.Imposto.ICMS.vBCST);
-  rot("ValorICMSST")->Caption = FormatarValor(it.Imposto.ICMS.vICMSST);
-  rot("ValorIPI")->Caption = FormatarValor(it.Imposto.IPI.vIPI);
-  rot("AliqICMS")->Caption = FormatarValor(it.Imposto.ICMS.pICMS);
-  rot("AliqIPI")->Caption = FormatarValor(it.Imposto.IPI.pIPI);
+  item.rot("BaseICMS")->Caption = FormatarValor(it.Imposto.ICMS.vBC);
+  item.rot("ValorICMS")->Caption = FormatarValor(it.Imposto.ICMS.vICMS);
+  item.rot("BaseICMSST")->Caption = FormatarValor(it.Imposto.ICMS.vBCST);
+  item.rot("ValorICMSST")->Caption = FormatarValor(it.Imposto.ICMS.vICMSST);
+  item.rot("ValorIPI")->Caption = FormatarValor(it.Imposto.IPI.vIPI);
+  item.rot("AliqICMS")->Caption = FormatarValor(it.Imposto.ICMS.pICMS);
+  item.rot("AliqIPI")->Caption = FormatarValor(it.Imposto.IPI.pIPI);
   // Every value at the row's top; the row as high as its tallest text.
   const double alt = EstenderLinhaItem(*rlbItens, AlturaLinhaItem(), 0);
   // The even items on the highlight colour.
@@ -934,9 +718,7 @@ void TfrlDANFeRLPaisagem::PreencherItemPaisagem() {
   rlbItens->Height = alt;
 }
 
-void TfrlDANFeRLPaisagem::AplicarFontes() {
-  const TFonte& f = *fpDANFe->Fonte();
-  rlmEmitente->Font.Size = f.TamanhoFonteRazaoSocial;
+void TfrlDANFeRLPaisagem::AplicarFontesControles(const TFonte& f) {
   const double valores = f.TamanhoFonteDemaisCampos + 1;
   auto face = [&](rpt::TRLFont& fonte, int tag) {
     if (f.Nome == nfCourierNew) {
@@ -978,7 +760,6 @@ void TfrlDANFeRLPaisagem::AplicarFontes() {
     rllNumNF1->Font.Size = std::max(1.0, rllNumNF1->Font.Size - 2);
     rllNumNF1->Top += 1;
   }
-  rlmEndereco->Font.Size = f.TamanhoFonteEndereco <= 0 ? 7 : f.TamanhoFonteEndereco;
   // The places' values in the recipient's name font.
   const rpt::TRLFont nome = Valor(QStringLiteral("rllDestNome"))->Font;
   for (const QString& p : {QStringLiteral("Retirada"), QStringLiteral("Entrega")})

@@ -39,18 +39,17 @@ class TfrlDANFeRLPaisagem : public TfrlDANFeRLRetrato {
 
   // Routines of the preparation (the portrait's where both print alike).
   void PrepararRelatorio();
-  void DefinirMarcasStatus();
+  void DefinirMarcasStatus() override;
   void AjustarColunasCodigoEAN();
-  void AjustarColunasItens();
-  void AplicarFontes();
-  void PreencherCabecalho();
-  void PreencherFatura();
-  void PreencherImpostos();
-  void PreencherDuplicatas();
-  void PreencherPagamentos();
-  void AjustarCabecalhoCST();
-  void PosicionarCanhoto();
-  void ExpandirDadosAdicionais();
+  void AjustarColunasItens() override;
+  void PreencherCabecalho() override;
+  void PreencherFatura() override;
+  void PreencherImpostos() override;
+  void PreencherDuplicatas() override;
+  void PreencherPagamentos() override;
+  void AjustarCabecalhoCST() override;
+  void PosicionarCanhoto() override;
+  void ExpandirDadosAdicionais() override;
   // The frame of the slots of duplicates and payments by their count.
   static int CalcularAlturaQuadro(int AQuantidade);
   // The page-2 widening (the stub and divider hidden; blocks grown by their width).
@@ -63,13 +62,16 @@ class TfrlDANFeRLPaisagem : public TfrlDANFeRLRetrato {
 
  protected:
   void RLNFeBeforePrint(bool& PrintIt) override;
+  void AplicarFontesControles(const TFonte& f) override;
+  // A block framed with its title turned in the frame's title column.
+  Grade& AbrirBloco(rpt::TRLBand*& banda, const QString& nome, rpt::TRLBandType tipo, const QString& grade,
+                    const QString& idTitulo, int linhas, const MolduraBloco& m) override;
 
  private:
   void Desenhar();
   void DesenharCanhoto();
   void DesenharEmitente();
   void DesenharBlocos();
-  void DesenharVagas(rpt::TRLBand& b, const QString& p, int vagas, int base, bool comVencimento);
   void DesenharItens();
   void DesenharRodape();
   // Rotated block titles (one or two lines) in the title column of a grid.

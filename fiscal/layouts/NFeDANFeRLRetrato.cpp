@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "fiscal/dfe/ChaveAcesso.h"
 #include "fiscal/dfe/ConversaoTributos.h"
@@ -21,11 +22,6 @@ using vvnNFe::TNFe;
 using namespace desenho;
 
 namespace {
-
-// This layout's own font roles in the controls' tags (the shared ones are DesenhoDANFe.h's).
-constexpr int kTagValor = 703;
-constexpr int kTagConsulta = 704;
-constexpr int kTagRecebemos = 1;
 
 constexpr double kLargura = 740;  // the frames across the page, inside the margins
 const QColor kCinza(0xDD, 0xDD, 0xDD);
@@ -134,25 +130,265 @@ void TfrlDANFeRLRetrato::LigarGradeEmitente(Grade& g) {
   rllCNPJ = g.Achar(QStringLiteral("rllCNPJ"))->valor;
 }
 
-// Item columns: their ids, titles and default left edges.
-const ColunaItem kColunasItens[] = {
-    {"Codigo", "CÓDIGO DO PRODUTO / SERVIÇO", 3, rpt::taLeftJustify},
-    {"Descricao", "DESCRIÇÃO DO PRODUTO / SERVIÇO", 56, rpt::taLeftJustify},
-    {"NCM", "NCM / SH", 244, rpt::taCenter},
-    {"CST", "CST", 284, rpt::taCenter},
-    {"CFOP", "CFOP", 308, rpt::taCenter},
-    {"Unidade", "UNID.", 331, rpt::taCenter},
-    {"Quantidade", "QUANT.", 359, rpt::taRightJustify},
-    {"ValorUnitario", "VALOR\nUNITÁRIO", 405, rpt::taRightJustify},
-    {"ValorTotal", "VALOR\nTOTAL", 455, rpt::taRightJustify},
-    {"Desconto", "DESCONTO", 509, rpt::taRightJustify},
-    {"BaseICMS", "BASE\nCÁLC. ICMS", 556, rpt::taRightJustify},
-    {"ValorICMS", "VALOR\nI.C.M.S.", 611, rpt::taRightJustify},
-    {"ValorIPI", "VALOR\nI.P.I.", 652, rpt::taRightJustify},
-    {"AliqICMS", "\nICMS", 692, rpt::taRightJustify},
-    {"AliqIPI", "\nIPI", 716, rpt::taRightJustify},
+// ==================================================================== blocks
+
+namespace {
+
+// The captions of the blocks' cells by their ids (the tax block's in full
+// where the landscape has the room).
+struct TituloCelula {
+  const char* id;
+  const char* titulo;
+  const char* longo;
 };
-constexpr int kNumColunas = static_cast<int>(std::size(kColunasItens));
+const TituloCelula kTitulosCelulas[] = {
+    {"DestNome", "NOME / RAZÃO SOCIAL", nullptr},
+    {"DestCNPJ", "CNPJ / CPF", nullptr},
+    {"Emissao", "DATA DA EMISSÃO", nullptr},
+    {"DestEndereco", "ENDEREÇO", nullptr},
+    {"DestBairro", "BAIRRO / DISTRITO", nullptr},
+    {"DestCEP", "CEP", nullptr},
+    {"Saida", "DATA SAÍDA / ENTRADA", nullptr},
+    {"DestCidade", "MUNICÍPIO", nullptr},
+    {"DestFone", "FONE / FAX", nullptr},
+    {"DestUF", "UF", nullptr},
+    {"DestIE", "INSCRIÇÃO ESTADUAL", nullptr},
+    {"HoraSaida", "HORA DA SAÍDA", nullptr},
+    {"Nome", "NOME / RAZÃO SOCIAL", nullptr},
+    {"CNPJ", "CNPJ / CPF", nullptr},
+    {"IE", "INSCRIÇÃO ESTADUAL", nullptr},
+    {"Endereco", "ENDEREÇO", nullptr},
+    {"Bairro", "BAIRRO / DISTRITO", nullptr},
+    {"CEP", "CEP", nullptr},
+    {"Cidade", "MUNICÍPIO", nullptr},
+    {"UF", "UF", nullptr},
+    {"Fone", "TELEFONE / FAX", nullptr},
+    {"FatPagamento", "PAGAMENTO", nullptr},
+    {"FatNumero", "NÚMERO", nullptr},
+    {"FatValorOriginal", "VALOR ORIGINAL", nullptr},
+    {"FatValorDesconto", "VALOR DESCONTO", nullptr},
+    {"FatValorLiquido", "VALOR LÍQUIDO", nullptr},
+    {"BaseICMS", "BASE DE CÁLCULO DO ICMS", nullptr},
+    {"ValorICMS", "VALOR DO ICMS", nullptr},
+    {"BaseICMSST", "BASE CÁLC. ICMS SUBST.", "BASE CÁLC. ICMS SUBSTITUIÇÃO"},
+    {"ValorICMSST", "VALOR DO ICMS SUBST.", "VALOR DO ICMS SUBSTITUIÇÃO"},
+    {"TotalTributos", "VALOR APROX. DOS TRIBUTOS", "VALOR APROXIMADO DOS TRIBUTOS"},
+    {"TotalProdutos", "VALOR TOTAL DOS PRODUTOS", nullptr},
+    {"ValorFrete", "VALOR DO FRETE", nullptr},
+    {"ValorSeguro", "VALOR DO SEGURO", nullptr},
+    {"Descontos", "DESCONTO", nullptr},
+    {"Acessorias", "OUTRAS DESP. ACESS.", "OUTRAS DESPESAS ACESSÓRIAS"},
+    {"ValorIPI", "VALOR DO IPI", nullptr},
+    {"TotalNF", "VALOR TOTAL DA NOTA", nullptr},
+    {"TransNome", "RAZÃO SOCIAL", nullptr},
+    {"TransModFrete", "FRETE POR CONTA", nullptr},
+    {"TransCodigoANTT", "CÓDIGO ANTT", nullptr},
+    {"TransPlaca", "PLACA DO VEÍCULO", nullptr},
+    {"TransUFPlaca", "UF", nullptr},
+    {"TransCNPJ", "CNPJ / CPF", nullptr},
+    {"TransEndereco", "ENDEREÇO", nullptr},
+    {"TransCidade", "MUNICÍPIO", nullptr},
+    {"TransUF", "UF", nullptr},
+    {"TransIE", "INSCRIÇÃO ESTADUAL", nullptr},
+    {"TransQTDE", "QUANTIDADE", nullptr},
+    {"TransEspecie", "ESPÉCIE", nullptr},
+    {"TransMarca", "MARCA", nullptr},
+    {"TransNumeracao", "NUMERAÇÃO", nullptr},
+    {"TransPesoBruto", "PESO BRUTO", nullptr},
+    {"TransPesoLiq", "PESO LÍQUIDO", nullptr},
+    {"ISSQNInscricao", "INSCRIÇÃO MUNICIPAL", nullptr},
+    {"ISSQNValorServicos", "VALOR TOTAL DOS SERVIÇOS", nullptr},
+    {"ISSQNBaseCalculo", "BASE DE CÁLCULO DO ISSQN", nullptr},
+    {"ISSQNValorISSQN", "VALOR DO ISSQN", nullptr},
+};
+
+QString TituloDaCelula(const char* id, bool longo) {
+  for (const TituloCelula& t : kTitulosCelulas)
+    if (qstrcmp(t.id, id) == 0) return QString::fromUtf8(longo && t.longo ? t.longo : t.titulo);
+  return QString();
+}
+
+}  // namespace
+
+TfrlDANFeRLRetrato::Grade& TfrlDANFeRLRetrato::AbrirBloco(rpt::TRLBand*& banda, const QString& nome,
+                                                          rpt::TRLBandType tipo, const QString& grade,
+                                                          const QString& idTitulo, int linhas, const MolduraBloco& m) {
+  banda = &RLNFe.AddBand(nome, tipo, m.altura);
+  TituloBloco(*banda, QStringLiteral("rllTitulo") + idTitulo, m.titulo);
+  return NovaGrade(*banda, grade, 11, linhas);
+}
+
+void TfrlDANFeRLRetrato::ColocarCelulas(Grade& g, const QString& prefixo, const LinhasBloco& linhas,
+                                        const std::vector<double>& bordas, bool longos) {
+  size_t borda = 0;
+  for (size_t l = 0; l < linhas.size(); ++l) {
+    double esq = g.inicioLinhas;
+    for (size_t k = 0; k < linhas[l].size(); ++k) {
+      const bool ultima = k + 1 == linhas[l].size();
+      const double dir = ultima ? g.largura : bordas.at(borda++);
+      const QString id = prefixo + QString::fromLatin1(linhas[l][k]);
+      g.Adicionar(QStringLiteral("rlt") + id, QStringLiteral("rll") + id, TituloDaCelula(linhas[l][k], longos),
+                  static_cast<int>(l), esq, dir);
+      esq = dir;
+    }
+  }
+}
+
+void TfrlDANFeRLRetrato::DesenharDestinatario(const GeometriaBloco& g) {
+  const LinhasBloco linhas = {{"DestNome", "DestCNPJ", "Emissao"},
+                              {"DestEndereco", "DestBairro", "DestCEP", "Saida"},
+                              {"DestCidade", "DestFone", "DestUF", "DestIE", "HoraSaida"}};
+  Grade& grade = AbrirBloco(rlbDestinatario, QStringLiteral("rlbDestinatario"), rpt::btTitle, QStringLiteral("rlsDest"),
+                            QStringLiteral("Destinatario"), 3, g.moldura);
+  ColocarCelulas(grade, QString(), linhas, g.bordas);
+}
+
+void TfrlDANFeRLRetrato::DesenharLocal(rpt::TRLBand*& banda, const QString& p, const GeometriaBloco& g) {
+  Grade& grade = AbrirBloco(banda, QStringLiteral("rlb") + p, rpt::btTitle, QStringLiteral("rls") + p, p,
+                            static_cast<int>(g.linhas.size()), g.moldura);
+  ColocarCelulas(grade, p, g.linhas, g.bordas);
+}
+
+void TfrlDANFeRLRetrato::DesenharFatura(const GeometriaBloco& g) {
+  Grade& grade = AbrirBloco(rlbFatura, QStringLiteral("rlbFatura"), rpt::btTitle, QStringLiteral("rlsFatura"),
+                            QStringLiteral("Fatura"), 1, g.moldura);
+  ColocarCelulas(grade, QString(),
+                 {{"FatPagamento", "FatNumero", "FatValorOriginal", "FatValorDesconto", "FatValorLiquido"}}, g.bordas);
+}
+
+void TfrlDANFeRLRetrato::DesenharImposto(const GeometriaBloco& g) {
+  Grade& grade = AbrirBloco(rlbImposto, QStringLiteral("rlbImposto"), rpt::btTitle, QStringLiteral("rlsImposto"),
+                            QStringLiteral("Imposto"), 2, g.moldura);
+  ColocarCelulas(grade, QString(),
+                 {{"BaseICMS", "ValorICMS", "BaseICMSST", "ValorICMSST", "TotalTributos", "TotalProdutos"},
+                  {"ValorFrete", "ValorSeguro", "Descontos", "Acessorias", "ValorIPI", "TotalNF"}},
+                 g.bordas, g.titulosLongos);
+  for (Celula& c : grade.celulas) c.valor->Alignment = rpt::taRightJustify;
+}
+
+void TfrlDANFeRLRetrato::DesenharTransportadora(const GeometriaBloco& g) {
+  Grade& grade = AbrirBloco(rlbTransportadora, QStringLiteral("rlbTransportadora"), rpt::btTitle,
+                            QStringLiteral("rlsTransp"), QStringLiteral("Transportadora"), 3, g.moldura);
+  ColocarCelulas(grade, QString(),
+                 {{"TransNome", "TransModFrete", "TransCodigoANTT", "TransPlaca", "TransUFPlaca", "TransCNPJ"},
+                  {"TransEndereco", "TransCidade", "TransUF", "TransIE"},
+                  {"TransQTDE", "TransEspecie", "TransMarca", "TransNumeracao", "TransPesoBruto", "TransPesoLiq"}},
+                 g.bordas);
+  for (const char* n : {"rllTransQTDE", "rllTransPesoBruto", "rllTransPesoLiq"})
+    grade.Achar(QString::fromLatin1(n))->valor->Alignment = rpt::taRightJustify;
+}
+
+void TfrlDANFeRLRetrato::DesenharISSQN(const GeometriaBloco& g) {
+  Grade& grade = AbrirBloco(rlbISSQN, QStringLiteral("rlbISSQN"), rpt::btFooter, QStringLiteral("rlsISSQN"),
+                            QStringLiteral("ISSQN"), 1, g.moldura);
+  rlbISSQN->Paginas = rpt::pbSomentePrimeira;
+  ColocarCelulas(grade, QString(), {{"ISSQNInscricao", "ISSQNValorServicos", "ISSQNBaseCalculo", "ISSQNValorISSQN"}},
+                 g.bordas);
+  for (size_t k = 1; k < grade.celulas.size(); ++k) grade.celulas[k].valor->Alignment = rpt::taRightJustify;
+}
+
+void TfrlDANFeRLRetrato::DesenharVagas(rpt::TRLBand& b, const QString& p, int vagas, int base, bool comVencimento,
+                                       const GeometriaVagas& g) {
+  const int grupos = static_cast<int>(g.bordas.size()) - 1;
+  for (int gi = 0; gi < grupos; ++gi) {
+    const double x = g.bordas[gi];
+    if (comVencimento) {
+      Rotulo(b, QStringLiteral("rltNumDup%1").arg(gi), QStringLiteral("Nº DUPLICATA"), x + g.margem, g.topoTitulos,
+             Fonte(7), kTagTitulo);
+      Rotulo(b, QStringLiteral("rltVencDup%1").arg(gi), QStringLiteral("VENC."), x + g.vencimento, g.topoTitulos,
+             Fonte(7), kTagTitulo);
+      Rotulo(b, QStringLiteral("rltValorDup%1").arg(gi), QStringLiteral("VALOR"), x + g.tituloValor, g.topoTitulos,
+             Fonte(7), kTagTitulo);
+    } else {
+      Rotulo(b, QStringLiteral("rltFormaPag%1").arg(gi), QStringLiteral("DESCRIÇÃO"), x + g.margem, g.topoTitulos,
+             Fonte(7), kTagTitulo);
+      Rotulo(b, QStringLiteral("rltValorPag%1").arg(gi), QStringLiteral("VALOR"), x + g.tituloValor, g.topoTitulos,
+             Fonte(7), kTagTitulo);
+    }
+    if (gi > 0) Linha(b, QStringLiteral("rli%1Divisor%2").arg(p).arg(gi), x, g.topoDivisor, x, g.fimDivisor);
+  }
+  // Each value ends three pixels before its group's right edge.
+  for (int s = 0; s < vagas; ++s) {
+    const int gi = s % grupos;
+    const double x = g.bordas[gi];
+    const double fim = g.bordas[gi + 1] - 3;
+    const double y = g.topoValores + g.passo * (s / grupos);
+    const int n = s + base;
+    if (comVencimento) {
+      Rotulo(b, QStringLiteral("rllNumDup%1").arg(n), QString(), x + g.margem, y, Fonte(9, true), g.tag,
+             rpt::taLeftJustify, g.larguraNumero);
+      Rotulo(b, QStringLiteral("rllVencDup%1").arg(n), QString(), x + g.vencimento, y, Fonte(9, true), g.tag,
+             rpt::taLeftJustify, g.larguraVencimento);
+      Rotulo(b, QStringLiteral("rllValorDup%1").arg(n), QString(), x + g.valorDuplicata, y, Fonte(9, true), g.tag,
+             rpt::taRightJustify, fim - x - g.valorDuplicata);
+    } else {
+      Rotulo(b, QStringLiteral("rllFormaPag%1").arg(n), QString(), x + g.margem, y, Fonte(9, true), g.tag,
+             rpt::taLeftJustify, 120);
+      Rotulo(b, QStringLiteral("rllValorPag%1").arg(n), QString(), x + g.valorPagamento, y, Fonte(9, true), g.tag,
+             rpt::taRightJustify, fim - x - g.valorPagamento);
+    }
+  }
+}
+
+void TfrlDANFeRLRetrato::DesenharCaixaDANFE(rpt::TRLBand& b, const GeometriaCaixaDANFE& g) {
+  Quadro(b, QStringLiteral("rliDANFE"), g.esquerda, 0, g.largura, g.altura);
+  rllDANFE = &Rotulo(b, QStringLiteral("rllDANFE"), QStringLiteral("DANFE"), g.esquerda, g.topoDANFE, Fonte(16, true), 0,
+                     rpt::taCenter, g.largura);
+  rllDocumento1 = &Rotulo(b, QStringLiteral("rllDocumento1"), QStringLiteral("DOCUMENTO AUXILIAR DA"), g.esquerda,
+                          g.topoDocumento1, Fonte(9, true), 0, rpt::taCenter, g.largura);
+  rllDocumento2 = &Rotulo(b, QStringLiteral("rllDocumento2"), QStringLiteral("NOTA FISCAL ELETRÔNICA"), g.esquerda,
+                          g.topoDocumento2, Fonte(9, true), 0, rpt::taCenter, g.largura);
+  rllTipoEntrada = &Rotulo(b, QStringLiteral("rllTipoEntrada"), QStringLiteral("0 - ENTRADA"), g.esquerdaTipo,
+                           g.topoEntrada, Fonte(g.pixelsTipo), 0);
+  rllTipoSaida = &Rotulo(b, QStringLiteral("rllTipoSaida"), QStringLiteral("1 - SAÍDA"), g.esquerdaTipo, g.topoSaida,
+                         Fonte(g.pixelsTipo), 0);
+  rliTipoEntrada = &Quadro(b, QStringLiteral("rliTipoEntrada"), g.esquerdaCaixa, g.topoCaixa, 25, 25);
+  rllEntradaSaida = &Rotulo(b, QStringLiteral("rllEntradaSaida"), QString(), g.esquerdaCaixa, g.topoTipo,
+                            Fonte(16, true), 0, rpt::taCenter, 25);
+  rllNumNF1 = &Rotulo(b, QStringLiteral("rllNumNF1"), QString(), g.esquerda, g.topoNumero, Fonte(12, true), 0,
+                      rpt::taCenter, g.largura);
+  rllSERIE1 = &Rotulo(b, QStringLiteral("rllSERIE1"), QString(), g.esquerda, g.topoSerie, Fonte(12, g.serieNegrito), 0,
+                      rpt::taCenter, g.largura);
+  rliPagina = &b.Add<rpt::TRLSystemInfo>(QStringLiteral("rliPagina"));
+  rliPagina->Caption = g.paginaTexto;
+  rliPagina->Info = rpt::itPageNumber;
+  rliPagina->Font = Fonte(g.pixelsPagina, true);
+  rliPagina->Alignment = rpt::taRightJustify;
+  if (g.paginaAutoSize) rliPagina->AutoSize = true;
+  rliPagina->SetBounds(g.esquerdaPagina, g.topoPagina, g.larguraPagina, AlturaFonte(rliPagina->Font));
+  rliUltimaPagina = &b.Add<rpt::TRLSystemInfo>(QStringLiteral("rliUltimaPagina"));
+  rliUltimaPagina->Caption = QStringLiteral("/");
+  rliUltimaPagina->Info = rpt::itLastPageNumber;
+  rliUltimaPagina->Font = Fonte(g.pixelsPagina, true);
+  if (g.paginaAutoSize) rliUltimaPagina->AutoSize = true;
+  rliUltimaPagina->SetBounds(g.esquerdaUltima, g.topoPagina, 40, AlturaFonte(rliUltimaPagina->Font));
+}
+
+void TfrlDANFeRLRetrato::DesenharMarcas(const GeometriaMarcas& g) {
+  rlbCancelada = &RLNFe.AddBand(QStringLiteral("rlbCancelada"), rpt::btColumnHeader, g.alturaCancelada);
+  rllCancelada = &Rotulo(*rlbCancelada, QStringLiteral("rllCancelada"), QStringLiteral("NF-e CANCELADA"), 0,
+                         g.topoCancelada, Fonte(g.pixelsCancelada, true), 0, rpt::taCenter, g.largura);
+  rllCancelada->Font.Color = g.texto;
+  if (g.comFundo) rllCancelada->Color = g.fundo;
+  rlbAvisoContingencia = &RLNFe.AddBand(QStringLiteral("rlbAvisoContingencia"), rpt::btColumnHeader, g.alturaContingencia);
+  rllContingencia = &Rotulo(*rlbAvisoContingencia, QStringLiteral("rllContingencia"), QString(), 0, g.topoContingencia,
+                            Fonte(g.pixelsContingencia, true), 0, rpt::taCenter, g.largura);
+  if (g.comFundo) {
+    rllContingencia->Font.Color = g.texto;
+    rllContingencia->Color = g.fundo;
+  }
+  rllDadosContingencia =
+      &Rotulo(*rlbAvisoContingencia, QStringLiteral("rllDadosContingencia"),
+              QStringLiteral("Data / Hora da entrada em contingência: 00/00/0000 00:00:00  Motivo: "), 0, g.topoDados,
+              Fonte(9), 0, rpt::taCenter, g.largura);
+}
+
+// Item columns: their ids, titles and default left edges.
+const std::vector<ColunaItem> kColunasItens =
+    ColunasItens({{"Codigo", 3}, {"Descricao", 56}, {"NCM", 244}, {"CST", 284}, {"CFOP", 308}, {"Unidade", 331},
+                  {"Quantidade", 359}, {"ValorUnitario", 405}, {"ValorTotal", 455}, {"Desconto", 509, "DESCONTO"},
+                  {"BaseICMS", 556}, {"ValorICMS", 611}, {"ValorIPI", 652}, {"AliqICMS", 692}, {"AliqIPI", 716}});
+const int kNumColunas = static_cast<int>(kColunasItens.size());
 
 // ==================================================================== design
 
@@ -169,165 +405,35 @@ void TfrlDANFeRLRetrato::Desenhar() {
   DesenharCanhoto();
   DesenharEmitente();
 
-  // Recipient
-  rlbDestinatario = &RLNFe.AddBand(QStringLiteral("rlbDestinatario"), rpt::btTitle, 104);
-  TituloBloco(*rlbDestinatario, QStringLiteral("rllTituloDestinatario"), QStringLiteral("DESTINATÁRIO / REMETENTE"));
-  {
-    Grade& g = NovaGrade(*rlbDestinatario, QStringLiteral("rlsDest"), 11, 3);
-    g.Adicionar("rltDestNome", "rllDestNome", QStringLiteral("NOME / RAZÃO SOCIAL"), 0, 0, 470);
-    g.Adicionar("rltDestCNPJ", "rllDestCNPJ", QStringLiteral("CNPJ / CPF"), 0, 470, 620);
-    g.Adicionar("rltEmissao", "rllEmissao", QStringLiteral("DATA DA EMISSÃO"), 0, 620, kLargura);
-    g.Adicionar("rltDestEndereco", "rllDestEndereco", QStringLiteral("ENDEREÇO"), 1, 0, 380);
-    g.Adicionar("rltDestBairro", "rllDestBairro", QStringLiteral("BAIRRO / DISTRITO"), 1, 380, 540);
-    g.Adicionar("rltDestCEP", "rllDestCEP", QStringLiteral("CEP"), 1, 540, 620);
-    g.Adicionar("rltSaida", "rllSaida", QStringLiteral("DATA SAÍDA / ENTRADA"), 1, 620, kLargura);
-    g.Adicionar("rltDestCidade", "rllDestCidade", QStringLiteral("MUNICÍPIO"), 2, 0, 300);
-    g.Adicionar("rltDestFone", "rllDestFone", QStringLiteral("FONE / FAX"), 2, 300, 440);
-    g.Adicionar("rltDestUF", "rllDestUF", QStringLiteral("UF"), 2, 440, 470);
-    g.Adicionar("rltDestIE", "rllDestIE", QStringLiteral("INSCRIÇÃO ESTADUAL"), 2, 470, 620);
-    g.Adicionar("rltHoraSaida", "rllHoraSaida", QStringLiteral("HORA DA SAÍDA"), 2, 620, kLargura);
-  }
-  // Pickup and delivery places: the same nine fields each.
-  auto local = [&](rpt::TRLBand*& banda, const QString& nome, const QString& titulo, const QString& p) {
-    banda = &RLNFe.AddBand(nome, rpt::btTitle, 104);
-    TituloBloco(*banda, QStringLiteral("rllTitulo") + p, titulo);
-    Grade& g = NovaGrade(*banda, QStringLiteral("rls") + p, 11, 3);
-    g.Adicionar(QStringLiteral("rlt%1Nome").arg(p), QStringLiteral("rll%1Nome").arg(p),
-                QStringLiteral("NOME / RAZÃO SOCIAL"), 0, 0, 470);
-    g.Adicionar(QStringLiteral("rlt%1CNPJ").arg(p), QStringLiteral("rll%1CNPJ").arg(p), QStringLiteral("CNPJ / CPF"),
-                0, 470, 620);
-    g.Adicionar(QStringLiteral("rlt%1IE").arg(p), QStringLiteral("rll%1IE").arg(p),
-                QStringLiteral("INSCRIÇÃO ESTADUAL"), 0, 620, kLargura);
-    g.Adicionar(QStringLiteral("rlt%1Endereco").arg(p), QStringLiteral("rll%1Endereco").arg(p),
-                QStringLiteral("ENDEREÇO"), 1, 0, 380);
-    g.Adicionar(QStringLiteral("rlt%1Bairro").arg(p), QStringLiteral("rll%1Bairro").arg(p),
-                QStringLiteral("BAIRRO / DISTRITO"), 1, 380, 620);
-    g.Adicionar(QStringLiteral("rlt%1CEP").arg(p), QStringLiteral("rll%1CEP").arg(p), QStringLiteral("CEP"), 1, 620,
-                kLargura);
-    g.Adicionar(QStringLiteral("rlt%1Cidade").arg(p), QStringLiteral("rll%1Cidade").arg(p), QStringLiteral("MUNICÍPIO"),
-                2, 0, 470);
-    g.Adicionar(QStringLiteral("rlt%1UF").arg(p), QStringLiteral("rll%1UF").arg(p), QStringLiteral("UF"), 2, 470, 520);
-    g.Adicionar(QStringLiteral("rlt%1Fone").arg(p), QStringLiteral("rll%1Fone").arg(p),
-                QStringLiteral("TELEFONE / FAX"), 2, 520, kLargura);
-  };
-  local(rlbRetirada, QStringLiteral("rlbRetirada"), QStringLiteral("INFORMAÇÕES DO LOCAL DE RETIRADA"),
-        QStringLiteral("Retirada"));
-  local(rlbEntrega, QStringLiteral("rlbEntrega"), QStringLiteral("INFORMAÇÕES DO LOCAL DE ENTREGA"),
-        QStringLiteral("Entrega"));
-
-  // Invoice
-  rlbFatura = &RLNFe.AddBand(QStringLiteral("rlbFatura"), rpt::btTitle, 44);
-  TituloBloco(*rlbFatura, QStringLiteral("rllTituloFatura"), QStringLiteral("FATURA"));
-  {
-    Grade& g = NovaGrade(*rlbFatura, QStringLiteral("rlsFatura"), 11, 1);
-    g.Adicionar("rltFatPagamento", "rllFatPagamento", QStringLiteral("PAGAMENTO"), 0, 0, 262);
-    g.Adicionar("rltFatNumero", "rllFatNumero", QStringLiteral("NÚMERO"), 0, 262, 437);
-    g.Adicionar("rltFatValorOriginal", "rllFatValorOriginal", QStringLiteral("VALOR ORIGINAL"), 0, 437, 539);
-    g.Adicionar("rltFatValorDesconto", "rllFatValorDesconto", QStringLiteral("VALOR DESCONTO"), 0, 539, 650);
-    g.Adicionar("rltFatValorLiquido", "rllFatValorLiquido", QStringLiteral("VALOR LÍQUIDO"), 0, 650, kLargura);
-  }
+  DesenharDestinatario({.moldura = {.altura = 104, .titulo = QStringLiteral("DESTINATÁRIO / REMETENTE")},
+                        .bordas = {470, 620, 380, 540, 620, 300, 440, 470, 620}});
+  const LinhasBloco locais = {{"Nome", "CNPJ", "IE"}, {"Endereco", "Bairro", "CEP"}, {"Cidade", "UF", "Fone"}};
+  for (const auto& [banda, p, titulo] :
+       {std::tuple{&rlbRetirada, "Retirada", "INFORMAÇÕES DO LOCAL DE RETIRADA"},
+        std::tuple{&rlbEntrega, "Entrega", "INFORMAÇÕES DO LOCAL DE ENTREGA"}})
+    DesenharLocal(*banda, QString::fromLatin1(p),
+                  {.moldura = {.altura = 104, .titulo = QString::fromUtf8(titulo)},
+                   .bordas = {470, 620, 380, 620, 470, 520},
+                   .linhas = locais});
+  DesenharFatura({.moldura = {.altura = 44, .titulo = QStringLiteral("FATURA")}, .bordas = {262, 437, 539, 650}});
 
   // Duplicates and payments: slots of four per row.
-  auto vagas = [&](rpt::TRLBand& b, const QString& p, int quantos, int base, bool comVenc) {
-    constexpr double kGrupo = kLargura / 4;
-    for (int gi = 0; gi < 4; ++gi) {
-      const double x = gi * kGrupo;
-      if (comVenc) {
-        Rotulo(b, QStringLiteral("rltNumDup%1").arg(gi), QStringLiteral("Nº DUPLICATA"), x + 2, 12, Fonte(7), kTagTitulo);
-        Rotulo(b, QStringLiteral("rltVencDup%1").arg(gi), QStringLiteral("VENC."), x + 70, 12, Fonte(7), kTagTitulo);
-        Rotulo(b, QStringLiteral("rltValorDup%1").arg(gi), QStringLiteral("VALOR"), x + 145, 12, Fonte(7), kTagTitulo);
-      } else {
-        Rotulo(b, QStringLiteral("rltFormaPag%1").arg(gi), QStringLiteral("DESCRIÇÃO"), x + 2, 12, Fonte(7), kTagTitulo);
-        Rotulo(b, QStringLiteral("rltValorPag%1").arg(gi), QStringLiteral("VALOR"), x + 145, 12, Fonte(7), kTagTitulo);
-      }
-      if (gi > 0) Linha(b, QStringLiteral("rli%1Divisor%2").arg(p).arg(gi), x, 11, x, 38);
-    }
-    for (int s = 0; s < quantos; ++s) {
-      const double x = (s % 4) * kGrupo;
-      const double y = 21 + 13 * (s / 4);
-      const int n = s + base;
-      if (comVenc) {
-        Rotulo(b, QStringLiteral("rllNumDup%1").arg(n), QString(), x + 2, y, Fonte(9, true), kTagValor,
-               rpt::taLeftJustify, 66);
-        Rotulo(b, QStringLiteral("rllVencDup%1").arg(n), QString(), x + 70, y, Fonte(9, true), kTagValor,
-               rpt::taLeftJustify, 64);
-        Rotulo(b, QStringLiteral("rllValorDup%1").arg(n), QString(), x + 134, y, Fonte(9, true), kTagValor,
-               rpt::taRightJustify, 48);
-      } else {
-        Rotulo(b, QStringLiteral("rllFormaPag%1").arg(n), QString(), x + 2, y, Fonte(9, true), kTagValor,
-               rpt::taLeftJustify, 120);
-        Rotulo(b, QStringLiteral("rllValorPag%1").arg(n), QString(), x + 124, y, Fonte(9, true), kTagValor,
-               rpt::taRightJustify, 58);
-      }
-    }
-  };
+  const GeometriaVagas vagas{{0, kLargura / 4, kLargura / 2, 3 * kLargura / 4, kLargura},
+                             12, 11, 38, 21, 13, 2, 70, 145, 134, 124, 66, 64, kTagValor};
   rlbDuplicatas = &RLNFe.AddBand(QStringLiteral("rlbDuplicatas"), rpt::btTitle, 44);
   TituloBloco(*rlbDuplicatas, QStringLiteral("rllTituloDuplicatas"), QStringLiteral("DUPLICATAS"));
   Quadro(*rlbDuplicatas, QStringLiteral("rlsQuadroDuplicatas"), 0, 11, kLargura, 27);
-  vagas(*rlbDuplicatas, QStringLiteral("Dup"), 60, 1, true);
+  DesenharVagas(*rlbDuplicatas, QStringLiteral("Dup"), 60, 1, true, vagas);
   rlbPagamento = &RLNFe.AddBand(QStringLiteral("rlbPagamento"), rpt::btTitle, 44);
   TituloBloco(*rlbPagamento, QStringLiteral("rllTituloPagamento"), QStringLiteral("PAGAMENTO"));
   Quadro(*rlbPagamento, QStringLiteral("rlsQuadroPagamento"), 0, 11, kLargura, 27);
-  vagas(*rlbPagamento, QStringLiteral("Pag"), 16, 0, false);
+  DesenharVagas(*rlbPagamento, QStringLiteral("Pag"), 16, 0, false, vagas);
 
-  // Tax totals
-  rlbImposto = &RLNFe.AddBand(QStringLiteral("rlbImposto"), rpt::btTitle, 74);
-  TituloBloco(*rlbImposto, QStringLiteral("rllTituloImposto"), QStringLiteral("CÁLCULO DO IMPOSTO"));
-  {
-    Grade& g = NovaGrade(*rlbImposto, QStringLiteral("rlsImposto"), 11, 2);
-    g.Adicionar("rltBaseICMS", "rllBaseICMS", QStringLiteral("BASE DE CÁLCULO DO ICMS"), 0, 0, 112);
-    g.Adicionar("rltValorICMS", "rllValorICMS", QStringLiteral("VALOR DO ICMS"), 0, 112, 228);
-    g.Adicionar("rltBaseICMSST", "rllBaseICMSST", QStringLiteral("BASE CÁLC. ICMS SUBST."), 0, 228, 344);
-    g.Adicionar("rltValorICMSST", "rllValorICMSST", QStringLiteral("VALOR DO ICMS SUBST."), 0, 344, 460);
-    g.Adicionar("rltTotalTributos", "rllTotalTributos", QStringLiteral("VALOR APROX. DOS TRIBUTOS"), 0, 460, 600);
-    g.Adicionar("rltTotalProdutos", "rllTotalProdutos", QStringLiteral("VALOR TOTAL DOS PRODUTOS"), 0, 600, kLargura);
-    g.Adicionar("rltValorFrete", "rllValorFrete", QStringLiteral("VALOR DO FRETE"), 1, 0, 124);
-    g.Adicionar("rltValorSeguro", "rllValorSeguro", QStringLiteral("VALOR DO SEGURO"), 1, 124, 248);
-    g.Adicionar("rltDescontos", "rllDescontos", QStringLiteral("DESCONTO"), 1, 248, 372);
-    g.Adicionar("rltAcessorias", "rllAcessorias", QStringLiteral("OUTRAS DESP. ACESS."), 1, 372, 496);
-    g.Adicionar("rltValorIPI", "rllValorIPI", QStringLiteral("VALOR DO IPI"), 1, 496, 620);
-    g.Adicionar("rltTotalNF", "rllTotalNF", QStringLiteral("VALOR TOTAL DA NOTA"), 1, 620, kLargura);
-    for (Celula& c : g.celulas) c.valor->Alignment = rpt::taRightJustify;
-  }
-
-  // Carrier and volumes
-  rlbTransportadora = &RLNFe.AddBand(QStringLiteral("rlbTransportadora"), rpt::btTitle, 104);
-  TituloBloco(*rlbTransportadora, QStringLiteral("rllTituloTransportadora"),
-              QStringLiteral("TRANSPORTADOR / VOLUMES TRANSPORTADOS"));
-  {
-    Grade& g = NovaGrade(*rlbTransportadora, QStringLiteral("rlsTransp"), 11, 3);
-    g.Adicionar("rltTransNome", "rllTransNome", QStringLiteral("RAZÃO SOCIAL"), 0, 0, 260);
-    g.Adicionar("rltTransModFrete", "rllTransModFrete", QStringLiteral("FRETE POR CONTA"), 0, 260, 390);
-    g.Adicionar("rltTransCodigoANTT", "rllTransCodigoANTT", QStringLiteral("CÓDIGO ANTT"), 0, 390, 480);
-    g.Adicionar("rltTransPlaca", "rllTransPlaca", QStringLiteral("PLACA DO VEÍCULO"), 0, 480, 560);
-    g.Adicionar("rltTransUFPlaca", "rllTransUFPlaca", QStringLiteral("UF"), 0, 560, 590);
-    g.Adicionar("rltTransCNPJ", "rllTransCNPJ", QStringLiteral("CNPJ / CPF"), 0, 590, kLargura);
-    g.Adicionar("rltTransEndereco", "rllTransEndereco", QStringLiteral("ENDEREÇO"), 1, 0, 340);
-    g.Adicionar("rltTransCidade", "rllTransCidade", QStringLiteral("MUNICÍPIO"), 1, 340, 560);
-    g.Adicionar("rltTransUF", "rllTransUF", QStringLiteral("UF"), 1, 560, 590);
-    g.Adicionar("rltTransIE", "rllTransIE", QStringLiteral("INSCRIÇÃO ESTADUAL"), 1, 590, kLargura);
-    g.Adicionar("rltTransQTDE", "rllTransQTDE", QStringLiteral("QUANTIDADE"), 2, 0, 80);
-    g.Adicionar("rltTransEspecie", "rllTransEspecie", QStringLiteral("ESPÉCIE"), 2, 80, 220);
-    g.Adicionar("rltTransMarca", "rllTransMarca", QStringLiteral("MARCA"), 2, 220, 360);
-    g.Adicionar("rltTransNumeracao", "rllTransNumeracao", QStringLiteral("NUMERAÇÃO"), 2, 360, 480);
-    g.Adicionar("rltTransPesoBruto", "rllTransPesoBruto", QStringLiteral("PESO BRUTO"), 2, 480, 610);
-    g.Adicionar("rltTransPesoLiq", "rllTransPesoLiq", QStringLiteral("PESO LÍQUIDO"), 2, 610, kLargura);
-    for (const char* n : {"rllTransQTDE", "rllTransPesoBruto", "rllTransPesoLiq"})
-      g.Achar(QString::fromLatin1(n))->valor->Alignment = rpt::taRightJustify;
-  }
-
-  // Marks
-  rlbCancelada = &RLNFe.AddBand(QStringLiteral("rlbCancelada"), rpt::btColumnHeader, 34);
-  rllCancelada = &Rotulo(*rlbCancelada, QStringLiteral("rllCancelada"), QStringLiteral("NF-e CANCELADA"), 0, 2,
-                         Fonte(26, true), 0, rpt::taCenter, kLargura);
-  rllCancelada->Font.Color = QColor(0x80, 0x80, 0x80);
-  rlbAvisoContingencia = &RLNFe.AddBand(QStringLiteral("rlbAvisoContingencia"), rpt::btColumnHeader, 28);
-  rllContingencia = &Rotulo(*rlbAvisoContingencia, QStringLiteral("rllContingencia"), QString(), 0, 2,
-                            Fonte(11, true), 0, rpt::taCenter, kLargura);
-  rllDadosContingencia =
-      &Rotulo(*rlbAvisoContingencia, QStringLiteral("rllDadosContingencia"),
-              QStringLiteral("Data / Hora da entrada em contingência: 00/00/0000 00:00:00  Motivo: "), 0, 15,
-              Fonte(9), 0, rpt::taCenter, kLargura);
+  DesenharImposto({.moldura = {.altura = 74, .titulo = QStringLiteral("CÁLCULO DO IMPOSTO")},
+                   .bordas = {112, 228, 344, 460, 600, 124, 248, 372, 496, 620}});
+  DesenharTransportadora({.moldura = {.altura = 104, .titulo = QStringLiteral("TRANSPORTADOR / VOLUMES TRANSPORTADOS")},
+                          .bordas = {260, 390, 480, 560, 590, 340, 560, 590, 80, 220, 360, 480, 610}});
+  DesenharMarcas({34, 2, 26, 28, 2, 11, 15, kLargura, QColor(0x80, 0x80, 0x80)});
 
   DesenharItens();
   DesenharRodape();
@@ -340,7 +446,7 @@ void TfrlDANFeRLRetrato::DesenharCanhoto() {
   Quadro(b, QStringLiteral("rliCanhoto"), 0, 0, kLargura, 50);
   rllRecebemosDe = &Rotulo(b, QStringLiteral("rllRecebemosDe"),
                            QStringLiteral("RECEBEMOS DE %s OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADO AO LADO"),
-                           3, 2, Fonte(7), kTagRecebemos, rpt::taLeftJustify, 604);
+                           3, 2, Fonte(7), kTagCanhoto, rpt::taLeftJustify, 604);
   rllResumo = &Rotulo(b, QStringLiteral("rllResumo"), QString(), 3, 13, Fonte(7, true), 0, rpt::taLeftJustify, 604);
   rliCanhoto1 = &Linha(b, QStringLiteral("rliCanhoto1"), 0, 25, 610, 25);
   rliCanhoto2 = &Linha(b, QStringLiteral("rliCanhoto2"), 120, 25, 120, 50);
@@ -395,33 +501,8 @@ void TfrlDANFeRLRetrato::DesenharEmitente() {
   rlmEndereco = &Memo(b, QStringLiteral("rlmEndereco"), 100, 42, 196, 55, Fonte(9), 0, rpt::taCenter);
   rlmEndereco->AutoSize = false;
 
-  Quadro(b, QStringLiteral("rliDANFE"), 300, 0, 120, 112);
-  rllDANFE = &Rotulo(b, QStringLiteral("rllDANFE"), QStringLiteral("DANFE"), 300, 4, Fonte(16, true), 0, rpt::taCenter,
-                     120);
-  rllDocumento1 = &Rotulo(b, QStringLiteral("rllDocumento1"), QStringLiteral("DOCUMENTO AUXILIAR DA"), 300, 24,
-                          Fonte(9, true), 0, rpt::taCenter, 120);
-  rllDocumento2 = &Rotulo(b, QStringLiteral("rllDocumento2"), QStringLiteral("NOTA FISCAL ELETRÔNICA"), 300, 34,
-                          Fonte(9, true), 0, rpt::taCenter, 120);
-  rllTipoEntrada = &Rotulo(b, QStringLiteral("rllTipoEntrada"), QStringLiteral("0 - ENTRADA"), 308, 48, Fonte(9), 0);
-  rllTipoSaida = &Rotulo(b, QStringLiteral("rllTipoSaida"), QStringLiteral("1 - SAÍDA"), 308, 59, Fonte(9), 0);
-  rliTipoEntrada = &Quadro(b, QStringLiteral("rliTipoEntrada"), 384, 47, 25, 25);
-  rllEntradaSaida = &Rotulo(b, QStringLiteral("rllEntradaSaida"), QString(), 384, 50, Fonte(16, true), 0,
-                            rpt::taCenter, 25);
-  rllNumNF1 = &Rotulo(b, QStringLiteral("rllNumNF1"), QString(), 300, 75, Fonte(12, true), 0, rpt::taCenter, 120);
-  rllSERIE1 = &Rotulo(b, QStringLiteral("rllSERIE1"), QString(), 300, 88, Fonte(12, true), 0, rpt::taCenter, 120);
-  rliPagina = &b.Add<rpt::TRLSystemInfo>(QStringLiteral("rliPagina"));
-  rliPagina->Caption = QStringLiteral("fl. ");
-  rliPagina->Info = rpt::itPageNumber;
-  rliPagina->Font = Fonte(10, true);
-  rliPagina->Alignment = rpt::taRightJustify;
-  rliPagina->AutoSize = true;
-  rliPagina->SetBounds(300, 99, 60, AlturaFonte(rliPagina->Font));
-  rliUltimaPagina = &b.Add<rpt::TRLSystemInfo>(QStringLiteral("rliUltimaPagina"));
-  rliUltimaPagina->Caption = QStringLiteral("/");
-  rliUltimaPagina->Info = rpt::itLastPageNumber;
-  rliUltimaPagina->Font = Fonte(10, true);
-  rliUltimaPagina->AutoSize = true;
-  rliUltimaPagina->SetBounds(360, 99, 40, AlturaFonte(rliUltimaPagina->Font));
+  DesenharCaixaDANFE(b, {300, 120, 112, 4, 24, 34, 48, 59, 47, 50, 75, 88, 99, 308, 9, 384, true,
+                         QStringLiteral("fl. "), 10, 300, 360, 60, true});
 
   fLinhasChave.push_back(&Quadro(b, QStringLiteral("rliChave"), 420, 0, 320, 112));
   // The bar code is drawn over the red status label.
@@ -565,24 +646,18 @@ void TfrlDANFeRLRetrato::DesenharItens() {
   rlbItens->BeforePrint = [this](bool&) { PreencherItem(); };
   rlbInformacoesAdicionais->BeforePrint = [this](bool& PrintIt) { PrepararInformacoesItem(PrintIt); };
 
+  DesenharContinuacao(kLargura, 673);
+}
+
+void TfrlDANFeRLRetrato::DesenharContinuacao(double ALargura, double ALarguraMemo) {
   rlbContinuacaoInformacoesComplementares =
       &RLNFe.AddBand(QStringLiteral("rlbContinuacaoInformacoesComplementares"), rpt::btSummary, 40);
   rlmContinuacaoDadosAdicionais =
-      &DesenharContinuacaoDadosAdicionais(*rlbContinuacaoInformacoesComplementares, kLargura, 673);
+      &DesenharContinuacaoDadosAdicionais(*rlbContinuacaoInformacoesComplementares, ALargura, ALarguraMemo);
 }
 
 void TfrlDANFeRLRetrato::DesenharRodape() {
-  rlbISSQN = &RLNFe.AddBand(QStringLiteral("rlbISSQN"), rpt::btFooter, 44);
-  rlbISSQN->Paginas = rpt::pbSomentePrimeira;
-  TituloBloco(*rlbISSQN, QStringLiteral("rllTituloISSQN"), QStringLiteral("CÁLCULO DO ISSQN"));
-  {
-    Grade& g = NovaGrade(*rlbISSQN, QStringLiteral("rlsISSQN"), 11, 1);
-    g.Adicionar("rltISSQNInscricao", "rllISSQNInscricao", QStringLiteral("INSCRIÇÃO MUNICIPAL"), 0, 0, 185);
-    g.Adicionar("rltISSQNValorServicos", "rllISSQNValorServicos", QStringLiteral("VALOR TOTAL DOS SERVIÇOS"), 0, 185, 370);
-    g.Adicionar("rltISSQNBaseCalculo", "rllISSQNBaseCalculo", QStringLiteral("BASE DE CÁLCULO DO ISSQN"), 0, 370, 555);
-    g.Adicionar("rltISSQNValorISSQN", "rllISSQNValorISSQN", QStringLiteral("VALOR DO ISSQN"), 0, 555, kLargura);
-    for (size_t k = 1; k < g.celulas.size(); ++k) g.celulas[k].valor->Alignment = rpt::taRightJustify;
-  }
+  DesenharISSQN({.moldura = {.altura = 44, .titulo = QStringLiteral("CÁLCULO DO ISSQN")}, .bordas = {185, 370, 555}});
 
   rlbDadosAdicionais = &RLNFe.AddBand(QStringLiteral("rlbDadosAdicionais"), rpt::btFooter, 160);
   rlbDadosAdicionais->Paginas = rpt::pbSomentePrimeira;
@@ -591,19 +666,7 @@ void TfrlDANFeRLRetrato::DesenharRodape() {
   TituloBloco(b, QStringLiteral("rllTituloDadosAdicionais"), QStringLiteral("DADOS ADICIONAIS"));
   Quadro(b, QStringLiteral("rliDadosAdicionais"), 0, 11, kLargura, 134);
   Linha(b, QStringLiteral("rliDadosAdicionais1"), 465, 11, 465, 145);
-  LigarCamposDadosAdicionais(DesenharCamposDadosAdicionais(b, {.topoTitulos = 12,
-                                                                  .topoMemos = 22,
-                                                                  .alturaMemos = 120,
-                                                                  .esquerdaComplementares = 3,
-                                                                  .larguraComplementares = 458,
-                                                                  .esquerdaFisco = 468,
-                                                                  .larguraFisco = 261,
-                                                                  .topoMsgTeste = 60,
-                                                                  .pixelsMsgTeste = 18,
-                                                                  .larguraMsgTeste = kLargura,
-                                                                  .topoRodape = 147,
-                                                                  .esquerdaSistema = 440,
-                                                                  .larguraSistema = 300}));
+  LigarCamposDadosAdicionais(DesenharCamposDadosAdicionais(b, {12, 22, 120, 3, 458, 468, 261, 60, 18, kLargura, 147, 440, 300}));
 }
 
 void TfrlDANFeRLRetrato::LigarCamposDadosAdicionais(const CamposDadosAdicionais& ACampos) {
@@ -649,10 +712,12 @@ void TfrlDANFeRLRetrato::PrepararInformacoesItem(bool& PrintIt) {
 
 // ==================================================================== preparation
 
-int TfrlDANFeRLRetrato::CalcularAlturaQuadro(int AQuantidade) {
-  const int linhas = (std::max(AQuantidade, 1) + 3) / 4;
-  return linhas <= 1 ? 27 : 27 + 13 * (linhas - 1);
+int TfrlDANFeRLRetrato::AlturaQuadroVagas(int quantidade, int porLinha, int passo) {
+  const int linhas = (std::max(quantidade, 1) + porLinha - 1) / porLinha;
+  return 27 + passo * (linhas - 1);
 }
+
+int TfrlDANFeRLRetrato::CalcularAlturaQuadro(int AQuantidade) { return AlturaQuadroVagas(AQuantidade, 4, 13); }
 
 void TfrlDANFeRLRetrato::RLNFeBeforePrint(bool& PrintIt) {
   PrintIt = fpNFe && fpDANFe;
@@ -666,19 +731,23 @@ void TfrlDANFeRLRetrato::RLNFeBeforePrint(bool& PrintIt) {
   }
 }
 
-void TfrlDANFeRLRetrato::PrepararRelatorio() {
-  const TNFe& n = *fpNFe;
-  TVUVeNFeDANFeRL& c = *fpDANFe;
+bool TfrlDANFeRLRetrato::IniciarPreparacao() {
   fNumItem = 0;
   fPagina = 0;
-  // 1. margins; the cancelled band hidden until the status marks decide
-  TDFeReportFortes::AjustarMargem(RLNFe, c);
+  TDFeReportFortes::AjustarMargem(RLNFe, *fpDANFe);
   rlbCancelada->Visible = false;
+  const bool temLogo = TDFeReportFortes::CarregarLogo(*rliLogo, fpDANFe->Logo);
+  rliLogo->Visible = temLogo;
+  return temLogo;
+}
+
+void TfrlDANFeRLRetrato::PrepararRelatorio() {
+  TVUVeNFeDANFeRL& c = *fpDANFe;
+  // 1. margins, the cancelled band hidden until the status marks decide, the logo
+  const bool temLogo = IniciarPreparacao();
   // 2. item band height
   rlbItens->Height = c.EspacoEntreProdutos < 13 ? 12 : c.EspacoEntreProdutos;
-  // 3. logo
-  const bool temLogo = TDFeReportFortes::CarregarLogo(*rliLogo, c.Logo);
-  rliLogo->Visible = temLogo;
+  // 3. without a logo the company's name and address take its room
   if (!temLogo) {
     rlmEmitente->Left = 4;
     rlmEmitente->Width = 292;
@@ -701,16 +770,22 @@ void TfrlDANFeRLRetrato::PrepararRelatorio() {
   DefinirMarcasStatus();
   // 8. item columns
   AjustarColunasItens();
-  // 9. continuous forms: what is pre-printed stays off
+  // 9. continuous forms, the expanded logo, fonts, line heights, additional data, the blocks
+  PreencherBlocos([](rpt::TRLImage& logo) { logo.SetBounds(2, 14, 268, 101); });
+  PosicionarCanhoto();
+  ConcluirPreparacao();
+}
+
+void TfrlDANFeRLRetrato::PreencherBlocos(const std::function<void(rpt::TRLImage&)>& logoExpandido) {
+  TVUVeNFeDANFeRL& c = *fpDANFe;
+  // Continuous forms: what is pre-printed stays off.
   if (c.FormularioContinuo) OcultarPreImpressos();
-  // 10. expanded logo
   if (c.ExpandeLogoMarca) {
     rlmEmitente->Visible = false;
     rlmEndereco->Visible = false;
-    rliLogo->SetBounds(2, 14, 268, 101);
+    logoExpandido(*rliLogo);
     TDFeReportFortes::AjustarLogo(*rliLogo, *c.ExpandeLogoMarcaConfig());
   }
-  // 11. fonts, line heights, additional data, the blocks
   AplicarFontes();
   AjustarAlturaLinhas();
   MontarDadosAdicionais();
@@ -727,12 +802,13 @@ void TfrlDANFeRLRetrato::PrepararRelatorio() {
   PreencherPagamentos();
   AjustarCabecalhoCST();
   DividirDadosAdicionais();
-  PosicionarCanhoto();
-  // 12. the continuation's frame, the item count, the growing additional data
+}
+
+void TfrlDANFeRLRetrato::ConcluirPreparacao() {
   AjustarContinuacao();
-  fpQuantItens = n.Det.Count();
+  fpQuantItens = fpNFe->Det.Count();
   rlbCabecalhoItens->Visible = fpQuantItens > 0;
-  if (c.ExpandirDadosAdicionaisAuto) ExpandirDadosAdicionais();
+  if (fpDANFe->ExpandirDadosAdicionaisAuto) ExpandirDadosAdicionais();
 }
 
 // A watermark file that does not exist (or is no picture) is ignored.
@@ -1232,20 +1308,9 @@ void TfrlDANFeRLRetrato::AjustarColunasItens() {
   // 1. the discount column
   const bool desconto = c.ManterColunaDesconto(n.Total.ICMSTot.vDesc.ToDouble());
   mostrar("Desconto", desconto);
+  // 2. and 3. (without it quantity, unit value and total share the discount's room)
   double qtdLarg, vunLarg, totLarg;
-  if (desconto) {
-    // 2.
-    qtdLarg = 45;
-    vunLarg = 50;
-    totLarg = 52;
-    colocar("Quantidade", 359, qtdLarg);
-    colocar("ValorUnitario", 405, vunLarg);
-    colocar("ValorTotal", 455, totLarg);
-    colocar("Desconto", 509, 45);
-  } else {
-    // 3. quantity, unit value and total share the discount's room
-    RepartirValores(359, 554, colocar, qtdLarg, vunLarg, totLarg);
-  }
+  ColocarColunasValores(desconto, {359, 405, 455, 509, 554, 45, 50, 52, 45}, colocar, qtdLarg, vunLarg, totLarg);
   // 4. titles by width
   TitulosPorLargura(*titulo("Quantidade"), qtdLarg, *titulo("ValorUnitario"), vunLarg, *titulo("ValorTotal"), totLarg);
   titulo("Desconto")->SetText(QStringLiteral("DESCONTO"));
@@ -1268,6 +1333,22 @@ void TfrlDANFeRLRetrato::AjustarColunasItens() {
 
 double TfrlDANFeRLRetrato::LarguraRepartida(double AInicio, double AFim) {
   return std::round((AFim - AInicio - 12) / 3.0);
+}
+
+void TfrlDANFeRLRetrato::ColocarColunasValores(bool ADesconto, const ColunasValores& g,
+                                               const std::function<void(const char*, double, double)>& AColocar,
+                                               double& ALargQtd, double& ALargUnit, double& ALargTotal) {
+  if (!ADesconto) {
+    RepartirValores(g.quantidade, g.fim, AColocar, ALargQtd, ALargUnit, ALargTotal);
+    return;
+  }
+  ALargQtd = g.larguraQuantidade;
+  ALargUnit = g.larguraUnitario;
+  ALargTotal = g.larguraTotal;
+  AColocar("Quantidade", g.quantidade, ALargQtd);
+  AColocar("ValorUnitario", g.unitario, ALargUnit);
+  AColocar("ValorTotal", g.total, ALargTotal);
+  AColocar("Desconto", g.desconto, g.larguraDesconto);
 }
 
 void TfrlDANFeRLRetrato::RepartirValores(double AInicio, double AFim,
@@ -1327,33 +1408,41 @@ TfrlDANFeRLRetrato::TextosUnidade TfrlDANFeRLRetrato::TextosUnidadeItem(const TV
   return u;
 }
 
+rpt::TRLMemo* TfrlDANFeRLRetrato::ItemImpresso::memo(const char* id) const {
+  return static_cast<rpt::TRLMemo*>(banda.FindControl(QStringLiteral("rll") + QLatin1String(id)));
+}
+
+rpt::TRLLabel* TfrlDANFeRLRetrato::ItemImpresso::rot(const char* id) const {
+  return static_cast<rpt::TRLLabel*>(banda.FindControl(QStringLiteral("rll") + QLatin1String(id)));
+}
+
+TfrlDANFeRLRetrato::ItemImpresso TfrlDANFeRLRetrato::ItemAtual() const {
+  const auto& it = fpNFe->Det.Items(fpItemAtual);
+  return {*fpNFe, *fpDANFe, fpItemAtual, it, it.Prod, *rlbItens};
+}
+
 void TfrlDANFeRLRetrato::PreencherItem() {
-  const TNFe& n = *fpNFe;
-  const TVUVeNFeDANFeRL& c = *fpDANFe;
-  const int i = fpItemAtual;
-  const auto& it = n.Det.Items(i);
-  const auto& p = it.Prod;
-  auto memo = [&](const char* id) { return static_cast<rpt::TRLMemo*>(rlbItens->FindControl(QStringLiteral("rll") + id)); };
-  auto rot = [&](const char* id) { return static_cast<rpt::TRLLabel*>(rlbItens->FindControl(QStringLiteral("rll") + id)); };
-  memo("Codigo")->SetText(c.ManterCodigo(p.cEAN, p.cProd));
-  memo("Descricao")->SetText(c.ManterXProd(n, i));
-  rot("NCM")->Caption = p.NCM;
+  const ItemImpresso item = ItemAtual();
+  const auto& [n, c, i, it, p, banda] = item;
+  item.memo("Codigo")->SetText(c.ManterCodigo(p.cEAN, p.cProd));
+  item.memo("Descricao")->SetText(c.ManterXProd(n, i));
+  item.rot("NCM")->Caption = p.NCM;
   const bool servico = !it.Imposto.ISSQN.cListServ.isEmpty();
-  rot("CST")->Caption = servico ? QString()
+  item.rot("CST")->Caption = servico ? QString()
                                 : dfe::OrigemMercadoriaToStr(it.Imposto.ICMS.orig) +
                                       c.ManterCst(n.Emit.CRT, it.Imposto.ICMS.CSOSN, it.Imposto.ICMS.CST);
-  rot("CFOP")->Caption = p.CFOP;
+  item.rot("CFOP")->Caption = p.CFOP;
   const TextosUnidade u = TextosUnidadeItem(c, p);
-  memo("Unidade")->SetText(u.unidade);
-  memo("Quantidade")->SetText(u.quantidade);
-  memo("ValorUnitario")->SetText(u.valorUnitario);
-  rot("ValorTotal")->Caption = Money(p.vProd);
-  rot("Desconto")->Caption = Money(p.vDesc);
-  rot("BaseICMS")->Caption = Money(it.Imposto.ICMS.vBC);
-  rot("ValorICMS")->Caption = Money(it.Imposto.ICMS.vICMS);
-  rot("ValorIPI")->Caption = Money(it.Imposto.IPI.vIPI);
-  rot("AliqICMS")->Caption = Money(it.Imposto.ICMS.pICMS);
-  rot("AliqIPI")->Caption = Money(it.Imposto.IPI.pIPI);
+  item.memo("Unidade")->SetText(u.unidade);
+  item.memo("Quantidade")->SetText(u.quantidade);
+  item.memo("ValorUnitario")->SetText(u.valorUnitario);
+  item.rot("ValorTotal")->Caption = Money(p.vProd);
+  item.rot("Desconto")->Caption = Money(p.vDesc);
+  item.rot("BaseICMS")->Caption = Money(it.Imposto.ICMS.vBC);
+  item.rot("ValorICMS")->Caption = Money(it.Imposto.ICMS.vICMS);
+  item.rot("ValorIPI")->Caption = Money(it.Imposto.IPI.vIPI);
+  item.rot("AliqICMS")->Caption = Money(it.Imposto.ICMS.pICMS);
+  item.rot("AliqIPI")->Caption = Money(it.Imposto.IPI.pIPI);
   // The row is as high as its tallest text; the lines and the background follow.
   const double alt = EstenderLinhaItem(*rlbItens, c.EspacoEntreProdutos < 13 ? 12 : c.EspacoEntreProdutos, 1);
   auto* fundo = rlbItens->FindControl(QStringLiteral("rlsFundoItem"));
@@ -1364,6 +1453,11 @@ void TfrlDANFeRLRetrato::PreencherItem() {
 void TfrlDANFeRLRetrato::AplicarFontes() {
   const TFonte& f = *fpDANFe->Fonte();
   rlmEmitente->Font.Size = f.TamanhoFonteRazaoSocial;
+  AplicarFontesControles(f);
+  rlmEndereco->Font.Size = f.TamanhoFonteEndereco <= 0 ? 7 : f.TamanhoFonteEndereco;
+}
+
+void TfrlDANFeRLRetrato::AplicarFontesControles(const TFonte& f) {
   for (const auto& item : RLNFe.Itens) {
     if (!item.banda) continue;
     for (const auto& ctl : item.banda->Controls) {
@@ -1392,7 +1486,6 @@ void TfrlDANFeRLRetrato::AplicarFontes() {
     rllNumNF1->Top += 1;
     rllChaveAcesso->Font.Size = std::max(1.0, rllChaveAcesso->Font.Size - 1);
   }
-  rlmEndereco->Font.Size = f.TamanhoFonteEndereco <= 0 ? 7 : f.TamanhoFonteEndereco;
 }
 
 void TfrlDANFeRLRetrato::AjustarAlturaLinhas() {

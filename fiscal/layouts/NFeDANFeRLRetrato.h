@@ -10,6 +10,7 @@
 // positions) in a fixed order; the band handlers apply the page rules; the
 // engine lays the pages out. What a test reads is the engine's text dump
 // (rpt::DespejoTexto) or the PDF's text.
+#include <QColor>
 #include <QString>
 #include <functional>
 #include <initializer_list>
@@ -118,28 +119,29 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   rpt::TRLMemo* rlmContinuacaoDadosAdicionais = nullptr;
 
   // Routines of the preparation (public: the layouts that follow this one reuse them).
+  // (Virtual where the landscape layout has its own.)
   void PrepararRelatorio();
-  void DefinirMarcasStatus();
-  void AjustarColunasItens();
+  virtual void DefinirMarcasStatus();
+  virtual void AjustarColunasItens();
   void AplicarFontes();
   void AjustarAlturaLinhas();
   void MontarDadosAdicionais();
   void DividirDadosAdicionais();
-  void PreencherCabecalho();
+  virtual void PreencherCabecalho();
   void PreencherEmitente();
   void PreencherDestinatario();
-  void PreencherImpostos();
+  virtual void PreencherImpostos();
   void PreencherISSQN();
   void PreencherTransporte();
   void PreencherEntrega();
   void PreencherRetirada();
-  void PreencherFatura();
-  void PreencherDuplicatas();
-  void PreencherPagamentos();
-  void AjustarCabecalhoCST();
-  void PosicionarCanhoto();
+  virtual void PreencherFatura();
+  virtual void PreencherDuplicatas();
+  virtual void PreencherPagamentos();
+  virtual void AjustarCabecalhoCST();
+  virtual void PosicionarCanhoto();
   void AjustarContinuacao();
-  void ExpandirDadosAdicionais();
+  virtual void ExpandirDadosAdicionais();
   static int CalcularAlturaQuadro(int AQuantidade);
 
   // The totals' values (the layouts place their columns themselves).
@@ -156,6 +158,23 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   explicit TfrlDANFeRLRetrato(SemDesenho);
 
   void RLNFeBeforePrint(bool& PrintIt) override;
+
+  // The preparation's start: the counters, the margins, the cancelled band
+  // hidden until the status marks decide, the logo loaded; whether there is one.
+  bool IniciarPreparacao();
+  // What the preparation of both orientations shares, after each placed its
+  // own stub, logo, columns and marks: on continuous forms the pre-printed
+  // parts off, the expanded logo (placed by `logoExpandido`), the fonts, the
+  // line heights, the additional data and every block's texts.
+  void PreencherBlocos(const std::function<void(rpt::TRLImage&)>& logoExpandido);
+  // Its end: the continuation's frame, the item count and the growing
+  // additional data.
+  void ConcluirPreparacao();
+  // The fonts of the orientation's controls (AplicarFontes runs it between
+  // the company name's and the address's sizes).
+  virtual void AplicarFontesControles(const TFonte& f);
+  // The frame of `quantidade` slots, `porLinha` a row `passo` pixels apart.
+  static int AlturaQuadroVagas(int quantidade, int porLinha, int passo);
 
   // One caption over its value, in a row of a framed grid.
   struct Celula {
@@ -186,6 +205,89 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   };
   Grade& NovaGrade(rpt::TRLBand& b, const QString& prefixo, double topo, int linhas, double largura = 740,
                    double inicioLinhas = 0);
+
+  // ----- the blocks both orientations draw through one routine each; an
+  // orientation frames a block its way (AbrirBloco) and gives its geometry.
+  // A block's frame: its band's height, its title (portrait: one line over
+  // the block; landscape: one or two lines turned in the frame's title
+  // column), in landscape the frame's and the band's room under the rows and
+  // what it draws on the band before the grid or before the title.
+  struct MolduraBloco {
+    double altura = 0;
+    QString titulo = {}, titulo2 = {};
+    double folgaQuadro = 0, folgaBanda = 2;
+    std::function<void(rpt::TRLBand&)> antesDaGrade = {}, antesDoTitulo = {};
+  };
+  // A block's cells row by row, each the id its caption (rlt<id>) and value
+  // (rll<id>) end in.
+  using LinhasBloco = std::vector<std::vector<const char*>>;
+  // A block's frame and the edges between its cells: one after each cell but
+  // the last of its row (the rows run from the grid's left edge to its right
+  // one); the places' arrangement, which differs; the tax captions in full.
+  struct GeometriaBloco {
+    MolduraBloco moldura;
+    std::vector<double> bordas;
+    LinhasBloco linhas = {};
+    bool titulosLongos = false;
+  };
+  // The band of a block (named `nome`) and its framed grid (`grade`); its
+  // title label is rllTitulo<idTitulo>.
+  virtual Grade& AbrirBloco(rpt::TRLBand*& banda, const QString& nome, rpt::TRLBandType tipo, const QString& grade,
+                            const QString& idTitulo, int linhas, const MolduraBloco& m);
+  // The cells of `linhas` (their ids after `prefixo`) between the edges.
+  void ColocarCelulas(Grade& g, const QString& prefixo, const LinhasBloco& linhas, const std::vector<double>& bordas,
+                      bool longos = false);
+  void DesenharDestinatario(const GeometriaBloco& g);
+  // A place of pickup or delivery (`p`: "Retirada", "Entrega").
+  void DesenharLocal(rpt::TRLBand*& banda, const QString& p, const GeometriaBloco& g);
+  void DesenharFatura(const GeometriaBloco& g);
+  void DesenharImposto(const GeometriaBloco& g);
+  void DesenharTransportadora(const GeometriaBloco& g);
+  void DesenharISSQN(const GeometriaBloco& g);
+  // The slots of duplicates or payments: their groups side by side between
+  // `bordas` (the groups' left edges and the last right edge), the captions
+  // of each group, the dividers between the groups and the slots row by row.
+  // (The geometries are given in the order of their fields.)
+  struct GeometriaVagas {
+    std::vector<double> bordas;
+    double topoTitulos, topoDivisor, fimDivisor, topoValores, passo;
+    double margem;       // the number's (the description's) left edge in its group
+    double vencimento;   // the due date's
+    double tituloValor;  // the value caption's
+    double valorDuplicata, valorPagamento;  // the values' left edges
+    double larguraNumero, larguraVencimento;
+    int tag;
+  };
+  void DesenharVagas(rpt::TRLBand& b, const QString& p, int vagas, int base, bool comVencimento, const GeometriaVagas& g);
+  // The cancelled and contingency marks: the bands' heights, the labels' tops
+  // and font sizes across `largura`; the cancelled mark in `texto`, and both
+  // in it on `fundo` when `comFundo`.
+  struct GeometriaMarcas {
+    double alturaCancelada, topoCancelada, pixelsCancelada;
+    double alturaContingencia, topoContingencia, pixelsContingencia, topoDados;
+    double largura;
+    QColor texto, fundo = {};
+    bool comFundo = false;
+  };
+  void DesenharMarcas(const GeometriaMarcas& g);
+  // The DANFE box of the emitter band: its frame (left edge, width, height),
+  // the tops of "DANFE", of the two lines of the document's name, of the
+  // entry and exit lines, of the box of the kind and of its digit, of the
+  // number, of the series and of the page; the entry and exit lines' left
+  // edge and size, the kind box's left edge; the series in bold; the page's
+  // caption, size, left edges of the page and of the last page, the page's
+  // width and whether both fit their text.
+  struct GeometriaCaixaDANFE {
+    double esquerda, largura, altura;
+    double topoDANFE, topoDocumento1, topoDocumento2, topoEntrada, topoSaida, topoCaixa, topoTipo, topoNumero,
+        topoSerie, topoPagina;
+    double esquerdaTipo, pixelsTipo, esquerdaCaixa;
+    bool serieNegrito;
+    QString paginaTexto;
+    double pixelsPagina, esquerdaPagina, esquerdaUltima, larguraPagina;
+    bool paginaAutoSize;
+  };
+  void DesenharCaixaDANFE(rpt::TRLBand& b, const GeometriaCaixaDANFE& g);
   void PosicionarGrade(Grade& g);
   Grade* GradeDaBanda(const rpt::TRLBand* b) const;
   rpt::TRLLabel* Valor(const QString& ANome) const;
@@ -212,6 +314,21 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   // captions come pre-printed: those controls stay off.
   void OcultarPreImpressos();
   void DesenharInformacoesItem(double ALargura);
+  // The item printing now (fpItemAtual) and the controls of its row by id
+  // (rll<id>), for the row's fill.
+  struct ItemImpresso {
+    const vvnNFe::TNFe& n;
+    const TVUVeNFeDANFeRL& c;
+    int i;
+    const vvnNFe::TDetCollectionItem& it;
+    const vvnNFe::TProd& p;
+    rpt::TRLBand& banda;
+    rpt::TRLMemo* memo(const char* id) const;
+    rpt::TRLLabel* rot(const char* id) const;
+  };
+  ItemImpresso ItemAtual() const;
+  // The band carrying on the additional data that did not fit page 1.
+  void DesenharContinuacao(double ALargura, double ALarguraMemo);
   void PrepararInformacoesItem(bool& PrintIt);
   // The emitter band's hook, at every page: counts it and from page 2 on
   // leaves the page-1 blocks off and titles the items as continued; whether
@@ -229,6 +346,16 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   static void RepartirValores(double AInicio, double AFim,
                               const std::function<void(const char*, double, double)>& AColocar, double& ALargQtd,
                               double& ALargUnit, double& ALargTotal);
+  // With the discount column: quantity, unit value, total and discount at
+  // their edges and widths; without it the first three share the room from
+  // the quantity's edge to `fim` (RepartirValores). Their widths back.
+  struct ColunasValores {
+    double quantidade, unitario, total, desconto, fim;
+    double larguraQuantidade, larguraUnitario, larguraTotal, larguraDesconto;
+  };
+  static void ColocarColunasValores(bool ADesconto, const ColunasValores& AColunas,
+                                    const std::function<void(const char*, double, double)>& AColocar, double& ALargQtd,
+                                    double& ALargUnit, double& ALargTotal);
   // Their titles by the width they get.
   static void TitulosPorLargura(rpt::TRLMemo& AQuantidade, double ALargQtd, rpt::TRLMemo& AUnitario, double ALargUnit,
                                 rpt::TRLMemo& ATotal, double ALargTotal);

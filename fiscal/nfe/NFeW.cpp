@@ -170,8 +170,7 @@ void TNFeW::GerarIde() {
   const TIde& ide = NFe.Ide;
   const bool comContingencia = informada(ide.dhCont) || !ide.xJust.isEmpty();
   g.wGrupo(QStringLiteral("ide"), QStringLiteral("B01"));
-  g.wCampo(tcInt, "B02", "cUF", 2, 2, 1, ide.cUF, "Código IBGE da UF");
-  if (!ValidarCodigoUF(ide.cUF)) g.wAlerta("B02", "cUF", "Código IBGE da UF", kConteudoInvalido);
+  wCampoConferido(tcInt, "B02", "cUF", 2, 2, 1, ide.cUF, "Código IBGE da UF", ValidarCodigoUF(ide.cUF));
   g.wCampo(tcStr, "B03", "cNF", 8, 8, 1, PreencherComZeros(ExtrairCodigoChaveAcesso(NFe.infNFe.ID), 8), "Código do Documento Fiscal");
   g.wCampo(tcStr, "B04", "natOp", 1, 60, 1, ide.natOp, "Descrição da Natureza da Operação");
   g.wCampo(tcStr, "B05", "indPag", 1, 1, Antes(400, 1), IndicadorPagamentoToStr(ide.indPag), "Indicador da forma de pagamento");
@@ -189,8 +188,7 @@ void TNFeW::GerarIde() {
   }
   g.wCampo(tcStr, "B11", "tpNF", 1, 1, 1, TipoNFeToStr(ide.tpNF), "Tipo do Documento Fiscal");
   g.wCampo(tcStr, "B11a", "idDest", 1, 1, Desde(300, 1), DestinoOperacaoToStr(ide.idDest), "Destino da Operação");
-  g.wCampo(tcInt, "B12", "cMunFG", 7, 7, 1, ide.cMunFG, "Código do Município FG");
-  if (!ValidarMunicipio(ide.cMunFG)) g.wAlerta("B12", "cMunFG", "Código do Município FG", kConteudoInvalido);
+  wCampoConferido(tcInt, "B12", "cMunFG", 7, 7, 1, ide.cMunFG, "Código do Município FG", ValidarMunicipio(ide.cMunFG));
   if (!VersaoDesde(300)) GerarIdeNFref();
   g.IDNivel = QStringLiteral("B01");  // the following fields belong to the B record again
   g.wCampo(tcStr, "B21", "tpImp", 1, 1, 1, TipoImpressaoToStr(ide.tpImp), "Formato de Impressão do Documento Auxiliar");
@@ -219,16 +217,14 @@ void TNFeW::GerarIdeNFref() {
   for (const TNFrefCollectionItem& ref : NFe.Ide.NFref) {
     g.wGrupo(QStringLiteral("NFref"), QStringLiteral("B12a"));
     if (!ref.refNFe.isEmpty()) {
-      g.wCampo(tcEsp, "B13", "refNFe", 44, 44, 1, digitos(ref.refNFe), "Chave de acesso das NF-e referenciadas");
-      if (!ValidarChaveAcesso(ref.refNFe)) g.wAlerta("B13", "refNFe", "Chave de acesso das NF-e referenciadas", kConteudoInvalido);
+      wCampoConferido(tcEsp, "B13", "refNFe", 44, 44, 1, digitos(ref.refNFe), "Chave de acesso das NF-e referenciadas", ValidarChaveAcesso(ref.refNFe));
     } else if (!ref.refNFeSig.isEmpty()) {
       g.wCampo(tcEsp, "B13", "refNFeSig", 44, 44, 1, digitos(ref.refNFeSig), "Chave de acesso das NF-e referenciadas");
     }
     if (ref.RefNF.nNF > 0) GerarRefNF(ref.RefNF);
     if (ref.RefNFP.nNF > 0) GerarRefNFP(ref.RefNFP);
     if (!ref.refCTe.isEmpty()) {
-      g.wCampo(tcEsp, "B20i", "refCTe", 44, 44, 1, digitos(ref.refCTe), "Chave de acesso do CT-e referenciado");
-      if (!ValidarChaveAcesso(ref.refCTe)) g.wAlerta("B20i", "refCTe", "Chave de acesso do CT-e referenciado", kConteudoInvalido);
+      wCampoConferido(tcEsp, "B20i", "refCTe", 44, 44, 1, digitos(ref.refCTe), "Chave de acesso do CT-e referenciado", ValidarChaveAcesso(ref.refCTe));
     }
     if (!ref.RefECF.nCOO.isEmpty()) GerarRefECF(ref.RefECF);
     g.wGrupo(QStringLiteral("/NFref"));
@@ -239,8 +235,7 @@ void TNFeW::GerarIdeNFref() {
 void TNFeW::GerarRefNF(const TRefNF& ref) {
   TGerador& g = Gerador;
   g.wGrupo(QStringLiteral("refNF"), QStringLiteral("B14"));
-  g.wCampo(tcInt, "B15", "cUF", 2, 2, 1, ref.cUF, "Código IBGE da UF");
-  if (!ValidarCodigoUF(ref.cUF)) g.wAlerta("B15", "cUF", "Código IBGE da UF", kConteudoInvalido);
+  wCampoConferido(tcInt, "B15", "cUF", 2, 2, 1, ref.cUF, "Código IBGE da UF", ValidarCodigoUF(ref.cUF));
   g.wCampo(tcEsp, "B16", "AAMM", 4, 4, 1, ref.AAMM, "Ano e Mês");
   if (!ValidarAnoMes(ref.AAMM)) g.wAlerta("B16", "AAMM", "Ano e Mês", "Periodo inválido");
   g.wCampoCNPJ("B17", ref.CNPJ, kBrasil, true);
@@ -258,8 +253,7 @@ void TNFeW::GerarRefNFP(const TRefNFP& ref) {
   // From 3.10 the TXT form holds a producer's invoice in the reference's own
   // records (BA10 with the CT-e key, BA13 / BA14).
   if (VersaoDesde(310)) g.IDNivel = QStringLiteral("B12A");
-  g.wCampo(tcInt, "B20b", "cUF", 2, 2, 1, ref.cUF, "Código IBGE da UF");
-  if (!ValidarCodigoUF(ref.cUF)) g.wAlerta("B20b", "cUF", "Código IBGE da UF", kConteudoInvalido);
+  wCampoConferido(tcInt, "B20b", "cUF", 2, 2, 1, ref.cUF, "Código IBGE da UF", ValidarCodigoUF(ref.cUF));
   g.wCampo(tcEsp, "B20c", "AAMM", 4, 4, 1, ref.AAMM, "Ano e Mês");
   if (!ValidarAnoMes(ref.AAMM)) g.wAlerta("B20c", "AAMM", "Ano e Mês", "Periodo inválido");
   g.wCampoCNPJCPF("B20d", "B20e", ref.CNPJCPF, true, true);
@@ -324,24 +318,38 @@ void TNFeW::GerarEmit() {
   g.wGrupo(QStringLiteral("/emit"));
 }
 
+void TNFeW::wCampoConferido(TvvnTipoCampo tipo, const QString& id, const QString& tag, int16_t min, int16_t max,
+                            int16_t ocorrencias, const Valor& valor, const QString& descricao, bool valido) {
+  Gerador.wCampo(tipo, id, tag, min, max, ocorrencias, valor, descricao);
+  if (!valido) Gerador.wAlerta(id, tag, descricao, kConteudoInvalido);
+}
+
+void TNFeW::GerarEndereco(QChar letra, int primeiro, const EnderecoGrupo& e) {
+  TGerador& g = Gerador;
+  int n = primeiro;
+  const auto id = [letra, &n] { return QStringLiteral("%1%2").arg(letra).arg(n++, 2, 10, QLatin1Char('0')); };
+  g.wCampo(tcStr, id(), "xLgr", 2, 60, 1, e.xLgr, "Logradouro");
+  g.wCampo(tcStr, id(), "nro", 1, 60, 1, e.nro, "Número do Logradouro");
+  g.wCampo(tcStr, id(), "xCpl", 1, 60, 0, e.xCpl, "Complemento");
+  g.wCampo(tcStr, id(), "xBairro", e.minBairro, 60, 1, e.xBairro, "Bairro");
+  wCampoConferido(tcInt, id(), QStringLiteral("cMun"), 1, 7, 1, e.municipio.cMun, QStringLiteral("Código IBGE do município"),
+                  ValidarMunicipio(e.municipio.cMun));
+  g.wCampo(tcStr, id(), "xMun", 2, 60, 1, e.municipio.xMun, "Nome do município");
+  wCampoConferido(tcStr, id(), QStringLiteral("UF"), 2, 2, 1, e.municipio.UF, QStringLiteral("Sigla da UF"),
+                  ValidarUF(e.municipio.UF));
+  g.wCampo(tcInt, id(), "CEP", 8, 8, e.ocorrenciasCEP, e.CEP, "CEP");
+  wCampoConferido(tcInt, id(), QStringLiteral("cPais"), e.minPais, 4, 0, e.cPais, QStringLiteral("Código do País"),
+                  !e.conferirPais || e.cPais <= 0 || ValidarCodigoPais(e.cPais) == 1);
+  g.wCampo(tcStr, id(), "xPais", e.minNomePais, 60, 0, e.xPais, "Nome do País");
+  g.wCampo(tcStr, id(), "fone", 6, 14, 0, digitos(e.fone), "Telefone");
+}
+
 void TNFeW::GerarEnderEmit() {
   TGerador& g = Gerador;
   const TenderEmit& e = NFe.Emit.EnderEmit;
   const Municipio m = NormatizarMunicipio(e.UF, e.xMun, e.cMun, kBrasil);
   g.wGrupo(QStringLiteral("enderEmit"), QStringLiteral("C05"));
-  g.wCampo(tcStr, "C06", "xLgr", 2, 60, 1, e.xLgr, "Logradouro");
-  g.wCampo(tcStr, "C07", "nro", 1, 60, 1, e.nro, "Número do Logradouro");
-  g.wCampo(tcStr, "C08", "xCpl", 1, 60, 0, e.xCpl, "Complemento");
-  g.wCampo(tcStr, "C09", "xBairro", 2, 60, 1, e.xBairro, "Bairro");
-  g.wCampo(tcInt, "C10", "cMun", 1, 7, 1, m.cMun, "Código IBGE do município");
-  if (!ValidarMunicipio(m.cMun)) g.wAlerta("C10", "cMun", "Código IBGE do município", kConteudoInvalido);
-  g.wCampo(tcStr, "C11", "xMun", 2, 60, 1, m.xMun, "Nome do município");
-  g.wCampo(tcStr, "C12", "UF", 2, 2, 1, m.UF, "Sigla da UF");
-  if (!ValidarUF(m.UF)) g.wAlerta("C12", "UF", "Sigla da UF", kConteudoInvalido);
-  g.wCampo(tcInt, "C13", "CEP", 8, 8, 1, e.CEP, "CEP");
-  g.wCampo(tcInt, "C14", "cPais", 4, 4, 0, kBrasil, "Código do País");
-  g.wCampo(tcStr, "C15", "xPais", 1, 60, 0, e.xPais, "Nome do País");
-  g.wCampo(tcStr, "C16", "fone", 6, 14, 0, digitos(e.fone), "Telefone");
+  GerarEndereco(QLatin1Char('C'), 6, {e.xLgr, e.nro, e.xCpl, e.xBairro, m, e.CEP, kBrasil, e.xPais, e.fone, 2, 1, 4, 1, false});
   g.wGrupo(QStringLiteral("/enderEmit"));
 }
 
@@ -354,8 +362,7 @@ void TNFeW::GerarAvulsa() {
   g.wCampo(tcStr, "D04", "matr", 1, 60, 1, a.matr, "Matrícula do agente");
   g.wCampo(tcStr, "D05", "xAgente", 1, 60, 1, a.xAgente, "Nome do agente");
   g.wCampo(tcStr, "D06", "fone", 6, 14, 0, digitos(a.fone), "Telefone");
-  g.wCampo(tcStr, "D07", "UF", 2, 2, 1, a.UF, "Sigla da UF");
-  if (!ValidarUF(a.UF)) g.wAlerta("D07", "UF", "Sigla da UF", kConteudoInvalido);
+  wCampoConferido(tcStr, "D07", "UF", 2, 2, 1, a.UF, "Sigla da UF", ValidarUF(a.UF));
   g.wCampo(tcStr, "D08", "nDAR", 1, 60, 0, a.nDAR, "Número do Documento Arrecadação de Receita");
   g.wCampo(tcDat, "D09", "dEmi", 10, 10, 0, a.dEmi, "Data de emissão");
   g.wCampo(tcDe2, "D10", "vDAR", 1, 15, 0, a.vDAR, "Valor total constante no Documento de arrecadação de Receita");
@@ -399,20 +406,7 @@ void TNFeW::GerarEnderDest() {
   const TenderDest& e = NFe.Dest.EnderDest;
   const Municipio m = NormatizarMunicipio(e.UF, e.xMun, e.cMun, e.cPais);
   g.wGrupo(QStringLiteral("enderDest"), QStringLiteral("E05"));
-  g.wCampo(tcStr, "E06", "xLgr", 2, 60, 1, e.xLgr, "Logradouro");
-  g.wCampo(tcStr, "E07", "nro", 1, 60, 1, e.nro, "Número do Logradouro");
-  g.wCampo(tcStr, "E08", "xCpl", 1, 60, 0, e.xCpl, "Complemento");
-  g.wCampo(tcStr, "E09", "xBairro", 1, 60, 1, e.xBairro, "Bairro");
-  g.wCampo(tcInt, "E10", "cMun", 1, 7, 1, m.cMun, "Código IBGE do município");
-  if (!ValidarMunicipio(m.cMun)) g.wAlerta("E10", "cMun", "Código IBGE do município", kConteudoInvalido);
-  g.wCampo(tcStr, "E11", "xMun", 2, 60, 1, m.xMun, "Nome do município");
-  g.wCampo(tcStr, "E12", "UF", 2, 2, 1, m.UF, "Sigla da UF");
-  if (!ValidarUF(m.UF)) g.wAlerta("E12", "UF", "Sigla da UF", kConteudoInvalido);
-  g.wCampo(tcInt, "E13", "CEP", 8, 8, 0, e.CEP, "CEP");
-  g.wCampo(tcInt, "E14", "cPais", 2, 4, 0, e.cPais, "Código do País");
-  if (e.cPais > 0 && ValidarCodigoPais(e.cPais) != 1) g.wAlerta("E14", "cPais", "Código do País", kConteudoInvalido);
-  g.wCampo(tcStr, "E15", "xPais", 2, 60, 0, e.xPais, "Nome do País");
-  g.wCampo(tcStr, "E16", "fone", 6, 14, 0, digitos(e.fone), "Telefone");
+  GerarEndereco(QLatin1Char('E'), 6, {e.xLgr, e.nro, e.xCpl, e.xBairro, m, e.CEP, e.cPais, e.xPais, e.fone, 1, 0, 2, 2, true});
   g.wGrupo(QStringLiteral("/enderDest"));
 }
 
@@ -425,20 +419,7 @@ void TNFeW::GerarLocal(const TRetirada& l, const QString& grupo, QChar letra, bo
   g.wGrupo(grupo, id("01"));
   g.wCampoCNPJCPF(id("02"), id("02a"), l.CNPJCPF, true, false);
   g.wCampo(tcStr, id("02b"), "xNome", 2, 60, 0, l.xNome, "Razão social ou Nome");
-  g.wCampo(tcStr, id("03"), "xLgr", 2, 60, 1, l.xLgr, "Logradouro");
-  g.wCampo(tcStr, id("04"), "nro", 1, 60, 1, l.nro, "Número do Logradouro");
-  g.wCampo(tcStr, id("05"), "xCpl", 1, 60, 0, l.xCpl, "Complemento");
-  g.wCampo(tcStr, id("06"), "xBairro", 1, 60, 1, l.xBairro, "Bairro");
-  g.wCampo(tcInt, id("07"), "cMun", 1, 7, 1, m.cMun, "Código IBGE do município");
-  if (!ValidarMunicipio(m.cMun)) g.wAlerta(id("07"), "cMun", "Código IBGE do município", kConteudoInvalido);
-  g.wCampo(tcStr, id("08"), "xMun", 2, 60, 1, m.xMun, "Nome do município");
-  g.wCampo(tcStr, id("09"), "UF", 2, 2, 1, m.UF, "Sigla da UF");
-  if (!ValidarUF(m.UF)) g.wAlerta(id("09"), "UF", "Sigla da UF", kConteudoInvalido);
-  g.wCampo(tcInt, id("10"), "CEP", 8, 8, 0, l.CEP, "CEP");
-  g.wCampo(tcInt, id("11"), "cPais", 2, 4, 0, l.cPais, "Código do País");
-  if (l.cPais > 0 && ValidarCodigoPais(l.cPais) != 1) g.wAlerta(id("11"), "cPais", "Código do País", kConteudoInvalido);
-  g.wCampo(tcStr, id("12"), "xPais", 2, 60, 0, l.xPais, "Nome do País");
-  g.wCampo(tcStr, id("13"), "fone", 6, 14, 0, digitos(l.fone), "Telefone");
+  GerarEndereco(letra, 3, {l.xLgr, l.nro, l.xCpl, l.xBairro, m, l.CEP, l.cPais, l.xPais, l.fone, 1, 0, 2, 2, true});
   g.wCampo(tcStr, id("14"), "email", 1, 60, 0, l.Email, "Endereço de E-mail");
   g.wCampo(tcStr, id("15"), "IE", 0, 14, se(isento, 1), l.IE, "Inscrição Estadual");
   g.wCampo(tcStr, id("15"), "IE", 2, 14, se(!isento, 0), digitos(l.IE), "Inscrição Estadual");
@@ -447,12 +428,9 @@ void TNFeW::GerarLocal(const TRetirada& l, const QString& grupo, QChar letra, bo
 
 void TNFeW::GerarAutXML() {
   TGerador& g = Gerador;
-  for (const TautXMLCollectionItem& a : NFe.autXML) {
-    g.wGrupo(QStringLiteral("autXML"), QStringLiteral("G50"));
+  GerarLista(NFe.autXML, QStringLiteral("autXML"), QStringLiteral("G50"), QString(), 10, [&](const TautXMLCollectionItem& a) {
     g.wCampoCNPJCPF("G51", "G52", a.CNPJCPF, true, true);
-    g.wGrupo(QStringLiteral("/autXML"));
-  }
-  AlertaLista("G50", "autXML", QString(), NFe.autXML.Count(), 10);
+  });
 }
 
 // ----------------------------------------------------------------- totals
@@ -576,8 +554,7 @@ void TNFeW::GerarTransporta() {
   g.wCampo(tcStr, "X08", "xEnder", 1, 60, 0, t.xEnder, "Endereço Completo");
   g.wCampo(tcStr, "X09", "xMun", 1, 60, 0, t.xMun, "Nome do município");
   if (!emBranco(t.UF)) {
-    g.wCampo(tcStr, "X10", "UF", 1, 2, 0, t.UF, "Sigla da UF");
-    if (!ValidarUF(t.UF)) g.wAlerta("X10", "UF", "Sigla da UF", kConteudoInvalido);
+    wCampoConferido(tcStr, "X10", "UF", 1, 2, 0, t.UF, "Sigla da UF", ValidarUF(t.UF));
   }
   g.wGrupo(QStringLiteral("/transporta"));
 }
@@ -595,8 +572,7 @@ void TNFeW::GerarRetTransp() {
   g.wCampo(tcDe2, "X14", "pICMSRet", 1, 5, 1, r.pICMSRet, "Alíquota da Retenção");
   g.wCampo(tcDe2, "X15", "vICMSRet", 1, 15, 1, r.vICMSRet, "Valor do ICMS Retido");
   g.wCampo(tcEsp, "X16", "CFOP", 4, 4, 1, digitos(r.CFOP), "CFOP");
-  g.wCampo(tcStr, "X17", "cMunFG", 7, 7, 1, QString::number(r.cMunFG), "Código do Município FG");
-  if (!ValidarMunicipio(r.cMunFG)) g.wAlerta("X17", "cMunFG", "Código do Município FG", kConteudoInvalido);
+  wCampoConferido(tcStr, "X17", "cMunFG", 7, 7, 1, QString::number(r.cMunFG), "Código do Município FG", ValidarMunicipio(r.cMunFG));
   g.wGrupo(QStringLiteral("/retTransp"));
 }
 
@@ -647,14 +623,11 @@ void TNFeW::GerarCobr() {
     g.wCampo(tcDe2, "Y06", "vLiq", 1, 15, fat, c.Fat.vLiq, "Valor Líquido da Fatura");
     g.wGrupo(QStringLiteral("/fat"));
   }
-  for (const TDupCollectionItem& d : c.Dup) {
-    g.wGrupo(QStringLiteral("dup"), QStringLiteral("Y07"));
+  GerarLista(c.Dup, QStringLiteral("dup"), QStringLiteral("Y07"), QStringLiteral("Numero do item"), 120, [&](const TDupCollectionItem& d) {
     g.wCampo(tcStr, "Y08", "nDup", 1, 60, VersaoDesde(400) ? 1 : 0, d.nDup, "Número da duplicata");
     g.wCampo(tcDat, "Y09", "dVenc", 10, 10, VersaoDesde(400) ? 1 : 0, d.dVenc, "Data de vencimento");
     g.wCampo(tcDe2, "Y10", "vDup", 1, 15, 1, d.vDup, "Valor da duplicata");
-    g.wGrupo(QStringLiteral("/dup"));
-  }
-  AlertaLista("Y07", "dup", "Numero do item", c.Dup.Count(), 120);
+  });
   g.wGrupo(QStringLiteral("/cobr"));
 }
 
@@ -732,14 +705,11 @@ void TNFeW::GerarInfAdic() {
   for (const TobsItem& o : a.obsCont) GerarObs(o, "obsCont", "Z04", "Z05", "Z06", o.xCampo);
   AlertaLista("Z07", "obsFisco", "Observações de interesse do Fisco", a.obsFisco.Count(), 10);
   for (const TobsItem& o : a.obsFisco) GerarObs(o, "obsFisco", "Z07", "Z08", "Z09", TrimControle(o.xCampo));
-  for (const TprocRefCollectionItem& p : a.procRef) {
-    g.wGrupo(QStringLiteral("procRef"), QStringLiteral("Z10"));
+  GerarLista(a.procRef, QStringLiteral("procRef"), QStringLiteral("Z10"), QString(), 100, [&](const TprocRefCollectionItem& p) {
     g.wCampo(tcStr, "Z11", "nProc", 1, 60, 1, p.nProc, "Identificador do processo ou ato concessório");
     g.wCampo(tcStr, "Z12", "indProc", 1, 1, 1, IndicadorProcessoToStr(p.indProc), "Indicador da origem do processo");
     g.wCampo(tcStr, "Z13", "tpAto", 2, 2, se(p.indProc == ipSEFAZ, 0), TpAtoToStr(p.tpAto), "Tipo do Ato Concessório");
-    g.wGrupo(QStringLiteral("/procRef"));
-  }
-  AlertaLista("Z10", "procRef", QString(), a.procRef.Count(), 100);
+  });
   g.wGrupo(QStringLiteral("/infAdic"));
 }
 

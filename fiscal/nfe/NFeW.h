@@ -97,8 +97,37 @@ class TNFeW {
     QString UF;
   };
   Municipio NormatizarMunicipio(const QString& UF, const QString& xMun, int cMun, int cPais);
+  // A field and, when `valido` is false, its "content invalid" alert.
+  void wCampoConferido(dfe::TvvnTipoCampo tipo, const QString& id, const QString& tag, int16_t min, int16_t max,
+                       int16_t ocorrencias, const dfe::Valor& valor, const QString& descricao, bool valido);
+  // The address fields of a group (emitter, recipient, pickup, delivery),
+  // the street's to the phone's, with the layout ids `letra` and two digits
+  // from `primeiro` on: the municipality and the state checked, the
+  // district's shortest length, the postcode required or not, the country's
+  // code (its shortest length, checked when given or not) and name.
+  struct EnderecoGrupo {
+    QString xLgr, nro, xCpl, xBairro;
+    Municipio municipio;
+    int CEP = 0, cPais = 0;
+    QString xPais, fone;
+    int16_t minBairro, ocorrenciasCEP, minPais, minNomePais;
+    bool conferirPais;
+  };
+  void GerarEndereco(QChar letra, int primeiro, const EnderecoGrupo& e);
   const dfe::TabelaMunicipios& TabelaMunicipios();
   void AlertaLista(const QString& ID, const QString& TAG, const QString& Descricao, int quantidade, int maximo);
+  // Every entry of a list as a group `tag` (layout id `id`), its fields by
+  // `campos`, then the alert when the list holds more than `maximo`.
+  template <typename Lista, typename Campos>
+  void GerarLista(const Lista& lista, const QString& tag, const QString& id, const QString& descricao, int maximo,
+                  Campos campos) {
+    for (const auto& item : lista) {
+      Gerador.wGrupo(tag, id);
+      campos(item);
+      Gerador.wGrupo(QLatin1Char('/') + tag);
+    }
+    AlertaLista(id, tag, descricao, static_cast<int>(lista.Count()), maximo);
+  }
 
   void GerarInfNFe();
   void GerarIde();

@@ -264,8 +264,7 @@ void TNFeW::GerarDetImpostoISSQN(int i) {
   g.wCampo(tcDe2, "U02", "vBC", 1, 15, 1, iss.vBC, "Valor da Base de Cálculo do ISSQN");
   g.wCampo(FormatoValor4ou2, "U03", "vAliq", 1, TamanhoPercentual(), 1, iss.vAliq, "Alíquota");
   g.wCampo(tcDe2, "U04", "vISSQN", 1, 15, 1, iss.vISSQN, "Valor do Imposto sobre Serviço de Qualquer Natureza");
-  g.wCampo(tcInt, "U05", "cMunFG", 7, 7, 1, iss.cMunFG, "Código do Município FG");
-  if (!ValidarMunicipio(iss.cMunFG)) g.wAlerta("U05", "cMunFG", "Código do Município FG", kConteudoInvalido);
+  wCampoConferido(tcInt, "U05", "cMunFG", 7, 7, 1, iss.cMunFG, "Código do Município FG", ValidarMunicipio(iss.cMunFG));
   g.wCampo(tcStr, "U06", "cListServ", desde310 ? 5 : 3, desde310 ? 5 : 4, 1, iss.cListServ, "Lista Prestação de Serviços");
   g.wCampo(tcStr, "U07", "cSitTrib", 1, 1, se(VersaoDesde(200) && !VersaoDesde(300), 1), ISSQNcSitTribToStr(iss.cSitTrib), "Código de Tributação do ISSQN");
   g.wCampo(tcDe2, "U07", "vDeducao", 1, 15, Desde(310, 0), iss.vDeducao, "Valor da Dedução");

@@ -72,12 +72,10 @@ void TNFeW::GerarDetProd(int i) {
   GerarDetProdGTIN(p.cEAN, "I03", "cEAN", "Código de Barra do Item");
   g.wCampo(tcStr, "I03a", "cBarra", 3, 30, 0, p.cBarra, "Código de Barras próprio ou de terceiros");
   g.wCampo(tcStr, "I04", "xProd", 1, 120, 1, homologacaoNFCe ? kHomologacaoNFCe : p.xProd, "Descrição do Produto ou Serviço");
-  g.wCampo(tcStr, "I05", "NCM", 2, 8, VersaoDesde(200) ? 1 : 0, p.NCM, "Código NCM");
-  if (ncm.size() != 2 && ncm.size() != 8) g.wAlerta("I05", "NCM", "Código NCM", kConteudoInvalido);
+  wCampoConferido(tcStr, "I05", "NCM", 2, 8, VersaoDesde(200) ? 1 : 0, p.NCM, "Código NCM", ncm.size() == 2 || ncm.size() == 8);
   for (const TNVECollectionItem& n : p.NVE) {
     g.gtNivel(QStringLiteral("I05A"));  // the TXT form gives each NVE a record of its own
-    g.wCampo(tcStr, "I05a", "NVE", 6, 6, 0, n.NVE, "Nomenclatura de Valor Aduaneiro e Estatística");
-    if (!ValidarNVE(n.NVE)) g.wAlerta("I05a", "NVE", "Nomenclatura de Valor Aduaneiro e Estatística", kConteudoInvalido);
+    wCampoConferido(tcStr, "I05a", "NVE", 6, 6, 0, n.NVE, "Nomenclatura de Valor Aduaneiro e Estatística", ValidarNVE(n.NVE));
   }
   AlertaLista("I05a", "NVE", kNumeroItem, p.NVE.Count(), 8);
   g.IDNivel = QStringLiteral("I01");
@@ -117,21 +115,17 @@ void TNFeW::GerarDetProd(int i) {
   GerarDetProdArma(p);
   GerarDetProdComb(p);
   g.IDNivel = QStringLiteral("I01");  // nRECOPI is the item's, after its nested groups
-  g.wCampo(tcStr, "L109", "nRECOPI", 20, 20, 0, p.nRECOPI, "Número do RECOPI");
-  if (!emBranco(p.nRECOPI) && !ValidarNRECOPI(p.nRECOPI)) g.wAlerta("L109", "nRECOPI", "Número do RECOPI", kConteudoInvalido);
+  wCampoConferido(tcStr, "L109", "nRECOPI", 20, 20, 0, p.nRECOPI, "Número do RECOPI", emBranco(p.nRECOPI) || ValidarNRECOPI(p.nRECOPI));
   g.wGrupo(QStringLiteral("/prod"));
 }
 
 void TNFeW::GerarDetProdgCred(const TProd& p) {
   TGerador& g = Gerador;
-  for (const TCredPresumidoCollectionItem& c : p.CredPresumido) {
-    g.wGrupo(QStringLiteral("gCred"), QStringLiteral("I05g"));
+  GerarLista(p.CredPresumido, QStringLiteral("gCred"), QStringLiteral("I05g"), kNumeroItem, 4, [&](const TCredPresumidoCollectionItem& c) {
     g.wCampo(tcStr, "I05h", "cCredPresumido", 8, 10, 1, c.cCredPresumido, "Código de Benefício Fiscal de Crédito Presumido na UF aplicado ao item");
     g.wCampo(FormatoValor4ou2, "I05i", "pCredPresumido", 1, 7, 1, c.pCredPresumido, "Percentual do Crédito Presumido");
     g.wCampo(tcDe2, "I05j", "vCredPresumido", 1, 15, 1, c.vCredPresumido, "Valor do Crédito Presumido");
-    g.wGrupo(QStringLiteral("/gCred"));
-  }
-  AlertaLista("I05g", "gCred", kNumeroItem, p.CredPresumido.Count(), 4);
+  });
 }
 
 void TNFeW::GerarDetProdDI(const TProd& p) {
@@ -159,8 +153,7 @@ void TNFeW::GerarDetProdDI(const TProd& p) {
       g.wCampo(tcInt, "I27", "nSeqAdic", 1, 5, 1, a.nSeqAdi, "Numero seqüencial do item dentro da adição");
       g.wCampo(tcStr, "I28", "cFabricante", 1, 60, 1, a.cFabricante, "Fabricante");
       g.wCampo(tcDe2, "I29", "vDescDI", 0, 15, 0, a.vDescDI, "Valor do desconto do item da DI – adição");
-      g.wCampo(tcStr, "I29a", "nDraw", 1, 20, 0, a.nDraw, "Número do Drawback");
-      if (!emBranco(a.nDraw) && !ValidarNDraw(a.nDraw)) g.wAlerta("I29a", "nDraw", "Número do Drawback", kConteudoInvalido);
+      wCampoConferido(tcStr, "I29a", "nDraw", 1, 20, 0, a.nDraw, "Número do Drawback", emBranco(a.nDraw) || ValidarNDraw(a.nDraw));
       g.wGrupo(QStringLiteral("/adi"));
     }
     AlertaLista("I25", "adi", kNumeroItem, di.adi.Count(), 999);
@@ -171,36 +164,27 @@ void TNFeW::GerarDetProdDI(const TProd& p) {
 
 void TNFeW::GerarDetProddetExport(const TProd& p) {
   TGerador& g = Gerador;
-  for (const TdetExportCollectionItem& e : p.detExport) {
-    g.wGrupo(QStringLiteral("detExport"), QStringLiteral("I50"));
-    g.wCampo(tcStr, "I51", "nDraw", 1, 20, 0, e.nDraw, "Número do Drawback");
-    if (!emBranco(e.nDraw) && !ValidarNDraw(e.nDraw)) g.wAlerta("I51", "nDraw", "Número do Drawback", kConteudoInvalido);
+  GerarLista(p.detExport, QStringLiteral("detExport"), QStringLiteral("I50"), kNumeroItem, 500, [&](const TdetExportCollectionItem& e) {
+    wCampoConferido(tcStr, "I51", "nDraw", 1, 20, 0, e.nDraw, "Número do Drawback", emBranco(e.nDraw) || ValidarNDraw(e.nDraw));
     if (!e.nRE.isEmpty() || !e.chNFe.isEmpty()) {
       g.wGrupo(QStringLiteral("exportInd"), QStringLiteral("I52"));
-      g.wCampo(tcStr, "I53", "nRE", 0, 12, 1, e.nRE, "Número do Registro de Exportação");
-      if (!ValidarNRE(e.nRE)) g.wAlerta("I53", "nRE", "Número do Registro de Exportação", kConteudoInvalido);
-      g.wCampo(tcEsp, "I54", "chNFe", 44, 44, 1, digitos(e.chNFe), "Chave de acesso das NF-e referenciadas");
-      if (!ValidarChaveAcesso(e.chNFe)) g.wAlerta("I54", "chNFe", "Chave de acesso das NF-e referenciadas", kConteudoInvalido);
+      wCampoConferido(tcStr, "I53", "nRE", 0, 12, 1, e.nRE, "Número do Registro de Exportação", ValidarNRE(e.nRE));
+      wCampoConferido(tcEsp, "I54", "chNFe", 44, 44, 1, digitos(e.chNFe), "Chave de acesso das NF-e referenciadas", ValidarChaveAcesso(e.chNFe));
       g.wCampo(tcDe4, "I55", "qExport", 0, 15, 1, e.qExport, "Qtde Exportada");
       g.wGrupo(QStringLiteral("/exportInd"));
     }
-    g.wGrupo(QStringLiteral("/detExport"));
-  }
-  AlertaLista("I50", "detExport", kNumeroItem, p.detExport.Count(), 500);
+  });
 }
 
 void TNFeW::GerarDetProdRastro(const TProd& p) {
   TGerador& g = Gerador;
-  for (const TRastroCollectionItem& r : p.rastro) {
-    g.wGrupo(QStringLiteral("rastro"), QStringLiteral("I80"));
+  GerarLista(p.rastro, QStringLiteral("rastro"), QStringLiteral("I80"), kNumeroItem, 500, [&](const TRastroCollectionItem& r) {
     g.wCampo(tcStr, "I81", "nLote", 1, 20, 1, r.nLote, "Número do Lote do medicamento");
     g.wCampo(tcDe3, "I82", "qLote", 0, 11, 1, r.qLote, "Quantidade de produto no Lote do medicamento");
     g.wCampo(tcDat, "I83", "dFab", 10, 10, 1, r.dFab, "Data de fabricação");
     g.wCampo(tcDat, "I84", "dVal", 10, 10, 1, r.dVal, "Data de validade");
     g.wCampo(tcStr, "I85", "cAgreg", 1, 20, 0, r.cAgreg, "Código de Agregação");
-    g.wGrupo(QStringLiteral("/rastro"));
-  }
-  AlertaLista("I80", "rastro", kNumeroItem, p.rastro.Count(), 500);
+  });
 }
 
 void TNFeW::GerarDetProdVeicProd(const TProd& p) {

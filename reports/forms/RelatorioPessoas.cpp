@@ -2,6 +2,7 @@
 
 #include "platform/app/Clock.h"
 #include "shell/Projeto.h"
+#include "shell/forms/TfrmModeloCadastroSimples.h"
 
 namespace rel {
 
@@ -22,6 +23,24 @@ FiltrosPessoa CriarFiltrosPessoa(QWidget* pai, const QString& nomeLookup) {
   TLookupLista* lookup = f.pessoa;
   QObject::connect(f.limpar, &QPushButton::clicked, lookup, [lookup] { lookup->Limpar(); });
   return f;
+}
+
+FiltrosPessoa CriarFiltrosPessoa(QWidget* pai, const QString& nomeLookup, const CamposPessoa& campos) {
+  const FiltrosPessoa f = CriarFiltrosPessoa(pai, nomeLookup);
+  campos.inicio = f.inicio;
+  campos.fim = f.fim;
+  campos.movimento = f.movimento;
+  campos.pessoa = f.pessoa;
+  campos.limpar = f.limpar;
+  return f;
+}
+
+void ColocarFiltrosPessoa(QGridLayout* grade, const FiltrosPessoa& f, const QString& rotulo) {
+  ColocarComRotulo(grade, f.inicio, QStringLiteral("Data Inicial"), 0, 0);
+  ColocarComRotulo(grade, f.fim, QStringLiteral("Data Final"), 0, 1);
+  ColocarComRotulo(grade, f.movimento, QStringLiteral("ID do Movimento"), 0, 2);
+  ColocarComRotulo(grade, f.pessoa, rotulo, 0, 3);
+  grade->addWidget(f.limpar, 1, 4, Qt::AlignBottom);
 }
 
 CabecalhoSlip CabecalhoSessao(const QDate& inicio, const QDate& fim) {

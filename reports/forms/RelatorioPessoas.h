@@ -3,6 +3,7 @@
 // filters they start with, and walking a report's rows without losing the
 // user's place.
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
@@ -23,6 +24,18 @@ struct FiltrosPessoa {
   QPushButton* limpar;
 };
 FiltrosPessoa CriarFiltrosPessoa(QWidget* pai, const QString& nomeLookup);
+// The same into a form's own fields (and back).
+struct CamposPessoa {
+  QDateEdit*& inicio;
+  QDateEdit*& fim;
+  QLineEdit*& movimento;
+  TLookupLista*& pessoa;
+  QPushButton*& limpar;
+};
+FiltrosPessoa CriarFiltrosPessoa(QWidget* pai, const QString& nomeLookup, const CamposPessoa& campos);
+// Those filters in a report's filter panel from its first column: the days,
+// the session, the person under `rotulo` and its "X".
+void ColocarFiltrosPessoa(QGridLayout* grade, const FiltrosPessoa& f, const QString& rotulo);
 
 // The heading of a slip printed now by the session's operator for the days.
 CabecalhoSlip CabecalhoSessao(const QDate& inicio, const QDate& fim);

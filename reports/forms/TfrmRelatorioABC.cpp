@@ -82,12 +82,8 @@ TfrmRelatorioABC::TfrmRelatorioABC(QWidget* owner)
   qrRelatorioProdutos = qrRelatorio;
   dtInicio = rel::NovoCampoData(PnlDados);
   dtFim = rel::NovoCampoData(PnlDados);
-  edHoraInicio = new QLineEdit(PnlDados);
-  edHoraFim = new QLineEdit(PnlDados);
-  for (QLineEdit* e : {edHoraInicio, edHoraFim}) {
-    e->setInputMask(QStringLiteral("90:00;_"));
-    e->setMaximumWidth(70);
-  }
+  edHoraInicio = rel::NovoCampoHora(PnlDados);
+  edHoraFim = rel::NovoCampoHora(PnlDados);
   rgAnalise = new TGrupoOpcoes(QStringLiteral("Análise por"),
                                {QStringLiteral("Quantidade"), QStringLiteral("Lucro"), QStringLiteral("Valor de venda")},
                                PnlDados);

@@ -228,10 +228,7 @@ TfrmRelatorioAuditoria::TfrmRelatorioAuditoria(QWidget* owner, const rel::Defini
   m->columnsChanged();
   lyTotais->addStretch(1);
   for (int i = 0; i < d.totais.size(); ++i) {
-    auto* l = new QLabel(PnlDados);
-    l->setObjectName(QStringLiteral("lbTotal%1").arg(i + 1));
-    lyTotais->addWidget(l);
-    lbTotais << l;
+    lbTotais << AdicionarTotal(QStringLiteral("lbTotal%1").arg(i + 1));
   }
   adicionarBotao(QStringLiteral("Cancelar"), [this] { Close(); });
 

@@ -115,13 +115,8 @@ TfrmRelatorioCaixa::TfrmRelatorioCaixa(QWidget* owner)
   auto* linhas = new QVBoxLayout;
   ly->addLayout(tiles);
   ly->addLayout(linhas);
-  lbDinheiro = novoRotulo(painel, tiles, QStringLiteral("lbDinheiro"));
-  lbCredito = novoRotulo(painel, tiles, QStringLiteral("lbCredito"));
-  lbDebito = novoRotulo(painel, tiles, QStringLiteral("lbDebito"));
-  lbPrazo = novoRotulo(painel, tiles, QStringLiteral("lbPrazo"));
-  lbOutras = novoRotulo(painel, tiles, QStringLiteral("lbOutras"));
-  lbTransferencias = novoRotulo(painel, tiles, QStringLiteral("lbTransferencias"));
-  lbOnline = novoRotulo(painel, tiles, QStringLiteral("lbOnline"));
+  CriarRotulosFormas([painel, tiles](const QString& nome, const QString&) { return novoRotulo(painel, tiles, nome); },
+                     false);
   lbAbertura = novoRotulo(painel, linhas, QStringLiteral("lbAbertura"));
   lbSuprimentos = novoRotulo(painel, linhas, QStringLiteral("lbSuprimentos"));
   lbSangrias = novoRotulo(painel, linhas, QStringLiteral("lbSangrias"));
@@ -175,13 +170,14 @@ void TfrmRelatorioCaixa::ExibirTotaisCaixa() {
                  {{QStringLiteral("CAI"), IdCaixaAtual()}, {QStringLiteral("ID_EMPRESA"), Projeto.iEmp}});
   auto v = [this](const char* campo) { return qrAux2->FieldByName(QString::fromLatin1(campo)).AsFloat(); };
   // A supply is posted as an entry, normally in cash: the tile takes it out again.
-  lbDinheiro->setText(moeda(v("TOTALDINHEIRO") - v("TOTALSUPRIMENTOS")));
-  lbCredito->setText(moeda(v("TOTALCREDITO")));
-  lbDebito->setText(moeda(v("TOTALDEBITO")));
-  lbPrazo->setText(moeda(v("TOTALPRAZO")));
-  lbOutras->setText(moeda(v("TOTALOUTROS")));
-  lbTransferencias->setText(moeda(v("TOTALTRANSFERENCIA")));
-  lbOnline->setText(moeda(v("TOTALONLINE")));
+  MostrarFormas({.dinheiro = v("TOTALDINHEIRO") - v("TOTALSUPRIMENTOS"),
+                 .credito = v("TOTALCREDITO"),
+                 .debito = v("TOTALDEBITO"),
+                 .prazo = v("TOTALPRAZO"),
+                 .outras = v("TOTALOUTROS"),
+                 .transferencias = v("TOTALTRANSFERENCIA"),
+                 .online = v("TOTALONLINE")},
+                moeda);
   lbAbertura->setText(QStringLiteral("Abertura ") + moeda(v("ABERTURA")));
   lbSuprimentos->setText(QStringLiteral("Suprimentos ") + moeda(v("TOTALSUPRIMENTOS")));
   lbSangrias->setText(QStringLiteral("Sangrias ") + moeda(v("TOTALSANGRIAS")));

@@ -27,7 +27,7 @@ class QMenu;
 // name of its opening user.
 QString SaudacaoFechamentoCaixa(const QDate& dia, const QString& operador);
 
-class TfrmRelatorioCaixa : public TfrmRelatorioModelo {
+class TfrmRelatorioCaixa : public TfrmRelatorioModelo, public rel::RotulosFormas {
   Q_OBJECT
  public:
   explicit TfrmRelatorioCaixa(QWidget* owner = nullptr);
@@ -48,13 +48,6 @@ class TfrmRelatorioCaixa : public TfrmRelatorioModelo {
   TBotaoPainel* btWhats;
   QMenu* pmGrade;
   QWidget* pnDetalhes;  // "Detalhes do Caixa"
-  QLabel* lbDinheiro;
-  QLabel* lbCredito;
-  QLabel* lbDebito;
-  QLabel* lbPrazo;
-  QLabel* lbOutras;
-  QLabel* lbTransferencias;
-  QLabel* lbOnline;
   QLabel* lbAbertura;
   QLabel* lbSuprimentos;
   QLabel* lbSangrias;

@@ -79,22 +79,9 @@ TfrmRelatorioCaixaItem::TfrmRelatorioCaixaItem(QWidget* owner)
     });
   });
 
-  auto rotulo = [this](const QString& nome) {
-    auto* l = new QLabel(PnlDados);
-    l->setObjectName(nome);
-    lyTotais->addWidget(l);
-    return l;
-  };
-  lbDinheiro = rotulo(QStringLiteral("lbDinheiro"));
-  lbCredito = rotulo(QStringLiteral("lbCredito"));
-  lbDebito = rotulo(QStringLiteral("lbDebito"));
-  lbPrazo = rotulo(QStringLiteral("lbPrazo"));
-  lbOutras = rotulo(QStringLiteral("lbOutras"));
-  lbTransferencias = rotulo(QStringLiteral("lbTransferencias"));
-  lbOnline = rotulo(QStringLiteral("lbOnline"));
-  lbCortesia = rotulo(QStringLiteral("lbCortesia"));
+  CriarRotulosFormas([this](const QString& nome, const QString&) { return AdicionarTotal(nome); }, true);
   lyTotais->addStretch(1);
-  lbTotal = rotulo(QStringLiteral("lbTotal"));
+  lbTotal = AdicionarTotal(QStringLiteral("lbTotal"));
   btCancelar = adicionarBotao(QStringLiteral("Cancelar"), [this] { close(); });
 
   lkUsuario->Abrir(frmmenu().Conexao(),
@@ -138,7 +125,8 @@ void TfrmRelatorioCaixaItem::FiltrarPagamentos() {
   if (integracao > 0) valores.push_back({QStringLiteral("integracao"), QString::number(integracao)});
   AbrirRelatorio(*qrRelatorio, MontarSqlPagamentos(), valores);
 
-  double total = 0, dinheiro = 0, credito = 0, debito = 0, prazo = 0, outras = 0, transf = 0, online = 0, cortesia = 0;
+  double total = 0;
+  rel::TotaisFormas t;
   db::Query& q = *qrRelatorio;
   q.DisableControls();
   try {
@@ -148,15 +136,15 @@ void TfrmRelatorioCaixaItem::FiltrarPagamentos() {
       const double valor = q.FieldByName(QStringLiteral("valorpgto")).AsFloat();
       total += valor;
       switch (q.FieldByName(QStringLiteral("sfi_codigo")).AsInteger()) {
-        case 1: dinheiro += valor; break;
-        case 3: credito += valor; break;
-        case 4: debito += valor; break;
-        case 5: prazo += valor; break;
-        case 10: outras += valor; break;
+        case 1: t.dinheiro += valor; break;
+        case 3: t.credito += valor; break;
+        case 4: t.debito += valor; break;
+        case 5: t.prazo += valor; break;
+        case 10: t.outras += valor; break;
         case 11:
-        case 17: transf += valor; break;
-        case 12: online += valor; break;
-        case 19: cortesia += valor; break;
+        case 17: t.transferencias += valor; break;
+        case 12: t.online += valor; break;
+        case 19: t.cortesia += valor; break;
         default: break;
       }
     }
@@ -167,14 +155,7 @@ void TfrmRelatorioCaixaItem::FiltrarPagamentos() {
   }
   q.First();
   q.EnableControls();
-  lbDinheiro->setText(moeda(dinheiro));
-  lbCredito->setText(moeda(credito));
-  lbDebito->setText(moeda(debito));
-  lbPrazo->setText(moeda(prazo));
-  lbOutras->setText(moeda(outras));
-  lbTransferencias->setText(moeda(transf));
-  lbOnline->setText(moeda(online));
-  lbCortesia->setText(moeda(cortesia));
+  MostrarFormas(t, moeda);
   lbTotal->setText(QStringLiteral("Total R$ ") + moeda(total));
 }
 

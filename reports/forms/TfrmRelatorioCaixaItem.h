@@ -10,7 +10,7 @@
 
 #include "reports/forms/TfrmRelatorioModelo.h"
 
-class TfrmRelatorioCaixaItem : public TfrmRelatorioModelo {
+class TfrmRelatorioCaixaItem : public TfrmRelatorioModelo, public rel::RotulosFormas {
   Q_OBJECT
   Q_PROPERTY(int IdCaixa MEMBER IdCaixa)
  public:
@@ -24,14 +24,6 @@ class TfrmRelatorioCaixaItem : public TfrmRelatorioModelo {
   QLineEdit* edVenda;
   QLineEdit* edIdIntegracao;
   TBotaoPainel* btCancelar;
-  QLabel* lbDinheiro;
-  QLabel* lbCredito;
-  QLabel* lbDebito;
-  QLabel* lbPrazo;
-  QLabel* lbOutras;
-  QLabel* lbTransferencias;
-  QLabel* lbOnline;
-  QLabel* lbCortesia;
   QLabel* lbTotal;
 
   void FormShow() override;

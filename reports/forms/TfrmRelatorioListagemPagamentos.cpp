@@ -62,24 +62,19 @@ TfrmRelatorioListagemPagamentos::TfrmRelatorioListagemPagamentos(QWidget* owner)
 
   // The tiles: each kind's caption over its sum.
   auto* tiles = new QGridLayout;
-  auto tileDe = [this, tiles](const QString& titulo, const QString& nome, int coluna) {
-    auto* cabeca = new QLabel(titulo, PnlDados);
-    auto* valor = new QLabel(PnlDados);
-    valor->setObjectName(nome);
-    valor->setAlignment(Qt::AlignCenter);
-    cabeca->setAlignment(Qt::AlignCenter);
-    tiles->addWidget(cabeca, 0, coluna);
-    tiles->addWidget(valor, 1, coluna);
-    return valor;
-  };
-  lbDinheiro = tileDe(QStringLiteral("Dinheiro"), QStringLiteral("lbDinheiro"), 0);
-  lbCredito = tileDe(QStringLiteral("Crédito"), QStringLiteral("lbCredito"), 1);
-  lbDebito = tileDe(QStringLiteral("Débito"), QStringLiteral("lbDebito"), 2);
-  lbPrazo = tileDe(QStringLiteral("Prazo"), QStringLiteral("lbPrazo"), 3);
-  lbOutras = tileDe(QStringLiteral("Outras"), QStringLiteral("lbOutras"), 4);
-  lbTransferencias = tileDe(QStringLiteral("Transferências"), QStringLiteral("lbTransferencias"), 5);
-  lbOnline = tileDe(QStringLiteral("Online"), QStringLiteral("lbOnline"), 6);
-  lbCortesia = tileDe(QStringLiteral("Cortesia"), QStringLiteral("lbCortesia"), 7);
+  int coluna = 0;
+  CriarRotulosFormas(
+      [this, tiles, &coluna](const QString& nome, const QString& titulo) {
+        auto* cabeca = new QLabel(titulo, PnlDados);
+        auto* valor = new QLabel(PnlDados);
+        valor->setObjectName(nome);
+        valor->setAlignment(Qt::AlignCenter);
+        cabeca->setAlignment(Qt::AlignCenter);
+        tiles->addWidget(cabeca, 0, coluna);
+        tiles->addWidget(valor, 1, coluna++);
+        return valor;
+      },
+      true);
   lyTotais->addLayout(tiles, 1);
   lbTotal = new QLabel(PnlDados);
   lbTotal->setObjectName(QStringLiteral("lbTotal"));
@@ -109,14 +104,7 @@ void TfrmRelatorioListagemPagamentos::FiltrarTotaisPagamento() {
   const double dinheiro = v("TOTALDINHEIRO"), credito = v("TOTALCREDITO"), debito = v("TOTALDEBITO"),
                prazo = v("TOTALPRAZO"), outras = v("TOTALOUTROS"), transf = v("TOTALTRANSFERENCIA"),
                online = v("TOTALONLINE"), cortesia = v("TOTALCORTESIA"), subtotal = v("SUBTOTAL");
-  lbDinheiro->setText(tile(dinheiro));
-  lbCredito->setText(tile(credito));
-  lbDebito->setText(tile(debito));
-  lbPrazo->setText(tile(prazo));
-  lbOutras->setText(tile(outras));
-  lbTransferencias->setText(tile(transf));
-  lbOnline->setText(tile(online));
-  lbCortesia->setText(tile(cortesia));
+  MostrarFormas({dinheiro, credito, debito, prazo, outras, transf, online, cortesia}, tile);
   // Courtesy is no money received: it stays out of the total.
   lbTotal->setText(QStringLiteral("Total R$ ") + tile(subtotal + transf));
 

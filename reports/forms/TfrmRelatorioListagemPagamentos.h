@@ -25,7 +25,7 @@ QString SlipListaPagamentos(const CabecalhoSlip& cabecalho, const QVector<LinhaP
 
 }  // namespace rel
 
-class TfrmRelatorioListagemPagamentos : public TfrmRelatorioModelo {
+class TfrmRelatorioListagemPagamentos : public TfrmRelatorioModelo, public rel::RotulosFormas {
   Q_OBJECT
  public:
   explicit TfrmRelatorioListagemPagamentos(QWidget* owner = nullptr);
@@ -34,14 +34,6 @@ class TfrmRelatorioListagemPagamentos : public TfrmRelatorioModelo {
   QDateEdit* dtInicio;
   QDateEdit* dtFim;
   std::shared_ptr<db::MemTable> CdsDados;  // Forma, Total
-  QLabel* lbDinheiro;
-  QLabel* lbCredito;
-  QLabel* lbDebito;
-  QLabel* lbPrazo;
-  QLabel* lbOutras;
-  QLabel* lbTransferencias;
-  QLabel* lbOnline;
-  QLabel* lbCortesia;
   QLabel* lbTotal;
   TBotaoPainel* btImprimir;
   TBotaoPainel* btA4;

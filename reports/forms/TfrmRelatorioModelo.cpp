@@ -37,6 +37,13 @@ void TfrmRelatorioModelo::AdicionarFiltro(QWidget* controle, const QString& rotu
   ColocarComRotulo(grFiltros, controle, rotulo, 0, coluna);
 }
 
+QLabel* TfrmRelatorioModelo::AdicionarTotal(const QString& nome) {
+  auto* l = new QLabel(PnlDados);
+  l->setObjectName(nome);
+  lyTotais->addWidget(l);
+  return l;
+}
+
 void TfrmRelatorioModelo::AbrirRelatorio(db::Query& q, const QString& sql,
                                          const QVector<QPair<QString, QVariant>>& valores) {
   q.Close();

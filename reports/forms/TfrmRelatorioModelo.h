@@ -7,6 +7,7 @@
 // its SQL text and bound values.
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPair>
 #include <QVariant>
 #include <QVector>
@@ -40,6 +41,8 @@ class TfrmRelatorioModelo : public TfrmModelo {
  protected:
   // A filter control with its caption above it, in the filter panel's column.
   void AdicionarFiltro(QWidget* controle, const QString& rotulo, int coluna);
+  // A label of the line of totals, named `nome`, after the ones added before.
+  QLabel* AdicionarTotal(const QString& nome);
   // Closes the query, sets the SQL text, gives the named parameters their values and opens it.
   static void AbrirRelatorio(db::Query& q, const QString& sql, const QVector<QPair<QString, QVariant>>& valores);
   // The report of the listed rows in the preview; with no row (or before any

@@ -112,12 +112,8 @@ TfrmRelatorioProdutosVendidos::TfrmRelatorioProdutosVendidos(QWidget* owner)
   dtInicial->setObjectName(QStringLiteral("dtInicial"));
   dtFinal = rel::NovoCampoData(PnlDados);
   dtFinal->setObjectName(QStringLiteral("dtFinal"));
-  edHoraInicial = new QLineEdit(PnlDados);
-  edHoraFinal = new QLineEdit(PnlDados);
-  for (QLineEdit* e : {edHoraInicial, edHoraFinal}) {
-    e->setInputMask(QStringLiteral("90:00;_"));
-    e->setMaximumWidth(60);
-  }
+  edHoraInicial = rel::NovoCampoHora(PnlDados, 60);
+  edHoraFinal = rel::NovoCampoHora(PnlDados, 60);
   edCaixa = new QLineEdit(PnlDados);
   edCaixa->setObjectName(QStringLiteral("edCaixa"));
   rel::SomenteDigitos(edCaixa);

@@ -35,12 +35,8 @@ TfrmRelatorioRecebimentosFiado::TfrmRelatorioRecebimentosFiado(QWidget* owner)
   resize(1100, 640);
   dtInicio = rel::NovoCampoData(PnlDados);
   dtFim = rel::NovoCampoData(PnlDados);
-  edHoraInicio = new QLineEdit(PnlDados);
-  edHoraFim = new QLineEdit(PnlDados);
-  for (QLineEdit* e : {edHoraInicio, edHoraFim}) {
-    e->setInputMask(QStringLiteral("90:00;_"));
-    e->setMaximumWidth(70);
-  }
+  edHoraInicio = rel::NovoCampoHora(PnlDados);
+  edHoraFim = rel::NovoCampoHora(PnlDados);
   lkFormaPgto = new rel::TLookupLista(PnlDados);
   lkFormaPgto->setObjectName(QStringLiteral("lkFormaPgto"));
   btLimparForma = new QPushButton(QStringLiteral("X"), PnlDados);
@@ -68,18 +64,12 @@ TfrmRelatorioRecebimentosFiado::TfrmRelatorioRecebimentosFiado(QWidget* owner)
     m->addColumn(QStringLiteral("cliente"), QStringLiteral("Cliente"));
     m->columnsChanged();
   }
-  auto rotulo = [this](const QString& nome) {
-    auto* l = new QLabel(PnlDados);
-    l->setObjectName(nome);
-    lyTotais->addWidget(l);
-    return l;
-  };
-  lbDinheiro = rotulo(QStringLiteral("lbDinheiro"));
-  lbDebito = rotulo(QStringLiteral("lbDebito"));
-  lbCredito = rotulo(QStringLiteral("lbCredito"));
-  lbTransferencia = rotulo(QStringLiteral("lbTransferencia"));
+  lbDinheiro = AdicionarTotal(QStringLiteral("lbDinheiro"));
+  lbDebito = AdicionarTotal(QStringLiteral("lbDebito"));
+  lbCredito = AdicionarTotal(QStringLiteral("lbCredito"));
+  lbTransferencia = AdicionarTotal(QStringLiteral("lbTransferencia"));
   lyTotais->addStretch(1);
-  lbTotal = rotulo(QStringLiteral("lbTotal"));
+  lbTotal = AdicionarTotal(QStringLiteral("lbTotal"));
   btCancelar = adicionarBotao(QStringLiteral("Cancelar"), [this] { close(); });
 
   lkFormaPgto->Abrir(frmmenu().Conexao(),

@@ -63,18 +63,9 @@ TfrmRelatorioVendasGarcons::TfrmRelatorioVendasGarcons(QWidget* owner, bool pers
   FecharComEsc = true;
   resize(1000, 620);
 
-  const rel::FiltrosPessoa filtros = rel::CriarFiltrosPessoa(PnlDados, QStringLiteral("lkGarcom"));
-  dtInicio = filtros.inicio;
-  dtFim = filtros.fim;
-  edMovimento = filtros.movimento;
-  lkGarcom = filtros.pessoa;
-  btLimparGarcom = filtros.limpar;
-  edHoraInicio = new QLineEdit(PnlDados);
-  edHoraFim = new QLineEdit(PnlDados);
-  for (QLineEdit* e : {edHoraInicio, edHoraFim}) {
-    e->setInputMask(QStringLiteral("90:00;_"));
-    e->setMaximumWidth(70);
-  }
+  rel::CriarFiltrosPessoa(PnlDados, QStringLiteral("lkGarcom"), {dtInicio, dtFim, edMovimento, lkGarcom, btLimparGarcom});
+  edHoraInicio = rel::NovoCampoHora(PnlDados);
+  edHoraFim = rel::NovoCampoHora(PnlDados);
   edHoraInicio->setText(QStringLiteral("00:00"));
   edHoraFim->setText(QStringLiteral("23:59"));
   AdicionarFiltro(dtInicio, QStringLiteral("Data Inicial"), 0);

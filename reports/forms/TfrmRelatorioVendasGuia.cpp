@@ -63,20 +63,13 @@ TfrmRelatorioVendasGuia::TfrmRelatorioVendasGuia(QWidget* owner, bool personaliz
                               : QStringLiteral("frmRelatorioVendasGuia"));
   FecharComEsc = true;
   resize(1000, 620);
-  const rel::FiltrosPessoa filtros = rel::CriarFiltrosPessoa(PnlDados, QStringLiteral("lkGuia"));
-  dtInicio = filtros.inicio;
-  dtFim = filtros.fim;
-  edMovimento = filtros.movimento;
-  lkGuia = filtros.pessoa;
-  btLimparGuia = filtros.limpar;
+  rel::ColocarFiltrosPessoa(
+      grFiltros,
+      rel::CriarFiltrosPessoa(PnlDados, QStringLiteral("lkGuia"), {dtInicio, dtFim, edMovimento, lkGuia, btLimparGuia}),
+      QStringLiteral("Guia"));
   edMesa = new QLineEdit(PnlDados);
   rel::SomenteDigitos(edMesa);
   ckDetalharGuia = new QCheckBox(QStringLiteral("Detalhar Guia"), PnlDados);
-  AdicionarFiltro(dtInicio, QStringLiteral("Data Inicial"), 0);
-  AdicionarFiltro(dtFim, QStringLiteral("Data Final"), 1);
-  AdicionarFiltro(edMovimento, QStringLiteral("ID do Movimento"), 2);
-  AdicionarFiltro(lkGuia, QStringLiteral("Guia"), 3);
-  grFiltros->addWidget(btLimparGuia, 1, 4, Qt::AlignBottom);
   AdicionarFiltro(edMesa, QStringLiteral("N° Mesa"), 5);
   grFiltros->addWidget(ckDetalharGuia, 1, 6, Qt::AlignBottom);
   grFiltros->addWidget(btFiltrar, 1, 7, Qt::AlignBottom);

@@ -30,17 +30,10 @@ TfrmRelatorioVendasVendedores::TfrmRelatorioVendasVendedores(QWidget* owner)
                           QStringLiteral("Relatório de Vendas por Vendedor")) {
   setObjectName(QStringLiteral("frmRelatorioVendasVendedores"));
   resize(950, 600);
-  const rel::FiltrosPessoa filtros = rel::CriarFiltrosPessoa(PnlDados, QStringLiteral("lkVendedor"));
-  dtInicio = filtros.inicio;
-  dtFim = filtros.fim;
-  edMovimento = filtros.movimento;
-  lkVendedor = filtros.pessoa;
-  btLimparVendedor = filtros.limpar;
-  AdicionarFiltro(dtInicio, QStringLiteral("Data Inicial"), 0);
-  AdicionarFiltro(dtFim, QStringLiteral("Data Final"), 1);
-  AdicionarFiltro(edMovimento, QStringLiteral("ID do Movimento"), 2);
-  AdicionarFiltro(lkVendedor, QStringLiteral("Vendedor"), 3);
-  grFiltros->addWidget(btLimparVendedor, 1, 4, Qt::AlignBottom);
+  rel::ColocarFiltrosPessoa(grFiltros,
+                            rel::CriarFiltrosPessoa(PnlDados, QStringLiteral("lkVendedor"),
+                                                    {dtInicio, dtFim, edMovimento, lkVendedor, btLimparVendedor}),
+                            QStringLiteral("Vendedor"));
   grFiltros->addWidget(btFiltrar, 1, 5, Qt::AlignBottom);
   grFiltros->setColumnStretch(3, 1);
   lbTotal = new QLabel(PnlDados);

@@ -1,121 +1,54 @@
 #include "stock/forms/TfrmDetalheNotaEntradaItem.h"
 
+#include "fiscal/emission/CalculoNota.h"
+#include "fiscal/emission/TotaisNota.h"
+#include "fiscal/emission/forms/ApoioNotaFiscal.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/MenuServices.h"
 #include "shell/Projeto.h"
 #include "shell/SqlHelpers.h"
 #include "shell/forms/BotaoBusca.h"
-#include "shell/forms/FormFactory.h"
-#include "shell/forms/TfrmBuscaRegistro.h"
-#include "stock/forms/ApoioNotaFiscal.h"
-#include "stock/CalculoNotaEntrada.h"
-#include "stock/TotaisNotaEntrada.h"
 
 namespace {
-
-// The stored columns an item typed by hand writes (the supplier's codes,
-// margin and sale value belong to the import and are left as they are).
-const QStringList kColunasItem = {
-    "id_nota_entrada", "id_empresa", "item", "tipo_item", "id_material", "id_composicao", "descricao_fornecedor",
-    "complemento_descricao", "unidade", "ncm", "serial", "numeracao", "cst", "csosn", "cst_pis", "cst_cofins", "cest",
-    "cfop", "quantidade", "valor_unitario", "valor_desconto", "valor_despesas", "valor_total", "valor_frete",
-    "valor_seguro", "peso_unitario_liquido", "peso_unitario_bruto", "icms_aliq", "icms_aliq_reducao",
-    "valor_base_icms", "valor_icms", "icms_aliq_sub", "mvast", "valor_base_icms_sub", "valor_icms_sub",
-    "valor_icms_isento", "valor_icms_nao_trib", "tipo_ipi", "ipi_aliq", "valor_base_ipi", "valor_ipi", "pis_aliq",
-    "cofins_aliq", "valor_base_pis_cofins", "valor_pis", "valor_cofins", "id_situacao"};
 
 // The base fields whose typing by the user stops them following the total.
 const QStringList kCamposBase = {"valor_base_icms", "valor_base_icms_sub", "valor_base_ipi", "valor_base_pis_cofins"};
 
-QString colunasSelect() {
-  QStringList l;
-  for (const QString& c : kColunasItem) {
-    if (c == QLatin1String("descricao_fornecedor"))
-      l << QStringLiteral("substr(coalesce(nei.descricao_fornecedor, m.mat_003, co.descricao), 1, 200) as descricao_fornecedor");
-    else if (c == QLatin1String("ncm"))
-      l << QStringLiteral("coalesce(nei.ncm, m.ncm) as ncm");
-    else if (c == QLatin1String("unidade"))
-      l << QStringLiteral("coalesce(nei.unidade, um.uni_003, uc.uni_003) as unidade");
-    else
-      l << QStringLiteral("nei.") + c;
-  }
-  return l.join(QStringLiteral(", "));
-}
-
-QString sqlInsert() {
-  QStringList v;
-  for (const QString& c : kColunasItem) v << QLatin1Char(':') + c;
-  return QStringLiteral("insert into nota_entrada_item (%1) values (%2)")
-      .arg(kColunasItem.join(QStringLiteral(", ")), v.join(QStringLiteral(", ")));
-}
-
-QString sqlUpdate() {
-  QStringList s;
-  for (const QString& c : kColunasItem) s << c + QStringLiteral(" = :") + c;
-  return QStringLiteral("update nota_entrada_item set %1 where id_nota_entrada = :OLD_id_nota_entrada"
-                        " and id_empresa = :OLD_id_empresa and item = :OLD_item")
-      .arg(s.join(QStringLiteral(", ")));
-}
-
-dbui::DBEdit* leitura(dbui::DBEdit* e) {
-  e->setReadOnly(true);
-  e->setFocusPolicy(Qt::NoFocus);
-  return e;
-}
-
 }  // namespace
 
 TfrmDetalheNotaEntradaItem::TfrmDetalheNotaEntradaItem(QWidget* owner, int id_nota, int id_tabela)
-    : TfrmModeloCadastroSimples(owner), id_nota_entrada(id_nota) {
+    : TfrmDetalheNotaItemBase(owner, QStringLiteral("nota_entrada"),
+                              QStringLiteral("Não é possível informar desconto e acréscimo simultaneamente no item!")),
+      id_nota_entrada(id_nota) {
   setCaption(QStringLiteral("Nota Fiscal de Entrada - Item"));
-  setTitulo(QStringLiteral("Itens da Nota"));
+  // The stored columns an item typed by hand writes (the supplier's codes,
+  // margin and sale value belong to the import and are left as they are).
+  const QStringList colunas = colunasLinha({"tipo_item", "id_composicao", "descricao_fornecedor"});
   resize(1040, 680);
-  qrCadastro->SQL.setText(
-      QStringLiteral(
-          "select %1, case when nei.tipo_item = 'C' then nei.id_composicao::text else m.mat_004 end as codigo_material,"
-          " case when nei.tipo_item = 'C' then sc.quantidade else stm.quantidade end as estoque,"
-          " cst.icm_descricao as cst_descricao, cfop.cfop_descricao, csosn.cso_descricao,"
-          " pis.pis_descricao as cst_pis_descricao, cof.cof_descricao as cst_cofins_descricao, cest.cest_descricao,"
-          " case when nei.quantidade * nei.valor_unitario + nei.valor_despesas > 0"
-          "   then nei.valor_desconto / (nei.quantidade * nei.valor_unitario + nei.valor_despesas) * 100"
-          "   else 100.0 end as valor_desconto_perc,"
-          " nei.quantidade * nei.valor_unitario as valor_subtotal"
-          " from nota_entrada_item nei"
-          " left join materiais m on m.mat_001 = nei.id_material and m.emp_001 = nei.id_empresa"
-          " left join unidades um on um.uni_001 = m.uni_001 and um.emp_001 = m.emp_001"
-          " left join setor_estoque_material stm on stm.id_material = m.mat_001 and stm.id_empresa = m.emp_001"
-          "   and stm.id_setor = m.id_setor"
-          " left join composicao co on co.id_composicao = nei.id_composicao and co.id_empresa = nei.id_empresa"
-          " left join unidades uc on uc.uni_001 = co.id_unidade and uc.emp_001 = co.id_empresa"
-          " left join setor_estoque_composicao sc on sc.id_composicao = co.id_composicao"
-          "   and sc.id_empresa = co.id_empresa and sc.id_setor = co.id_setor"
-          " left join cst_icms cst on cst.icm_codigo = nei.cst"
-          " left join cfop on cfop.cfop_codigo = nei.cfop"
-          " left join csosn_icms csosn on csosn.cso_codigo = nei.csosn"
-          " left join cst_pis pis on pis.pis_codigo = nei.cst_pis"
-          " left join cst_cofins cof on cof.cof_codigo = nei.cst_cofins"
-          " left join cest on cest.cest_codigo = nei.cest"
-          " where nei.item = :item and nei.id_nota_entrada = :id_nota_entrada and nei.id_empresa = :id_empresa")
-          .arg(colunasSelect()));
-  qrCadastro->InsertSQL = sqlInsert();
-  qrCadastro->ModifySQL = sqlUpdate();
-  qrCadastro->DeleteSQL = QStringLiteral(
-      "delete from nota_entrada_item where id_nota_entrada = :OLD_id_nota_entrada and id_empresa = :OLD_id_empresa"
-      " and item = :OLD_item");
+  qrCadastro->SQL.setText(sqlLinha(
+      QStringLiteral("nei"), colunas,
+      {{"descricao_fornecedor", "substr(coalesce(nei.descricao_fornecedor, m.mat_003, co.descricao), 1, 200)"},
+       {"ncm", "coalesce(nei.ncm, m.ncm)"},
+       {"unidade", "coalesce(nei.unidade, um.uni_003, uc.uni_003)"}},
+      QStringLiteral("case when nei.tipo_item = 'C' then nei.id_composicao::text else m.mat_004 end as codigo_material,"
+                     " case when nei.tipo_item = 'C' then sc.quantidade else stm.quantidade end as estoque"),
+      QStringLiteral("left join materiais m on m.mat_001 = nei.id_material and m.emp_001 = nei.id_empresa"
+                     " left join unidades um on um.uni_001 = m.uni_001 and um.emp_001 = m.emp_001"
+                     " left join setor_estoque_material stm on stm.id_material = m.mat_001 and stm.id_empresa = m.emp_001"
+                     "   and stm.id_setor = m.id_setor"
+                     " left join composicao co on co.id_composicao = nei.id_composicao and co.id_empresa = nei.id_empresa"
+                     " left join unidades uc on uc.uni_001 = co.id_unidade and uc.emp_001 = co.id_empresa"
+                     " left join setor_estoque_composicao sc on sc.id_composicao = co.id_composicao"
+                     "   and sc.id_empresa = co.id_empresa and sc.id_setor = co.id_setor")));
+  definirGravacao(colunas);
 
   // The item's fields have no labels of their own: a missing one is named by its column.
   DefinirCampo(QStringLiteral("unidade"), QStringLiteral("unidade"), true);
   DefinirCampo(QStringLiteral("descricao_fornecedor"), QStringLiteral("descricao"), true);
   DefinirCampo(QStringLiteral("quantidade"), QString(), false, QStringLiteral("0.000"));
   DefinirCampo(QStringLiteral("valor_unitario"), QString(), false, QStringLiteral(",0.0000"));
-  for (const char* c : {"valor_subtotal", "valor_desconto", "valor_total", "valor_despesas", "valor_base_icms",
-                        "valor_icms", "valor_base_icms_sub", "valor_icms_sub", "valor_icms_isento",
-                        "valor_icms_nao_trib", "valor_base_ipi", "valor_ipi", "valor_base_pis_cofins", "valor_pis",
-                        "valor_cofins", "valor_desconto_perc"})
-    DefinirCampo(QLatin1String(c), QString(), false, QStringLiteral(",0.00"));
-  DefinirCampo(QStringLiteral("peso_unitario_liquido"), QString(), false, QStringLiteral("0.000"));
-  DefinirCampo(QStringLiteral("peso_unitario_bruto"), QString(), false, QStringLiteral("0.000"));
+  formatarValores();
   DefinirCampo(QStringLiteral("cst"), QString(), false, QStringLiteral("00"));
 
   auto ed = [this](const QString& rotulo, const char* campo, int l, int c, int n = 1) {
@@ -141,18 +74,7 @@ TfrmDetalheNotaEntradaItem::TfrmDetalheNotaEntradaItem(QWidget* owner, int id_no
   edDesconto = ed(QStringLiteral("Desconto"), "valor_desconto", 3, 4);
   edDespesas = ed(QStringLiteral("Outras Despesas"), "valor_despesas", 3, 5);
   edTotal = leitura(ed(QStringLiteral("Total:"), "valor_total", 4, 5));
-  edCST = ed(QStringLiteral("CST"), "cst", 4, 0);
-  edCSTDescricao = leitura(ed(QString(), "cst_descricao", 4, 1, 2));
-  edCFOP = ed(QStringLiteral("CFOP"), "cfop", 4, 3);
-  edCFOPDescricao = leitura(ed(QString(), "cfop_descricao", 4, 4));
-  edCSOSN = ed(QStringLiteral("CSOSN"), "csosn", 5, 0);
-  edCSOSNDescricao = leitura(ed(QString(), "cso_descricao", 5, 1, 2));
-  edCSTPIS = ed(QStringLiteral("CST PIS"), "cst_pis", 5, 3);
-  edCSTPISDescricao = leitura(ed(QString(), "cst_pis_descricao", 5, 4, 2));
-  edCSTCOFINS = ed(QStringLiteral("CST COFINS"), "cst_cofins", 6, 0);
-  edCSTCOFINSDescricao = leitura(ed(QString(), "cst_cofins_descricao", 6, 1, 2));
-  edCEST = ed(QStringLiteral("CEST"), "cest", 6, 3);
-  edCESTDescricao = leitura(ed(QString(), "cest_descricao", 6, 4, 2));
+  montarClassificacao(4, 1);
   edAliqICMS = ed(QStringLiteral("% ICMS"), "icms_aliq", 7, 0);
   edReducaoICMS = ed(QStringLiteral("% Redução"), "icms_aliq_reducao", 7, 1);
   edBaseICMS = ed(QStringLiteral("Base ICMS"), "valor_base_icms", 7, 2);
@@ -176,48 +98,24 @@ TfrmDetalheNotaEntradaItem::TfrmDetalheNotaEntradaItem(QWidget* owner, int id_no
   edAliqCOFINS = ed(QStringLiteral("% COFINS"), "cofins_aliq", 10, 3);
   edValorCOFINS = leitura(ed(QStringLiteral("Valor COFINS"), "valor_cofins", 10, 4));
 
-  AdicionarBotaoBusca(edIdMaterial, [this] { acBuscaMaterialExecute(); });
+  ligarBuscas();
   AdicionarBotaoBusca(edIdComposicao, [this] { acBuscaComposicaoExecute(); });
-  AdicionarBotaoBusca(edCST, [this] { acBuscaCSTExecute(); });
-  AdicionarBotaoBusca(edCFOP, [this] { acBuscaCFOPExecute(); });
-  AdicionarBotaoBusca(edCSOSN, [this] { acBuscaCSOSNExecute(); });
-  AdicionarBotaoBusca(edCSTPIS, [this] { acBuscaCSTPISExecute(); });
-  AdicionarBotaoBusca(edCSTCOFINS, [this] { acBuscaCSTCOFINSExecute(); });
-  AdicionarBotaoBusca(edCEST, [this] { acBuscaCESTExecute(); });
 
-  // The calculation is a data-set event: every change of a field while the row is edited.
-  ouvinte_ = qrCadastro->addListener([this](db::DataSet& ds, db::DataEvent e, int) {
-    if (e != db::DataEvent::FieldChanged) return;
-    const auto s = ds.State();
-    if (s == db::DataSetState::Edit || s == db::DataSetState::Insert) qrCadastroCalcFields();
-  });
-
-  carregarEstadoNota();
-  Create(QStringLiteral("item"), QStringLiteral("id_situacao"), id_tabela, false, false, false,
-         QStringLiteral("id_nota_entrada"), id_nota);
-  if (id_tabela > 0 && !qrCadastro->IsEmpty()) qrCadastro->Edit();
+  abrirLinha(id_nota, id_tabela);
   tipoItemChange();
 }
 
-TfrmDetalheNotaEntradaItem::~TfrmDetalheNotaEntradaItem() {
-  if (qrCadastro) qrCadastro->removeListener(ouvinte_);
-}
-
-void TfrmDetalheNotaEntradaItem::carregarEstadoNota() {
+QString TfrmDetalheNotaEntradaItem::sqlEstadoNota() const {
   // The regime and the default CFOP count only for an invoice whose supplier
   // and company city are known (the same query the invoice's printing uses).
-  auto q = AbrirConsulta(
-      QStringLiteral("select coalesce(e.crt_codigo, 0) as regime_empresa, ne.cfop"
-                     " from nota_entrada ne"
-                     " join empresas e on e.emp_001 = ne.id_empresa"
-                     " join fornecedor f on f.id_fornecedor = ne.id_fornecedor and f.id_empresa = ne.id_empresa"
-                     " join cidades ci on ci.cid_001 = e.cid_001"
-                     " join estados es on es.est_001 = ci.est_001"
-                     " where ne.id_nota_entrada = :id_nota and ne.id_empresa = :id_empresa"),
-      {id_nota_entrada, Projeto.iEmp});
-  if (q->IsEmpty()) return;
-  regime_empresa = q->FieldByName(QStringLiteral("regime_empresa")).AsInteger();
-  cfop_nota = q->FieldByName(QStringLiteral("cfop")).AsString();
+  return QStringLiteral(
+      "select coalesce(e.crt_codigo, 0) as regime_empresa, ne.cfop"
+      " from nota_entrada ne"
+      " join empresas e on e.emp_001 = ne.id_empresa"
+      " join fornecedor f on f.id_fornecedor = ne.id_fornecedor and f.id_empresa = ne.id_empresa"
+      " join cidades ci on ci.cid_001 = e.cid_001"
+      " join estados es on es.est_001 = ci.est_001"
+      " where ne.id_nota_entrada = :id_nota and ne.id_empresa = :id_empresa");
 }
 
 void TfrmDetalheNotaEntradaItem::qrCadastroAfterOpen() {
@@ -228,36 +126,7 @@ void TfrmDetalheNotaEntradaItem::qrCadastroAfterOpen() {
   ligar(QStringLiteral("tipo_item"), [this] { tipoItemChange(); });
   ligar(QStringLiteral("id_material"), [this] { id_materialChange(); });
   ligar(QStringLiteral("id_composicao"), [this] { id_composicaoChange(); });
-  ligar(QStringLiteral("cst"), [this] {
-    descricaoCodigo(QStringLiteral("cst"), QStringLiteral("cst_descricao"),
-                    QStringLiteral("select icm_descricao from cst_icms where icm_codigo = :codigo"), QStringLiteral("CST"), false);
-  });
-  ligar(QStringLiteral("csosn"), [this] {
-    descricaoCodigo(QStringLiteral("csosn"), QStringLiteral("cso_descricao"),
-                    QStringLiteral("select cso_descricao from csosn_icms where cso_codigo = :codigo"),
-                    QStringLiteral("CSOSN"), false);
-  });
-  ligar(QStringLiteral("cst_pis"), [this] {
-    descricaoCodigo(QStringLiteral("cst_pis"), QStringLiteral("cst_pis_descricao"),
-                    QStringLiteral("select pis_descricao from cst_pis where pis_codigo = :codigo"), QStringLiteral("CST"), false);
-  });
-  ligar(QStringLiteral("cst_cofins"), [this] {
-    descricaoCodigo(QStringLiteral("cst_cofins"), QStringLiteral("cst_cofins_descricao"),
-                    QStringLiteral("select cof_descricao from cst_cofins where cof_codigo = :codigo"),
-                    QStringLiteral("CST"), false);
-  });
-  ligar(QStringLiteral("cest"), [this] {
-    descricaoCodigo(QStringLiteral("cest"), QStringLiteral("cest_descricao"),
-                    QStringLiteral("select cest_descricao from cest where cest_codigo = :codigo"), QStringLiteral("CEST"), true);
-  });
-  ligar(QStringLiteral("cfop"), [this] {
-    if (qrCadastro->FieldByName(QStringLiteral("cfop")).AsString().isEmpty()) {
-      qrCadastro->FieldByName(QStringLiteral("cfop_descricao")).Clear();
-      return;
-    }
-    descricaoCodigo(QStringLiteral("cfop"), QStringLiteral("cfop_descricao"),
-                    QStringLiteral("select cfop_descricao from cfop where cfop_codigo = :codigo"), QStringLiteral("CFOP"), true);
-  });
+  ligarDescricoes();
   ligar(QStringLiteral("valor_unitario"), [this] { flag_calcula_bases = true; });
   for (const QString& c : kCamposBase)
     ligar(c, [this] {
@@ -265,29 +134,9 @@ void TfrmDetalheNotaEntradaItem::qrCadastroAfterOpen() {
     });
 }
 
-void TfrmDetalheNotaEntradaItem::definir(const QString& campo, const QVariant& valor) {
-  notafiscal::DefinirSeDiferente(*qrCadastro, campo, valor);
-}
-
 void TfrmDetalheNotaEntradaItem::qrCadastroNewRecord() {
   TfrmModeloCadastroSimples::qrCadastroNewRecord();
-  auto& q = *qrCadastro;
-  q.FieldByName(QStringLiteral("id_nota_entrada")).setAsInteger(id_nota_entrada);
-  q.FieldByName(QStringLiteral("id_empresa")).setAsInteger(Projeto.iEmp);
-  q.FieldByName(QStringLiteral("item"))
-      .setAsInteger(ProximoCodigo(QStringLiteral("nota_entrada_item"), QStringLiteral("item"), id_nota_entrada,
-                                  QStringLiteral("id_nota_entrada"), QStringLiteral("id_empresa = %1").arg(Projeto.iEmp)));
-  q.FieldByName(QStringLiteral("id_situacao")).setAsInteger(4);
-  q.FieldByName(QStringLiteral("tipo_item")).setAsString(QStringLiteral("M"));
-  // The column defaults, so the calculation sees them before the first save.
-  q.FieldByName(QStringLiteral("quantidade")).setAsFloat(1.0);
-  for (const char* c : {"valor_unitario", "valor_total", "valor_frete", "valor_seguro", "valor_despesas", "valor_desconto",
-                        "icms_aliq", "icms_aliq_reducao", "valor_base_icms", "valor_icms", "icms_aliq_sub", "mvast",
-                        "valor_base_icms_sub", "valor_icms_sub", "valor_icms_isento", "valor_icms_nao_trib", "ipi_aliq",
-                        "valor_base_ipi", "valor_ipi", "valor_base_pis_cofins", "pis_aliq", "cofins_aliq", "valor_pis",
-                        "valor_cofins", "peso_unitario_liquido", "peso_unitario_bruto"})
-    q.FieldByName(QLatin1String(c)).setAsFloat(0.0);
-  q.FieldByName(QStringLiteral("tipo_ipi")).setAsInteger(0);
+  novaLinha(id_nota_entrada, [](db::DataSet& q) { q.FieldByName(QStringLiteral("tipo_item")).setAsString(QStringLiteral("M")); });
 }
 
 void TfrmDetalheNotaEntradaItem::tipoItemChange() {
@@ -298,46 +147,10 @@ void TfrmDetalheNotaEntradaItem::tipoItemChange() {
 }
 
 void TfrmDetalheNotaEntradaItem::id_materialChange() {
-  db::Field& idMat = qrCadastro->FieldByName(QStringLiteral("id_material"));
-  if (idMat.IsNull()) return;
-  auto p = AbrirConsulta(
-      QStringLiteral("select m.mat_004, m.mat_003, stm.quantidade as estoque, m.ncm, m.sit_001, u.uni_003,"
-                     " m.cst_consumidor, m.cso_codigo, m.cest, coalesce(m.icms, 0.0) as icms, coalesce(m.ipi, 0.0) as ipi,"
-                     " coalesce(m.pis, 0.0) as pis, coalesce(m.cofins, 0.0) as cofins, m.mat_008, m.pis_codigo_saida,"
-                     " m.cof_codigo_saida"
-                     " from materiais m"
-                     " left join unidades u on u.uni_001 = m.uni_001 and u.emp_001 = m.emp_001"
-                     " left join setor_estoque_material stm on stm.id_material = m.mat_001 and stm.id_empresa = m.emp_001"
-                     "   and stm.id_setor = m.id_setor"
-                     " where m.mat_001 = :id_material and m.emp_001 = :id_empresa"),
-      {idMat.AsInteger(), Projeto.iEmp});
-  if (p->IsEmpty()) {
-    ui::Informacao(QStringLiteral("Produto não encontrado!"));
-    idMat.Clear();
+  if (!trazerProduto(QStringLiteral("descricao_fornecedor"), false, QString(),
+                     QStringLiteral("Não é possível adicionar este item pois o produto encontra-se inativo!")))
     return;
-  }
-  if (p->FieldByName(QStringLiteral("sit_001")).AsInteger() == 3) {
-    ui::Informacao(QStringLiteral("Não é possível adicionar este item pois o produto encontra-se inativo!"));
-    idMat.Clear();
-    return;
-  }
   auto& q = *qrCadastro;
-  auto de = [&p](const char* c) { return p->FieldByName(QLatin1String(c)).Value(); };
-  q.FieldByName(QStringLiteral("descricao_fornecedor")).setValue(de("mat_003"));
-  q.FieldByName(QStringLiteral("codigo_material")).setValue(de("mat_004"));
-  q.FieldByName(QStringLiteral("estoque")).setValue(de("estoque"));
-  q.FieldByName(QStringLiteral("unidade")).setValue(de("uni_003"));
-  q.FieldByName(QStringLiteral("ncm")).setValue(de("ncm"));
-  q.FieldByName(QStringLiteral("cst")).setValue(de("cst_consumidor"));
-  q.FieldByName(QStringLiteral("cest")).setValue(de("cest"));
-  q.FieldByName(QStringLiteral("csosn")).setValue(de("cso_codigo"));
-  q.FieldByName(QStringLiteral("cst_pis")).setValue(de("pis_codigo_saida"));
-  q.FieldByName(QStringLiteral("cst_cofins")).setValue(de("cof_codigo_saida"));
-  q.FieldByName(QStringLiteral("icms_aliq")).setValue(de("icms"));
-  q.FieldByName(QStringLiteral("ipi_aliq")).setValue(de("ipi"));
-  q.FieldByName(QStringLiteral("pis_aliq")).setValue(de("pis"));
-  q.FieldByName(QStringLiteral("cofins_aliq")).setValue(de("cofins"));
-  q.FieldByName(QStringLiteral("valor_unitario")).setValue(de("mat_008"));
   if (q.FieldByName(QStringLiteral("cfop")).AsString().isEmpty() && !cfop_nota.isEmpty())
     q.FieldByName(QStringLiteral("cfop")).setAsString(cfop_nota);
 }
@@ -345,7 +158,8 @@ void TfrmDetalheNotaEntradaItem::id_materialChange() {
 void TfrmDetalheNotaEntradaItem::id_composicaoChange() {
   db::Field& idComp = qrCadastro->FieldByName(QStringLiteral("id_composicao"));
   if (idComp.IsNull()) return;
-  auto p = AbrirConsulta(
+  auto p = notafiscal::BuscarRegistro(
+      idComp,
       QStringLiteral("select c.id_composicao, c.descricao, c.valor_custo, c.id_situacao, sc.quantidade as estoque,"
                      " u.uni_003"
                      " from composicao c"
@@ -353,44 +167,24 @@ void TfrmDetalheNotaEntradaItem::id_composicaoChange() {
                      " left join setor_estoque_composicao sc on sc.id_composicao = c.id_composicao"
                      "   and sc.id_empresa = c.id_empresa and sc.id_setor = c.id_setor"
                      " where c.id_composicao = :id and c.id_empresa = :emp"),
-      {idComp.AsInteger(), Projeto.iEmp});
-  if (p->IsEmpty()) {
-    ui::Informacao(QStringLiteral("Item não encontrado!"));
-    idComp.Clear();
-    return;
-  }
+      {idComp.AsInteger(), Projeto.iEmp}, QStringLiteral("Item não encontrado!"));
+  if (!p) return;
   if (p->FieldByName(QStringLiteral("id_situacao")).AsInteger() == 3) {
     ui::Informacao(QStringLiteral("Não é possível adicionar este item pois o produto encontra-se inativo!"));
     idComp.Clear();
     return;
   }
   auto& q = *qrCadastro;
-  q.FieldByName(QStringLiteral("descricao_fornecedor")).setValue(p->FieldByName(QStringLiteral("descricao")).Value());
+  notafiscal::CopiarCampos(q, *p, {{"descricao_fornecedor", "descricao"}});
   q.FieldByName(QStringLiteral("codigo_material")).setAsString(p->FieldByName(QStringLiteral("id_composicao")).AsString());
-  q.FieldByName(QStringLiteral("estoque")).setValue(p->FieldByName(QStringLiteral("estoque")).Value());
-  q.FieldByName(QStringLiteral("unidade")).setValue(p->FieldByName(QStringLiteral("uni_003")).Value());
-  q.FieldByName(QStringLiteral("valor_unitario")).setValue(p->FieldByName(QStringLiteral("valor_custo")).Value());
+  notafiscal::CopiarCampos(q, *p, {{"estoque", "estoque"}, {"unidade", "uni_003"}, {"valor_unitario", "valor_custo"}});
   if (q.FieldByName(QStringLiteral("cfop")).AsString().isEmpty() && !cfop_nota.isEmpty())
     q.FieldByName(QStringLiteral("cfop")).setAsString(cfop_nota);
 }
 
-void TfrmDetalheNotaEntradaItem::descricaoCodigo(const QString& campo, const QString& campoDescricao, const QString& sql,
-                                     const QString& nome, bool texto) {
-  notafiscal::DescricaoCodigo(*qrCadastro, campo, campoDescricao, sql, nome, texto);
-}
-
-void TfrmDetalheNotaEntradaItem::qrCadastroCalcFields() {
+void TfrmDetalheNotaEntradaItem::calcular() {
   auto& q = *qrCadastro;
   auto num = [&q](const char* c) { return q.FieldByName(QLatin1String(c)).AsFloat(); };
-  // The guard comes first: the writes below are changes of fields too.
-  if (flag_calculando) return;
-  flag_calculando = true;
-  struct Solta {
-    bool& f;
-    ~Solta() { f = false; }
-  } solta{flag_calculando};
-  if (!emEdicao()) return;
-
   notafiscal::EntradaItem e;
   e.regime_empresa = regime_empresa;
   e.cst = q.FieldByName(QStringLiteral("cst")).AsInteger();
@@ -404,33 +198,21 @@ void TfrmDetalheNotaEntradaItem::qrCadastroCalcFields() {
   e.pis_aliq = num("pis_aliq");
   e.cofins_aliq = num("cofins_aliq");
   const notafiscal::ResultadoItem r = notafiscal::CalcularItem(e);
-  definir(QStringLiteral("valor_subtotal"), r.subtotal);
-  if (flag_calcula_bases) {
-    definir(QStringLiteral("valor_base_icms"), r.base_icms);
-    definir(QStringLiteral("valor_base_pis_cofins"), nfsaida::Fixo4::DeDouble(r.total).ToDouble());
-  }
-  definir(QStringLiteral("valor_icms"), r.valor_icms);
-  definir(QStringLiteral("valor_pis"), r.valor_pis);
-  definir(QStringLiteral("valor_cofins"), r.valor_cofins);
-  definir(QStringLiteral("valor_desconto_perc"), r.desconto_perc);
-  definir(QStringLiteral("valor_total"), r.total);
+  gravarCalculo({.subtotal = r.subtotal,
+                 .desconto_perc = r.desconto_perc,
+                 .total = r.total,
+                 .bases = flag_calcula_bases,
+                 .base_icms = r.base_icms,
+                 .base_pis_cofins = nfsaida::Fixo4::DeDouble(r.total).ToDouble(),
+                 .impostos = true,
+                 .icms = r.valor_icms,
+                 .pis = r.valor_pis,
+                 .cofins = r.valor_cofins});
 }
 
 void TfrmDetalheNotaEntradaItem::qrCadastroBeforePost() {
-  TfrmModeloCadastroSimples::qrCadastroBeforePost();
+  TfrmDetalheNotaItemBase::qrCadastroBeforePost();
   auto& q = *qrCadastro;
-  if (q.FieldByName(QStringLiteral("peso_unitario_liquido")).AsFloat() >
-      q.FieldByName(QStringLiteral("peso_unitario_bruto")).AsFloat()) {
-    ui::Informacao(QStringLiteral("O peso líquido informado deve ser menor que o peso bruto!"));
-    edPesoLiquido->setFocus();
-    ui::Abort();
-  }
-  if (q.FieldByName(QStringLiteral("valor_desconto")).AsFloat() > 0 &&
-      q.FieldByName(QStringLiteral("valor_despesas")).AsFloat() > 0) {
-    ui::Informacao(QStringLiteral("Não é possível informar desconto e acréscimo simultaneamente no item!"));
-    edDesconto->setFocus();
-    ui::Abort();
-  }
   const bool composicao = q.FieldByName(QStringLiteral("tipo_item")).AsString() == QLatin1String("C");
   if (composicao && q.FieldByName(QStringLiteral("id_composicao")).IsNull()) {
     ui::Informacao(QStringLiteral("Não foi informado a matéria prima!"));
@@ -485,22 +267,8 @@ void TfrmDetalheNotaEntradaItem::btSalvarClick() {
   Close();
 }
 
-void TfrmDetalheNotaEntradaItem::buscar(dbui::DBEdit* edit, const QString& campo, const QString& sql,
-                                        const QVector<int>& campos, const QStringList& titulos, int padrao,
-                                        const QString& filtro) {
-  notafiscal::BuscarParaCampo(this, edit, *qrCadastro, campo, sql, campos, titulos, padrao, filtro, 800, 500);
-}
-
-void TfrmDetalheNotaEntradaItem::acBuscaMaterialExecute() {
-  buscar(edIdMaterial, QStringLiteral("id_material"),
-         QStringLiteral("select mat.mat_001, mat.mat_004, mat.mat_003, cat.cat_002, uni.uni_002, mat.mat_008"
-                        " from materiais mat"
-                        " left join categoria cat on cat.cat_001 = mat.cat_001 and cat.emp_001 = mat.emp_001"
-                        " left join unidades uni on uni.uni_001 = mat.uni_001 and uni.emp_001 = mat.emp_001 "),
-         {1, 2, 3, 4, 5},
-         {QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("Categoria"), QStringLiteral("Unidade"),
-          QStringLiteral("Preço")},
-         1, QStringLiteral(" mat.emp_001=%1").arg(Projeto.iEmp));
+QString TfrmDetalheNotaEntradaItem::filtroMateriais() const {
+  return QStringLiteral(" mat.emp_001=%1").arg(Projeto.iEmp);
 }
 
 void TfrmDetalheNotaEntradaItem::acBuscaComposicaoExecute() {
@@ -509,42 +277,10 @@ void TfrmDetalheNotaEntradaItem::acBuscaComposicaoExecute() {
                         " left join unidades u on u.uni_001 = c.id_unidade and u.emp_001 = c.id_empresa "),
          {0, 1, 2, 3},
          {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Valor"), QStringLiteral("Unidade")}, 1,
-         QStringLiteral(" c.id_situacao=4 and c.id_empresa=%1").arg(Projeto.iEmp));
-}
-
-void TfrmDetalheNotaEntradaItem::acBuscaCSTExecute() {
-  notafiscal::BuscarCodigoFiscal(this, edCST, *qrCadastro, notafiscal::CodigoFiscal::CST);
-}
-
-void TfrmDetalheNotaEntradaItem::acBuscaCSOSNExecute() {
-  notafiscal::BuscarCodigoFiscal(this, edCSOSN, *qrCadastro, notafiscal::CodigoFiscal::CSOSN);
-}
-
-void TfrmDetalheNotaEntradaItem::acBuscaCFOPExecute() {
-  notafiscal::BuscarCodigoFiscal(this, edCFOP, *qrCadastro, notafiscal::CodigoFiscal::CFOP);
-}
-
-void TfrmDetalheNotaEntradaItem::acBuscaCSTPISExecute() {
-  notafiscal::BuscarCodigoFiscal(this, edCSTPIS, *qrCadastro, notafiscal::CodigoFiscal::CSTPIS);
-}
-
-void TfrmDetalheNotaEntradaItem::acBuscaCSTCOFINSExecute() {
-  notafiscal::BuscarCodigoFiscal(this, edCSTCOFINS, *qrCadastro, notafiscal::CodigoFiscal::CSTCOFINS);
-}
-
-void TfrmDetalheNotaEntradaItem::acBuscaCESTExecute() {
-  notafiscal::BuscarCodigoFiscal(this, edCEST, *qrCadastro, notafiscal::CodigoFiscal::CEST);
+         QStringLiteral(" c.id_situacao=4 and c.id_empresa=%1").arg(Projeto.iEmp), 800, 500);
 }
 
 void TfrmDetalheNotaEntradaItem::FormShow() {
   TfrmModeloCadastroSimples::FormShow();
   (cbTipoItem->currentIndex() == 1 ? edIdComposicao : edIdMaterial)->setFocus();
-}
-
-void TfrmDetalheNotaEntradaItem::FormKeyPress(int& Key) {
-  TfrmModeloCadastroSimples::FormKeyPress(Key);
-  if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
-    Key = 0;
-    focusNextChild();
-  }
 }

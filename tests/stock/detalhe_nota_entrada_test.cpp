@@ -14,7 +14,7 @@
 #include "stock/RegistroFormularios.h"
 #include "stock/forms/TfrmDetalheNotaEntradaItem.h"
 #include "stock/forms/TfrmDetalheNotaFiscalEntrada.h"
-#include "stock/forms/TfrmDetalheNotaLinhas.h"
+#include "stock/forms/TfrmDetalheNotaEntradaLinhas.h"
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"

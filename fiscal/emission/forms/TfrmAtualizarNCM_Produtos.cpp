@@ -5,14 +5,13 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "catalog/CadastroProdutoBase.h"
-#include "catalog/FerramentasProduto.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Projeto.h"
 #include "shell/Settings.h"
 #include "shell/SqlHelpers.h"
 #include "shell/VendaRotinas.h"
 #include "shell/forms/Aparencia.h"
+#include "shell/forms/ApoioFormularios.h"
 #include "shell/forms/CondicaoBusca.h"
 #include "shell/forms/FormFactory.h"
 #include "shell/forms/Teclas.h"

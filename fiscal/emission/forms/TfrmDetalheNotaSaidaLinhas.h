@@ -1,10 +1,10 @@
 #pragma once
 // The two small line dialogs of the outgoing-invoice editor (the shared line
-// dialogs of stock/forms/TfrmDetalheNotaLinhas.h over nota_saida): the
+// dialogs of fiscal/emission/forms/TfrmDetalheNotaLinhas.h over nota_saida): the
 // referenced fiscal documents (TfrmDetalheNotaSaidaDocReferenciado) and the
 // duplicates (TfrmDetalheNotaSaidaDuplicata). Registered by name with
 // {id_nota, id_tabela} (id_tabela 0: a new line numbered after the invoice's last).
-#include "stock/forms/TfrmDetalheNotaLinhas.h"
+#include "fiscal/emission/forms/TfrmDetalheNotaLinhas.h"
 
 class TfrmDetalheNotaSaidaDocReferenciado : public TfrmDetalheNotaDocReferenciado {
   Q_OBJECT

@@ -1,13 +1,11 @@
 #pragma once
 // The fixture of the fiscal registers' tests: a fresh database, the registers'
-// and the catalogue's forms registered, the administrator of company 1 signed
-// in, this computer named "caixa01" and scripted dialogs (an unexpected dialog
-// fails the test).
+// forms registered, the administrator of company 1 signed in, this computer
+// named "caixa01" and scripted dialogs (an unexpected dialog fails the test).
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "catalog/RegistroFormularios.h"
 #include "fiscal/emission/forms/RegistroCadastrosFiscais.h"
 #include "platform/os/SystemService.h"
 #include "shell/MenuServices.h"
@@ -44,7 +42,6 @@ class CadastrosFiscaisTest : public DbTest {
   void SetUp() override {
     DbTest::SetUp();
     ensureQApplication();
-    RegistrarFormulariosCatalogo();
     RegistrarFormulariosCadastrosFiscais();
     Projeto.iUsuario = 1;
     Projeto.iEmp = 1;

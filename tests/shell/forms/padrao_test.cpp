@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "admin/forms/TfrmPadrao.h"
+#include "shell/forms/TfrmPadrao.h"
 #include "platform/app/Clock.h"
 #include "platform/db/MemTable.h"
 #include "support/QtApp.h"

@@ -1,4 +1,4 @@
-#include "stock/forms/TfrmDetalheNotaLinhas.h"
+#include "fiscal/emission/forms/TfrmDetalheNotaLinhas.h"
 
 #include <stdexcept>
 
@@ -140,13 +140,3 @@ void TfrmDetalheNotaDuplicata::qrCadastroBeforePost() {
     ui::Abort();
   }
 }
-
-// ----- the incoming invoice's
-
-TfrmDetalheNotaEntradaDocReferenciado::TfrmDetalheNotaEntradaDocReferenciado(QWidget* owner, int id_nota_, int id_tabela)
-    : TfrmDetalheNotaDocReferenciado(owner, QStringLiteral("nota_entrada"), id_nota_, id_tabela,
-                                     QStringLiteral("Nota Fiscal de Entrada - Documento Referenciado"), QString()) {}
-
-TfrmDetalheNotaEntradaDuplicata::TfrmDetalheNotaEntradaDuplicata(QWidget* owner, int id_nota_, int id_tabela)
-    : TfrmDetalheNotaDuplicata(owner, QStringLiteral("nota_entrada"), id_nota_, id_tabela,
-                               QStringLiteral("Nota Fiscal de Entrada - Duplicata"), {}) {}

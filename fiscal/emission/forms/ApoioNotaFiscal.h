@@ -1,12 +1,16 @@
 #pragma once
 // What the invoice editors (incoming and outgoing, header and item) share:
 // writing a field only when its value changes, a code field that looks its
-// description up, the lookup dialog that writes the chosen code into a field
+// description up or its row, the lookup dialog that writes the chosen code into a field
 // while the record is edited, and the carrier's fields.
 #include <QStringList>
 #include <QVector>
+#include <initializer_list>
+#include <utility>
+#include <memory>
 
 #include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
 #include "platform/ui/db/DBControls.h"
 
 namespace notafiscal {
@@ -20,6 +24,14 @@ void DefinirSeDiferente(db::DataSet& q, const QString& campo, const QVariant& va
 // code changes nothing.
 void DescricaoCodigo(db::DataSet& q, const QString& campo, const QString& campoDescricao, const QString& sql,
                      const QString& nome, bool texto);
+
+// The row a code field names (`sql` with `valores`): none found, the message
+// `naoEncontrado` and the code emptied, and null.
+std::unique_ptr<db::Query> BuscarRegistro(db::Field& codigo, const QString& sql, const QVariantList& valores,
+                                          const QString& naoEncontrado);
+
+// Copies columns of a row into fields of the record: {field, column} each.
+void CopiarCampos(db::DataSet& destino, db::DataSet& origem, std::initializer_list<std::pair<QString, QString>> campos);
 
 // The generic search dialog (TfrmBuscaRegistro) over `sql`; the chosen
 // first column goes into `campo`, if the record is still being edited.

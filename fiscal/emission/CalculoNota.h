@@ -1,11 +1,11 @@
 #pragma once
-// The arithmetic of an incoming invoice over plain rows, shared by the
-// invoice editor and its item editor (and free of the database, so it is
-// tested on its own):
-//   - one item: subtotal, discount percentage, total, and its ICMS, PIS and
-//     COFINS on four-decimal fixed point (common/CalculoImpostosNota.h);
-//   - the invoice: freight and insurance spread over its active items, and
-//     the header totals as the sums of its items.
+// The arithmetic of an invoice over plain rows, shared by the invoice editors
+// and their item editors (and free of the database, so it is tested on its
+// own):
+//   - one incoming item: subtotal, discount percentage, total, and its ICMS,
+//     PIS and COFINS on four-decimal fixed point (common/CalculoImpostosNota.h);
+//   - the invoice, incoming or outgoing: freight and insurance spread over
+//     its active items, and the header totals as the sums of its items.
 #include <QString>
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "stock/TotaisNotaEntrada.h"
+#include "fiscal/emission/TotaisNota.h"
 
 #include <stdexcept>
 

@@ -7,8 +7,9 @@
 // id_<nota> and whose line tables are <nota>_doc_referenciado and
 // <nota>_duplicata.
 //
-// The incoming invoice's dialogs are registered by name with {id_nota, id_tabela}:
-// TfrmDetalheNotaEntradaDocReferenciado and TfrmDetalheNotaEntradaDuplicata.
+// Each invoice kind has its pair (stock/forms/TfrmDetalheNotaEntradaLinhas.h,
+// fiscal/emission/forms/TfrmDetalheNotaSaidaLinhas.h), registered by name with
+// {id_nota, id_tabela}.
 #include "shell/forms/TfrmModeloCadastroSimples.h"
 
 class TfrmDetalheNotaLinha : public TfrmModeloCadastroSimples {
@@ -53,16 +54,4 @@ class TfrmDetalheNotaDuplicata : public TfrmDetalheNotaLinha {
   dbui::DBEdit* edDataVencimento;
   void qrCadastroNewRecord() override;
   void qrCadastroBeforePost() override;
-};
-
-class TfrmDetalheNotaEntradaDocReferenciado : public TfrmDetalheNotaDocReferenciado {
-  Q_OBJECT
- public:
-  TfrmDetalheNotaEntradaDocReferenciado(QWidget* owner, int id_nota, int id_tabela);
-};
-
-class TfrmDetalheNotaEntradaDuplicata : public TfrmDetalheNotaDuplicata {
-  Q_OBJECT
- public:
-  TfrmDetalheNotaEntradaDuplicata(QWidget* owner, int id_nota, int id_tabela);
 };

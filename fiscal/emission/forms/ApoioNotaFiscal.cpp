@@ -1,4 +1,4 @@
-#include "stock/forms/ApoioNotaFiscal.h"
+#include "fiscal/emission/forms/ApoioNotaFiscal.h"
 
 #include "platform/ui/Dialogs.h"
 #include "shell/Projeto.h"
@@ -33,6 +33,19 @@ void DescricaoCodigo(db::DataSet& q, const QString& campo, const QString& campoD
     f.Clear();
     q.FieldByName(campoDescricao).Clear();
   }
+}
+
+std::unique_ptr<db::Query> BuscarRegistro(db::Field& codigo, const QString& sql, const QVariantList& valores,
+                                          const QString& naoEncontrado) {
+  auto r = AbrirConsulta(sql, valores);
+  if (!r->IsEmpty()) return r;
+  ui::Informacao(naoEncontrado);
+  codigo.Clear();
+  return nullptr;
+}
+
+void CopiarCampos(db::DataSet& destino, db::DataSet& origem, std::initializer_list<std::pair<QString, QString>> campos) {
+  for (const auto& [campo, coluna] : campos) destino.FieldByName(campo).setValue(origem.FieldByName(coluna).Value());
 }
 
 void BuscarParaCampo(QWidget* dono, dbui::DBEdit* edit, db::DataSet& q, const QString& campo, const QString& sql,
@@ -82,17 +95,13 @@ void PreencherTransportador(db::DataSet& q) {
     for (const char* c : {"nome_transportador", "cnpj_transportador", "ie_transportador"}) q.FieldByName(QLatin1String(c)).Clear();
     return;
   }
-  auto f = AbrirConsulta(QStringLiteral("select nome_fantasia, cnpj, inscricao_estadual from fornecedor"
-                                        " where id_fornecedor = :id and id_empresa = :emp"),
-                         {id.AsInteger(), Projeto.iEmp});
-  if (f->IsEmpty()) {
-    ui::Informacao(QStringLiteral("Transportador (fornecedor) não encontrado!"));
-    id.Clear();
-    return;
-  }
-  q.FieldByName(QStringLiteral("nome_transportador")).setValue(f->FieldByName(QStringLiteral("nome_fantasia")).Value());
-  q.FieldByName(QStringLiteral("cnpj_transportador")).setValue(f->FieldByName(QStringLiteral("cnpj")).Value());
-  q.FieldByName(QStringLiteral("ie_transportador")).setValue(f->FieldByName(QStringLiteral("inscricao_estadual")).Value());
+  auto f = BuscarRegistro(id,
+                          QStringLiteral("select nome_fantasia, cnpj, inscricao_estadual from fornecedor"
+                                         " where id_fornecedor = :id and id_empresa = :emp"),
+                          {id.AsInteger(), Projeto.iEmp}, QStringLiteral("Transportador (fornecedor) não encontrado!"));
+  if (!f) return;
+  CopiarCampos(q, *f, {{"nome_transportador", "nome_fantasia"}, {"cnpj_transportador", "cnpj"},
+                      {"ie_transportador", "inscricao_estadual"}});
 }
 
 void BuscarTransportador(QWidget* dono, dbui::DBEdit* edit, db::DataSet& q) {

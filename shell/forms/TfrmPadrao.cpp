@@ -1,4 +1,4 @@
-#include "admin/forms/TfrmPadrao.h"
+#include "shell/forms/TfrmPadrao.h"
 
 #include <QAbstractSpinBox>
 #include <QCloseEvent>

@@ -2,13 +2,13 @@
 // The stored side of an incoming invoice's totals: reads the header's freight,
 // insurance and products value and the items, spreads freight and insurance
 // over the active items and writes the shares and the header totals back
-// (stock/CalculoNotaEntrada.h does the arithmetic). Runs inside the caller's
+// (fiscal/emission/CalculoNota.h does the arithmetic). Runs inside the caller's
 // transaction, so the totals move with the item change that moved them.
 #include <QString>
 
 #include "platform/db/Connection.h"
 #include "platform/db/DataSet.h"
-#include "stock/CalculoNotaEntrada.h"
+#include "fiscal/emission/CalculoNota.h"
 
 namespace notafiscal {
 

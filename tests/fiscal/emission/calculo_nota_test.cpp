@@ -3,7 +3,7 @@
 // header totals over the items.
 #include <gtest/gtest.h>
 
-#include "stock/CalculoNotaEntrada.h"
+#include "fiscal/emission/CalculoNota.h"
 
 using notafiscal::EntradaItem;
 using notafiscal::ItemNota;

@@ -1,4 +1,4 @@
-#include "stock/CalculoNotaEntrada.h"
+#include "fiscal/emission/CalculoNota.h"
 
 namespace notafiscal {
 
