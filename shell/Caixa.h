@@ -11,7 +11,7 @@
 //
 // Each routine has a form that takes the connection it runs on and the form
 // that runs on the main connection; they let database errors through and join a
-// transaction the caller has open on that connection (docs/architecture.md,
+// transaction the caller has open on that connection (docs/database.md,
 // "Transactions"). Their server clock is AgoraServidor() (shell/SqlHelpers.h).
 #include <QDateTime>
 #include <QString>

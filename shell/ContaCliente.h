@@ -8,7 +8,7 @@
 //
 // Each routine has a form that takes the connection it runs on and the form
 // that runs on the main connection; they let database errors through and join
-// a transaction the caller has open on that connection (docs/architecture.md,
+// a transaction the caller has open on that connection (docs/database.md,
 // "Transactions"). Amounts are rounded to cents (halves to even); the server's
 // date and time come from AgoraServidor() (shell/SqlHelpers.h), the computer's
 // from app::agora().

@@ -16,7 +16,7 @@
 // runs on and the form that runs on the main connection. They open no
 // transaction of their own for the caller and let database errors through; a
 // caller that needs all-or-nothing wraps the calls in a db::TransactionScope on
-// that connection (see docs/architecture.md, "Transactions").
+// that connection (see docs/database.md, "Transactions").
 #include <QDateTime>
 #include <QString>
 
