@@ -233,12 +233,7 @@ void TfrmControleDeliveryFechamento::done(int r) {
 }
 
 void TfrmControleDeliveryFechamento::btConfirmaClick() {
-  btConfirma->setEnabled(false);
-  struct AoFim {
-    QPushButton* b;
-    ~AoFim() { b->setEnabled(true); }
-  } fim{btConfirma};
-  confirmar();
+  ComBotaoDesligado(btConfirma, [this] { confirmar(); });
 }
 
 void TfrmControleDeliveryFechamento::confirmar() {

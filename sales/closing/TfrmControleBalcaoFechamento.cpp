@@ -441,15 +441,7 @@ void TfrmControleBalcaoFechamento::FormKeyDown(int& Key, Qt::KeyboardModifiers S
   if (Key != Qt::Key_F6 && Key != Qt::Key_F7 && Key != Qt::Key_F4) return;
   const int tecla = Key;
   Key = 0;
-  if (teclaUsada_) return;
-  teclaUsada_ = true;
-  if (tecla == Qt::Key_F6) ckImprimir->setChecked(true);
-  if (tecla == Qt::Key_F7) ckImprimir->setChecked(false);
-  if (tecla == Qt::Key_F4) {
-    ckFiscal->setChecked(false);
-    controle = true;
-  }
-  btConfirmarClick();
+  if (teclaConfirma(tecla, ckImprimir)) btConfirmarClick();
 }
 
 void TfrmControleBalcaoFechamento::ControlKeyDown(QObject* control, int& Key, Qt::KeyboardModifiers Shift) {
@@ -473,12 +465,7 @@ void TfrmControleBalcaoFechamento::btCancelarClick() {
 }
 
 void TfrmControleBalcaoFechamento::btConfirmarClick() {
-  btConfirmar->setEnabled(false);
-  struct AoFim {
-    QPushButton* b;
-    ~AoFim() { b->setEnabled(true); }
-  } fim{btConfirmar};
-  confirmar();
+  ComBotaoDesligado(btConfirmar, [this] { confirmar(); });
 }
 
 void TfrmControleBalcaoFechamento::confirmar() {

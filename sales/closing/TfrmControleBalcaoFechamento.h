@@ -104,7 +104,6 @@ class TfrmControleBalcaoFechamento : public TfrmFechamentoVendaMesa, public Dono
   std::unique_ptr<QDialog> formularioCupom();
 
   bool aberto_ = false;
-  bool teclaUsada_ = false;
   ConteudoVenda conteudo_;  // the sale as it was read, which the confirm pays for
   // The items' discounts when the form opened, and the log row of this form's discount.
   QMap<int, double> descontosOriginais_;

@@ -236,15 +236,7 @@ void TfrmControleMesaFechamento::FormShow() {
 void TfrmControleMesaFechamento::confirmarPorTecla(int tecla) {
   // Each of the three keys confirms once per opening of the form, whatever
   // that confirm answered; then only the button confirms.
-  if (teclaUsada_) return;
-  teclaUsada_ = true;
-  if (tecla == Qt::Key_F6) ckImprimirCupom->setChecked(true);
-  if (tecla == Qt::Key_F7) ckImprimirCupom->setChecked(false);
-  if (tecla == Qt::Key_F4) {
-    ckFiscal->setChecked(false);
-    controle = true;
-  }
-  btConfirmaClick();
+  if (teclaConfirma(tecla, ckImprimirCupom)) btConfirmaClick();
 }
 
 void TfrmControleMesaFechamento::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
@@ -347,11 +339,10 @@ void TfrmControleMesaFechamento::btComissaoClick() {
 // ----------------------------------------------------------------- confirm
 
 void TfrmControleMesaFechamento::btConfirmaClick() {
-  btConfirma->setEnabled(false);
-  struct Reabilitar {
-    QPushButton* b;
-    ~Reabilitar() { b->setEnabled(true); }
-  } reabilitar{btConfirma};
+  ComBotaoDesligado(btConfirma, [this] { confirmar(); });
+}
+
+void TfrmControleMesaFechamento::confirmar() {
   CalculaValorPago(true);
   b_imprimir_fechamento = ckImprimirCupom->isChecked();
 

@@ -103,10 +103,10 @@ class TfrmControleMesaFechamento : public TfrmFechamentoVendaMesa {
   void montarTela();
   void mostrarValores();
   void confirmarPorTecla(int tecla);
+  void confirmar();
 
   int idVenda_ = 0;
   ConteudoVenda conteudo_;  // the sale as it was read, which the confirm pays for
   bool modoTouch_ = false;
   bool modoMesas_ = false;
-  bool teclaUsada_ = false;
 };

@@ -1,6 +1,7 @@
 #include "sales/closing/TfrmFechamentoPagamentos.h"
 
 #include <QListWidget>
+#include <QPushButton>
 
 #include "platform/text/Format.h"
 #include "platform/ui/CampoValor.h"
@@ -30,4 +31,13 @@ void TfrmFechamentoPagamentos::MostrarParcelas(QListWidget* grade, TListaPagamen
   grade->clear();
   for (const ParcelaPagamento& p : lista.Parcelas())
     grade->addItem(p.desc_formapag + QStringLiteral("  ") + txt::Format(QStringLiteral("%.2f"), {p.valor}));
+}
+
+void TfrmFechamentoPagamentos::ComBotaoDesligado(QPushButton* botao, const std::function<void()>& confirmar) {
+  botao->setEnabled(false);
+  struct AoFim {
+    QPushButton* b;
+    ~AoFim() { b->setEnabled(true); }
+  } fim{botao};
+  confirmar();
 }

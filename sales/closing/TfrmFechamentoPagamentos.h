@@ -3,6 +3,8 @@
 // share (the table and counter closings here, the delivery closing above):
 // the button area and the amount field whose keys it hears, the fiscal tick,
 // the CPF and cancel buttons, and the "Imprimir" tick stored as the form closes.
+#include <functional>
+
 #include "sales/closing/FechamentoVenda.h"
 #include "shell/forms/TfrmModelo.h"
 
@@ -34,6 +36,8 @@ class TfrmFechamentoPagamentos : public TfrmModelo {
   // Stores the variant's "Imprimir" tick; a settings file that cannot be
   // written loses it (the tick is a convenience).
   static void GuardarOpcaoImprimir(VarianteFechamento variante, bool imprimir);
+  // Runs the confirm with its button off, on again however the confirm ends.
+  static void ComBotaoDesligado(QPushButton* botao, const std::function<void()>& confirmar);
   // The list's payments into the grid: text and amount.
   static void MostrarParcelas(QListWidget* grade, TListaPagamentos& lista);
 };

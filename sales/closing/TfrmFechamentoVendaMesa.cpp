@@ -117,6 +117,18 @@ PassosFechamento TfrmFechamentoVendaMesa::passosDoFechamento() {
   return passos;
 }
 
+bool TfrmFechamentoVendaMesa::teclaConfirma(int tecla, QCheckBox* imprimir) {
+  if (teclaUsada_) return false;
+  teclaUsada_ = true;
+  if (tecla == Qt::Key_F6) imprimir->setChecked(true);
+  if (tecla == Qt::Key_F7) imprimir->setChecked(false);
+  if (tecla == Qt::Key_F4) {
+    ckFiscal->setChecked(false);
+    controle = true;
+  }
+  return true;
+}
+
 void TfrmFechamentoVendaMesa::fecharVenda(VarianteFechamento variante, const VendaFechamento& venda,
                                           const OpcoesFechamento& opcoes, const PassosFechamento& passos) {
   TFechamentoVenda fechamento(variante, venda, lista.Parcelas(), opcoes, passos);

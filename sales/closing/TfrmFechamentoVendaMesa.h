@@ -12,7 +12,6 @@
 #include "sales/closing/TfrmFechamentoPagamentos.h"
 
 class QAction;
-class QListWidget;
 class QMenu;
 
 class TfrmFechamentoVendaMesa : public TfrmFechamentoPagamentos {
@@ -79,8 +78,14 @@ class TfrmFechamentoVendaMesa : public TfrmFechamentoPagamentos {
   OpcoesFechamento opcoesDoFechamento() const;
   // The form as owner, its customer pick and its amount field.
   PassosFechamento passosDoFechamento();
+  // F6 (print), F7 (no print) and F4 (no fiscal document, controle) set the
+  // ticks before a confirm, each of them once per opening whatever that
+  // confirm answered: false when a key confirmed already.
+  bool teclaConfirma(int tecla, QCheckBox* imprimir);
   // Runs the closing; the receipt number goes into the record, and a closed
   // sale closes the form with Tag 1.
   void fecharVenda(VarianteFechamento variante, const VendaFechamento& venda, const OpcoesFechamento& opcoes,
                    const PassosFechamento& passos);
+
+  bool teclaUsada_ = false;
 };
