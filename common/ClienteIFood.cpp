@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "common/IntegracaoPedido.h"
 #include "platform/app/AppPaths.h"
@@ -72,6 +73,43 @@ TClienteIFood::TClienteIFood(db::Connection& conexao)
 TIntegracaoPedido& TClienteIFood::PedidoInsert() { return *FPedidoInsert; }
 
 TClienteIFood::~TClienteIFood() = default;
+
+// ---------------------------------------------------------------- the order's calls
+
+void TClienteIFood::ACK(const QString& reference) {
+  const nlohmann::json corpo = nlohmann::json::array({{{"id", reference.toStdString()}}});
+  Executar("POST", EnderecoPedido(ChamadaPedido::Eventos, reference), {QString::fromStdString(corpo.dump())});
+}
+
+QString TClienteIFood::BuscarPedido(const QString& reference) {
+  return Executar("GET", EnderecoPedido(ChamadaPedido::Buscar, reference));
+}
+
+void TClienteIFood::ConfimarPedido(const QString& reference) {
+  Executar("POST", EnderecoPedido(ChamadaPedido::Confirmar, reference));
+  ExibirLog(QStringLiteral("Pedido Confirmado no IFOOD referencia: ") + reference);
+}
+
+QString TClienteIFood::ConfirmarDispacho(const QString& reference) {
+  const QString r = Executar("POST", EnderecoPedido(ChamadaPedido::Despachar, reference));
+  ExibirLog(QStringLiteral("Pedido dispachado no IFOOD referencia: ") + reference);
+  return r;
+}
+
+int TClienteIFood::PedidoProntoParaRetirar(const QString& reference) {
+  Executar("POST", EnderecoPedido(ChamadaPedido::ProntoParaRetirar, reference));
+  return FAPI.resposeCode;
+}
+
+void TClienteIFood::ConfirmarCancelamento(const QString& reference) {
+  Executar("POST", EnderecoPedido(ChamadaPedido::AceitarCancelamento, reference));
+  ExibirLog(QStringLiteral("Pedido cancelado Confirmado no IFOOD referencia: ") + reference);
+}
+
+void TClienteIFood::ConfirmarCancelamentoNegado(const QString& reference) {
+  Executar("POST", EnderecoPedido(ChamadaPedido::NegarCancelamento, reference));
+  ExibirLog(QStringLiteral("cancelamento do pedido negado no IFOOD referencia: ") + reference);
+}
 
 void TClienteIFood::RejeitarPedido(const QString& idPedido, const QString& codigo, const QString& descricao) {
   DefinirPedidoPorId(idPedido);

@@ -79,10 +79,21 @@ class TClienteIFood {
   TClienteIFood(const TClienteIFood&) = delete;
   TClienteIFood& operator=(const TClienteIFood&) = delete;
 
-  // ----- what the delivery screens call
-  virtual void ConfimarPedido(const QString& reference) = 0;
+  // ----- the order's calls, each client to its own API's address (EnderecoPedido)
+  // The new events' acknowledgment.
+  void ACK(const QString& reference);
+  QString BuscarPedido(const QString& reference);
+  void ConfimarPedido(const QString& reference);
   // The HTTP status of the ready-for-pickup call.
-  virtual int ProntoParaRetirar(const QString& reference) = 0;
+  int PedidoProntoParaRetirar(const QString& reference);
+  // What the delivery screens call: the same.
+  int ProntoParaRetirar(const QString& reference) { return PedidoProntoParaRetirar(reference); }
+  QString ConfirmarDispacho(const QString& reference);
+  // The customer's cancellation request accepted, and refused.
+  void ConfirmarCancelamento(const QString& reference);
+  void ConfirmarCancelamentoNegado(const QString& reference);
+
+  // ----- what the delivery screens call
   // The cancellation request for the order set in Pedido.
   virtual void Rejeitar(const QString& codigo, const QString& descricao) = 0;
   // The same for an order known by its id alone (its short number the same).
@@ -92,8 +103,6 @@ class TClienteIFood {
   const QString& UltimaResposta() const { return FUltimaResposta; }
 
   // ----- shared by both clients
-  virtual QString ConfirmarDispacho(const QString& reference) = 0;
-  virtual void ConfirmarCancelamento(const QString& reference) = 0;
   // Customer asked to cancel: an order file not yet imported is filed as
   // cancelled; an imported order's cancellation is accepted and, on 202, the
   // sale removed. Always true.
@@ -101,6 +110,26 @@ class TClienteIFood {
   // Files the order and raises the new-order flag; the import steps go through
   // the order writer. False without an order.
   virtual bool Integrar() = 0;
+
+  // ----- the import's steps, each over its API's order (the companion's
+  // order writer runs them)
+  virtual bool ConsistirProdutos() = 0;
+  // Fills the customer part (before the order's transaction, with the city's
+  // lookup); BuscarCliente writes it.
+  virtual void PrepararCliente() = 0;
+  virtual long long GerarPedido(long long idCliente) = 0;
+  virtual void GerarPedidoItens(long long idVenda) = 0;
+  virtual void GerarPedidoPagamento(long long idVenda) = 0;
+  // The order's discounts by sponsor: the store's total (the answer) in
+  // TotalDesconto, iFood's in TotalDescontoIFood and DescontoIFOOD "1" when
+  // iFood pays a part of any ("0" otherwise).
+  virtual dfe::Currency DescontoPedido() = 0;
+  // iFood's couriers deliver the order.
+  virtual bool IfoodEntrega() const = 0;
+
+  // Working values of the import (overwritten by the next order).
+  dfe::Currency TotalDesconto, TotalDescontoIFood;
+  QString DescontoIFOOD;
 
   // Sends every confirmation an imported iFood order still owes (a cycle
   // that died after writing it, an unanswered call); answers how many were sent.
@@ -147,6 +176,10 @@ class TClienteIFood {
 
   virtual void GerarToken() = 0;
   virtual void DefinirPedidoPorId(const QString& idPedido) = 0;
+  // The order calls the clients make alike, and the address of each in the client's API.
+  enum class ChamadaPedido { Eventos, Buscar, Confirmar, Despachar, ProntoParaRetirar, AceitarCancelamento,
+                             NegarCancelamento };
+  virtual QString EnderecoPedido(ChamadaPedido chamada, const QString& reference) const = 0;
   // The name a cancelled order's file takes.
   virtual QString NomeArquivoCancelado(const QString& ShortReference) const = 0;
 

@@ -114,12 +114,6 @@ QString TMerchantIfood::MerchantsPolling(const QString& merchantId) {
   return lojas.join(QLatin1Char(','));
 }
 
-void TMerchantIfood::ACK(const QString& reference) {
-  const nlohmann::json corpo = nlohmann::json::array({{{"id", reference.toStdString()}}});
-  Executar("POST", FConfiguracao.API + QStringLiteral("order/v1.0/events/acknowledgment"),
-           {QString::fromStdString(corpo.dump())});
-}
-
 QString TMerchantIfood::Polling() {
   ExibirLog(QStringLiteral("Buscando pedidos IFOOD"));
   // Only this installation's stores: a token that serves several merchants
@@ -132,41 +126,31 @@ QString TMerchantIfood::Polling() {
   return r;
 }
 
-QString TMerchantIfood::BuscarPedido(const QString& reference) { return Executar("GET", Pedidos(reference, "")); }
-
-void TMerchantIfood::ConfimarPedido(const QString& reference) {
-  Executar("POST", Pedidos(reference, "/confirm"));
-  ExibirLog(QStringLiteral("Pedido Confirmado no IFOOD referencia: ") + reference);
+QString TMerchantIfood::EnderecoPedido(ChamadaPedido chamada, const QString& reference) const {
+  switch (chamada) {
+    case ChamadaPedido::Eventos:
+      return FConfiguracao.API + QStringLiteral("order/v1.0/events/acknowledgment");
+    case ChamadaPedido::Buscar:
+      return Pedidos(reference, "");
+    case ChamadaPedido::Confirmar:
+      return Pedidos(reference, "/confirm");
+    case ChamadaPedido::Despachar:
+      return Pedidos(reference, "/dispatch");
+    case ChamadaPedido::ProntoParaRetirar:
+      return Pedidos(reference, "/readyToPickup");
+    case ChamadaPedido::AceitarCancelamento:
+      return Pedidos(reference, "/acceptCancellation");
+    case ChamadaPedido::NegarCancelamento:
+      return Pedidos(reference, "/denyCancellation");
+  }
+  return {};
 }
-
-QString TMerchantIfood::ConfirmarDispacho(const QString& reference) {
-  const QString r = Executar("POST", Pedidos(reference, "/dispatch"));
-  ExibirLog(QStringLiteral("Pedido dispachado no IFOOD referencia: ") + reference);
-  return r;
-}
-
-int TMerchantIfood::PedidoProntoParaRetirar(const QString& reference) {
-  Executar("POST", Pedidos(reference, "/readyToPickup"));
-  return FAPI.resposeCode;
-}
-
-int TMerchantIfood::ProntoParaRetirar(const QString& reference) { return PedidoProntoParaRetirar(reference); }
 
 int TMerchantIfood::CancelarPedido(const QString& reference, const QString& codigo, const QString& descricao) {
   const nlohmann::json corpo{{"cancellationCode", codigo.toStdString()}, {"reason", descricao.toStdString()}};
   Executar("POST", Pedidos(reference, "/requestCancellation"), {QString::fromStdString(corpo.dump())});
   ExibirLog(QStringLiteral("Solicitação de cancelamento no IFOOD referencia: ") + reference);
   return FAPI.resposeCode;
-}
-
-void TMerchantIfood::ConfirmarCancelamento(const QString& reference) {
-  Executar("POST", Pedidos(reference, "/acceptCancellation"));
-  ExibirLog(QStringLiteral("Pedido cancelado Confirmado no IFOOD referencia: ") + reference);
-}
-
-void TMerchantIfood::ConfirmarCancelamentoNegado(const QString& reference) {
-  Executar("POST", Pedidos(reference, "/denyCancellation"));
-  ExibirLog(QStringLiteral("cancelamento do pedido negado no IFOOD referencia: ") + reference);
 }
 
 QString TMerchantIfood::Statusloja() {

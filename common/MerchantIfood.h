@@ -18,20 +18,12 @@ class TMerchantIfood : public TClienteIFood {
   // The order the operations work on (not owned).
   TMerchantPedido* Pedido = nullptr;
 
-  void ACK(const QString& reference);
   // The events of this installation's stores: the poll names them in
   // x-polling-merchants (the setting's merchant ids, separated by commas,
   // semicolons or blanks); none set: the header is left out.
   QString Polling();
   static QString MerchantsPolling(const QString& merchantId);
-  QString BuscarPedido(const QString& reference);
-  void ConfimarPedido(const QString& reference) override;
-  QString ConfirmarDispacho(const QString& reference) override;
-  int PedidoProntoParaRetirar(const QString& reference);
-  int ProntoParaRetirar(const QString& reference) override;
   int CancelarPedido(const QString& reference, const QString& codigo, const QString& descricao);
-  void ConfirmarCancelamento(const QString& reference) override;
-  void ConfirmarCancelamentoNegado(const QString& reference);
   // "<title>[, <subtitle>][, <description>]" of the store's first status item;
   // empty when there is no answer or it cannot be read.
   QString Statusloja();
@@ -47,24 +39,20 @@ class TMerchantIfood : public TClienteIFood {
   // error of the lines or payments rolls the order back and is passed on.
   bool Integrar() override;
 
-  // ----- the import's steps (the companion's order writer runs them)
-  bool ConsistirProdutos();
-  // Fills the customer part (before the order's transaction, with the city's
-  // lookup); BuscarCliente writes it.
-  void PrepararCliente();
-  long long GerarPedido(long long idCliente);
-  void GerarPedidoItens(long long idVenda);
-  void GerarPedidoPagamento(long long idVenda);
-  dfe::Currency DescontoPedido();
+  // ----- the import's steps over the merchant order (the companion's order writer runs them)
+  bool ConsistirProdutos() override;
+  void PrepararCliente() override;
+  long long GerarPedido(long long idCliente) override;
+  void GerarPedidoItens(long long idVenda) override;
+  void GerarPedidoPagamento(long long idVenda) override;
+  dfe::Currency DescontoPedido() override;
+  // By delivery.deliveredBy "IFOOD".
+  bool IfoodEntrega() const override;
   dfe::Currency DescontoTaxaEntregaRestaurante() const;
   void AtualizarTrocoDaVenda(long long idVenda, dfe::Currency troco);
-  // iFood delivers the order (delivery.deliveredBy "IFOOD").
-  bool IfoodEntrega() const;
 
-  // Working values of the import (overwritten by the next order).
+  // Working values of the import besides the discounts (overwritten by the next order).
   QString OBSBenefits;
-  dfe::Currency TotalDesconto, TotalDescontoIFood;
-  QString DescontoIFOOD;
   bool confirmado = false;
 
   // Today's take-away orders in transit: ready for pickup, on 202 the status
@@ -80,6 +68,7 @@ class TMerchantIfood : public TClienteIFood {
  protected:
   void GerarToken() override;
   void DefinirPedidoPorId(const QString& idPedido) override;
+  QString EnderecoPedido(ChamadaPedido chamada, const QString& reference) const override;
   QString NomeArquivoCancelado(const QString& ShortReference) const override;
 
  private:

@@ -17,7 +17,7 @@ bool iguais(const QString& a, const char* b) { return a.compare(QLatin1String(b)
 
 }  // namespace
 
-TPosAPIIFood::TPosAPIIFood(db::Connection& conexao) : TClienteIFood(conexao) {}
+TPosAPIIFood::TPosAPIIFood(db::Connection& conexao) : TClienteIFood(conexao) { DescontoIFOOD = QStringLiteral("0"); }
 TPosAPIIFood::TPosAPIIFood() : TPosAPIIFood(ConexaoPrincipal()) {}
 
 QString TPosAPIIFood::Pedidos(const char* versao, const QString& reference, const char* acao) const {
@@ -73,12 +73,6 @@ void TPosAPIIFood::GravarToken(const QString& resposta) {
 
 // ---------------------------------------------------------------- operations
 
-void TPosAPIIFood::ACK(const QString& reference) {
-  const nlohmann::json corpo = nlohmann::json::array({{{"id", reference.toStdString()}}});
-  Executar("POST", FConfiguracao.API + QStringLiteral("v1.0/events/acknowledgment"),
-           {QString::fromStdString(corpo.dump())});
-}
-
 QString TPosAPIIFood::Polling() {
   ExibirLog(QStringLiteral("Buscando pedidos IFOOD"));
   const QString r = Executar("GET", FConfiguracao.API + QStringLiteral("v3.0/events%3Apolling"));
@@ -86,11 +80,24 @@ QString TPosAPIIFood::Polling() {
   return r;
 }
 
-QString TPosAPIIFood::BuscarPedido(const QString& reference) { return Executar("GET", Pedidos("v3.0", reference, "")); }
-
-void TPosAPIIFood::ConfimarPedido(const QString& reference) {
-  Executar("POST", Pedidos("v1.0", reference, "/statuses/confirmation"));
-  ExibirLog(QStringLiteral("Pedido Confirmado no IFOOD referencia: ") + reference);
+QString TPosAPIIFood::EnderecoPedido(ChamadaPedido chamada, const QString& reference) const {
+  switch (chamada) {
+    case ChamadaPedido::Eventos:
+      return FConfiguracao.API + QStringLiteral("v1.0/events/acknowledgment");
+    case ChamadaPedido::Buscar:
+      return Pedidos("v3.0", reference, "");
+    case ChamadaPedido::Confirmar:
+      return Pedidos("v1.0", reference, "/statuses/confirmation");
+    case ChamadaPedido::Despachar:
+      return Pedidos("v1.0", reference, "/statuses/dispatch");
+    case ChamadaPedido::ProntoParaRetirar:
+      return Pedidos("v2.0", reference, "/statuses/readyToDeliver");
+    case ChamadaPedido::AceitarCancelamento:
+      return Pedidos("v2.0", reference, "/statuses/consumerCancellationAccepted");
+    case ChamadaPedido::NegarCancelamento:
+      return Pedidos("v2.0", reference, "/statuses/consumerCancellationDenied");
+  }
+  return {};
 }
 
 void TPosAPIIFood::ConfirmarIntegracao(const QString& reference) {
@@ -98,33 +105,10 @@ void TPosAPIIFood::ConfirmarIntegracao(const QString& reference) {
   ExibirLog(QStringLiteral("Pedido integrado no IFOOD referencia: ") + reference);
 }
 
-QString TPosAPIIFood::ConfirmarDispacho(const QString& reference) {
-  const QString r = Executar("POST", Pedidos("v1.0", reference, "/statuses/dispatch"));
-  ExibirLog(QStringLiteral("Pedido dispachado no IFOOD referencia: ") + reference);
-  return r;
-}
-
-int TPosAPIIFood::PedidoProntoParaRetirar(const QString& reference) {
-  Executar("POST", Pedidos("v2.0", reference, "/statuses/readyToDeliver"));
-  return FAPI.resposeCode;
-}
-
-int TPosAPIIFood::ProntoParaRetirar(const QString& reference) { return PedidoProntoParaRetirar(reference); }
-
 void TPosAPIIFood::CancelarPedido(const QString& reference, const QString& codigo, const QString& descricao) {
   const nlohmann::json corpo{{"cancellationCode", codigo.toStdString()}, {"details", descricao.toStdString()}};
   Executar("POST", Pedidos("v2.0", reference, "/statuses/cancellationRequested"), {QString::fromStdString(corpo.dump())});
   ExibirLog(QStringLiteral("Solicitação de cancelamento no IFOOD referencia: ") + reference);
-}
-
-void TPosAPIIFood::ConfirmarCancelamento(const QString& reference) {
-  Executar("POST", Pedidos("v2.0", reference, "/statuses/consumerCancellationAccepted"));
-  ExibirLog(QStringLiteral("Pedido cancelado Confirmado no IFOOD referencia: ") + reference);
-}
-
-void TPosAPIIFood::ConfirmarCancelamentoNegado(const QString& reference) {
-  Executar("POST", Pedidos("v2.0", reference, "/statuses/consumerCancellationDenied"));
-  ExibirLog(QStringLiteral("cancelamento do pedido negado no IFOOD referencia: ") + reference);
 }
 
 // ---------------------------------------------------------------- orders

@@ -20,17 +20,9 @@ class TPosAPIIFood : public TClienteIFood {
   // The order the operations work on (not owned).
   TPosAPIPedido* Pedido = nullptr;
 
-  void ACK(const QString& reference);
   QString Polling();
-  QString BuscarPedido(const QString& reference);
-  void ConfimarPedido(const QString& reference) override;
   void ConfirmarIntegracao(const QString& reference);
-  QString ConfirmarDispacho(const QString& reference) override;
-  int PedidoProntoParaRetirar(const QString& reference);
-  int ProntoParaRetirar(const QString& reference) override;
   void CancelarPedido(const QString& reference, const QString& codigo, const QString& descricao);
-  void ConfirmarCancelamento(const QString& reference) override;
-  void ConfirmarCancelamentoNegado(const QString& reference);
 
   // Tells iFood the order was integrated, then requests its cancellation.
   void Rejeitar(const QString& codigo, const QString& descricao) override;
@@ -47,23 +39,16 @@ class TPosAPIIFood : public TClienteIFood {
   // payments rolls the order back and is passed on.
   bool Integrar() override;
 
-  // ----- the import's steps (the companion's order writer runs them)
-  bool ConsistirProdutos();
-  // Fills the customer part (before the order's transaction, with the city's
-  // lookup); BuscarCliente writes it.
-  void PrepararCliente();
-  long long GerarPedido(long long idCliente);
-  void GerarPedidoItens(long long idVenda);
-  void GerarPedidoPagamento(long long idVenda);
-  // The order's discounts by sponsor: the store's total (the answer),
-  // iFood's total and the mark "1" when iFood pays a part of any.
-  dfe::Currency DescontoPedido();
-  // iFood's couriers deliver (deliveryMethod.deliveredBy "IFOOD").
-  bool IfoodEntrega() const;
-
-  // Working values of the import (overwritten by the next order).
-  dfe::Currency TotalDesconto, TotalDescontoIFood;
-  QString DescontoIFOOD = QStringLiteral("0");
+  // ----- the import's steps over the POS-API order (the companion's order writer
+  // runs them); DescontoIFOOD starts at "0".
+  bool ConsistirProdutos() override;
+  void PrepararCliente() override;
+  long long GerarPedido(long long idCliente) override;
+  void GerarPedidoItens(long long idVenda) override;
+  void GerarPedidoPagamento(long long idVenda) override;
+  dfe::Currency DescontoPedido() override;
+  // By deliveryMethod.deliveredBy "IFOOD".
+  bool IfoodEntrega() const override;
 
   // Stores the token answer: nothing changes when it is empty; one that cannot
   // be read is written to the general log ("GravarToken: ...").
@@ -72,6 +57,7 @@ class TPosAPIIFood : public TClienteIFood {
  protected:
   void GerarToken() override;
   void DefinirPedidoPorId(const QString& idPedido) override;
+  QString EnderecoPedido(ChamadaPedido chamada, const QString& reference) const override;
   QString NomeArquivoCancelado(const QString& ShortReference) const override;
 
  private:

@@ -32,7 +32,7 @@ QString moeda(double v) { return txt::Format(QStringLiteral("%.2f"), {v}); }
 }  // namespace
 
 TfrmControleDeliveryFechamento::TfrmControleDeliveryFechamento(QWidget* owner, int id_venda, bool concluir_venda)
-    : TfrmModelo(owner), venda_concluida(concluir_venda), id_empresa(Projeto.iEmp) {
+    : TfrmFechamentoPagamentos(owner), venda_concluida(concluir_venda), id_empresa(Projeto.iEmp) {
   setObjectName(QStringLiteral("frmControleDeliveryFechamento"));
   setCaption(QStringLiteral("Delivery - Fechamento"));
   setTitulo(QStringLiteral("Fechamento Delivery"));
@@ -54,6 +54,7 @@ TfrmControleDeliveryFechamento::TfrmControleDeliveryFechamento(QWidget* owner, i
   grade->addWidget(lblTroco, l++, 1);
   edValorPagamento = new TCampoValor(PnlDados, 0, txt::kMaiorValor);
   edValorPagamento->setObjectName(QStringLiteral("edValorPagamento"));
+  campoValor_ = edValorPagamento;
   grade->addWidget(new QLabel(QStringLiteral("Valor Restante"), PnlDados), l, 0);
   grade->addWidget(edValorPagamento, l++, 1);
 
@@ -126,9 +127,7 @@ void TfrmControleDeliveryFechamento::mostrarValores() {
   lblDesconto->setText(moeda(v.Valor(QStringLiteral("desconto"))));
   lblRestante->setText(moeda(v.Valor(QStringLiteral("valor_restante"))));
   lblTroco->setText(moeda(v.Valor(QStringLiteral("valor_troco"))));
-  cxGrid1->clear();
-  for (const ParcelaPagamento& p : venda_->lista.Parcelas())
-    cxGrid1->addItem(p.desc_formapag + QStringLiteral("  ") + moeda(p.valor));
+  MostrarParcelas(cxGrid1, venda_->lista);
 }
 
 void TfrmControleDeliveryFechamento::CalculaValorPago(bool flag_outros) {
@@ -204,9 +203,8 @@ void TfrmControleDeliveryFechamento::FormKeyDown(int& Key, Qt::KeyboardModifiers
 }
 
 void TfrmControleDeliveryFechamento::ControlKeyDown(QObject* control, int& Key, Qt::KeyboardModifiers Shift) {
-  TfrmModelo::ControlKeyDown(control, Key, Shift);
+  TfrmFechamentoPagamentos::ControlKeyDown(control, Key, Shift);
   if (control != edValorPagamento) return;
-  ScrollBox1->TeclaNoValor(Key, false);
   if (Key == Qt::Key_Escape) {
     Key = 0;
     venda_->lista.carregaPagamentosBotoes();
@@ -219,11 +217,6 @@ void TfrmControleDeliveryFechamento::ControlKeyDown(QObject* control, int& Key, 
   }
 }
 
-void TfrmControleDeliveryFechamento::ControlKeyUp(QObject* control, int& Key, Qt::KeyboardModifiers Shift) {
-  TfrmModelo::ControlKeyUp(control, Key, Shift);
-  if (control == edValorPagamento) ScrollBox1->TeclaNoValor(Key, true);
-}
-
 void TfrmControleDeliveryFechamento::btCancelarClick() {
   FTag = 0;
   Close();
@@ -234,22 +227,13 @@ void TfrmControleDeliveryFechamento::done(int r) {
     aberto_ = false;
     // A discount written on the items but never confirmed with the payments goes.
     if (FTag != 1) executar([this] { venda_->DevolverDescontoItens(); });
-    try {
-      GravarOpcaoImprimir(ChaveOpcaoImprimir(VarianteFechamento::Delivery), ckImprimirCupom->isChecked());
-    } catch (...) {
-      // The tick is a convenience; a settings file that cannot be written loses it.
-    }
+    GuardarOpcaoImprimir(VarianteFechamento::Delivery, ckImprimirCupom->isChecked());
   }
   TfrmModelo::done(r);
 }
 
 void TfrmControleDeliveryFechamento::btConfirmaClick() {
-  btConfirma->setEnabled(false);
-  struct AoFim {
-    QPushButton* b;
-    ~AoFim() { b->setEnabled(true); }
-  } fim{btConfirma};
-  confirmar();
+  ComBotaoDesligado(btConfirma, [this] { confirmar(); });
 }
 
 void TfrmControleDeliveryFechamento::confirmar() {

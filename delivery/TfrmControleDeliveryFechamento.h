@@ -22,21 +22,23 @@
 // alone. The discount dialog TfrmDescontoSeparado calls aplicaDesconto; a
 // confirmed discount is written on the items at once (over their discounts as
 // they were at opening) and put back when the form closes without a confirm.
+//
+// The button area with the amount field's keys, the fiscal tick and the CPF
+// and cancel buttons are the closing forms' shared base's
+// (sales/closing/TfrmFechamentoPagamentos.h).
 #include <memory>
 
 #include "delivery/VendaDelivery.h"
 #include "platform/ui/CampoValor.h"
 #include "sales/closing/TfrmDescontoSeparado.h"
-#include "shell/forms/TfrmModelo.h"
+#include "sales/closing/TfrmFechamentoPagamentos.h"
 
 class QCheckBox;
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QPushButton;
-class TAreaBotoesPagamento;
 
-class TfrmControleDeliveryFechamento : public TfrmModelo, public DonoDescontoSeparado {
+class TfrmControleDeliveryFechamento : public TfrmFechamentoPagamentos, public DonoDescontoSeparado {
   Q_OBJECT
   Q_PROPERTY(int FTag MEMBER FTag)
   Q_PROPERTY(bool venda_concluida MEMBER venda_concluida)
@@ -71,19 +73,14 @@ class TfrmControleDeliveryFechamento : public TfrmModelo, public DonoDescontoSep
   QLabel* lblDesconto;
   QLabel* lblRestante;
   QLabel* lblTroco;
-  TAreaBotoesPagamento* ScrollBox1;
   QListWidget* cxGrid1;  // the payments
-  QCheckBox* ckFiscal;   // hidden; ticked by default
-  QCheckBox* ckImprimirCupom;
+  QCheckBox* ckImprimirCupom;  // ckFiscal is hidden and ticked by default
   QPushButton* btConfirma;
-  QPushButton* btCancelar;
   QPushButton* BtnDescontos;
-  QPushButton* btCPF;
 
   void FormShow() override;
   void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
   void ControlKeyDown(QObject* control, int& Key, Qt::KeyboardModifiers Shift) override;
-  void ControlKeyUp(QObject* control, int& Key, Qt::KeyboardModifiers Shift) override;
 
   void btConfirmaClick();
   void btCancelarClick();

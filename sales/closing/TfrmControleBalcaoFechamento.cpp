@@ -1,6 +1,5 @@
 #include "sales/closing/TfrmControleBalcaoFechamento.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -28,7 +27,6 @@
 #include "shell/Utilidades.h"
 #include "shell/VendaRotinas.h"
 #include "shell/forms/FormFactory.h"
-#include "shell/forms/TfrmBuscaRegistro.h"
 
 namespace {
 
@@ -74,7 +72,8 @@ constexpr const char* kSqlItensDesconto =
 
 }  // namespace
 
-TfrmControleBalcaoFechamento::TfrmControleBalcaoFechamento(QWidget* owner) : TfrmModelo(owner) {
+TfrmControleBalcaoFechamento::TfrmControleBalcaoFechamento(QWidget* owner) : TfrmFechamentoVendaMesa(owner) {
+  b_imprimir_fechamento = true;
   setObjectName(QStringLiteral("frmControleBalcaoFechamento"));
   setCaption(QStringLiteral("Fechamento - Balcão"));
   setTitulo(QStringLiteral("Fechamento Venda Direta"));
@@ -93,6 +92,7 @@ TfrmControleBalcaoFechamento::TfrmControleBalcaoFechamento(QWidget* owner) : Tfr
   grade->addWidget(lblRestante, l++, 1);
   edtValor = new TCampoValor(PnlDados, 0, txt::kMaiorValor);
   edtValor->setObjectName(QStringLiteral("edtValor"));
+  campoValor_ = edtValor;
   grade->addWidget(new QLabel(QStringLiteral("Valor:"), PnlDados), l, 0);
   grade->addWidget(edtValor, l++, 1);
   lblNomePainel = new QLabel(QStringLiteral("Nome Painel:"), PnlDados);
@@ -123,11 +123,7 @@ TfrmControleBalcaoFechamento::TfrmControleBalcaoFechamento(QWidget* owner) : Tfr
   btDescontos = adicionarBotao(QStringLiteral("Descontos"), [this] { btDescontosClick(); });
   btConfirmar = adicionarBotao(QStringLiteral("Confirmar"), [this] { btConfirmarClick(); });
   btDescontos->hide();
-  pmCliente = new QMenu(this);
-  Alterar1 = pmCliente->addAction(QStringLiteral("Alterar"));
-  Remover1 = pmCliente->addAction(QStringLiteral("Remover"));
-  connect(Alterar1, &QAction::triggered, this, [this] { executar([this] { Alterar1Click(); }); });
-  connect(Remover1, &QAction::triggered, this, [this] { executar([this] { Remover1Click(); }); });
+  montarMenuCliente();
 
   lista.ValorCampo = [this] { return edtValor->ValorConfirmado(); };
   lista.ValorDevido = [this] { return Valor(QStringLiteral("valor_total_venda")); };
@@ -141,19 +137,6 @@ TfrmControleBalcaoFechamento::TfrmControleBalcaoFechamento(QWidget* owner) : Tfr
 TfrmControleBalcaoFechamento::~TfrmControleBalcaoFechamento() = default;
 
 // ----------------------------------------------------------------- the sale record
-
-double TfrmControleBalcaoFechamento::Valor(const QString& campo) const {
-  return TRegistroVenda(const_cast<db::MemTable&>(cdsVendaMesa)).Valor(campo);
-}
-int TfrmControleBalcaoFechamento::Inteiro(const QString& campo) const {
-  return TRegistroVenda(const_cast<db::MemTable&>(cdsVendaMesa)).Inteiro(campo);
-}
-QString TfrmControleBalcaoFechamento::Texto(const QString& campo) const {
-  return TRegistroVenda(const_cast<db::MemTable&>(cdsVendaMesa)).Texto(campo);
-}
-void TfrmControleBalcaoFechamento::Definir(const QString& campo, const QVariant& valor) {
-  TRegistroVenda(cdsVendaMesa).Definir(campo, valor);
-}
 
 void TfrmControleBalcaoFechamento::lerConfiguracoes(const QString& tipo) {
   const bool balcao = tipo == QLatin1String("B");
@@ -175,15 +158,7 @@ void TfrmControleBalcaoFechamento::lerConfiguracoes(const QString& tipo) {
   agrupa_itens_cupom = balcao    ? false
                        : comanda ? opcao("CKAGRUPARITENSIGUAISIMPRESSAOCOMANDA")
                                  : opcao("CKAGRUPARITENSIGUAISIMPRESSAOMESA");
-  utiliza_gaveta = opcao("CKUTILIZAGAVETA");
-  nfce_contingencia = opcao("CKNFCEEMITIREMCONTINGENCIA");
-  sugerir_nfce_contingencia = opcao("CKNFCESUGERIRCONTINGENCIA");
-  emite_fiscal = opcao("CKEMITEFISCALBALCAO");
-  auto e = AbrirConsulta(QStringLiteral("select coalesce(b_utiliza_controle_cliente, false), "
-                                        "coalesce(b_permite_troco_todas_formas, false) from empresas where emp_001 = :EMP"),
-                         {Projeto.iEmp});
-  b_utiliza_controle_cliente = !e->IsEmpty() && e->Fields(0).AsBoolean();
-  b_permite_troco_todas_formas = !e->IsEmpty() && e->Fields(1).AsBoolean();
+  lerOpcoesComuns();
 }
 
 void TfrmControleBalcaoFechamento::abrirVenda() {
@@ -250,15 +225,11 @@ void TfrmControleBalcaoFechamento::mostrarValores() {
   lblValorDesconto->setText(moeda(Valor(QStringLiteral("desconto"))));
   lblValorTotal->setText(moeda(Valor(QStringLiteral("valor_venda"))));
   lblRestante->setText(moeda(Valor(QStringLiteral("valor_restante"))));
-  lstPagamentos->clear();
-  for (const ParcelaPagamento& p : lista.Parcelas())
-    lstPagamentos->addItem(p.desc_formapag + QStringLiteral("  ") + moeda(p.valor));
+  MostrarParcelas(lstPagamentos, lista);
 }
 
 void TfrmControleBalcaoFechamento::ExcluirPagamento(int linha) {
-  if (linha < 0 || linha >= lista.cdsParcelasPagamentos.RecordCount()) return;
-  lista.cdsParcelasPagamentos.setRecNo(linha + 1);
-  if (lista.ExcluirParcela()) CalculaValorPago();
+  if (excluirParcela(linha)) CalculaValorPago();
 }
 
 // ----------------------------------------------------------------- showing
@@ -398,11 +369,7 @@ void TfrmControleBalcaoFechamento::done(int r) {
   if (aberto_) {
     aberto_ = false;
     if (Tag != 1) executar([this] { devolverDescontos(); });
-    try {
-      GravarOpcaoImprimir(ChaveOpcaoImprimir(VarianteFechamento::Balcao), ckImprimir->isChecked());
-    } catch (...) {
-      // The tick is a convenience; a settings file that cannot be written loses it.
-    }
+    GuardarOpcaoImprimir(VarianteFechamento::Balcao, ckImprimir->isChecked());
   }
   TfrmModelo::done(r);
 }
@@ -442,15 +409,7 @@ void TfrmControleBalcaoFechamento::btClienteClick() {
 }
 
 int TfrmControleBalcaoFechamento::Alterar1Click() {
-  int escolhido = 0;
-  {
-    TfrmBuscaRegistro busca(this, QStringLiteral(" select cli_001, cli_002 from clientes "), QVector<int>{0, 1},
-                            QStringList{QStringLiteral("Código"), QStringLiteral("Cliente")}, 0, 1,
-                            QStringLiteral(" cli_002 <> '' and sit_001=4 and emp_001=%1").arg(Projeto.iEmp), 800, 500,
-                            false, QString(), true);
-    ExibirModal(busca);
-    if (busca.Tag == 1) escolhido = busca.valor_retorno.toInt();
-  }
+  const int escolhido = escolherCliente().value_or(0);
   btConfirmar->setEnabled(true);
   if (escolhido > 0) {
     // The purchase is counted once, when the sale closes with this customer
@@ -482,21 +441,12 @@ void TfrmControleBalcaoFechamento::FormKeyDown(int& Key, Qt::KeyboardModifiers S
   if (Key != Qt::Key_F6 && Key != Qt::Key_F7 && Key != Qt::Key_F4) return;
   const int tecla = Key;
   Key = 0;
-  if (teclaUsada_) return;
-  teclaUsada_ = true;
-  if (tecla == Qt::Key_F6) ckImprimir->setChecked(true);
-  if (tecla == Qt::Key_F7) ckImprimir->setChecked(false);
-  if (tecla == Qt::Key_F4) {
-    ckFiscal->setChecked(false);
-    controle = true;
-  }
-  btConfirmarClick();
+  if (teclaConfirma(tecla, ckImprimir)) btConfirmarClick();
 }
 
 void TfrmControleBalcaoFechamento::ControlKeyDown(QObject* control, int& Key, Qt::KeyboardModifiers Shift) {
-  TfrmModelo::ControlKeyDown(control, Key, Shift);
+  TfrmFechamentoVendaMesa::ControlKeyDown(control, Key, Shift);
   if (control != edtValor) return;
-  ScrollBox1->TeclaNoValor(Key, false);
   if (Key == Qt::Key_Escape) {
     Key = 0;
     lista.carregaPagamentosBotoes();
@@ -509,36 +459,19 @@ void TfrmControleBalcaoFechamento::ControlKeyDown(QObject* control, int& Key, Qt
   }
 }
 
-void TfrmControleBalcaoFechamento::ControlKeyUp(QObject* control, int& Key, Qt::KeyboardModifiers Shift) {
-  TfrmModelo::ControlKeyUp(control, Key, Shift);
-  if (control == edtValor) ScrollBox1->TeclaNoValor(Key, true);
-}
-
 void TfrmControleBalcaoFechamento::btCancelarClick() {
   Tag = 0;
   Close();
 }
 
 void TfrmControleBalcaoFechamento::btConfirmarClick() {
-  btConfirmar->setEnabled(false);
-  struct AoFim {
-    QPushButton* b;
-    ~AoFim() { b->setEnabled(true); }
-  } fim{btConfirmar};
-  confirmar();
+  ComBotaoDesligado(btConfirmar, [this] { confirmar(); });
 }
 
 void TfrmControleBalcaoFechamento::confirmar() {
   CalculaValorPago();
   b_imprimir_fechamento = ckImprimir->isChecked();
-  VendaFechamento vf;
-  vf.id_venda = FIdVenda;
-  vf.nro_venda = Inteiro(QStringLiteral("nro_venda"));
-  vf.tipo_venda = Texto(QStringLiteral("tipo_venda"));
-  vf.cli_001 = Inteiro(QStringLiteral("cli_001"));
-  vf.nome_cliente = Texto(QStringLiteral("nome_cliente"));
-  vf.cpf_cliente = Texto(QStringLiteral("cpf_cliente"));
-  vf.id_caixa = Inteiro(QStringLiteral("id_caixa"));
+  VendaFechamento vf = vendaDoRegistro(FIdVenda);
   vf.total = Valor(QStringLiteral("valor_total_venda"));
   vf.acrescimos = centavos(Valor(QStringLiteral("valor_tx")) + Valor(QStringLiteral("total_couvert")));
   vf.descontos = Valor(QStringLiteral("desconto"));
@@ -550,36 +483,17 @@ void TfrmControleBalcaoFechamento::confirmar() {
   vf.nome_painel = edtNomeCliente->isHidden() ? QString() : edtNomeCliente->text();
   vf.conteudo = conteudo_;
 
-  OpcoesFechamento o;
-  o.emite_fiscal = emite_fiscal;
-  o.nfce_contingencia = nfce_contingencia;
-  o.sugerir_nfce_contingencia = sugerir_nfce_contingencia;
-  o.imprime_varias_vias_cupom = imprime_varias_vias_cupom;
-  o.cede_troco_garcom = cede_troco_garcom;
-  o.utiliza_gaveta = utiliza_gaveta;
+  OpcoesFechamento o = opcoesDoFechamento();
   o.utiliza_painel_senha = utiliza_painel_senha;
-  o.b_utiliza_controle_cliente = b_utiliza_controle_cliente;
   o.b_aguarda_liberacao = b_aguarda_liberacao;
-  o.b_permite_troco_todas_formas = b_permite_troco_todas_formas;
   o.FModoMesas = false;
   o.modo_touch = true;
   o.ckImprimirCupom = ckImprimir->isChecked();
-  o.ckFiscal = ckFiscal->isChecked();
 
-  PassosFechamento passos;
-  passos.owner = this;
-  passos.Alterar1Click = [this] { return Alterar1Click(); };
-  passos.FocarValor = [this] { edtValor->setFocus(); };
+  PassosFechamento passos = passosDoFechamento();
   passos.ImprimeCupom = [this](int vias) { ImprimeCupom(vias); };
   passos.ImprimePainelSenha = [this] { ImprimePainelSenha(); };
-
-  TFechamentoVenda fechamento(VarianteFechamento::Balcao, vf, lista.Parcelas(), o, passos);
-  const ResultadoFechamento r = fechamento.Executar();
-  if (r.numero_cupom > 0) Definir(QStringLiteral("numero_cupom"), r.numero_cupom);
-  if (r.situacao == SituacaoFechamento::Fechada) {
-    Tag = 1;
-    Close();
-  }
+  fecharVenda(VarianteFechamento::Balcao, vf, o, passos);
 }
 
 // ----------------------------------------------------------------- receipts
@@ -633,10 +547,4 @@ void TfrmControleBalcaoFechamento::ImprimeCupom(int numero_vias) {
 void TfrmControleBalcaoFechamento::ImprimePainelSenha() {
   auto f = formularioCupom();
   QMetaObject::invokeMethod(f.get(), "ImprimePainelSenha");
-}
-
-int TfrmControleBalcaoFechamento::AtualizaNumeroCupom(int id_venda) {
-  const int numero = ::AtualizaNumeroCupom(ConexaoPrincipal(), Projeto.iEmp, id_venda);
-  Definir(QStringLiteral("numero_cupom"), numero);
-  return numero;
 }

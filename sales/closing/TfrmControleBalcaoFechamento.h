@@ -17,64 +17,39 @@
 // the item's discount as it stood when the form opened, and one log row in
 // VENDADESCONTO; a second confirm replaces both. When the form closes without
 // closing the sale the items get their discounts back and the log row goes.
+//
+// The sale record and its accessors, the payment list, the settings it shares
+// with the table closing, the customer menu and the amount field's keys are
+// the shared closing base's (TfrmFechamentoVendaMesa.h).
 #include <QMap>
 #include <memory>
 
-#include "platform/db/MemTable.h"
 #include "platform/ui/CampoValor.h"
-#include "sales/closing/FechamentoVenda.h"
-#include "sales/closing/ListaPagamentos.h"
 #include "sales/closing/TfrmDescontoSeparado.h"
-#include "shell/forms/TfrmModelo.h"
+#include "sales/closing/TfrmFechamentoVendaMesa.h"
 
-class QAction;
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QMenu;
-class QPushButton;
-class TAreaBotoesPagamento;
 
-class TfrmControleBalcaoFechamento : public TfrmModelo, public DonoDescontoSeparado {
+class TfrmControleBalcaoFechamento : public TfrmFechamentoVendaMesa, public DonoDescontoSeparado {
   Q_OBJECT
   Q_PROPERTY(int FIdVenda MEMBER FIdVenda)
-  Q_PROPERTY(int Tag MEMBER Tag)
-  Q_PROPERTY(bool b_imprimir_fechamento MEMBER b_imprimir_fechamento)
-  Q_PROPERTY(bool controle MEMBER controle)
 
  public:
   explicit TfrmControleBalcaoFechamento(QWidget* owner = nullptr);
   ~TfrmControleBalcaoFechamento() override;
 
   int FIdVenda = 0;
-  bool b_imprimir_fechamento = true;
-  bool controle = false;
 
-  // Settings by sale type, read when the form is shown.
-  bool b_taxa_adicional = false;
+  // Settings by sale type, read when the form is shown (with the shared ones).
   bool b_couvert = false;
   double valor_couvert_masc = 0.0;
   double valor_couvert_fem = 0.0;
-  QString sMensagemTxServico;
-  QString sMensagemCouvert;
   bool b_aguarda_liberacao = false;
   bool utiliza_painel_senha = false;
-  bool cede_troco_garcom = false;
-  bool imprime_varias_vias_cupom = false;
-  bool agrupa_itens_cupom = false;
-  bool utiliza_gaveta = false;
-  bool nfce_contingencia = false;
-  bool sugerir_nfce_contingencia = false;
-  bool emite_fiscal = false;
-  bool b_utiliza_controle_cliente = false;
-  bool b_permite_troco_todas_formas = false;
 
-  // The sale record, one row, with its calculated fields.
-  db::MemTable cdsVendaMesa;
-  TListaPagamentos lista;
-
-  TAreaBotoesPagamento* ScrollBox1;
+  // The sale record cdsVendaMesa, one row, has calculated fields here.
   TCampoValor* edtValor;  // the amount field
   QLabel* lblValorDesconto;  // the discount given in this closing
   QLabel* lblValorTotal;
@@ -83,21 +58,13 @@ class TfrmControleBalcaoFechamento : public TfrmModelo, public DonoDescontoSepar
   QLineEdit* edtNomeCliente;
   QListWidget* lstPagamentos;  // the payments taken: text and amount
   QCheckBox* ckImprimir;
-  QCheckBox* ckFiscal;
   QPushButton* btConfirmar;
-  QPushButton* btCancelar;
-  QPushButton* btCPF;
-  QPushButton* btCliente;
   QPushButton* btDescontos;
   QPushButton* btVoltar;
-  QMenu* pmCliente;
-  QAction* Alterar1;
-  QAction* Remover1;
 
   void FormShow() override;
   void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
   void ControlKeyDown(QObject* control, int& Key, Qt::KeyboardModifiers Shift) override;
-  void ControlKeyUp(QObject* control, int& Key, Qt::KeyboardModifiers Shift) override;
 
   // Recomputes the calculated fields and the amounts (paid, remaining, change).
   void CalcularCampos();
@@ -109,8 +76,8 @@ class TfrmControleBalcaoFechamento : public TfrmModelo, public DonoDescontoSepar
   void btDescontosClick();
   void btCPFClick();
   void btClienteClick();
-  int Alterar1Click();
-  void Remover1Click();
+  int Alterar1Click() override;
+  void Remover1Click() override;
   void btVoltarClick();
   // A double click on payment row `linha` (0-based) removes it.
   void ExcluirPagamento(int linha);
@@ -119,12 +86,6 @@ class TfrmControleBalcaoFechamento : public TfrmModelo, public DonoDescontoSepar
 
   Q_INVOKABLE void ImprimeCupom(int numero_vias);
   Q_INVOKABLE void ImprimePainelSenha();
-  Q_INVOKABLE int AtualizaNumeroCupom(int id_venda);
-
-  double Valor(const QString& campo) const;
-  int Inteiro(const QString& campo) const;
-  QString Texto(const QString& campo) const;
-  void Definir(const QString& campo, const QVariant& valor);
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -143,7 +104,6 @@ class TfrmControleBalcaoFechamento : public TfrmModelo, public DonoDescontoSepar
   std::unique_ptr<QDialog> formularioCupom();
 
   bool aberto_ = false;
-  bool teclaUsada_ = false;
   ConteudoVenda conteudo_;  // the sale as it was read, which the confirm pays for
   // The items' discounts when the form opened, and the log row of this form's discount.
   QMap<int, double> descontosOriginais_;

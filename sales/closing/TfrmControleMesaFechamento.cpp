@@ -1,6 +1,5 @@
 #include "sales/closing/TfrmControleMesaFechamento.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,7 +25,6 @@
 #include "shell/VendaRotinas.h"
 #include "shell/forms/Aparencia.h"
 #include "shell/forms/FormFactory.h"
-#include "shell/forms/TfrmBuscaRegistro.h"
 
 namespace {
 
@@ -40,7 +38,7 @@ QString lerTexto(const char* chave) { return LerConfiguracaoTexto(QString::fromL
 }  // namespace
 
 TfrmControleMesaFechamento::TfrmControleMesaFechamento(QWidget* owner, int id_venda, bool modo_touch, bool modomesas)
-    : TfrmModelo(owner), idVenda_(id_venda), modoTouch_(modo_touch), modoMesas_(modomesas) {
+    : TfrmFechamentoVendaMesa(owner), idVenda_(id_venda), modoTouch_(modo_touch), modoMesas_(modomesas) {
   setObjectName(QStringLiteral("frmControleMesaFechamento"));
   setCaption(QStringLiteral("Mesa - Fechamento"));
   setTitulo(QStringLiteral("Fechamento Mesa"));
@@ -76,10 +74,7 @@ TfrmControleMesaFechamento::~TfrmControleMesaFechamento() {
 }
 
 void TfrmControleMesaFechamento::lerOpcoes() {
-  utiliza_gaveta = lerOpcao("CKUTILIZAGAVETA");
-  nfce_contingencia = lerOpcao("CKNFCEEMITIREMCONTINGENCIA");
-  sugerir_nfce_contingencia = lerOpcao("CKNFCESUGERIRCONTINGENCIA");
-  emite_fiscal = lerOpcao("CKEMITEFISCALBALCAO");
+  lerOpcoesComuns();
   b_taxa_adicional = LerTaxaComissaoEmpresa();
   sMensagemTxServico = lerTexto("EDMENSAGEMTXSERVICO");
   sMensagemCouvert = lerTexto("EDMENSAGEMCOUVERTMESA");
@@ -87,13 +82,6 @@ void TfrmControleMesaFechamento::lerOpcoes() {
   cede_troco_garcom = lerOpcao("CKCEDERTROCOGARCOMMESA");
   imprime_varias_vias_cupom = lerOpcao("CKIMPRIMIRVARIASVIASCUPOMMESA");
   agrupa_itens_cupom = lerOpcao("CKAGRUPARITENSIGUAISIMPRESSAOMESA");
-  auto q = NovaQuery();
-  DefinirSQL(*q, QStringLiteral("select coalesce(b_utiliza_controle_cliente, false), "
-                                "coalesce(b_permite_troco_todas_formas, false) from empresas where emp_001 = :EMP"));
-  q->ParamByName(QStringLiteral("EMP")).setAsInteger(Projeto.iEmp);
-  q->Open();
-  b_utiliza_controle_cliente = !q->IsEmpty() && q->Fields(0).AsBoolean();
-  b_permite_troco_todas_formas = !q->IsEmpty() && q->Fields(1).AsBoolean();
 }
 
 void TfrmControleMesaFechamento::carregarVenda() {
@@ -156,6 +144,7 @@ void TfrmControleMesaFechamento::montarTela() {
   linha(QStringLiteral("Troco:"), lbTroco);
   edValorPagamento = new TCampoValor(PnlDados, 0, txt::kMaiorValor);
   edValorPagamento->setObjectName(QStringLiteral("edValorPagamento"));
+  campoValor_ = edValorPagamento;
   grade->addWidget(new QLabel(QStringLiteral("Valor:"), PnlDados), l, 0);
   grade->addWidget(edValorPagamento, l++, 1);
   ScrollBox1 = new TAreaBotoesPagamento(lista, 110, PnlDados);
@@ -182,11 +171,7 @@ void TfrmControleMesaFechamento::montarTela() {
   btComissao = adicionarBotao(QStringLiteral("Comissão"), [this] { btComissaoClick(); });
   btConfirma = adicionarBotao(QStringLiteral("Confirmar"), [this] { btConfirmaClick(); });
   connect(cxButton1, &QPushButton::clicked, this, [this] { executar([this] { AdvGlowButton4Click(); }); });
-  pmCliente = new QMenu(this);
-  Alterar1 = pmCliente->addAction(QStringLiteral("Alterar"));
-  Remover1 = pmCliente->addAction(QStringLiteral("Remover"));
-  connect(Alterar1, &QAction::triggered, this, [this] { executar([this] { Alterar1Click(); }); });
-  connect(Remover1, &QAction::triggered, this, [this] { executar([this] { Remover1Click(); }); });
+  montarMenuCliente();
   connect(cxGrid1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     const int n = cxGrid1->row(item);
     executar([this, n] { cxGrid1DBTableView1Column1PropertiesButtonClick(n); });
@@ -194,19 +179,6 @@ void TfrmControleMesaFechamento::montarTela() {
 }
 
 // ----------------------------------------------------------------- the record
-
-double TfrmControleMesaFechamento::Valor(const QString& campo) const {
-  return TRegistroVenda(const_cast<db::MemTable&>(cdsVendaMesa)).Valor(campo);
-}
-int TfrmControleMesaFechamento::Inteiro(const QString& campo) const {
-  return TRegistroVenda(const_cast<db::MemTable&>(cdsVendaMesa)).Inteiro(campo);
-}
-QString TfrmControleMesaFechamento::Texto(const QString& campo) const {
-  return TRegistroVenda(const_cast<db::MemTable&>(cdsVendaMesa)).Texto(campo);
-}
-void TfrmControleMesaFechamento::Definir(const QString& campo, const QVariant& valor) {
-  TRegistroVenda(cdsVendaMesa).Definir(campo, valor);
-}
 
 void TfrmControleMesaFechamento::DefinirCliente(int cli_001) {
   Definir(QStringLiteral("cli_001"), std::max(cli_001, 0));
@@ -224,8 +196,7 @@ void TfrmControleMesaFechamento::mostrarValores() {
   lbTotalPago->setText(moeda(lista.total_pago));
   lbRestante->setText(moeda(lista.valor_restante));
   lbTroco->setText(moeda(lista.valor_troco));
-  cxGrid1->clear();
-  for (const ParcelaPagamento& p : lista.Parcelas()) cxGrid1->addItem(p.desc_formapag + QStringLiteral("  ") + moeda(p.valor));
+  MostrarParcelas(cxGrid1, lista);
 }
 
 double TfrmControleMesaFechamento::DefineRestante() {
@@ -265,15 +236,7 @@ void TfrmControleMesaFechamento::FormShow() {
 void TfrmControleMesaFechamento::confirmarPorTecla(int tecla) {
   // Each of the three keys confirms once per opening of the form, whatever
   // that confirm answered; then only the button confirms.
-  if (teclaUsada_) return;
-  teclaUsada_ = true;
-  if (tecla == Qt::Key_F6) ckImprimirCupom->setChecked(true);
-  if (tecla == Qt::Key_F7) ckImprimirCupom->setChecked(false);
-  if (tecla == Qt::Key_F4) {
-    ckFiscal->setChecked(false);
-    controle = true;
-  }
-  btConfirmaClick();
+  if (teclaConfirma(tecla, ckImprimirCupom)) btConfirmaClick();
 }
 
 void TfrmControleMesaFechamento::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
@@ -310,22 +273,8 @@ void TfrmControleMesaFechamento::FormKeyDown(int& Key, Qt::KeyboardModifiers Shi
   }
 }
 
-void TfrmControleMesaFechamento::ControlKeyDown(QObject* control, int& Key, Qt::KeyboardModifiers Shift) {
-  TfrmModelo::ControlKeyDown(control, Key, Shift);
-  if (control == edValorPagamento) ScrollBox1->TeclaNoValor(Key, false);
-}
-
-void TfrmControleMesaFechamento::ControlKeyUp(QObject* control, int& Key, Qt::KeyboardModifiers Shift) {
-  TfrmModelo::ControlKeyUp(control, Key, Shift);
-  if (control == edValorPagamento) ScrollBox1->TeclaNoValor(Key, true);
-}
-
 void TfrmControleMesaFechamento::done(int r) {
-  try {
-    GravarOpcaoImprimir(ChaveOpcaoImprimir(VarianteFechamento::Mesa), ckImprimirCupom->isChecked());
-  } catch (...) {
-    // The tick is a convenience; a settings file that cannot be written loses it.
-  }
+  GuardarOpcaoImprimir(VarianteFechamento::Mesa, ckImprimirCupom->isChecked());
   TfrmModelo::done(r);
 }
 
@@ -337,9 +286,7 @@ void TfrmControleMesaFechamento::btCancelarClick() {
 void TfrmControleMesaFechamento::AdvGlowButton4Click() { lista.carregaPagamentosBotoes(); }
 
 void TfrmControleMesaFechamento::cxGrid1DBTableView1Column1PropertiesButtonClick(int linha) {
-  if (linha < 0 || linha >= lista.cdsParcelasPagamentos.RecordCount()) return;
-  lista.cdsParcelasPagamentos.setRecNo(linha + 1);
-  if (lista.ExcluirParcela()) CalculaValorPago(false);
+  if (excluirParcela(linha)) CalculaValorPago(false);
 }
 
 // ----------------------------------------------------------------- customer, CPF, fee
@@ -353,13 +300,8 @@ void TfrmControleMesaFechamento::btClienteClick() {
 }
 
 int TfrmControleMesaFechamento::Alterar1Click() {
-  TfrmBuscaRegistro busca(this, QStringLiteral(" select cli_001, cli_002 from clientes "), QVector<int>{0, 1},
-                          QStringList{QStringLiteral("Código"), QStringLiteral("Cliente")}, 0, 1,
-                          QStringLiteral(" cli_002 <> '' and sit_001=4 and emp_001=%1").arg(Projeto.iEmp), 800, 500,
-                          false, QString(), true);
-  ExibirModal(busca);
   // The purchase count is raised by the closing itself, for the customer the sale is closed with.
-  if (busca.Tag == 1) DefinirCliente(busca.valor_retorno.toInt());
+  if (const std::optional<int> escolhido = escolherCliente()) DefinirCliente(*escolhido);
   return Inteiro(QStringLiteral("cli_001"));
 }
 
@@ -397,22 +339,14 @@ void TfrmControleMesaFechamento::btComissaoClick() {
 // ----------------------------------------------------------------- confirm
 
 void TfrmControleMesaFechamento::btConfirmaClick() {
-  btConfirma->setEnabled(false);
-  struct Reabilitar {
-    QPushButton* b;
-    ~Reabilitar() { b->setEnabled(true); }
-  } reabilitar{btConfirma};
+  ComBotaoDesligado(btConfirma, [this] { confirmar(); });
+}
+
+void TfrmControleMesaFechamento::confirmar() {
   CalculaValorPago(true);
   b_imprimir_fechamento = ckImprimirCupom->isChecked();
 
-  VendaFechamento v;
-  v.id_venda = idVenda_;
-  v.nro_venda = Inteiro(QStringLiteral("nro_venda"));
-  v.tipo_venda = Texto(QStringLiteral("tipo_venda"));
-  v.cli_001 = Inteiro(QStringLiteral("cli_001"));
-  v.nome_cliente = Texto(QStringLiteral("nome_cliente"));
-  v.cpf_cliente = Texto(QStringLiteral("cpf_cliente"));
-  v.id_caixa = Inteiro(QStringLiteral("id_caixa"));
+  VendaFechamento v = vendaDoRegistro(idVenda_);
   v.total = Valor(QStringLiteral("valor_venda"));
   v.valor_comissao = Valor(QStringLiteral("valor_comissao"));
   v.acrescimos = v.valor_comissao;
@@ -422,34 +356,16 @@ void TfrmControleMesaFechamento::btConfirmaClick() {
   v.valor_troco = lista.valor_troco;
   v.conteudo = conteudo_;
 
-  OpcoesFechamento o;
-  o.emite_fiscal = emite_fiscal;
-  o.nfce_contingencia = nfce_contingencia;
-  o.sugerir_nfce_contingencia = sugerir_nfce_contingencia;
-  o.imprime_varias_vias_cupom = imprime_varias_vias_cupom;
-  o.cede_troco_garcom = cede_troco_garcom;
-  o.utiliza_gaveta = utiliza_gaveta;
-  o.b_utiliza_controle_cliente = b_utiliza_controle_cliente;
-  o.b_permite_troco_todas_formas = b_permite_troco_todas_formas;
+  OpcoesFechamento o = opcoesDoFechamento();
   o.FModoMesas = modoMesas_;
   o.modo_touch = modoTouch_;
   o.ckImprimirCupom = b_imprimir_fechamento;
-  o.ckFiscal = ckFiscal->isChecked();
   o.CkbConsumo = CkbConsumo->isChecked();
   o.FSubTotal = FSubTotal;
 
-  PassosFechamento passos;
-  passos.owner = this;
-  passos.Alterar1Click = [this] { return Alterar1Click(); };
-  passos.FocarValor = [this] { edValorPagamento->setFocus(); };
+  PassosFechamento passos = passosDoFechamento();
   passos.ImprimeCupom = [this](int vias) { ImprimeCupom(vias); };
-
-  TFechamentoVenda fechamento(VarianteFechamento::Mesa, v, lista.Parcelas(), o, passos);
-  const ResultadoFechamento r = fechamento.Executar();
-  if (r.numero_cupom > 0) Definir(QStringLiteral("numero_cupom"), r.numero_cupom);
-  if (r.situacao != SituacaoFechamento::Fechada) return;
-  Tag = 1;
-  Close();
+  fecharVenda(VarianteFechamento::Mesa, v, o, passos);
 }
 
 // ----------------------------------------------------------------- receipt
@@ -476,10 +392,4 @@ void TfrmControleMesaFechamento::ImprimeCupom(int numero_vias) {
                    .mensagem_comanda = QString(),
                    .impressora = QStringLiteral("CAIXA"),
                    .numero_vias = numero_vias});
-}
-
-int TfrmControleMesaFechamento::AtualizaNumeroCupom(int id_venda) {
-  const int numero = ::AtualizaNumeroCupom(ConexaoPrincipal(), Projeto.iEmp, id_venda);
-  Definir(QStringLiteral("numero_cupom"), numero);
-  return numero;
 }

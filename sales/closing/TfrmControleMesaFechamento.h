@@ -20,30 +20,20 @@
 // "TfrmComissao" (properties FIdVenda, FVlrComissaoMaxima, FComissao, FTotal,
 // FTotalSemComissao; the amounts are read back from the sale after it), the
 // instalment dialog through the closing procedure.
+//
+// The sale record, the payment list, the settings, the customer menu and the
+// amount field's keys are the shared closing base's (TfrmFechamentoVendaMesa.h).
 #include <QString>
-#include <memory>
 
-#include "platform/db/MemTable.h"
 #include "platform/ui/CampoValor.h"
 #include "sales/closing/ConjuntosCupom.h"
-#include "sales/closing/FechamentoVenda.h"
-#include "sales/closing/ListaPagamentos.h"
-#include "shell/forms/TfrmModelo.h"
+#include "sales/closing/TfrmFechamentoVendaMesa.h"
 
-class QAction;
-class QCheckBox;
 class QLabel;
-class QLineEdit;
 class QListWidget;
-class QMenu;
-class QPushButton;
-class TAreaBotoesPagamento;
 
-class TfrmControleMesaFechamento : public TfrmModelo {
+class TfrmControleMesaFechamento : public TfrmFechamentoVendaMesa {
   Q_OBJECT
-  Q_PROPERTY(int Tag MEMBER Tag)
-  Q_PROPERTY(bool b_imprimir_fechamento MEMBER b_imprimir_fechamento)
-  Q_PROPERTY(bool controle MEMBER controle)
   Q_PROPERTY(double FSubTotal MEMBER FSubTotal)
   Q_PROPERTY(double FTotalMesa MEMBER FTotalMesa)
 
@@ -51,33 +41,16 @@ class TfrmControleMesaFechamento : public TfrmModelo {
   TfrmControleMesaFechamento(QWidget* owner, int id_venda, bool modo_touch, bool modomesas);
   ~TfrmControleMesaFechamento() override;
 
-  // Results for the caller.
-  bool b_imprimir_fechamento = false;  // the "Imprimir" tick at confirm
-  bool controle = false;               // F4 confirmed without fiscal document
+  // Results for the caller (with b_imprimir_fechamento and controle).
   double FSubTotal = 0.0;              // VENDA.ven_009 less desconto_total when shown
   double FTotalMesa = 0.0;             // what the caller's screen showed (not read here)
 
-  // The sale record (one row): id_mesa, id_venda, nro_venda, tipo_venda,
-  // nro_mesa, descricao_mesa, valor_venda, cod_venda, desconto, total_pago,
-  // total_pago_antecipado, valor_restante, valor_troco, valor_comissao,
-  // cpf_cliente, id_caixa, nome_cliente, numero_cupom, cli_001.
-  db::MemTable cdsVendaMesa;
-  TListaPagamentos lista;  // cdsParcelasPagamentos
+  // The sale record cdsVendaMesa (one row): id_mesa, id_venda, nro_venda,
+  // tipo_venda, nro_mesa, descricao_mesa, valor_venda, cod_venda, desconto,
+  // total_pago, total_pago_antecipado, valor_restante, valor_troco,
+  // valor_comissao, cpf_cliente, id_caixa, nome_cliente, numero_cupom, cli_001.
+  // Its settings are read when the form is created.
   ConjuntosCupom conjuntos;
-
-  // Settings read when the form is created.
-  bool utiliza_gaveta = false;
-  bool nfce_contingencia = false;
-  bool sugerir_nfce_contingencia = false;
-  bool emite_fiscal = false;
-  bool b_taxa_adicional = false;
-  QString sMensagemTxServico;
-  QString sMensagemCouvert;
-  bool cede_troco_garcom = false;
-  bool imprime_varias_vias_cupom = false;
-  bool agrupa_itens_cupom = false;
-  bool b_utiliza_controle_cliente = false;
-  bool b_permite_troco_todas_formas = false;  // change given back by any method
 
   QLabel* lbNumeroVenda;
   QLabel* lbMesa;  // "Mesa:"
@@ -90,32 +63,21 @@ class TfrmControleMesaFechamento : public TfrmModelo {
   QLabel* lbRestante;
   QLabel* lbTroco;
   TCampoValor* edValorPagamento;
-  TAreaBotoesPagamento* ScrollBox1;
   QListWidget* cxGrid1;  // the payments: text and amount
   QPushButton* btConfirma;
-  QPushButton* btCancelar;
-  QPushButton* btCPF;
-  QPushButton* btCliente;
   QPushButton* btComissao;
   QPushButton* cxButton1;  // "Voltar"
   QCheckBox* ckImprimirCupom;
-  QCheckBox* ckFiscal;
   QCheckBox* CkbConsumo;
-  QMenu* pmCliente;
-  QAction* Alterar1;
-  QAction* Remover1;
 
   void FormShow() override;
   void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
-  void ControlKeyDown(QObject* control, int& Key, Qt::KeyboardModifiers Shift) override;
-  void ControlKeyUp(QObject* control, int& Key, Qt::KeyboardModifiers Shift) override;
 
   void btConfirmaClick();
   void btCancelarClick();
   void btClienteClick();
-  // The customer search; answers the customer now set (0: none).
-  int Alterar1Click();
-  void Remover1Click();
+  int Alterar1Click() override;
+  void Remover1Click() override;
   void btCPFClick();
   void btComissaoClick();
   // "Voltar": back to the kind buttons.
@@ -128,13 +90,6 @@ class TfrmControleMesaFechamento : public TfrmModelo {
   void CalculaValorPago(bool flag_outros);
 
   Q_INVOKABLE void ImprimeCupom(int numero_vias);
-  Q_INVOKABLE int AtualizaNumeroCupom(int id_venda);
-
-  // The record's fields.
-  double Valor(const QString& campo) const;
-  int Inteiro(const QString& campo) const;
-  QString Texto(const QString& campo) const;
-  void Definir(const QString& campo, const QVariant& valor);
 
   // The customer of the closing (0 or less: none), with its name.
   void DefinirCliente(int cli_001);
@@ -148,10 +103,10 @@ class TfrmControleMesaFechamento : public TfrmModelo {
   void montarTela();
   void mostrarValores();
   void confirmarPorTecla(int tecla);
+  void confirmar();
 
   int idVenda_ = 0;
   ConteudoVenda conteudo_;  // the sale as it was read, which the confirm pays for
   bool modoTouch_ = false;
   bool modoMesas_ = false;
-  bool teclaUsada_ = false;
 };

@@ -345,6 +345,30 @@ TEST_F(FechamentoDeliveryTest, EnterOnAPaymentButtonConfirmsOnlyOnceNothingRemai
   EXPECT_EQ(s(antecipados()), s(u("2:30:true::false 2:35:true::false")));
 }
 
+// The amount field's "'" goes to the first payment button and types nothing;
+// a key of another control is left alone.
+TEST_F(FechamentoDeliveryTest, TheApostropheInTheAmountMovesToTheFirstPaymentButton) {
+  auto f = abrir(false);
+  ASSERT_FALSE(f->ScrollBox1->Botoes().isEmpty());
+  f->show();
+  f->activateWindow();
+  QApplication::setActiveWindow(f.get());
+  f->edValorPagamento->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), f->edValorPagamento);
+  const QString antes = f->edValorPagamento->text();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Apostrophe, Qt::NoModifier, u("'"));
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Apostrophe, Qt::NoModifier, u("'"));
+  QApplication::sendEvent(f->edValorPagamento, &press);
+  QApplication::sendEvent(f->edValorPagamento, &release);
+  QApplication::processEvents();
+  EXPECT_EQ(f->edValorPagamento->text(), antes);
+  EXPECT_EQ(QApplication::focusWidget(), f->ScrollBox1->Botoes().first());
+  int k = Qt::Key_Apostrophe;
+  f->ControlKeyDown(f->ckImprimirCupom, k, {});
+  EXPECT_EQ(k, int(Qt::Key_Apostrophe));
+}
+
 TEST_F(FechamentoDeliveryTest, AnInvalidDocumentIsRefusedAtEntryAndAValidOneKept) {
   auto f = abrir(false);
   dialogos->expectInput(u("CPF")).answer("123.456.789-00");
