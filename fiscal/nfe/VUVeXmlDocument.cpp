@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 #include "fiscal/dfe/LeituraXml.h"
 
@@ -165,11 +166,34 @@ dfe::DataHora lerPorPadrao(const QString& conteudo, const QString& padrao, bool 
 
 template <class T>
 void TVUVeXmlLista<T>::Remove(T* Item) {
-  auto it = std::find_if(FItems.begin(), FItems.end(), [Item](const TVUVeXmlPtr<T>& p) { return p.get() == Item; });
-  if (it == FItems.end() || !Item) throw EVUVeXmlException(QStringLiteral("Item não se encontra na lista."));
-  TVUVeXmlPtr<T> fora = std::move(*it);
-  FItems.erase(it);
+  T** fim = FDados + FTamanho;
+  T** it = Item ? std::find(FDados, fim, Item) : fim;
+  if (it == fim) throw EVUVeXmlException(QStringLiteral("Item não se encontra na lista."));
+  TVUVeXmlPtr<T> fora(*it);
+  std::move(it + 1, fim, it);
+  --FTamanho;
   // `fora` goes here and frees what it wraps.
+}
+
+template <class T>
+void TVUVeXmlLista<T>::reservar(size_t n, std::pmr::memory_resource* pool) {
+  if (n <= FCapacidade) return;
+  if (n > 0x7fffffffu) throw std::length_error("TVUVeXmlLista");
+  T** novo = static_cast<T**>(pool ? pool->allocate(n * sizeof(T*), alignof(T*)) : ::operator new(n * sizeof(T*)));
+  if (FTamanho) std::memcpy(novo, FDados, FTamanho * sizeof(T*));
+  if (FDados && !FArrayNoPool) ::operator delete(FDados);
+  // An array given back to the pool stays there until the pool goes.
+  FDados = novo;
+  FCapacidade = static_cast<uint32_t>(n);
+  FArrayNoPool = pool ? 1 : 0;
+}
+
+template <class T>
+void TVUVeXmlLista<T>::limpar() {
+  const uint32_t n = FTamanho;
+  FTamanho = 0;
+  TVUVeXmlLiberar liberar;
+  for (uint32_t i = 0; i < n; ++i) liberar(FDados[i]);
 }
 
 template class TVUVeXmlLista<TVUVeXmlNode>;
@@ -229,19 +253,21 @@ TVUVeXmlNamespace* TVUVeXMLNamespaceList::Add(const QString& ANamespace, const Q
 
 // ------------------------------------------------------------------ node
 
-TVUVeXmlNode::TVUVeXmlNode(TVUVeXmlDocument* xmlDoc, xmlNodePtr xmlNode)
-    : FXmlNode(xmlNode), FXmlDoc(xmlDoc), FNamespaceList(this) {
+struct TVUVeXmlNode::Extras {
+  explicit Extras(TVUVeXmlNode* dono) : FNamespaceList(dono) {}
+  TVUVeXMLNamespaceList FNamespaceList;
+  std::optional<TVUVeXMLNamespaceList::Enumerador> FNamespaceEnumerator;
+  std::optional<TVUVeXMLNodeList::Enumerador> FChildEnumerator;
+  std::optional<TVUVeXMLAttributeList::Enumerador> FAttributeEnumerator;
+};
+
+TVUVeXmlNode::TVUVeXmlNode(TVUVeXmlDocument* xmlDoc, xmlNodePtr xmlNode) : FXmlNode(xmlNode), FXmlDoc(xmlDoc) {
   if (!xmlDoc) throw EVUVeXmlException(QStringLiteral("XmlDocument não pode ser nulo."));
   if (!xmlNode) throw EVUVeXmlException(QStringLiteral("XmlNode não pode ser nulo."));
 }
 
 TVUVeXmlNode::TVUVeXmlNode(DoPool, TVUVeXmlDocument* xmlDoc, xmlNodePtr xmlNode)
-    : FXmlNode(xmlNode),
-      FXmlDoc(xmlDoc),
-      FNamespaceList(this, &xmlDoc->FPool),
-      FNodeList(&xmlDoc->FPool),
-      FAttributeList(&xmlDoc->FPool),
-      FNoPool(true) {}
+    : FXmlNode(xmlNode), FXmlDoc(xmlDoc), FNoPool(true) {}
 
 namespace {
 template <class T, class... A>
@@ -250,6 +276,16 @@ TVUVeXmlPtr<T> criarNoPool(std::pmr::monotonic_buffer_resource& pool, A&&... a) 
   return TVUVeXmlPtr<T>(new (m) T(std::forward<A>(a)...));
 }
 }  // namespace
+
+std::pmr::memory_resource* TVUVeXmlNode::memoria() const { return FNoPool ? &FXmlDoc->FPool : nullptr; }
+
+TVUVeXmlNode::Extras& TVUVeXmlNode::extras() const {
+  if (!FExtras) {
+    auto* eu = const_cast<TVUVeXmlNode*>(this);
+    FExtras = FNoPool ? new (FXmlDoc->FPool.allocate(sizeof(Extras), alignof(Extras))) Extras(eu) : new Extras(eu);
+  }
+  return *FExtras;
+}
 
 TVUVeXmlPtr<TVUVeXmlNode> TVUVeXmlNode::novoFilho(xmlNodePtr no) const {
   if (!no) throw EVUVeXmlException(QStringLiteral("XmlNode não pode ser nulo."));
@@ -276,8 +312,9 @@ TVUVeXMLNodeList& TVUVeXmlNode::filhos() const {
   if (FXmlNode && FXmlNode->type != XML_ENTITY_REF_NODE && FXmlNode->children) {
     size_t n = 0;
     for (xmlNodePtr f = FXmlNode->children; f; f = f->next) ++n;
-    FNodeList.FItems.reserve(n);
-    for (xmlNodePtr f = FXmlNode->children; f; f = f->next) FNodeList.Adicionar(novoFilho(f));
+    std::pmr::memory_resource* m = memoria();
+    FNodeList.reservar(n, m);
+    for (xmlNodePtr f = FXmlNode->children; f; f = f->next) FNodeList.Adicionar(novoFilho(f), m);
   }
   return FNodeList;
 }
@@ -286,43 +323,61 @@ TVUVeXMLAttributeList& TVUVeXmlNode::atributos() const {
   if (FAtributosLidos) return FAttributeList;
   FAtributosLidos = true;
   if (FXmlNode && FXmlNode->type == XML_ELEMENT_NODE)
-    for (xmlAttrPtr a = FXmlNode->properties; a; a = a->next)
-      FAttributeList.Adicionar(novoAtributo(a));
+    for (xmlAttrPtr a = FXmlNode->properties; a; a = a->next) FAttributeList.Adicionar(novoAtributo(a), memoria());
   return FAttributeList;
 }
 
 TVUVeXMLNamespaceList& TVUVeXmlNode::declaracoes() const {
-  if (FDeclaracoesLidas) return FNamespaceList;
+  TVUVeXMLNamespaceList& lista = extras().FNamespaceList;
+  if (FDeclaracoesLidas) return lista;
   FDeclaracoesLidas = true;
   if (FXmlNode && FXmlNode->type == XML_ELEMENT_NODE)
-    for (xmlNsPtr ns = FXmlNode->nsDef; ns; ns = ns->next)
-      FNamespaceList.Adicionar(novaDeclaracao(ns));
-  return FNamespaceList;
+    for (xmlNsPtr ns = FXmlNode->nsDef; ns; ns = ns->next) lista.Adicionar(novaDeclaracao(ns), memoria());
+  return lista;
 }
 
 TVUVeXmlNode::~TVUVeXmlNode() {
-  FNamespaceEnumerator.reset();
-  FChildEnumerator.reset();
-  FAttributeEnumerator.reset();
-  if (!FXmlNode) return;
-  // libxml2 frees the node with its whole subtree (children, attributes,
-  // declarations, each once), so the wrappers below only go; then the node
-  // is unlinked and freed.
-  xmlNodePtr no = FXmlNode;
-  abandonar();
-  xmlUnlinkNode(no);
-  xmlFreeNode(no);
+  if (FExtras) {
+    FExtras->FNamespaceEnumerator.reset();
+    FExtras->FChildEnumerator.reset();
+    FExtras->FAttributeEnumerator.reset();
+  }
+  if (FXmlNode) {
+    // libxml2 frees the node with its whole subtree (children, attributes,
+    // declarations, each once), so the wrappers below only go; then the node
+    // is unlinked and freed.
+    xmlNodePtr no = FXmlNode;
+    abandonar();
+    xmlUnlinkNode(no);
+    xmlFreeNode(no);
+  }
+  if (FExtras) {
+    if (FNoPool)
+      FExtras->~Extras();
+    else
+      delete FExtras;
+  }
 }
 
 void TVUVeXmlNode::abandonar() {
   FXmlNode = nullptr;
   FFilhosLidos = FAtributosLidos = FDeclaracoesLidas = true;
+  if (FNoPool && !FXmlDoc->FForaDoPool) {
+    // Everything below was made in the pool and holds nothing outside it:
+    // it goes with the pool, no wrapper needs to be visited.
+    FNodeList.esquecer();
+    FAttributeList.esquecer();
+    if (FExtras) FExtras->FNamespaceList.esquecer();
+    return;
+  }
   for (TVUVeXmlNode* f : FNodeList) f->abandonar();
   for (TVUVeXmlAttribute* a : FAttributeList) a->xmlAttInternal = nullptr;
-  for (auto& ns : FNamespaceList.FItems) ns->xmlNsInternal = nullptr;
-  FNodeList.FItems.clear();
-  FAttributeList.FItems.clear();
-  FNamespaceList.FItems.clear();
+  FNodeList.limpar();
+  FAttributeList.limpar();
+  if (FExtras) {
+    for (TVUVeXmlNamespace* ns : FExtras->FNamespaceList) ns->xmlNsInternal = nullptr;
+    FExtras->FNamespaceList.limpar();
+  }
 }
 
 void TVUVeXmlNode::definirDocumento(TVUVeXmlDocument* doc) {
@@ -370,7 +425,7 @@ void TVUVeXmlNode::setContent(const QString& v) {
   // An element gets the text as a new last child (or in the text already
   // last); a new one gets its wrapper like every other child.
   if (FFilhosLidos && FXmlNode->type == XML_ELEMENT_NODE && FXmlNode->last && !acharFilho(FXmlNode->last))
-    FNodeList.Adicionar(novoFilho(FXmlNode->last));
+    FNodeList.Adicionar(novoFilho(FXmlNode->last), memoria());
 }
 
 QString TVUVeXmlNode::OuterXml() const { return QString::fromUtf8(serializar(FXmlNode->doc, FXmlNode, 0)); }
@@ -401,10 +456,11 @@ TVUVeXmlNode* TVUVeXmlNode::AppendChild(std::unique_ptr<TVUVeXmlNode> ANode) {
     ANode->abandonar();
     if (r == FXmlNode) return this;
     if (TVUVeXmlNode* existente = acharFilho(r)) return existente;
-    return FNodeList.Adicionar(novoFilho(r));
+    return FNodeList.Adicionar(novoFilho(r), memoria());
   }
   ANode->definirDocumento(FXmlDoc);
-  return FNodeList.Adicionar(std::move(ANode));
+  if (FNoPool) FXmlDoc->FForaDoPool = true;
+  return FNodeList.Adicionar(std::move(ANode), memoria());
 }
 
 void TVUVeXmlNode::ImportXml(const QString& AXmlString) {
@@ -426,22 +482,22 @@ TVUVeXmlAttribute* TVUVeXmlNode::SetAttribute(const QString& AName, const QStrin
   if (!a) throw EVUVeXmlException(QStringLiteral("Erro ao adicionar atributo"));
   for (TVUVeXmlAttribute* w : atributos())
     if (w->xmlAttInternal == a) return w;
-  return FAttributeList.Adicionar(novoAtributo(a));
+  return FAttributeList.Adicionar(novoAtributo(a), memoria());
 }
 
 TVUVeXmlNamespace* TVUVeXmlNode::SetNamespace(const QString& AHref, const QString& APrefix) {
   if (AHref.trimmed().isEmpty()) throw EVUVeXmlException(QStringLiteral("Erro Namespace não pode ser vazio ou nulo"));
   const QByteArray href = AHref.toUtf8(), prefixo = APrefix.toUtf8();
-  declaracoes();
+  TVUVeXMLNamespaceList& lista = declaracoes();
   xmlNsPtr ns = xmlNewNs(FXmlNode, X(href), APrefix.trimmed().isEmpty() ? nullptr : X(prefixo));
   if (!ns) throw EVUVeXmlException(QStringLiteral("Erro ao adicionar namespace"));
-  return FNamespaceList.Adicionar(novaDeclaracao(ns));
+  return lista.Adicionar(novaDeclaracao(ns), memoria());
 }
 
 namespace {
 template <class L, class T>
-bool proximo(std::unique_ptr<typename L::Enumerador>& en, const L& lista, T*& item) {
-  if (!en) en = lista.GetEnumerator();
+bool proximo(std::optional<typename L::Enumerador>& en, const L& lista, T*& item) {
+  if (!en) en.emplace(&lista);
   if (en->MoveNext()) {
     item = en->Current();
     return true;
@@ -452,12 +508,17 @@ bool proximo(std::unique_ptr<typename L::Enumerador>& en, const L& lista, T*& it
 }
 }  // namespace
 
-bool TVUVeXmlNode::GetNextChild(TVUVeXmlNode*& ANode) { return proximo(FChildEnumerator, filhos(), ANode); }
+bool TVUVeXmlNode::GetNextChild(TVUVeXmlNode*& ANode) {
+  TVUVeXMLNodeList& lista = filhos();
+  return proximo(extras().FChildEnumerator, lista, ANode);
+}
 bool TVUVeXmlNode::GetNextAttribute(TVUVeXmlAttribute*& AAttribute) {
-  return proximo(FAttributeEnumerator, atributos(), AAttribute);
+  TVUVeXMLAttributeList& lista = atributos();
+  return proximo(extras().FAttributeEnumerator, lista, AAttribute);
 }
 bool TVUVeXmlNode::GetNextNamespace(TVUVeXmlNamespace*& ANamespace) {
-  return proximo(FNamespaceEnumerator, declaracoes(), ANamespace);
+  TVUVeXMLNamespaceList& lista = declaracoes();
+  return proximo(extras().FNamespaceEnumerator, lista, ANamespace);
 }
 
 int TVUVeXmlNode::AsInteger() const {
@@ -584,10 +645,25 @@ TVUVeXmlDocument::~TVUVeXmlDocument() {
 }
 
 void TVUVeXmlDocument::liberarRaiz() {
+  if (xmlRootElement && xmlRootElement->FNoPool && !FForaDoPool) {
+    // Every wrapper of the loaded tree is in the pool and holds nothing
+    // outside it: they go at once with the pool, before libxml2 frees the
+    // tree itself.
+    xmlNodePtr no = xmlRootElement->FXmlNode;
+    xmlRootElement->abandonar();
+    xmlRootElement.reset();
+    FPool.release();
+    if (no) {
+      xmlUnlinkNode(no);
+      xmlFreeNode(no);
+    }
+    return;
+  }
   // Every wrapper of the pool hangs from a loaded root: with it gone the pool is empty.
   const bool doPool = xmlRootElement && xmlRootElement->FNoPool;
   xmlRootElement.reset();
   if (doPool) FPool.release();
+  FForaDoPool = false;
 }
 
 QString TVUVeXmlDocument::Name() const { return xmlDocInternal ? QString::fromUtf8(xmlDocInternal->name) : QString(); }
