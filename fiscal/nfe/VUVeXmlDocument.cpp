@@ -160,6 +160,63 @@ dfe::DataHora lerPorPadrao(const QString& conteudo, const QString& padrao, bool 
   return dfe::DataHora(d, h);
 }
 
+// The blocks of the loaded trees' pools, kept for the next load: a program
+// reads one answer or note after another, and a block taken again here is
+// memory already in use by the process instead of fresh pages from the
+// system (and its return does not make the allocator sort out the many small
+// blocks libxml2 just freed). At most kGuardar bytes in kBlocos blocks wait
+// here; a block goes to the first load that asks for that size again. Shared
+// by every thread (a document may be freed on another thread than the one
+// that loaded it).
+class ReservaDosPools final : public std::pmr::memory_resource {
+ public:
+  static ReservaDosPools& instancia() {
+    static ReservaDosPools* r = new ReservaDosPools;  // never freed: documents may outlive statics
+    return *r;
+  }
+
+ private:
+  static constexpr size_t kGuardar = size_t{8} << 20;
+  static constexpr size_t kBlocos = 32;
+  struct Bloco {
+    void* p;
+    size_t tamanho, alinhamento;
+  };
+
+  void* do_allocate(size_t bytes, size_t alinhamento) override {
+    {
+      std::lock_guard<std::mutex> trava(FTrava);
+      for (size_t i = 0; i < FQuantos; ++i)
+        if (FLivres[i].tamanho == bytes && FLivres[i].alinhamento == alinhamento) {
+          void* p = FLivres[i].p;
+          FGuardado -= bytes;
+          FLivres[i] = FLivres[--FQuantos];
+          return p;
+        }
+    }
+    return ::operator new(bytes, std::align_val_t(alinhamento));
+  }
+
+  void do_deallocate(void* p, size_t bytes, size_t alinhamento) override {
+    {
+      std::lock_guard<std::mutex> trava(FTrava);
+      if (FQuantos < kBlocos && FGuardado + bytes <= kGuardar) {
+        FLivres[FQuantos++] = Bloco{p, bytes, alinhamento};
+        FGuardado += bytes;
+        return;
+      }
+    }
+    ::operator delete(p, std::align_val_t(alinhamento));
+  }
+
+  bool do_is_equal(const std::pmr::memory_resource& o) const noexcept override { return this == &o; }
+
+  std::mutex FTrava;
+  Bloco FLivres[kBlocos];
+  size_t FQuantos = 0;
+  size_t FGuardado = 0;
+};
+
 }  // namespace
 
 // ------------------------------------------------------------------ lists
@@ -629,7 +686,8 @@ void TVUVeXmlNamespace::setContent(const QString& v) {
 
 // ------------------------------------------------------------------ document
 
-TVUVeXmlDocument::TVUVeXmlDocument(const QString& AName, const QString& ANamespace, const QString& APrefix) {
+TVUVeXmlDocument::TVUVeXmlDocument(const QString& AName, const QString& ANamespace, const QString& APrefix)
+    : FPool(&ReservaDosPools::instancia()) {
   iniciarLibXml();
   xmlDocInternal = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
   if (!AName.isEmpty()) {
