@@ -14,6 +14,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <string_view>
 
 #include "fiscal/dfe/LeituraXml.h"
 
@@ -258,42 +259,77 @@ template class TVUVeXmlLista<TVUVeXmlAttribute>;
 template class TVUVeXmlLista<TVUVeXmlNamespace>;
 
 namespace {
-// The children whose name (or local name) is `nome`, in order; only the
-// first with `primeiro`. Names are compared as libxml2 holds them (UTF-8).
-template <class L>
-TVUVeXmlNodeArray filhosChamados(const L& lista, const QString& nome, bool local, bool primeiro) {
-  TVUVeXmlNodeArray r;
-  const QByteArray procurado = nome.toUtf8();
-  for (TVUVeXmlNode* n : lista) {
-    const char* nn = n->XmlNode() ? reinterpret_cast<const char*>(n->XmlNode()->name) : nullptr;
-    if (!nn) {
-      if (!procurado.isEmpty()) continue;
-    } else {
-      if (local)
-        if (const char* dois = std::strchr(nn, ':')) nn = dois + 1;
-      if (std::strcmp(nn, procurado.constData()) != 0) continue;
+// A name as libxml2 holds it (UTF-8), without going through the heap for the
+// short ASCII names the layouts use.
+class NomeUtf8 {
+ public:
+  explicit NomeUtf8(const QString& nome) {
+    const qsizetype n = nome.size();
+    bool ascii = n < static_cast<qsizetype>(sizeof FCurto);
+    for (qsizetype i = 0; ascii && i < n; ++i) {
+      const char16_t c = nome[i].unicode();
+      if (c == 0 || c >= 0x80) ascii = false;
+      FCurto[i] = static_cast<char>(c);
     }
-    r.push_back(n);
-    if (primeiro) break;
+    if (ascii) {
+      FVista = std::string_view(FCurto, static_cast<size_t>(n));
+    } else {
+      FLongo = nome.toUtf8();
+      FVista = std::string_view(FLongo.constData(), std::strlen(FLongo.constData()));
+    }
   }
+  std::string_view vista() const { return FVista; }
+
+ private:
+  char FCurto[64];
+  QByteArray FLongo;
+  std::string_view FVista;
+};
+
+// Whether the node's name (or local name: what follows its first ":") is
+// `nome`; a node without a name answers to the empty name only.
+bool chamado(const TVUVeXmlNode* n, std::string_view nome, bool local) {
+  const char* nn = n->XmlNode() ? reinterpret_cast<const char*>(n->XmlNode()->name) : nullptr;
+  if (!nn) return nome.empty();
+  if (local)
+    if (const char* dois = std::strchr(nn, ':')) nn = dois + 1;
+  return std::string_view(nn) == nome;
+}
+
+TVUVeXmlNode* primeiroChamado(const TVUVeXMLNodeList& lista, std::string_view nome, bool local) {
+  for (TVUVeXmlNode* n : lista)
+    if (chamado(n, nome, local)) return n;
+  return nullptr;
+}
+
+TVUVeXmlNodeArray todosChamados(const TVUVeXMLNodeList& lista, std::string_view nome, bool local) {
+  TVUVeXmlNodeArray r;
+  for (TVUVeXmlNode* n : lista)
+    if (chamado(n, nome, local)) r.push_back(n);
   return r;
 }
+
+std::string_view vistaDe(const char* nome) { return nome ? std::string_view(nome) : std::string_view(); }
 }  // namespace
 
 TVUVeXmlNode* TVUVeXMLNodeList::Find(const QString& Name) const {
-  const TVUVeXmlNodeArray r = filhosChamados(*this, Name, false, true);
-  return r.empty() ? nullptr : r.front();
+  return primeiroChamado(*this, NomeUtf8(Name).vista(), false);
+}
+TVUVeXmlNode* TVUVeXMLNodeList::Find(const char* Name) const { return primeiroChamado(*this, vistaDe(Name), false); }
+
+TVUVeXmlNodeArray TVUVeXMLNodeList::FindAll(const QString& Name) const {
+  return todosChamados(*this, NomeUtf8(Name).vista(), false);
 }
 
-TVUVeXmlNodeArray TVUVeXMLNodeList::FindAll(const QString& Name) const { return filhosChamados(*this, Name, false, false); }
-
 TVUVeXmlNode* TVUVeXMLNodeList::FindAnyNs(const QString& Name) const {
-  const TVUVeXmlNodeArray r = filhosChamados(*this, Name, true, true);
-  return r.empty() ? nullptr : r.front();
+  return primeiroChamado(*this, NomeUtf8(Name).vista(), true);
+}
+TVUVeXmlNode* TVUVeXMLNodeList::FindAnyNs(const char* Name) const {
+  return primeiroChamado(*this, vistaDe(Name), true);
 }
 
 TVUVeXmlNodeArray TVUVeXMLNodeList::FindAllAnyNs(const QString& Name) const {
-  return filhosChamados(*this, Name, true, false);
+  return todosChamados(*this, NomeUtf8(Name).vista(), true);
 }
 
 TVUVeXmlAttribute* TVUVeXMLAttributeList::GetItem(const QString& AName) const {
@@ -456,9 +492,10 @@ void TVUVeXmlNode::setName(const QString& v) {
 }
 
 QString TVUVeXmlNode::LocalName() const {
-  const QString n = Name();
-  const qsizetype p = n.indexOf(QLatin1Char(':'));
-  return p < 0 ? n : n.mid(p + 1);
+  const char* n = reinterpret_cast<const char*>(FXmlNode->name);
+  if (n)
+    if (const char* dois = std::strchr(n, ':')) n = dois + 1;
+  return n ? QString::fromUtf8(n) : QString();
 }
 
 QString TVUVeXmlNode::Content() const {

@@ -177,10 +177,13 @@ using TVUVeXmlNodeArray = std::vector<TVUVeXmlNode*>;  // not owning
 class TVUVeXMLNodeList : public TVUVeXmlLista<TVUVeXmlNode> {
  public:
   // The first child whose Name is Name (exact, letter case counts), or null.
+  // The const char* forms take the name as UTF-8.
   TVUVeXmlNode* Find(const QString& Name) const;
+  TVUVeXmlNode* Find(const char* Name) const;
   TVUVeXmlNodeArray FindAll(const QString& Name) const;
   // The same by LocalName: whatever the namespace prefix.
   TVUVeXmlNode* FindAnyNs(const QString& Name) const;
+  TVUVeXmlNode* FindAnyNs(const char* Name) const;
   TVUVeXmlNodeArray FindAllAnyNs(const QString& Name) const;
 };
 

@@ -126,8 +126,21 @@ TEST(XmlDocumentTest, OperationsLeaveTheTreeAndItsText) {
          EXPECT_EQ(f.FindAllAnyNs(u("Nota")).size(), 2u);
          EXPECT_EQ(f.FindAll(u("x:Nota")).size(), 1u);
          EXPECT_TRUE(f.FindAll(u("nada")).empty());
+         // Names given as UTF-8 bytes find the same; names outside ASCII and long ones too.
+         EXPECT_EQ(f.Find("x:Nota"), criado);
+         EXPECT_EQ(f.Find("Nota"), nullptr);
+         EXPECT_EQ(f.FindAnyNs("Nota"), criado);
+         TVUVeXmlNode* acento = d.Root()->AddChild(u("ação"));
+         EXPECT_EQ(f.Find("ação"), acento);
+         EXPECT_EQ(f.Find(u("ação")), acento);
+         EXPECT_EQ(f.FindAnyNs(u("ação")), acento);
+         const QString longo(70, QLatin1Char('n'));
+         TVUVeXmlNode* comprido = d.Root()->AddChild(longo);
+         EXPECT_EQ(f.Find(longo), comprido);
+         EXPECT_EQ(f.FindAnyNs(longo.left(69)), nullptr);
+         f.Remove(comprido);
        },
-       "<r xmlns:ds=\"urn:d\"><ds:Signature/><x:Nota/><y:Nota/></r>"},
+       "<r xmlns:ds=\"urn:d\"><ds:Signature/><x:Nota/><y:Nota/><ação/></r>"},
       {"GetNextChild recomeça",
        [](TVUVeXmlDocument& d) {
          d.LoadFromXml(u("<r><a/><b/></r>"));
