@@ -9,7 +9,10 @@
 // A node's lists are filled the first time they are asked for (Childrens,
 // Attributes, Namespaces and what goes through them), so a reader that walks
 // down to the fields it reads wraps only those; the wrappers of a loaded
-// document live in one pool that goes at once with its tree.
+// document (and their lists' arrays) live in one pool that goes at once with
+// its tree, without a visit to each wrapper as long as none made outside the
+// pool was appended to it. The pools' blocks are kept for the next load (up to
+// 8 MiB in the process), so reading one answer after another reuses them.
 //
 // Ownership follows the tree, so every libxml2 node is freed exactly once:
 // - the document owns the root's wrapper; a node owns its children's,
