@@ -350,7 +350,7 @@ QString LerConteudoAtributo(const TVUVeXmlAttribute* AAttribute) {
 }
 
 const TVUVeXmlNode* FilhoAnyNs(const TVUVeXmlNode* ANode, const char* ANome) {
-  return ANode ? ANode->Childrens().FindAnyNs(QString::fromLatin1(ANome)) : nullptr;
+  return ANode ? ANode->Childrens().FindAnyNs(ANome) : nullptr;
 }
 
 dfe::Valor LerCampoFilho(const TVUVeXmlNode* ANode, const char* ANome, TVUVeXmlTipoCampo Tipo) {
@@ -377,7 +377,7 @@ QString LerDocumentoCNPJCPF(const TVUVeXmlNode* ANode) {
 void LerAssinatura(const TVUVeXmlNode* ANode, dfe::TSignature& Signature) {
   if (!ANode) return;
   auto filho = [](const TVUVeXmlNode* n, const char* nome) -> const TVUVeXmlNode* {
-    return n ? n->Childrens().FindAnyNs(QString::fromLatin1(nome)) : nullptr;
+    return n ? n->Childrens().FindAnyNs(nome) : nullptr;
   };
   auto texto = [](const TVUVeXmlNode* n) { return LerConteudoNo(n, TC::tcStr).AsString(); };
   const TVUVeXmlNode* reference = filho(filho(ANode, "SignedInfo"), "Reference");

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 #include "fiscal/dfe/LeituraXml.h"
 
@@ -159,17 +161,97 @@ dfe::DataHora lerPorPadrao(const QString& conteudo, const QString& padrao, bool 
   return dfe::DataHora(d, h);
 }
 
+// The blocks of the loaded trees' pools, kept for the next load: a program
+// reads one answer or note after another, and a block taken again here is
+// memory already in use by the process instead of fresh pages from the
+// system (and its return does not make the allocator sort out the many small
+// blocks libxml2 just freed). At most kGuardar bytes in kBlocos blocks wait
+// here; a block goes to the first load that asks for that size again. Shared
+// by every thread (a document may be freed on another thread than the one
+// that loaded it).
+class ReservaDosPools final : public std::pmr::memory_resource {
+ public:
+  static ReservaDosPools& instancia() {
+    static ReservaDosPools* r = new ReservaDosPools;  // never freed: documents may outlive statics
+    return *r;
+  }
+
+ private:
+  static constexpr size_t kGuardar = size_t{8} << 20;
+  static constexpr size_t kBlocos = 32;
+  struct Bloco {
+    void* p;
+    size_t tamanho, alinhamento;
+  };
+
+  void* do_allocate(size_t bytes, size_t alinhamento) override {
+    {
+      std::lock_guard<std::mutex> trava(FTrava);
+      for (size_t i = 0; i < FQuantos; ++i)
+        if (FLivres[i].tamanho == bytes && FLivres[i].alinhamento == alinhamento) {
+          void* p = FLivres[i].p;
+          FGuardado -= bytes;
+          FLivres[i] = FLivres[--FQuantos];
+          return p;
+        }
+    }
+    return ::operator new(bytes, std::align_val_t(alinhamento));
+  }
+
+  void do_deallocate(void* p, size_t bytes, size_t alinhamento) override {
+    {
+      std::lock_guard<std::mutex> trava(FTrava);
+      if (FQuantos < kBlocos && FGuardado + bytes <= kGuardar) {
+        FLivres[FQuantos++] = Bloco{p, bytes, alinhamento};
+        FGuardado += bytes;
+        return;
+      }
+    }
+    ::operator delete(p, std::align_val_t(alinhamento));
+  }
+
+  bool do_is_equal(const std::pmr::memory_resource& o) const noexcept override { return this == &o; }
+
+  std::mutex FTrava;
+  Bloco FLivres[kBlocos];
+  size_t FQuantos = 0;
+  size_t FGuardado = 0;
+};
+
 }  // namespace
 
 // ------------------------------------------------------------------ lists
 
 template <class T>
 void TVUVeXmlLista<T>::Remove(T* Item) {
-  auto it = std::find_if(FItems.begin(), FItems.end(), [Item](const TVUVeXmlPtr<T>& p) { return p.get() == Item; });
-  if (it == FItems.end() || !Item) throw EVUVeXmlException(QStringLiteral("Item não se encontra na lista."));
-  TVUVeXmlPtr<T> fora = std::move(*it);
-  FItems.erase(it);
+  T** fim = FDados + FTamanho;
+  T** it = Item ? std::find(FDados, fim, Item) : fim;
+  if (it == fim) throw EVUVeXmlException(QStringLiteral("Item não se encontra na lista."));
+  TVUVeXmlPtr<T> fora(*it);
+  std::move(it + 1, fim, it);
+  --FTamanho;
   // `fora` goes here and frees what it wraps.
+}
+
+template <class T>
+void TVUVeXmlLista<T>::reservar(size_t n, std::pmr::memory_resource* pool) {
+  if (n <= FCapacidade) return;
+  if (n > 0x7fffffffu) throw std::length_error("TVUVeXmlLista");
+  T** novo = static_cast<T**>(pool ? pool->allocate(n * sizeof(T*), alignof(T*)) : ::operator new(n * sizeof(T*)));
+  if (FTamanho) std::memcpy(novo, FDados, FTamanho * sizeof(T*));
+  if (FDados && !FArrayNoPool) ::operator delete(FDados);
+  // An array given back to the pool stays there until the pool goes.
+  FDados = novo;
+  FCapacidade = static_cast<uint32_t>(n);
+  FArrayNoPool = pool ? 1 : 0;
+}
+
+template <class T>
+void TVUVeXmlLista<T>::limpar() {
+  const uint32_t n = FTamanho;
+  FTamanho = 0;
+  TVUVeXmlLiberar liberar;
+  for (uint32_t i = 0; i < n; ++i) liberar(FDados[i]);
 }
 
 template class TVUVeXmlLista<TVUVeXmlNode>;
@@ -177,42 +259,77 @@ template class TVUVeXmlLista<TVUVeXmlAttribute>;
 template class TVUVeXmlLista<TVUVeXmlNamespace>;
 
 namespace {
-// The children whose name (or local name) is `nome`, in order; only the
-// first with `primeiro`. Names are compared as libxml2 holds them (UTF-8).
-template <class L>
-TVUVeXmlNodeArray filhosChamados(const L& lista, const QString& nome, bool local, bool primeiro) {
-  TVUVeXmlNodeArray r;
-  const QByteArray procurado = nome.toUtf8();
-  for (TVUVeXmlNode* n : lista) {
-    const char* nn = n->XmlNode() ? reinterpret_cast<const char*>(n->XmlNode()->name) : nullptr;
-    if (!nn) {
-      if (!procurado.isEmpty()) continue;
-    } else {
-      if (local)
-        if (const char* dois = std::strchr(nn, ':')) nn = dois + 1;
-      if (std::strcmp(nn, procurado.constData()) != 0) continue;
+// A name as libxml2 holds it (UTF-8), without going through the heap for the
+// short ASCII names the layouts use.
+class NomeUtf8 {
+ public:
+  explicit NomeUtf8(const QString& nome) {
+    const qsizetype n = nome.size();
+    bool ascii = n < static_cast<qsizetype>(sizeof FCurto);
+    for (qsizetype i = 0; ascii && i < n; ++i) {
+      const char16_t c = nome[i].unicode();
+      if (c == 0 || c >= 0x80) ascii = false;
+      FCurto[i] = static_cast<char>(c);
     }
-    r.push_back(n);
-    if (primeiro) break;
+    if (ascii) {
+      FVista = std::string_view(FCurto, static_cast<size_t>(n));
+    } else {
+      FLongo = nome.toUtf8();
+      FVista = std::string_view(FLongo.constData(), std::strlen(FLongo.constData()));
+    }
   }
+  std::string_view vista() const { return FVista; }
+
+ private:
+  char FCurto[64];
+  QByteArray FLongo;
+  std::string_view FVista;
+};
+
+// Whether the node's name (or local name: what follows its first ":") is
+// `nome`; a node without a name answers to the empty name only.
+bool chamado(const TVUVeXmlNode* n, std::string_view nome, bool local) {
+  const char* nn = n->XmlNode() ? reinterpret_cast<const char*>(n->XmlNode()->name) : nullptr;
+  if (!nn) return nome.empty();
+  if (local)
+    if (const char* dois = std::strchr(nn, ':')) nn = dois + 1;
+  return std::string_view(nn) == nome;
+}
+
+TVUVeXmlNode* primeiroChamado(const TVUVeXMLNodeList& lista, std::string_view nome, bool local) {
+  for (TVUVeXmlNode* n : lista)
+    if (chamado(n, nome, local)) return n;
+  return nullptr;
+}
+
+TVUVeXmlNodeArray todosChamados(const TVUVeXMLNodeList& lista, std::string_view nome, bool local) {
+  TVUVeXmlNodeArray r;
+  for (TVUVeXmlNode* n : lista)
+    if (chamado(n, nome, local)) r.push_back(n);
   return r;
 }
+
+std::string_view vistaDe(const char* nome) { return nome ? std::string_view(nome) : std::string_view(); }
 }  // namespace
 
 TVUVeXmlNode* TVUVeXMLNodeList::Find(const QString& Name) const {
-  const TVUVeXmlNodeArray r = filhosChamados(*this, Name, false, true);
-  return r.empty() ? nullptr : r.front();
+  return primeiroChamado(*this, NomeUtf8(Name).vista(), false);
+}
+TVUVeXmlNode* TVUVeXMLNodeList::Find(const char* Name) const { return primeiroChamado(*this, vistaDe(Name), false); }
+
+TVUVeXmlNodeArray TVUVeXMLNodeList::FindAll(const QString& Name) const {
+  return todosChamados(*this, NomeUtf8(Name).vista(), false);
 }
 
-TVUVeXmlNodeArray TVUVeXMLNodeList::FindAll(const QString& Name) const { return filhosChamados(*this, Name, false, false); }
-
 TVUVeXmlNode* TVUVeXMLNodeList::FindAnyNs(const QString& Name) const {
-  const TVUVeXmlNodeArray r = filhosChamados(*this, Name, true, true);
-  return r.empty() ? nullptr : r.front();
+  return primeiroChamado(*this, NomeUtf8(Name).vista(), true);
+}
+TVUVeXmlNode* TVUVeXMLNodeList::FindAnyNs(const char* Name) const {
+  return primeiroChamado(*this, vistaDe(Name), true);
 }
 
 TVUVeXmlNodeArray TVUVeXMLNodeList::FindAllAnyNs(const QString& Name) const {
-  return filhosChamados(*this, Name, true, false);
+  return todosChamados(*this, NomeUtf8(Name).vista(), true);
 }
 
 TVUVeXmlAttribute* TVUVeXMLAttributeList::GetItem(const QString& AName) const {
@@ -229,19 +346,21 @@ TVUVeXmlNamespace* TVUVeXMLNamespaceList::Add(const QString& ANamespace, const Q
 
 // ------------------------------------------------------------------ node
 
-TVUVeXmlNode::TVUVeXmlNode(TVUVeXmlDocument* xmlDoc, xmlNodePtr xmlNode)
-    : FXmlNode(xmlNode), FXmlDoc(xmlDoc), FNamespaceList(this) {
+struct TVUVeXmlNode::Extras {
+  explicit Extras(TVUVeXmlNode* dono) : FNamespaceList(dono) {}
+  TVUVeXMLNamespaceList FNamespaceList;
+  std::optional<TVUVeXMLNamespaceList::Enumerador> FNamespaceEnumerator;
+  std::optional<TVUVeXMLNodeList::Enumerador> FChildEnumerator;
+  std::optional<TVUVeXMLAttributeList::Enumerador> FAttributeEnumerator;
+};
+
+TVUVeXmlNode::TVUVeXmlNode(TVUVeXmlDocument* xmlDoc, xmlNodePtr xmlNode) : FXmlNode(xmlNode), FXmlDoc(xmlDoc) {
   if (!xmlDoc) throw EVUVeXmlException(QStringLiteral("XmlDocument não pode ser nulo."));
   if (!xmlNode) throw EVUVeXmlException(QStringLiteral("XmlNode não pode ser nulo."));
 }
 
 TVUVeXmlNode::TVUVeXmlNode(DoPool, TVUVeXmlDocument* xmlDoc, xmlNodePtr xmlNode)
-    : FXmlNode(xmlNode),
-      FXmlDoc(xmlDoc),
-      FNamespaceList(this, &xmlDoc->FPool),
-      FNodeList(&xmlDoc->FPool),
-      FAttributeList(&xmlDoc->FPool),
-      FNoPool(true) {}
+    : FXmlNode(xmlNode), FXmlDoc(xmlDoc), FNoPool(true) {}
 
 namespace {
 template <class T, class... A>
@@ -250,6 +369,16 @@ TVUVeXmlPtr<T> criarNoPool(std::pmr::monotonic_buffer_resource& pool, A&&... a) 
   return TVUVeXmlPtr<T>(new (m) T(std::forward<A>(a)...));
 }
 }  // namespace
+
+std::pmr::memory_resource* TVUVeXmlNode::memoria() const { return FNoPool ? &FXmlDoc->FPool : nullptr; }
+
+TVUVeXmlNode::Extras& TVUVeXmlNode::extras() const {
+  if (!FExtras) {
+    auto* eu = const_cast<TVUVeXmlNode*>(this);
+    FExtras = FNoPool ? new (FXmlDoc->FPool.allocate(sizeof(Extras), alignof(Extras))) Extras(eu) : new Extras(eu);
+  }
+  return *FExtras;
+}
 
 TVUVeXmlPtr<TVUVeXmlNode> TVUVeXmlNode::novoFilho(xmlNodePtr no) const {
   if (!no) throw EVUVeXmlException(QStringLiteral("XmlNode não pode ser nulo."));
@@ -276,8 +405,9 @@ TVUVeXMLNodeList& TVUVeXmlNode::filhos() const {
   if (FXmlNode && FXmlNode->type != XML_ENTITY_REF_NODE && FXmlNode->children) {
     size_t n = 0;
     for (xmlNodePtr f = FXmlNode->children; f; f = f->next) ++n;
-    FNodeList.FItems.reserve(n);
-    for (xmlNodePtr f = FXmlNode->children; f; f = f->next) FNodeList.Adicionar(novoFilho(f));
+    std::pmr::memory_resource* m = memoria();
+    FNodeList.reservar(n, m);
+    for (xmlNodePtr f = FXmlNode->children; f; f = f->next) FNodeList.Adicionar(novoFilho(f), m);
   }
   return FNodeList;
 }
@@ -286,43 +416,61 @@ TVUVeXMLAttributeList& TVUVeXmlNode::atributos() const {
   if (FAtributosLidos) return FAttributeList;
   FAtributosLidos = true;
   if (FXmlNode && FXmlNode->type == XML_ELEMENT_NODE)
-    for (xmlAttrPtr a = FXmlNode->properties; a; a = a->next)
-      FAttributeList.Adicionar(novoAtributo(a));
+    for (xmlAttrPtr a = FXmlNode->properties; a; a = a->next) FAttributeList.Adicionar(novoAtributo(a), memoria());
   return FAttributeList;
 }
 
 TVUVeXMLNamespaceList& TVUVeXmlNode::declaracoes() const {
-  if (FDeclaracoesLidas) return FNamespaceList;
+  TVUVeXMLNamespaceList& lista = extras().FNamespaceList;
+  if (FDeclaracoesLidas) return lista;
   FDeclaracoesLidas = true;
   if (FXmlNode && FXmlNode->type == XML_ELEMENT_NODE)
-    for (xmlNsPtr ns = FXmlNode->nsDef; ns; ns = ns->next)
-      FNamespaceList.Adicionar(novaDeclaracao(ns));
-  return FNamespaceList;
+    for (xmlNsPtr ns = FXmlNode->nsDef; ns; ns = ns->next) lista.Adicionar(novaDeclaracao(ns), memoria());
+  return lista;
 }
 
 TVUVeXmlNode::~TVUVeXmlNode() {
-  FNamespaceEnumerator.reset();
-  FChildEnumerator.reset();
-  FAttributeEnumerator.reset();
-  if (!FXmlNode) return;
-  // libxml2 frees the node with its whole subtree (children, attributes,
-  // declarations, each once), so the wrappers below only go; then the node
-  // is unlinked and freed.
-  xmlNodePtr no = FXmlNode;
-  abandonar();
-  xmlUnlinkNode(no);
-  xmlFreeNode(no);
+  if (FExtras) {
+    FExtras->FNamespaceEnumerator.reset();
+    FExtras->FChildEnumerator.reset();
+    FExtras->FAttributeEnumerator.reset();
+  }
+  if (FXmlNode) {
+    // libxml2 frees the node with its whole subtree (children, attributes,
+    // declarations, each once), so the wrappers below only go; then the node
+    // is unlinked and freed.
+    xmlNodePtr no = FXmlNode;
+    abandonar();
+    xmlUnlinkNode(no);
+    xmlFreeNode(no);
+  }
+  if (FExtras) {
+    if (FNoPool)
+      FExtras->~Extras();
+    else
+      delete FExtras;
+  }
 }
 
 void TVUVeXmlNode::abandonar() {
   FXmlNode = nullptr;
   FFilhosLidos = FAtributosLidos = FDeclaracoesLidas = true;
+  if (FNoPool && !FXmlDoc->FForaDoPool) {
+    // Everything below was made in the pool and holds nothing outside it:
+    // it goes with the pool, no wrapper needs to be visited.
+    FNodeList.esquecer();
+    FAttributeList.esquecer();
+    if (FExtras) FExtras->FNamespaceList.esquecer();
+    return;
+  }
   for (TVUVeXmlNode* f : FNodeList) f->abandonar();
   for (TVUVeXmlAttribute* a : FAttributeList) a->xmlAttInternal = nullptr;
-  for (auto& ns : FNamespaceList.FItems) ns->xmlNsInternal = nullptr;
-  FNodeList.FItems.clear();
-  FAttributeList.FItems.clear();
-  FNamespaceList.FItems.clear();
+  FNodeList.limpar();
+  FAttributeList.limpar();
+  if (FExtras) {
+    for (TVUVeXmlNamespace* ns : FExtras->FNamespaceList) ns->xmlNsInternal = nullptr;
+    FExtras->FNamespaceList.limpar();
+  }
 }
 
 void TVUVeXmlNode::definirDocumento(TVUVeXmlDocument* doc) {
@@ -344,9 +492,10 @@ void TVUVeXmlNode::setName(const QString& v) {
 }
 
 QString TVUVeXmlNode::LocalName() const {
-  const QString n = Name();
-  const qsizetype p = n.indexOf(QLatin1Char(':'));
-  return p < 0 ? n : n.mid(p + 1);
+  const char* n = reinterpret_cast<const char*>(FXmlNode->name);
+  if (n)
+    if (const char* dois = std::strchr(n, ':')) n = dois + 1;
+  return n ? QString::fromUtf8(n) : QString();
 }
 
 QString TVUVeXmlNode::Content() const {
@@ -370,7 +519,7 @@ void TVUVeXmlNode::setContent(const QString& v) {
   // An element gets the text as a new last child (or in the text already
   // last); a new one gets its wrapper like every other child.
   if (FFilhosLidos && FXmlNode->type == XML_ELEMENT_NODE && FXmlNode->last && !acharFilho(FXmlNode->last))
-    FNodeList.Adicionar(novoFilho(FXmlNode->last));
+    FNodeList.Adicionar(novoFilho(FXmlNode->last), memoria());
 }
 
 QString TVUVeXmlNode::OuterXml() const { return QString::fromUtf8(serializar(FXmlNode->doc, FXmlNode, 0)); }
@@ -401,10 +550,11 @@ TVUVeXmlNode* TVUVeXmlNode::AppendChild(std::unique_ptr<TVUVeXmlNode> ANode) {
     ANode->abandonar();
     if (r == FXmlNode) return this;
     if (TVUVeXmlNode* existente = acharFilho(r)) return existente;
-    return FNodeList.Adicionar(novoFilho(r));
+    return FNodeList.Adicionar(novoFilho(r), memoria());
   }
   ANode->definirDocumento(FXmlDoc);
-  return FNodeList.Adicionar(std::move(ANode));
+  if (FNoPool) FXmlDoc->FForaDoPool = true;
+  return FNodeList.Adicionar(std::move(ANode), memoria());
 }
 
 void TVUVeXmlNode::ImportXml(const QString& AXmlString) {
@@ -426,22 +576,22 @@ TVUVeXmlAttribute* TVUVeXmlNode::SetAttribute(const QString& AName, const QStrin
   if (!a) throw EVUVeXmlException(QStringLiteral("Erro ao adicionar atributo"));
   for (TVUVeXmlAttribute* w : atributos())
     if (w->xmlAttInternal == a) return w;
-  return FAttributeList.Adicionar(novoAtributo(a));
+  return FAttributeList.Adicionar(novoAtributo(a), memoria());
 }
 
 TVUVeXmlNamespace* TVUVeXmlNode::SetNamespace(const QString& AHref, const QString& APrefix) {
   if (AHref.trimmed().isEmpty()) throw EVUVeXmlException(QStringLiteral("Erro Namespace não pode ser vazio ou nulo"));
   const QByteArray href = AHref.toUtf8(), prefixo = APrefix.toUtf8();
-  declaracoes();
+  TVUVeXMLNamespaceList& lista = declaracoes();
   xmlNsPtr ns = xmlNewNs(FXmlNode, X(href), APrefix.trimmed().isEmpty() ? nullptr : X(prefixo));
   if (!ns) throw EVUVeXmlException(QStringLiteral("Erro ao adicionar namespace"));
-  return FNamespaceList.Adicionar(novaDeclaracao(ns));
+  return lista.Adicionar(novaDeclaracao(ns), memoria());
 }
 
 namespace {
 template <class L, class T>
-bool proximo(std::unique_ptr<typename L::Enumerador>& en, const L& lista, T*& item) {
-  if (!en) en = lista.GetEnumerator();
+bool proximo(std::optional<typename L::Enumerador>& en, const L& lista, T*& item) {
+  if (!en) en.emplace(&lista);
   if (en->MoveNext()) {
     item = en->Current();
     return true;
@@ -452,12 +602,17 @@ bool proximo(std::unique_ptr<typename L::Enumerador>& en, const L& lista, T*& it
 }
 }  // namespace
 
-bool TVUVeXmlNode::GetNextChild(TVUVeXmlNode*& ANode) { return proximo(FChildEnumerator, filhos(), ANode); }
+bool TVUVeXmlNode::GetNextChild(TVUVeXmlNode*& ANode) {
+  TVUVeXMLNodeList& lista = filhos();
+  return proximo(extras().FChildEnumerator, lista, ANode);
+}
 bool TVUVeXmlNode::GetNextAttribute(TVUVeXmlAttribute*& AAttribute) {
-  return proximo(FAttributeEnumerator, atributos(), AAttribute);
+  TVUVeXMLAttributeList& lista = atributos();
+  return proximo(extras().FAttributeEnumerator, lista, AAttribute);
 }
 bool TVUVeXmlNode::GetNextNamespace(TVUVeXmlNamespace*& ANamespace) {
-  return proximo(FNamespaceEnumerator, declaracoes(), ANamespace);
+  TVUVeXMLNamespaceList& lista = declaracoes();
+  return proximo(extras().FNamespaceEnumerator, lista, ANamespace);
 }
 
 int TVUVeXmlNode::AsInteger() const {
@@ -568,7 +723,8 @@ void TVUVeXmlNamespace::setContent(const QString& v) {
 
 // ------------------------------------------------------------------ document
 
-TVUVeXmlDocument::TVUVeXmlDocument(const QString& AName, const QString& ANamespace, const QString& APrefix) {
+TVUVeXmlDocument::TVUVeXmlDocument(const QString& AName, const QString& ANamespace, const QString& APrefix)
+    : FPool(&ReservaDosPools::instancia()) {
   iniciarLibXml();
   xmlDocInternal = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
   if (!AName.isEmpty()) {
@@ -584,10 +740,25 @@ TVUVeXmlDocument::~TVUVeXmlDocument() {
 }
 
 void TVUVeXmlDocument::liberarRaiz() {
+  if (xmlRootElement && xmlRootElement->FNoPool && !FForaDoPool) {
+    // Every wrapper of the loaded tree is in the pool and holds nothing
+    // outside it: they go at once with the pool, before libxml2 frees the
+    // tree itself.
+    xmlNodePtr no = xmlRootElement->FXmlNode;
+    xmlRootElement->abandonar();
+    xmlRootElement.reset();
+    FPool.release();
+    if (no) {
+      xmlUnlinkNode(no);
+      xmlFreeNode(no);
+    }
+    return;
+  }
   // Every wrapper of the pool hangs from a loaded root: with it gone the pool is empty.
   const bool doPool = xmlRootElement && xmlRootElement->FNoPool;
   xmlRootElement.reset();
   if (doPool) FPool.release();
+  FForaDoPool = false;
 }
 
 QString TVUVeXmlDocument::Name() const { return xmlDocInternal ? QString::fromUtf8(xmlDocInternal->name) : QString(); }

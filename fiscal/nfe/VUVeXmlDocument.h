@@ -9,7 +9,10 @@
 // A node's lists are filled the first time they are asked for (Childrens,
 // Attributes, Namespaces and what goes through them), so a reader that walks
 // down to the fields it reads wraps only those; the wrappers of a loaded
-// document live in one pool that goes at once with its tree.
+// document (and their lists' arrays) live in one pool that goes at once with
+// its tree, without a visit to each wrapper as long as none made outside the
+// pool was appended to it. The pools' blocks are kept for the next load (up to
+// 8 MiB in the process), so reading one answer after another reuses them.
 //
 // Ownership follows the tree, so every libxml2 node is freed exactly once:
 // - the document owns the root's wrapper; a node owns its children's,
@@ -100,11 +103,18 @@ struct TVUVeXmlLiberar {
 template <class T>
 using TVUVeXmlPtr = std::unique_ptr<T, TVUVeXmlLiberar>;
 
-// An owning list of wrappers in document order, with its enumerator.
+// An owning list of wrappers in document order, with its enumerator. The
+// array of a pool-made node's list lives in the document's pool too.
 template <class T>
 class TVUVeXmlLista {
  public:
-  explicit TVUVeXmlLista(std::pmr::memory_resource* memoria = std::pmr::new_delete_resource()) : FItems(memoria) {}
+  TVUVeXmlLista() : FCapacidade(0), FArrayNoPool(0) {}
+  ~TVUVeXmlLista() {
+    limpar();
+    if (FDados && !FArrayNoPool) ::operator delete(FDados);
+  }
+  TVUVeXmlLista(const TVUVeXmlLista&) = delete;
+  TVUVeXmlLista& operator=(const TVUVeXmlLista&) = delete;
 
   class Enumerador {
    public:
@@ -122,55 +132,66 @@ class TVUVeXmlLista {
     const TVUVeXmlLista* FList;
   };
 
-  int Count() const { return static_cast<int>(FItems.size()); }
+  int Count() const { return static_cast<int>(FTamanho); }
   // The item at that position; std::out_of_range outside 0 .. Count() - 1.
-  T* GetItem(int Index) const { return FItems.at(static_cast<size_t>(Index)).get(); }
+  T* GetItem(int Index) const {
+    if (Index < 0 || static_cast<uint32_t>(Index) >= FTamanho) throw std::out_of_range("TVUVeXmlLista::GetItem");
+    return FDados[Index];
+  }
   T* operator[](int Index) const { return GetItem(Index); }
   // Takes the item out (the others keep their order) and destroys it, which
   // frees what it wraps. "Item não se encontra na lista." when it is not here.
   void Remove(T* Item);
   std::unique_ptr<Enumerador> GetEnumerator() const { return std::make_unique<Enumerador>(this); }
 
-  auto begin() const { return Iterador{FItems.begin()}; }
-  auto end() const { return Iterador{FItems.end()}; }
+  T* const* begin() const { return FDados; }
+  T* const* end() const { return FDados + FTamanho; }
 
  protected:
-  struct Iterador {
-    typename std::pmr::vector<TVUVeXmlPtr<T>>::const_iterator it;
-    T* operator*() const { return it->get(); }
-    Iterador& operator++() {
-      ++it;
-      return *this;
-    }
-    bool operator!=(const Iterador& o) const { return it != o.it; }
-  };
   friend class TVUVeXmlNode;
   friend class TVUVeXmlAttribute;
   friend class TVUVeXmlNamespace;
-  T* Adicionar(std::unique_ptr<T> item) { return Adicionar(TVUVeXmlPtr<T>(item.release())); }
-  T* Adicionar(TVUVeXmlPtr<T> item) {
-    FItems.push_back(std::move(item));
-    return FItems.back().get();
+  // Room for `n` items in all; the array comes from `pool` when one is given
+  // (it then goes with the pool), else from the heap.
+  void reservar(size_t n, std::pmr::memory_resource* pool);
+  // Appends the item, which the list owns from then on.
+  T* Adicionar(TVUVeXmlPtr<T> item, std::pmr::memory_resource* pool) {
+    if (FTamanho == FCapacidade) reservar(FCapacidade ? size_t{FCapacidade} * 2 : 4, pool);
+    T* p = item.release();
+    FDados[FTamanho++] = p;
+    return p;
   }
-  std::pmr::vector<TVUVeXmlPtr<T>> FItems;
+  T* Adicionar(std::unique_ptr<T> item, std::pmr::memory_resource* pool) {
+    return Adicionar(TVUVeXmlPtr<T>(item.release()), pool);
+  }
+  // Destroys every item.
+  void limpar();
+  // Drops the items without destroying them: only for items made in the
+  // pool that hold nothing outside it (their memory goes with the pool).
+  void esquecer() { FTamanho = 0; }
+  T** FDados = nullptr;
+  uint32_t FTamanho = 0;
+  uint32_t FCapacidade : 31;
+  uint32_t FArrayNoPool : 1;
 };
 
 using TVUVeXmlNodeArray = std::vector<TVUVeXmlNode*>;  // not owning
 
 class TVUVeXMLNodeList : public TVUVeXmlLista<TVUVeXmlNode> {
  public:
-  using TVUVeXmlLista<TVUVeXmlNode>::TVUVeXmlLista;
   // The first child whose Name is Name (exact, letter case counts), or null.
+  // The const char* forms take the name as UTF-8.
   TVUVeXmlNode* Find(const QString& Name) const;
+  TVUVeXmlNode* Find(const char* Name) const;
   TVUVeXmlNodeArray FindAll(const QString& Name) const;
   // The same by LocalName: whatever the namespace prefix.
   TVUVeXmlNode* FindAnyNs(const QString& Name) const;
+  TVUVeXmlNode* FindAnyNs(const char* Name) const;
   TVUVeXmlNodeArray FindAllAnyNs(const QString& Name) const;
 };
 
 class TVUVeXMLAttributeList : public TVUVeXmlLista<TVUVeXmlAttribute> {
  public:
-  using TVUVeXmlLista<TVUVeXmlAttribute>::TVUVeXmlLista;
   using TVUVeXmlLista<TVUVeXmlAttribute>::GetItem;
   // The first attribute of that name, or null.
   TVUVeXmlAttribute* GetItem(const QString& AName) const;
@@ -178,9 +199,7 @@ class TVUVeXMLAttributeList : public TVUVeXmlLista<TVUVeXmlAttribute> {
 
 class TVUVeXMLNamespaceList : public TVUVeXmlLista<TVUVeXmlNamespace> {
  public:
-  explicit TVUVeXMLNamespaceList(TVUVeXmlNode* parent,
-                                 std::pmr::memory_resource* memoria = std::pmr::new_delete_resource())
-      : TVUVeXmlLista<TVUVeXmlNamespace>(memoria), FParent(parent) {}
+  explicit TVUVeXMLNamespaceList(TVUVeXmlNode* parent) : FParent(parent) {}
   // Declares the namespace on the element and puts the element in it (an
   // empty prefix makes it the default namespace). "Erro Namespace não pode
   // ser vazio ou nulo" for an empty URI, "Erro ao adicionar namespace" when
@@ -193,8 +212,8 @@ class TVUVeXMLNamespaceList : public TVUVeXmlLista<TVUVeXmlNamespace> {
 
 class TVUVeXmlNode {
  public:
-  // Wraps an existing node and, at once, its whole subtree. "XmlDocument não
-  // pode ser nulo." / "XmlNode não pode ser nulo.".
+  // Wraps an existing node (its subtree is wrapped as it is asked for).
+  // "XmlDocument não pode ser nulo." / "XmlNode não pode ser nulo.".
   TVUVeXmlNode(TVUVeXmlDocument* xmlDoc, _xmlNode* xmlNode);
   // The same made in the document's pool (the tree's own wrappers), as are the
   // lists and the wrappers below it; only the tree makes these.
@@ -279,17 +298,21 @@ class TVUVeXmlNode {
   TVUVeXMLNodeList& filhos() const;
   TVUVeXMLAttributeList& atributos() const;
   TVUVeXMLNamespaceList& declaracoes() const;
+  // Where this node's wrappers and lists come from: the document's pool, or
+  // the heap (null).
+  std::pmr::memory_resource* memoria() const;
+  // What few nodes use: the declarations' list and the three enumerators,
+  // made on first use.
+  struct Extras;
+  Extras& extras() const;
 
   _xmlNode* FXmlNode;
   TVUVeXmlDocument* FXmlDoc;
-  mutable TVUVeXMLNamespaceList FNamespaceList;
   mutable TVUVeXMLNodeList FNodeList;
   mutable TVUVeXMLAttributeList FAttributeList;
+  mutable Extras* FExtras = nullptr;
   mutable bool FFilhosLidos = false, FAtributosLidos = false, FDeclaracoesLidas = false;
   bool FNoPool = false;
-  std::unique_ptr<TVUVeXMLNamespaceList::Enumerador> FNamespaceEnumerator;
-  std::unique_ptr<TVUVeXMLNodeList::Enumerador> FChildEnumerator;
-  std::unique_ptr<TVUVeXMLAttributeList::Enumerador> FAttributeEnumerator;
   bool FFloatIsIntString = false;
 };
 
@@ -397,6 +420,9 @@ class TVUVeXmlDocument {
   void liberarRaiz();
   // The wrappers of a loaded tree and their lists, released together.
   std::pmr::monotonic_buffer_resource FPool;
+  // A wrapper made outside the pool hangs somewhere in the loaded tree (one
+  // that AppendChild took): its memory is not the pool's.
+  bool FForaDoPool = false;
   _xmlDoc* xmlDocInternal = nullptr;
   TVUVeXmlPtr<TVUVeXmlNode> xmlRootElement;
   TSaveOptions FSaveOptions = kSaveOptionsPadrao;

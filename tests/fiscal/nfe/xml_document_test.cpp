@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <stdexcept>
 
 using namespace vvnNFe;
 
@@ -125,8 +126,21 @@ TEST(XmlDocumentTest, OperationsLeaveTheTreeAndItsText) {
          EXPECT_EQ(f.FindAllAnyNs(u("Nota")).size(), 2u);
          EXPECT_EQ(f.FindAll(u("x:Nota")).size(), 1u);
          EXPECT_TRUE(f.FindAll(u("nada")).empty());
+         // Names given as UTF-8 bytes find the same; names outside ASCII and long ones too.
+         EXPECT_EQ(f.Find("x:Nota"), criado);
+         EXPECT_EQ(f.Find("Nota"), nullptr);
+         EXPECT_EQ(f.FindAnyNs("Nota"), criado);
+         TVUVeXmlNode* acento = d.Root()->AddChild(u("ação"));
+         EXPECT_EQ(f.Find("ação"), acento);
+         EXPECT_EQ(f.Find(u("ação")), acento);
+         EXPECT_EQ(f.FindAnyNs(u("ação")), acento);
+         const QString longo(70, QLatin1Char('n'));
+         TVUVeXmlNode* comprido = d.Root()->AddChild(longo);
+         EXPECT_EQ(f.Find(longo), comprido);
+         EXPECT_EQ(f.FindAnyNs(longo.left(69)), nullptr);
+         f.Remove(comprido);
        },
-       "<r xmlns:ds=\"urn:d\"><ds:Signature/><x:Nota/><y:Nota/></r>"},
+       "<r xmlns:ds=\"urn:d\"><ds:Signature/><x:Nota/><y:Nota/><ação/></r>"},
       {"GetNextChild recomeça",
        [](TVUVeXmlDocument& d) {
          d.LoadFromXml(u("<r><a/><b/></r>"));
@@ -189,6 +203,50 @@ TEST(XmlDocumentTest, OperationsLeaveTheTreeAndItsText) {
          EXPECT_EQ(r->Childrens().Count(), 2);
        },
        "<r><x k=\"1\">um</x><y><z/></y></r>"},
+      {"ramo lido removido de uma árvore carregada",
+       [](TVUVeXmlDocument& d) {
+         d.LoadFromXml(u("<r xmlns:p=\"urn:p\"><a k=\"1\"><p:b><c>x</c></p:b></a><d>y</d></r>"));
+         TVUVeXMLNodeList& filhos = d.Root()->Childrens();
+         TVUVeXmlNode* a = filhos.Find(u("a"));
+         TVUVeXmlNode* irmao = filhos.Find(u("d"));
+         // Every wrapper of the branch made: lists, attributes, declarations, enumerators.
+         TVUVeXmlNode* b = a->Childrens()[0];
+         EXPECT_EQ(b->Childrens().FindAnyNs(u("c"))->Content(), u("x"));
+         EXPECT_EQ(a->Attributes().GetItem(u("k"))->Content(), u("1"));
+         EXPECT_EQ(b->Namespaces().Count(), 0);
+         TVUVeXmlNode* n = nullptr;
+         EXPECT_TRUE(b->GetNextChild(n));
+         EXPECT_EQ(d.Root()->Namespaces()[0]->Prefixo(), u("p"));
+         filhos.Remove(a);
+         ASSERT_EQ(filhos.Count(), 1);
+         EXPECT_EQ(filhos[0], irmao);  // the wrapper held stays the one of the node
+         EXPECT_EQ(irmao->Content(), u("y"));
+         EXPECT_THROW(filhos.GetItem(1), std::out_of_range);
+         EXPECT_THROW(filhos.GetItem(-1), std::out_of_range);
+         EXPECT_FALSE(mensagem([&] { filhos.Remove(nullptr); }).isEmpty());
+         irmao->AddChild(u("e"));
+       },
+       "<r xmlns:p=\"urn:p\"><d>y<e/></d></r>"},
+      {"nós criados entram numa árvore carregada e partes dela saem depois",
+       [](TVUVeXmlDocument& d) {
+         d.LoadFromXml(u("<r><a><x/></a><b>1</b><c/></r>"));
+         TVUVeXmlNode* r = d.Root();
+         TVUVeXmlNode* a = r->Childrens().Find(u("a"));
+         a->Childrens()[0]->Attributes();
+         // A branch made outside the loaded tree, with wrappers of its own.
+         auto novo = d.CreateElement(u("novo"));
+         novo->AddChild(u("n1"))->SetAttribute(u("v"), u("2"));
+         novo->setContent(u("t"));
+         TVUVeXmlNode* ponto = r->Childrens().Find(u("b"))->AppendChild(std::move(novo));
+         EXPECT_EQ(ponto->Childrens().Count(), 2);
+         a->ImportXml(u("<i><j/></i>"));
+         // Loaded and created wrappers leave the tree after that, each freeing its node once.
+         r->Childrens().Remove(a);
+         r->Childrens().Remove(r->Childrens().Find(u("c")));
+         ponto->Childrens().Remove(ponto->Childrens()[1]);
+         EXPECT_EQ(r->Childrens().Count(), 1);
+       },
+       "<r><b>1<novo><n1 v=\"2\"/></novo></b></r>"},
       {"nó renomeado e nó CDATA na raiz",
        [](TVUVeXmlDocument& d) {
          d.LoadFromXml(u("<a><b/></a>"));
@@ -389,4 +447,52 @@ TEST(XmlDocumentTest, NodeKindsAndContentConversions) {
   EXPECT_THROW(f.Find(u("ruim"))->AsDouble(), std::invalid_argument);
   EXPECT_THROW(f.Find(u("ruim"))->AsDate(u("dd/mm/yyyy")), std::invalid_argument);
   EXPECT_EQ(f.Find(u("f"))->AsString(), u("12.5"));
+}
+
+TEST(XmlDocumentTest, LoadsOneAfterAnotherEachReadTheirOwnTree) {
+  // A wrapper held in a document stays its node's while other documents load,
+  // are read whole and go (their trees' memory is taken again by later loads),
+  // and while its own document adopts created nodes; each load reads its own text.
+  auto texto = [](int n, const char* marca) {
+    QString x = u("<r>");
+    for (int i = 0; i < n; ++i)
+      x += u("<it n=\"%1\"><v>%1.5</v><s>%2</s></it>").arg(i).arg(u(marca));
+    return x + u("</r>");
+  };
+  std::function<int(const TVUVeXmlNode*)> contar = [&](const TVUVeXmlNode* no) {
+    int n = 1 + no->Attributes().Count();
+    for (const TVUVeXmlNode* f : no->Childrens()) n += contar(f);
+    return n;
+  };
+  TVUVeXmlDocument fica;
+  fica.LoadFromXml(texto(3, "fica"));
+  const TVUVeXmlNode* guardado = fica.Root()->Childrens()[2]->Childrens().Find(u("s"));
+  ASSERT_NE(guardado, nullptr);
+  const struct {
+    int itens;
+    const char* marca;
+    bool mesmoDocumento;  // loaded again into one document instead of a new one each time
+    bool adotar;          // a created node appended before the next load
+  } casos[] = {{500, "a", false, false}, {20, "b", false, true}, {800, "c", true, false},
+               {1, "d", true, true},     {500, "e", true, false}, {0, "f", false, false}};
+  TVUVeXmlDocument reaproveitado;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.marca);
+    TVUVeXmlDocument proprio;
+    TVUVeXmlDocument& d = caso.mesmoDocumento ? reaproveitado : proprio;
+    d.LoadFromXml(texto(caso.itens, caso.marca));
+    EXPECT_EQ(contar(d.Root()), 1 + caso.itens * 6);  // it, n, v, s and their texts
+    EXPECT_EQ(d.Root()->Childrens().Count(), caso.itens);
+    if (caso.itens > 0) {
+      const TVUVeXmlNode* ultimo = d.Root()->Childrens()[caso.itens - 1];
+      EXPECT_EQ(ultimo->Attributes().GetItem(u("n"))->Content(), QString::number(caso.itens - 1));
+      EXPECT_EQ(ultimo->Childrens().Find(u("s"))->Content(), u(caso.marca));
+      EXPECT_DOUBLE_EQ(ultimo->Childrens().Find(u("v"))->AsDouble(), caso.itens - 1 + 0.5);
+    }
+    if (caso.adotar) d.Root()->AddChild(u("criado"))->setContent(u("c"));
+    EXPECT_EQ(guardado->Content(), u("fica"));
+  }
+  fica.Root()->Childrens()[0]->AddChild(u("criado"));
+  fica.LoadFromXml(texto(1, "nova"));
+  EXPECT_EQ(fica.Root()->Childrens()[0]->Childrens().Find(u("s"))->Content(), u("nova"));
 }
