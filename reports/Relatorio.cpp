@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
@@ -310,14 +311,26 @@ class LoteGlifos {
     for (const QPointF& q : g.positions()) alvo->posicoes.push_back(q + origem);
   }
   void desenhar(QPainter& p) {
-    for (const Grupo& gr : grupos_) {
+    const bool pdf = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf;
+    for (Grupo& gr : grupos_) {
       QGlyphRun run;
-      run.setRawFont(gr.fonte);
-      run.setGlyphIndexes(gr.indices);
-      run.setPositions(gr.posicoes);
       p.save();
       p.setTransform(gr.transformacao);
       p.setPen(gr.cor);
+      if (pdf) {
+        // The PDF engine writes every glyph's place as a number: placed on
+        // a grid 64 times finer, with a font 64 times larger, those numbers
+        // are whole (shorter to write and to compress). The grid is the
+        // painter's own 1/64 of a unit, cut the way it cuts, so every glyph
+        // lands where it would have.
+        for (QPointF& q : gr.posicoes) q = QPointF(std::trunc(q.x() * kGrade), std::trunc(q.y() * kGrade));
+        run.setRawFont(fonteNaGrade(gr.fonte));
+        p.scale(1.0 / kGrade, 1.0 / kGrade);
+      } else {
+        run.setRawFont(gr.fonte);
+      }
+      run.setGlyphIndexes(gr.indices);
+      run.setPositions(gr.posicoes);
       p.drawGlyphRun(QPointF(0, 0), run);
       p.restore();
     }
@@ -325,6 +338,18 @@ class LoteGlifos {
   }
 
  private:
+  static constexpr double kGrade = 64;
+  // The font at 64 times its size, made once per font for the thread.
+  static QRawFont fonteNaGrade(const QRawFont& f) {
+    thread_local std::vector<std::pair<QRawFont, QRawFont>> feitas;
+    for (const auto& [original, grande] : feitas)
+      if (original == f) return grande;
+    if (feitas.size() >= 8) feitas.clear();
+    QRawFont grande = f;
+    grande.setPixelSize(f.pixelSize() * kGrade);
+    feitas.emplace_back(f, grande);
+    return grande;
+  }
   struct Grupo {
     QRawFont fonte;
     QColor cor;
@@ -674,7 +699,7 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
     }
     Faixa fx = linhaCelulas(cel, normal, (zebrado && (sombra++ % 2 == 1)) ? e.zebra : QColor(), false);
     fx.repetirNoTopo = cabecalho;
-    r.push_back(fx);
+    r.push_back(std::move(fx));
     const bool fimGrupo = agrupar && (i + 1 == linhas_.size() || linhas_[i + 1].grupo != l.grupo);
     if (fimGrupo && temSoma) {
       QString rotulo = rotuloSubtotal;
@@ -839,9 +864,9 @@ Montagem Montar(const Relatorio& relatorio) {
       Faixa ar;
       ar.altura = b->espacoDepois;
       ar.desenhar = [](QPainter&, const QRectF&) {};
-      fs.push_back(ar);
+      fs.push_back(std::move(ar));
     }
-    m.faixas += fs;
+    m.faixas.append(std::move(fs));
   }
   // The page texts, for the widths DesenharPagina gives them.
   auto pagina = std::make_shared<TextosPagina>();
