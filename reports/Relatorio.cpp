@@ -286,9 +286,34 @@ TextoMedido medir(const QFont& fonte, double largura, const QString& texto) {
   return r;
 }
 
-// The glyphs of a page, gathered per font and pen and drawn at its end.
+// The glyphs of a page, gathered per font and pen and drawn at its end, and
+// the shaded backgrounds drawn under them, gathered per colour and drawn
+// before anything else is drawn over them (desenharFundos).
 class LoteGlifos {
  public:
+  void fundo(const QPainter& p, const QRectF& r, const QColor& cor) {
+    const QTransform t = p.transform();
+    for (Fundo& f : fundos_)
+      if (f.cor == cor && f.transformacao == t) {
+        f.retangulos.push_back(r);
+        return;
+      }
+    fundos_.push_back({cor, t, {r}});
+  }
+  // Before the painter draws anything itself: the backgrounds gathered so far
+  // go under it.
+  void desenharFundos(QPainter& p) {
+    for (const Fundo& f : fundos_) {
+      p.save();
+      p.setTransform(f.transformacao);
+      p.setPen(Qt::NoPen);
+      p.setBrush(f.cor);
+      // One by one: a viewer fills a lone rectangle on its pixel grid.
+      for (const QRectF& r : f.retangulos) p.drawRect(r);
+      p.restore();
+    }
+    fundos_.clear();
+  }
   static constexpr qsizetype kGlifosPorPagina = 4096;
   void adicionar(const QPainter& p, const QGlyphRun& g, const QPointF& origem) {
     Grupo* alvo = nullptr;
@@ -311,6 +336,7 @@ class LoteGlifos {
     for (const QPointF& q : g.positions()) alvo->posicoes.push_back(q + origem);
   }
   void desenhar(QPainter& p) {
+    desenharFundos(p);
     const bool pdf = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf;
     for (Grupo& gr : grupos_) {
       QGlyphRun run;
@@ -358,6 +384,12 @@ class LoteGlifos {
     QList<QPointF> posicoes;
   };
   std::vector<Grupo> grupos_;
+  struct Fundo {
+    QColor cor;
+    QTransform transformacao;
+    std::vector<QRectF> retangulos;
+  };
+  std::vector<Fundo> fundos_;
 };
 
 // The page being drawn (DesenharPagina) gathers one-line texts; a text drawn
@@ -387,6 +419,7 @@ void escrever(QPainter& p, const QRectF& celula, Qt::Alignment a, const TextoMed
   if (t.texto.isEmpty()) return;
   const QRectF r = celula.adjusted(kRespiro, 0, -kRespiro, 0);
   if (!t.linha || comTextos) {
+    if (loteAtual) loteAtual->desenharFundos(p);
     p.drawText(r, static_cast<int>(a | Qt::AlignVCenter | Qt::TextWordWrap), t.texto);
     return;
   }
@@ -422,7 +455,10 @@ void escreverNaPagina(QPainter& p, const QRectF& r, Qt::Alignment a, const QStri
 }
 
 void fundo(QPainter& p, const QRectF& r, const QColor& cor) {
-  p.fillRect(r, cor);
+  if (loteAtual)
+    loteAtual->fundo(p, r, cor);
+  else
+    p.fillRect(r, cor);
 }
 
 // The texts of a column's values as FormatarValor gives them, each value
@@ -618,11 +654,14 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
       for (size_t i = 0; i < medidos.size(); ++i)
         if (wc[i] > 0) escrever(p, QRectF(rr.left() + x[i], rr.top(), wc[i], rr.height()), al[i], medidos[i]);
       if (regra) {
+        if (loteAtual) loteAtual->desenharFundos(p);
+        const QPen antes = p.pen();
         p.setPen(QPen(linhaCor, 0.5 * kPonto));
         p.drawLine(QPointF(rr.left(), rr.top()), QPointF(rr.right(), rr.top()));
-        p.setPen(Qt::black);
+        p.setPen(antes);
       }
     };
+    fx.soFonte = true;
     return fx;
   };
 
@@ -685,7 +724,8 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
         p.setFont(f);
         escrever(p, rr, Qt::AlignLeft, t);
       };
-      r.push_back(g);
+      g.soFonte = true;
+      r.push_back(std::move(g));
       parciais.fill(0.0);
       sombra = 0;
     }
@@ -948,12 +988,22 @@ void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& mon
     LoteGlifos* const anterior = loteAtual;
     loteAtual = &lote;
     try {
+      // A run of bands that change only the font shares one save.
+      bool guardado = false;
       for (const auto& pos : montagem.paginas[pagina].posicoes) {
         const Faixa& f = montagem.faixa(pos);
-        p.save();
+        if (!f.soFonte) {
+          if (guardado) p.restore();
+          guardado = false;
+          // What the band draws itself goes over the backgrounds before it.
+          lote.desenharFundos(p);
+        }
+        if (!guardado) p.save();
+        guardado = f.soFonte;
         f.desenhar(p, QRectF(esquerda, pos.topo, largura, f.altura));
-        p.restore();
+        if (!guardado) p.restore();
       }
+      if (guardado) p.restore();
     } catch (...) {
       loteAtual = anterior;
       throw;
