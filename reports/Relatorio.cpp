@@ -38,6 +38,20 @@ constexpr double kRespiro = 2 * kPonto;  // padding inside a cell, each side
 // One line of shaped text.
 struct LinhaMedida {
   QList<QGlyphRun> glifos;  // from the line's top-left corner
+  // The same glyphs as their parts, taken out once for the page's batch
+  // (a cell drawn again shares them).
+  struct Corrida {
+    QRawFont fonte;
+    QList<quint32> indices;
+    QList<QPointF> posicoes;
+  };
+  std::vector<Corrida> corridas;
+  void guardarGlifos(QList<QGlyphRun> g) {
+    glifos = std::move(g);
+    corridas.clear();
+    corridas.reserve(static_cast<size_t>(glifos.size()));
+    for (const QGlyphRun& r : glifos) corridas.push_back({r.rawFont(), r.glyphIndexes(), r.positions()});
+  }
   double largura = 0;       // without trailing blanks: what must fit
   double avanco = 0;        // what a right or centred alignment moves by
   double altura = 0;        // ascent and descent
@@ -79,7 +93,7 @@ std::shared_ptr<const LinhaMedida> moldar(const QFont& f, const QString& t) {
   m->largura = l.naturalTextWidth();
   m->avanco = l.horizontalAdvance();
   m->altura = l.ascent() + l.descent();
-  m->glifos = layout.glyphRuns();
+  m->guardarGlifos(layout.glyphRuns());
   return m;
 }
 
@@ -135,7 +149,7 @@ class Algarismos {
     g.setRawFont(fonte_);
     g.setGlyphIndexes(indices);
     g.setPositions(posicoes);
-    m->glifos = {g};
+    m->guardarGlifos({g});
     return m;
   }
 
@@ -226,7 +240,12 @@ class Medidor {
   struct PorFonte {
     QFont fonte;
     double alturaMinima = 0;  // the font's line height: an empty text's box
-    QHash<QString, std::shared_ptr<const LinhaMedida>> linhas;
+    // A text's line once it is measured (nullptr: not one line).
+    struct Medida {
+      bool feita = false;
+      std::shared_ptr<const LinhaMedida> linha;
+    };
+    QHash<QString, Medida> linhas;
     int moldados = 0;
     bool algarismosVistos = false;  // checked (Algarismos::verificar), whatever came of it
     std::unique_ptr<const Algarismos> algarismos;
@@ -270,12 +289,15 @@ TextoMedido medir(const QFont& fonte, double largura, const QString& texto) {
     return r;
   }
   if (linhaSimples(texto)) {
-    auto it = pf.linhas.constFind(texto);
-    if (it == pf.linhas.constEnd()) it = pf.linhas.insert(texto, pf.linha(texto));
+    Medidor::PorFonte::Medida& medida = pf.linhas[texto];
+    if (!medida.feita) {
+      medida.linha = pf.linha(texto);
+      medida.feita = true;
+    }
     // Fits with room to spare: the word wrap, which compares in 1/64 units,
     // would keep it on one line too. A text right at the edge goes the long way.
-    if (*it && (*it)->largura + 1.0 / 32 < largura) {
-      r.linha = *it;
+    if (medida.linha && medida.linha->largura + 1.0 / 32 < largura) {
+      r.linha = medida.linha;
       r.altura = std::max(r.linha->altura, pf.alturaMinima);
       return r;
     }
@@ -315,11 +337,11 @@ class LoteGlifos {
     fundos_.clear();
   }
   static constexpr qsizetype kGlifosPorPagina = 4096;
-  void adicionar(const QPainter& p, const QGlyphRun& g, const QPointF& origem) {
+  void adicionar(const QPainter& p, const LinhaMedida::Corrida& g, const QPointF& origem) {
     Grupo* alvo = nullptr;
     const QColor cor = p.pen().color();
     const QTransform t = p.transform();
-    const QRawFont fonte = g.rawFont();
+    const QRawFont& fonte = g.fonte;
     for (Grupo& gr : grupos_)
       if (gr.fonte == fonte && gr.cor == cor && gr.transformacao == t) {
         alvo = &gr;
@@ -332,8 +354,8 @@ class LoteGlifos {
       alvo->indices.reserve(kGlifosPorPagina);
       alvo->posicoes.reserve(kGlifosPorPagina);
     }
-    alvo->indices += g.glyphIndexes();
-    for (const QPointF& q : g.positions()) alvo->posicoes.push_back(q + origem);
+    alvo->indices += g.indices;
+    for (const QPointF& q : g.posicoes) alvo->posicoes.push_back(q + origem);
   }
   void desenhar(QPainter& p) {
     desenharFundos(p);
@@ -437,12 +459,10 @@ void desenharLinha(QPainter& p, const QRectF& r, Qt::Alignment a, const LinhaMed
   else if (a & Qt::AlignHCenter)
     x = (r.width() - l.avanco) / 2;
   const QPointF origem(r.x() + x, r.y() + (r.height() - l.altura) / 2);
-  for (const QGlyphRun& g : l.glifos) {
-    if (loteAtual)
-      loteAtual->adicionar(p, g, origem);
-    else
-      p.drawGlyphRun(origem, g);
-  }
+  if (loteAtual)
+    for (const LinhaMedida::Corrida& g : l.corridas) loteAtual->adicionar(p, g, origem);
+  else
+    for (const QGlyphRun& g : l.glifos) p.drawGlyphRun(origem, g);
 }
 
 // A text of the page's header or foot: one line in the rectangle, no padding
