@@ -468,10 +468,12 @@ void desenharLinha(QPainter& p, const QRectF& r, Qt::Alignment a, const LinhaMed
 // A text of the page's header or foot: one line in the rectangle, no padding
 // and no wrap (drawText's own), from its measure while it is still the text.
 void escreverNaPagina(QPainter& p, const QRectF& r, Qt::Alignment a, const QString& texto, const TextoMedido& medido) {
-  if (!comTextos && medido.linha && medido.texto == texto)
+  if (!comTextos && medido.linha && medido.texto == texto) {
     desenharLinha(p, r, a, *medido.linha);
-  else
-    p.drawText(r, static_cast<int>(a | Qt::AlignVCenter), texto);
+    return;
+  }
+  if (loteAtual) loteAtual->desenharFundos(p);
+  p.drawText(r, static_cast<int>(a | Qt::AlignVCenter), texto);
 }
 
 void fundo(QPainter& p, const QRectF& r, const QColor& cor) {
@@ -979,6 +981,13 @@ void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& mon
   auto medido = [](const std::vector<TextoMedido>& v, size_t i) -> const TextoMedido& {
     return i < v.size() ? v[i] : nenhum;
   };
+  // The page's one-line texts go out together at its end.
+  LoteGlifos lote;
+  struct Lote {
+    LoteGlifos* anterior;
+    ~Lote() { loteAtual = anterior; }
+  } repor{loteAtual};
+  loteAtual = &lote;
 
   // Page header: title, "Emitido em:", the header lines, a rule.
   double y = e.margem;
@@ -1002,34 +1011,23 @@ void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& mon
   p.drawLine(QPointF(esquerda, y), QPointF(direita, y));
   p.setPen(Qt::black);
 
-  // The bands; their one-line texts go out together at the end of the page.
+  // The bands. A run of bands that change only the font shares one save.
   if (pagina >= 0 && pagina < montagem.paginas.size()) {
-    LoteGlifos lote;
-    LoteGlifos* const anterior = loteAtual;
-    loteAtual = &lote;
-    try {
-      // A run of bands that change only the font shares one save.
-      bool guardado = false;
-      for (const auto& pos : montagem.paginas[pagina].posicoes) {
-        const Faixa& f = montagem.faixa(pos);
-        if (!f.soFonte) {
-          if (guardado) p.restore();
-          guardado = false;
-          // What the band draws itself goes over the backgrounds before it.
-          lote.desenharFundos(p);
-        }
-        if (!guardado) p.save();
-        guardado = f.soFonte;
-        f.desenhar(p, QRectF(esquerda, pos.topo, largura, f.altura));
-        if (!guardado) p.restore();
+    bool guardado = false;
+    for (const auto& pos : montagem.paginas[pagina].posicoes) {
+      const Faixa& f = montagem.faixa(pos);
+      if (!f.soFonte) {
+        if (guardado) p.restore();
+        guardado = false;
+        // What the band draws itself goes over the backgrounds before it.
+        lote.desenharFundos(p);
       }
-      if (guardado) p.restore();
-    } catch (...) {
-      loteAtual = anterior;
-      throw;
+      if (!guardado) p.save();
+      guardado = f.soFonte;
+      f.desenhar(p, QRectF(esquerda, pos.topo, largura, f.altura));
+      if (!guardado) p.restore();
     }
-    loteAtual = anterior;
-    lote.desenhar(p);
+    if (guardado) p.restore();
   }
 
   // Page number.
@@ -1038,9 +1036,11 @@ void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& mon
   if (!relatorio.rodape.isEmpty())
     escreverNaPagina(p, QRectF(esquerda, montagem.altura - e.margem - hRodape, largura * 0.7, hRodape), Qt::AlignLeft,
                      relatorio.expandir(relatorio.rodape), medidos.rodape);
+  lote.desenharFundos(p);
   p.drawText(QRectF(esquerda, montagem.altura - e.margem - hRodape, largura, hRodape),
              static_cast<int>(Qt::AlignRight | Qt::AlignVCenter),
              relatorio.paginacao.arg(pagina + 1).arg(montagem.paginas.size()));
+  lote.desenhar(p);
   p.restore();
 }
 
