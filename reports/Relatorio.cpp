@@ -653,13 +653,42 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
   // A row of cells: its height is the tallest wrapped cell.
   // `juntar` leading cells share the first cell's text (a closing row's label
   // over the columns it leaves blank).
-  auto linhaCelulas = [=](const QStringList& celulas, const QFont& fonte, const QColor& cor, bool regra,
-                          int juntar = 1) {
-    QVector<double> wc = w;
-    for (int i = 1; i < juntar && i < wc.size(); ++i) {
-      wc[0] += wc[i];
-      wc[i] = 0;
+  // What the rows of one look share: font, shade, rule and the cells' edges
+  // (a few per table: rows, shaded rows, captions, closing rows).
+  struct Forma {
+    QFont fonte;
+    QColor cor;
+    bool regra = false;
+    int juntar = 1;
+    QVector<double> x, w;
+    QVector<Qt::Alignment> al;
+    QColor linhaCor;
+  };
+  std::vector<std::shared_ptr<const Forma>> formas;
+  auto forma = [&](const QFont& fonte, const QColor& cor, bool regra, int juntar) {
+    for (const auto& f : formas)
+      if (f->regra == regra && f->juntar == juntar && f->cor == cor && (f->fonte.isCopyOf(fonte) || f->fonte == fonte))
+        return f;
+    auto f = std::make_shared<Forma>();
+    f->fonte = fonte;
+    f->cor = cor;
+    f->regra = regra;
+    f->juntar = juntar;
+    f->x = x;
+    f->w = w;
+    for (int i = 1; i < juntar && i < f->w.size(); ++i) {
+      f->w[0] += f->w[i];
+      f->w[i] = 0;
     }
+    f->al = al;
+    f->linhaCor = e.linha;
+    formas.push_back(f);
+    return formas.back();
+  };
+  auto linhaCelulas = [&](const QStringList& celulas, const QFont& fonte, const QColor& cor, bool regra,
+                          int juntar = 1) {
+    std::shared_ptr<const Forma> g = forma(fonte, cor, regra, juntar);
+    const QVector<double>& wc = g->w;
     double h = 0;
     std::vector<TextoMedido> medidos;
     medidos.reserve(static_cast<size_t>(celulas.size()));
@@ -669,16 +698,16 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
     }
     Faixa fx;
     fx.altura = h + 2 * kRespiro;
-    const QColor linhaCor = e.linha;
-    fx.desenhar = [=, medidos = std::move(medidos)](QPainter& p, const QRectF& rr) {
-      if (cor.isValid()) fundo(p, rr, cor);
-      p.setFont(fonte);
+    fx.desenhar = [g = std::move(g), medidos = std::move(medidos)](QPainter& p, const QRectF& rr) {
+      if (g->cor.isValid()) fundo(p, rr, g->cor);
+      p.setFont(g->fonte);
       for (size_t i = 0; i < medidos.size(); ++i)
-        if (wc[i] > 0) escrever(p, QRectF(rr.left() + x[i], rr.top(), wc[i], rr.height()), al[i], medidos[i]);
-      if (regra) {
+        if (g->w[i] > 0)
+          escrever(p, QRectF(rr.left() + g->x[i], rr.top(), g->w[i], rr.height()), g->al[i], medidos[i]);
+      if (g->regra) {
         if (loteAtual) loteAtual->desenharFundos(p);
         const QPen antes = p.pen();
-        p.setPen(QPen(linhaCor, 0.5 * kPonto));
+        p.setPen(QPen(g->linhaCor, 0.5 * kPonto));
         p.drawLine(QPointF(rr.left(), rr.top()), QPointF(rr.right(), rr.top()));
         p.setPen(antes);
       }
