@@ -669,19 +669,11 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
     for (const auto& f : formas)
       if (f->regra == regra && f->juntar == juntar && f->cor == cor && (f->fonte.isCopyOf(fonte) || f->fonte == fonte))
         return f;
-    auto f = std::make_shared<Forma>();
-    f->fonte = fonte;
-    f->cor = cor;
-    f->regra = regra;
-    f->juntar = juntar;
-    f->x = x;
-    f->w = w;
+    auto f = std::make_shared<Forma>(Forma{fonte, cor, regra, juntar, x, w, al, e.linha});
     for (int i = 1; i < juntar && i < f->w.size(); ++i) {
       f->w[0] += f->w[i];
       f->w[i] = 0;
     }
-    f->al = al;
-    f->linhaCor = e.linha;
     formas.push_back(f);
     return formas.back();
   };
