@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
@@ -37,6 +38,20 @@ constexpr double kRespiro = 2 * kPonto;  // padding inside a cell, each side
 // One line of shaped text.
 struct LinhaMedida {
   QList<QGlyphRun> glifos;  // from the line's top-left corner
+  // The same glyphs as their parts, taken out once for the page's batch
+  // (a cell drawn again shares them).
+  struct Corrida {
+    QRawFont fonte;
+    QList<quint32> indices;
+    QList<QPointF> posicoes;
+  };
+  std::vector<Corrida> corridas;
+  void guardarGlifos(QList<QGlyphRun> g) {
+    glifos = std::move(g);
+    corridas.clear();
+    corridas.reserve(static_cast<size_t>(glifos.size()));
+    for (const QGlyphRun& r : glifos) corridas.push_back({r.rawFont(), r.glyphIndexes(), r.positions()});
+  }
   double largura = 0;       // without trailing blanks: what must fit
   double avanco = 0;        // what a right or centred alignment moves by
   double altura = 0;        // ascent and descent
@@ -78,7 +93,7 @@ std::shared_ptr<const LinhaMedida> moldar(const QFont& f, const QString& t) {
   m->largura = l.naturalTextWidth();
   m->avanco = l.horizontalAdvance();
   m->altura = l.ascent() + l.descent();
-  m->glifos = layout.glyphRuns();
+  m->guardarGlifos(layout.glyphRuns());
   return m;
 }
 
@@ -134,7 +149,7 @@ class Algarismos {
     g.setRawFont(fonte_);
     g.setGlyphIndexes(indices);
     g.setPositions(posicoes);
-    m->glifos = {g};
+    m->guardarGlifos({g});
     return m;
   }
 
@@ -225,7 +240,12 @@ class Medidor {
   struct PorFonte {
     QFont fonte;
     double alturaMinima = 0;  // the font's line height: an empty text's box
-    QHash<QString, std::shared_ptr<const LinhaMedida>> linhas;
+    // A text's line once it is measured (nullptr: not one line).
+    struct Medida {
+      bool feita = false;
+      std::shared_ptr<const LinhaMedida> linha;
+    };
+    QHash<QString, Medida> linhas;
     int moldados = 0;
     bool algarismosVistos = false;  // checked (Algarismos::verificar), whatever came of it
     std::unique_ptr<const Algarismos> algarismos;
@@ -269,12 +289,15 @@ TextoMedido medir(const QFont& fonte, double largura, const QString& texto) {
     return r;
   }
   if (linhaSimples(texto)) {
-    auto it = pf.linhas.constFind(texto);
-    if (it == pf.linhas.constEnd()) it = pf.linhas.insert(texto, pf.linha(texto));
+    Medidor::PorFonte::Medida& medida = pf.linhas[texto];
+    if (!medida.feita) {
+      medida.linha = pf.linha(texto);
+      medida.feita = true;
+    }
     // Fits with room to spare: the word wrap, which compares in 1/64 units,
     // would keep it on one line too. A text right at the edge goes the long way.
-    if (*it && (*it)->largura + 1.0 / 32 < largura) {
-      r.linha = *it;
+    if (medida.linha && medida.linha->largura + 1.0 / 32 < largura) {
+      r.linha = medida.linha;
       r.altura = std::max(r.linha->altura, pf.alturaMinima);
       return r;
     }
@@ -285,15 +308,40 @@ TextoMedido medir(const QFont& fonte, double largura, const QString& texto) {
   return r;
 }
 
-// The glyphs of a page, gathered per font and pen and drawn at its end.
+// The glyphs of a page, gathered per font and pen and drawn at its end, and
+// the shaded backgrounds drawn under them, gathered per colour and drawn
+// before anything else is drawn over them (desenharFundos).
 class LoteGlifos {
  public:
+  void fundo(const QPainter& p, const QRectF& r, const QColor& cor) {
+    const QTransform t = p.transform();
+    for (Fundo& f : fundos_)
+      if (f.cor == cor && f.transformacao == t) {
+        f.retangulos.push_back(r);
+        return;
+      }
+    fundos_.push_back({cor, t, {r}});
+  }
+  // Before the painter draws anything itself: the backgrounds gathered so far
+  // go under it.
+  void desenharFundos(QPainter& p) {
+    for (const Fundo& f : fundos_) {
+      p.save();
+      p.setTransform(f.transformacao);
+      p.setPen(Qt::NoPen);
+      p.setBrush(f.cor);
+      // One by one: a viewer fills a lone rectangle on its pixel grid.
+      for (const QRectF& r : f.retangulos) p.drawRect(r);
+      p.restore();
+    }
+    fundos_.clear();
+  }
   static constexpr qsizetype kGlifosPorPagina = 4096;
-  void adicionar(const QPainter& p, const QGlyphRun& g, const QPointF& origem) {
+  void adicionar(const QPainter& p, const LinhaMedida::Corrida& g, const QPointF& origem) {
     Grupo* alvo = nullptr;
     const QColor cor = p.pen().color();
     const QTransform t = p.transform();
-    const QRawFont fonte = g.rawFont();
+    const QRawFont& fonte = g.fonte;
     for (Grupo& gr : grupos_)
       if (gr.fonte == fonte && gr.cor == cor && gr.transformacao == t) {
         alvo = &gr;
@@ -306,18 +354,31 @@ class LoteGlifos {
       alvo->indices.reserve(kGlifosPorPagina);
       alvo->posicoes.reserve(kGlifosPorPagina);
     }
-    alvo->indices += g.glyphIndexes();
-    for (const QPointF& q : g.positions()) alvo->posicoes.push_back(q + origem);
+    alvo->indices += g.indices;
+    for (const QPointF& q : g.posicoes) alvo->posicoes.push_back(q + origem);
   }
   void desenhar(QPainter& p) {
-    for (const Grupo& gr : grupos_) {
+    desenharFundos(p);
+    const bool pdf = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf;
+    for (Grupo& gr : grupos_) {
       QGlyphRun run;
-      run.setRawFont(gr.fonte);
-      run.setGlyphIndexes(gr.indices);
-      run.setPositions(gr.posicoes);
       p.save();
       p.setTransform(gr.transformacao);
       p.setPen(gr.cor);
+      if (pdf) {
+        // The PDF engine writes every glyph's place as a number: placed on
+        // a grid 64 times finer, with a font 64 times larger, those numbers
+        // are whole (shorter to write and to compress). The grid is the
+        // painter's own 1/64 of a unit, cut the way it cuts, so every glyph
+        // lands where it would have.
+        for (QPointF& q : gr.posicoes) q = QPointF(std::trunc(q.x() * kGrade), std::trunc(q.y() * kGrade));
+        run.setRawFont(fonteNaGrade(gr.fonte));
+        p.scale(1.0 / kGrade, 1.0 / kGrade);
+      } else {
+        run.setRawFont(gr.fonte);
+      }
+      run.setGlyphIndexes(gr.indices);
+      run.setPositions(gr.posicoes);
       p.drawGlyphRun(QPointF(0, 0), run);
       p.restore();
     }
@@ -325,6 +386,18 @@ class LoteGlifos {
   }
 
  private:
+  static constexpr double kGrade = 64;
+  // The font at 64 times its size, made once per font for the thread.
+  static QRawFont fonteNaGrade(const QRawFont& f) {
+    thread_local std::vector<std::pair<QRawFont, QRawFont>> feitas;
+    for (const auto& [original, grande] : feitas)
+      if (original == f) return grande;
+    if (feitas.size() >= 8) feitas.clear();
+    QRawFont grande = f;
+    grande.setPixelSize(f.pixelSize() * kGrade);
+    feitas.emplace_back(f, grande);
+    return grande;
+  }
   struct Grupo {
     QRawFont fonte;
     QColor cor;
@@ -333,6 +406,12 @@ class LoteGlifos {
     QList<QPointF> posicoes;
   };
   std::vector<Grupo> grupos_;
+  struct Fundo {
+    QColor cor;
+    QTransform transformacao;
+    std::vector<QRectF> retangulos;
+  };
+  std::vector<Fundo> fundos_;
 };
 
 // The page being drawn (DesenharPagina) gathers one-line texts; a text drawn
@@ -362,6 +441,7 @@ void escrever(QPainter& p, const QRectF& celula, Qt::Alignment a, const TextoMed
   if (t.texto.isEmpty()) return;
   const QRectF r = celula.adjusted(kRespiro, 0, -kRespiro, 0);
   if (!t.linha || comTextos) {
+    if (loteAtual) loteAtual->desenharFundos(p);
     p.drawText(r, static_cast<int>(a | Qt::AlignVCenter | Qt::TextWordWrap), t.texto);
     return;
   }
@@ -379,25 +459,28 @@ void desenharLinha(QPainter& p, const QRectF& r, Qt::Alignment a, const LinhaMed
   else if (a & Qt::AlignHCenter)
     x = (r.width() - l.avanco) / 2;
   const QPointF origem(r.x() + x, r.y() + (r.height() - l.altura) / 2);
-  for (const QGlyphRun& g : l.glifos) {
-    if (loteAtual)
-      loteAtual->adicionar(p, g, origem);
-    else
-      p.drawGlyphRun(origem, g);
-  }
+  if (loteAtual)
+    for (const LinhaMedida::Corrida& g : l.corridas) loteAtual->adicionar(p, g, origem);
+  else
+    for (const QGlyphRun& g : l.glifos) p.drawGlyphRun(origem, g);
 }
 
 // A text of the page's header or foot: one line in the rectangle, no padding
 // and no wrap (drawText's own), from its measure while it is still the text.
 void escreverNaPagina(QPainter& p, const QRectF& r, Qt::Alignment a, const QString& texto, const TextoMedido& medido) {
-  if (!comTextos && medido.linha && medido.texto == texto)
+  if (!comTextos && medido.linha && medido.texto == texto) {
     desenharLinha(p, r, a, *medido.linha);
-  else
-    p.drawText(r, static_cast<int>(a | Qt::AlignVCenter), texto);
+    return;
+  }
+  if (loteAtual) loteAtual->desenharFundos(p);
+  p.drawText(r, static_cast<int>(a | Qt::AlignVCenter), texto);
 }
 
 void fundo(QPainter& p, const QRectF& r, const QColor& cor) {
-  p.fillRect(r, cor);
+  if (loteAtual)
+    loteAtual->fundo(p, r, cor);
+  else
+    p.fillRect(r, cor);
 }
 
 // The texts of a column's values as FormatarValor gives them, each value
@@ -570,13 +653,34 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
   // A row of cells: its height is the tallest wrapped cell.
   // `juntar` leading cells share the first cell's text (a closing row's label
   // over the columns it leaves blank).
-  auto linhaCelulas = [=](const QStringList& celulas, const QFont& fonte, const QColor& cor, bool regra,
-                          int juntar = 1) {
-    QVector<double> wc = w;
-    for (int i = 1; i < juntar && i < wc.size(); ++i) {
-      wc[0] += wc[i];
-      wc[i] = 0;
+  // What the rows of one look share: font, shade, rule and the cells' edges
+  // (a few per table: rows, shaded rows, captions, closing rows).
+  struct Forma {
+    QFont fonte;
+    QColor cor;
+    bool regra = false;
+    int juntar = 1;
+    QVector<double> x, w;
+    QVector<Qt::Alignment> al;
+    QColor linhaCor;
+  };
+  std::vector<std::shared_ptr<const Forma>> formas;
+  auto forma = [&](const QFont& fonte, const QColor& cor, bool regra, int juntar) {
+    for (const auto& f : formas)
+      if (f->regra == regra && f->juntar == juntar && f->cor == cor && (f->fonte.isCopyOf(fonte) || f->fonte == fonte))
+        return f;
+    auto f = std::make_shared<Forma>(Forma{fonte, cor, regra, juntar, x, w, al, e.linha});
+    for (int i = 1; i < juntar && i < f->w.size(); ++i) {
+      f->w[0] += f->w[i];
+      f->w[i] = 0;
     }
+    formas.push_back(f);
+    return formas.back();
+  };
+  auto linhaCelulas = [&](const QStringList& celulas, const QFont& fonte, const QColor& cor, bool regra,
+                          int juntar = 1) {
+    std::shared_ptr<const Forma> g = forma(fonte, cor, regra, juntar);
+    const QVector<double>& wc = g->w;
     double h = 0;
     std::vector<TextoMedido> medidos;
     medidos.reserve(static_cast<size_t>(celulas.size()));
@@ -586,18 +690,21 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
     }
     Faixa fx;
     fx.altura = h + 2 * kRespiro;
-    const QColor linhaCor = e.linha;
-    fx.desenhar = [=, medidos = std::move(medidos)](QPainter& p, const QRectF& rr) {
-      if (cor.isValid()) fundo(p, rr, cor);
-      p.setFont(fonte);
+    fx.desenhar = [g = std::move(g), medidos = std::move(medidos)](QPainter& p, const QRectF& rr) {
+      if (g->cor.isValid()) fundo(p, rr, g->cor);
+      p.setFont(g->fonte);
       for (size_t i = 0; i < medidos.size(); ++i)
-        if (wc[i] > 0) escrever(p, QRectF(rr.left() + x[i], rr.top(), wc[i], rr.height()), al[i], medidos[i]);
-      if (regra) {
-        p.setPen(QPen(linhaCor, 0.5 * kPonto));
+        if (g->w[i] > 0)
+          escrever(p, QRectF(rr.left() + g->x[i], rr.top(), g->w[i], rr.height()), g->al[i], medidos[i]);
+      if (g->regra) {
+        if (loteAtual) loteAtual->desenharFundos(p);
+        const QPen antes = p.pen();
+        p.setPen(QPen(g->linhaCor, 0.5 * kPonto));
         p.drawLine(QPointF(rr.left(), rr.top()), QPointF(rr.right(), rr.top()));
-        p.setPen(Qt::black);
+        p.setPen(antes);
       }
     };
+    fx.soFonte = true;
     return fx;
   };
 
@@ -660,7 +767,8 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
         p.setFont(f);
         escrever(p, rr, Qt::AlignLeft, t);
       };
-      r.push_back(g);
+      g.soFonte = true;
+      r.push_back(std::move(g));
       parciais.fill(0.0);
       sombra = 0;
     }
@@ -674,7 +782,7 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
     }
     Faixa fx = linhaCelulas(cel, normal, (zebrado && (sombra++ % 2 == 1)) ? e.zebra : QColor(), false);
     fx.repetirNoTopo = cabecalho;
-    r.push_back(fx);
+    r.push_back(std::move(fx));
     const bool fimGrupo = agrupar && (i + 1 == linhas_.size() || linhas_[i + 1].grupo != l.grupo);
     if (fimGrupo && temSoma) {
       QString rotulo = rotuloSubtotal;
@@ -839,9 +947,9 @@ Montagem Montar(const Relatorio& relatorio) {
       Faixa ar;
       ar.altura = b->espacoDepois;
       ar.desenhar = [](QPainter&, const QRectF&) {};
-      fs.push_back(ar);
+      fs.push_back(std::move(ar));
     }
-    m.faixas += fs;
+    m.faixas.append(std::move(fs));
   }
   // The page texts, for the widths DesenharPagina gives them.
   auto pagina = std::make_shared<TextosPagina>();
@@ -894,6 +1002,13 @@ void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& mon
   auto medido = [](const std::vector<TextoMedido>& v, size_t i) -> const TextoMedido& {
     return i < v.size() ? v[i] : nenhum;
   };
+  // The page's one-line texts go out together at its end.
+  LoteGlifos lote;
+  struct Lote {
+    LoteGlifos* anterior;
+    ~Lote() { loteAtual = anterior; }
+  } repor{loteAtual};
+  loteAtual = &lote;
 
   // Page header: title, "Emitido em:", the header lines, a rule.
   double y = e.margem;
@@ -917,24 +1032,23 @@ void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& mon
   p.drawLine(QPointF(esquerda, y), QPointF(direita, y));
   p.setPen(Qt::black);
 
-  // The bands; their one-line texts go out together at the end of the page.
+  // The bands. A run of bands that change only the font shares one save.
   if (pagina >= 0 && pagina < montagem.paginas.size()) {
-    LoteGlifos lote;
-    LoteGlifos* const anterior = loteAtual;
-    loteAtual = &lote;
-    try {
-      for (const auto& pos : montagem.paginas[pagina].posicoes) {
-        const Faixa& f = montagem.faixa(pos);
-        p.save();
-        f.desenhar(p, QRectF(esquerda, pos.topo, largura, f.altura));
-        p.restore();
+    bool guardado = false;
+    for (const auto& pos : montagem.paginas[pagina].posicoes) {
+      const Faixa& f = montagem.faixa(pos);
+      if (!f.soFonte) {
+        if (guardado) p.restore();
+        guardado = false;
+        // What the band draws itself goes over the backgrounds before it.
+        lote.desenharFundos(p);
       }
-    } catch (...) {
-      loteAtual = anterior;
-      throw;
+      if (!guardado) p.save();
+      guardado = f.soFonte;
+      f.desenhar(p, QRectF(esquerda, pos.topo, largura, f.altura));
+      if (!guardado) p.restore();
     }
-    loteAtual = anterior;
-    lote.desenhar(p);
+    if (guardado) p.restore();
   }
 
   // Page number.
@@ -943,9 +1057,11 @@ void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& mon
   if (!relatorio.rodape.isEmpty())
     escreverNaPagina(p, QRectF(esquerda, montagem.altura - e.margem - hRodape, largura * 0.7, hRodape), Qt::AlignLeft,
                      relatorio.expandir(relatorio.rodape), medidos.rodape);
+  lote.desenharFundos(p);
   p.drawText(QRectF(esquerda, montagem.altura - e.margem - hRodape, largura, hRodape),
              static_cast<int>(Qt::AlignRight | Qt::AlignVCenter),
              relatorio.paginacao.arg(pagina + 1).arg(montagem.paginas.size()));
+  lote.desenhar(p);
   p.restore();
 }
 

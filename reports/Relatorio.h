@@ -73,6 +73,10 @@ struct Faixa {
   // Drawn again at the top of a page that this band starts (a table's column
   // captions over its continued rows). The band itself is not counted twice.
   std::shared_ptr<const Faixa> repetirNoTopo;
+  // Draws with the painter's pen, brush and transform as it finds them and
+  // changes only its font (it sets its own before drawing any text): a run
+  // of such bands shares one save and restore of the painter.
+  bool soFonte = false;
 };
 
 // ----- blocks

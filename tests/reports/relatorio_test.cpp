@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -240,6 +241,40 @@ TEST_F(RelatorioTest, TextsDrawnFromTheirGlyphsSitWhereDrawTextPutsThem) {
     }
   }
   EXPECT_EQ(fora, 0);
+}
+
+// A shaded row's background lies under its texts: the ones drawn from their
+// glyphs at the end of the page and the ones the painter wraps over several
+// lines as the row is drawn alike.
+TEST_F(RelatorioTest, AShadedRowsBackgroundLiesUnderItsWrappedText) {
+  rel::Relatorio r(QStringLiteral("SOMBRAS"));
+  auto& t = r.adicionar<rel::BlocoTabela>();
+  t.colunas = {{QStringLiteral("Nota"), QStringLiteral("nota"), 1}, {QStringLiteral("Resto"), QStringLiteral("resto"), 5}};
+  t.adicionarLinha({QStringLiteral("x"), QString()});
+  // The second row is shaded; its one text needs several lines of its narrow column.
+  t.adicionarLinha({QStringLiteral("uma observação longa que não cabe numa linha da coluna estreita"), QString()});
+  const QVector<QImage> paginas = rel::RenderizarPaginas(r, 150);
+  ASSERT_EQ(paginas.size(), 1);
+  const QImage img = paginas[0].convertToFormat(QImage::Format_RGB32);
+  const QRgb zebra = r.estilo.zebra.rgb();
+  int x0 = img.width(), y0 = img.height(), x1 = -1, y1 = -1;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixel(x, y) == zebra) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+  ASSERT_GT(x1, x0);
+  ASSERT_GT(y1, y0 + 20);  // several lines tall
+  int escuros = 0;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      const QColor c = img.pixelColor(x, y);
+      if (c.red() < 100 && c.green() < 100 && c.blue() < 100) ++escuros;
+    }
+  EXPECT_GT(escuros, 100);
 }
 
 TEST_F(RelatorioTest, FilePrinterQueueAndPreview) {
