@@ -262,20 +262,14 @@ QStringList PendenciasConfiguracaoNFCe(int empresa) {
     faltas << QStringLiteral("Estado: escolha a UF em \"Selecione UF de Destino:\" (Configurações > Fiscal > "
                              "WebService).");
   bool temSerie = false;
-  if (LerNfceConfigTerminal()) {
-    auto q = NovaQuery(ConexaoPrincipal());
-    q->SQL.setText(QStringLiteral("SELECT SERIE_NFCE FROM TERMINAL WHERE NOME = :NOM"));
-    q->ParamByName(QStringLiteral("NOM")).setAsString(NomeTerminal());
-    q->Open();
-    temSerie = !q->IsEmpty() && !q->Fields(0).IsNull();
-  }
-  if (!temSerie) {
-    auto q = NovaQuery(ConexaoPrincipal());
-    q->SQL.setText(QStringLiteral("SELECT SERIE_NFCE FROM EMPRESAS WHERE EMP_001 = :EMP"));
-    q->ParamByName(QStringLiteral("EMP")).setAsInteger(empresa);
-    q->Open();
-    temSerie = !q->IsEmpty() && !q->Fields(0).IsNull();
-  }
+  auto serieDefinida = [](const QString& sql, const QVariant& chave) {
+    const auto q = AbrirConsulta(ConexaoPrincipal(), sql, {chave});
+    return !q->IsEmpty() && !q->Fields(0).IsNull();
+  };
+  if (LerNfceConfigTerminal())
+    temSerie = serieDefinida(QStringLiteral("SELECT SERIE_NFCE FROM TERMINAL WHERE NOME = :NOM"), NomeTerminal());
+  if (!temSerie)
+    temSerie = serieDefinida(QStringLiteral("SELECT SERIE_NFCE FROM EMPRESAS WHERE EMP_001 = :EMP"), empresa);
   if (!temSerie)
     faltas << QStringLiteral("Série: informe a série da NFC-e em \"Série\" (Configurações > Fiscal > Dados NFCe).");
   return faltas;
