@@ -13,11 +13,10 @@ TfrmDetalheNotaItemBase::TfrmDetalheNotaItemBase(QWidget* owner, const QString& 
       tabela_(nota + QStringLiteral("_item")),
       simultaneos_(simultaneos) {
   setTitulo(QStringLiteral("Itens da Nota"));
-  // The calculation is a data-set event: every change of a field while the row is edited.
-  ouvinte_ = qrCadastro->addListener([this](db::DataSet& ds, db::DataEvent e, int) {
-    if (e != db::DataEvent::FieldChanged) return;
-    const auto s = ds.State();
-    if (s == db::DataSetState::Edit || s == db::DataSetState::Insert) qrCadastroCalcFields();
+  // The calculation is a data-set event: every change of a field while the row
+  // is edited (qrCadastroCalcFields leaves a browsed row alone).
+  ouvinte_ = qrCadastro->addListener([this](db::DataSet&, db::DataEvent e, int) {
+    if (e == db::DataEvent::FieldChanged) qrCadastroCalcFields();
   });
 }
 
