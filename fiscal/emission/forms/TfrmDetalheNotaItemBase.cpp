@@ -1,5 +1,7 @@
 #include "fiscal/emission/forms/TfrmDetalheNotaItemBase.h"
 
+#include <QScopeGuard>
+
 #include "fiscal/emission/forms/ApoioNotaFiscal.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Projeto.h"
@@ -230,10 +232,7 @@ void TfrmDetalheNotaItemBase::qrCadastroCalcFields() {
   // fields too, and must not start a second run.
   if (flag_calculando) return;
   flag_calculando = true;
-  struct Solta {
-    bool& f;
-    ~Solta() { f = false; }
-  } solta{flag_calculando};
+  const auto solta = qScopeGuard([this] { flag_calculando = false; });
   if (!emEdicao()) return;  // a browsed row shows what its query computed
   calcular();
 }
