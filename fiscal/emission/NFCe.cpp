@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "fiscal/dfe/DFeSSL.h"
+#include "fiscal/dfe/VUVeWinReqResp.h"
 #include "fiscal/layouts/NFeDANFCeFortes.h"
 #include "fiscal/nfe/NotasFiscais.h"
 #include "platform/app/AppPaths.h"
@@ -262,20 +263,14 @@ QStringList PendenciasConfiguracaoNFCe(int empresa) {
     faltas << QStringLiteral("Estado: escolha a UF em \"Selecione UF de Destino:\" (Configurações > Fiscal > "
                              "WebService).");
   bool temSerie = false;
-  if (LerNfceConfigTerminal()) {
-    auto q = NovaQuery(ConexaoPrincipal());
-    q->SQL.setText(QStringLiteral("SELECT SERIE_NFCE FROM TERMINAL WHERE NOME = :NOM"));
-    q->ParamByName(QStringLiteral("NOM")).setAsString(NomeTerminal());
-    q->Open();
-    temSerie = !q->IsEmpty() && !q->Fields(0).IsNull();
-  }
-  if (!temSerie) {
-    auto q = NovaQuery(ConexaoPrincipal());
-    q->SQL.setText(QStringLiteral("SELECT SERIE_NFCE FROM EMPRESAS WHERE EMP_001 = :EMP"));
-    q->ParamByName(QStringLiteral("EMP")).setAsInteger(empresa);
-    q->Open();
-    temSerie = !q->IsEmpty() && !q->Fields(0).IsNull();
-  }
+  auto serieDefinida = [](const QString& sql, const QVariant& chave) {
+    const auto q = AbrirConsulta(ConexaoPrincipal(), sql, {chave});
+    return !q->IsEmpty() && !q->Fields(0).IsNull();
+  };
+  if (LerNfceConfigTerminal())
+    temSerie = serieDefinida(QStringLiteral("SELECT SERIE_NFCE FROM TERMINAL WHERE NOME = :NOM"), NomeTerminal());
+  if (!temSerie)
+    temSerie = serieDefinida(QStringLiteral("SELECT SERIE_NFCE FROM EMPRESAS WHERE EMP_001 = :EMP"), empresa);
   if (!temSerie)
     faltas << QStringLiteral("Série: informe a série da NFC-e em \"Série\" (Configurações > Fiscal > Dados NFCe).");
   return faltas;
@@ -292,21 +287,15 @@ bool AutorizadaNFCe(int cStat) { return cStat == 100 || cStat == 150; }
 bool DenegadaNFCe(int cStat) { return cStat == 110 || cStat == 301 || cStat == 302; }
 
 bool EnvioNaoChegouNFCe(int codigoInterno) {
-  switch (codigoInterno) {
-    // the transport of the certificate store (WinINet numbers)
-    case 12007:  // name not resolved
+  // The OpenSSL transport reports libcurl's code: read as the WinINet number
+  // of the certificate-store transport.
+  switch (dfe::CodigoWinInetDeCurl(codigoInterno, QString())) {
+    case 12007:  // name (or proxy) not resolved
     case 12029:  // cannot connect
     case 12045:  // the server's root is not trusted
     case 12157:  // TLS handshake
     case 12175:  // the server's certificate
     case 12186:  // no client certificate
-    // libcurl's (the OpenSSL transport)
-    case 5:   // proxy not resolved
-    case 6:   // host not resolved
-    case 7:   // cannot connect
-    case 35:  // TLS handshake
-    case 58:  // client certificate
-    case 60:  // the server's certificate
       return true;
     default:
       return false;

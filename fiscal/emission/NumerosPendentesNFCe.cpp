@@ -72,20 +72,6 @@ bool TomarNumeroPendenteDaVenda(db::Connection& c, int empresa, const QString& t
   return true;
 }
 
-void DevolverNumeroPendente(db::Connection& c, const NumeroPendenteNFCe& n) {
-  try {
-    ExecutarSQLParametros(c, QStringLiteral("UPDATE nfce_numero_pendente SET situacao = 0 WHERE id = :ID AND situacao = 1"),
-                          QVariantList{n.id});
-  } catch (const std::exception& e) {
-    GravarLogDiario(QStringLiteral("NFC-e: o número %1 da série %2 precisa ser inutilizado, mas não pôde voltar à "
-                                   "lista: %3")
-                        .arg(n.numero)
-                        .arg(n.serie)
-                        .arg(QString::fromUtf8(e.what())),
-                    1);
-  }
-}
-
 QList<NumeroPendenteNFCe> NumerosPendentesNFCe(db::Connection& c, int empresa, int serie) {
   auto q = NovaQuery(c);
   q->SQL.setText(QStringLiteral(

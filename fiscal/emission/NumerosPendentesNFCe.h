@@ -38,9 +38,6 @@ void RegistrarNumeroPendenteNFCe(db::Connection& c, const NumeroPendenteNFCe& n)
 // never take the same one.
 bool TomarNumeroPendenteDaVenda(db::Connection& c, int empresa, const QString& terminal, int venda,
                                 NumeroPendenteNFCe& n);
-// Puts a number taken back by TomarNumeroPendenteDaVenda up again (its
-// document failed before it left this computer).
-void DevolverNumeroPendente(db::Connection& c, const NumeroPendenteNFCe& n);
 // The numbers of that company and series waiting to be voided, in order.
 QList<NumeroPendenteNFCe> NumerosPendentesNFCe(db::Connection& c, int empresa, int serie);
 // Marks the waiting numbers first..last of that company and series voided.

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "fiscal/sat/Rede.h"
+#include "fiscal/sat/SessaoSAT.h"
 #include "fiscal/sat/VFPe.h"
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
@@ -297,10 +298,7 @@ void TVUVeDiviveviri::AdicionarParametro(const QString& nome, const QString& val
 }
 
 int TVUVeDiviveviri::GerarNumeroSessao() {
-  // Sessions run from 1: a draw of 0 stands for 999999, the one number above
-  // the source's range (0 to 999998).
-  int sorteado = static_cast<int>(FonteSessao(999999));
-  if (sorteado == 0) sorteado = 999999;
+  const int sorteado = SortearNumeroSessao(FonteSessao);
   FNumeroSessao = sorteado;
   if (OnGetNumeroSessao) OnGetNumeroSessao(FNumeroSessao);
   if (FNumeroSessao <= 0) FNumeroSessao = sorteado;

@@ -16,6 +16,7 @@
 #include "fiscal/sat/SATDinamico.h"
 #include "fiscal/sat/SATExtrato.h"
 #include "fiscal/sat/SATMFe.h"
+#include "fiscal/sat/SessaoSAT.h"
 #include "platform/app/Clock.h"
 #include "platform/text/CheckDigits.h"
 #include "platform/text/Cp1252.h"
@@ -165,10 +166,7 @@ void TVUVeSAT::setAguardando(bool v) {
 }
 
 int TVUVeSAT::GerarnumeroSessao() {
-  int n = static_cast<int>(FonteSessao ? FonteSessao(999999) : dfe::FonteAleatoriaPadrao()(999999));
-  // Sessions run from 1: the draw of 0 stands for the one number above the
-  // source's range, so every session of 1 to 999999 stays equally likely.
-  if (n == 0) n = 999999;
+  int n = SortearNumeroSessao(FonteSessao ? FonteSessao : dfe::FonteAleatoriaPadrao());
   if (OnGetNumeroSessao) OnGetNumeroSessao(n);
   return n;
 }

@@ -1,5 +1,7 @@
 #include "fiscal/emission/forms/TfrmDetalheNotaItemBase.h"
 
+#include <QScopeGuard>
+
 #include "fiscal/emission/forms/ApoioNotaFiscal.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Projeto.h"
@@ -13,11 +15,10 @@ TfrmDetalheNotaItemBase::TfrmDetalheNotaItemBase(QWidget* owner, const QString& 
       tabela_(nota + QStringLiteral("_item")),
       simultaneos_(simultaneos) {
   setTitulo(QStringLiteral("Itens da Nota"));
-  // The calculation is a data-set event: every change of a field while the row is edited.
-  ouvinte_ = qrCadastro->addListener([this](db::DataSet& ds, db::DataEvent e, int) {
-    if (e != db::DataEvent::FieldChanged) return;
-    const auto s = ds.State();
-    if (s == db::DataSetState::Edit || s == db::DataSetState::Insert) qrCadastroCalcFields();
+  // The calculation is a data-set event: every change of a field while the row
+  // is edited (qrCadastroCalcFields leaves a browsed row alone).
+  ouvinte_ = qrCadastro->addListener([this](db::DataSet&, db::DataEvent e, int) {
+    if (e == db::DataEvent::FieldChanged) qrCadastroCalcFields();
   });
 }
 
@@ -231,10 +232,7 @@ void TfrmDetalheNotaItemBase::qrCadastroCalcFields() {
   // fields too, and must not start a second run.
   if (flag_calculando) return;
   flag_calculando = true;
-  struct Solta {
-    bool& f;
-    ~Solta() { f = false; }
-  } solta{flag_calculando};
+  const auto solta = qScopeGuard([this] { flag_calculando = false; });
   if (!emEdicao()) return;  // a browsed row shows what its query computed
   calcular();
 }

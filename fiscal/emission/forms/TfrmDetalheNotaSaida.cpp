@@ -1,5 +1,7 @@
 #include "fiscal/emission/forms/TfrmDetalheNotaSaida.h"
 
+#include <QScopeGuard>
+
 #include "fiscal/emission/TotaisNota.h"
 #include "fiscal/emission/forms/ApoioNotaFiscal.h"
 #include "platform/db/Connection.h"
@@ -293,10 +295,7 @@ void TfrmDetalheNotaSaida::gravarNota() {
   dsNotaSaida->UpdateRecord();
   conferirCampos();
   verificado_ = true;
-  struct Limpa {
-    bool& f;
-    ~Limpa() { f = false; }
-  } limpa{verificado_};
+  const auto limpa = qScopeGuard([this] { verificado_ = false; });
   db::TransactionScope tx(frmmenu().Conexao());
   qrNotaSaida->Post();
   tx.commit();
