@@ -159,7 +159,10 @@ bool GravarXlsx(const Relatorio& relatorio, const QString& arquivo) {
 }
 
 QVector<QImage> RenderizarPaginas(const Relatorio& relatorio, double dpi) {
-  const Montagem m = Montar(relatorio);
+  return RenderizarPaginas(relatorio, Montar(relatorio), dpi);
+}
+
+QVector<QImage> RenderizarPaginas(const Relatorio& relatorio, const Montagem& m, double dpi) {
   const double escala = dpi / (72.0 * kPonto);
   QVector<QImage> paginas;
   for (int i = 0; i < m.paginas.size(); ++i) {

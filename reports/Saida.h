@@ -50,6 +50,8 @@ bool GravarXlsx(const Relatorio& relatorio, const QString& arquivo);
 
 // The pages as images at the resolution given (dots per inch), for the preview.
 QVector<QImage> RenderizarPaginas(const Relatorio& relatorio, double dpi);
+// The same from a layout already made (Montar of that report).
+QVector<QImage> RenderizarPaginas(const Relatorio& relatorio, const Montagem& montagem, double dpi);
 
 // Prints the report on the printer queue (empty: the system's default printer).
 // Raises std::runtime_error "Impressora não encontrada: <queue>" when the queue

@@ -59,13 +59,12 @@ bool UsuarioTemDireito(const QString& campo) {
 }
 
 bool VerificaPermissao(const QString& campo) {
-  const QString coluna = direitos::ColunaDireito(campo);
-  if (UsuarioAdministrador(Projeto.iUsuario, Projeto.sUsuario) || direitoDoUsuario(coluna)) {
+  if (UsuarioTemDireito(campo)) {
     Projeto.iUsuarioRetornado = Projeto.iUsuario;
     return true;
   }
   int identificado = 0;
-  const bool permitido = identificar(coluna, identificado);
+  const bool permitido = identificar(direitos::ColunaDireito(campo), identificado);
   Projeto.iUsuarioRetornado = identificado;
   return permitido;
 }

@@ -615,21 +615,20 @@ void TfrmCaixaStatus::ImprimeRelatorioResumidoCaixa() {
   visualizacao.ShowModal();
 }
 
+DadosFechamentoCaixa TfrmCaixaStatus::dadosFechamento() {
+  AbrirCaixaTotais();
+  return LerDadosFechamentoCaixa(frmmenu().Conexao(), LerSessaoCaixaRelatorio(*qrCaixa),
+                                 LerTotaisArmazenadosCaixa(*qrCaixaTotais));
+}
+
 void TfrmCaixaStatus::VisualizarResultadoFechamento() {
   if (!qrCaixa->Active() || qrCaixa->IsEmpty()) return;
-  db::Connection& c = frmmenu().Conexao();
-  AbrirCaixaTotais();
-  rel::Visualizar(MontarResultadoFechamentoCaixa(LerDadosFechamentoCaixa(c, LerSessaoCaixaRelatorio(*qrCaixa),
-                                                                         LerTotaisArmazenadosCaixa(*qrCaixaTotais))),
-                  sCamImpCaixa, this);
+  rel::Visualizar(MontarResultadoFechamentoCaixa(dadosFechamento()), sCamImpCaixa, this);
 }
 
 void TfrmCaixaStatus::RelatorioFechamentoWhats(bool pGerarPdf) {
   if (!qrCaixa->Active() || qrCaixa->IsEmpty()) return;
-  db::Connection& c = frmmenu().Conexao();
-  AbrirCaixaTotais();
-  const rel::Relatorio r = MontarRelatorioFechamentoCaixa(
-      c, LerDadosFechamentoCaixa(c, LerSessaoCaixaRelatorio(*qrCaixa), LerTotaisArmazenadosCaixa(*qrCaixaTotais)));
+  const rel::Relatorio r = MontarRelatorioFechamentoCaixa(frmmenu().Conexao(), dadosFechamento());
   if (!pGerarPdf) {
     rel::Visualizar(r, sCamImpCaixa, this);
     return;

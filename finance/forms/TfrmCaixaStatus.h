@@ -17,6 +17,8 @@
 #include "reports/Relatorio.h"
 #include "shell/forms/TfrmModelo.h"
 
+struct DadosFechamentoCaixa;
+
 class QDateEdit;
 class QGridLayout;
 class QLabel;
@@ -138,6 +140,8 @@ class TfrmCaixaStatus : public TfrmModelo {
   void detalhamentoVendas(bool comTaxaEntrega);
   void qrCaixaAfterScroll();
   void atualizarFiguras();
+  // What the closing summary and the closing's result show of the current session.
+  DadosFechamentoCaixa dadosFechamento();
   QStringList cabecalhoRelatorio() const;
   QToolButton* botao(const QString& caption, std::function<void()> handler);
 

@@ -120,7 +120,7 @@ void TfrmVisualizaRelatorio::montarPaginas() {
 }
 
 void TfrmVisualizaRelatorio::desenharPaginas() {
-  imagens_ = rel::RenderizarPaginas(relatorio_, kDpiTela * zoom_);
+  imagens_ = rel::RenderizarPaginas(relatorio_, montagem_, kDpiTela * zoom_);
   auto* coluna = static_cast<QVBoxLayout*>(conteudo_->layout());
   while (rotulos_.size() > imagens_.size()) delete rotulos_.takeLast();
   while (rotulos_.size() < imagens_.size()) {
