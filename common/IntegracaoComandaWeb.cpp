@@ -628,9 +628,7 @@ TIntegracaoComandaWeb::Resultado TIntegracaoComandaWeb::gravar(const QString& id
   } catch (const db::ConnectionLost&) {
     throw;
   } catch (const db::Error& e) {
-    const QString msg = QString::fromUtf8(e.what());
-    ExibirLog(QStringLiteral("Erro ao integrar o Pedido ") + id + QStringLiteral(": ") + msg);
-    TFuncoesIFood::GravarLogErro(QStringLiteral("Integracao_VabroMenu: pedido ") + id + QStringLiteral(": ") + msg, kAreaLog);
+    falhou(e);
     return Resultado::Falhou;
   } catch (const std::exception& e) {
     falhou(e);
