@@ -482,7 +482,7 @@ TIntegracaoComandaWeb::Resultado TIntegracaoComandaWeb::gravar(const QString& id
                                  kAreaLog);
   };
   TIntegracaoPedido venda(conexao_);
-  venda.Dir = venda.Item.Dir = venda.Pagamento.Dir = venda.Cliente.Dir = kAreaLog;
+  venda.DefinirAreaLog(kAreaLog);
   venda.id_empresa = 1;
   venda.id_usuario = 1;
   double taxaAdicional = 0;
