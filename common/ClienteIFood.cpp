@@ -64,10 +64,7 @@ void DefinirGravadorPedidoIFood(std::shared_ptr<TGravadorPedidoIFood> gravador) 
 TClienteIFood::TClienteIFood(db::Connection& conexao)
     : FConfiguracao(conexao), FFuncao(FConfiguracao.Funcoes()),
       FPedidoInsert(std::make_unique<TIntegracaoPedido>(conexao)) {
-  FPedidoInsert->Dir = kAreaLog;
-  FPedidoInsert->Item.Dir = kAreaLog;
-  FPedidoInsert->Pagamento.Dir = kAreaLog;
-  FPedidoInsert->Cliente.Dir = kAreaLog;
+  FPedidoInsert->DefinirAreaLog(kAreaLog);
 }
 
 TIntegracaoPedido& TClienteIFood::PedidoInsert() { return *FPedidoInsert; }

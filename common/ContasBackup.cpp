@@ -1,5 +1,6 @@
 #include "common/ContasBackup.h"
 
+#include "common/TAPI.h"
 #include "platform/ini/IniFile.h"
 #include "platform/security/Segredos.h"
 #include "shell/Settings.h"
@@ -48,7 +49,7 @@ bool FtpConfigurado(const ftp::ConfigFtp& c) { return !c.servidor.trimmed().isEm
 
 QString AutoridadesBackup(const QString& caFile) {
   if (!caFile.trimmed().isEmpty()) return caFile.trimmed();
-  return ini::IniFile(ArquivoConfig()).ReadString(QStringLiteral("INSTALACAO"), QStringLiteral("CA_BUNDLE"), QString()).trimmed();
+  return AutoridadesInstalacao();
 }
 
 ConfigDropBox LerConfigDropBox() {

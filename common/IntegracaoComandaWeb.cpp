@@ -10,6 +10,7 @@
 #include "common/ChaveIntegracao.h"
 #include "common/FuncoesIFood.h"
 #include "common/IntegracaoPedido.h"
+#include "common/TAPI.h"
 #include "platform/app/AppPaths.h"
 #include "platform/app/Clock.h"
 #include "platform/db/Connection.h"
@@ -218,7 +219,7 @@ http::Response TIntegracaoComandaWeb::enviar(const QByteArray& metodo, const QSt
   r.headers = {{"X-API-KEY", FConfig.Token.toUtf8()}, {"Accept", "application/json"}};
   if (metodo == "POST") r.headers.append(http::Header("Content-Type", "application/json"));
   // The installation's authorities beside the system's (a partner behind its own CA).
-  r.caFile = ini::IniFile(ArquivoConfig()).ReadString(QStringLiteral("INSTALACAO"), QStringLiteral("CA_BUNDLE"), QString()).trimmed();
+  r.caFile = AutoridadesInstalacao();
   r.tls12Minimo = true;
   return http::send(r);
 }
@@ -481,7 +482,7 @@ TIntegracaoComandaWeb::Resultado TIntegracaoComandaWeb::gravar(const QString& id
                                  kAreaLog);
   };
   TIntegracaoPedido venda(conexao_);
-  venda.Dir = venda.Item.Dir = venda.Pagamento.Dir = venda.Cliente.Dir = kAreaLog;
+  venda.DefinirAreaLog(kAreaLog);
   venda.id_empresa = 1;
   venda.id_usuario = 1;
   double taxaAdicional = 0;
@@ -628,9 +629,7 @@ TIntegracaoComandaWeb::Resultado TIntegracaoComandaWeb::gravar(const QString& id
   } catch (const db::ConnectionLost&) {
     throw;
   } catch (const db::Error& e) {
-    const QString msg = QString::fromUtf8(e.what());
-    ExibirLog(QStringLiteral("Erro ao integrar o Pedido ") + id + QStringLiteral(": ") + msg);
-    TFuncoesIFood::GravarLogErro(QStringLiteral("Integracao_VabroMenu: pedido ") + id + QStringLiteral(": ") + msg, kAreaLog);
+    falhou(e);
     return Resultado::Falhou;
   } catch (const std::exception& e) {
     falhou(e);

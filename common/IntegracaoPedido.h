@@ -149,6 +149,9 @@ class TIntegracaoPedido {
   TPedidoItem Item;
   TPedidoPagamento Pagamento;
 
+  // The connector's log area, for the header and its three parts alike.
+  void DefinirAreaLog(const QString& area) { Dir = Cliente.Dir = Item.Dir = Pagamento.Dir = area; }
+
   // Writes the VENDA row and counts one more purchase of the customer;
   // answers the sale id. Raises on a database error (the caller's
   // transaction then takes the whole order back).

@@ -7,10 +7,11 @@
 #include "platform/text/Cp1252.h"
 #include "shell/Settings.h"
 
-TAPI::TAPI()
-    : CaFile(ini::IniFile(ArquivoConfig())
-                 .ReadString(QStringLiteral("INSTALACAO"), QStringLiteral("CA_BUNDLE"), QString())
-                 .trimmed()) {}
+QString AutoridadesInstalacao() {
+  return ini::IniFile(ArquivoConfig()).ReadString(QStringLiteral("INSTALACAO"), QStringLiteral("CA_BUNDLE"), QString()).trimmed();
+}
+
+TAPI::TAPI() : CaFile(AutoridadesInstalacao()) {}
 
 QByteArray TAPI::Cabecalho(const QByteArray& nome) const {
   for (const http::Header& h : cabecalhosResposta_)

@@ -27,6 +27,10 @@
 // A log view: receives one line at a time, the newest last.
 using TLogView = std::function<void(const QString& linha)>;
 
+// The installation's certificate authorities beside the system's: config.ini
+// [INSTALACAO] CA_BUNDLE (a PEM file); empty when none is given.
+QString AutoridadesInstalacao();
+
 class TAPI {
  public:
   TAPI();

@@ -15,6 +15,7 @@
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
 #include "platform/security/Segredos.h"
+#include "shell/SqlHelpers.h"
 #include "sync/shell/BackupFtp.h"
 #include "sync/shell/SegundoPlano.h"
 
@@ -31,12 +32,10 @@ std::optional<CaixaFechado> g_pendente;
 // The failed session still to send (none when it was marked meanwhile).
 bool caixaPendente(db::Connection& conexao, CaixaFechado& caixa) {
   if (!g_pendente) return false;
-  db::Query q(&conexao);
-  q.SQL.setText(QStringLiteral("SELECT 1 FROM CAIXA WHERE ID_CAIXA = :ID AND ID_EMPRESA = :EMPRESA AND INTEGRADO = FALSE"));
-  q.ParamByName(QStringLiteral("ID")).setValue(g_pendente->idCaixa);
-  q.ParamByName(QStringLiteral("EMPRESA")).setValue(g_pendente->idEmpresa);
-  q.Open();
-  if (q.IsEmpty()) {
+  if (AbrirConsulta(conexao,
+                    QStringLiteral("SELECT 1 FROM CAIXA WHERE ID_CAIXA = :ID AND ID_EMPRESA = :EMPRESA AND INTEGRADO = FALSE"),
+                    ArrayDeVariant(g_pendente->idCaixa, g_pendente->idEmpresa))
+          ->IsEmpty()) {
     g_pendente.reset();
     return false;
   }
@@ -168,11 +167,8 @@ bool ExisteCaixaFechado(db::Connection& conexao, const QDate& hoje, CaixaFechado
 }
 
 void MarcarCaixaIntegrado(db::Connection& conexao, const CaixaFechado& caixa) {
-  db::Query q(&conexao);
-  q.SQL.setText(QStringLiteral("UPDATE CAIXA SET INTEGRADO = TRUE WHERE ID_CAIXA = :ID AND ID_EMPRESA = :EMPRESA"));
-  q.ParamByName(QStringLiteral("ID")).setValue(caixa.idCaixa);
-  q.ParamByName(QStringLiteral("EMPRESA")).setValue(caixa.idEmpresa);
-  q.ExecSQL();
+  ExecutarSQLParametros(conexao, QStringLiteral("UPDATE CAIXA SET INTEGRADO = TRUE WHERE ID_CAIXA = :ID AND ID_EMPRESA = :EMPRESA"),
+                        ArrayDeVariant(caixa.idCaixa, caixa.idEmpresa));
 }
 
 void LimparPausaBackupCaixa() {

@@ -109,7 +109,7 @@ void TIntegracaoEcommerceSinkora::GravarPedido(UECommerce_Pedidos::TItems pedido
   }
 
   TIntegracaoPedido venda(conexao_);
-  venda.Dir = venda.Item.Dir = venda.Pagamento.Dir = venda.Cliente.Dir = QLatin1String(kAreaLog);
+  venda.DefinirAreaLog(QLatin1String(kAreaLog));
   venda.chave_integracao = ChaveIntegracaoPedido(OrigemPedido::Ecommerce, id);
 
   TPedidoCliente& cliente = venda.Cliente;
