@@ -7,7 +7,6 @@
 
 #include "catalog/Fornecedores.h"
 #include "platform/app/Clock.h"
-#include "platform/ui/CampoValor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/db/Acao.h"
 #include "shell/Estoque.h"
@@ -40,13 +39,9 @@ TfrmMovimentoEstoque::TfrmMovimentoEstoque(QWidget* owner, int id, const QString
   edCodigo = new QLineEdit(PnlDados);
   btInserirItem = new TBotaoPainel(QStringLiteral("Inserir item [F2]"), PnlDados);
   lbNomeProduto = new QLabel(PnlDados);
-  edQuantidade = new TCampoValor(PnlDados);
-  edQuantidade->setDecimals(3);
-  edQuantidade->setRange(0, 999999999.0);
+  edQuantidade = new TCampoValor(PnlDados, 0, 999999999.0, 3);
   edQuantidade->setValue(1);
-  edPrecoCusto = new TCampoValor(PnlDados);
-  edPrecoCusto->setDecimals(2);
-  edPrecoCusto->setRange(0, 999999999.0);  // no minus
+  edPrecoCusto = new TCampoValor(PnlDados, 0, 999999999.0, 2);  // no minus
   rbEntrada = new QRadioButton(QStringLiteral("ENTRADA"), PnlDados);
   rbSaida = new QRadioButton(QStringLiteral("SAÍDA"), PnlDados);
   auto* grupo = new QButtonGroup(this);

@@ -157,9 +157,8 @@ void TNFeW::GerarInfNFeSupl() {
 
 void TNFeW::GerarProtNFe() {
   const TProcNFe& p = NFe.procNFe;
-  QString dhRecbto = p.dhRecbto.Formatar(kFormatoDataHora);
-  if (VersaoDesde(310))
-    dhRecbto += p.FusoRecbto.isEmpty() ? OffsetUTCTexto(TimeZoneConf, UFEmitente(), p.dhRecbto) : p.FusoRecbto;
+  const QString dhRecbto =
+      VersaoDesde(310) ? DataHoraComFuso(p.dhRecbto, p.FusoRecbto) : p.dhRecbto.Formatar(kFormatoDataHora);
   Gerador.wTexto(TextoProtNFe(p, Versao, dhRecbto));
 }
 

@@ -919,7 +919,6 @@ void TfrmControleNotaFiscalEntradaImportacao::btnImportarNFeClick() {
 
   // The same supplier, number and series in the year of issue is the invoice
   // imported already.
-  const QString chave = H("chave_autorizacao").AsString().trimmed();
   auto duplicada = [&] {
     bool existe = false;
     BuscarPermissao(c, existe,
@@ -940,11 +939,9 @@ void TfrmControleNotaFiscalEntradaImportacao::btnImportarNFeClick() {
   bool jaImportada = false;
   try {
     db::TransactionScope tx(c);
-    // Two terminals importing one XML: the second waits here for the first's
-    // commit, then finds its invoice and writes nothing.
+    // Two terminals importing one XML (one supplier): the second waits here
+    // for the first's commit, then finds its invoice and writes nothing.
     BloquearTabelaChave(c, QStringLiteral("nota_entrada"), H("id_fornecedor_interno").AsInteger());
-    if (!chave.isEmpty())
-      c.exec(QStringLiteral("select pg_advisory_xact_lock(hashtext($1))"), {QVariant(QStringLiteral("nota_entrada:") + chave)});
     if (duplicada()) {
       jaImportada = true;
       throw ui::AbortException();

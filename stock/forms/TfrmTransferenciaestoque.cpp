@@ -7,7 +7,6 @@
 
 #include "catalog/FerramentasProduto.h"
 #include "platform/app/Clock.h"
-#include "platform/ui/CampoValor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/db/Acao.h"
 #include "printing/VisualizaRelatorioTexto.h"
@@ -122,9 +121,7 @@ TfrmTransferenciaestoque::TfrmTransferenciaestoque(QWidget* owner) : TfrmModelo(
   auto* item = new QHBoxLayout();
   raiz->addLayout(item);
   QWidget* linhaProduto = NovaLinhaProduto(tsTransferencia, edCodigo, btPesquisar, lbDescricao);
-  edQuantidade = new TCampoValor(tsTransferencia);
-  edQuantidade->setDecimals(3);
-  edQuantidade->setRange(0, 999999999.0);
+  edQuantidade = new TCampoValor(tsTransferencia, 0, 999999999.0, 3);
   btInserir = new QPushButton(QStringLiteral("Inserir"), tsTransferencia);
   linhaProduto->setMinimumWidth(460);
   item->addWidget(comRotulo(tsTransferencia, QStringLiteral("CÓDIGO"), linhaProduto));
