@@ -80,6 +80,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
+#include <map>
 
 #include "admin/SchemaUpgrade.h"
 #include "admin/manutencao/ScriptSql.h"
@@ -360,9 +362,8 @@ int entrarNoBanco(db::ConnectionSettings s, const QString& banco, const QString&
   return 0;
 }
 
-// The first line of the standard input without its line break (a secret is
-// never taken from the command line); false when it cannot be read.
-// The first n lines of the standard input, without their line ends.
+// The first n lines of the standard input, without their line ends (a secret
+// is never taken from the command line); false when it cannot be read.
 bool lerLinhasEntrada(QList<QByteArray>& linhas, int n) {
   QFile entrada;
   if (!entrada.open(stdin, QIODevice::ReadOnly)) return false;
@@ -375,6 +376,7 @@ bool lerLinhasEntrada(QList<QByteArray>& linhas, int n) {
   return true;
 }
 
+// The first line of the standard input.
 bool lerLinhaEntrada(QByteArray& linha) {
   QList<QByteArray> linhas;
   if (!lerLinhasEntrada(linhas, 1)) return false;
@@ -382,22 +384,43 @@ bool lerLinhaEntrada(QByteArray& linha) {
   return true;
 }
 
+// The "--option value" pairs from args[3] on, each handed to its option's
+// reader; false, after saying so, on an option none reads.
+using LeitoresOpcoes = std::map<QString, std::function<void(const QString&)>>;
+bool lerOpcoes(const QStringList& args, const LeitoresOpcoes& leitores) {
+  for (int i = 3; i + 1 < args.size(); i += 2) {
+    const auto leitor = leitores.find(args[i]);
+    if (leitor == leitores.end()) {
+      std::fprintf(stderr, "kv_dbtool: opção desconhecida %s\n", qPrintable(args[i]));
+      return false;
+    }
+    leitor->second(args[i + 1]);
+  }
+  return true;
+}
+
+// Runs grava with the program's folder set to pasta: 0, or 1 after saying
+// what it raised.
+int gravarNaPasta(const QString& pasta, const std::function<void()>& grava) {
+  app::setProgramDir(QFileInfo(pasta).absoluteFilePath());
+  try {
+    grava();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kv_dbtool: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
 // --email-account DIR --from ADDRESS --host HOST [--port N] [--ca FILE], the password on stdin.
 int gravarContaEmail(const QStringList& args) {
   const QString pasta = args[2];
   ContaEmail conta;
-  for (int i = 3; i + 1 < args.size(); i += 2) {
-    const QString& opcao = args[i];
-    const QString& valor = args[i + 1];
-    if (opcao == QLatin1String("--from")) conta.remetente = valor.trimmed();
-    else if (opcao == QLatin1String("--host")) conta.host = valor.trimmed();
-    else if (opcao == QLatin1String("--port")) conta.porta = valor.toInt();
-    else if (opcao == QLatin1String("--ca")) conta.caFile = valor.trimmed();
-    else {
-      std::fprintf(stderr, "kv_dbtool: opção desconhecida %s\n", qPrintable(opcao));
-      return 2;
-    }
-  }
+  if (!lerOpcoes(args, {{QStringLiteral("--from"), [&](const QString& v) { conta.remetente = v.trimmed(); }},
+                        {QStringLiteral("--host"), [&](const QString& v) { conta.host = v.trimmed(); }},
+                        {QStringLiteral("--port"), [&](const QString& v) { conta.porta = v.toInt(); }},
+                        {QStringLiteral("--ca"), [&](const QString& v) { conta.caFile = v.trimmed(); }}}))
+    return 2;
   if (args.size() % 2 == 0 || !QFileInfo(pasta).isDir() || conta.remetente.isEmpty() || conta.host.isEmpty() ||
       conta.porta <= 0 || conta.porta > 65535) {
     std::fprintf(stderr, "kv_dbtool: informe a pasta do programa, --from, --host e uma porta válida\n");
@@ -405,15 +428,10 @@ int gravarContaEmail(const QStringList& args) {
   }
   QByteArray senha;
   if (!lerLinhaEntrada(senha)) return 2;
-  app::setProgramDir(QFileInfo(pasta).absoluteFilePath());
-  try {
+  return gravarNaPasta(pasta, [&] {
     conta.senha = QString::fromUtf8(senha);
     GravarContaEmail(conta);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "kv_dbtool: %s\n", e.what());
-    return 1;
-  }
-  return 0;
+  });
 }
 
 // --ifood-credential DIR --api merchant|pos-api --client-id ID [--url URL] [--par P], the secret on stdin.
@@ -422,18 +440,11 @@ int gravarCredencialIFood(const QStringList& args) {
   CredencialIFood credencial;
   QString api;
   QString par = QStringLiteral("producao");
-  for (int i = 3; i + 1 < args.size(); i += 2) {
-    const QString& opcao = args[i];
-    const QString& valor = args[i + 1];
-    if (opcao == QLatin1String("--api")) api = valor.trimmed();
-    else if (opcao == QLatin1String("--client-id")) credencial.clientId = valor.trimmed();
-    else if (opcao == QLatin1String("--url")) credencial.url = valor.trimmed();
-    else if (opcao == QLatin1String("--par")) par = valor.trimmed().toLower();
-    else {
-      std::fprintf(stderr, "kv_dbtool: opção desconhecida %s\n", qPrintable(opcao));
-      return 2;
-    }
-  }
+  if (!lerOpcoes(args, {{QStringLiteral("--api"), [&](const QString& v) { api = v.trimmed(); }},
+                        {QStringLiteral("--client-id"), [&](const QString& v) { credencial.clientId = v.trimmed(); }},
+                        {QStringLiteral("--url"), [&](const QString& v) { credencial.url = v.trimmed(); }},
+                        {QStringLiteral("--par"), [&](const QString& v) { par = v.trimmed().toLower(); }}}))
+    return 2;
   if (args.size() % 2 == 0 || !QFileInfo(pasta).isDir() || credencial.clientId.isEmpty() ||
       (api != QLatin1String("merchant") && api != QLatin1String(TIFoodConfig::kVersaoPosApi))) {
     std::fprintf(stderr, "kv_dbtool: informe a pasta do programa, --api (merchant ou pos-api) e --client-id\n");
@@ -452,31 +463,19 @@ int gravarCredencialIFood(const QStringList& args) {
   }
   QByteArray segredo;
   if (!lerLinhaEntrada(segredo)) return 2;
-  app::setProgramDir(QFileInfo(pasta).absoluteFilePath());
-  try {
+  return gravarNaPasta(pasta, [&] {
     credencial.clientSecret = QString::fromUtf8(segredo);
     GravarCredencialIFood(api == QLatin1String(TIFoodConfig::kVersaoPosApi), credencial, parCliente);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "kv_dbtool: %s\n", e.what());
-    return 1;
-  }
-  return 0;
+  });
 }
 
 // --ecommerce-store DIR [--url URL] [--dashboard URL], the token prefix on stdin.
 int gravarAcessoLoja(const QStringList& args) {
   const QString pasta = args[2];
   QString url, dashboard;
-  for (int i = 3; i + 1 < args.size(); i += 2) {
-    const QString& opcao = args[i];
-    const QString& valor = args[i + 1];
-    if (opcao == QLatin1String("--url")) url = valor.trimmed();
-    else if (opcao == QLatin1String("--dashboard")) dashboard = valor.trimmed();
-    else {
-      std::fprintf(stderr, "kv_dbtool: opção desconhecida %s\n", qPrintable(opcao));
-      return 2;
-    }
-  }
+  if (!lerOpcoes(args, {{QStringLiteral("--url"), [&](const QString& v) { url = v.trimmed(); }},
+                        {QStringLiteral("--dashboard"), [&](const QString& v) { dashboard = v.trimmed(); }}}))
+    return 2;
   if (args.size() % 2 == 0 || !QFileInfo(pasta).isDir()) {
     std::fprintf(stderr, "kv_dbtool: informe a pasta do programa\n");
     return 2;
@@ -487,14 +486,7 @@ int gravarAcessoLoja(const QStringList& args) {
     std::fprintf(stderr, "kv_dbtool: o prefixo do token da loja virtual tem 10 caracteres\n");
     return 2;
   }
-  app::setProgramDir(QFileInfo(pasta).absoluteFilePath());
-  try {
-    TConfigECommerce::GravarAcessoLoja(url, dashboard, QString::fromUtf8(prefixo));
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "kv_dbtool: %s\n", e.what());
-    return 1;
-  }
-  return 0;
+  return gravarNaPasta(pasta, [&] { TConfigECommerce::GravarAcessoLoja(url, dashboard, QString::fromUtf8(prefixo)); });
 }
 
 // --ftp-backup DIR --server HOST --user USER [--port N] [--tls 0|1] [--ca FILE], the password on stdin.
@@ -502,19 +494,12 @@ int gravarContaFtp(const QStringList& args) {
   const QString pasta = args[2];
   ftp::ConfigFtp conta;
   QString tls = QStringLiteral("1");
-  for (int i = 3; i + 1 < args.size(); i += 2) {
-    const QString& opcao = args[i];
-    const QString& valor = args[i + 1];
-    if (opcao == QLatin1String("--server")) conta.servidor = valor.trimmed();
-    else if (opcao == QLatin1String("--user")) conta.usuario = valor.trimmed();
-    else if (opcao == QLatin1String("--port")) conta.porta = valor.toInt();
-    else if (opcao == QLatin1String("--tls")) tls = valor.trimmed();
-    else if (opcao == QLatin1String("--ca")) conta.caFile = valor.trimmed();
-    else {
-      std::fprintf(stderr, "kv_dbtool: opção desconhecida %s\n", qPrintable(opcao));
-      return 2;
-    }
-  }
+  if (!lerOpcoes(args, {{QStringLiteral("--server"), [&](const QString& v) { conta.servidor = v.trimmed(); }},
+                        {QStringLiteral("--user"), [&](const QString& v) { conta.usuario = v.trimmed(); }},
+                        {QStringLiteral("--port"), [&](const QString& v) { conta.porta = v.toInt(); }},
+                        {QStringLiteral("--tls"), [&](const QString& v) { tls = v.trimmed(); }},
+                        {QStringLiteral("--ca"), [&](const QString& v) { conta.caFile = v.trimmed(); }}}))
+    return 2;
   if (args.size() % 2 == 0 || !QFileInfo(pasta).isDir() || conta.servidor.isEmpty() || conta.usuario.isEmpty() ||
       conta.porta <= 0 || conta.porta > 65535 || (tls != QLatin1String("0") && tls != QLatin1String("1"))) {
     std::fprintf(stderr, "kv_dbtool: informe a pasta do programa, --server, --user, uma porta válida e --tls 0 ou 1\n");
@@ -523,31 +508,19 @@ int gravarContaFtp(const QStringList& args) {
   conta.tls = tls == QLatin1String("1");
   QByteArray senha;
   if (!lerLinhaEntrada(senha)) return 2;
-  app::setProgramDir(QFileInfo(pasta).absoluteFilePath());
-  try {
+  return gravarNaPasta(pasta, [&] {
     conta.senha = QString::fromUtf8(senha);
     bkp::GravarConfigFtp(conta);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "kv_dbtool: %s\n", e.what());
-    return 1;
-  }
-  return 0;
+  });
 }
 
 // --dropbox-backup DIR --client-id ID [--ca FILE], the app secret and the refresh token on stdin (two lines).
 int gravarContaDropBox(const QStringList& args) {
   const QString pasta = args[2];
   QString clientId, ca;
-  for (int i = 3; i + 1 < args.size(); i += 2) {
-    const QString& opcao = args[i];
-    const QString& valor = args[i + 1];
-    if (opcao == QLatin1String("--client-id")) clientId = valor.trimmed();
-    else if (opcao == QLatin1String("--ca")) ca = valor.trimmed();
-    else {
-      std::fprintf(stderr, "kv_dbtool: opção desconhecida %s\n", qPrintable(opcao));
-      return 2;
-    }
-  }
+  if (!lerOpcoes(args, {{QStringLiteral("--client-id"), [&](const QString& v) { clientId = v.trimmed(); }},
+                        {QStringLiteral("--ca"), [&](const QString& v) { ca = v.trimmed(); }}}))
+    return 2;
   if (args.size() % 2 == 0 || !QFileInfo(pasta).isDir() || clientId.isEmpty()) {
     std::fprintf(stderr, "kv_dbtool: informe a pasta do programa e --client-id\n");
     return 2;
@@ -558,19 +531,14 @@ int gravarContaDropBox(const QStringList& args) {
     std::fprintf(stderr, "kv_dbtool: a entrada traz o app secret na primeira linha e o refresh token na segunda\n");
     return 2;
   }
-  app::setProgramDir(QFileInfo(pasta).absoluteFilePath());
-  try {
+  return gravarNaPasta(pasta, [&] {
     bkp::ConfigDropBox conta = bkp::LerConfigDropBox();
     conta.clientId = clientId;
     conta.caFile = ca;
     conta.clientSecret = QString::fromUtf8(linhas[0]);
     conta.refreshToken = QString::fromUtf8(linhas[1]);
     bkp::GravarConfigDropBox(conta);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "kv_dbtool: %s\n", e.what());
-    return 1;
-  }
-  return 0;
+  });
 }
 
 }  // namespace

@@ -106,6 +106,18 @@ void recriarBanco(db::Connection& admin, const QString& nome, const QString& mod
   admin.exec(QStringLiteral("create database %1 encoding 'UTF8' template %2").arg(nome, modelo));
 }
 
+// A new empty database NOME, and a connection to it.
+std::unique_ptr<db::Connection> bancoNovo(const Opcoes& o, db::Connection& admin, const QString& nome) {
+  recriarBanco(admin, nome);
+  return db::makeConnection(noBanco(o, nome));
+}
+
+// The program's folder for one measure: a temporary folder of its own.
+void usarPasta(const QTemporaryDir& pasta) {
+  if (!pasta.isValid()) falha(QStringLiteral("pasta temporária"));
+  app::setProgramDir(pasta.path());
+}
+
 QString lerTexto(const QString& caminho) {
   QFile f(caminho);
   if (!f.open(QIODevice::ReadOnly)) falha(QStringLiteral("não foi possível ler ") + caminho);
@@ -234,8 +246,7 @@ double insertsQuery(db::Connection& c) {
 }
 
 void medirConsultas(const Opcoes& o, db::Connection& admin) {
-  recriarBanco(admin, QStringLiteral("kv_bench_linhas"));
-  auto c = db::makeConnection(noBanco(o, QStringLiteral("kv_bench_linhas")));
+  auto c = bancoNovo(o, admin, QStringLiteral("kv_bench_linhas"));
   c->setPrepareStatements(!o.semPreparar);
   prepararLinhas(*c);
   PGconn* pg = c->nativeHandle();
@@ -328,8 +339,7 @@ double restaurar(const Opcoes& o, const QString& dump, const QString& banco) {
 
 void medirAtualizacao(const Opcoes& o, db::Connection& admin) {
   QTemporaryDir pasta;
-  if (!pasta.isValid()) falha(QStringLiteral("pasta temporária"));
-  app::setProgramDir(pasta.path());
+  usarPasta(pasta);
   // The installed database: base schema and seed, kept as the model of every run.
   const QString base = QStringLiteral("kv_bench_base");
   recriarBanco(admin, base);
@@ -433,10 +443,8 @@ void filtrarMesVendidos(TfrmRelatorioProdutosVendidos& f) {
 // aggregate SQL through libpq with every value read.
 void medirVendidos(const Opcoes& o, db::Connection& admin) {
   QTemporaryDir pasta;
-  if (!pasta.isValid()) falha(QStringLiteral("pasta temporária"));
-  app::setProgramDir(pasta.path());
-  recriarBanco(admin, QStringLiteral("kv_bench_vendidos"));
-  auto c = db::makeConnection(noBanco(o, QStringLiteral("kv_bench_vendidos")));
+  usarPasta(pasta);
+  auto c = bancoNovo(o, admin, QStringLiteral("kv_bench_vendidos"));
   c->setPrepareStatements(!o.semPreparar);
   QElapsedTimer t;
   t.start();
@@ -531,10 +539,8 @@ QString planoDe(db::Connection& c, db::Query& aberta, const char* nome) {
 // is printed beside the statement's.
 void medirPlanos(const Opcoes& o, db::Connection& admin) {
   QTemporaryDir pasta;
-  if (!pasta.isValid()) falha(QStringLiteral("pasta temporária"));
-  app::setProgramDir(pasta.path());
-  recriarBanco(admin, QStringLiteral("kv_bench_vendidos"));
-  auto c = db::makeConnection(noBanco(o, QStringLiteral("kv_bench_vendidos")));
+  usarPasta(pasta);
+  auto c = bancoNovo(o, admin, QStringLiteral("kv_bench_vendidos"));
   QElapsedTimer t;
   t.start();
   prepararVendidos(o, *c);
@@ -585,11 +591,9 @@ void medirPlanos(const Opcoes& o, db::Connection& admin) {
 // CSOSN totals' SQL through libpq with every value read.
 void medirCFe(const Opcoes& o, db::Connection& admin) {
   QTemporaryDir pasta;
-  if (!pasta.isValid()) falha(QStringLiteral("pasta temporária"));
-  app::setProgramDir(pasta.path());
+  usarPasta(pasta);
   const QString banco = QStringLiteral("kv_bench_cfe");
-  recriarBanco(admin, banco);
-  auto c = db::makeConnection(noBanco(o, banco));
+  auto c = bancoNovo(o, admin, banco);
   c->setPrepareStatements(!o.semPreparar);
   QElapsedTimer t;
   t.start();
