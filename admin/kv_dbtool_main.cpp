@@ -360,9 +360,8 @@ int entrarNoBanco(db::ConnectionSettings s, const QString& banco, const QString&
   return 0;
 }
 
-// The first line of the standard input without its line break (a secret is
-// never taken from the command line); false when it cannot be read.
-// The first n lines of the standard input, without their line ends.
+// The first n lines of the standard input without their line ends (a secret
+// is never taken from the command line); false when it cannot be read.
 bool lerLinhasEntrada(QList<QByteArray>& linhas, int n) {
   QFile entrada;
   if (!entrada.open(stdin, QIODevice::ReadOnly)) return false;
@@ -375,6 +374,7 @@ bool lerLinhasEntrada(QList<QByteArray>& linhas, int n) {
   return true;
 }
 
+// The first line alone.
 bool lerLinhaEntrada(QByteArray& linha) {
   QList<QByteArray> linhas;
   if (!lerLinhasEntrada(linhas, 1)) return false;
