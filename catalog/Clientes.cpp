@@ -900,12 +900,7 @@ void TfrmDetalheClienteMovimentoConta::FormKeyDown(int& Key, Qt::KeyboardModifie
 
 void TfrmDetalheClienteMovimentoConta::btConfirmaClick() {
   if (!edValor->commit()) return;  // not an amount, or past the amounts taken: said why
-  double valor = edValor->Value();
-  if (!txt::ValorNaFaixa(valor)) {
-    ui::Aviso(txt::MotivoValorForaDaFaixa(valor));
-    edValor->setFocus();
-    return;
-  }
+  double valor = edValor->Value();  // within the edit's range
   if (txt::ArredondarMoeda(valor) <= 0) {
     ui::Aviso(QStringLiteral("Valor inválido!"));
     edValor->setFocus();

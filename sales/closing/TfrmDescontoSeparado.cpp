@@ -47,8 +47,6 @@ DonoDescontoSeparado* TfrmDescontoSeparado::dono() const {
   return d;
 }
 
-double TfrmDescontoSeparado::campo(TCampoValor* e) { return e->ValorConfirmado(); }
-
 void TfrmDescontoSeparado::mostrar(int casas) {
   aplicando_ = true;
   for (TCampoValor* e : {edDescontoPercent, edDescontoValor}) e->setDecimals(casas);
@@ -65,14 +63,14 @@ void TfrmDescontoSeparado::FormShow() {
 }
 
 void TfrmDescontoSeparado::AplicarPercentual() {
-  const double percentual = campo(edDescontoPercent);
+  const double percentual = edDescontoPercent->ValorConfirmado();
   if (std::isnan(percentual)) return;
   dono()->aplicaDesconto(1, percentual);
   mostrar(2);
 }
 
 void TfrmDescontoSeparado::AplicarValor() {
-  const double valor = campo(edDescontoValor);
+  const double valor = edDescontoValor->ValorConfirmado();
   if (std::isnan(valor)) return;
   dono()->aplicaDesconto(2, valor);
   mostrar(3);
@@ -84,8 +82,8 @@ void TfrmDescontoSeparado::btConfirmarClick() {
     edtMotivo->setFocus();
     return;
   }
-  const double valor = campo(edDescontoValor);
-  if (std::isnan(valor) || std::isnan(campo(edDescontoPercent))) return;
+  const double valor = edDescontoValor->ValorConfirmado();
+  if (std::isnan(valor) || std::isnan(edDescontoPercent->ValorConfirmado())) return;
   if (valor <= 0) {
     AplicarPercentual();
   } else {

@@ -48,8 +48,6 @@ class TfrmDescontoSeparado : public TfrmModelo {
 
  private:
   DonoDescontoSeparado* dono() const;
-  // The field's value; NaN after its message when the text is not an amount.
-  static double campo(TCampoValor* e);
   void mostrar(int casas);
   bool aplicando_ = false;
 };

@@ -55,8 +55,6 @@ TfrmDescontoTotalPdv::TfrmDescontoTotalPdv(QWidget* owner) : TfrmModelo(owner) {
 
 TfrmDescontoTotalPdv::~TfrmDescontoTotalPdv() = default;
 
-double TfrmDescontoTotalPdv::valorCampo(TCampoValor* e) { return e->ValorConfirmado(); }
-
 double TfrmDescontoTotalPdv::ValorTaxaServico() {
   if (!LerConfiguracaoBoolean(QStringLiteral("TAXAADICIONAL"), QString(), false) || VendaRevogouComissao(FIdVenda))
     return 0.0;
@@ -96,7 +94,7 @@ void TfrmDescontoTotalPdv::FormShow() {
 
 // A base of 0 (a sale without total) gives a percentage of 0.
 void TfrmDescontoTotalPdv::edtValorExit() {
-  const double valor = valorCampo(edtValor);
+  const double valor = edtValor->ValorConfirmado();
   if (std::isnan(valor)) return;
   const double base = ValorBaseDesconto();
   const double perc = base > 0 ? txt::Arredondar(valor / base * 100.0, 3) : 0.0;
@@ -104,13 +102,13 @@ void TfrmDescontoTotalPdv::edtValorExit() {
 }
 
 void TfrmDescontoTotalPdv::edtPorcentagemExit() {
-  const double percentual = valorCampo(edtPorcentagem);
+  const double percentual = edtPorcentagem->ValorConfirmado();
   if (std::isnan(percentual)) return;
   edtValor->setValue(txt::Arredondar(percentual * ValorBaseDesconto() / 100.0, 3));
 }
 
 void TfrmDescontoTotalPdv::LancarDesconto() {
-  const double valor = valorCampo(edtValor);
+  const double valor = edtValor->ValorConfirmado();
   if (std::isnan(valor)) return;
   if (valor <= 0) {
     ui::Aviso(QStringLiteral("Informe o valor do desconto"));
@@ -188,7 +186,7 @@ void TfrmDescontoTotalPdv::btCancelarClick() {
 // With an amount typed it records as Enter in the reason does; with none (0,00)
 // it just closes.
 void TfrmDescontoTotalPdv::btConfirmarClick() {
-  const double valor = valorCampo(edtValor);
+  const double valor = edtValor->ValorConfirmado();
   if (std::isnan(valor)) return;
   if (valor > 0) {
     LancarDesconto();

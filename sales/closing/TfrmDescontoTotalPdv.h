@@ -51,8 +51,4 @@ class TfrmDescontoTotalPdv : public TfrmModelo {
   void btCancelarClick();
   void btConfirmarClick();
   void btExcluirClick();
-
- private:
-  // The field's value; NaN after its message when the text is not an amount.
-  static double valorCampo(TCampoValor* e);
 };
