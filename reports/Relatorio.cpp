@@ -13,6 +13,8 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <stdexcept>
 
 #include "platform/app/Clock.h"
 #include "platform/db/DataSet.h"
@@ -308,6 +310,78 @@ TextoMedido medir(const QFont& fonte, double largura, const QString& texto) {
   return r;
 }
 
+// ----- pages drawn on another thread than their layout's
+//
+// The layout's glyphs carry its thread's fonts; a font engine and its
+// FreeType face are not shared between threads, so a thread drawing those
+// pages (DesenhoEmOutraThread) draws them with its own copy of each font,
+// loaded by family and style and checked to be the same file.
+
+}  // namespace
+
+struct DesenhoEmOutraThread::Fontes {
+  // The report's family, regular and bold, loaded by this thread ahead:
+  // a copy at another size is made from one of them.
+  struct Base {
+    QRawFont fonte;
+    QByteArray head, maxp;
+  };
+  std::vector<Base> bases;
+  std::vector<std::pair<QRawFont, QRawFont>> copias;  // the layout's font, this thread's
+};
+
+namespace {
+
+thread_local DesenhoEmOutraThread::Fontes* fontesDaThread = nullptr;
+
+QRawFont fonteDaThread(const QRawFont& f) {
+  if (!fontesDaThread) return f;
+  for (const auto& [original, copia] : fontesDaThread->copias)
+    if (original == f) return copia;
+  // The layout's fonts are read by one drawing thread at a time, while the
+  // thread that made them waits.
+  static std::mutex leitura;
+  QString familia, estilo;
+  int peso = 0;
+  QFont::Style inclinacao = QFont::StyleNormal;
+  double tamanho = 0;
+  QByteArray head, maxp;
+  {
+    const std::lock_guard<std::mutex> trava(leitura);
+    familia = f.familyName();
+    estilo = f.styleName();
+    peso = f.weight();
+    inclinacao = f.style();
+    tamanho = f.pixelSize();
+    head = f.fontTable("head");
+    maxp = f.fontTable("maxp");
+  }
+  QRawFont c;
+  for (const auto& b : fontesDaThread->bases)
+    if (b.fonte.familyName() == familia && b.fonte.styleName() == estilo && b.head == head && b.maxp == maxp) {
+      c = b.fonte;
+      break;
+    }
+  if (!c.isValid()) {
+    QFont q(familia);
+    q.setStyleName(estilo);
+    q.setWeight(static_cast<QFont::Weight>(peso));
+    q.setStyle(inclinacao);
+    q.setPixelSize(std::max(1, qRound(tamanho)));
+    q.setStyleStrategy(QFont::NoFontMerging);
+    c = QRawFont::fromFont(q);
+    // The 'head' table holds the file's checksum and dates, 'maxp' its glyph count.
+    if (!c.isValid() || c.familyName() != familia || c.styleName() != estilo || head.isEmpty() ||
+        c.fontTable("head") != head || c.fontTable("maxp") != maxp)
+      throw std::runtime_error(QStringLiteral("A fonte %1 %2 não pôde ser carregada de novo para o desenho.")
+                                   .arg(familia, estilo)
+                                   .toStdString());
+  }
+  c.setPixelSize(tamanho);
+  fontesDaThread->copias.emplace_back(f, c);
+  return c;
+}
+
 // The glyphs of a page, gathered per font and pen and drawn at its end, and
 // the shaded backgrounds drawn under them, gathered per colour and drawn
 // before anything else is drawn over them (desenharFundos).
@@ -361,6 +435,7 @@ class LoteGlifos {
     desenharFundos(p);
     const bool pdf = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf;
     for (Grupo& gr : grupos_) {
+      const QRawFont fonte = fonteDaThread(gr.fonte);
       QGlyphRun run;
       p.save();
       p.setTransform(gr.transformacao);
@@ -372,10 +447,10 @@ class LoteGlifos {
         // painter's own 1/64 of a unit, cut the way it cuts, so every glyph
         // lands where it would have.
         for (QPointF& q : gr.posicoes) q = QPointF(std::trunc(q.x() * kGrade), std::trunc(q.y() * kGrade));
-        run.setRawFont(fonteNaGrade(gr.fonte));
+        run.setRawFont(fonteNaGrade(fonte));
         p.scale(1.0 / kGrade, 1.0 / kGrade);
       } else {
-        run.setRawFont(gr.fonte);
+        run.setRawFont(fonte);
       }
       run.setGlyphIndexes(gr.indices);
       run.setPositions(gr.posicoes);
@@ -462,7 +537,15 @@ void desenharLinha(QPainter& p, const QRectF& r, Qt::Alignment a, const LinhaMed
   if (loteAtual)
     for (const LinhaMedida::Corrida& g : l.corridas) loteAtual->adicionar(p, g, origem);
   else
-    for (const QGlyphRun& g : l.glifos) p.drawGlyphRun(origem, g);
+    for (const QGlyphRun& g : l.glifos) {
+      if (fontesDaThread) {
+        QGlyphRun daThread = g;
+        daThread.setRawFont(fonteDaThread(g.rawFont()));
+        p.drawGlyphRun(origem, daThread);
+      } else {
+        p.drawGlyphRun(origem, g);
+      }
+    }
 }
 
 // A text of the page's header or foot: one line in the rectangle, no padding
@@ -990,6 +1073,16 @@ Montagem Montar(const Relatorio& relatorio) {
 
 DesenhoComTextos::DesenhoComTextos() : anterior_(comTextos) { comTextos = true; }
 DesenhoComTextos::~DesenhoComTextos() { comTextos = anterior_; }
+
+DesenhoEmOutraThread::DesenhoEmOutraThread(const Estilo& estilo)
+    : fontes_(std::make_unique<Fontes>()), anterior_(fontesDaThread) {
+  fontesDaThread = fontes_.get();
+  for (const bool negrito : {false, true}) {
+    const QRawFont f = QRawFont::fromFont(estilo.fonte(estilo.corpo, negrito));
+    if (f.isValid()) fontes_->bases.push_back({f, f.fontTable("head"), f.fontTable("maxp")});
+  }
+}
+DesenhoEmOutraThread::~DesenhoEmOutraThread() { fontesDaThread = anterior_; }
 
 void DesenharPagina(QPainter& p, const Relatorio& relatorio, const Montagem& montagem, int pagina) {
   const Estilo& e = relatorio.estilo;

@@ -310,4 +310,24 @@ class DesenhoComTextos {
   bool anterior_;
 };
 
+// While one lives, this thread draws pages laid out (Montar) on another
+// thread, which waits for it: a font belongs to the thread that loaded it,
+// so the kept glyphs are drawn with this thread's own copy of each font (the
+// same file at the same size; the glyphs are that file's). The look's family
+// is loaded when it is made, which may be while the layout is still being
+// made. Drawing raises std::runtime_error when a font cannot be had again as
+// the same file.
+class DesenhoEmOutraThread {
+ public:
+  explicit DesenhoEmOutraThread(const Estilo& estilo);
+  ~DesenhoEmOutraThread();
+  DesenhoEmOutraThread(const DesenhoEmOutraThread&) = delete;
+  DesenhoEmOutraThread& operator=(const DesenhoEmOutraThread&) = delete;
+  struct Fontes;  // this thread's copies
+
+ private:
+  std::unique_ptr<Fontes> fontes_;
+  Fontes* anterior_;
+};
+
 }  // namespace rel

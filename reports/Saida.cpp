@@ -8,9 +8,19 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "platform/db/MemTable.h"
+#include "reports/JuntarPdf.h"
 #include "reports/forms/TfrmVisualizaRelatorio.h"
 #include "shell/Planilha.h"
 #include "shell/Settings.h"
@@ -20,11 +30,14 @@ namespace rel {
 
 namespace {
 
-// Draws every page on a paged device whose resolution is `dpi`.
-void desenhar(const Relatorio& r, const Montagem& m, QPainter& p, double dpi, const std::function<bool()>& novaPagina) {
+// Draws the pages [de, ate) (every page by default) on a paged device whose
+// resolution is `dpi`.
+void desenhar(const Relatorio& r, const Montagem& m, QPainter& p, double dpi, const std::function<bool()>& novaPagina,
+              int de = 0, int ate = -1) {
   const double escala = dpi / (72.0 * kPonto);
-  for (int i = 0; i < m.paginas.size(); ++i) {
-    if (i > 0 && !novaPagina()) throw std::runtime_error("nova página recusada");
+  if (ate < 0) ate = static_cast<int>(m.paginas.size());
+  for (int i = de; i < ate; ++i) {
+    if (i > de && !novaPagina()) throw std::runtime_error("nova página recusada");
     p.resetTransform();
     p.scale(escala, escala);
     DesenharPagina(p, r, m, i);
@@ -41,17 +54,114 @@ void prepararPagina(QPagedPaintDevice& device, const Montagem& m) {
                                    QMarginsF(0, 0, 0, 0)));
 }
 
-void escreverPdf(const Relatorio& r, QIODevice& saida) {
+// A PDF of the pages [de, ate) of the layout, on this thread.
+QByteArray pdfDasPaginas(const Relatorio& r, const Montagem& m, int de, int ate) {
+  QByteArray bytes;
+  QBuffer saida(&bytes);
+  saida.open(QIODevice::WriteOnly);
   QPdfWriter w(&saida);
   w.setTitle(r.titulo);
   w.setCreator(QStringLiteral("Kestrova"));
   w.setResolution(300);
-  const Montagem m = Montar(r);
   prepararPagina(w, m);
   QPainter p;
   if (!p.begin(&w)) throw std::runtime_error("QPdfWriter");
-  desenhar(r, m, p, w.resolution(), [&] { return w.newPage(); });
+  desenhar(r, m, p, w.resolution(), [&] { return w.newPage(); }, de, ate);
   p.end();
+  return bytes;
+}
+
+// ----- a long report's PDF in parts
+//
+// Writing every glyph and compressing every page is most of a long list's
+// time, and a QPdfWriter draws on one thread: a long report's pages are
+// drawn in parts at once, each on a thread of its own into a PDF of its own,
+// and the parts are joined into one document (the same pages and texts).
+// The threads start before the layout is made and load their fonts
+// meanwhile; a part is read for the join on the thread that drew it.
+constexpr int kPaginasPorParte = 24;
+constexpr int kPartesNoMaximo = 8;
+
+int partesDoPdf(double paginas) {
+  const int nucleos = std::max(1, QThread::idealThreadCount());
+  return static_cast<int>(std::clamp(std::floor(paginas / kPaginasPorParte), 1.0,
+                                     static_cast<double>(std::min(nucleos, kPartesNoMaximo))));
+}
+
+// The pages a report's lists need at least, one line a row, before it is laid out.
+double paginasPrevistas(const Relatorio& r) {
+  const Estilo& e = r.estilo;
+  const double util = r.alturaPagina - 2 * e.margem - e.alturaLinha(e.titulo);
+  if (util <= 0) return 1;  // one page as long as the report
+  double linhas = 0;
+  for (const auto& b : r.blocos())
+    if (const auto* t = dynamic_cast<const BlocoTabela*>(b.get())) linhas += t->quantidadeLinhas();
+  return linhas * e.alturaLinha(e.corpo) / util;
+}
+
+// Lays the report out on this thread (into `m`) while `partes` threads load
+// their fonts, then draws it in as many parts as `partesDaMontagem` says
+// from the layout (at most `partes`, one a page). One part: nothing is drawn
+// and an empty array is returned.
+QByteArray pdfEmPartes(const Relatorio& r, int partes, const std::function<int(const Montagem&)>& partesDaMontagem,
+                       Montagem& m) {
+  struct Combinado {
+    std::mutex trava;
+    std::condition_variable pronta;
+    const Montagem* montagem = nullptr;
+    int partes = -1;  // -1: the layout is not made yet; 0: nothing to draw
+  } comum;
+  auto publicar = [&](const Montagem* feita, int n) {
+    {
+      const std::lock_guard<std::mutex> l(comum.trava);
+      comum.montagem = feita;
+      comum.partes = n;
+    }
+    comum.pronta.notify_all();
+  };
+  std::vector<std::optional<PartePdf>> lidas(static_cast<size_t>(partes));
+  std::vector<std::exception_ptr> erros(static_cast<size_t>(partes));
+  int usadas = 0;
+  {
+    std::vector<std::jthread> threads;
+    // Whatever happens to the layout, the threads are let go before they are joined.
+    struct Soltar {
+      std::function<void()> f;
+      ~Soltar() { f(); }
+    } soltar{[&] {
+      if (comum.partes < 0) publicar(nullptr, 0);
+    }};
+    threads.reserve(static_cast<size_t>(partes));
+    for (int k = 0; k < partes; ++k)
+      threads.emplace_back([&, k] {
+        const auto i = static_cast<size_t>(k);
+        try {
+          const DesenhoEmOutraThread outra(r.estilo);
+          std::unique_lock<std::mutex> l(comum.trava);
+          comum.pronta.wait(l, [&] { return comum.partes >= 0; });
+          const Montagem* montagem = comum.montagem;
+          const int n = comum.partes;
+          l.unlock();
+          if (k >= n || !montagem) return;
+          const int paginas = static_cast<int>(montagem->paginas.size());
+          lidas[i].emplace(pdfDasPaginas(r, *montagem, paginas * k / n, paginas * (k + 1) / n));
+        } catch (...) {
+          erros[i] = std::current_exception();
+        }
+      });
+    m = Montar(r);
+    usadas = std::clamp(partesDaMontagem(m), 1, std::min(partes, std::max(1, static_cast<int>(m.paginas.size()))));
+    publicar(&m, usadas > 1 ? usadas : 0);
+  }
+  if (usadas < 2) return {};
+  std::vector<PartePdf> partesLidas;
+  for (int k = 0; k < usadas; ++k) {
+    const auto i = static_cast<size_t>(k);
+    if (erros[i]) std::rethrow_exception(erros[i]);
+    if (!lidas[i]) throw std::runtime_error("parte do PDF não desenhada");
+    partesLidas.push_back(std::move(*lidas[i]));
+  }
+  return JuntarPdfs(partesLidas);
 }
 
 void imprimirNaFila(const Relatorio& r, const QString& fila) {
@@ -102,11 +212,30 @@ void ExportarPdf(const Relatorio& relatorio, const QString& arquivo) {
 }
 
 QByteArray PdfDoRelatorio(const Relatorio& relatorio) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  escreverPdf(relatorio, buffer);
-  return bytes;
+  const int previstas = partesDoPdf(paginasPrevistas(relatorio));
+  Montagem m;
+  bool montada = false;
+  if (previstas > 1) {
+    try {
+      QByteArray pdf = pdfEmPartes(
+          relatorio, previstas,
+          [](const Montagem& feita) { return partesDoPdf(static_cast<double>(feita.paginas.size())); }, m);
+      montada = true;
+      if (!pdf.isEmpty()) return pdf;
+    } catch (const std::exception&) {
+      // Drawn again on this thread alone: the same document, in one part.
+      montada = !m.paginas.isEmpty();
+    }
+  }
+  if (!montada) m = Montar(relatorio);
+  return pdfDasPaginas(relatorio, m, 0, static_cast<int>(m.paginas.size()));
+}
+
+QByteArray PdfDoRelatorioEmPartes(const Relatorio& relatorio, int partes) {
+  partes = std::max(1, partes);
+  Montagem m;
+  QByteArray pdf = pdfEmPartes(relatorio, partes, [&](const Montagem&) { return partes; }, m);
+  return pdf.isEmpty() ? pdfDasPaginas(relatorio, m, 0, static_cast<int>(m.paginas.size())) : pdf;
 }
 
 std::shared_ptr<db::MemTable> DadosDaTabela(const BlocoTabela& tabela) {

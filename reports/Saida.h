@@ -37,8 +37,13 @@ void GerarPdf(const Relatorio& relatorio, const QString& arquivo);
 // lists, the preview's export): as GerarPdf, the file's folder created first
 // when it does not exist.
 void ExportarPdf(const Relatorio& relatorio, const QString& arquivo);
-// The same PDF in memory.
+// The same PDF in memory. A long report is drawn in parts at once, one thread
+// each (as PdfDoRelatorioEmPartes), and in one part when that fails.
 QByteArray PdfDoRelatorio(const Relatorio& relatorio);
+// The PDF drawn in `partes` parts at once (at most one a page), one thread
+// each, joined into one document. Raises std::runtime_error when a part
+// cannot be drawn or joined.
+QByteArray PdfDoRelatorioEmPartes(const Relatorio& relatorio, int partes);
 
 // The rows of the report's first list as an in-memory table, one field per
 // column (named by its field, labelled by its caption, typed by its format:

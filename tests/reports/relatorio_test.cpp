@@ -143,40 +143,8 @@ TEST_F(RelatorioTest, LongListsBreakPagesWithTheCaptionsOnEveryPage) {
   EXPECT_EQ(texto.count(QStringLiteral("Pagamento ")), 240);
 }
 
-// The words of a PDF with their boxes, as pdftotext -bbox reads them, page
-// by page from the top left (the order they were drawn in aside).
-struct Palavra {
-  int pagina;
-  QString texto;
-  double x0, y0, x1, y1;
-  bool operator<(const Palavra& o) const {
-    const long long linha = std::llround(y0 * 100), outra = std::llround(o.y0 * 100);  // a line to 1/100 pt
-    return std::tie(pagina, linha, x0) < std::tie(o.pagina, outra, o.x0);
-  }
-};
-QVector<Palavra> PalavrasPdf(const QByteArray& pdf) {
-  QTemporaryDir dir;
-  const QString arquivo = dir.filePath(QStringLiteral("p.pdf"));
-  QFile f(arquivo);
-  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(pdf);
-  f.close();
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), arquivo, QStringLiteral("-")});
-  EXPECT_TRUE(p.waitForFinished(60000));
-  static const QRegularExpression palavra(QStringLiteral(
-      R"re(<word xMin="([^"]+)" yMin="([^"]+)" xMax="([^"]+)" yMax="([^"]+)">([^<]*)</word>)re"));
-  QVector<Palavra> r;
-  const QStringList paginas = QString::fromUtf8(p.readAllStandardOutput()).split(QStringLiteral("<page "));
-  for (int pagina = 1; pagina < paginas.size(); ++pagina)
-    for (auto it = palavra.globalMatch(paginas[pagina]); it.hasNext();) {
-      const auto m = it.next();
-      r.push_back({pagina, m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                   m.captured(4).toDouble()});
-    }
-  std::sort(r.begin(), r.end());
-  return r;
-}
+using Palavra = kvtest::PalavraPdf;
+using kvtest::PalavrasPdf;
 
 // Every text of a page drawn from its glyphs (a number put together from its
 // characters' glyphs once the font has shaped a few hundred texts) sits where
