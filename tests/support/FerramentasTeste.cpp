@@ -9,7 +9,7 @@
 
 namespace kvtest {
 
-QByteArray RodarFerramenta(const QString& programa, const QStringList& argumentos) {
+QByteArray RodarFerramenta(const QString& programa, const QStringList& argumentos, QByteArray* erros) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
@@ -21,6 +21,7 @@ QByteArray RodarFerramenta(const QString& programa, const QStringList& argumento
   if (p.exitCode() != 0 && !(programa == QStringLiteral("zbarimg") && p.exitCode() == 4))
     throw std::runtime_error((programa + QStringLiteral(" falhou: ")).toStdString() +
                              p.readAllStandardError().toStdString());
+  if (erros) *erros = p.readAllStandardError();
   return p.readAllStandardOutput();
 }
 

@@ -11,8 +11,9 @@
 namespace kvtest {
 
 // Runs the program with the arguments; raises std::runtime_error when it
-// cannot start or fails. Returns its standard output.
-QByteArray RodarFerramenta(const QString& programa, const QStringList& argumentos);
+// cannot start or fails. Returns its standard output (and, into `erros`, its
+// error output).
+QByteArray RodarFerramenta(const QString& programa, const QStringList& argumentos, QByteArray* erros = nullptr);
 
 // The bytes of the one bar code or QR code in the image, as zbarimg decodes
 // them (raw, no character set conversion); empty when none is found.

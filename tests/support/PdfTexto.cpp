@@ -1,15 +1,17 @@
 #include "PdfTexto.h"
 
-#include <QDir>
+#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <cmath>
-#include <tuple>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <tuple>
+
+#include "FerramentasTeste.h"
 
 namespace kvtest {
 
@@ -47,34 +49,24 @@ bool PalavraPdf::operator<(const PalavraPdf& o) const {
 
 namespace {
 
-// Runs a poppler tool on the PDF written to a temporary file.
-QProcess& rodar(QProcess& p, const QTemporaryDir& dir, const QByteArray& pdf, const QString& programa,
-                QStringList argumentos) {
+// The PDF written into the folder, for a poppler tool to read.
+QString gravar(const QTemporaryDir& dir, const QByteArray& pdf) {
   const QString arquivo = dir.filePath(QStringLiteral("p.pdf"));
   QFile f(arquivo);
   if (!f.open(QIODevice::WriteOnly) || f.write(pdf) != pdf.size()) throw std::runtime_error("arquivo temporário");
-  f.close();
-  for (QString& a : argumentos) a.replace(QStringLiteral("@PDF"), arquivo);
-  QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-  ambiente.insert(QStringLiteral("LANG"), QStringLiteral("C"));
-  ambiente.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-  p.setProcessEnvironment(ambiente);
-  p.start(programa, argumentos);
-  if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-    throw std::runtime_error(programa.toStdString() + " falhou: " + p.readAllStandardError().toStdString());
-  return p;
+  return arquivo;
 }
 
 }  // namespace
 
 QVector<PalavraPdf> PalavrasPdf(const QByteArray& pdf) {
   QTemporaryDir dir;
-  QProcess p;
-  rodar(p, dir, pdf, QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("@PDF"), QStringLiteral("-")});
+  const QByteArray saida =
+      RodarFerramenta(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), gravar(dir, pdf), QStringLiteral("-")});
   static const QRegularExpression palavra(QStringLiteral(
       R"re(<word xMin="([^"]+)" yMin="([^"]+)" xMax="([^"]+)" yMax="([^"]+)">([^<]*)</word>)re"));
   QVector<PalavraPdf> r;
-  const QStringList paginas = QString::fromUtf8(p.readAllStandardOutput()).split(QStringLiteral("<page "));
+  const QStringList paginas = QString::fromUtf8(saida).split(QStringLiteral("<page "));
   for (int pagina = 1; pagina < paginas.size(); ++pagina)
     for (auto it = palavra.globalMatch(paginas[pagina]); it.hasNext();) {
       const auto m = it.next();
@@ -87,23 +79,22 @@ QVector<PalavraPdf> PalavrasPdf(const QByteArray& pdf) {
 
 QImage PaginaPdf(const QByteArray& pdf, int pagina, int dpi) {
   QTemporaryDir dir;
-  QProcess p;
   const QString n = QString::number(pagina);
-  rodar(p, dir, pdf, QStringLiteral("pdftoppm"),
-        {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), n, QStringLiteral("-l"),
-         n, QStringLiteral("-singlefile"), QStringLiteral("@PDF"), dir.filePath(QStringLiteral("pagina"))});
+  RodarFerramenta(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), n,
+                   QStringLiteral("-l"), n, QStringLiteral("-singlefile"), gravar(dir, pdf),
+                   dir.filePath(QStringLiteral("pagina"))});
   return QImage(dir.filePath(QStringLiteral("pagina.png")));
 }
 
 LeituraPdf LerPdf(const QByteArray& pdf) {
   QTemporaryDir dir;
-  QProcess p;
-  rodar(p, dir, pdf, QStringLiteral("pdfinfo"), {QStringLiteral("@PDF")});
+  QByteArray erros;
+  const QByteArray saida = RodarFerramenta(QStringLiteral("pdfinfo"), {gravar(dir, pdf)}, &erros);
   LeituraPdf r;
-  r.erros = QString::fromUtf8(p.readAllStandardError()).trimmed();
-  if (p.exitCode() != 0 && r.erros.isEmpty()) r.erros = QStringLiteral("pdfinfo: saída %1").arg(p.exitCode());
+  r.erros = QString::fromUtf8(erros).trimmed();
   static const QRegularExpression paginas(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
-  const auto m = paginas.match(QString::fromUtf8(p.readAllStandardOutput()));
+  const auto m = paginas.match(QString::fromUtf8(saida));
   if (m.hasMatch()) r.paginas = m.captured(1).toInt();
   return r;
 }
