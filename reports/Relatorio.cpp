@@ -13,7 +13,6 @@
 #include <bit>
 #include <cmath>
 #include <limits>
-#include <mutex>
 #include <stdexcept>
 
 #include "platform/app/Clock.h"
@@ -37,6 +36,17 @@ constexpr double kRespiro = 2 * kPonto;  // padding inside a cell, each side
 // lines, or holds a line break, a tab or right-to-left script, is measured and
 // drawn by the painter's word wrap as it always was.
 
+// What makes a font the same file at the same size on another thread, read
+// by the thread that shaped with it (a font engine is its thread's alone).
+struct ChaveFonte {
+  QString familia, estilo;
+  int peso = 0;
+  QFont::Style inclinacao = QFont::StyleNormal;
+  double tamanho = 0;      // pixels
+  QByteArray head, maxp;   // the file's checksum and dates, its glyph count
+};
+std::shared_ptr<const ChaveFonte> chaveDaFonte(const QRawFont& f);
+
 // One line of shaped text.
 struct LinhaMedida {
   QList<QGlyphRun> glifos;  // from the line's top-left corner
@@ -44,6 +54,7 @@ struct LinhaMedida {
   // (a cell drawn again shares them).
   struct Corrida {
     QRawFont fonte;
+    std::shared_ptr<const ChaveFonte> chave;
     QList<quint32> indices;
     QList<QPointF> posicoes;
   };
@@ -52,7 +63,10 @@ struct LinhaMedida {
     glifos = std::move(g);
     corridas.clear();
     corridas.reserve(static_cast<size_t>(glifos.size()));
-    for (const QGlyphRun& r : glifos) corridas.push_back({r.rawFont(), r.glyphIndexes(), r.positions()});
+    for (const QGlyphRun& r : glifos) {
+      const QRawFont f = r.rawFont();
+      corridas.push_back({f, chaveDaFonte(f), r.glyphIndexes(), r.positions()});
+    }
   }
   double largura = 0;       // without trailing blanks: what must fit
   double avanco = 0;        // what a right or centred alignment moves by
@@ -267,19 +281,54 @@ class Medidor {
       if (p->fonte.isCopyOf(f) || p->fonte == f) return *p;
     auto p = std::make_unique<PorFonte>();
     p->fonte = f;
-    p->alturaMinima = QFontMetricsF(f).height();
+    if (copiarFontes) {
+      // A font of its own: one shared with another thread would swap its
+      // engines back and forth with it.
+      QFont propria;
+      if (propria.fromString(f.toString()) && propria == f) p->fonte = propria;
+    }
+    p->alturaMinima = QFontMetricsF(p->fonte).height();
     fontes_.push_back(std::move(p));
     return *fontes_.back();
   }
+  // The key of a font this thread shaped with, read once.
+  std::shared_ptr<const ChaveFonte> chave(const QRawFont& f) {
+    for (const auto& [fonte, c] : chaves_)
+      if (fonte == f) return c;
+    auto c = lerChave(f);
+    chaves_.emplace_back(f, c);
+    return c;
+  }
+  static std::shared_ptr<const ChaveFonte> lerChave(const QRawFont& f) {
+    auto c = std::make_shared<ChaveFonte>();
+    c->familia = f.familyName();
+    c->estilo = f.styleName();
+    c->peso = f.weight();
+    c->inclinacao = f.style();
+    c->tamanho = f.pixelSize();
+    c->head = f.fontTable("head");
+    c->maxp = f.fontTable("maxp");
+    return c;
+  }
+  // Set for a thread measuring for a layout another thread makes.
+  bool copiarFontes = false;
 
  private:
   std::vector<std::unique_ptr<PorFonte>> fontes_;
+  std::vector<std::pair<QRawFont, std::shared_ptr<const ChaveFonte>>> chaves_;
 };
 
 
 // The measurer of the report being laid out (Montar); a text measured outside
 // one is shaped for itself.
 thread_local Medidor* medidorAtual = nullptr;
+
+// The threads a long list's rows are measured on while Montar runs (none: this thread).
+thread_local TrabalhoParalelo* paraleloAtual = nullptr;
+
+std::shared_ptr<const ChaveFonte> chaveDaFonte(const QRawFont& f) {
+  return medidorAtual ? medidorAtual->chave(f) : Medidor::lerChave(f);
+}
 
 TextoMedido medir(const QFont& fonte, double largura, const QString& texto) {
   TextoMedido r;
@@ -304,7 +353,7 @@ TextoMedido medir(const QFont& fonte, double largura, const QString& texto) {
       return r;
     }
   }
-  const QRectF b = QFontMetricsF(fonte).boundingRect(QRectF(0, 0, std::max(largura, 1.0), 1e7),
+  const QRectF b = QFontMetricsF(pf.fonte).boundingRect(QRectF(0, 0, std::max(largura, 1.0), 1e7),
                                                      Qt::TextWordWrap | Qt::AlignLeft, texto);
   r.altura = std::max(b.height(), pf.alturaMinima);
   return r;
@@ -334,50 +383,34 @@ namespace {
 
 thread_local DesenhoEmOutraThread::Fontes* fontesDaThread = nullptr;
 
-QRawFont fonteDaThread(const QRawFont& f) {
+QRawFont fonteDaThread(const QRawFont& f, const ChaveFonte* chave) {
   if (!fontesDaThread) return f;
   for (const auto& [original, copia] : fontesDaThread->copias)
     if (original == f) return copia;
-  // The layout's fonts are read by one drawing thread at a time, while the
-  // thread that made them waits.
-  static std::mutex leitura;
-  QString familia, estilo;
-  int peso = 0;
-  QFont::Style inclinacao = QFont::StyleNormal;
-  double tamanho = 0;
-  QByteArray head, maxp;
-  {
-    const std::lock_guard<std::mutex> trava(leitura);
-    familia = f.familyName();
-    estilo = f.styleName();
-    peso = f.weight();
-    inclinacao = f.style();
-    tamanho = f.pixelSize();
-    head = f.fontTable("head");
-    maxp = f.fontTable("maxp");
-  }
+  // Only the key is read: the font itself is another thread's.
+  if (!chave) throw std::runtime_error("fonte sem chave");
   QRawFont c;
   for (const auto& b : fontesDaThread->bases)
-    if (b.fonte.familyName() == familia && b.fonte.styleName() == estilo && b.head == head && b.maxp == maxp) {
+    if (b.fonte.familyName() == chave->familia && b.fonte.styleName() == chave->estilo && b.head == chave->head &&
+        b.maxp == chave->maxp) {
       c = b.fonte;
       break;
     }
   if (!c.isValid()) {
-    QFont q(familia);
-    q.setStyleName(estilo);
-    q.setWeight(static_cast<QFont::Weight>(peso));
-    q.setStyle(inclinacao);
-    q.setPixelSize(std::max(1, qRound(tamanho)));
+    QFont q(chave->familia);
+    q.setStyleName(chave->estilo);
+    q.setWeight(static_cast<QFont::Weight>(chave->peso));
+    q.setStyle(chave->inclinacao);
+    q.setPixelSize(std::max(1, qRound(chave->tamanho)));
     q.setStyleStrategy(QFont::NoFontMerging);
     c = QRawFont::fromFont(q);
-    // The 'head' table holds the file's checksum and dates, 'maxp' its glyph count.
-    if (!c.isValid() || c.familyName() != familia || c.styleName() != estilo || head.isEmpty() ||
-        c.fontTable("head") != head || c.fontTable("maxp") != maxp)
+    if (!c.isValid() || c.familyName() != chave->familia || c.styleName() != chave->estilo || chave->head.isEmpty() ||
+        c.fontTable("head") != chave->head || c.fontTable("maxp") != chave->maxp)
       throw std::runtime_error(QStringLiteral("A fonte %1 %2 não pôde ser carregada de novo para o desenho.")
-                                   .arg(familia, estilo)
+                                   .arg(chave->familia, chave->estilo)
                                    .toStdString());
   }
-  c.setPixelSize(tamanho);
+  c.setPixelSize(chave->tamanho);
   fontesDaThread->copias.emplace_back(f, c);
   return c;
 }
@@ -422,7 +455,7 @@ class LoteGlifos {
         break;
       }
     if (!alvo) {
-      grupos_.push_back({fonte, cor, t, {}, {}});
+      grupos_.push_back({fonte, g.chave, cor, t, {}, {}});
       alvo = &grupos_.back();
       // A page of a list holds a few thousand glyphs.
       alvo->indices.reserve(kGlifosPorPagina);
@@ -435,7 +468,7 @@ class LoteGlifos {
     desenharFundos(p);
     const bool pdf = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf;
     for (Grupo& gr : grupos_) {
-      const QRawFont fonte = fonteDaThread(gr.fonte);
+      const QRawFont fonte = fonteDaThread(gr.fonte, gr.chave.get());
       QGlyphRun run;
       p.save();
       p.setTransform(gr.transformacao);
@@ -475,6 +508,7 @@ class LoteGlifos {
   }
   struct Grupo {
     QRawFont fonte;
+    std::shared_ptr<const ChaveFonte> chave;
     QColor cor;
     QTransform transformacao;
     QList<quint32> indices;
@@ -537,13 +571,16 @@ void desenharLinha(QPainter& p, const QRectF& r, Qt::Alignment a, const LinhaMed
   if (loteAtual)
     for (const LinhaMedida::Corrida& g : l.corridas) loteAtual->adicionar(p, g, origem);
   else
-    for (const QGlyphRun& g : l.glifos) {
+    for (size_t i = 0; i < l.corridas.size(); ++i) {
       if (fontesDaThread) {
-        QGlyphRun daThread = g;
-        daThread.setRawFont(fonteDaThread(g.rawFont()));
+        const LinhaMedida::Corrida& c = l.corridas[i];
+        QGlyphRun daThread;
+        daThread.setRawFont(fonteDaThread(c.fonte, c.chave.get()));
+        daThread.setGlyphIndexes(c.indices);
+        daThread.setPositions(c.posicoes);
         p.drawGlyphRun(origem, daThread);
       } else {
-        p.drawGlyphRun(origem, g);
+        p.drawGlyphRun(origem, l.glifos[static_cast<qsizetype>(i)]);
       }
     }
 }
@@ -680,6 +717,10 @@ QString FormatarValor(const QVariant& valor, Formato formato) {
 
 // ------------------------------------------------------------------ table
 
+// A list this long has its rows measured in parts at once, when the layout
+// has threads for it (Montar with a TrabalhoParalelo).
+constexpr size_t kLinhasParaMedirEmPartes = 2000;
+
 void BlocoTabela::carregar(db::DataSet& dados) {
   dados.First();
   // The fields by their names once, then every record by them.
@@ -760,9 +801,9 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
     formas.push_back(f);
     return formas.back();
   };
-  auto linhaCelulas = [&](const QStringList& celulas, const QFont& fonte, const QColor& cor, bool regra,
-                          int juntar = 1) {
-    std::shared_ptr<const Forma> g = forma(fonte, cor, regra, juntar);
+  // Measures a row of cells of one look (on any thread: no state of the table's).
+  auto medirLinha = [](const QStringList& celulas, std::shared_ptr<const Forma> g) {
+    const QFont& fonte = g->fonte;
     const QVector<double>& wc = g->w;
     double h = 0;
     std::vector<TextoMedido> medidos;
@@ -790,6 +831,8 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
     fx.soFonte = true;
     return fx;
   };
+  auto linhaCelulas = [&](const QStringList& celulas, const QFont& fonte, const QColor& cor, bool regra,
+                          int juntar = 1) { return medirLinha(celulas, forma(fonte, cor, regra, juntar)); };
 
   QStringList legendas;
   for (const Coluna& c : colunas) legendas << c.titulo;
@@ -830,8 +873,29 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
   }
 
   QVector<double> totais(colunas.size(), 0.0), parciais(colunas.size(), 0.0);
-  std::vector<TextosDaColuna> textosColunas;
-  for (const Coluna& c : colunas) textosColunas.emplace_back(c.formato);
+  auto textosDasColunas = [&] {
+    std::vector<TextosDaColuna> t;
+    for (const Coluna& c : colunas) t.emplace_back(c.formato);
+    return t;
+  };
+  std::vector<TextosDaColuna> textosColunas = textosDasColunas();
+  auto textosDaLinha = [&](const Linha& l, std::vector<TextosDaColuna>& textos) {
+    QStringList cel;
+    for (int c = 0; c < colunas.size(); ++c) cel << textos[static_cast<size_t>(c)].texto(l.valores.value(c));
+    return cel;
+  };
+  // A long list's rows are measured on the threads of the layout's parallel
+  // work, when it has some: here each row only takes its place and its look.
+  struct Pendente {
+    size_t linha;
+    std::shared_ptr<const Forma> forma;
+    qsizetype faixa;
+  };
+  std::vector<Pendente> pendentes;
+  TrabalhoParalelo* const paralelo =
+      paraleloAtual && paraleloAtual->threads() > 1 && linhas_.size() >= kLinhasParaMedirEmPartes ? paraleloAtual
+                                                                                                 : nullptr;
+  if (paralelo) pendentes.reserve(linhas_.size());
   const bool agrupar = !campoGrupo.isEmpty();
   int sombra = 0;
   for (size_t i = 0; i < linhas_.size(); ++i) {
@@ -855,17 +919,21 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
       parciais.fill(0.0);
       sombra = 0;
     }
-    QStringList cel;
     for (int c = 0; c < colunas.size(); ++c) {
-      cel << textosColunas[static_cast<size_t>(c)].texto(l.valores.value(c));
       if (!colunas[c].somar) continue;  // only the summed columns' totals are printed
       const double v = l.valores.value(c).toDouble();
       totais[c] += v;
       parciais[c] += v;
     }
-    Faixa fx = linhaCelulas(cel, normal, (zebrado && (sombra++ % 2 == 1)) ? e.zebra : QColor(), false);
-    fx.repetirNoTopo = cabecalho;
-    r.push_back(std::move(fx));
+    const QColor cor = (zebrado && (sombra++ % 2 == 1)) ? e.zebra : QColor();
+    if (paralelo) {
+      pendentes.push_back({i, forma(normal, cor, false, 1), r.size()});
+      r.push_back(Faixa{});
+    } else {
+      Faixa fx = linhaCelulas(textosDaLinha(l, textosColunas), normal, cor, false);
+      fx.repetirNoTopo = cabecalho;
+      r.push_back(std::move(fx));
+    }
     const bool fimGrupo = agrupar && (i + 1 == linhas_.size() || linhas_[i + 1].grupo != l.grupo);
     if (fimGrupo && temSoma) {
       QString rotulo = rotuloSubtotal;
@@ -874,6 +942,30 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
     }
   }
   if (temSoma && linhaTotal) r.push_back(linhaSomas(rotuloTotal, totais, false));
+  if (paralelo) {
+    // Each thread a run of rows, with its own measures and fonts.
+    const int partes = static_cast<int>(std::min<size_t>(static_cast<size_t>(paralelo->threads()), pendentes.size()));
+    Faixa* const destino = r.data();
+    const size_t n = pendentes.size();
+    paralelo->executar(partes, [&](int k) {
+      Medidor proprio;
+      proprio.copiarFontes = true;
+      Medidor* const antes = medidorAtual;
+      medidorAtual = &proprio;
+      struct Repor {
+        Medidor* antes;
+        ~Repor() { medidorAtual = antes; }
+      } repor{antes};
+      std::vector<TextosDaColuna> textos = textosDasColunas();
+      const auto kk = static_cast<size_t>(k), pp = static_cast<size_t>(partes);
+      for (size_t j = n * kk / pp; j < n * (kk + 1) / pp; ++j) {
+        const Pendente& p = pendentes[j];
+        Faixa fx = medirLinha(textosDaLinha(linhas_[p.linha], textos), p.forma);
+        fx.repetirNoTopo = cabecalho;
+        destino[p.faixa] = std::move(fx);
+      }
+    });
+  }
   return r;
 }
 
@@ -1010,7 +1102,15 @@ struct TextosPagina {
   std::vector<TextoMedido> cabecalho;
 };
 
-Montagem Montar(const Relatorio& relatorio) {
+Montagem Montar(const Relatorio& relatorio) { return Montar(relatorio, nullptr); }
+
+Montagem Montar(const Relatorio& relatorio, TrabalhoParalelo* paralelo) {
+  TrabalhoParalelo* const paraleloAntes = paraleloAtual;
+  paraleloAtual = paralelo;
+  struct ReporParalelo {
+    TrabalhoParalelo* antes;
+    ~ReporParalelo() { paraleloAtual = antes; }
+  } reporParalelo{paraleloAntes};
   const Estilo& e = relatorio.estilo;
   const double largura = relatorio.larguraPagina - 2 * e.margem;
   const bool continua = relatorio.alturaPagina <= 0;

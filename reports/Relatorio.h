@@ -291,6 +291,21 @@ struct Montagem {
 };
 Montagem Montar(const Relatorio& relatorio);
 
+// Pieces of work run at once, each on a thread of its own (the threads that
+// draw a long report's PDF in parts, reports/Saida.cpp).
+class TrabalhoParalelo {
+ public:
+  virtual ~TrabalhoParalelo() = default;
+  virtual int threads() const = 0;
+  // Runs tarefa(0) to tarefa(n - 1) at once (n at most threads()) and
+  // returns when every one has ended; raises again what one of them raised.
+  virtual void executar(int n, const std::function<void(int)>& tarefa) = 0;
+};
+// The layout, a long list's rows measured on `paralelo`'s threads. Their
+// glyphs carry those threads' fonts: the layout must be gone before those
+// threads end, and its pages are drawn on threads marked DesenhoEmOutraThread.
+Montagem Montar(const Relatorio& relatorio, TrabalhoParalelo* paralelo);
+
 // Draws page `pagina` (0-based) of the layout: the page header, the bands and
 // the page number. The painter's coordinates are tenths of a point from the
 // page's top-left corner.

@@ -78,9 +78,10 @@ QByteArray pdfDasPaginas(const Relatorio& r, const Montagem& m, int de, int ate)
 // drawn in parts at once, each on a thread of its own into a PDF of its own,
 // and the parts are joined into one document (the same pages and texts).
 // The threads start before the layout is made and load their fonts
-// meanwhile; a part is read for the join on the thread that drew it.
+// meanwhile, measure a long list's rows for it, and read each part for the
+// join on the thread that drew it.
 constexpr int kPaginasPorParte = 24;
-constexpr int kPartesNoMaximo = 8;
+constexpr int kPartesNoMaximo = 12;
 
 int partesDoPdf(double paginas) {
   const int nucleos = std::max(1, QThread::idealThreadCount());
@@ -99,61 +100,142 @@ double paginasPrevistas(const Relatorio& r) {
   return linhas * e.alturaLinha(e.corpo) / util;
 }
 
-// Lays the report out on this thread (into `m`) while `partes` threads load
-// their fonts, then draws it in as many parts as `partesDaMontagem` says
-// from the layout (at most `partes`, one a page). One part: nothing is drawn
-// and an empty array is returned.
-QByteArray pdfEmPartes(const Relatorio& r, int partes, const std::function<int(const Montagem&)>& partesDaMontagem,
-                       Montagem& m) {
+// Lays the report out and draws it in as many parts as `partesDaMontagem`
+// says from the layout (at most `partes`, one a page), on `partes` threads:
+// they load their fonts while the layout starts, measure a long list's rows
+// for it (TrabalhoParalelo), draw a part each and read it for the join. The
+// layout then holds their fonts, so it goes before they end.
+QByteArray pdfEmPartes(const Relatorio& r, int partes, const std::function<int(const Montagem&)>& partesDaMontagem) {
   struct Combinado {
     std::mutex trava;
-    std::condition_variable pronta;
+    std::condition_variable mudou;
+    // A round of the layout's work: each thread runs its piece, if it has one.
+    const std::function<void(int)>* tarefa = nullptr;
+    int tarefas = 0, rodada = 0, respostas = 0;
+    std::vector<bool> feitas;
+    std::vector<std::exception_ptr> errosTarefa;
+    // The drawing.
     const Montagem* montagem = nullptr;
+    Faixa* faixas = nullptr;  // the layout's bands, each thread freeing those of its pages
     int partes = -1;  // -1: the layout is not made yet; 0: nothing to draw
-  } comum;
-  auto publicar = [&](const Montagem* feita, int n) {
-    {
-      const std::lock_guard<std::mutex> l(comum.trava);
-      comum.montagem = feita;
-      comum.partes = n;
+    int fora = 0;     // threads past the rounds (drawn, failed or let go)
+    bool liberadas = false;  // the layout is gone: the threads may end
+  } c;
+  const auto total = static_cast<size_t>(partes);
+  c.feitas.assign(total, false);
+  c.errosTarefa.assign(total, nullptr);
+  std::vector<std::optional<PartePdf>> lidas(total);
+  std::vector<std::exception_ptr> erros(total);
+
+  class Trabalho final : public TrabalhoParalelo {
+   public:
+    Trabalho(Combinado& c, const std::vector<std::jthread>& threads) : c_(c), threads_(threads) {}
+    int threads() const override { return static_cast<int>(threads_.size()); }
+    void executar(int n, const std::function<void(int)>& tarefa) override {
+      std::unique_lock<std::mutex> l(c_.trava);
+      c_.tarefa = &tarefa;
+      c_.tarefas = n;
+      c_.respostas = 0;
+      c_.feitas.assign(c_.feitas.size(), false);
+      c_.errosTarefa.assign(c_.errosTarefa.size(), nullptr);
+      ++c_.rodada;
+      c_.mudou.notify_all();
+      const int esperadas = static_cast<int>(threads_.size());
+      c_.mudou.wait(l, [&] { return c_.respostas + c_.fora >= esperadas; });
+      c_.tarefa = nullptr;
+      for (const std::exception_ptr& e : c_.errosTarefa)
+        if (e) std::rethrow_exception(e);
+      for (int k = 0; k < n; ++k)
+        if (!c_.feitas[static_cast<size_t>(k)]) throw std::runtime_error("parte da medida não feita");
     }
-    comum.pronta.notify_all();
+
+   private:
+    Combinado& c_;
+    const std::vector<std::jthread>& threads_;
   };
-  std::vector<std::optional<PartePdf>> lidas(static_cast<size_t>(partes));
-  std::vector<std::exception_ptr> erros(static_cast<size_t>(partes));
-  int usadas = 0;
-  {
-    std::vector<std::jthread> threads;
-    // Whatever happens to the layout, the threads are let go before they are joined.
-    struct Soltar {
-      std::function<void()> f;
-      ~Soltar() { f(); }
-    } soltar{[&] {
-      if (comum.partes < 0) publicar(nullptr, 0);
-    }};
-    threads.reserve(static_cast<size_t>(partes));
-    for (int k = 0; k < partes; ++k)
-      threads.emplace_back([&, k] {
-        const auto i = static_cast<size_t>(k);
-        try {
-          const DesenhoEmOutraThread outra(r.estilo);
-          std::unique_lock<std::mutex> l(comum.trava);
-          comum.pronta.wait(l, [&] { return comum.partes >= 0; });
-          const Montagem* montagem = comum.montagem;
-          const int n = comum.partes;
+
+  std::vector<std::jthread> threads;
+  std::optional<Montagem> m;
+  // Whatever happens, the threads are let go once every one is past its
+  // drawing and the layout is gone, before they are joined.
+  auto encerrar = [&] {
+    std::unique_lock<std::mutex> l(c.trava);
+    if (c.partes < 0) {
+      c.partes = 0;
+      c.mudou.notify_all();
+    }
+    c.mudou.wait(l, [&] { return c.fora >= static_cast<int>(threads.size()); });
+    m.reset();
+    c.liberadas = true;
+    c.mudou.notify_all();
+  };
+  struct Encerrar {
+    std::function<void()> f;
+    ~Encerrar() { f(); }
+  } encerra{encerrar};
+
+  threads.reserve(total);
+  for (int k = 0; k < partes; ++k)
+    threads.emplace_back([&, k] {
+      const auto i = static_cast<size_t>(k);
+      try {
+        const DesenhoEmOutraThread outra(r.estilo);
+        std::unique_lock<std::mutex> l(c.trava);
+        for (int rodada = 0;;) {
+          c.mudou.wait(l, [&] { return (c.tarefa && c.rodada != rodada) || c.partes >= 0; });
+          if (c.partes >= 0) break;
+          rodada = c.rodada;
+          const std::function<void(int)>* tarefa = c.tarefa;
+          const bool minha = k < c.tarefas;
           l.unlock();
-          if (k >= n || !montagem) return;
-          const int paginas = static_cast<int>(montagem->paginas.size());
-          lidas[i].emplace(pdfDasPaginas(r, *montagem, paginas * k / n, paginas * (k + 1) / n));
-        } catch (...) {
-          erros[i] = std::current_exception();
+          std::exception_ptr erro;
+          if (minha) {
+            try {
+              (*tarefa)(k);
+            } catch (...) {
+              erro = std::current_exception();
+            }
+          }
+          l.lock();
+          c.feitas[i] = minha && !erro;
+          c.errosTarefa[i] = erro;
+          ++c.respostas;
+          c.mudou.notify_all();
         }
-      });
-    m = Montar(r);
-    usadas = std::clamp(partesDaMontagem(m), 1, std::min(partes, std::max(1, static_cast<int>(m.paginas.size()))));
-    publicar(&m, usadas > 1 ? usadas : 0);
+        const Montagem* montagem = c.montagem;
+        Faixa* const faixas = c.faixas;
+        const int n = c.partes;
+        l.unlock();
+        if (k < n && montagem) {
+          const int paginas = static_cast<int>(montagem->paginas.size());
+          const int de = paginas * k / n, ate = paginas * (k + 1) / n;
+          lidas[i].emplace(pdfDasPaginas(r, *montagem, de, ate));
+          // The bands of its pages are freed here, each by the thread that
+          // drew it (no other thread reads them; what they share is counted).
+          for (int p = de; p < ate; ++p)
+            for (const PaginaMontada::Posicao& pos : montagem->paginas[p].posicoes)
+              if (!pos.repetida) faixas[pos.faixa] = Faixa{};
+        }
+      } catch (...) {
+        erros[i] = std::current_exception();
+      }
+      std::unique_lock<std::mutex> l(c.trava);
+      ++c.fora;
+      c.mudou.notify_all();
+      c.mudou.wait(l, [&] { return c.liberadas; });
+    });
+
+  Trabalho trabalho(c, threads);
+  m.emplace(Montar(r, &trabalho));
+  const int usadas = std::clamp(partesDaMontagem(*m), 1, std::min(partes, std::max(1, static_cast<int>(m->paginas.size()))));
+  {
+    std::unique_lock<std::mutex> l(c.trava);
+    c.montagem = &*m;
+    c.faixas = m->faixas.data();
+    c.partes = usadas;
+    c.mudou.notify_all();
+    c.mudou.wait(l, [&] { return c.fora >= static_cast<int>(threads.size()); });
   }
-  if (usadas < 2) return {};
   std::vector<PartePdf> partesLidas;
   for (int k = 0; k < usadas; ++k) {
     const auto i = static_cast<size_t>(k);
@@ -213,29 +295,22 @@ void ExportarPdf(const Relatorio& relatorio, const QString& arquivo) {
 
 QByteArray PdfDoRelatorio(const Relatorio& relatorio) {
   const int previstas = partesDoPdf(paginasPrevistas(relatorio));
-  Montagem m;
-  bool montada = false;
   if (previstas > 1) {
     try {
-      QByteArray pdf = pdfEmPartes(
-          relatorio, previstas,
-          [](const Montagem& feita) { return partesDoPdf(static_cast<double>(feita.paginas.size())); }, m);
-      montada = true;
-      if (!pdf.isEmpty()) return pdf;
+      return pdfEmPartes(relatorio, previstas,
+                         [](const Montagem& feita) { return partesDoPdf(static_cast<double>(feita.paginas.size())); });
     } catch (const std::exception&) {
-      // Drawn again on this thread alone: the same document, in one part.
-      montada = !m.paginas.isEmpty();
+      // Laid out and drawn again on this thread alone: the same document, in one part.
     }
   }
-  if (!montada) m = Montar(relatorio);
+  const Montagem m = Montar(relatorio);
   return pdfDasPaginas(relatorio, m, 0, static_cast<int>(m.paginas.size()));
 }
 
 QByteArray PdfDoRelatorioEmPartes(const Relatorio& relatorio, int partes) {
-  partes = std::max(1, partes);
-  Montagem m;
-  QByteArray pdf = pdfEmPartes(relatorio, partes, [&](const Montagem&) { return partes; }, m);
-  return pdf.isEmpty() ? pdfDasPaginas(relatorio, m, 0, static_cast<int>(m.paginas.size())) : pdf;
+  if (partes > 1) return pdfEmPartes(relatorio, partes, [&](const Montagem&) { return partes; });
+  const Montagem m = Montar(relatorio);
+  return pdfDasPaginas(relatorio, m, 0, static_cast<int>(m.paginas.size()));
 }
 
 std::shared_ptr<db::MemTable> DadosDaTabela(const BlocoTabela& tabela) {

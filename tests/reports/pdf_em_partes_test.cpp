@@ -96,6 +96,7 @@ struct CasoPartes {
   const char* nome;
   int partes;
   bool paisagem;
+  int linhas = 700;  // from 2,000 rows on, the rows are measured in parts too
 };
 
 void PrintTo(const CasoPartes& c, std::ostream* os) { *os << c.nome; }
@@ -103,11 +104,13 @@ void PrintTo(const CasoPartes& c, std::ostream* os) { *os << c.nome; }
 class PdfEmPartesCasos : public PdfEmPartesTest, public ::testing::WithParamInterface<CasoPartes> {};
 
 TEST_P(PdfEmPartesCasos, ThePartsJoinIntoTheDocumentDrawnInOnePart) {
-  rel::Relatorio r = relatorio(700);
+  rel::Relatorio r = relatorio(GetParam().linhas);
   if (GetParam().paisagem) r.FormatoPaisagem();
   const int paginas = static_cast<int>(rel::Montar(r).paginas.size());
   ASSERT_GE(paginas, 8);
-  ASSERT_LT(paginas, 32);
+  if (GetParam().partes == 32) {
+    ASSERT_LT(paginas, 32);
+  }
   const QByteArray umaParte = rel::PdfDoRelatorioEmPartes(r, 1);
   const QByteArray emPartes = rel::PdfDoRelatorioEmPartes(r, GetParam().partes);
   ASSERT_NE(umaParte, emPartes);  // several parts: each embeds its own glyphs
@@ -118,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P(Partes, PdfEmPartesCasos,
                          ::testing::Values(CasoPartes{"Two", 2, false}, CasoPartes{"Three", 3, false},
                                            CasoPartes{"Five", 5, false}, CasoPartes{"Landscape", 3, true},
                                            // More parts than pages: one page a part.
-                                           CasoPartes{"OnePageEach", 32, false}),
+                                           CasoPartes{"OnePageEach", 32, false},
+                                           CasoPartes{"RowsMeasuredInParts", 4, false, 2600},
+                                           CasoPartes{"RowsMeasuredInPartsLandscape", 7, true, 2300}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 // A long report's PDF is drawn in parts by itself, where the machine has more
