@@ -77,9 +77,9 @@ QByteArray pdfDasPaginas(const Relatorio& r, const Montagem& m, int de, int ate)
 // time, and a QPdfWriter draws on one thread: a long report's pages are
 // drawn in parts at once, each on a thread of its own into a PDF of its own,
 // and the parts are joined into one document (the same pages and texts).
-// The threads start before the layout is made and load their fonts
-// meanwhile, measure a long list's rows for it, and read each part for the
-// join on the thread that drew it.
+// The threads are kept from one report to the next (ThreadsDeDesenho); they
+// load the report's fonts while the layout starts, measure a long list's
+// rows for it, and read each part for the join on the thread that drew it.
 constexpr int kPaginasPorParte = 24;
 constexpr int kPartesNoMaximo = 12;
 
@@ -100,11 +100,72 @@ double paginasPrevistas(const Relatorio& r) {
   return linhas * e.alturaLinha(e.corpo) / util;
 }
 
+// The threads that draw reports in parts: started as a long report first
+// needs them and kept, so a report neither starts threads nor loads their
+// fonts again; one report uses them at a time. Between reports they wait,
+// and they end with the program.
+class ThreadsDeDesenho {
+ public:
+  static ThreadsDeDesenho& instancia() {
+    static ThreadsDeDesenho* const t = new ThreadsDeDesenho;  // never destroyed: see above
+    return *t;
+  }
+  // Held while a report uses the threads.
+  std::unique_lock<std::mutex> reservar() { return std::unique_lock<std::mutex>(uso_); }
+  // Runs trabalho(0) to trabalho(n - 1), each on a thread of its own, and
+  // returns at once (or raises, before any has started, when a thread cannot
+  // be started). esperar() returns once every one has returned.
+  void iniciar(int n, std::function<void(int)> trabalho) {
+    while (static_cast<int>(threads_.size()) < n) {
+      const int k = static_cast<int>(threads_.size());
+      threads_.emplace_back([this, k] { laco(k); });
+    }
+    const std::lock_guard<std::mutex> l(trava_);
+    trabalho_ = std::move(trabalho);
+    n_ = n;
+    terminados_ = 0;
+    ++geracao_;
+    mudou_.notify_all();
+  }
+  void esperar() {
+    std::unique_lock<std::mutex> l(trava_);
+    mudou_.wait(l, [&] { return terminados_ >= n_; });
+    trabalho_ = nullptr;
+  }
+
+ private:
+  void laco(int k) {
+    unsigned vista = 0;
+    for (;;) {
+      std::function<void(int)> trabalho;
+      {
+        std::unique_lock<std::mutex> l(trava_);
+        mudou_.wait(l, [&] { return geracao_ != vista; });
+        vista = geracao_;
+        if (k >= n_) continue;
+        trabalho = trabalho_;
+      }
+      trabalho(k);  // catches what it raises
+      const std::lock_guard<std::mutex> l(trava_);
+      ++terminados_;
+      mudou_.notify_all();
+    }
+  }
+
+  std::mutex uso_;
+  std::mutex trava_;
+  std::condition_variable mudou_;
+  std::vector<std::thread> threads_;
+  std::function<void(int)> trabalho_;
+  int n_ = 0, terminados_ = 0;
+  unsigned geracao_ = 0;
+};
+
 // Lays the report out and draws it in as many parts as `partesDaMontagem`
 // says from the layout (at most `partes`, one a page), on `partes` threads:
 // they load their fonts while the layout starts, measure a long list's rows
 // for it (TrabalhoParalelo), draw a part each and read it for the join. The
-// layout then holds their fonts, so it goes before they end.
+// layout then holds their fonts, so it goes before they return.
 QByteArray pdfEmPartes(const Relatorio& r, int partes, const std::function<int(const Montagem&)>& partesDaMontagem) {
   struct Combinado {
     std::mutex trava;
@@ -129,8 +190,8 @@ QByteArray pdfEmPartes(const Relatorio& r, int partes, const std::function<int(c
 
   class Trabalho final : public TrabalhoParalelo {
    public:
-    Trabalho(Combinado& c, const std::vector<std::jthread>& threads) : c_(c), threads_(threads) {}
-    int threads() const override { return static_cast<int>(threads_.size()); }
+    Trabalho(Combinado& c, int threads) : c_(c), threads_(threads) {}
+    int threads() const override { return threads_; }
     void executar(int n, const std::function<void(int)>& tarefa) override {
       std::unique_lock<std::mutex> l(c_.trava);
       c_.tarefa = &tarefa;
@@ -140,7 +201,7 @@ QByteArray pdfEmPartes(const Relatorio& r, int partes, const std::function<int(c
       c_.errosTarefa.assign(c_.errosTarefa.size(), nullptr);
       ++c_.rodada;
       c_.mudou.notify_all();
-      const int esperadas = static_cast<int>(threads_.size());
+      const int esperadas = threads_;
       c_.mudou.wait(l, [&] { return c_.respostas + c_.fora >= esperadas; });
       c_.tarefa = nullptr;
       for (const std::exception_ptr& e : c_.errosTarefa)
@@ -151,20 +212,73 @@ QByteArray pdfEmPartes(const Relatorio& r, int partes, const std::function<int(c
 
    private:
     Combinado& c_;
-    const std::vector<std::jthread>& threads_;
+    const int threads_;
   };
 
-  std::vector<std::jthread> threads;
+  ThreadsDeDesenho& pool = ThreadsDeDesenho::instancia();
+  const std::unique_lock<std::mutex> reserva = pool.reservar();
   std::optional<Montagem> m;
+  pool.iniciar(partes, [&](int k) {
+    const auto i = static_cast<size_t>(k);
+    try {
+      const DesenhoEmOutraThread outra(r.estilo);
+      std::unique_lock<std::mutex> l(c.trava);
+      for (int rodada = 0;;) {
+        c.mudou.wait(l, [&] { return (c.tarefa && c.rodada != rodada) || c.partes >= 0; });
+        if (c.partes >= 0) break;
+        rodada = c.rodada;
+        const std::function<void(int)>* tarefa = c.tarefa;
+        const bool minha = k < c.tarefas;
+        l.unlock();
+        std::exception_ptr erro;
+        if (minha) {
+          try {
+            (*tarefa)(k);
+          } catch (...) {
+            erro = std::current_exception();
+          }
+        }
+        l.lock();
+        c.feitas[i] = minha && !erro;
+        c.errosTarefa[i] = erro;
+        ++c.respostas;
+        c.mudou.notify_all();
+      }
+      const Montagem* montagem = c.montagem;
+      Faixa* const faixas = c.faixas;
+      const int n = c.partes;
+      l.unlock();
+      if (k < n && montagem) {
+        const int paginas = static_cast<int>(montagem->paginas.size());
+        const int de = paginas * k / n, ate = paginas * (k + 1) / n;
+        lidas[i].emplace(pdfDasPaginas(r, *montagem, de, ate));
+        // The bands of its pages are freed here, each by the thread that
+        // drew it (no other thread reads them; what they share is counted).
+        for (int p = de; p < ate; ++p)
+          for (const PaginaMontada::Posicao& pos : montagem->paginas[p].posicoes)
+            if (!pos.repetida) faixas[pos.faixa] = Faixa{};
+      }
+    } catch (...) {
+      erros[i] = std::current_exception();
+    }
+    std::unique_lock<std::mutex> l(c.trava);
+    ++c.fora;
+    c.mudou.notify_all();
+    c.mudou.wait(l, [&] { return c.liberadas; });
+  });
   // Whatever happens, the threads are let go once every one is past its
-  // drawing and the layout is gone, before they are joined.
+  // drawing and the layout is gone; the report ends when they have returned.
+  struct Esperar {
+    ThreadsDeDesenho& pool;
+    ~Esperar() { pool.esperar(); }
+  } espera{pool};
   auto encerrar = [&] {
     std::unique_lock<std::mutex> l(c.trava);
     if (c.partes < 0) {
       c.partes = 0;
       c.mudou.notify_all();
     }
-    c.mudou.wait(l, [&] { return c.fora >= static_cast<int>(threads.size()); });
+    c.mudou.wait(l, [&] { return c.fora >= partes; });
     m.reset();
     c.liberadas = true;
     c.mudou.notify_all();
@@ -174,58 +288,7 @@ QByteArray pdfEmPartes(const Relatorio& r, int partes, const std::function<int(c
     ~Encerrar() { f(); }
   } encerra{encerrar};
 
-  threads.reserve(total);
-  for (int k = 0; k < partes; ++k)
-    threads.emplace_back([&, k] {
-      const auto i = static_cast<size_t>(k);
-      try {
-        const DesenhoEmOutraThread outra(r.estilo);
-        std::unique_lock<std::mutex> l(c.trava);
-        for (int rodada = 0;;) {
-          c.mudou.wait(l, [&] { return (c.tarefa && c.rodada != rodada) || c.partes >= 0; });
-          if (c.partes >= 0) break;
-          rodada = c.rodada;
-          const std::function<void(int)>* tarefa = c.tarefa;
-          const bool minha = k < c.tarefas;
-          l.unlock();
-          std::exception_ptr erro;
-          if (minha) {
-            try {
-              (*tarefa)(k);
-            } catch (...) {
-              erro = std::current_exception();
-            }
-          }
-          l.lock();
-          c.feitas[i] = minha && !erro;
-          c.errosTarefa[i] = erro;
-          ++c.respostas;
-          c.mudou.notify_all();
-        }
-        const Montagem* montagem = c.montagem;
-        Faixa* const faixas = c.faixas;
-        const int n = c.partes;
-        l.unlock();
-        if (k < n && montagem) {
-          const int paginas = static_cast<int>(montagem->paginas.size());
-          const int de = paginas * k / n, ate = paginas * (k + 1) / n;
-          lidas[i].emplace(pdfDasPaginas(r, *montagem, de, ate));
-          // The bands of its pages are freed here, each by the thread that
-          // drew it (no other thread reads them; what they share is counted).
-          for (int p = de; p < ate; ++p)
-            for (const PaginaMontada::Posicao& pos : montagem->paginas[p].posicoes)
-              if (!pos.repetida) faixas[pos.faixa] = Faixa{};
-        }
-      } catch (...) {
-        erros[i] = std::current_exception();
-      }
-      std::unique_lock<std::mutex> l(c.trava);
-      ++c.fora;
-      c.mudou.notify_all();
-      c.mudou.wait(l, [&] { return c.liberadas; });
-    });
-
-  Trabalho trabalho(c, threads);
+  Trabalho trabalho(c, partes);
   m.emplace(Montar(r, &trabalho));
   const int usadas = std::clamp(partesDaMontagem(*m), 1, std::min(partes, std::max(1, static_cast<int>(m->paginas.size()))));
   {
@@ -234,7 +297,7 @@ QByteArray pdfEmPartes(const Relatorio& r, int partes, const std::function<int(c
     c.faixas = m->faixas.data();
     c.partes = usadas;
     c.mudou.notify_all();
-    c.mudou.wait(l, [&] { return c.fora >= static_cast<int>(threads.size()); });
+    c.mudou.wait(l, [&] { return c.fora >= partes; });
   }
   std::vector<PartePdf> partesLidas;
   for (int k = 0; k < usadas; ++k) {
