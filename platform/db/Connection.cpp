@@ -10,6 +10,7 @@
 #include <QTimeZone>
 #include <QVarLengthArray>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -455,6 +456,7 @@ const QByteArray* Connection::preparedFor(const QByteArray& key, const QByteArra
     return nullptr;
   }
   Prepared& p = it.value();
+  if (p.report) return nullptr;
   if (!p.name.isEmpty()) return &p.name;
   if (++p.uses < 2) return nullptr;
   const QByteArray name = "kv_p" + QByteArray::number(++preparedNames_);
@@ -471,6 +473,8 @@ std::shared_ptr<Result> Connection::exec(const QString& sql, const QVector<QVari
   if (!conn_) throw ConnectionLost(QStringLiteral("Not connected"));
   const QByteArray text = sql.toUtf8();
   pg_result* res = nullptr;
+  QByteArray key;  // the text and its parameters' types, when it may be prepared
+  std::chrono::steady_clock::time_point inicio;
   ++statements_;
   if (params.isEmpty()) {
     // Without parameters the simple protocol runs the text as it is, so a text
@@ -483,7 +487,6 @@ std::shared_ptr<Result> Connection::exec(const QString& sql, const QVector<QVari
     Bound b(n);
     bind(params, types, b);
     record(text, n, b.ptrs.data(), b.lengths.data(), b.formats.data(), b.oids.data());
-    QByteArray key;
     const QByteArray* name = nullptr;
     if (prepare_) {
       key.reserve(text.size() + 1 + n * int(sizeof(Oid)));
@@ -491,6 +494,7 @@ std::shared_ptr<Result> Connection::exec(const QString& sql, const QVector<QVari
       name = preparedFor(key, text, n, b.oids.data());
     }
     ++roundTrips_;
+    inicio = std::chrono::steady_clock::now();
     if (name) {
       res = PQexecPrepared(conn_, name->constData(), n, b.ptrs.data(), b.lengths.data(), b.formats.data(), 0);
       if (planoVencido(res)) {
@@ -509,6 +513,18 @@ std::shared_ptr<Result> Connection::exec(const QString& sql, const QVector<QVari
   if (!res) fail(nullptr);
   const ExecStatusType st = PQresultStatus(res);
   if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && st != PGRES_EMPTY_QUERY) fail(res);
+  // A text that runs as a report runs (many rows, or a long run) is planned
+  // for its values every time. Its planning is nothing beside its run, and a
+  // prepared text is run, from its sixth time on, by the plan the server
+  // makes for any values: a period read by a plan made without its dates (the
+  // month's fiscal list and its totals took three times as long). The main
+  // road's short statements stay prepared.
+  if (!key.isEmpty() &&
+      ((st == PGRES_TUPLES_OK && PQntuples(res) > kReportRows) ||
+       std::chrono::steady_clock::now() - inicio > std::chrono::milliseconds(kReportMs))) {
+    auto it = prepared_.find(key);
+    if (it != prepared_.end()) it.value().report = true;
+  }
   if (!prepared_.isEmpty() && mudaEsquema(text)) forgetPrepared();
   return std::make_shared<Result>(res);
 }

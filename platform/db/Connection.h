@@ -133,7 +133,12 @@ class Connection {
   struct Prepared {
     int uses = 0;
     QByteArray name;  // empty until prepared
+    bool report = false;  // has run as a report runs: always sent with its values
   };
+  // A result this long, or a run this slow, marks its text as a report's
+  // (see Prepared::report).
+  static constexpr int kReportRows = 1000;
+  static constexpr int kReportMs = 50;
   // The prepared statement to run `key` with (null: send the text).
   const QByteArray* preparedFor(const QByteArray& key, const QByteArray& text, int n, const unsigned* oids);
   void forgetPrepared();

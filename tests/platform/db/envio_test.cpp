@@ -66,6 +66,41 @@ TEST_F(EnvioTest, CountsStatementsAndRoundTripsAndPreparesATextOnItsSecondUse) {
   }
 }
 
+// A text that reads a report's rows is sent with its values every time, so
+// the server plans it for them (a prepared text runs, from its sixth time on,
+// by the plan made for any values); a short one stays prepared.
+TEST_F(EnvioTest, ATextThatReadsAReportsRowsIsPlannedForItsValuesEveryTime) {
+  conn().execScript(QStringLiteral("insert into env_item select g, 'item ' || g from generate_series(3, 1500) g;"));
+  db::Query longo(&conn()), curto(&conn());
+  longo.SQL.setText(QStringLiteral("select nome from env_item where id between :DE and :ATE"));
+  curto.SQL.setText(QStringLiteral("select nome from env_item where id = :ID"));
+  for (int i = 0; i < 8; ++i) {
+    longo.Close();
+    longo.ParamByName(QStringLiteral("DE")).setAsInteger(1);
+    longo.ParamByName(QStringLiteral("ATE")).setAsInteger(1500 - i % 2);
+    longo.Open();
+    EXPECT_EQ(longo.RecordCount(), 1500 - i % 2);
+    curto.Close();
+    curto.ParamByName(QStringLiteral("ID")).setAsInteger(1 + i % 2);
+    curto.Open();
+    EXPECT_EQ(curto.Fields(0).AsString(), i % 2 ? QStringLiteral("dois") : QStringLiteral("um"));
+  }
+  // So does a text of few rows that takes long (a period's totals).
+  db::Query totais(&conn());
+  totais.SQL.setText(QStringLiteral("select count(*), pg_sleep(0.06)::text from env_item where id between :DE and :ATE"));
+  for (int i = 0; i < 3; ++i) {
+    totais.Close();
+    totais.ParamByName(QStringLiteral("DE")).setAsInteger(1);
+    totais.ParamByName(QStringLiteral("ATE")).setAsInteger(1500);
+    totais.Open();
+    EXPECT_EQ(totais.Fields(0).AsInteger(), 1500);
+  }
+  auto r = conn().exec(QStringLiteral("select statement from pg_prepared_statements where statement like "
+                                      "'%from env_item where id%' order by statement"));
+  ASSERT_EQ(r->rows(), 1);
+  EXPECT_EQ(r->value(0, 0).toString(), QStringLiteral("select nome from env_item where id = $1"));
+}
+
 TEST_F(EnvioTest, ATableChangedUnderAPreparedTextIsReadWithItsNewColumns) {
   db::Query q(&conn());
   q.SQL.setText(QStringLiteral("select * from env_item where id = :ID"));
