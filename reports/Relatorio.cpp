@@ -323,6 +323,18 @@ class Medidor {
 // one is shaped for itself.
 thread_local Medidor* medidorAtual = nullptr;
 
+// Makes `m` this thread's measurer while it lives.
+class UsandoMedidor {
+ public:
+  explicit UsandoMedidor(Medidor& m) : anterior_(medidorAtual) { medidorAtual = &m; }
+  ~UsandoMedidor() { medidorAtual = anterior_; }
+  UsandoMedidor(const UsandoMedidor&) = delete;
+  UsandoMedidor& operator=(const UsandoMedidor&) = delete;
+
+ private:
+  Medidor* anterior_;
+};
+
 // The threads a long list's rows are measured on while Montar runs (none: this thread).
 thread_local TrabalhoParalelo* paraleloAtual = nullptr;
 
@@ -950,12 +962,7 @@ QVector<Faixa> BlocoTabela::faixas(const Estilo& e, double largura) const {
     paralelo->executar(partes, [&](int k) {
       Medidor proprio;
       proprio.copiarFontes = true;
-      Medidor* const antes = medidorAtual;
-      medidorAtual = &proprio;
-      struct Repor {
-        Medidor* antes;
-        ~Repor() { medidorAtual = antes; }
-      } repor{antes};
+      const UsandoMedidor usando(proprio);
       std::vector<TextosDaColuna> textos = textosDasColunas();
       const auto kk = static_cast<size_t>(k), pp = static_cast<size_t>(partes);
       for (size_t j = n * kk / pp; j < n * (kk + 1) / pp; ++j) {
@@ -1118,12 +1125,7 @@ Montagem Montar(const Relatorio& relatorio, TrabalhoParalelo* paralelo) {
   m.largura = relatorio.larguraPagina;
   // Each text and font shaped once for the whole report.
   Medidor medidor;
-  Medidor* const anterior = medidorAtual;
-  medidorAtual = &medidor;
-  struct Repor {
-    Medidor* anterior;
-    ~Repor() { medidorAtual = anterior; }
-  } repor{anterior};
+  const UsandoMedidor usando(medidor);
   for (const auto& b : relatorio.blocos()) {
     QVector<Faixa> fs = b->faixas(e, largura);
     if (!fs.isEmpty() && b->espacoDepois > 0) {
