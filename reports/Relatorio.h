@@ -329,8 +329,7 @@ class DesenhoComTextos {
 // thread, which waits for it: a font belongs to the thread that loaded it,
 // so the kept glyphs are drawn with this thread's own copy of each font (the
 // same file at the same size; the glyphs are that file's). The look's family
-// is loaded when it is made, which may be while the layout is still being
-// made. Drawing raises std::runtime_error when a font cannot be had again as
+// is loaded when it is made. Drawing raises std::runtime_error when a font cannot be had again as
 // the same file.
 class DesenhoEmOutraThread {
  public:

@@ -78,8 +78,8 @@ QByteArray pdfDasPaginas(const Relatorio& r, const Montagem& m, int de, int ate)
 // drawn in parts at once, each on a thread of its own into a PDF of its own,
 // and the parts are joined into one document (the same pages and texts).
 // The threads are kept from one report to the next (ThreadsDeDesenho); they
-// load the report's fonts while the layout starts, measure a long list's
-// rows for it, and read each part for the join on the thread that drew it.
+// measure a long list's rows for the layout, and read each part for the join
+// on the thread that drew it.
 constexpr int kPaginasPorParte = 24;
 constexpr int kPartesNoMaximo = 12;
 
@@ -102,210 +102,104 @@ double paginasPrevistas(const Relatorio& r) {
 
 // The threads that draw reports in parts: started as a long report first
 // needs them and kept, so a report neither starts threads nor loads their
-// fonts again; one report uses them at a time. Between reports they wait,
-// and they end with the program.
-class ThreadsDeDesenho {
+// fonts again, and a layout that holds their fonts never outlives them. One
+// report uses them at a time; between reports they wait, and they end with
+// the program.
+class ThreadsDeDesenho final : public TrabalhoParalelo {
  public:
   static ThreadsDeDesenho& instancia() {
     static ThreadsDeDesenho* const t = new ThreadsDeDesenho;  // never destroyed: see above
     return *t;
   }
-  // Held while a report uses the threads.
-  std::unique_lock<std::mutex> reservar() { return std::unique_lock<std::mutex>(uso_); }
-  // Runs trabalho(0) to trabalho(n - 1), each on a thread of its own, and
-  // returns at once (or raises, before any has started, when a thread cannot
-  // be started). esperar() returns once every one has returned.
-  void iniciar(int n, std::function<void(int)> trabalho) {
+  // Held while a report uses the threads; `n` of them are started by then.
+  std::unique_lock<std::mutex> reservar(int n) {
+    std::unique_lock<std::mutex> reserva(uso_);
     while (static_cast<int>(threads_.size()) < n) {
       const int k = static_cast<int>(threads_.size());
       threads_.emplace_back([this, k] { laco(k); });
     }
-    const std::lock_guard<std::mutex> l(trava_);
-    trabalho_ = std::move(trabalho);
-    n_ = n;
-    terminados_ = 0;
-    ++geracao_;
-    mudou_.notify_all();
+    usadas_ = n;
+    return reserva;
   }
-  void esperar() {
-    std::unique_lock<std::mutex> l(trava_);
-    mudou_.wait(l, [&] { return terminados_ >= n_; });
-    trabalho_ = nullptr;
+  int threads() const override { return usadas_; }
+  void executar(int n, const std::function<void(int)>& tarefa) override {
+    std::vector<std::exception_ptr> erros(static_cast<size_t>(n));
+    {
+      std::unique_lock<std::mutex> l(trava_);
+      tarefa_ = &tarefa;
+      erros_ = &erros;
+      n_ = n;
+      terminadas_ = 0;
+      ++geracao_;
+      mudou_.notify_all();
+      mudou_.wait(l, [&] { return terminadas_ >= n_; });
+      tarefa_ = nullptr;
+      erros_ = nullptr;
+    }
+    for (const std::exception_ptr& e : erros)
+      if (e) std::rethrow_exception(e);
   }
 
  private:
   void laco(int k) {
     unsigned vista = 0;
     for (;;) {
-      std::function<void(int)> trabalho;
+      const std::function<void(int)>* tarefa = nullptr;
+      std::vector<std::exception_ptr>* erros = nullptr;
       {
         std::unique_lock<std::mutex> l(trava_);
         mudou_.wait(l, [&] { return geracao_ != vista; });
         vista = geracao_;
         if (k >= n_) continue;
-        trabalho = trabalho_;
+        tarefa = tarefa_;
+        erros = erros_;
       }
-      trabalho(k);  // catches what it raises
+      try {
+        (*tarefa)(k);
+      } catch (...) {
+        (*erros)[static_cast<size_t>(k)] = std::current_exception();
+      }
       const std::lock_guard<std::mutex> l(trava_);
-      ++terminados_;
+      ++terminadas_;
       mudou_.notify_all();
     }
   }
 
   std::mutex uso_;
+  std::vector<std::thread> threads_;
+  int usadas_ = 0;
   std::mutex trava_;
   std::condition_variable mudou_;
-  std::vector<std::thread> threads_;
-  std::function<void(int)> trabalho_;
-  int n_ = 0, terminados_ = 0;
+  const std::function<void(int)>* tarefa_ = nullptr;
+  std::vector<std::exception_ptr>* erros_ = nullptr;
+  int n_ = 0, terminadas_ = 0;
   unsigned geracao_ = 0;
 };
 
-// Lays the report out and draws it in as many parts as `partesDaMontagem`
-// says from the layout (at most `partes`, one a page), on `partes` threads:
-// they load their fonts while the layout starts, measure a long list's rows
-// for it (TrabalhoParalelo), draw a part each and read it for the join. The
-// layout then holds their fonts, so it goes before they return.
+// Lays the report out, a long list's rows measured on the drawing threads,
+// and draws it in as many parts as `partesDaMontagem` says from the layout
+// (at most `partes`, one a page), a part a thread, each read there for the
+// join.
 QByteArray pdfEmPartes(const Relatorio& r, int partes, const std::function<int(const Montagem&)>& partesDaMontagem) {
-  struct Combinado {
-    std::mutex trava;
-    std::condition_variable mudou;
-    // A round of the layout's work: each thread runs its piece, if it has one.
-    const std::function<void(int)>* tarefa = nullptr;
-    int tarefas = 0, rodada = 0, respostas = 0;
-    std::vector<bool> feitas;
-    std::vector<std::exception_ptr> errosTarefa;
-    // The drawing.
-    const Montagem* montagem = nullptr;
-    Faixa* faixas = nullptr;  // the layout's bands, each thread freeing those of its pages
-    int partes = -1;  // -1: the layout is not made yet; 0: nothing to draw
-    int fora = 0;     // threads past the rounds (drawn, failed or let go)
-    bool liberadas = false;  // the layout is gone: the threads may end
-  } c;
-  const auto total = static_cast<size_t>(partes);
-  c.feitas.assign(total, false);
-  c.errosTarefa.assign(total, nullptr);
-  std::vector<std::optional<PartePdf>> lidas(total);
-  std::vector<std::exception_ptr> erros(total);
-
-  class Trabalho final : public TrabalhoParalelo {
-   public:
-    Trabalho(Combinado& c, int threads) : c_(c), threads_(threads) {}
-    int threads() const override { return threads_; }
-    void executar(int n, const std::function<void(int)>& tarefa) override {
-      std::unique_lock<std::mutex> l(c_.trava);
-      c_.tarefa = &tarefa;
-      c_.tarefas = n;
-      c_.respostas = 0;
-      c_.feitas.assign(c_.feitas.size(), false);
-      c_.errosTarefa.assign(c_.errosTarefa.size(), nullptr);
-      ++c_.rodada;
-      c_.mudou.notify_all();
-      const int esperadas = threads_;
-      c_.mudou.wait(l, [&] { return c_.respostas + c_.fora >= esperadas; });
-      c_.tarefa = nullptr;
-      for (const std::exception_ptr& e : c_.errosTarefa)
-        if (e) std::rethrow_exception(e);
-      for (int k = 0; k < n; ++k)
-        if (!c_.feitas[static_cast<size_t>(k)]) throw std::runtime_error("parte da medida não feita");
-    }
-
-   private:
-    Combinado& c_;
-    const int threads_;
-  };
-
-  ThreadsDeDesenho& pool = ThreadsDeDesenho::instancia();
-  const std::unique_lock<std::mutex> reserva = pool.reservar();
-  std::optional<Montagem> m;
-  pool.iniciar(partes, [&](int k) {
-    const auto i = static_cast<size_t>(k);
-    try {
-      const DesenhoEmOutraThread outra(r.estilo);
-      std::unique_lock<std::mutex> l(c.trava);
-      for (int rodada = 0;;) {
-        c.mudou.wait(l, [&] { return (c.tarefa && c.rodada != rodada) || c.partes >= 0; });
-        if (c.partes >= 0) break;
-        rodada = c.rodada;
-        const std::function<void(int)>* tarefa = c.tarefa;
-        const bool minha = k < c.tarefas;
-        l.unlock();
-        std::exception_ptr erro;
-        if (minha) {
-          try {
-            (*tarefa)(k);
-          } catch (...) {
-            erro = std::current_exception();
-          }
-        }
-        l.lock();
-        c.feitas[i] = minha && !erro;
-        c.errosTarefa[i] = erro;
-        ++c.respostas;
-        c.mudou.notify_all();
-      }
-      const Montagem* montagem = c.montagem;
-      Faixa* const faixas = c.faixas;
-      const int n = c.partes;
-      l.unlock();
-      if (k < n && montagem) {
-        const int paginas = static_cast<int>(montagem->paginas.size());
-        const int de = paginas * k / n, ate = paginas * (k + 1) / n;
-        lidas[i].emplace(pdfDasPaginas(r, *montagem, de, ate));
-        // The bands of its pages are freed here, each by the thread that
-        // drew it (no other thread reads them; what they share is counted).
-        for (int p = de; p < ate; ++p)
-          for (const PaginaMontada::Posicao& pos : montagem->paginas[p].posicoes)
-            if (!pos.repetida) faixas[pos.faixa] = Faixa{};
-      }
-    } catch (...) {
-      erros[i] = std::current_exception();
-    }
-    std::unique_lock<std::mutex> l(c.trava);
-    ++c.fora;
-    c.mudou.notify_all();
-    c.mudou.wait(l, [&] { return c.liberadas; });
+  ThreadsDeDesenho& threads = ThreadsDeDesenho::instancia();
+  const std::unique_lock<std::mutex> reserva = threads.reservar(partes);
+  Montagem m = Montar(r, &threads);
+  const int paginas = static_cast<int>(m.paginas.size());
+  const int n = std::clamp(partesDaMontagem(m), 1, std::min(partes, std::max(1, paginas)));
+  std::vector<std::optional<PartePdf>> lidas(static_cast<size_t>(n));
+  Faixa* const faixas = m.faixas.data();
+  threads.executar(n, [&](int k) {
+    const DesenhoEmOutraThread outra(r.estilo);
+    const int de = paginas * k / n, ate = paginas * (k + 1) / n;
+    lidas[static_cast<size_t>(k)].emplace(pdfDasPaginas(r, m, de, ate));
+    // The bands of its pages are freed here, each by the thread that drew it
+    // (no other thread reads them; what they share is counted).
+    for (int p = de; p < ate; ++p)
+      for (const PaginaMontada::Posicao& pos : m.paginas[p].posicoes)
+        if (!pos.repetida) faixas[pos.faixa] = Faixa{};
   });
-  // Whatever happens, the threads are let go once every one is past its
-  // drawing and the layout is gone; the report ends when they have returned.
-  struct Esperar {
-    ThreadsDeDesenho& pool;
-    ~Esperar() { pool.esperar(); }
-  } espera{pool};
-  auto encerrar = [&] {
-    std::unique_lock<std::mutex> l(c.trava);
-    if (c.partes < 0) {
-      c.partes = 0;
-      c.mudou.notify_all();
-    }
-    c.mudou.wait(l, [&] { return c.fora >= partes; });
-    m.reset();
-    c.liberadas = true;
-    c.mudou.notify_all();
-  };
-  struct Encerrar {
-    std::function<void()> f;
-    ~Encerrar() { f(); }
-  } encerra{encerrar};
-
-  Trabalho trabalho(c, partes);
-  m.emplace(Montar(r, &trabalho));
-  const int usadas = std::clamp(partesDaMontagem(*m), 1, std::min(partes, std::max(1, static_cast<int>(m->paginas.size()))));
-  {
-    std::unique_lock<std::mutex> l(c.trava);
-    c.montagem = &*m;
-    c.faixas = m->faixas.data();
-    c.partes = usadas;
-    c.mudou.notify_all();
-    c.mudou.wait(l, [&] { return c.fora >= partes; });
-  }
   std::vector<PartePdf> partesLidas;
-  for (int k = 0; k < usadas; ++k) {
-    const auto i = static_cast<size_t>(k);
-    if (erros[i]) std::rethrow_exception(erros[i]);
-    if (!lidas[i]) throw std::runtime_error("parte do PDF não desenhada");
-    partesLidas.push_back(std::move(*lidas[i]));
-  }
+  for (auto& l : lidas) partesLidas.push_back(std::move(*l));
   return JuntarPdfs(partesLidas);
 }
 

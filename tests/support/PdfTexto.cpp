@@ -1,11 +1,9 @@
 #include "PdfTexto.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -15,21 +13,27 @@
 
 namespace kvtest {
 
+namespace {
+
+// The PDF written into the folder, for a poppler tool to read.
+QString gravar(const QTemporaryDir& dir, const QByteArray& pdf) {
+  const QString arquivo = dir.filePath(QStringLiteral("p.pdf"));
+  QFile f(arquivo);
+  if (!f.open(QIODevice::WriteOnly) || f.write(pdf) != pdf.size()) throw std::runtime_error("arquivo temporário");
+  return arquivo;
+}
+
+}  // namespace
+
 QString TextoPdf(const QString& arquivo) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                        arquivo, QStringLiteral("-")});
-  if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-    throw std::runtime_error("pdftotext falhou: " + p.readAllStandardError().toStdString());
-  return QString::fromUtf8(p.readAllStandardOutput());
+  return QString::fromUtf8(RodarFerramenta(
+      QStringLiteral("pdftotext"),
+      {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), arquivo, QStringLiteral("-")}));
 }
 
 QString TextoPdf(const QByteArray& pdf) {
-  QTemporaryFile f;
-  if (!f.open()) throw std::runtime_error("arquivo temporário");
-  f.write(pdf);
-  f.flush();
-  return TextoPdf(f.fileName());
+  QTemporaryDir dir;
+  return TextoPdf(gravar(dir, pdf));
 }
 
 QString TextoPdfSimples(const QByteArray& pdf) {
@@ -46,18 +50,6 @@ bool PalavraPdf::operator<(const PalavraPdf& o) const {
   const long long linha = std::llround(y0 * 100), outra = std::llround(o.y0 * 100);  // a line to 1/100 pt
   return std::tie(pagina, linha, x0) < std::tie(o.pagina, outra, o.x0);
 }
-
-namespace {
-
-// The PDF written into the folder, for a poppler tool to read.
-QString gravar(const QTemporaryDir& dir, const QByteArray& pdf) {
-  const QString arquivo = dir.filePath(QStringLiteral("p.pdf"));
-  QFile f(arquivo);
-  if (!f.open(QIODevice::WriteOnly) || f.write(pdf) != pdf.size()) throw std::runtime_error("arquivo temporário");
-  return arquivo;
-}
-
-}  // namespace
 
 QVector<PalavraPdf> PalavrasPdf(const QByteArray& pdf) {
   QTemporaryDir dir;
